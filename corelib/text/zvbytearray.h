@@ -1,0 +1,250 @@
+// The implicitly shared byte string of the core library, with the C-string
+// helpers that go with it.
+#ifndef ZVBYTEARRAY_H
+#define ZVBYTEARRAY_H
+
+#include "../global/zvglobal.h"
+#include "../global/zvtypeinfo.h"
+#include "../tools/zvarraydata.h"
+
+class ZvByteArray;
+class ZvByteRef;
+
+// C-string helpers. All of them accept null pointers where noted; the
+// case-insensitive forms fold through the Latin-1 lower-case table.
+char *zvstrdup(const char *src);                  // release with delete[]
+int zvstrcmp(const char *str1, const char *str2); // null sorts before any text
+int zvstrcmp(const ZvByteArray &str1, const char *str2);
+int zvstricmp(const char *str1, const char *str2);
+int zvstrnicmp(const char *str1, int len1, const char *str2, int len2 = -1);
+
+// A block of a byte array; element size 1, pointer alignment.
+typedef ZvTypedArrayData<char> ZvByteArrayData;
+
+// Hands a ready block (a static literal) to a byte array without counting it.
+struct ZvByteArrayDataPtr
+{
+    ZvByteArrayData *ptr;
+};
+
+// A byte array over a static literal block: no allocation, no counting; the
+// first write detaches into a heap block.
+#define ZvByteArrayLiteral(str)                                                                   \
+    ([]() -> ZvByteArray {                                                                        \
+        enum { Size = sizeof(str) - 1 };                                                          \
+        static const ZvStaticArrayData<char, Size> zvbytearray_literal = {                        \
+            ZV_STATIC_ARRAY_DATA_HEADER_INITIALIZER(Size), str };                                 \
+        const ZvByteArrayDataPtr holder = { static_cast<ZvByteArrayData *>(                       \
+            const_cast<ZvArrayData *>(&zvbytearray_literal.header)) };                            \
+        return ZvByteArray(holder);                                                               \
+    }())
+
+// Implicitly shared byte string: file contents, 8-bit and UTF-8 text, number
+// texts. An array that owns its storage keeps a zero byte after its data; one
+// made with fromRawData() reads the caller's bytes until its first write.
+class ZvByteArray
+{
+public:
+    typedef ZvByteArrayData Data;
+
+    ZvByteArray() noexcept : d(Data::sharedNull()) {}
+    ZvByteArray(const char *data, int size = -1);
+    ZvByteArray(int size, char ch);
+    ZvByteArray(int size, Vela::Initialization);
+    explicit ZvByteArray(ZvByteArrayDataPtr dd) noexcept : d(dd.ptr) {}
+    ZvByteArray(const ZvByteArray &other) noexcept : d(other.d) { d->ref.ref(); }
+    ZvByteArray(ZvByteArray &&other) noexcept : d(other.d) { other.d = Data::sharedNull(); }
+    ~ZvByteArray() { release(d); }
+
+    ZvByteArray &operator=(const ZvByteArray &other) noexcept;
+    ZvByteArray &operator=(ZvByteArray &&other) noexcept;
+    ZvByteArray &operator=(const char *str);
+
+    // Over the caller's bytes, which must outlive every copy; nothing is copied.
+    static ZvByteArray fromRawData(const char *data, int size);
+
+    int size() const noexcept { return d->size; }
+    int length() const noexcept { return d->size; }
+    int count() const noexcept { return d->size; }
+    bool isEmpty() const noexcept { return d->size == 0; }
+    bool isNull() const noexcept { return d == Data::sharedNull(); }
+    // Bytes of the block, the terminating zero's place included (0 for the
+    // static and raw blocks).
+    int capacity() const noexcept { return int(d->alloc); }
+    void reserve(int size); // room for size bytes and the terminating zero
+    void squeeze();
+
+    char *data();
+    const char *data() const noexcept { return d->data(); }
+    const char *constData() const noexcept { return d->data(); }
+    char at(int i) const;
+    char operator[](int i) const;
+    ZvByteRef operator[](int i);
+
+    char *begin() { return data(); }
+    char *end() { return data() + d->size; }
+    const char *begin() const noexcept { return constData(); }
+    const char *end() const noexcept { return constData() + d->size; }
+
+    void detach();
+    bool isDetached() const noexcept { return !d->ref.isShared(); }
+    bool isSharedWith(const ZvByteArray &other) const noexcept { return d == other.d; }
+    // A copy that owns terminated storage: this block unless it is raw.
+    ZvByteArray terminatedCopy() const;
+
+    void resize(int size);
+    void truncate(int pos);
+    void chop(int n);
+    void clear();
+    ZvByteArray &fill(char ch, int size = -1);
+
+    ZvByteArray &append(const ZvByteArray &ba);
+    ZvByteArray &append(const char *str);
+    ZvByteArray &append(const char *str, int len);
+    ZvByteArray &append(char ch);
+    ZvByteArray &prepend(char ch);
+    ZvByteArray &insert(int pos, char ch);
+    ZvByteArray &remove(int pos, int len);
+    ZvByteArray &replace(const char *before, int bsize, const char *after, int asize);
+
+    ZvByteArray &operator+=(const ZvByteArray &ba) { return append(ba); }
+    ZvByteArray &operator+=(const char *str) { return append(str); }
+    ZvByteArray &operator+=(char ch) { return append(ch); }
+
+    int indexOf(char ch, int from = 0) const;
+    int indexOf(const char *str, int from = 0) const;
+    int indexOf(const ZvByteArray &ba, int from = 0) const;
+    int lastIndexOf(char ch, int from = -1) const;
+    bool contains(char ch) const { return indexOf(ch) != -1; }
+    bool contains(const char *str) const { return indexOf(str) != -1; }
+    bool contains(const ZvByteArray &ba) const { return indexOf(ba) != -1; }
+    int count(char ch) const;
+
+    bool startsWith(const char *str) const;
+    bool startsWith(char ch) const;
+    bool endsWith(const char *str) const;
+    bool endsWith(char ch) const;
+
+    ZvByteArray left(int len) const;
+    ZvByteArray right(int len) const;
+    ZvByteArray mid(int pos, int len = -1) const;
+
+    ZvByteArray toLower() const { return toLower_helper(*this); }
+    ZvByteArray trimmed() const { return trimmed_helper(*this); }
+
+    // The whole text must be a number, white space around it allowed.
+    qlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
+    qulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
+    int toInt(bool *ok = nullptr, int base = 10) const;
+    double toDouble(bool *ok = nullptr) const;
+    float toFloat(bool *ok = nullptr) const;
+
+    ZvByteArray &setNum(int n, int base = 10);
+    ZvByteArray &setNum(uint n, int base = 10);
+    ZvByteArray &setNum(qlonglong n, int base = 10);
+    ZvByteArray &setNum(qulonglong n, int base = 10);
+    // setNum(double) and number(double) come with the C locale's double formatting.
+    static ZvByteArray number(int n, int base = 10);
+    static ZvByteArray number(uint n, int base = 10);
+    static ZvByteArray number(qlonglong n, int base = 10);
+    static ZvByteArray number(qulonglong n, int base = 10);
+
+    ZvByteArray toHex() const { return toHex('\0'); }
+    ZvByteArray toHex(char separator) const;
+
+private:
+    friend class ZvByteRef;
+
+    static void release(Data *data) noexcept
+    {
+        if (!data->ref.deref())
+            Data::deallocate(data);
+    }
+    bool isRaw() const noexcept { return d->offset != qptrdiff(sizeof(ZvArrayData)); }
+    bool ownsBytesAt(const char *p) const noexcept;
+    void reallocData(uint alloc, Data::AllocationOptions options);
+    void expand(int i);
+    void appendBytes(const char *str, int len);
+    int indexOfBytes(const char *str, int len, int from) const;
+
+    static ZvByteArray toLower_helper(const ZvByteArray &a);
+    static ZvByteArray trimmed_helper(const ZvByteArray &a);
+
+    Data *d;
+};
+
+ZV_DECLARE_SHARED(ZvByteArray);
+
+// A writable reference to one byte of a byte array, from the non-const index
+// operator. Writing past the end or into a shared array still works, with a
+// deprecation warning.
+class ZvByteRef
+{
+public:
+    operator char() const noexcept
+    {
+        return uint(i) < uint(a.d->size) ? a.d->data()[i] : char(0);
+    }
+    ZvByteRef &operator=(char c);
+    ZvByteRef &operator=(const ZvByteRef &c) { return operator=(char(c)); }
+
+private:
+    friend class ZvByteArray;
+    ZvByteRef(ZvByteArray &array, int idx) noexcept : a(array), i(idx) {}
+
+    ZvByteArray &a;
+    int i;
+};
+
+namespace VelaPrivate {
+// The deprecation warnings of the writable byte and character references.
+namespace DeprecatedRefClassBehavior {
+enum class WarningType { IndexOutsideArray = 0, WriteWithoutDetach = 1 };
+enum class EmittingClass { ZvByteRef = 0, ZvCharRef = 1 };
+[[gnu::cold]] void warn(WarningType type, EmittingClass cls);
+} // namespace DeprecatedRefClassBehavior
+} // namespace VelaPrivate
+
+inline char ZvByteArray::at(int i) const
+{
+    ZV_ASSERT(uint(i) < uint(size()));
+    return d->data()[i];
+}
+inline char ZvByteArray::operator[](int i) const
+{
+    ZV_ASSERT(uint(i) < uint(size()));
+    return d->data()[i];
+}
+inline ZvByteRef ZvByteArray::operator[](int i)
+{
+    ZV_ASSERT(i >= 0);
+    return ZvByteRef(*this, i);
+}
+inline char *ZvByteArray::data()
+{
+    detach();
+    return d->data();
+}
+inline void ZvByteArray::detach()
+{
+    if (d->ref.isShared() || isRaw())
+        reallocData(uint(d->size) + 1u, d->detachFlags());
+}
+
+bool operator==(const ZvByteArray &a1, const ZvByteArray &a2) noexcept;
+inline bool operator==(const ZvByteArray &a1, const char *a2) { return zvstrcmp(a1, a2) == 0; }
+inline bool operator==(const char *a1, const ZvByteArray &a2) { return zvstrcmp(a2, a1) == 0; }
+inline bool operator!=(const ZvByteArray &a1, const ZvByteArray &a2) noexcept { return !(a1 == a2); }
+inline bool operator!=(const ZvByteArray &a1, const char *a2) { return zvstrcmp(a1, a2) != 0; }
+inline bool operator!=(const char *a1, const ZvByteArray &a2) { return zvstrcmp(a2, a1) != 0; }
+bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept;
+inline bool operator<(const ZvByteArray &a1, const char *a2) { return zvstrcmp(a1, a2) < 0; }
+inline bool operator<(const char *a1, const ZvByteArray &a2) { return zvstrcmp(a2, a1) > 0; }
+
+inline ZvByteArray operator+(const ZvByteArray &a1, const ZvByteArray &a2) { return ZvByteArray(a1) += a2; }
+inline ZvByteArray operator+(const ZvByteArray &a1, const char *a2) { return ZvByteArray(a1) += a2; }
+inline ZvByteArray operator+(const ZvByteArray &a1, char a2) { return ZvByteArray(a1) += a2; }
+inline ZvByteArray operator+(const char *a1, const ZvByteArray &a2) { return ZvByteArray(a1) += a2; }
+inline ZvByteArray operator+(char a1, const ZvByteArray &a2) { return ZvByteArray(&a1, 1) += a2; }
+
+#endif // ZVBYTEARRAY_H

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# First quick-start command: installs the Debian packages the build needs (through
+# apt-get when run as root, otherwise it prints what to install), then configures
+# and builds everything in build/release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev)
+optional=(ccache clang libclang-rt-14-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+missing_optional=()
+for p in "${optional[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing_optional+=("$p")
+done
+
+if ((${#missing[@]} + ${#missing_optional[@]})); then
+  if [ "$(id -u)" = 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq </dev/null
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+    if ((${#missing_optional[@]})); then
+      apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" </dev/null ||
+        echo "note: optional packages not installed: ${missing_optional[*]}" >&2
+    fi
+  elif ((${#missing[@]})); then
+    echo "Missing packages; install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
