@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -259,6 +260,12 @@ struct Pair
 
 int main(int argc, char **argv)
 {
+    // Freeing one large block raises glibc's mmap threshold; after that the
+    // growing blocks of every benchmark come from the heap alike, whatever
+    // ran before them.
+    void *volatile block = std::malloc(size_t(16) << 20);
+    std::free(block);
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

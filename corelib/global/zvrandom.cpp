@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/auxv.h>
@@ -97,9 +98,10 @@ void fallbackFill(quint32 *buffer, qsizetype count) noexcept
     seeds[n++] = addressWord(reinterpret_cast<const void *>(&std::abort));
     if (fallbackSeed)
         seeds[n++] = fallbackSeed;
-    if (const auto *random = reinterpret_cast<const quint32 *>(getauxval(AT_RANDOM))) {
-        for (int i = 0; i < 4; ++i)
-            seeds[n++] = random[i];
+    if (const unsigned long random = getauxval(AT_RANDOM)) {
+        // The 16 bytes need not be word-aligned.
+        std::memcpy(seeds + n, reinterpret_cast<const void *>(random), 16);
+        n += 4;
     }
     if (const unsigned long base = getauxval(AT_BASE))
         seeds[n++] = quint32(base >> 8);

@@ -453,7 +453,7 @@ ZvByteArray &ZvByteArray::append(const char *str)
     return *this;
 }
 
-ZvByteArray &ZvByteArray::append(const char *str, int len)
+ZvByteArray &ZvByteArray::appendSlow(const char *str, int len)
 {
     if (!str)
         return *this;
@@ -464,7 +464,7 @@ ZvByteArray &ZvByteArray::append(const char *str, int len)
     return *this;
 }
 
-ZvByteArray &ZvByteArray::append(char ch)
+ZvByteArray &ZvByteArray::appendSlow(char ch)
 {
     if (d->ref.isShared() || uint(d->size) + 2u > d->alloc)
         reallocData(uint(d->size) + 2u, d->detachFlags() | Data::Grow);

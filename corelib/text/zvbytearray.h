@@ -7,6 +7,8 @@
 #include "../global/zvtypeinfo.h"
 #include "../tools/zvarraydata.h"
 
+#include <cstring>
+
 class ZvByteArray;
 class ZvByteRef;
 
@@ -161,9 +163,18 @@ private:
             Data::deallocate(data);
     }
     bool isRaw() const noexcept { return d->offset != qptrdiff(sizeof(ZvArrayData)); }
+    // The bytes of an unshared block that has room for n more and the terminator.
+    char *roomFor(uint n) const noexcept
+    {
+        if (d->ref.isShared() || uint(d->size) + n >= d->alloc)
+            return nullptr;
+        return reinterpret_cast<char *>(d) + d->offset;
+    }
+    ZvByteArray &appendSlow(char ch);
     bool ownsBytesAt(const char *p) const noexcept;
     void reallocData(uint alloc, Data::AllocationOptions options);
     void expand(int i);
+    ZvByteArray &appendSlow(const char *str, int len);
     void appendBytes(const char *str, int len);
     int indexOfBytes(const char *str, int len, int from) const;
 
@@ -224,6 +235,34 @@ inline char *ZvByteArray::data()
 {
     detach();
     return d->data();
+}
+// The common appends inline: an unshared block with room takes the bytes in place.
+inline ZvByteArray &ZvByteArray::append(const char *str, int len)
+{
+    if (len > 0 && str) {
+        if (char *p = roomFor(uint(len))) {
+            // The header goes through a local: byte stores could alias d itself.
+            Data *const x = d;
+            const int size = x->size;
+            x->size = size + len;
+            std::memcpy(p + size, str, size_t(len));
+            p[size + len] = '\0';
+            return *this;
+        }
+    }
+    return appendSlow(str, len);
+}
+inline ZvByteArray &ZvByteArray::append(char ch)
+{
+    if (char *p = roomFor(1u)) {
+        Data *const x = d;
+        const int size = x->size;
+        x->size = size + 1;
+        p[size] = ch;
+        p[size + 1] = '\0';
+        return *this;
+    }
+    return appendSlow(ch);
 }
 inline void ZvByteArray::detach()
 {

@@ -15,55 +15,105 @@ void initSkipTable(const uchar *pattern, int length, uchar *skipTable)
         skipTable[tail[i]] = uchar(c - 1 - i);
 }
 
+// The Boyer-Moore scan over the candidate end positions [current, stop): a
+// candidate is the position of the pattern's last byte. Bytes up to end may be
+// read. Returns the first match's start, or -1 when none ends before stop.
+struct ScanChain
+{
+    const uchar *current;
+    const uchar *stop;
+    int result; // kRunning while the chain goes on
+};
+constexpr int kRunning = -2;
+
+struct Pattern
+{
+    const uchar *haystack;
+    const uchar *bytes;
+    int length;
+    const uchar *skipTable;
+};
+
+// One step of a chain; sets result when the chain ends.
+[[gnu::always_inline]] inline void step(ScanChain &chain, const Pattern &p)
+{
+    const uchar *current = chain.current;
+    uint skip = p.skipTable[*current];
+    if (ZV_UNLIKELY(!skip)) {
+        // The byte ends a possible match (it is the pattern's last byte).
+        // Compare backwards, never before the candidate's first byte.
+        const int pl = p.length;
+        int k = 1;
+        while (k < pl && current[-k] == p.bytes[pl - 1 - k])
+            ++k;
+        if (k == pl) {
+            chain.result = int(current - p.haystack) - (pl - 1);
+            return;
+        }
+        skip = p.skipTable[current[-k]] == uint(pl) ? uint(pl - k) : 1u;
+    }
+    if (ZV_UNLIKELY(uint(chain.stop - current) <= skip)) {
+        chain.result = -1;
+        return;
+    }
+    chain.current = current + skip;
+}
+
+int scanOne(ScanChain chain, const Pattern &p)
+{
+    while (chain.result == kRunning)
+        step(chain, p);
+    return chain.result;
+}
+
+// Each step waits for two loads (the byte, then its skip), so one scan runs at
+// the speed of that chain. Four scans over consecutive quarters, advanced in
+// turn, overlap their waits; the lowest quarter with a match has the first one.
+constexpr qptrdiff kInterleaveMinimum = 4096;
+
+int scanInterleaved(const uchar *first, const uchar *end, const Pattern &p)
+{
+    const qptrdiff quarter = (end - first) / 4;
+    ScanChain c0 { first, first + quarter, kRunning };
+    ScanChain c1 { c0.stop, c0.stop + quarter, kRunning };
+    ScanChain c2 { c1.stop, c1.stop + quarter, kRunning };
+    ScanChain c3 { c2.stop, end, kRunning };
+    for (;;) {
+        if (c0.result == kRunning)
+            step(c0, p);
+        if (c1.result == kRunning)
+            step(c1, p);
+        if (c2.result == kRunning)
+            step(c2, p);
+        if (c3.result == kRunning)
+            step(c3, p);
+        if (ZV_UNLIKELY(c0.result != kRunning)) {
+            if (c0.result >= 0)
+                return c0.result;
+            // The first quarter has none: the rest decide, in order.
+            const int r1 = scanOne(c1, p);
+            if (r1 >= 0)
+                return r1;
+            const int r2 = scanOne(c2, p);
+            if (r2 >= 0)
+                return r2;
+            return scanOne(c3, p);
+        }
+    }
+}
+
 // Boyer-Moore scan for a pattern of pl >= 1 bytes, starting at from >= 0.
 int findWithSkipTable(const uchar *haystack, int n, int from, const uchar *pattern, int pl,
                       const uchar *skipTable)
 {
     if (from > n - pl)
         return -1;
-    const uchar *const end = haystack + n;
-    const uchar *current = haystack + from + pl - 1;
-    const uint maxSkip = uint(pl < 255 ? pl : 255);
-    // Four maximal steps from below fastEnd stay inside the haystack.
-    const uchar *const fastEnd = uint(n) > 4 * maxSkip ? end - 4 * maxSkip : haystack;
-
-    for (;;) {
-        // Most bytes do not occur in the pattern's tail and skip the maximum:
-        // those steps are known in advance, so their loads need not wait for
-        // one another. The positions visited are the same as one step at a time.
-        while (current < fastEnd) {
-            if (skipTable[current[0]] != maxSkip)
-                break;
-            if (skipTable[current[maxSkip]] != maxSkip) {
-                current += maxSkip;
-                break;
-            }
-            if (skipTable[current[2 * maxSkip]] != maxSkip) {
-                current += 2 * maxSkip;
-                break;
-            }
-            if (skipTable[current[3 * maxSkip]] != maxSkip) {
-                current += 3 * maxSkip;
-                break;
-            }
-            current += 4 * maxSkip;
-        }
-
-        uint skip = skipTable[*current];
-        if (!skip) {
-            // The byte ends a possible match (it is the pattern's last byte).
-            // Compare backwards, never before the candidate's first byte.
-            int k = 1;
-            while (k < pl && current[-k] == pattern[pl - 1 - k])
-                ++k;
-            if (k == pl)
-                return int(current - haystack) - (pl - 1);
-            skip = skipTable[current[-k]] == uint(pl) ? uint(pl - k) : 1u;
-        }
-        if (uint(end - current) <= skip)
-            return -1;
-        current += skip;
-    }
+    const Pattern p { haystack, pattern, pl, skipTable };
+    const uchar *first = haystack + from + pl - 1;
+    const uchar *end = haystack + n;
+    if (end - first >= kInterleaveMinimum)
+        return scanInterleaved(first, end, p);
+    return scanOne(ScanChain { first, end, kRunning }, p);
 }
 
 inline uint hashByte(char c) noexcept

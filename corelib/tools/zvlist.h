@@ -275,6 +275,17 @@ public:
     const ZvListData::Data *data_ptr() const noexcept { return p.d; }
 
 private:
+    // A copy of an element made before its slot exists, moved into the slot
+    // as bytes afterwards (in-place elements are relocatable).
+    struct InPlaceValue
+    {
+        alignas(T) unsigned char bytes[sizeof(T)];
+        explicit InPlaceValue(const T &t) { new (bytes) T(t); }
+        void relocateTo(Node *n) { std::memcpy(static_cast<void *>(n), bytes, sizeof(T)); }
+    };
+
+    void append_slow(const T &t);
+    void prepend_slow(const T &t);
     Node *detach_helper_grow(int i, int c);
     void detach_helper(int alloc);
     void dealloc(ZvListData::Data *data);
@@ -419,35 +430,54 @@ void ZvList<T>::reserve(int n)
 template <typename T>
 inline void ZvList<T>::append(const T &t)
 {
-    if (ZV_UNLIKELY(p.d->ref.isShared())) {
-        node_construct(detach_helper_grow(INT_MAX, 1), t);
-    } else if constexpr (isInPlace) {
-        // t may be an element of this list: take its value before the slots move.
-        Node copy;
-        copy.v = nullptr;
-        node_construct(&copy, t);
-        ZvListData::Data *x = p.d;
-        Node *n = ZV_LIKELY(x->end < x->alloc) ? reinterpret_cast<Node *>(x->array + x->end++)
-                                               : reinterpret_cast<Node *>(p.append());
-        *n = copy;
+    // Fast path: an unshared block with room at the end. The slot is filled
+    // before `end` is written, so the counter can stay in a register across a
+    // run of appends.
+    ZvListData::Data *x = p.d;
+    const int e = x->end;
+    if (ZV_LIKELY(!x->ref.isShared() && e < x->alloc)) {
+        node_construct(reinterpret_cast<Node *>(x->array + e), t);
+        x->end = e + 1;
     } else {
-        ZvListData::Data *x = p.d;
-        Node *n = ZV_LIKELY(x->end < x->alloc) ? reinterpret_cast<Node *>(x->array + x->end++)
-                                               : reinterpret_cast<Node *>(p.append());
-        node_construct(n, t);
+        append_slow(t);
     }
 }
 
 template <typename T>
-void ZvList<T>::prepend(const T &t)
+void ZvList<T>::append_slow(const T &t)
+{
+    if (p.d->ref.isShared()) {
+        node_construct(detach_helper_grow(INT_MAX, 1), t);
+    } else if constexpr (isInPlace) {
+        // t may be an element of this list: take its value before the slots move.
+        InPlaceValue value(t);
+        value.relocateTo(reinterpret_cast<Node *>(p.append()));
+    } else {
+        node_construct(reinterpret_cast<Node *>(p.append()), t);
+    }
+}
+
+template <typename T>
+inline void ZvList<T>::prepend(const T &t)
+{
+    ZvListData::Data *x = p.d;
+    const int b = x->begin - 1;
+    if (ZV_LIKELY(!x->ref.isShared() && b >= 0)) {
+        node_construct(reinterpret_cast<Node *>(x->array + b), t);
+        x->begin = b;
+    } else {
+        prepend_slow(t);
+    }
+}
+
+template <typename T>
+void ZvList<T>::prepend_slow(const T &t)
 {
     if (p.d->ref.isShared()) {
         node_construct(detach_helper_grow(0, 1), t);
     } else if constexpr (isInPlace) {
-        Node copy;
-        copy.v = nullptr;
-        node_construct(&copy, t);
-        *reinterpret_cast<Node *>(p.prepend()) = copy;
+        InPlaceValue value(t);
+        value.relocateTo(reinterpret_cast<Node *>(p.prepend()));
     } else {
         node_construct(reinterpret_cast<Node *>(p.prepend()), t);
     }
@@ -460,10 +490,8 @@ void ZvList<T>::insert(int i, const T &t)
     if (p.d->ref.isShared()) {
         node_construct(detach_helper_grow(i, 1), t);
     } else if constexpr (isInPlace) {
-        Node copy;
-        copy.v = nullptr;
-        node_construct(&copy, t);
-        *reinterpret_cast<Node *>(p.insert(i)) = copy;
+        InPlaceValue value(t);
+        value.relocateTo(reinterpret_cast<Node *>(p.insert(i)));
     } else {
         node_construct(reinterpret_cast<Node *>(p.insert(i)), t);
     }

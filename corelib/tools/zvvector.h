@@ -129,10 +129,10 @@ public:
     void push_back(const T &t) { append(t); }
 
     // Mutable iteration detaches first, so the iterators may write.
-    iterator begin() { detach(); return d->begin(); }
-    iterator end() { detach(); return d->end(); }
-    const_iterator begin() const noexcept { return d->data(); }
-    const_iterator end() const noexcept { return d->data() + d->size; }
+    iterator begin() { detach(); return elements(d); }
+    iterator end() { detach(); return elements(d) + d->size; }
+    const_iterator begin() const noexcept { return elements(d); }
+    const_iterator end() const noexcept { return elements(d) + d->size; }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
     const_iterator constBegin() const noexcept { return begin(); }
@@ -143,6 +143,18 @@ public:
     const Data *data_ptr() const noexcept { return d; }
 
 private:
+    // The elements of a block, without the header's consistency check: for
+    // the paths that run once per element. Vector blocks always hold their own
+    // elements, right behind the header unless T needs a wider alignment.
+    static T *elements(Data *x) noexcept
+    {
+        if constexpr (alignof(T) <= alignof(ZvArrayData))
+            return reinterpret_cast<T *>(reinterpret_cast<char *>(x) + sizeof(ZvArrayData));
+        else
+            return reinterpret_cast<T *>(reinterpret_cast<char *>(x) + x->offset);
+    }
+
+    void append_slow(const T &t);
     void realloc(int aalloc, ZvArrayData::AllocationOptions options = ZvArrayData::Default);
     void freeData(Data *x);
     void defaultConstruct(T *from, T *to);
@@ -251,10 +263,8 @@ ZvVector<T>::ZvVector(const ZvVector &v)
         d = Data::sharedNull();
         return;
     }
-    d = Data::allocate(capacity);
+    d = Data::allocate(capacity, v.d->capacityReserved ? ZvArrayData::CapacityReserved : ZvArrayData::Default);
     ZV_CHECK_PTR(d);
-    if (v.d->capacityReserved)
-        d->capacityReserved = 1;
     copyConstruct(v.d->begin(), v.d->end(), d->begin());
     d->size = v.d->size;
 }
@@ -266,6 +276,11 @@ void ZvVector<T>::realloc(int aalloc, ZvArrayData::AllocationOptions options)
     Data *x = d;
     const bool isShared = d->ref.isShared();
 
+    // The new block takes over the capacity-reserved bit. Set through the
+    // allocation rather than by a later bit write, which would share a word
+    // with `alloc` and stall the next read of the capacity.
+    if (d->capacityReserved)
+        options |= ZvArrayData::CapacityReserved;
     x = Data::allocate(aalloc, options);
     ZV_CHECK_PTR(x);
     ZV_ASSERT(x->ref.isSharable() || options.testFlag(ZvArrayData::Unsharable));
@@ -283,7 +298,6 @@ void ZvVector<T>::realloc(int aalloc, ZvArrayData::AllocationOptions options)
     } else {
         copyConstruct(srcBegin, srcEnd, dst);
     }
-    x->capacityReserved = d->capacityReserved;
 
     ZV_ASSERT(d != x);
     if (!d->ref.deref()) {
@@ -382,14 +396,27 @@ ZvVector<T> &ZvVector<T>::fill(const T &from, int asize)
 template <typename T>
 inline void ZvVector<T>::append(const T &t)
 {
-    const bool isTooSmall = uint(d->size + 1) > d->alloc;
-    if (ZV_UNLIKELY(!isDetached() || isTooSmall)) {
-        T copy(t); // t may be an element of this vector
-        realloc(isTooSmall ? d->size + 1 : int(d->alloc), isTooSmall ? ZvArrayData::Grow : ZvArrayData::Default);
-        new (d->end()) T(std::move(copy));
+    // Fast path: an unshared block with room. The size is written after the
+    // element, so it can stay in a register across a run of appends.
+    // (Unsigned: a plain load of the size, which the processor can forward
+    // from the previous append's store without a round trip through memory.)
+    Data *x = d;
+    const uint s = uint(x->size);
+    if (ZV_LIKELY(!x->ref.isShared() && s + 1 <= x->alloc)) {
+        new (elements(x) + s) T(t);
+        x->size = int(s + 1);
     } else {
-        new (d->end()) T(t);
+        append_slow(t);
     }
+}
+
+template <typename T>
+void ZvVector<T>::append_slow(const T &t)
+{
+    const bool isTooSmall = uint(d->size + 1) > d->alloc;
+    T copy(t); // t may be an element of this vector
+    realloc(isTooSmall ? d->size + 1 : int(d->alloc), isTooSmall ? ZvArrayData::Grow : ZvArrayData::Default);
+    new (d->end()) T(std::move(copy));
     ++d->size;
 }
 
