@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+// The inner loops of both sides of a pair are otherwise placed wherever they
+// fall; a loop that straddles a fetch boundary runs up to twice as slowly,
+// which would measure the code layout instead of the containers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("align-loops=32")
+#endif
+
 namespace {
 
 template <typename T>

@@ -9,7 +9,7 @@ ZvTextCodec *localeCodec = nullptr;
 
 ZvTextCodec::ConverterState::~ConverterState()
 {
-    std::free(d);
+    std::free(privateData);
 }
 
 ZvList<ZvByteArray> ZvTextCodec::aliases() const

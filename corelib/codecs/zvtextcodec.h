@@ -5,11 +5,13 @@
 #ifndef ZVTEXTCODEC_H
 #define ZVTEXTCODEC_H
 
-#include "../global/zvflags.h"
-#include "../global/zvglobal.h"
-#include "../text/zvbytearray.h"
-#include "../text/zvstring.h"
-#include "../tools/zvlist.h"
+// From the library's root, so that the assertions in these headers name
+// their files as corelib/text/... wherever they are first included from.
+#include "global/zvflags.h"
+#include "global/zvglobal.h"
+#include "text/zvbytearray.h"
+#include "text/zvstring.h"
+#include "tools/zvlist.h"
 
 class ZvTextCodec
 {
@@ -33,10 +35,10 @@ public:
         ~ConverterState();
 
         ConversionFlags flags;
-        int remainingChars = 0; // input left undone by the previous call
-        int invalidChars = 0;   // running count of replaced input
-        uint state_data[3] = { 0, 0, 0 };
-        void *d = nullptr; // storage owned by the state, released with free()
+        int pendingCount = 0; // input left undone by the previous call
+        int invalidCount = 0;   // running count of replaced input
+        uint stateData[3] = { 0, 0, 0 };
+        void *privateData = nullptr; // storage owned by the state, released with free()
     };
 
     // The operations every codec supplies, in this order.

@@ -1,8 +1,9 @@
 #include "zvlogging_p.h"
 
+#include "zvenvironment.h"
+#include "../kernel/zvsystemerror.h"
 #include "../text/zvbytearray.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,31 +15,30 @@ using VelaPrivate::ZvMessagePatternToken;
 
 namespace {
 
-// printf-style formatting of a message text.
+// printf-style formatting of a message; the format and its 8-bit arguments are UTF-8.
 // TODO(number formatting): switch to the library's own vasprintf engine once it exists.
-std::string formatMessage(const char *format, va_list ap) noexcept
+ZvString formatMessage(const char *format, va_list ap) noexcept
 {
     if (!format)
-        return std::string();
+        return ZvString::fromLatin1("");
     va_list copy;
     va_copy(copy, ap);
     char small[512];
     const int needed = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (needed < 0)
-        return std::string();
+        return ZvString::fromLatin1("");
     if (size_t(needed) < sizeof small)
-        return std::string(small, size_t(needed));
+        return ZvString::fromUtf8(small, needed);
     std::string result(size_t(needed), '\0');
     std::vsnprintf(result.data(), result.size() + 1, format, ap);
-    return result;
+    return ZvString::fromUtf8(result.data(), needed);
 }
 
-// Local 8-bit text is Latin-1 in the compiled-in core; messages are already bytes.
-// TODO(strings): convert through the string type once it exists.
-const std::string &toLocal8Bit(const std::string &text) noexcept
+void writeLine(const ZvString &text) noexcept
 {
-    return text;
+    const ZvByteArray bytes = text.toLocal8Bit();
+    std::fprintf(stderr, "%s\n", bytes.constData());
 }
 
 const char *typeText(ZvMessageType type) noexcept
@@ -62,12 +62,12 @@ struct PatternHolder
     ZvMessagePattern pattern;
     PatternHolder()
     {
-        const char *value = std::getenv("VELA_MESSAGE_PATTERN");
-        const std::string_view text = value ? std::string_view(value) : std::string_view();
-        const std::string errors =
-            pattern.setPattern(text.empty() ? std::string_view(ZvMessagePattern::defaultPattern) : text);
-        if (!errors.empty()) {
-            std::fputs(toLocal8Bit(errors).c_str(), stderr);
+        const ZvByteArray value = zvgetenv("VELA_MESSAGE_PATTERN");
+        const ZvString text = value.isNull() ? ZvString() : ZvString::fromLocal8Bit(value.constData());
+        const ZvString errors =
+            pattern.setPattern(text.isEmpty() ? ZvString::fromLatin1(ZvMessagePattern::defaultPattern) : text);
+        if (!errors.isEmpty()) {
+            std::fputs(errors.toLocal8Bit().constData(), stderr);
             std::fflush(stderr);
         }
     }
@@ -87,10 +87,10 @@ thread_local bool insideHandler = false;
 
 // Returns false for a message raised inside the handler, which is neither
 // formatted nor counted.
-bool printMessage(ZvMessageType type, const ZvMessageContext &context, const std::string &message) noexcept
+bool printMessage(ZvMessageType type, const ZvMessageContext &context, const ZvString &message) noexcept
 {
     if (insideHandler) {
-        std::fprintf(stderr, "%s\n", toLocal8Bit(message).c_str());
+        writeLine(message);
         return false;
     }
     insideHandler = true;
@@ -102,7 +102,7 @@ bool printMessage(ZvMessageType type, const ZvMessageContext &context, const std
         formatted.text = message;
     }
     if (!formatted.isNull) {
-        std::fprintf(stderr, "%s\n", toLocal8Bit(formatted.text).c_str());
+        writeLine(formatted.text);
         std::fflush(stderr);
     }
     insideHandler = false;
@@ -112,7 +112,7 @@ bool printMessage(ZvMessageType type, const ZvMessageContext &context, const std
 // A count from the environment: unset or empty is 0, a text that is not a number 1.
 int checkedVarValue(const char *name) noexcept
 {
-    const ZvByteArray value(std::getenv(name));
+    const ZvByteArray value = zvgetenv(name);
     if (value.isEmpty())
         return 0;
     bool ok = false;
@@ -153,50 +153,35 @@ void logAndMaybeAbort(ZvMessageType type, const ZvMessageContext &context, const
     vela_message_output(type, context, formatMessage(format, ap));
 }
 
-// The text of the current C library error number, taken before any formatting.
-// TODO(process helpers): use the system error texts once they exist.
-std::string currentErrorText() noexcept
-{
-    const int code = errno;
-    if (code == 0)
-        return std::string();
-    std::string text = std::strerror(code);
-    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && isSpace(text.back()))
-        text.pop_back();
-    size_t start = 0;
-    while (start < text.size() && isSpace(text[start]))
-        ++start;
-    return text.substr(start);
-}
-
 } // namespace
 
 namespace VelaPrivate {
 
-std::string ZvMessagePattern::setPattern(std::string_view pattern)
+ZvString ZvMessagePattern::setPattern(const ZvString &pattern)
 {
     // Split into lexemes: literal runs and "%{...}" placeholders.
-    std::vector<std::string> lexemes;
-    std::string lexeme;
+    std::vector<ZvString> lexemes;
+    ZvString lexeme;
     bool inPlaceholder = false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && !inPlaceholder && i + 1 < pattern.size() && pattern[i + 1] == '{') {
-            if (!lexeme.empty())
-                lexemes.push_back(std::move(lexeme));
-            lexeme.clear();
+    const ZvChar *units = pattern.constData();
+    const int size = pattern.size();
+    for (int i = 0; i < size; ++i) {
+        const ZvChar c = units[i];
+        if (c == ZvChar(u'%') && !inPlaceholder && i + 1 < size && units[i + 1] == ZvChar(u'{')) {
+            if (!lexeme.isEmpty())
+                lexemes.push_back(lexeme);
+            lexeme = ZvString();
             inPlaceholder = true;
         }
         lexeme += c;
-        if (c == '}' && inPlaceholder) {
-            lexemes.push_back(std::move(lexeme));
-            lexeme.clear();
+        if (c == ZvChar(u'}') && inPlaceholder) {
+            lexemes.push_back(lexeme);
+            lexeme = ZvString();
             inPlaceholder = false;
         }
     }
-    if (!lexeme.empty())
-        lexemes.push_back(std::move(lexeme));
+    if (!lexeme.isEmpty())
+        lexemes.push_back(lexeme);
 
     struct Fixed
     {
@@ -226,15 +211,17 @@ std::string ZvMessagePattern::setPattern(std::string_view pattern)
     };
 
     tokens.clear();
-    std::string errors;
+    ZvString errors;
     bool inIf = false;
     bool nestingError = false;
-    for (const std::string &lex : lexemes) {
-        const std::string_view view(lex);
+    for (const ZvString &lex : lexemes) {
+        // Placeholders are ASCII, so their Latin-1 form compares exactly.
+        const ZvByteArray latin1 = lex.toLatin1();
+        const std::string_view view(latin1.constData(), size_t(latin1.size()));
         const bool isPlaceholder = view.size() >= 3 && view.substr(0, 2) == "%{" && view.back() == '}';
         if (!isPlaceholder) {
             // Literal text is kept as Latin-1 bytes, cut at a zero byte.
-            tokens.push_back({ ZvMessagePatternToken::Literal, std::string(lex.c_str()) });
+            tokens.push_back({ ZvMessagePatternToken::Literal, std::string(latin1.constData()) });
             continue;
         }
         bool matched = false;
@@ -253,7 +240,7 @@ std::string ZvMessagePattern::setPattern(std::string_view pattern)
         }
         if (view.substr(0, 11) == "%{backtrace") {
             tokens.push_back({ ZvMessagePatternToken::Empty, std::string() });
-            errors += "VELA_MESSAGE_PATTERN: %{backtrace} is not supported by this Vela build\n";
+            errors += ZvLatin1String("VELA_MESSAGE_PATTERN: %{backtrace} is not supported by this Vela build\n");
             continue;
         }
         for (const Fixed &f : conditionals) {
@@ -271,27 +258,31 @@ std::string ZvMessagePattern::setPattern(std::string_view pattern)
         if (view == "%{endif}") {
             tokens.push_back({ ZvMessagePatternToken::EndIf, "%{endif}" });
             if (!inIf && !nestingError)
-                errors += "VELA_MESSAGE_PATTERN: %{endif} without an %{if-*}\n";
+                errors += ZvLatin1String("VELA_MESSAGE_PATTERN: %{endif} without an %{if-*}\n");
             inIf = false;
             continue;
         }
         tokens.push_back({ ZvMessagePatternToken::Empty, std::string() });
-        errors += "VELA_MESSAGE_PATTERN: Unknown placeholder " + lex + "\n";
+        // TODO(string formatting): substitute through arg() once it exists.
+        errors += ZvLatin1String("VELA_MESSAGE_PATTERN: Unknown placeholder ");
+        errors += lex;
+        errors += ZvLatin1String("\n");
     }
     if (nestingError)
-        errors += "VELA_MESSAGE_PATTERN: %{if-*} cannot be nested\n";
+        errors += ZvLatin1String("VELA_MESSAGE_PATTERN: %{if-*} cannot be nested\n");
     else if (inIf)
-        errors += "VELA_MESSAGE_PATTERN: missing %{endif}\n";
+        errors += ZvLatin1String("VELA_MESSAGE_PATTERN: missing %{endif}\n");
     return errors;
 }
 
 ZvFormattedMessage vela_format_log_message(const ZvMessagePattern &pattern, ZvMessageType type,
-                                           const ZvMessageContext &context, const std::string &message)
+                                           const ZvMessageContext &context, const ZvString &message)
 {
     ZvFormattedMessage result;
+    // Every text but the message is Latin-1.
     const auto append = [&result](std::string_view text) {
         result.isNull = false;
-        result.text += text;
+        result.text += ZvLatin1String(text.data(), int(text.size()));
     };
     const auto unless = [type](ZvMessageType wanted) { return type != wanted; };
 
@@ -305,7 +296,11 @@ ZvFormattedMessage vela_format_log_message(const ZvMessagePattern &pattern, ZvMe
             continue;
         switch (token.kind) {
         case ZvMessagePatternToken::Message:
-            append(message);
+            if (result.isNull)
+                result.text = message; // shared, and never null
+            else
+                result.text += message;
+            result.isNull = false;
             break;
         case ZvMessagePatternToken::Category:
             if (context.category)
@@ -485,15 +480,14 @@ std::string vela_cleanup_function_name(std::string info)
 
 } // namespace VelaPrivate
 
-std::string vela_message(ZvMessageType type, const ZvMessageContext &context, const char *format,
-                         va_list ap) noexcept
+ZvString vela_message(ZvMessageType type, const ZvMessageContext &context, const char *format, va_list ap) noexcept
 {
-    std::string message = formatMessage(format, ap);
+    ZvString message = formatMessage(format, ap);
     printMessage(type, context, message);
     return message;
 }
 
-void vela_message_output(ZvMessageType type, const ZvMessageContext &context, const std::string &message) noexcept
+void vela_message_output(ZvMessageType type, const ZvMessageContext &context, const ZvString &message) noexcept
 {
     const bool counted = printMessage(type, context, message);
     if (type == FatalMessage || (counted && isFatal(type)))
@@ -504,7 +498,7 @@ void ZvMessageLogger::debug(const char *format, ...) const noexcept
 {
     va_list ap;
     va_start(ap, format);
-    const std::string message = formatMessage(format, ap);
+    const ZvString message = formatMessage(format, ap);
     va_end(ap);
     printMessage(DebugMessage, context, message);
 }
@@ -513,7 +507,7 @@ void ZvMessageLogger::info(const char *format, ...) const noexcept
 {
     va_list ap;
     va_start(ap, format);
-    const std::string message = formatMessage(format, ap);
+    const ZvString message = formatMessage(format, ap);
     va_end(ap);
     printMessage(InfoMessage, context, message);
 }
@@ -538,7 +532,7 @@ void ZvMessageLogger::fatal(const char *format, ...) const noexcept
 {
     va_list ap;
     va_start(ap, format);
-    const std::string message = formatMessage(format, ap);
+    const ZvString message = formatMessage(format, ap);
     va_end(ap);
     printMessage(FatalMessage, context, message);
     std::abort();
@@ -546,14 +540,14 @@ void ZvMessageLogger::fatal(const char *format, ...) const noexcept
 
 void zvErrnoWarning(const char *format, ...) noexcept
 {
-    const std::string error = currentErrorText();
+    const ZvString error = vela_error_string();
     va_list ap;
     va_start(ap, format);
-    std::string message = formatMessage(format, ap);
+    ZvString message = formatMessage(format, ap);
     va_end(ap);
-    message += " (";
+    message += ZvLatin1String(" (");
     message += error;
-    message += ")";
+    message += ZvLatin1String(")");
     vela_message_output(CriticalMessage, ZvMessageContext(), message);
 }
 

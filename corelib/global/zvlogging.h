@@ -6,7 +6,8 @@
 #include "zvglobal.h"
 
 #include <cstdarg>
-#include <string>
+
+class ZvString;
 
 enum ZvMessageType {
     DebugMessage = 0,
@@ -70,10 +71,8 @@ private:
 void zvErrnoWarning(const char *format, ...) noexcept __attribute__((format(printf, 1, 2)));
 
 // Formats printf-style and prints; returns the formatted text; never ends the process.
-std::string vela_message(ZvMessageType type, const ZvMessageContext &context, const char *format,
-                         va_list ap) noexcept;
+ZvString vela_message(ZvMessageType type, const ZvMessageContext &context, const char *format, va_list ap) noexcept;
 // Prints a finished text, then aborts when the type is fatal (fatal counters included).
-void vela_message_output(ZvMessageType type, const ZvMessageContext &context,
-                         const std::string &message) noexcept;
+void vela_message_output(ZvMessageType type, const ZvMessageContext &context, const ZvString &message) noexcept;
 
 #endif // ZVLOGGING_H

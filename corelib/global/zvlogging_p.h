@@ -3,9 +3,9 @@
 #define ZVLOGGING_P_H
 
 #include "zvlogging.h"
+#include "../text/zvstring.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace VelaPrivate {
@@ -31,7 +31,7 @@ struct ZvMessagePatternToken
         EndIf
     };
     Kind kind;
-    std::string text;
+    std::string text; // Latin-1 bytes
 };
 
 class ZvMessagePattern
@@ -39,8 +39,8 @@ class ZvMessagePattern
 public:
     static constexpr const char *defaultPattern = "%{if-category}%{category}: %{endif}%{message}";
 
-    // Parses pattern; returns the error report ("" when there is none).
-    std::string setPattern(std::string_view pattern);
+    // Parses pattern; returns the error report (empty when there is none).
+    ZvString setPattern(const ZvString &pattern);
 
     std::vector<ZvMessagePatternToken> tokens;
 };
@@ -49,13 +49,13 @@ public:
 struct ZvFormattedMessage
 {
     bool isNull = true;
-    std::string text;
+    ZvString text;
 };
 
 ZvFormattedMessage vela_format_log_message(const ZvMessagePattern &pattern, ZvMessageType type,
-                                           const ZvMessageContext &context, const std::string &message);
+                                           const ZvMessageContext &context, const ZvString &message);
 
-// Reduces a compiler function signature to the qualified function name.
+// Reduces a compiler function signature (8-bit text) to the qualified function name.
 std::string vela_cleanup_function_name(std::string info);
 
 } // namespace VelaPrivate

@@ -170,10 +170,10 @@ private:
             return nullptr;
         return reinterpret_cast<char *>(d) + d->offset;
     }
-    ZvByteArray &appendSlow(char ch);
     bool ownsBytesAt(const char *p) const noexcept;
     void reallocData(uint alloc, Data::AllocationOptions options);
     void expand(int i);
+    ZvByteArray &appendSlow(char ch);
     ZvByteArray &appendSlow(const char *str, int len);
     void appendBytes(const char *str, int len);
     int indexOfBytes(const char *str, int len, int from) const;

@@ -434,10 +434,10 @@ inline void ZvList<T>::append(const T &t)
     // before `end` is written, so the counter can stay in a register across a
     // run of appends.
     ZvListData::Data *x = p.d;
-    const int e = x->end;
-    if (ZV_LIKELY(!x->ref.isShared() && e < x->alloc)) {
+    const uint e = uint(x->end); // unsigned: indexes without a sign extension
+    if (ZV_LIKELY(!x->ref.isShared() && e < uint(x->alloc))) {
         node_construct(reinterpret_cast<Node *>(x->array + e), t);
-        x->end = e + 1;
+        x->end = int(e + 1);
     } else {
         append_slow(t);
     }

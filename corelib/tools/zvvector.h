@@ -144,11 +144,13 @@ public:
 
 private:
     // The elements of a block, without the header's consistency check: for
-    // the paths that run once per element. Vector blocks always hold their own
-    // elements, right behind the header unless T needs a wider alignment.
+    // the paths that run once per element or once per loop. A vector's blocks
+    // (allocated ones and the static empty ones alike) keep their elements
+    // right behind the header unless T needs a wider alignment, so the usual
+    // case needs no load of the offset.
     static T *elements(Data *x) noexcept
     {
-        if constexpr (alignof(T) <= alignof(ZvArrayData))
+        if constexpr (Data::elementAlignment() == alignof(ZvArrayData))
             return reinterpret_cast<T *>(reinterpret_cast<char *>(x) + sizeof(ZvArrayData));
         else
             return reinterpret_cast<T *>(reinterpret_cast<char *>(x) + x->offset);
@@ -396,10 +398,9 @@ ZvVector<T> &ZvVector<T>::fill(const T &from, int asize)
 template <typename T>
 inline void ZvVector<T>::append(const T &t)
 {
-    // Fast path: an unshared block with room. The size is written after the
-    // element, so it can stay in a register across a run of appends.
-    // (Unsigned: a plain load of the size, which the processor can forward
-    // from the previous append's store without a round trip through memory.)
+    // Fast path: an unshared block with room. The size is read once, unsigned
+    // (a plain load that the processor forwards from the previous append's
+    // store), and written after the element.
     Data *x = d;
     const uint s = uint(x->size);
     if (ZV_LIKELY(!x->ref.isShared() && s + 1 <= x->alloc)) {

@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "kept\n",
                     false },
         OutputCase{ "EmptyMessageIsAnEmptyLine", {}, { "warning", "" }, "\n", false },
+        // UTF-8 messages reach standard error as Latin-1 in the compiled-in core.
+        OutputCase{ "MessagesAreWrittenAsLatin1", {}, { "warning", "\xc3\xa9\xe2\x82\xac" }, "\xe9?\n", false },
         OutputCase{ "NestedConditionals",
                     { "VELA_MESSAGE_PATTERN=%{if-debug}%{if-warning}x%{endif}" },
                     { "debug", "d" },

@@ -41,12 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CleanupCase{ "no parameter list", "no parameter list" },
                       CleanupCase{ "unbalanced)(", "unbalanced)(" }));
 
+ZvString latin1(const char *text)
+{
+    return ZvString::fromLatin1(text);
+}
+
 ZvFormattedMessage format(const char *patternText, ZvMessageType type, const ZvMessageContext &context,
-                          const std::string &message)
+                          const char *message)
 {
     ZvMessagePattern pattern;
-    pattern.setPattern(patternText);
-    return vela_format_log_message(pattern, type, context, message);
+    pattern.setPattern(latin1(patternText));
+    return vela_format_log_message(pattern, type, context, latin1(message));
 }
 
 TEST(MessagePatternFormat, TypeTexts)
@@ -57,7 +62,7 @@ TEST(MessagePatternFormat, TypeTexts)
         { FatalMessage, "fatal" },       { InfoMessage, "info" },
     };
     for (const auto &[type, text] : types)
-        EXPECT_EQ(format("%{type}", type, context, "m").text, text);
+        EXPECT_EQ(format("%{type}", type, context, "m").text, latin1(text));
     const ZvFormattedMessage unknown = format("%{type}", ZvMessageType(42), context, "m");
     EXPECT_TRUE(unknown.isNull);
 }
@@ -69,7 +74,7 @@ TEST(MessagePatternFormat, NullAndEmptyResults)
     EXPECT_TRUE(format("%{category}", WarningMessage, nullCategory, "m").isNull);
     const ZvFormattedMessage empty = format("%{category}", WarningMessage, emptyCategory, "m");
     EXPECT_FALSE(empty.isNull);
-    EXPECT_EQ(empty.text, "");
+    EXPECT_TRUE(empty.text.isEmpty());
     // An empty message still makes the result non-null.
     EXPECT_FALSE(format("%{message}", WarningMessage, nullCategory, "").isNull);
     // So does an unsupported placeholder, which leaves an empty text.
@@ -82,16 +87,17 @@ TEST(MessagePatternFormat, ContextFields)
     const ZvMessageContext known("a/b.cpp", 17, "void f(int)", "default");
     const ZvMessageContext unknown;
     const char *pattern = "%{file}:%{line}:%{function}";
-    EXPECT_EQ(format(pattern, WarningMessage, known, "m").text, "a/b.cpp:17:f");
-    EXPECT_EQ(format(pattern, WarningMessage, unknown, "m").text, "unknown:0:unknown");
+    EXPECT_EQ(format(pattern, WarningMessage, known, "m").text, latin1("a/b.cpp:17:f"));
+    EXPECT_EQ(format(pattern, WarningMessage, unknown, "m").text, latin1("unknown:0:unknown"));
 }
 
 TEST(MessagePatternFormat, CategoryConditional)
 {
     const char *pattern = ZvMessagePattern::defaultPattern;
-    EXPECT_EQ(format(pattern, WarningMessage, ZvMessageContext(nullptr, 0, nullptr, "default"), "m").text, "m");
-    EXPECT_EQ(format(pattern, WarningMessage, ZvMessageContext(nullptr, 0, nullptr, nullptr), "m").text, "m");
-    EXPECT_EQ(format(pattern, WarningMessage, ZvMessageContext(nullptr, 0, nullptr, "net"), "m").text, "net: m");
+    EXPECT_EQ(format(pattern, WarningMessage, ZvMessageContext(nullptr, 0, nullptr, "default"), "m").text, latin1("m"));
+    EXPECT_EQ(format(pattern, WarningMessage, ZvMessageContext(nullptr, 0, nullptr, nullptr), "m").text, latin1("m"));
+    EXPECT_EQ(format(pattern, WarningMessage, ZvMessageContext(nullptr, 0, nullptr, "net"), "m").text,
+              latin1("net: m"));
 }
 
 struct PatternErrorCase
@@ -107,7 +113,7 @@ class MessagePatternErrors : public ::testing::TestWithParam<PatternErrorCase>
 TEST_P(MessagePatternErrors, Reported)
 {
     ZvMessagePattern pattern;
-    EXPECT_EQ(pattern.setPattern(GetParam().pattern), GetParam().errors);
+    EXPECT_EQ(pattern.setPattern(latin1(GetParam().pattern)), latin1(GetParam().errors));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,13 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessagePatternLexing, PlaceholdersAndTextSplitAtBraces)
 {
     ZvMessagePattern pattern;
-    pattern.setPattern("a}%{message}}b%{");
+    pattern.setPattern(latin1("a}%{message}}b%{"));
     ASSERT_EQ(pattern.tokens.size(), 4u);
     EXPECT_EQ(pattern.tokens[0].text, "a}");
     EXPECT_EQ(pattern.tokens[1].kind, ZvMessagePatternToken::Message);
     EXPECT_EQ(pattern.tokens[2].text, "}b");
     EXPECT_EQ(pattern.tokens[3].text, "%{"); // unterminated: literal text
     EXPECT_EQ(pattern.tokens[3].kind, ZvMessagePatternToken::Literal);
+}
+
+TEST(MessagePatternLexing, LiteralsBecomeLatin1)
+{
+    ZvMessagePattern pattern;
+    pattern.setPattern(ZvString::fromUtf8("\xc3\xa9\xe2\x82\xac%{message}"));
+    ASSERT_EQ(pattern.tokens.size(), 2u);
+    EXPECT_EQ(pattern.tokens[0].text, "\xe9?");
+}
+
+TEST(MessagePatternFormat, MessageKeepsItsUnits)
+{
+    ZvMessagePattern pattern;
+    pattern.setPattern(latin1("[%{message}]"));
+    const ZvString message = ZvString::fromUtf8("\xe2\x82\xac");
+    EXPECT_EQ(vela_format_log_message(pattern, WarningMessage, ZvMessageContext(), message).text,
+              ZvString::fromUtf8("[\xe2\x82\xac]"));
 }
 
 } // namespace

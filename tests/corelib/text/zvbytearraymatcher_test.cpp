@@ -180,7 +180,7 @@ TEST(ZvByteArrayMatcherTest, AgreesWithNaiveSearch)
     std::mt19937 rng(20240611);
     const std::vector<std::string> alphabets = { "ab", std::string("a\x80\xff"), std::string("ab\0", 3) };
     const int needleLengths[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 31, 32, 33, 64, 254, 255, 256, 257, 300 };
-    const int haystackLengths[] = { 0, 1, 2, 5, 6, 7, 40, 499, 500, 501, 502, 777, 2048 };
+    const int haystackLengths[] = { 0, 1, 2, 5, 6, 7, 40, 499, 500, 501, 502, 777, 2048, 4400, 9000 };
     int searches = 0;
     int found = 0;
 
@@ -250,6 +250,45 @@ TEST(ZvByteArrayMatcherTest, AgreesWithNaiveSearch)
     }
     // The tables above must really exercise matches, not only misses.
     EXPECT_GT(found, searches / 4);
+}
+
+// Long searches run four scans over consecutive parts of the haystack; a match
+// on either side of a part's edge, or matches in several parts, still give the
+// first position.
+TEST(ZvByteArrayMatcherTest, LongSearchesFindTheFirstMatchAcrossTheirParts)
+{
+    const std::string needle = "0123456789abcdefXYZ";
+    const int pl = int(needle.size());
+    const int n = 20000;
+    for (int from : { 0, 3, 777 }) {
+        // The candidate ends from + pl - 1 ... n - 1 are cut into quarters.
+        const int first = from + pl - 1;
+        const int quarter = (n - first) / 4;
+        for (int part = 1; part <= 3; ++part) {
+            const int edge = first + part * quarter; // first candidate end of the part
+            for (int shift = -pl - 1; shift <= pl + 1; ++shift) {
+                std::string hay(size_t(n), '-');
+                const int start = edge - (pl - 1) + shift;
+                hay.replace(size_t(start), size_t(pl), needle);
+                // A later match that a later part finds sooner.
+                hay.replace(size_t(n - pl), size_t(pl), needle);
+                SCOPED_TRACE(testing::Message() << "from " << from << " part " << part << " shift " << shift);
+                const ExactBuffer h(hay);
+                const int expected = start >= from ? start : n - pl;
+                ASSERT_EQ(zvFindByteArray(h.data(), n, from, needle.data(), pl), expected);
+                ASSERT_EQ(ZvByteArrayMatcher(needle.data(), pl).indexIn(h.raw(), from), expected);
+            }
+        }
+    }
+
+    // Matches in parts 2 and 3 only, and none at all.
+    std::string hay(size_t(n), '-');
+    hay.replace(15000, size_t(pl), needle);
+    hay.replace(11000, size_t(pl), needle);
+    const ExactBuffer h(hay);
+    EXPECT_EQ(zvFindByteArray(h.data(), n, 0, needle.data(), pl), 11000);
+    EXPECT_EQ(zvFindByteArray(h.data(), n, 11001, needle.data(), pl), 15000);
+    EXPECT_EQ(zvFindByteArray(h.data(), n, 15001, needle.data(), pl), -1);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TYPED_TEST(ListTest, InsertInTheMiddleMovesTheShorterSide)
     const std::vector<Step> steps = {
         { 1, { 6, 1, 5 } },  // index 1 of 3: left side is shorter
         { 2, { 6, 1, 6 } },  // index 2 of 4: equal sides go right
-        { 1, { 6, 0, 6 } },  // no room at the end: left
+        { 4, { 6, 0, 6 } },  // second half, but no room at the end: left
         { 2, { 14, 0, 7 } }, // no room at all: grow, then right
         { 5, { 14, 0, 8 } },
     };
@@ -239,22 +239,24 @@ TYPED_TEST(ListTest, LongRunningQueueKeepsABoundedBlock)
 
 TYPED_TEST(ListTest, RemoveMovesTheShorterSide)
 {
-    const int s = 7;
-    for (int i = 0; i < s; ++i) {
-        ZvList<TypeParam> list;
-        for (int v = 0; v < s; ++v)
-            list.append(this->make(v));
-        std::vector<void *> slotsBefore(list.data_ptr()->array, list.data_ptr()->array + s);
-        list.removeAt(i);
-        std::vector<int> model = range(0, s - 1);
-        model.erase(model.begin() + i);
-        EXPECT_EQ(valuesOf(list), model);
-        const Layout expected = i < s - i ? Layout{ 14, 1, s } : Layout{ 14, 0, s - 1 };
-        EXPECT_EQ(layoutOf(list), expected) << "removing index " << i;
-        if (i == 0) {
-            // Removing the first element moves nothing: the other slots are untouched.
-            for (int k = 1; k < s; ++k)
-                EXPECT_EQ(list.data_ptr()->array[k], slotsBefore[size_t(k)]);
+    for (int s : { 6, 7 }) { // an even size has a middle index with equal sides
+        const int alloc = s <= 6 ? 6 : 14;
+        for (int i = 0; i < s; ++i) {
+            ZvList<TypeParam> list;
+            for (int v = 0; v < s; ++v)
+                list.append(this->make(v));
+            std::vector<void *> slotsBefore(list.data_ptr()->array, list.data_ptr()->array + s);
+            list.removeAt(i);
+            std::vector<int> model = range(0, s - 1);
+            model.erase(model.begin() + i);
+            EXPECT_EQ(valuesOf(list), model);
+            const Layout expected = i < s - i ? Layout{ alloc, 1, s } : Layout{ alloc, 0, s - 1 };
+            EXPECT_EQ(layoutOf(list), expected) << "removing index " << i << " of " << s;
+            if (i == 0) {
+                // Removing the first element moves nothing: the other slots are untouched.
+                for (int k = 1; k < s; ++k)
+                    EXPECT_EQ(list.data_ptr()->array[k], slotsBefore[size_t(k)]);
+            }
         }
     }
 }
@@ -642,7 +644,8 @@ TEST(ListMove, MovedFromListIsNull)
     EXPECT_EQ(a.data_ptr(), sharedNull());
     a = std::move(b);
     EXPECT_EQ(a.data_ptr(), block);
-    a = a; // self-assignment is harmless
+    ZvList<int> &self = a;
+    a = self; // self-assignment is harmless
     EXPECT_EQ(valuesOf(a), range(1, 3));
 }
 

@@ -1,0 +1,71 @@
+#include "zvsystemerror.h"
+
+#include "../global/zvlogging.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// White space at both ends goes: some C libraries end their texts with a line break.
+// TODO(string views): use the string's own trimming once it exists.
+ZvString trimmedText(const ZvString &text)
+{
+    const ZvChar *units = text.constData();
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && units[begin].isSpace())
+        ++begin;
+    while (end > begin && units[end - 1].isSpace())
+        --end;
+    if (begin == 0 && end == text.size())
+        return text;
+    return text.mid(begin, end - begin);
+}
+
+ZvString standardLibraryText(int errorCode)
+{
+    switch (errorCode) {
+    case 0:
+        return ZvString();
+    case ENOENT:
+        return ZvString::fromLatin1("No such file or directory");
+    case EACCES:
+        return ZvString::fromLatin1("Permission denied");
+    case EMFILE:
+        return ZvString::fromLatin1("Too many open files");
+    case ENOSPC:
+        return ZvString::fromLatin1("No space left on device");
+    default:
+        return trimmedText(ZvString::fromLocal8Bit(std::strerror(errorCode)));
+    }
+}
+
+} // namespace
+
+ZvString ZvSystemError::string(ErrorScope errorScope, int errorCode)
+{
+    switch (errorScope) {
+    case NoError:
+        break;
+    case StandardLibraryError:
+    case NativeError:
+        return standardLibraryText(errorCode);
+    default:
+        ZvMessageLogger(__FILE__, __LINE__,
+                        "static ZvString ZvSystemError::string(ErrorScope, int)")
+            .warning("invalid error scope");
+        break;
+    }
+    return ZvString::fromLatin1("No error");
+}
+
+ZvString ZvSystemError::stdString(int errorCode)
+{
+    return standardLibraryText(errorCode == -1 ? errno : errorCode);
+}
+
+ZvString vela_error_string(int errorCode)
+{
+    return ZvSystemError::stdString(errorCode);
+}

@@ -1,0 +1,382 @@
+// ZvString: the text type of the whole system, an implicitly shared sequence
+// of UTF-16 units on a ZvArrayData block. Null, empty and literal strings cost
+// no allocation; copies share the block until one of them writes.
+#ifndef ZVSTRING_H
+#define ZVSTRING_H
+
+#include "../global/zvglobal.h"
+#include "../global/zvtypeinfo.h"
+#include "../tools/zvarraydata.h"
+#include "zvbytearray.h"
+#include "zvchar.h"
+#include "zvlatin1string.h"
+#include "zvstringview.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+class ZvCharRef;
+class ZvString;
+
+// A block of a string: 16-bit units, pointer alignment. An owned block keeps a
+// zero unit after the last one.
+typedef ZvTypedArrayData<ushort> ZvStringData;
+
+// Hands a ready block (a static literal) to a string without counting it.
+struct ZvStringDataPtr
+{
+    ZvStringData *ptr;
+};
+
+// A string over a static literal block (pass a u"..." literal): no
+// allocation, no counting; the first write detaches into a heap block.
+#define ZvStringLiteral(str)                                                                      \
+    ([]() -> ZvString {                                                                           \
+        enum { Size = sizeof(str) / sizeof(char16_t) - 1 };                                       \
+        static const ZvStaticArrayData<char16_t, Size> zvstring_literal = {                       \
+            ZV_STATIC_ARRAY_DATA_HEADER_INITIALIZER(Size), str };                                 \
+        const ZvStringDataPtr holder = { static_cast<ZvStringData *>(                             \
+            const_cast<ZvArrayData *>(&zvstring_literal.header)) };                               \
+        return ZvString(holder);                                                                  \
+    }())
+
+class ZvString
+{
+public:
+    typedef ZvStringData Data;
+    typedef ZvChar *iterator;
+    typedef const ZvChar *const_iterator;
+    typedef ZvChar value_type;
+    typedef int size_type;
+
+    // ---- construction and assignment ----
+
+    ZvString() noexcept : d(Data::sharedNull()) {}
+    ZvString(const ZvChar *unicode, int size = -1);
+    ZvString(ZvChar c);
+    ZvString(int size, ZvChar c);
+    ZvString(int size, Vela::Initialization);
+    ZvString(ZvLatin1String latin1) : ZvString(fromLatin1(latin1.latin1(), latin1.size())) {}
+    // 8-bit text is UTF-8.
+    ZvString(const char *ch) : ZvString(fromUtf8(ch)) {}
+    ZvString(const ZvByteArray &a) : ZvString(fromUtf8(a)) {}
+    explicit ZvString(ZvStringDataPtr dd) noexcept : d(dd.ptr) {}
+    ZvString(const ZvString &other) noexcept;
+    ZvString(ZvString &&other) noexcept : d(other.d) { other.d = Data::sharedNull(); }
+    ~ZvString() { release(d); }
+
+    ZvString &operator=(const ZvString &other) noexcept;
+    ZvString &operator=(ZvString &&other) noexcept;
+    ZvString &operator=(ZvChar c);
+    ZvString &operator=(ZvLatin1String latin1);
+    ZvString &operator=(const char *ch) { return operator=(fromUtf8(ch)); }
+    ZvString &operator=(const ZvByteArray &a) { return operator=(fromUtf8(a)); }
+
+    void swap(ZvString &other) noexcept
+    {
+        Data *t = d;
+        d = other.d;
+        other.d = t;
+    }
+
+    // Over the caller's units, which must stay valid and unchanged while any
+    // string refers to them; the first write copies them.
+    static ZvString fromRawData(const ZvChar *unicode, int size);
+    ZvString &setRawData(const ZvChar *unicode, int size);
+    ZvString &setUnicode(const ZvChar *unicode, int size);
+    ZvString &setUtf16(const ushort *utf16, int size)
+    {
+        return setUnicode(reinterpret_cast<const ZvChar *>(utf16), size);
+    }
+    ZvString &fill(ZvChar c, int size = -1);
+
+    // ---- conversion from bytes ----
+
+    static ZvString fromLatin1(const char *str, int size = -1) { return fromLatin1_helper(str, size); }
+    static ZvString fromLatin1(const ZvByteArray &str)
+    {
+        return str.isNull() ? ZvString() : fromLatin1_helper(str.constData(), str.size());
+    }
+    static ZvString fromUtf8(const char *str, int size = -1)
+    {
+        return fromUtf8_helper(str, (str && size == -1) ? int(std::strlen(str)) : size);
+    }
+    static ZvString fromUtf8(const ZvByteArray &str)
+    {
+        return str.isNull() ? ZvString() : fromUtf8_helper(str.constData(), str.size());
+    }
+    static ZvString fromAscii(const char *str, int size = -1)
+    {
+        return fromAscii_helper(str, (str && size == -1) ? int(std::strlen(str)) : size);
+    }
+    static ZvString fromLocal8Bit(const char *str, int size = -1) { return fromLocal8Bit_helper(str, size); }
+    static ZvString fromLocal8Bit(const ZvByteArray &str)
+    {
+        return str.isNull() ? ZvString() : fromLocal8Bit_helper(str.constData(), str.size());
+    }
+    // The units in memory order; a leading byte-order mark is dropped, a
+    // byte-swapped one makes the rest byte-swapped.
+    static ZvString fromUtf16(const ushort *unicode, int size = -1);
+    static ZvString fromUtf16(const char16_t *str, int size = -1)
+    {
+        return fromUtf16(reinterpret_cast<const ushort *>(str), size);
+    }
+
+    // ---- conversion to bytes ----
+
+    ZvByteArray toLatin1() const & { return toLatin1_helper(*this); }
+    // A string about to be discarded gives its block to the byte array.
+    ZvByteArray toLatin1() && { return toLatin1_helper_inplace(*this); }
+    ZvByteArray toUtf8() const { return toUtf8_helper(*this); }
+    ZvByteArray toLocal8Bit() const { return toLocal8Bit_helper(isNull() ? nullptr : constData(), size()); }
+
+    // ---- size and capacity ----
+
+    int size() const noexcept { return d->size; }
+    int length() const noexcept { return d->size; }
+    int count() const noexcept { return d->size; }
+    bool isEmpty() const noexcept { return d->size == 0; }
+    bool isNull() const noexcept { return d == Data::sharedNull(); }
+    // Units that fit without reallocation.
+    int capacity() const noexcept { return d->alloc ? int(d->alloc) - 1 : 0; }
+    void reserve(int size);
+    void squeeze();
+    void resize(int size);
+    void resize(int size, ZvChar fillChar);
+    void truncate(int pos)
+    {
+        if (pos < d->size)
+            resize(pos);
+    }
+    void chop(int n)
+    {
+        if (n > 0)
+            resize(d->size - n);
+    }
+    void clear()
+    {
+        if (!isNull())
+            *this = ZvString();
+    }
+
+    void detach()
+    {
+        if (d->ref.isShared() || isRaw())
+            reallocData(uint(d->size) + 1u, false);
+    }
+    bool isDetached() const noexcept { return !d->ref.isShared(); }
+    bool isSharedWith(const ZvString &other) const noexcept { return d == other.d; }
+
+    // ---- access ----
+
+    ZvChar *data()
+    {
+        detach();
+        return reinterpret_cast<ZvChar *>(d->data());
+    }
+    const ZvChar *data() const noexcept { return reinterpret_cast<const ZvChar *>(d->data()); }
+    const ZvChar *constData() const noexcept { return reinterpret_cast<const ZvChar *>(d->data()); }
+    const ZvChar *unicode() const noexcept { return reinterpret_cast<const ZvChar *>(d->data()); }
+    // Zero-terminated units; an external string is copied first.
+    const ushort *utf16() const;
+
+    ZvChar at(int i) const
+    {
+        ZV_ASSERT(uint(i) < uint(size()));
+        return constData()[i];
+    }
+    ZvChar operator[](int i) const
+    {
+        ZV_ASSERT(uint(i) < uint(size()));
+        return constData()[i];
+    }
+    inline ZvCharRef operator[](int i);
+
+    iterator begin() { return data(); }
+    iterator end() { return data() + d->size; }
+    const_iterator begin() const noexcept { return constData(); }
+    const_iterator end() const noexcept { return constData() + d->size; }
+    const_iterator cbegin() const noexcept { return constData(); }
+    const_iterator cend() const noexcept { return constData() + d->size; }
+    const_iterator constBegin() const noexcept { return constData(); }
+    const_iterator constEnd() const noexcept { return constData() + d->size; }
+
+    // ---- editing ----
+
+    ZvString &append(const ZvString &s);
+    ZvString &append(const ZvChar *unicode, int size);
+    ZvString &append(ZvLatin1String s);
+    ZvString &append(ZvChar c);
+
+    ZvString &insert(int i, ZvLatin1String s);
+    ZvString &insert(int i, ZvChar c);
+    ZvString &insert(int i, const ZvChar *unicode, int size);
+    ZvString &insert(int i, const ZvString &s) { return insert(i, s.constData(), s.size()); }
+
+    ZvString &remove(int pos, int len);
+
+    ZvString &replace(int pos, int len, const ZvString &after)
+    {
+        return replace(pos, len, after.constData(), after.size());
+    }
+    ZvString &replace(int pos, int len, ZvChar after) { return replace(pos, len, &after, 1); }
+    ZvString &replace(int pos, int len, const ZvChar *unicode, int size);
+    // Replaces blen units at each of count ascending, non-overlapping positions
+    // by the alen units of after, in one pass (the engine of every replace).
+    void replaceAtPositions(const uint *positions, int count, int blen, const ZvChar *after, int alen);
+
+    ZvString &operator+=(const ZvString &s) { return append(s); }
+    ZvString &operator+=(ZvChar c) { return append(c); }
+    ZvString &operator+=(ZvLatin1String s) { return append(s); }
+    ZvString &operator+=(const char *s) { return append(fromUtf8(s)); }
+    ZvString &operator+=(const ZvByteArray &s) { return append(fromUtf8(s)); }
+
+    // ---- substrings, padding, case ----
+
+    ZvString mid(int position, int n = -1) const;
+    ZvString left(int n) const;
+    ZvString right(int n) const;
+    ZvString leftJustified(int width, ZvChar fill = ZvChar(' '), bool truncate = false) const;
+    ZvString rightJustified(int width, ZvChar fill = ZvChar(' '), bool truncate = false) const;
+
+    ZvString toLower() const & { return toLower_helper(*this); }
+    ZvString toLower() && { return toLower_helper(*this); }
+    ZvString toUpper() const & { return toUpper_helper(*this); }
+    ZvString toUpper() && { return toUpper_helper(*this); }
+
+    // ---- equality (unit by unit; the null and the empty string are equal) ----
+
+    bool operator==(ZvLatin1String s) const noexcept;
+    bool operator!=(ZvLatin1String s) const noexcept { return !operator==(s); }
+
+private:
+    friend class ZvCharRef;
+
+    static void release(Data *data) noexcept
+    {
+        if (!data->ref.deref())
+            Data::deallocate(data);
+    }
+    // Units lying outside the block: fromRawData().
+    bool isRaw() const noexcept { return d->offset != qptrdiff(sizeof(ZvArrayData)); }
+    // Alone on a block that keeps its own units, so it may be written in place.
+    bool ownsBlockAlone() const noexcept { return !d->ref.isShared() && !isRaw() && d->isMutable(); }
+    void reallocData(uint alloc, bool grow = false);
+    // Room for extra more units at the end, detached; the size is unchanged.
+    void reserveForAppend(int extra);
+
+    static ZvString fromLatin1_helper(const char *str, int size);
+    static ZvString fromUtf8_helper(const char *str, int size);
+    static ZvString fromAscii_helper(const char *str, int size);
+    static ZvString fromLocal8Bit_helper(const char *str, int size);
+    static ZvByteArray toLatin1_helper(const ZvString &string);
+    static ZvByteArray toLatin1_helper_inplace(ZvString &string);
+    static ZvByteArray toUtf8_helper(const ZvString &string);
+    static ZvByteArray toLocal8Bit_helper(const ZvChar *data, int size);
+    static ZvString toLower_helper(const ZvString &str);
+    static ZvString toLower_helper(ZvString &str);
+    static ZvString toUpper_helper(const ZvString &str);
+    static ZvString toUpper_helper(ZvString &str);
+
+    Data *d;
+};
+
+ZV_DECLARE_SHARED(ZvString);
+
+// A writable reference to one unit of a string, from the non-const index
+// operator. Writing past the end or into a shared string still works, with a
+// deprecation warning.
+class ZvCharRef
+{
+public:
+    operator ZvChar() const noexcept
+    {
+        return uint(i) < uint(s.d->size) ? s.constData()[i] : ZvChar();
+    }
+    ZvCharRef &operator=(ZvChar c);
+    ZvCharRef &operator=(const ZvCharRef &c) { return operator=(ZvChar(c)); }
+
+    ushort unicode() const noexcept { return ZvChar(*this).unicode(); }
+    bool isNull() const noexcept { return ZvChar(*this).isNull(); }
+
+    friend bool operator==(const ZvCharRef &a, ZvChar b) noexcept { return ZvChar(a) == b; }
+    friend bool operator==(const ZvCharRef &a, const ZvCharRef &b) noexcept { return ZvChar(a) == ZvChar(b); }
+
+private:
+    friend class ZvString;
+    ZvCharRef(ZvString &str, int idx) noexcept : s(str), i(idx) {}
+
+    ZvString &s;
+    int i;
+};
+
+inline ZvCharRef ZvString::operator[](int i)
+{
+    ZV_ASSERT(i >= 0);
+    return ZvCharRef(*this, i);
+}
+
+inline ZvStringView::ZvStringView(const ZvString &str) noexcept
+    : m_size(str.size()), m_data(str.isNull() ? nullptr : str.constData())
+{
+}
+
+bool operator==(const ZvString &s1, const ZvString &s2) noexcept;
+inline bool operator!=(const ZvString &s1, const ZvString &s2) noexcept { return !(s1 == s2); }
+inline bool operator==(ZvLatin1String s1, const ZvString &s2) noexcept { return s2 == s1; }
+inline bool operator!=(ZvLatin1String s1, const ZvString &s2) noexcept { return s2 != s1; }
+
+inline ZvString operator+(const ZvString &s1, const ZvString &s2)
+{
+    ZvString t(s1);
+    t += s2;
+    return t;
+}
+inline ZvString operator+(ZvString &&s1, const ZvString &s2)
+{
+    s1 += s2;
+    return std::move(s1);
+}
+inline ZvString operator+(const ZvString &s1, ZvChar s2)
+{
+    ZvString t(s1);
+    t += s2;
+    return t;
+}
+inline ZvString operator+(ZvChar s1, const ZvString &s2)
+{
+    ZvString t(s1);
+    t += s2;
+    return t;
+}
+inline ZvString operator+(const ZvString &s1, ZvLatin1String s2)
+{
+    ZvString t(s1);
+    t += s2;
+    return t;
+}
+inline ZvString operator+(ZvLatin1String s1, const ZvString &s2)
+{
+    ZvString t(s1);
+    t += s2;
+    return t;
+}
+inline ZvString operator+(const ZvString &s1, const char *s2)
+{
+    ZvString t(s1);
+    t += s2;
+    return t;
+}
+inline ZvString operator+(const char *s1, const ZvString &s2)
+{
+    ZvString t = ZvString::fromUtf8(s1);
+    t += s2;
+    return t;
+}
+
+// Brings data[from, size) into a normalisation form (0 D, 1 C, 2 KD, 3 KC) in
+// place. Text that already is in that form is left untouched, not detached.
+void vela_string_normalize(ZvString *data, int form, int from = 0);
+
+#endif // ZVSTRING_H

@@ -1,0 +1,193 @@
+// The UTF-8 and UTF-16 decoders over arbitrary bytes: no crash, no access
+// outside the buffers, both UTF-8 forms and an independent decoder agree,
+// UTF-16 fed in random pieces through a state equals one call, and
+// well-formed text survives UTF-16 -> UTF-8 -> UTF-16 and Latin-1 round trips.
+#include "text/zvstring.h"
+#include "text/zvstringconverter_p.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
+            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);        \
+            std::abort();                                                                 \
+        }                                                                                 \
+    } while (false)
+
+std::u16string units(const ZvString &s)
+{
+    return std::u16string(reinterpret_cast<const char16_t *>(s.constData()), size_t(s.size()));
+}
+
+// Decoding after the table of well-formed byte sequences: whatever does not
+// start a complete well-formed sequence is one U+FFFD for its first byte.
+std::u16string referenceDecode(const unsigned char *b, size_t n)
+{
+    std::u16string out;
+    size_t i = 0;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        i = 3;
+    auto in = [&](size_t k, unsigned lo, unsigned hi) { return i + k < n && b[i + k] >= lo && b[i + k] <= hi; };
+    while (i < n) {
+        const unsigned c = b[i];
+        int len = 0;
+        if (c < 0x80)
+            len = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            len = in(1, 0x80, 0xBF) ? 2 : 0;
+        else if (c == 0xE0)
+            len = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            len = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+        else if (c == 0xED)
+            len = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+        else if (c == 0xF0)
+            len = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+        else if (c >= 0xF1 && c <= 0xF3)
+            len = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+        else if (c == 0xF4)
+            len = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+        if (len == 0) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : (c & (0xFF >> (len + 1)));
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        if (cp >= 0x10000) {
+            out.push_back(char16_t(0xD7C0 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+        i += size_t(len);
+    }
+    return out;
+}
+
+void checkUtf8(const uint8_t *data, size_t size)
+{
+    const char *bytes = reinterpret_cast<const char *>(data);
+    const int length = int(size);
+
+    // Exactly one unit per byte on the heap: a write beyond shows.
+    std::vector<ZvChar> buffer(size);
+    const ZvChar *end = ZvUtf8::convertToUnicode(buffer.data(), bytes, length);
+    FUZZ_CHECK(end >= buffer.data() && end <= buffer.data() + size);
+    const std::u16string fromBuffer(reinterpret_cast<const char16_t *>(buffer.data()), size_t(end - buffer.data()));
+
+    const ZvString s = ZvUtf8::convertToUnicode(bytes, length);
+    FUZZ_CHECK(!s.isNull());
+    FUZZ_CHECK(s.constData()[s.size()] == ZvChar(0));
+    FUZZ_CHECK(units(s) == fromBuffer);
+    FUZZ_CHECK(units(s) == referenceDecode(data, size));
+    FUZZ_CHECK(units(ZvString::fromUtf8(bytes, length)) == units(s));
+
+    // The comparison decodes the same way, only without dropping a leading mark.
+    const bool leadingMark = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+    if (!leadingMark)
+        FUZZ_CHECK(ZvUtf8::compareUtf8(bytes, length, s.constData(), s.size()) == 0);
+
+    // The decoded text is well-formed: encoding and decoding it again changes
+    // nothing (a leading U+FEFF comes back as a mark and is dropped).
+    const ZvByteArray again = ZvUtf8::convertFromUnicode(s.constData(), s.size());
+    std::u16string expected = units(s);
+    if (!expected.empty() && expected[0] == 0xFEFF)
+        expected.erase(0, 1);
+    FUZZ_CHECK(units(ZvUtf8::convertToUnicode(again.constData(), again.size())) == expected);
+}
+
+void checkUtf16(const uint8_t *data, size_t size)
+{
+    const char *bytes = reinterpret_cast<const char *>(data);
+    // The last byte picks the byte order and seeds the piece sizes.
+    const int byteOrder = size ? data[size - 1] % 3 : 0;
+    std::minstd_rand rng(size ? data[0] * 131u + data[size / 2] : 1u);
+
+    ZvTextCodec::ConverterState whole;
+    const ZvString oneCall = ZvUtf16::convertToUnicode(bytes, int(size), &whole, byteOrder);
+    FUZZ_CHECK(oneCall.constData()[oneCall.size()] == ZvChar(0));
+    FUZZ_CHECK(size_t(oneCall.size()) <= size / 2);
+    // Without a state only an odd last byte is lost.
+    FUZZ_CHECK(units(ZvUtf16::convertToUnicode(bytes, int(size), nullptr, byteOrder)) == units(oneCall));
+
+    ZvTextCodec::ConverterState state;
+    std::u16string pieces;
+    size_t at = 0;
+    while (at < size) {
+        const size_t piece = std::min<size_t>(size - at, rng() % 7);
+        pieces += units(ZvUtf16::convertToUnicode(bytes + at, int(piece), &state, byteOrder));
+        at += piece;
+    }
+    FUZZ_CHECK(pieces == units(oneCall));
+    FUZZ_CHECK(state.pendingCount == whole.pendingCount);
+    FUZZ_CHECK(state.stateData[1] == whole.stateData[1]);
+    if (size >= 2) {
+        FUZZ_CHECK(state.flags == whole.flags);
+        FUZZ_CHECK(state.stateData[0] == whole.stateData[0]);
+    }
+}
+
+void checkRoundTrips(const uint8_t *data, size_t size)
+{
+    std::u16string text(size / 2, u'\0');
+    std::memcpy(text.data(), data, text.size() * 2);
+    const ZvChar *u = reinterpret_cast<const ZvChar *>(text.data());
+    const int n = int(text.size());
+
+    bool wellFormed = true;
+    bool latin1 = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        latin1 = latin1 && c <= 0xFF;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            wellFormed = false;
+    }
+
+    const ZvByteArray utf8 = ZvUtf8::convertFromUnicode(u, n);
+    FUZZ_CHECK(utf8.size() <= 3 * n);
+    FUZZ_CHECK(utf8.constData()[utf8.size()] == '\0');
+    if (wellFormed) {
+        FUZZ_CHECK(ZvUtf8::compareUtf8(utf8.constData(), utf8.size(), u, n) == 0);
+        std::u16string expected = text;
+        if (!expected.empty() && expected[0] == 0xFEFF)
+            expected.erase(0, 1); // written as a mark, read back as one
+        FUZZ_CHECK(units(ZvUtf8::convertToUnicode(utf8.constData(), utf8.size())) == expected);
+    }
+
+    const ZvString string(u, n);
+    const ZvByteArray narrow = string.toLatin1();
+    FUZZ_CHECK(narrow.size() == n);
+    for (int i = 0; i < n; ++i)
+        FUZZ_CHECK(uchar(narrow.constData()[i]) == (text[size_t(i)] > 0xFF ? uchar('?') : uchar(text[size_t(i)])));
+    if (latin1)
+        FUZZ_CHECK(units(ZvString::fromLatin1(narrow)) == text);
+    // Narrowing a discarded string over its own block gives the same bytes.
+    ZvString discard(u, n);
+    const ZvByteArray inPlace = std::move(discard).toLatin1();
+    FUZZ_CHECK(inPlace == narrow);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    checkUtf8(data, size);
+    checkUtf16(data, size);
+    checkRoundTrips(data, size);
+    return 0;
+}
