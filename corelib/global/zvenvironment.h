@@ -2,7 +2,7 @@
 #ifndef ZVENVIRONMENT_H
 #define ZVENVIRONMENT_H
 
-#include "../text/zvbytearray.h"
+#include "text/zvbytearray.h"
 
 #include <ctime>
 

@@ -1,8 +1,8 @@
 #include "zvlogging_p.h"
 
 #include "zvenvironment.h"
-#include "../kernel/zvsystemerror.h"
-#include "../text/zvbytearray.h"
+#include "kernel/zvsystemerror.h"
+#include "text/zvbytearray.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #define ZVLOGGING_P_H
 
 #include "zvlogging.h"
-#include "../text/zvstring.h"
+#include "text/zvstring.h"
 
 #include <string>
 #include <vector>

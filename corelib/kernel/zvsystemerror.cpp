@@ -1,6 +1,6 @@
 #include "zvsystemerror.h"
 
-#include "../global/zvlogging.h"
+#include "global/zvlogging.h"
 
 #include <cerrno>
 #include <cstring>

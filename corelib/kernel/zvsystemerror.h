@@ -2,7 +2,7 @@
 #ifndef ZVSYSTEMERROR_H
 #define ZVSYSTEMERROR_H
 
-#include "../text/zvstring.h"
+#include "text/zvstring.h"
 
 class ZvSystemError
 {

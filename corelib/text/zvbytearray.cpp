@@ -1,6 +1,6 @@
 #include "zvbytearray.h"
 
-#include "../global/zvlogging.h"
+#include "global/zvlogging.h"
 #include "zvbytearraymatcher.h"
 #include "zvlocaletools_p.h"
 

@@ -3,9 +3,9 @@
 #ifndef ZVBYTEARRAY_H
 #define ZVBYTEARRAY_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
-#include "../tools/zvarraydata.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
+#include "tools/zvarraydata.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #ifndef ZVCHAR_H
 #define ZVCHAR_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 
 #include <compare>
 

@@ -4,8 +4,8 @@
 #ifndef ZVLATIN1STRING_H
 #define ZVLATIN1STRING_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #ifndef ZVLOCALETOOLS_P_H
 #define ZVLOCALETOOLS_P_H
 
-#include "../global/zvglobal.h"
+#include "global/zvglobal.h"
 
 // Classic readers: white space, a sign, an optional "0x" (base 0 or 16), then
 // digits. Failures set errno (EINVAL, ERANGE) and the end pointer.

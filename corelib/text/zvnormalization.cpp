@@ -45,16 +45,6 @@ inline int combiningClass(char32_t c) noexcept
     return unicodeProperties(c)->combiningClass();
 }
 
-inline void appendCodePoint(std::u16string &units, char32_t c)
-{
-    if (ZvChar::requiresSurrogates(c)) {
-        units.push_back(char16_t(ZvChar::highSurrogate(c)));
-        units.push_back(char16_t(ZvChar::lowSurrogate(c)));
-    } else {
-        units.push_back(char16_t(c));
-    }
-}
-
 // Walks backwards from the end to stable; a code point with a decomposition of
 // the wanted kind is replaced by its units, which are then examined in turn.
 // The units before the walk position act as a stack, so that a replacement

@@ -1,7 +1,7 @@
 #include "zvstring.h"
 
-#include "../codecs/zvtextcodec.h"
-#include "../tools/zvvarlengtharray.h"
+#include "codecs/zvtextcodec.h"
+#include "tools/zvvarlengtharray.h"
 #include "zvnormalization_p.h"
 #include "zvstringconverter_p.h"
 #include "zvstringiterator_p.h"

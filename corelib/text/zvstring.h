@@ -4,9 +4,9 @@
 #ifndef ZVSTRING_H
 #define ZVSTRING_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
-#include "../tools/zvarraydata.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
+#include "tools/zvarraydata.h"
 #include "zvbytearray.h"
 #include "zvchar.h"
 #include "zvlatin1string.h"

@@ -6,8 +6,8 @@
 #ifndef ZVSTRINGCONVERTER_P_H
 #define ZVSTRINGCONVERTER_P_H
 
-#include "../codecs/zvtextcodec.h"
-#include "../global/zvglobal.h"
+#include "codecs/zvtextcodec.h"
+#include "global/zvglobal.h"
 #include "zvbytearray.h"
 #include "zvstring.h"
 #include "zvstringview.h"

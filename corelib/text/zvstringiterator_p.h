@@ -5,7 +5,7 @@
 #ifndef ZVSTRINGITERATOR_P_H
 #define ZVSTRINGITERATOR_P_H
 
-#include "../global/zvglobal.h"
+#include "global/zvglobal.h"
 #include "zvchar.h"
 
 class ZvStringIterator

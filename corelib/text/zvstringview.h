@@ -4,8 +4,8 @@
 #ifndef ZVSTRINGVIEW_H
 #define ZVSTRINGVIEW_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 #include "zvchar.h"
 
 class ZvString;

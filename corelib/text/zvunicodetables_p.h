@@ -5,7 +5,7 @@
 #ifndef ZVUNICODETABLES_P_H
 #define ZVUNICODETABLES_P_H
 
-#include "../global/zvglobal.h"
+#include "global/zvglobal.h"
 
 namespace ZvUnicodeTables {
 

@@ -3,7 +3,7 @@
 #ifndef ZVARRAYDATA_H
 #define ZVARRAYDATA_H
 
-#include "../global/zvflags.h"
+#include "global/zvflags.h"
 #include "zvrefcount.h"
 
 #include <cstring>

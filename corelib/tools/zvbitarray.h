@@ -2,7 +2,7 @@
 #ifndef ZVBITARRAY_H
 #define ZVBITARRAY_H
 
-#include "../text/zvbytearray.h"
+#include "text/zvbytearray.h"
 
 // Bits packed into a byte array: byte 0 counts the storage bits that are not
 // bits of the array (8 to 15, its own eight included); bit i is bit i % 8 of

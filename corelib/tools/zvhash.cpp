@@ -1,7 +1,7 @@
 #include "zvhash.h"
 
-#include "../global/zvenvironment.h"
-#include "../text/zvstring.h"
+#include "global/zvenvironment.h"
+#include "text/zvstring.h"
 #include "zvarraydata.h"
 
 #include <cstdio>

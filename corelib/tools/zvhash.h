@@ -9,10 +9,10 @@
 #ifndef ZVHASH_H
 #define ZVHASH_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
-#include "../text/zvbytearray.h"
-#include "../text/zvchar.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
+#include "text/zvbytearray.h"
+#include "text/zvchar.h"
 #include "zvlist.h"
 #include "zvrefcount.h"
 

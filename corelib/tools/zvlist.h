@@ -5,8 +5,8 @@
 #ifndef ZVLIST_H
 #define ZVLIST_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 #include "zvarraydata.h"
 #include "zvrefcount.h"
 

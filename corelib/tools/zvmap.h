@@ -6,8 +6,8 @@
 #ifndef ZVMAP_H
 #define ZVMAP_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 #include "zvlist.h"
 #include "zvrefcount.h"
 

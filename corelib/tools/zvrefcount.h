@@ -3,7 +3,7 @@
 #ifndef ZVREFCOUNT_H
 #define ZVREFCOUNT_H
 
-#include "../global/zvglobal.h"
+#include "global/zvglobal.h"
 
 namespace VelaPrivate {
 

@@ -4,8 +4,8 @@
 #ifndef ZVVARLENGTHARRAY_H
 #define ZVVARLENGTHARRAY_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,8 +4,8 @@
 #ifndef ZVVECTOR_H
 #define ZVVECTOR_H
 
-#include "../global/zvglobal.h"
-#include "../global/zvtypeinfo.h"
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
 #include "zvarraydata.h"
 
 #include <cstring>

@@ -427,7 +427,10 @@ def write_tables(db, path):
     out.append("// %d property records of ten words." % len(records))
     out.append("extern const Properties propertyRecords[] = {")
     for words in records:
-        out.append("    {" + ", ".join("0x%04x" % w for w in words) + "},")
+        hexes = ["0x%04x" % w for w in words]
+        # Words 4 to 7 are the caseMappings array of the record.
+        out.append("    {" + ", ".join(hexes[:4]) + ", {" + ", ".join(hexes[4:8]) + "}, "
+                   + ", ".join(hexes[8:]) + "},")
     out.append("};")
     out.append("extern const int propertyRecordCount = %d;" % len(records))
     out.append("")

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -161,6 +160,19 @@ TYPED_TEST(ListTest, InsertAtEitherEndBehavesAsPrependOrAppend)
         EXPECT_EQ(layoutOf(inserted), layoutOf(reference)) << "back, size " << size;
         EXPECT_EQ(valuesOf(inserted), valuesOf(reference));
     }
+}
+
+TEST(ListData, InsertOutsideTheUsedRangePrependsOrAppends)
+{
+    ZvList<void *> list;
+    for (int v = 1; v <= 3; ++v)
+        list.append(Elem<void *>::make(v));
+    ZvListData p{ list.data_ptr() };
+    *p.insert(10) = Elem<void *>::make(4);  // past the end: an append
+    *p.insert(-2) = Elem<void *>::make(0);  // before the start: a prepend
+    list.data_ptr() = p.d;
+    EXPECT_EQ(valuesOf(list), range(0, 4));
+    EXPECT_EQ(layoutOf(list), (Layout{ 14, 9, 14 }));
 }
 
 TYPED_TEST(ListTest, InsertInTheMiddleMovesTheShorterSide)
