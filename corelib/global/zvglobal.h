@@ -38,6 +38,8 @@ typedef std::ptrdiff_t qsizetype;
 namespace Vela {
 enum Initialization { Uninitialized };
 enum CaseSensitivity { CaseInsensitive = 0, CaseSensitive = 1 };
+// Whether splitting keeps the empty parts between adjacent separators.
+enum SplitBehaviorFlags { KeepEmptyParts = 0, SkipEmptyParts = 0x1 };
 }
 
 // Reports of broken internal invariants; they end the process (see zvlogging.cpp).

@@ -3,6 +3,7 @@
 #include "global/zvlogging.h"
 #include "zvbytearraymatcher.h"
 #include "zvlocaletools_p.h"
+#include "zvstring.h"
 
 #include <array>
 #include <climits>
@@ -910,6 +911,31 @@ ZvByteArray ZvByteArray::number(qulonglong n, int base)
 {
     ZvByteArray s;
     s.setNum(n, base);
+    return s;
+}
+
+ZvByteArray &ZvByteArray::setNum(double n, char format, int precision)
+{
+    unsigned flags = ZvLocaleData::TwoDigitExponent;
+    // Latin-1 lower-case folding: A-Z and the letters from 0xC0 (not 0xD7).
+    uchar f = uchar(format);
+    if ((f >= 'A' && f <= 'Z') || (f >= 0xc0 && f <= 0xde && f != 0xd7)) {
+        flags |= ZvLocaleData::UpperCase;
+        f = uchar(f + 0x20);
+    }
+    ZvLocaleData::FloatForm form = ZvLocaleData::DFDecimal;
+    if (f == 'e')
+        form = ZvLocaleData::DFExponent;
+    else if (f == 'g')
+        form = ZvLocaleData::DFSignificantDigits;
+    *this = ZvLocaleData::c()->doubleToString(n, precision, form, -1, flags).toLatin1();
+    return *this;
+}
+
+ZvByteArray ZvByteArray::number(double n, char format, int precision)
+{
+    ZvByteArray s;
+    s.setNum(n, format, precision);
     return s;
 }
 

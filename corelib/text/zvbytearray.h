@@ -145,11 +145,13 @@ public:
     ZvByteArray &setNum(uint n, int base = 10);
     ZvByteArray &setNum(qlonglong n, int base = 10);
     ZvByteArray &setNum(qulonglong n, int base = 10);
-    // setNum(double) and number(double) come with the C locale's double formatting.
+    // format 'e', 'f' or 'g' (upper case for capitals, other letters act as 'f').
+    ZvByteArray &setNum(double n, char format = 'g', int precision = 6);
     static ZvByteArray number(int n, int base = 10);
     static ZvByteArray number(uint n, int base = 10);
     static ZvByteArray number(qlonglong n, int base = 10);
     static ZvByteArray number(qulonglong n, int base = 10);
+    static ZvByteArray number(double n, char format = 'g', int precision = 6);
 
     ZvByteArray toHex() const { return toHex('\0'); }
     ZvByteArray toHex(char separator) const;

@@ -1,7 +1,11 @@
 #include "zvlocaletools_p.h"
 
+#include "tools/zvvarlengtharray.h"
+#include "zvstring.h"
+
 #include <cerrno>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -335,4 +339,232 @@ double vela_asciiToDouble(const char *num, int numLen, bool &ok, int &processed,
         }
     }
     return d;
+}
+
+void vela_doubleToAscii(double d, ZvLocaleData::FloatForm form, int precision, char *buf, int bufSize,
+                        bool &sign, int &length, int &decpt)
+{
+    if (bufSize == 0) {
+        decpt = 0;
+        sign = d < 0;
+        length = 0;
+        return;
+    }
+    if (std::isinf(d)) {
+        sign = d < 0;
+        if (bufSize > 2) {
+            std::memcpy(buf, "inf", 3);
+            length = 3;
+        } else {
+            length = 0;
+        }
+        return;
+    }
+    if (std::isnan(d)) {
+        sign = false; // a NaN never carries a minus sign in text
+        if (bufSize > 2) {
+            std::memcpy(buf, "nan", 3);
+            length = 3;
+        } else {
+            length = 0;
+        }
+        return;
+    }
+
+    if (form == ZvLocaleData::DFSignificantDigits && precision == 0)
+        precision = 1;
+    else if (precision > 999)
+        precision = 999;
+    else if (precision == ZvLocaleData::FloatingPointShortest)
+        precision = 17; // always reads back as the same double
+    else if (precision < 0)
+        precision = 6; // the C library's own default
+
+    if (isZero(d)) {
+        sign = false;
+        buf[0] = '0';
+        length = 1;
+        decpt = 1;
+        return;
+    }
+
+    sign = d < 0;
+    d = std::fabs(d);
+
+    char format[] = "%.000e";
+    format[2] = char('0' + precision / 100);
+    format[3] = char('0' + precision / 10 % 10);
+    format[4] = char('0' + precision % 10);
+    int formatLength = 0;
+    switch (form) {
+    case ZvLocaleData::DFExponent:
+        formatLength = precision + 7;
+        break;
+    case ZvLocaleData::DFDecimal:
+        format[5] = 'f';
+        // At most 6 digits before the point up to 524288, at most 309 above.
+        formatLength = precision + (d > 524288 ? 311 : 8);
+        break;
+    case ZvLocaleData::DFSignificantDigits:
+        format[5] = 'g';
+        formatLength = precision + 7;
+        break;
+    default:
+        ZV_ASSERT(form == ZvLocaleData::DFExponent);
+    }
+    ZV_ASSERT(formatLength >= 0);
+
+    ZvVarLengthArray<char, 256> target(formatLength);
+    int L = std::snprintf(target.data(), size_t(target.size()), format, d);
+    if (L >= target.size()) {
+        // A three-digit exponent in the 'e' form needs one byte more than
+        // the estimate: format again into the exact size.
+        target.resize(L + 1);
+        L = std::snprintf(target.data(), size_t(target.size()), format, d);
+    }
+    ZV_ASSERT(L >= 0 && L < target.size());
+    const char *text = target.constData();
+
+    int firstSignificant = 0;
+    int decptInTarget = -1;
+    for (; firstSignificant < L; ++firstSignificant) {
+        if (text[firstSignificant] == '.')
+            decptInTarget = firstSignificant;
+        else if (text[firstSignificant] != '0')
+            break;
+    }
+    if (decptInTarget == -1) {
+        decptInTarget = L;
+        for (int i = firstSignificant; i < L; ++i) {
+            if (text[i] == '.') {
+                decptInTarget = i;
+                break;
+            }
+        }
+    }
+
+    int eSign = L;
+    bool exponentFound = false;
+    if (form != ZvLocaleData::DFDecimal) {
+        for (int i = firstSignificant; i < L; ++i) {
+            if (text[i] == 'e') {
+                eSign = i;
+                exponentFound = true;
+                break;
+            }
+        }
+    }
+    if (exponentFound) {
+        bool ok = false;
+        const char *end = nullptr;
+        const qlonglong exponent = zvstrtoll(text + eSign + 1, &end, 10, &ok);
+        ZV_ASSERT(ok && end <= text + L);
+        decpt = int(exponent) + 1;
+    } else {
+        decpt = decptInTarget - firstSignificant;
+    }
+
+    if (decptInTarget > firstSignificant) {
+        // Digits before and after the point, the point left out.
+        int n = std::min(std::min(decptInTarget, eSign) - firstSignificant, bufSize);
+        std::memcpy(buf, text + firstSignificant, size_t(n));
+        if (decptInTarget < eSign) {
+            if (n < bufSize) {
+                const int after = std::min(eSign - decptInTarget - 1, bufSize - n);
+                std::memcpy(buf + n, text + decptInTarget + 1, size_t(after));
+            }
+            length = std::min(eSign - firstSignificant - 1, bufSize);
+        } else {
+            length = std::min(eSign - firstSignificant, bufSize);
+        }
+    } else if (firstSignificant < eSign) {
+        // 0.000ddd: only the digits after the leading zeros count.
+        length = std::min(eSign - firstSignificant, bufSize);
+        std::memcpy(buf, text + firstSignificant, size_t(length));
+        decpt += 1;
+    } else {
+        // Rounded away in the decimal form.
+        buf[0] = '0';
+        length = 1;
+        decpt = 1;
+    }
+
+    while (length > 1 && buf[length - 1] == '0')
+        --length;
+}
+
+ZvString zvulltoa(qulonglong n, int base, ZvChar zero)
+{
+    // 64 binary digits at most; one unit to spare.
+    ushort buff[65];
+    ushort *const end = buff + 65;
+    ushort *p = end;
+    if (base != 10 || zero == ZvChar('0')) {
+        while (n != 0) {
+            const int c = int(n % qulonglong(base));
+            *--p = ushort(c < 10 ? '0' + c : 'a' + c - 10);
+            n /= qulonglong(base);
+        }
+    } else {
+        while (n != 0) {
+            *--p = ushort(zero.unicode() + n % 10);
+            n /= 10;
+        }
+    }
+    return ZvString(reinterpret_cast<const ZvChar *>(p), int(end - p));
+}
+
+ZvString &decimalForm(ZvChar zero, ZvChar decimal, ZvChar group, ZvString &digits, int decpt, int precision,
+                      ZvLocaleData::DigitPadding padding, bool showPoint, bool groupThousands)
+{
+    if (decpt < 0) {
+        digits.insert(0, ZvString(-decpt, zero));
+        decpt = 0;
+    } else if (digits.length() < decpt) {
+        digits.append(ZvString(decpt - digits.length(), zero));
+    }
+
+    if (padding == ZvLocaleData::PMDecimalDigits) {
+        const int decimalDigits = digits.length() - decpt;
+        if (decimalDigits < precision)
+            digits.append(ZvString(precision - decimalDigits, zero));
+    } else if (padding == ZvLocaleData::PMSignificantDigits) {
+        if (digits.length() < precision)
+            digits.append(ZvString(precision - digits.length(), zero));
+    }
+
+    if (showPoint || decpt < digits.length())
+        digits.insert(decpt, decimal);
+
+    if (groupThousands && decpt >= 4) {
+        for (int i = decpt - 3; i > 0; i -= 3)
+            digits.insert(i, group);
+    }
+
+    if (decpt == 0)
+        digits.insert(0, zero);
+    return digits;
+}
+
+ZvString &exponentForm(ZvChar zero, ZvChar decimal, ZvChar exponential, ZvChar group, ZvChar plus,
+                       ZvChar minus, ZvString &digits, int decpt, int precision,
+                       ZvLocaleData::DigitPadding padding, bool showPoint, bool twoDigitExponent)
+{
+    const int exp = decpt - 1;
+
+    if (padding == ZvLocaleData::PMDecimalDigits) {
+        if (digits.length() < precision + 1)
+            digits.append(ZvString(precision + 1 - digits.length(), zero));
+    } else if (padding == ZvLocaleData::PMSignificantDigits) {
+        if (digits.length() < precision)
+            digits.append(ZvString(precision - digits.length(), zero));
+    }
+
+    if (showPoint || digits.length() > 1)
+        digits.insert(1, decimal);
+
+    digits.append(exponential);
+    digits.append(ZvLocaleData::longLongToString(zero, group, plus, minus, exp, twoDigitExponent ? 2 : 1, 10,
+                                                 -1, ZvLocaleData::PlusBeforePositive));
+    return digits;
 }

@@ -4,6 +4,7 @@
 #ifndef ZVSTRING_H
 #define ZVSTRING_H
 
+#include "global/zvflags.h"
 #include "global/zvglobal.h"
 #include "global/zvtypeinfo.h"
 #include "tools/zvarraydata.h"
@@ -12,12 +13,17 @@
 #include "zvlatin1string.h"
 #include "zvstringview.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <utility>
 
 class ZvCharRef;
 class ZvString;
+class ZvStringList;
+class ZvStringRef;
+template <typename T>
+class ZvVector;
 
 // A block of a string: 16-bit units, pointer alignment. An owned block keeps a
 // zero unit after the last one.
@@ -250,8 +256,170 @@ public:
     bool operator==(ZvLatin1String s) const noexcept;
     bool operator!=(ZvLatin1String s) const noexcept { return !operator==(s); }
 
+    // ---- comparison, search and replace (zvstringcompare.cpp, zvstringsearch.cpp) ----
+    // Three-way results: only the sign means anything. Null equals empty.
+
+    int compare(const ZvString &other, Vela::CaseSensitivity cs = Vela::CaseSensitive) const noexcept;
+    int compare(ZvLatin1String other, Vela::CaseSensitivity cs = Vela::CaseSensitive) const noexcept;
+    // Collation order of the local 8-bit forms of the composed texts; ties are
+    // broken by unit order.
+    int localeAwareCompare(const ZvString &other) const;
+
+    static int compare_helper(const ZvChar *data1, int length1, const ZvChar *data2, int length2,
+                              Vela::CaseSensitivity cs = Vela::CaseSensitive) noexcept;
+    static int compare_helper(const ZvChar *data1, int length1, ZvLatin1String s2,
+                              Vela::CaseSensitivity cs = Vela::CaseSensitive) noexcept;
+    // data2 is UTF-8; a negative length2 means up to the zero byte.
+    static int compare_helper(const ZvChar *data1, int length1, const char *data2, int length2,
+                              Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    static int localeAwareCompare_helper(const ZvChar *data1, int length1, const ZvChar *data2, int length2);
+
+    int indexOf(ZvChar ch, int from = 0, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    int indexOf(const ZvString &str, int from = 0, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    int indexOf(ZvLatin1String str, int from = 0, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    int lastIndexOf(ZvChar ch, int from = -1, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    int lastIndexOf(const ZvString &str, int from = -1, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    // The regular-expression forms of indexOf, contains and replace join
+    // these when the expression engine exists.
+
+    bool contains(ZvChar ch, Vela::CaseSensitivity cs = Vela::CaseSensitive) const
+    {
+        return indexOf(ch, 0, cs) != -1;
+    }
+    bool contains(const ZvString &str, Vela::CaseSensitivity cs = Vela::CaseSensitive) const
+    {
+        return indexOf(str, 0, cs) != -1;
+    }
+    bool contains(ZvLatin1String str, Vela::CaseSensitivity cs = Vela::CaseSensitive) const
+    {
+        return indexOf(str, 0, cs) != -1;
+    }
+    int count(ZvChar ch, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+
+    bool startsWith(const ZvString &s, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    bool startsWith(ZvLatin1String s, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    bool startsWith(ZvChar c, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    bool endsWith(const ZvString &s, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    bool endsWith(ZvLatin1String s, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    bool endsWith(ZvChar c, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+
+    // Every occurrence of before (blen units) becomes after (alen units);
+    // either may point into this string.
+    ZvString &replace(const ZvChar *before, int blen, const ZvChar *after, int alen,
+                      Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(const ZvString &before, const ZvString &after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(ZvLatin1String before, ZvLatin1String after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(ZvLatin1String before, const ZvString &after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(const ZvString &before, ZvLatin1String after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(ZvChar c, ZvLatin1String after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(ZvChar before, ZvChar after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &replace(ZvChar ch, const ZvString &after, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+    ZvString &remove(ZvChar ch, Vela::CaseSensitivity cs = Vela::CaseSensitive);
+
+    // ---- references, trimming, splitting and sections (zvstringalgorithms.cpp) ----
+    // Split results: ZvStringList needs zvstringlist.h, references zvstringref.h.
+    // The regular-expression forms of split and section join these when the
+    // expression engine exists.
+
+    ZvString &append(const ZvStringRef &r);
+    ZvStringRef leftRef(int n) const;
+    ZvStringRef midRef(int position, int n = -1) const;
+
+    // Without leading and trailing white space.
+    ZvString trimmed() const { return trimmed_helper(*this); }
+    // Trimmed, and every inner run of white space replaced by one blank.
+    ZvString simplified() const { return simplified_helper(*this); }
+
+    ZvStringList split(const ZvString &sep, ZvFlags<Vela::SplitBehaviorFlags> behavior = Vela::KeepEmptyParts,
+                       Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    ZvStringList split(ZvChar sep, ZvFlags<Vela::SplitBehaviorFlags> behavior = Vela::KeepEmptyParts,
+                       Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+    ZvVector<ZvStringRef> splitRef(ZvChar sep, ZvFlags<Vela::SplitBehaviorFlags> behavior = Vela::KeepEmptyParts,
+                                   Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
+
+    enum SectionFlag {
+        SectionDefault = 0x00,
+        SectionSkipEmpty = 0x01,
+        SectionIncludeLeadingSep = 0x02,
+        SectionIncludeTrailingSep = 0x04,
+        SectionCaseInsensitiveSeps = 0x08
+    };
+    // Fields start to end (negative: counted from the end) of the text cut at sep.
+    ZvString section(const ZvString &sep, int start, int end = -1, ZvFlags<SectionFlag> flags = SectionDefault) const;
+
+    // ---- numbers (zvstringnumber.cpp) ----
+    // C locale only: ASCII digits, '.', no group separators written or read.
+    // Bases other than 10 show negative numbers as their 64-bit two's
+    // complement, also for int.
+
+    static ZvString number(int n, int base = 10);
+    static ZvString number(long long n, int base = 10);
+    static ZvString number(unsigned long long n, int base = 10);
+    // format: 'e', 'f' or 'g' (upper case for capitals; other letters act as 'f').
+    static ZvString number(double n, char format = 'g', int precision = 6);
+    ZvString &setNum(long long n, int base = 10);
+
+    // White space around the number is allowed; failure gives 0 and ok false.
+    int toInt(bool *ok = nullptr, int base = 10) const;
+    qlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
+    qulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
+    double toDouble(bool *ok = nullptr) const;
+    float toFloat(bool *ok = nullptr) const;
+
+    // ---- formatting (zvstringformat.cpp) ----
+
+    // printf-style: 8-bit text and "%s" arguments are UTF-8, "%ls" arguments
+    // UTF-16 units. The list is consumed.
+    static ZvString asprintf(const char *format, ...);
+    static ZvString vasprintf(const char *format, va_list ap);
+
+    // Replace every occurrence of the lowest-numbered placeholder %1 .. %99
+    // (digits of any script; "%L1" groups digits of numbers). A positive
+    // field width right-aligns, a negative one left-aligns.
+    ZvString arg(const ZvString &a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
+    ZvString arg(ZvStringView a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
+    ZvString arg(ZvChar a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
+    ZvString arg(long long a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const;
+    ZvString arg(unsigned long long a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const;
+    // A char is a Latin-1 character, not a number.
+    ZvString arg(char a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(ZvChar::fromLatin1(a), fieldWidth, fillChar);
+    }
+    // Narrower integers widen here.
+    ZvString arg(int a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(static_cast<long long>(a), fieldWidth, base, fillChar);
+    }
+    ZvString arg(uint a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(static_cast<unsigned long long>(a), fieldWidth, base, fillChar);
+    }
+    ZvString arg(long a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(static_cast<long long>(a), fieldWidth, base, fillChar);
+    }
+    ZvString arg(unsigned long a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(static_cast<unsigned long long>(a), fieldWidth, base, fillChar);
+    }
+    ZvString arg(short a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(static_cast<long long>(a), fieldWidth, base, fillChar);
+    }
+    ZvString arg(ushort a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const
+    {
+        return arg(static_cast<unsigned long long>(a), fieldWidth, base, fillChar);
+    }
+    ZvString arg(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
+                 ZvChar fillChar = ZvChar(' ')) const;
+
 private:
     friend class ZvCharRef;
+    friend class ZvStringRef;
+
+    static ZvString trimmed_helper(const ZvString &str);
+    static ZvString simplified_helper(const ZvString &str);
 
     static void release(Data *data) noexcept
     {
@@ -283,6 +451,7 @@ private:
 };
 
 ZV_DECLARE_SHARED(ZvString);
+ZV_DECLARE_OPERATORS_FOR_FLAGS(ZvString::SectionFlag)
 
 // A writable reference to one unit of a string, from the non-const index
 // operator. Writing past the end or into a shared string still works, with a
@@ -326,6 +495,71 @@ bool operator==(const ZvString &s1, const ZvString &s2) noexcept;
 inline bool operator!=(const ZvString &s1, const ZvString &s2) noexcept { return !(s1 == s2); }
 inline bool operator==(ZvLatin1String s1, const ZvString &s2) noexcept { return s2 == s1; }
 inline bool operator!=(ZvLatin1String s1, const ZvString &s2) noexcept { return s2 != s1; }
+
+// ---- comparison primitives and ordering (zvstringcompare.cpp) ----
+
+// The first difference of exactly l positions, unit minus unit (or minus the
+// byte as 0..255), or 0.
+int ucstrncmp(const ZvChar *a, const ZvChar *b, size_t l) noexcept;
+int ucstrncmp(const ZvChar *a, const uchar *c, size_t l) noexcept;
+// Case-sensitive, length-aware: a proper prefix sorts first.
+int ucstrcmp(const ZvChar *a, size_t alen, const ZvChar *b, size_t blen) noexcept;
+
+namespace VelaPrivate {
+int compareStrings(ZvStringView lhs, ZvStringView rhs, Vela::CaseSensitivity cs = Vela::CaseSensitive) noexcept;
+int compareStrings(ZvStringView lhs, ZvLatin1String rhs, Vela::CaseSensitivity cs = Vela::CaseSensitive) noexcept;
+int compareStrings(ZvLatin1String lhs, ZvLatin1String rhs, Vela::CaseSensitivity cs = Vela::CaseSensitive) noexcept;
+
+// The searches behind the ZvString and ZvStringRef members, on views
+// (zvstringsearch.cpp); positions are relative to the haystack.
+int findChar(ZvStringView haystack, int from, ZvChar ch, Vela::CaseSensitivity cs) noexcept;
+int findString(ZvStringView haystack, int from, ZvStringView needle, Vela::CaseSensitivity cs) noexcept;
+int findString(ZvStringView haystack, int from, ZvLatin1String needle, Vela::CaseSensitivity cs);
+int lastIndexOf(ZvStringView haystack, int from, ZvChar ch, Vela::CaseSensitivity cs) noexcept;
+int lastIndexOf(ZvStringView haystack, int from, ZvStringView needle, Vela::CaseSensitivity cs) noexcept;
+int lastIndexOf(ZvStringView haystack, int from, ZvLatin1String needle, Vela::CaseSensitivity cs) noexcept;
+int count(ZvStringView haystack, ZvChar ch, Vela::CaseSensitivity cs) noexcept;
+bool startsWith(ZvStringView haystack, ZvStringView needle, Vela::CaseSensitivity cs) noexcept;
+bool startsWith(ZvStringView haystack, ZvLatin1String needle, Vela::CaseSensitivity cs) noexcept;
+bool startsWith(ZvStringView haystack, ZvChar c, Vela::CaseSensitivity cs) noexcept;
+bool endsWith(ZvStringView haystack, ZvStringView needle, Vela::CaseSensitivity cs) noexcept;
+bool endsWith(ZvStringView haystack, ZvLatin1String needle, Vela::CaseSensitivity cs) noexcept;
+bool endsWith(ZvStringView haystack, ZvChar c, Vela::CaseSensitivity cs) noexcept;
+} // namespace VelaPrivate
+
+bool operator<(const ZvString &s1, const ZvString &s2) noexcept;
+inline bool operator>(const ZvString &s1, const ZvString &s2) noexcept { return s2 < s1; }
+inline bool operator<=(const ZvString &s1, const ZvString &s2) noexcept { return !(s2 < s1); }
+inline bool operator>=(const ZvString &s1, const ZvString &s2) noexcept { return !(s1 < s2); }
+
+inline bool operator<(const ZvString &s1, ZvLatin1String s2) noexcept { return s1.compare(s2) < 0; }
+inline bool operator>(const ZvString &s1, ZvLatin1String s2) noexcept { return s1.compare(s2) > 0; }
+inline bool operator<=(const ZvString &s1, ZvLatin1String s2) noexcept { return s1.compare(s2) <= 0; }
+inline bool operator>=(const ZvString &s1, ZvLatin1String s2) noexcept { return s1.compare(s2) >= 0; }
+inline bool operator<(ZvLatin1String s1, const ZvString &s2) noexcept { return s2.compare(s1) > 0; }
+inline bool operator>(ZvLatin1String s1, const ZvString &s2) noexcept { return s2.compare(s1) < 0; }
+inline bool operator<=(ZvLatin1String s1, const ZvString &s2) noexcept { return s2.compare(s1) >= 0; }
+inline bool operator>=(ZvLatin1String s1, const ZvString &s2) noexcept { return s2.compare(s1) <= 0; }
+
+// 8-bit text is UTF-8: compared without building a string.
+namespace VelaPrivate {
+inline int compareWithUtf8(const ZvString &s1, const char *s2)
+{
+    return ZvString::compare_helper(s1.constData(), s1.size(), s2, -1);
+}
+} // namespace VelaPrivate
+inline bool operator==(const ZvString &s1, const char *s2) { return VelaPrivate::compareWithUtf8(s1, s2) == 0; }
+inline bool operator!=(const ZvString &s1, const char *s2) { return VelaPrivate::compareWithUtf8(s1, s2) != 0; }
+inline bool operator<(const ZvString &s1, const char *s2) { return VelaPrivate::compareWithUtf8(s1, s2) < 0; }
+inline bool operator>(const ZvString &s1, const char *s2) { return VelaPrivate::compareWithUtf8(s1, s2) > 0; }
+inline bool operator<=(const ZvString &s1, const char *s2) { return VelaPrivate::compareWithUtf8(s1, s2) <= 0; }
+inline bool operator>=(const ZvString &s1, const char *s2) { return VelaPrivate::compareWithUtf8(s1, s2) >= 0; }
+inline bool operator==(const char *s1, const ZvString &s2) { return VelaPrivate::compareWithUtf8(s2, s1) == 0; }
+inline bool operator!=(const char *s1, const ZvString &s2) { return VelaPrivate::compareWithUtf8(s2, s1) != 0; }
+inline bool operator<(const char *s1, const ZvString &s2) { return VelaPrivate::compareWithUtf8(s2, s1) > 0; }
+inline bool operator>(const char *s1, const ZvString &s2) { return VelaPrivate::compareWithUtf8(s2, s1) < 0; }
+inline bool operator<=(const char *s1, const ZvString &s2) { return VelaPrivate::compareWithUtf8(s2, s1) >= 0; }
+inline bool operator>=(const char *s1, const ZvString &s2) { return VelaPrivate::compareWithUtf8(s2, s1) <= 0; }
 
 inline ZvString operator+(const ZvString &s1, const ZvString &s2)
 {
@@ -374,6 +608,32 @@ inline ZvString operator+(const char *s1, const ZvString &s2)
     t += s2;
     return t;
 }
+
+// ---- multi-argument placeholder substitution (zvstringformat.cpp) ----
+namespace VelaPrivate {
+
+// One argument: a tag telling the text's encoding, then its view.
+struct ArgBase
+{
+    enum Tag : uchar { L1 = 0, U8 = 1, U16 = 2 } tag;
+};
+struct ZvLatin1StringArg : ArgBase
+{
+    ZvLatin1String string;
+    explicit ZvLatin1StringArg(ZvLatin1String s) noexcept : ArgBase{ L1 }, string(s) {}
+};
+struct ZvStringViewArg : ArgBase
+{
+    ZvStringView string;
+    explicit ZvStringViewArg(ZvStringView s) noexcept : ArgBase{ U16 }, string(s) {}
+};
+
+// Replaces the placeholders %1 .. %999 (ASCII digits) by the n arguments in
+// the order of their numbers.
+ZvString argToZvString(ZvStringView format, size_t n, const ArgBase **args);
+ZvString argToZvString(ZvLatin1String format, size_t n, const ArgBase **args);
+
+} // namespace VelaPrivate
 
 // Brings data[from, size) into a normalisation form (0 D, 1 C, 2 KD, 3 KC) in
 // place. Text that already is in that form is left untouched, not detached.

@@ -9,6 +9,7 @@
 #include "zvchar.h"
 
 class ZvString;
+class ZvStringRef;
 
 class ZvStringView
 {
@@ -21,6 +22,9 @@ public:
     }
     // The null string gives a view with a null pointer (defined in zvstring.h).
     inline ZvStringView(const ZvString &str) noexcept;
+    // A reference without a string, or to the null string, gives a null
+    // pointer (defined in zvstringref.h).
+    inline ZvStringView(const ZvStringRef &ref) noexcept;
 
     constexpr qsizetype size() const noexcept { return m_size; }
     // The size as the 32-bit count the string operations take.
@@ -44,5 +48,10 @@ private:
 };
 
 ZV_DECLARE_TYPEINFO(ZvStringView, ZV_PRIMITIVE_TYPE);
+
+namespace VelaPrivate {
+// The view without its leading and trailing white space (zvstringalgorithms.cpp).
+ZvStringView trimmed(ZvStringView s) noexcept;
+} // namespace VelaPrivate
 
 #endif // ZVSTRINGVIEW_H

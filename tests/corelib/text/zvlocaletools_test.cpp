@@ -1,4 +1,5 @@
 #include "text/zvlocaletools_p.h"
+#include "text/zvstring.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,192 @@ TEST(ZvLocaleToolsTest, AsciiToDouble)
     const double negativeZero = vela_asciiToDouble("-0", 2, ok, processed, TrailingJunkRejected);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(std::signbit(negativeZero));
+}
+
+// ---- digits of doubles ----
+
+std::string digitsText(const char *buf, int length)
+{
+    return std::string(buf, size_t(length));
+}
+
+TEST(ZvLocaleToolsTest, DoubleToAscii)
+{
+    const ZvLocaleData::FloatForm E = ZvLocaleData::DFExponent, F = ZvLocaleData::DFDecimal,
+                                  G = ZvLocaleData::DFSignificantDigits;
+    struct Case
+    {
+        double d;
+        ZvLocaleData::FloatForm form;
+        int precision;
+        const char *digits;
+        int decpt;
+        bool sign;
+    };
+    const Case cases[] = {
+        { 1234.5, E, 6, "12345", 4, false },
+        { 1234.5, F, 2, "12345", 4, false },
+        { 1234.5, G, 6, "12345", 4, false },
+        { 0.00012, F, 6, "12", -3, false },
+        { 0.00012, G, 6, "12", -3, false },
+        { 0.00012, E, 6, "12", -3, false },
+        { 1e-10, F, 6, "0", 1, false },
+        { -0.0, G, 6, "0", 1, false },
+        { 0.0, E, 3, "0", 1, false },
+        { -2.5, E, 6, "25", 1, true },
+        { 100000, G, 6, "1", 6, false },
+        { 1e6, G, 6, "1", 7, false },
+        { 0.5, F, 6, "5", 0, false },
+        { 1e300, E, 2, "1", 301, false },      // three-digit exponent
+        { 1e-300, E, 2, "1", -299, false },
+        { 1267650600228229401496703205376.0, F, 0, "1267650600228229401496703205376", 31, false }, // 2^100
+        { 0.1, G, -128, "10000000000000001", 0, false },
+        { 123.456, G, 0, "1", 3, false },      // precision 0 counts as 1 here
+        { 9.5, F, 0, "1", 2, false },          // rounds up to 10
+        { 5e-324, G, 17, "49406564584124654", -323, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.d << " form " << int(c.form) << " precision " << c.precision);
+        char buf[400];
+        bool sign = !c.sign;
+        int length = -1;
+        int decpt = -999;
+        vela_doubleToAscii(c.d, c.form, c.precision, buf, int(sizeof buf), sign, length, decpt);
+        EXPECT_EQ(digitsText(buf, length), c.digits);
+        EXPECT_EQ(decpt, c.decpt);
+        EXPECT_EQ(sign, c.sign);
+    }
+}
+
+TEST(ZvLocaleToolsTest, DoubleToAsciiSpecialValuesAndSmallBuffers)
+{
+    char buf[8];
+    bool sign = false;
+    int length = -1;
+    int decpt = 77;
+    vela_doubleToAscii(-HUGE_VAL, ZvLocaleData::DFDecimal, 6, buf, 8, sign, length, decpt);
+    EXPECT_EQ(digitsText(buf, length), "inf");
+    EXPECT_TRUE(sign);
+    EXPECT_EQ(decpt, 77); // untouched for infinity
+
+    vela_doubleToAscii(std::nan(""), ZvLocaleData::DFDecimal, 6, buf, 8, sign, length, decpt);
+    EXPECT_EQ(digitsText(buf, length), "nan");
+    EXPECT_FALSE(sign);
+
+    vela_doubleToAscii(HUGE_VAL, ZvLocaleData::DFDecimal, 6, buf, 2, sign, length, decpt);
+    EXPECT_EQ(length, 0); // no room for the text
+
+    vela_doubleToAscii(-3.0, ZvLocaleData::DFDecimal, 6, buf, 0, sign, length, decpt);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(decpt, 0);
+    EXPECT_TRUE(sign);
+
+    // Only bufSize digits are written.
+    vela_doubleToAscii(123456789.0, ZvLocaleData::DFDecimal, 0, buf, 4, sign, length, decpt);
+    EXPECT_EQ(digitsText(buf, length), "1234");
+    EXPECT_EQ(decpt, 9);
+
+    // A precision above 999 is cut to 999 and still fits its scratch text.
+    std::string big(1400, '\0');
+    vela_doubleToAscii(1.0 / 3, ZvLocaleData::DFExponent, 5000, &big[0], int(big.size()), sign, length, decpt);
+    // 1/3 is 0.333333333333333314829616256247390992939472198486328125 exactly.
+    EXPECT_EQ(digitsText(&big[0], length), "333333333333333314829616256247390992939472198486328125");
+    EXPECT_EQ(decpt, 0);
+}
+
+TEST(ZvLocaleToolsTest, UllToA)
+{
+    EXPECT_EQ(zvulltoa(0, 10, ZvChar('0')), ZvString());
+    EXPECT_TRUE(zvulltoa(0, 10, ZvChar('0')).isEmpty());
+    EXPECT_EQ(zvulltoa(255, 16, ZvChar('0')), ZvLatin1String("ff"));
+    EXPECT_EQ(zvulltoa(~0ULL, 2, ZvChar('0')), ZvString(64, ZvChar('1')));
+    EXPECT_EQ(zvulltoa(35, 36, ZvChar('0')), ZvLatin1String("z"));
+    EXPECT_EQ(zvulltoa(18446744073709551615ULL, 10, ZvChar('0')), ZvLatin1String("18446744073709551615"));
+    // Another zero digit shifts decimal digits only.
+    const ushort arabic[] = { 0x661, 0x662, 0x660 };
+    EXPECT_EQ(zvulltoa(120, 10, ZvChar(0x660)), ZvString::fromUtf16(arabic, 3));
+    EXPECT_EQ(zvulltoa(26, 16, ZvChar(0x660)), ZvLatin1String("1a"));
+}
+
+TEST(ZvLocaleToolsTest, DecimalAndExponentForms)
+{
+    const ZvChar zero('0'), point('.'), comma(','), e('e'), plus('+'), minus('-');
+    struct Case
+    {
+        const char *digits;
+        int decpt;
+        int precision;
+        ZvLocaleData::DigitPadding padding;
+        bool showPoint;
+        bool group; // grouping, or the two-digit exponent
+        const char *decimal;
+        const char *exponent;
+    };
+    const ZvLocaleData::DigitPadding D = ZvLocaleData::PMDecimalDigits, S = ZvLocaleData::PMSignificantDigits,
+                                     C = ZvLocaleData::PMChopTrailingZeros;
+    const Case cases[] = {
+        { "12345", 4, 1, D, false, true, "1,234.5", "1.2345e+03" },
+        { "12345", 4, 6, D, false, true, "1,234.500000", "1.234500e+03" },
+        { "12", -3, 6, D, false, false, "0.000120", "1.200000e-4" },
+        { "12", -3, 0, C, false, false, "0.00012", "1.2e-4" },
+        { "1", 7, 6, S, false, true, "1,000,000", "1.00000e+06" },
+        { "1", 7, 0, C, true, false, "1000000.", "1.e+6" },
+        { "5", 0, 0, C, false, false, "0.5", "5e-1" },
+        { "123", 3, 0, C, false, true, "123", "1.23e+02" },
+        { "1234567", 7, 0, C, false, true, "1,234,567", "1.234567e+06" },
+        { "1", 101, 0, C, false, true, nullptr, "1e+100" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.digits << " decpt " << c.decpt << " precision " << c.precision);
+        if (c.decimal) {
+            ZvString d = ZvString::fromLatin1(c.digits);
+            EXPECT_EQ(decimalForm(zero, point, comma, d, c.decpt, c.precision, c.padding, c.showPoint, c.group)
+                          .toUtf8()
+                          .constData(),
+                      std::string(c.decimal));
+        }
+        ZvString x = ZvString::fromLatin1(c.digits);
+        EXPECT_EQ(exponentForm(zero, point, e, comma, plus, minus, x, c.decpt, c.precision, c.padding,
+                               c.showPoint, c.group)
+                      .toUtf8()
+                      .constData(),
+                  std::string(c.exponent));
+    }
+}
+
+// Every finite double written with 17 significant digits reads back as the
+// same bits.
+TEST(ZvLocaleToolsTest, ShortestFormsReadBackExactly)
+{
+    std::mt19937_64 rng(20261221);
+    const ZvLocaleData *c = ZvLocaleData::c();
+    int checked = 0;
+    while (checked < 20000) {
+        const quint64 bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d))
+            continue;
+        ++checked;
+        for (ZvLocaleData::FloatForm form : { ZvLocaleData::DFSignificantDigits, ZvLocaleData::DFExponent }) {
+            const ZvByteArray text = c->doubleToString(d, ZvLocaleData::FloatingPointShortest, form).toLatin1();
+            bool ok = false;
+            int processed = 0;
+            const double back = vela_asciiToDouble(text.constData(), text.size(), ok, processed, TrailingJunkRejected);
+            // Subnormals underflow in the reader only if they are zero, which they are not.
+            ASSERT_TRUE(ok) << text.constData();
+            quint64 backBits;
+            std::memcpy(&backBits, &back, sizeof back);
+            if (d == 0) {
+                ASSERT_EQ(back, 0.0) << text.constData(); // -0.0 prints as "0"
+            } else {
+                ASSERT_EQ(backBits, bits) << text.constData();
+            }
+        }
+    }
+    // Negative zero loses its sign in text.
+    EXPECT_EQ(c->doubleToString(-0.0, ZvLocaleData::FloatingPointShortest, ZvLocaleData::DFSignificantDigits),
+              ZvLatin1String("0"));
 }
 
 } // namespace

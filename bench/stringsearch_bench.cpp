@@ -1,0 +1,167 @@
+// ZvString::indexOf against std::u16string_view::find and the standard
+// Boyer-Moore-Horspool searcher, with haystack and needle sizes on both sides of
+// the points where indexOf switches algorithm (needles of 5 units, haystacks of
+// 500). A table of time ratios (ours / standard) is printed at the end.
+#include "text/zvstring.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Shape
+{
+    int haystack;
+    int needle;
+};
+
+const std::vector<Shape> &shapes()
+{
+    static const std::vector<Shape> all = {
+        {400, 4},    {400, 5},    {400, 6},    {400, 16},   {501, 5},     {501, 6},
+        {4000, 5},   {4000, 6},   {4000, 16},  {4000, 64},  {100000, 5},  {100000, 6},
+        {100000, 16}, {100000, 64}, {100000, 300},
+    };
+    return all;
+}
+
+// Lower-case letters with English-like frequencies; the needle sits at the
+// very end, so every search reads the whole haystack.
+struct Input
+{
+    std::u16string haystack;
+    std::u16string needle;
+};
+
+Input makeInput(const Shape &shape)
+{
+    static const char letters[] = "eeeeeeetttttaaaaooooiiiinnnnsssshhhrrrddllcumwfgypbvk ";
+    std::mt19937 rng(unsigned(shape.haystack * 31 + shape.needle));
+    Input in;
+    for (int i = 0; i < shape.needle; ++i)
+        in.needle += char16_t(letters[rng() % (sizeof(letters) - 1)]);
+    while (int(in.haystack.size()) < shape.haystack - shape.needle) {
+        in.haystack += char16_t(letters[rng() % (sizeof(letters) - 1)]);
+        // Keep accidental early matches out.
+        if (in.haystack.size() >= in.needle.size()
+            && in.haystack.compare(in.haystack.size() - in.needle.size(), in.needle.size(), in.needle) == 0)
+            in.haystack.back() = u'#';
+    }
+    in.haystack += in.needle;
+    return in;
+}
+
+enum Kind { Ours, Find, Horspool };
+const char *const kindNames[] = {"ours", "u16string_view::find", "boyer_moore_horspool"};
+
+void run(benchmark::State &state, Shape shape, Kind kind)
+{
+    const Input in = makeInput(shape);
+    const ZvString hay(reinterpret_cast<const ZvChar *>(in.haystack.data()), int(in.haystack.size()));
+    const ZvString needle(reinterpret_cast<const ZvChar *>(in.needle.data()), int(in.needle.size()));
+    const std::u16string_view hayView(in.haystack);
+    const std::u16string_view needleView(in.needle);
+    const qint64 expected = qint64(in.haystack.size() - in.needle.size());
+    qint64 found = -1;
+    switch (kind) {
+    case Ours:
+        for (auto _ : state) {
+            found = hay.indexOf(needle);
+            benchmark::DoNotOptimize(found);
+        }
+        break;
+    case Find:
+        for (auto _ : state) {
+            found = qint64(hayView.find(needleView));
+            benchmark::DoNotOptimize(found);
+        }
+        break;
+    case Horspool:
+        for (auto _ : state) {
+            // The searcher's setup is part of one search, as the table is for indexOf.
+            const std::boyer_moore_horspool_searcher searcher(needleView.begin(), needleView.end());
+            const auto it = std::search(hayView.begin(), hayView.end(), searcher);
+            found = qint64(it - hayView.begin());
+            benchmark::DoNotOptimize(found);
+        }
+        break;
+    }
+    if (found != expected)
+        state.SkipWithError("wrong position");
+    state.SetBytesProcessed(state.iterations() * qint64(in.haystack.size()) * 2);
+}
+
+std::string benchName(const Shape &s, Kind kind)
+{
+    return std::string("indexOf/") + kindNames[kind] + "/haystack:" + std::to_string(s.haystack)
+        + "/needle:" + std::to_string(s.needle);
+}
+
+// Prints the usual console output and keeps each run's CPU time.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> times;
+    std::set<std::string> medians;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+                medians.insert(run.run_name.str());
+            }
+        }
+    }
+};
+
+const char *pathName(const Shape &s)
+{
+    if (s.needle == 1)
+        return "scan";
+    return s.haystack > 500 && s.needle > 5 ? "Boyer-Moore" : "hash";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const Shape &s : shapes()) {
+        for (Kind kind : {Ours, Find, Horspool})
+            benchmark::RegisterBenchmark(benchName(s, kind).c_str(), run, s, kind);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%8s %6s %-12s %12s %12s %12s %9s %9s\n", "haystack", "needle", "path", "ours (ns)",
+                "find (ns)", "bmh (ns)", "ours/find", "ours/bmh");
+    for (const Shape &s : shapes()) {
+        const auto ours = reporter.times.find(benchName(s, Ours));
+        const auto find = reporter.times.find(benchName(s, Find));
+        const auto bmh = reporter.times.find(benchName(s, Horspool));
+        if (ours == reporter.times.end() || find == reporter.times.end() || bmh == reporter.times.end())
+            continue;
+        std::printf("%8d %6d %-12s %12.0f %12.0f %12.0f %9.2f %9.2f\n", s.haystack, s.needle, pathName(s),
+                    ours->second, find->second, bmh->second, ours->second / find->second,
+                    ours->second / bmh->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,705 @@
+#include "zvlocale.h"
+
+#include "tools/zvlist.h"
+#include "zvlocale_p.h"
+#include "zvlocaletools_p.h"
+#include "zvstring.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+// ---- the data ----
+
+// Day names: "Sun;...;" (0, 28), "Sunday;...;" (28, 57), "S;M;...;" (85, 14),
+// narrow digits "7;1;...;" (99, 14).
+const ushort days_data[] = {
+    'S', 'u', 'n', ';', 'M', 'o', 'n', ';', 'T', 'u', 'e', ';', 'W', 'e', 'd', ';', 'T', 'h', 'u', ';',
+    'F', 'r', 'i', ';', 'S', 'a', 't', ';',
+    'S', 'u', 'n', 'd', 'a', 'y', ';', 'M', 'o', 'n', 'd', 'a', 'y', ';', 'T', 'u', 'e', 's', 'd', 'a',
+    'y', ';', 'W', 'e', 'd', 'n', 'e', 's', 'd', 'a', 'y', ';', 'T', 'h', 'u', 'r', 's', 'd', 'a', 'y',
+    ';', 'F', 'r', 'i', 'd', 'a', 'y', ';', 'S', 'a', 't', 'u', 'r', 'd', 'a', 'y', ';',
+    'S', ';', 'M', ';', 'T', ';', 'W', ';', 'T', ';', 'F', ';', 'S', ';',
+    '7', ';', '1', ';', '2', ';', '3', ';', '4', ';', '5', ';', '6', ';',
+    0
+};
+const ushort am_data[] = { 'A', 'M', 0 };
+const ushort pm_data[] = { 'P', 'M', 0 };
+// The general pool: no text of the C record lives here.
+const ushort locale_text_data[] = { 0 };
+
+namespace {
+
+// Record 0 is the C locale, the only record this system selects.
+const ZvLocaleData locale_data[] = {
+    {
+        ZvLocale::C, ZvLocale::AnyScript, ZvLocale::AnyCountry,
+        '.', ',', ';', '%', '0', '-', '+', 'e',
+        '"', '"', '\'', '\'',
+        0, 0, 0, 0, 0, 0, 0, 0,       // list patterns
+        0, 0, 0, 0, 0, 0, 0, 0,       // date and time formats
+        0, 28, 28, 57, 85, 14,        // stand-alone short, long, narrow days
+        0, 28, 28, 57, 99, 14,        // short, long, narrow days
+        0, 2, 0, 2,                   // AM, PM
+        0, 0, 0, 0, 0, 0,             // byte units
+        { 0, 0, 0 },                  // currency code
+        0, 0, 0, 0,                   // currency symbol and name
+        0, 0, 0, 0,                   // currency formats
+        0, 0, 0, 0,                   // endonyms
+        0                             // calendar bits
+    },
+};
+const int locale_data_count = int(sizeof locale_data / sizeof locale_data[0]);
+
+// The position of each language's first record; languages without records
+// point at record 0.
+const ushort locale_index[ZvLocale::LastLanguage + 1] = {
+    0, // AnyLanguage
+    0, // C
+};
+
+// Pairs of (language, script, country): a partial identifier and its
+// completion. The C locale needs none.
+const ZvLocaleId likely_subtags[][2] = {
+    { { 0, 0, 0 }, { 0, 0, 0 } },
+};
+const int likely_subtags_count = 0;
+
+bool matches(const ZvLocaleId &pattern, ushort language, ushort script, ushort country) noexcept
+{
+    return pattern.language_id == language && pattern.script_id == script && pattern.country_id == country;
+}
+
+// The first pair whose first triple is (language, script, country).
+const ZvLocaleId *findLikely(ushort language, ushort script, ushort country) noexcept
+{
+    for (int i = 0; i < likely_subtags_count; ++i) {
+        if (matches(likely_subtags[i][0], language, script, country))
+            return &likely_subtags[i][1];
+    }
+    return nullptr;
+}
+
+const ZvLocaleData *findLocaleDataById(const ZvLocaleId &localeId)
+{
+    const uint idx = locale_index[localeId.language_id];
+    // A non-zero language without records of its own.
+    if (localeId.language_id && idx == 0)
+        return locale_data;
+
+    const ZvLocaleData *data = locale_data + idx;
+    ZV_ASSERT(localeId.language_id ? data->m_language_id == localeId.language_id : data->m_language_id);
+
+    if (localeId.script_id == ZvLocale::AnyScript && localeId.country_id == ZvLocale::AnyCountry)
+        return data;
+
+    const ZvLocaleData *const end = locale_data + locale_data_count;
+    for (; data != end; ++data) {
+        if (localeId.language_id ? data->m_language_id != localeId.language_id : data->m_language_id == 0)
+            break;
+        const bool scriptOk = localeId.script_id == ZvLocale::AnyScript || data->m_script_id == localeId.script_id;
+        const bool countryOk =
+            localeId.country_id == ZvLocale::AnyCountry || data->m_country_id == localeId.country_id;
+        if (scriptOk && countryOk)
+            return data;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ZvLocaleId ZvLocaleId::withLikelySubtagsAdded() const noexcept
+{
+    if (!language_id && !script_id && !country_id)
+        return *this;
+    if (const ZvLocaleId *p = findLikely(language_id, script_id, country_id))
+        return *p;
+    if (script_id) {
+        if (const ZvLocaleId *p = findLikely(language_id, 0, country_id))
+            return ZvLocaleId{ p->language_id, script_id, p->country_id };
+    }
+    if (country_id) {
+        if (const ZvLocaleId *p = findLikely(language_id, script_id, 0))
+            return ZvLocaleId{ p->language_id, p->script_id, country_id };
+        if (script_id) {
+            if (const ZvLocaleId *p = findLikely(language_id, 0, 0))
+                return ZvLocaleId{ p->language_id, script_id, country_id };
+        }
+    }
+    if (language_id) {
+        if (const ZvLocaleId *p = findLikely(0, script_id, 0))
+            return ZvLocaleId{ language_id, p->script_id, p->country_id };
+    }
+    return *this;
+}
+
+const ZvLocaleData *ZvLocaleData::c() noexcept
+{
+    return locale_data;
+}
+
+int ZvLocaleData::indexOf(const ZvLocaleData *data) noexcept
+{
+    return int(data - locale_data);
+}
+
+const ZvLocaleData *ZvLocaleData::findLocaleData(ZvLocale::Language language, ZvLocale::Script script,
+                                                 ZvLocale::Country country)
+{
+    const ZvLocaleId localeId = { ushort(language), ushort(script), ushort(country) };
+    const ZvLocaleId likelyId = localeId.withLikelySubtagsAdded();
+
+    if (const ZvLocaleData *data = findLocaleDataById(likelyId))
+        return data;
+
+    ZvList<ZvLocaleId> tried;
+    tried.append(likelyId);
+    const auto attempt = [&tried](const ZvLocaleId &id) -> const ZvLocaleData * {
+        if (tried.contains(id))
+            return nullptr;
+        tried.append(id);
+        return findLocaleDataById(id);
+    };
+
+    if (const ZvLocaleData *data = attempt(localeId))
+        return data;
+
+    if (country && (language || script)) {
+        const ZvLocaleId id = { localeId.language_id, localeId.script_id, 0 };
+        if (const ZvLocaleData *data = attempt(id.withLikelySubtagsAdded()))
+            return data;
+        if (const ZvLocaleData *data = attempt(id))
+            return data;
+    }
+    if (script) {
+        const ZvLocaleId id = { localeId.language_id, 0, localeId.country_id };
+        if (const ZvLocaleData *data = attempt(id.withLikelySubtagsAdded()))
+            return data;
+        if (const ZvLocaleData *data = attempt(id))
+            return data;
+    }
+
+    return locale_data + locale_index[likelyId.language_id];
+}
+
+// ---- the privates ----
+
+namespace {
+
+// The C locale leaves group separators out when formatting.
+ZvLocalePrivate c_private = { locale_data, 1, 0, ZvLocale::OmitGroupSeparator };
+
+enum class StaticState { Alive, Destroyed };
+
+// A private made on first use and released with the program's static objects.
+struct StaticPrivate
+{
+    explicit StaticPrivate(StaticState *state) : state(state)
+    {
+        p = new ZvLocalePrivate{ locale_data, 1, 0, ZvLocale::DefaultNumberOptions };
+        ZV_CHECK_PTR(p);
+    }
+    ~StaticPrivate()
+    {
+        *state = StaticState::Destroyed;
+        if (--p->ref == 0)
+            delete p;
+    }
+    ZvLocalePrivate *p;
+    StaticState *state;
+};
+
+// Plain variables: they keep their value after the holders are destroyed.
+StaticState default_state = StaticState::Alive;
+StaticState date_text_state = StaticState::Alive;
+
+ZvLocalePrivate *staticPrivate(StaticState *state, StaticPrivate *(*holder)())
+{
+    ZV_ASSERT_X(*state != StaticState::Destroyed, "ZV_GLOBAL_STATIC",
+                "The global static was used after being destroyed");
+    return holder()->p;
+}
+
+StaticPrivate *defaultHolder()
+{
+    static StaticPrivate holder(&default_state);
+    return &holder;
+}
+
+StaticPrivate *dateTextHolder()
+{
+    static StaticPrivate holder(&date_text_state);
+    return &holder;
+}
+
+ZvLocalePrivate *defaultPrivate()
+{
+    return staticPrivate(&default_state, defaultHolder);
+}
+
+ZvLocalePrivate *localePrivateFor(ZvLocale::Language language, ZvLocale::Country country)
+{
+    if (language == ZvLocale::C) {
+        ++c_private.ref;
+        return &c_private;
+    }
+    const ZvLocaleData *data = ZvLocaleData::findLocaleData(language, ZvLocale::AnyScript, country);
+    unsigned options = ZvLocale::DefaultNumberOptions;
+    if (data->m_language_id == ZvLocale::C) {
+        // The default data with the default private's options.
+        const ZvLocalePrivate *dflt = defaultPrivate();
+        data = dflt->m_data;
+        options = dflt->m_numberOptions;
+    }
+    ZvLocalePrivate *p = new ZvLocalePrivate{ data, 1, ZvLocaleData::indexOf(data), options };
+    ZV_CHECK_PTR(p);
+    return p;
+}
+
+} // namespace
+
+ZvLocale ZvLocalePrivate::dateTextLocale()
+{
+    return ZvLocale(*staticPrivate(&date_text_state, dateTextHolder));
+}
+
+// ---- ZvLocale ----
+
+ZvLocale::ZvLocale(ZvLocalePrivate &dd) noexcept : d(&dd)
+{
+    ++d->ref;
+}
+
+ZvLocale::ZvLocale() : d(defaultPrivate())
+{
+    ++d->ref;
+}
+
+ZvLocale::ZvLocale(Language language, Country country) : d(localePrivateFor(language, country)) {}
+
+ZvLocale::ZvLocale(const ZvLocale &other) noexcept : d(other.d)
+{
+    ++d->ref;
+}
+
+ZvLocale &ZvLocale::operator=(const ZvLocale &other) noexcept
+{
+    ZvLocale copy(other);
+    swap(copy);
+    return *this;
+}
+
+ZvLocale::~ZvLocale()
+{
+    if (--d->ref == 0)
+        delete d;
+}
+
+bool ZvLocale::operator==(const ZvLocale &other) const noexcept
+{
+    return d->m_data == other.d->m_data && d->m_numberOptions == other.d->m_numberOptions;
+}
+
+ZvLocale::NumberOptions ZvLocale::numberOptions() const noexcept
+{
+    return NumberOptions::fromInt(int(d->m_numberOptions));
+}
+
+ZvChar ZvLocale::negativeSign() const noexcept
+{
+    return d->m_data->minusSign();
+}
+
+ZvChar ZvLocale::positiveSign() const noexcept
+{
+    return d->m_data->plusSign();
+}
+
+int ZvLocale::toInt(ZvStringView s, bool *ok) const
+{
+    bool valid = false;
+    const qlonglong v = d->m_data->stringToLongLong(s, 10, &valid, d->m_numberOptions);
+    if (!valid || v < INT_MIN || v > INT_MAX) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    if (ok)
+        *ok = true;
+    return int(v);
+}
+
+// ---- formatting ----
+
+namespace {
+
+bool isZeroValue(double d) noexcept
+{
+    return d == 0; // both signs
+}
+
+// Separators of the Indian system: before the last three digits, then every two.
+void groupIndian(ZvString &digits, ZvChar group)
+{
+    if (digits.length() <= 3)
+        return;
+    int pos = digits.length() - 3;
+    digits.insert(pos, group);
+    if (digits.length() >= 7) {
+        for (pos -= 2; pos > 0; pos -= 2)
+            digits.insert(pos, group);
+    }
+}
+
+void groupThousands(ZvString &digits, ZvChar group)
+{
+    for (int i = digits.length() - 3; i > 0; i -= 3)
+        digits.insert(i, group);
+}
+
+void prependFill(ZvString &text, int count, ZvChar c)
+{
+    if (count > 0)
+        text.insert(0, ZvString(count, c));
+}
+
+} // namespace
+
+ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, ZvChar exponential,
+                                      ZvChar group, ZvChar decimal, double d, int precision, FloatForm form,
+                                      int width, unsigned flags)
+{
+    if (precision != FloatingPointShortest && precision < 0)
+        precision = 6;
+    if (width < 0)
+        width = 0;
+
+    int bufSize = 1;
+    if (precision == FloatingPointShortest)
+        bufSize += 17;
+    else if (form == DFDecimal)
+        bufSize += precision + ((d > 524288 || d < -524288) ? 309 : 6);
+    else
+        bufSize += (precision > 2 ? precision : 2) + 1;
+
+    ZvVarLengthArray<char, 256> buf(bufSize);
+    bool negative = false;
+    int length = 0;
+    int decpt = 0;
+    vela_doubleToAscii(d, form, precision, buf.data(), bufSize, negative, length, decpt);
+
+    ZvString numStr;
+    if (length == 3 && (std::memcmp(buf.constData(), "inf", 3) == 0 || std::memcmp(buf.constData(), "nan", 3) == 0)) {
+        numStr = ZvString::fromLatin1(buf.constData(), 3);
+    } else {
+        ZvString digits = ZvString::fromLatin1(buf.constData(), length);
+        if (zero != ZvChar('0')) {
+            const ushort shift = ushort(zero.unicode() - '0');
+            for (ZvChar &c : digits)
+                c = ZvChar(ushort(c.unicode() + shift));
+        }
+
+        const bool showPoint = flags & AlwaysShowPoint;
+        switch (form) {
+        case DFExponent:
+            numStr = exponentForm(zero, decimal, exponential, group, plus, minus, digits, decpt, precision,
+                                  PMDecimalDigits, showPoint, flags & TwoDigitExponent);
+            break;
+        case DFDecimal:
+            numStr = decimalForm(zero, decimal, group, digits, decpt, precision, PMDecimalDigits, showPoint,
+                                 flags & GroupThousands);
+            break;
+        case DFSignificantDigits: {
+            const DigitPadding mode = (flags & TrailingZeros) ? PMSignificantDigits : PMChopTrailingZeros;
+            int cutoff = precision;
+            if (precision == FloatingPointShortest) {
+                if (decpt <= 0) {
+                    cutoff = 6;
+                } else {
+                    cutoff = digits.length() + 5 + (decpt > 100 ? 1 : 0);
+                    if (!showPoint && digits.length() > decpt)
+                        ++cutoff;
+                }
+            }
+            if (decpt == digits.length() || (decpt >= -3 && decpt <= cutoff))
+                numStr = decimalForm(zero, decimal, group, digits, decpt, precision, mode, showPoint,
+                                     flags & GroupThousands);
+            else
+                numStr = exponentForm(zero, decimal, exponential, group, plus, minus, digits, decpt, precision,
+                                      mode, showPoint, flags & TwoDigitExponent);
+            break;
+        }
+        default:
+            break;
+        }
+
+        if (isZeroValue(d))
+            negative = false;
+
+        if ((flags & ZeroPad) && !(flags & LeftAlign)) {
+            int target = width;
+            if (negative || (flags & (PlusBeforePositive | SpaceBeforePositive)))
+                --target;
+            prependFill(numStr, target - numStr.length(), zero);
+        }
+    }
+
+    if (negative)
+        numStr.insert(0, minus);
+    else if (flags & PlusBeforePositive)
+        numStr.insert(0, plus);
+    else if (flags & SpaceBeforePositive)
+        numStr.insert(0, ZvChar(' '));
+
+    if (flags & UpperCase)
+        numStr = std::move(numStr).toUpper();
+    return numStr;
+}
+
+namespace {
+
+// The steps shared by the signed and the unsigned formatter once the digits
+// of the magnitude are known.
+ZvString finishInteger(ZvString numStr, ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, bool negative,
+                       int precision, int base, int width, unsigned flags)
+{
+    const ZvChar padChar = base == 10 ? zero : ZvChar('0');
+    bool precisionNotSpecified = false;
+    if (precision == -1) {
+        precisionNotSpecified = true;
+        precision = 1;
+    }
+
+    if (base == 10) {
+        if (flags & ZvLocaleData::GroupThousands)
+            groupThousands(numStr, group);
+        else if (flags & ZvLocaleData::GroupIndian)
+            groupIndian(numStr, group);
+    }
+
+    prependFill(numStr, precision - numStr.length(), padChar);
+
+    if (base == 8 && (flags & ZvLocaleData::ShowBasePrefix)
+        && (numStr.isEmpty() || numStr.at(0) != ZvChar('0')))
+        numStr.insert(0, ZvChar('0'));
+
+    const bool prefixed = (base == 16 || base == 2) && (flags & ZvLocaleData::ShowBasePrefix);
+    if ((flags & ZvLocaleData::ZeroPad) && !(flags & ZvLocaleData::LeftAlign) && precisionNotSpecified) {
+        int pad = width - numStr.length();
+        if (negative || (flags & (ZvLocaleData::PlusBeforePositive | ZvLocaleData::SpaceBeforePositive)))
+            --pad;
+        if (prefixed)
+            pad -= 2;
+        prependFill(numStr, pad, padChar);
+    }
+
+    if (flags & ZvLocaleData::UpperCase)
+        numStr = std::move(numStr).toUpper();
+
+    if (prefixed) {
+        const bool upper = flags & ZvLocaleData::UpperCaseBasePrefix;
+        if (base == 16)
+            numStr.insert(0, ZvLatin1String(upper ? "0X" : "0x"));
+        else
+            numStr.insert(0, ZvLatin1String(upper ? "0B" : "0b"));
+    }
+
+    if (negative)
+        numStr.insert(0, minus);
+    else if (flags & ZvLocaleData::PlusBeforePositive)
+        numStr.insert(0, plus);
+    else if (flags & ZvLocaleData::SpaceBeforePositive)
+        numStr.insert(0, ZvChar(' '));
+    return numStr;
+}
+
+} // namespace
+
+ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, qlonglong n,
+                                        int precision, int base, int width, unsigned flags)
+{
+    bool negative = false;
+    ZvString numStr;
+    if (base == 10) {
+        negative = n < 0;
+        // Modulo 2^64, so the most negative value has its magnitude too.
+        const qulonglong magnitude = negative ? qulonglong(0) - qulonglong(n) : qulonglong(n);
+        numStr = zvulltoa(magnitude, base, zero);
+    } else {
+        // Other bases show the two's-complement pattern, never a sign.
+        numStr = zvulltoa(qulonglong(n), base, zero);
+        flags &= ~unsigned(PlusBeforePositive | SpaceBeforePositive);
+    }
+    return finishInteger(std::move(numStr), zero, group, plus, minus, negative, precision, base, width, flags);
+}
+
+ZvString ZvLocaleData::unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, qulonglong n,
+                                           int precision, int base, int width, unsigned flags)
+{
+    const ZvChar padChar = base == 10 ? zero : ZvChar('0');
+    ZvString numStr = n ? zvulltoa(n, base, zero) : ZvString(padChar);
+    if (precision == -1 && flags == NoFlags)
+        return numStr;
+    return finishInteger(std::move(numStr), zero, group, plus, ZvChar('-'), false, precision, base, width, flags);
+}
+
+ZvString ZvLocaleData::doubleToString(double d, int precision, FloatForm form, int width, unsigned flags) const
+{
+    return doubleToString(zeroDigit(), plusSign(), minusSign(), exponential(), groupSeparator(), decimalPoint(),
+                          d, precision, form, width, flags);
+}
+
+ZvString ZvLocaleData::longLongToString(qlonglong n, int precision, int base, int width, unsigned flags) const
+{
+    return longLongToString(zeroDigit(), groupSeparator(), plusSign(), minusSign(), n, precision, base, width,
+                            flags);
+}
+
+ZvString ZvLocaleData::unsLongLongToString(qulonglong n, int precision, int base, int width,
+                                           unsigned flags) const
+{
+    return unsLongLongToString(zeroDigit(), groupSeparator(), plusSign(), n, precision, base, width, flags);
+}
+
+// ---- parsing ----
+
+bool ZvLocaleData::toCLocaleBytes(ZvStringView s, unsigned numberOptions, CharBuff *result) const
+{
+    const ZvChar *uc = s.data();
+    qsizetype idx = 0;
+    qsizetype len = s.size();
+    while (idx < len && uc[idx].isSpace())
+        ++idx;
+    if (idx == len)
+        return false;
+    while (len > idx && uc[len - 1].isSpace())
+        --len;
+
+    const bool checkGrouping = !(numberOptions & ZvLocale::RejectGroupSeparator);
+    // Separators stand this far apart: three digits, or two in India.
+    const qsizetype groupDistance = m_country_id == ZvLocale::India ? 3 : 4;
+    qsizetype decptIdx = -1;
+    qsizetype exponentIdx = -1;
+    qsizetype lastSeparatorIdx = -1;
+    qsizetype startOfDigitsIdx = -1;
+
+    const ushort zero = m_zero;
+    for (; idx < len; ++idx) {
+        const ushort in = uc[idx].unicode();
+        char out;
+        if (in >= zero && in <= zero + 9)
+            out = char('0' + (in - zero));
+        else if (in >= '0' && in <= '9')
+            out = char(in);
+        else if (in == m_plus || in == '+')
+            out = '+';
+        else if (in == m_minus || in == '-' || in == 0x2212)
+            out = '-';
+        else if (in == m_decimal)
+            out = '.';
+        else if (in == m_group)
+            out = ',';
+        else if (in == m_exponential || in == ZvChar::toUpper(m_exponential))
+            out = 'e';
+        else if ((m_group == 0xa0 || m_group == 0x202f) && in == ' ')
+            out = ',';
+        else if (in == m_list)
+            out = ';';
+        else if (in == m_percent)
+            out = '%';
+        else if (in >= 'A' && in <= 'Z')
+            out = char(in - 'A' + 'a');
+        else if (in >= 'a' && in <= 'z')
+            out = char(in);
+        else
+            break;
+
+        if (out == '.') {
+            if (decptIdx != -1 || exponentIdx != -1)
+                return false;
+            decptIdx = idx;
+        } else if (in == m_exponential || in == ZvChar::toUpper(m_exponential)) {
+            exponentIdx = idx;
+        }
+
+        if ((numberOptions & ZvLocale::RejectLeadingZeroInExponent) && exponentIdx != -1 && out == '0'
+            && idx < len - 1) {
+            const char last = result->isEmpty() ? '\0' : result->last();
+            if (last < '0' || last > '9')
+                return false;
+        }
+        if ((numberOptions & ZvLocale::RejectTrailingZeroesAfterDot) && decptIdx != -1 && idx == exponentIdx
+            && !result->isEmpty() && result->last() == '0')
+            return false;
+
+        if (checkGrouping) {
+            if (startOfDigitsIdx == -1 && out >= '0' && out <= '9') {
+                startOfDigitsIdx = idx;
+            } else if (out == ',') {
+                if (decptIdx != -1 || exponentIdx != -1)
+                    return false;
+                if (lastSeparatorIdx != -1 && idx - lastSeparatorIdx != groupDistance)
+                    return false;
+                if (lastSeparatorIdx == -1 && (startOfDigitsIdx == -1 || idx - startOfDigitsIdx > 3))
+                    return false;
+                lastSeparatorIdx = idx;
+                continue; // separators are not copied
+            } else if (out == '.' || out == 'e') {
+                if (lastSeparatorIdx != -1 && idx - lastSeparatorIdx != 4)
+                    return false;
+                lastSeparatorIdx = -1; // no grouping after the point or exponent
+            }
+        }
+        result->append(out);
+    }
+
+    if (checkGrouping && lastSeparatorIdx != -1) {
+        // A trailing separator, or an incomplete last group.
+        if (lastSeparatorIdx == idx - 1 || idx - lastSeparatorIdx != 4)
+            return false;
+    }
+    if ((numberOptions & ZvLocale::RejectTrailingZeroesAfterDot) && decptIdx != -1 && exponentIdx == -1
+        && !result->isEmpty() && result->last() == '0')
+        return false;
+
+    result->append('\0');
+    return idx == len;
+}
+
+double ZvLocaleData::stringToDouble(ZvStringView s, bool *ok, unsigned numberOptions) const
+{
+    CharBuff buff;
+    if (!toCLocaleBytes(s, numberOptions, &buff)) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    bool valid = false;
+    int processed = 0;
+    const double d = vela_asciiToDouble(buff.constData(), buff.size() - 1, valid, processed, TrailingJunkRejected);
+    if (ok)
+        *ok = valid;
+    return d;
+}
+
+qlonglong ZvLocaleData::stringToLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const
+{
+    CharBuff buff;
+    if (!toCLocaleBytes(s, numberOptions, &buff)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return bytesToLongLong(buff.constData(), base, ok);
+}
+
+qulonglong ZvLocaleData::stringToUnsLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const
+{
+    CharBuff buff;
+    if (!toCLocaleBytes(s, numberOptions, &buff)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return bytesToUnsLongLong(buff.constData(), base, ok);
+}

@@ -1,0 +1,238 @@
+#include "text/zvstring.h"
+#include "text/zvstringref.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string utf8(const ZvString &s)
+{
+    return std::string(s.toUtf8().constData());
+}
+
+TEST(ZvStringNumberTest, IntegersToText)
+{
+    EXPECT_EQ(utf8(ZvString::number(-255, 10)), "-255");
+    EXPECT_EQ(utf8(ZvString::number(-255, 16)), "ffffffffffffff01"); // int, still 64-bit two's complement
+    EXPECT_EQ(utf8(ZvString::number(-1LL, 2)), std::string(64, '1'));
+    EXPECT_EQ(utf8(ZvString::number(255, 2)), "11111111");
+    EXPECT_EQ(utf8(ZvString::number(0, 10)), "0");
+    EXPECT_EQ(utf8(ZvString::number(0)), "0");
+    EXPECT_EQ(utf8(ZvString::number(35, 36)), "z");
+    EXPECT_EQ(utf8(ZvString::number(LLONG_MIN)), "-9223372036854775808");
+    EXPECT_EQ(utf8(ZvString::number(1234567)), "1234567"); // never grouped
+    EXPECT_EQ(utf8(ZvString::number(~0ULL)), "18446744073709551615");
+    EXPECT_EQ(utf8(ZvString::number(0ULL, 16)), "0");
+    EXPECT_EQ(utf8(ZvString::number(255ULL, 16)), "ff");
+
+    ZvString s = ZvString::fromLatin1("old text");
+    const ZvString shared = s;
+    EXPECT_EQ(&s.setNum(-42LL, 10), &s);
+    EXPECT_EQ(utf8(s), "-42");
+    EXPECT_EQ(utf8(shared), "old text");
+    s.setNum(4095LL, 16);
+    EXPECT_EQ(utf8(s), "fff");
+}
+
+TEST(ZvStringNumberTest, DoublesToText)
+{
+    struct Case
+    {
+        double d;
+        char format;
+        int precision;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { 1.5, 'E', 3, "1.500E+00" },
+        { 1.5, 'e', 3, "1.500e+00" },
+        { 1.5, 'x', 2, "1.50" }, // any other letter is the decimal form
+        { 1.5, 'f', 2, "1.50" },
+        { 1234.5, 'f', 2, "1234.50" }, // no grouping
+        { 0.000012345, 'g', 6, "1.2345e-05" },
+        { 0.000012345, 'G', 6, "1.2345E-05" },
+        { 1e6, 'g', 6, "1e+06" },
+        { 100000, 'g', 6, "100000" },
+        { 0.1, 'g', -128, "0.10000000000000001" },
+        { 2.0, 'f', -1, "2.000000" }, // negative precision: 6
+        { -0.0, 'g', 6, "0" },
+        { -HUGE_VAL, 'g', 6, "-inf" },
+        { -HUGE_VAL, 'G', 6, "-INF" },
+        { std::nan(""), 'F', 6, "NAN" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.d << " '" << c.format << "' " << c.precision);
+        EXPECT_EQ(utf8(ZvString::number(c.d, c.format, c.precision)), c.expected);
+    }
+    EXPECT_EQ(utf8(ZvString::number(3.25)), "3.25");
+}
+
+TEST(ZvStringNumberTest, TextToIntegers)
+{
+    struct Case
+    {
+        const char16_t *text;
+        int base;
+        bool intOk;
+        int intValue;
+        bool longOk;
+        qlonglong longValue;
+    };
+    const Case cases[] = {
+        { u"  42 ", 10, true, 42, true, 42 },
+        { u"\u00a042\u2028", 10, true, 42, true, 42 }, // Unicode white space around
+        { u"1,000", 10, false, 0, false, 0 },
+        { u"", 10, false, 0, false, 0 },
+        { u"   ", 10, false, 0, false, 0 },
+        { u"2147483648", 10, false, 0, true, 2147483648LL },
+        { u"-2147483648", 10, true, INT_MIN, true, -2147483648LL },
+        { u"9223372036854775808", 10, false, 0, false, 0 },
+        { u"-9223372036854775808", 10, false, 0, true, LLONG_MIN },
+        { u"0x1F", 0, true, 31, true, 31 },
+        { u"0x1F", 16, true, 31, true, 31 },
+        { u"0x1F", 10, false, 0, false, 0 },
+        { u"017", 0, true, 15, true, 15 },
+        { u"ff", 16, true, 255, true, 255 },
+        { u"FF", 16, true, 255, true, 255 },
+        { u"z", 36, true, 35, true, 35 },
+        { u"12 3", 10, false, 0, false, 0 },
+        { u"12a", 10, false, 0, false, 0 },
+        { u"+7", 10, true, 7, true, 7 },
+        { u"\u22127", 10, true, -7, true, -7 }, // the minus sign character
+        { u"\u0661", 10, false, 0, false, 0 },
+        { u"1.0", 10, false, 0, false, 0 },
+    };
+    for (const Case &c : cases) {
+        const ZvString s = ZvString::fromUtf16(c.text);
+        SCOPED_TRACE(testing::Message() << '"' << utf8(s) << "\" base " << c.base);
+        bool ok = !c.intOk;
+        EXPECT_EQ(s.toInt(&ok, c.base), c.intValue);
+        EXPECT_EQ(ok, c.intOk);
+        ok = !c.longOk;
+        EXPECT_EQ(s.toLongLong(&ok, c.base), c.longValue);
+        EXPECT_EQ(ok, c.longOk);
+        // A null ok pointer is fine.
+        EXPECT_EQ(s.toInt(nullptr, c.base), c.intValue);
+    }
+}
+
+TEST(ZvStringNumberTest, TextToUnsigned)
+{
+    bool ok = true;
+    EXPECT_EQ(ZvString::fromLatin1("-1").toULongLong(&ok), 0u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ZvString::fromLatin1(" -0").toULongLong(&ok), 0u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ZvString::fromLatin1("18446744073709551615").toULongLong(&ok), ~0ULL);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ZvString::fromLatin1("18446744073709551616").toULongLong(&ok), 0u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ZvString::fromLatin1("ffffffffffffff01").toULongLong(&ok, 16), qulonglong(-255LL));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ZvString::fromLatin1("0").toULongLong(nullptr), 0u);
+}
+
+TEST(ZvStringNumberTest, TextToDoubleAndFloat)
+{
+    struct Case
+    {
+        const char *text;
+        bool ok;
+        double value;
+    };
+    const Case doubles[] = {
+        { "1.5", true, 1.5 },
+        { "  -2.5e3\t", true, -2500 },
+        { "1,000.5", false, 0 },
+        { "1.5x", false, 0 },
+        { "", false, 0 },
+        { "1e999", false, HUGE_VAL },
+        { "1e-999", false, 0 },
+        { "inf", true, HUGE_VAL },
+        { "-inf", true, -HUGE_VAL },
+        { "INF", true, HUGE_VAL }, // upper case letters are lowered first
+        { ".5", true, 0.5 },
+        { "0x10", true, 16 }, // hexadecimal floating text of the C library
+    };
+    for (const Case &c : doubles) {
+        SCOPED_TRACE(c.text);
+        bool ok = !c.ok;
+        EXPECT_EQ(ZvString::fromLatin1(c.text).toDouble(&ok), c.value);
+        EXPECT_EQ(ok, c.ok);
+    }
+    bool ok = false;
+    EXPECT_TRUE(std::isnan(ZvString::fromLatin1(" nan ").toDouble(&ok)));
+    EXPECT_TRUE(ok);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    struct FloatCase
+    {
+        const char *text;
+        bool ok;
+        float value;
+    };
+    const FloatCase floats[] = {
+        { "1.5", true, 1.5f },
+        { "1e39", false, inf },
+        { "-1e39", false, -inf },
+        { "3.4028234663852886e38", true, std::numeric_limits<float>::max() },
+        { "1e-50", false, 0 },
+        { "-inf", true, -inf },
+        { "1e999", false, inf },
+        { "0", true, 0 },
+        { "abc", false, 0 },
+    };
+    for (const FloatCase &c : floats) {
+        SCOPED_TRACE(c.text);
+        bool fok = !c.ok;
+        EXPECT_EQ(ZvString::fromLatin1(c.text).toFloat(&fok), c.value);
+        EXPECT_EQ(fok, c.ok);
+        ZvString::fromLatin1(c.text).toFloat(nullptr);
+    }
+}
+
+TEST(ZvStringNumberTest, StringRefNumbers)
+{
+    const ZvString s = ZvString::fromLatin1("x40000,-32768, 12 ,abc");
+    bool ok = true;
+    EXPECT_EQ(ZvStringRef(&s, 1, 5).toShort(&ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ZvStringRef(&s, 1, 5).toInt(&ok), 40000);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ZvStringRef(&s, 7, 6).toShort(&ok), -32768);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ZvStringRef(&s, 14, 4).toLongLong(&ok), 12);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ZvStringRef(&s, 19, 3).toLongLong(&ok, 16), 0xabc);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ZvStringRef(&s, 1, 2).toInt(nullptr, 16), 0x40); // only the referenced units
+    EXPECT_EQ(ZvStringRef().toInt(&ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ZvStringRef().toShort(nullptr), 0);
+}
+
+// What number() writes, toLongLong() reads back.
+TEST(ZvStringNumberTest, IntegerRoundTrip)
+{
+    const qlonglong values[] = { 0, 1, -1, 127, -128, INT_MAX, INT_MIN, LLONG_MAX, LLONG_MIN, 1234567890123LL };
+    for (qlonglong v : values) {
+        for (int base : { 2, 8, 10, 16, 36 }) {
+            SCOPED_TRACE(testing::Message() << v << " base " << base);
+            bool ok = false;
+            const ZvString text = ZvString::number(v, base);
+            if (base == 10 || v >= 0) {
+                EXPECT_EQ(text.toLongLong(&ok, base), v);
+            } else {
+                EXPECT_EQ(text.toULongLong(&ok, base), qulonglong(v));
+            }
+            EXPECT_TRUE(ok);
+        }
+    }
+}
+
+} // namespace
