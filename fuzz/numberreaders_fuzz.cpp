@@ -1,8 +1,12 @@
-// The number readers and the byte-array number conversions over arbitrary
-// bytes: no crash, no read outside the input, and results that agree with one
-// another and with the C library.
+// The number readers, the byte-array and string number conversions, the digit
+// layout of doubles, placeholder substitution and version parsing over
+// arbitrary bytes: no crash, no read outside the input, and results that agree
+// with one another and with the C library.
 #include "text/zvbytearray.h"
+#include "text/zvlocale_p.h"
 #include "text/zvlocaletools_p.h"
+#include "text/zvstring.h"
+#include "tools/zvversionnumber.h"
 
 #include <cerrno>
 #include <climits>
@@ -204,6 +208,97 @@ void checkByteArrayConversions(const char *bytes, int len, const char *t, int ba
     }
 }
 
+// Doubles read back from their shortest texts; strings agree with the byte readers.
+void checkStringConversions(const char *bytes, int len, int base)
+{
+    const ZvString text = ZvString::fromLatin1(bytes, len);
+
+    bool dok = false;
+    const double d = text.toDouble(&dok);
+    if (dok && std::isfinite(d)) {
+        for (ZvLocaleData::FloatForm form : { ZvLocaleData::DFSignificantDigits, ZvLocaleData::DFExponent }) {
+            const ZvString shortest = ZvLocaleData::c()->doubleToString(d, ZvLocaleData::FloatingPointShortest, form);
+            bool back = false;
+            const double again = shortest.toDouble(&back);
+            FUZZ_CHECK(back);
+            FUZZ_CHECK(std::memcmp(&again, &d, sizeof d) == 0 || (d == 0 && again == 0));
+        }
+        // Every form and a spread of precisions stay within their buffers.
+        const int precision = len ? int(uchar(bytes[0])) * 4 - 4 : 6;
+        for (ZvLocaleData::FloatForm form :
+             { ZvLocaleData::DFSignificantDigits, ZvLocaleData::DFExponent, ZvLocaleData::DFDecimal }) {
+            const ZvString s = ZvLocaleData::c()->doubleToString(d, precision, form, 30,
+                                                                  ZvLocaleData::ZeroPad | ZvLocaleData::GroupThousands);
+            FUZZ_CHECK(!s.isEmpty());
+        }
+    }
+
+    bool ok = false;
+    const qlonglong ll = text.toLongLong(&ok, base);
+    if (ok) {
+        FUZZ_CHECK(ZvString::number(ll, base == 0 || base == 16 ? 16 : base).size() > 0);
+        bool back = false;
+        if (base == 10)
+            FUZZ_CHECK(ZvString::number(ll).toLongLong(&back) == ll && back);
+    } else {
+        FUZZ_CHECK(ll == 0);
+    }
+
+    // Group separators: whatever is accepted converts to the same bytes
+    // without them, and these are accepted when grouping is rejected.
+    ZvLocaleData::CharBuff grouped;
+    if (ZvLocaleData::c()->toCLocaleBytes(text, 0, &grouped)) {
+        FUZZ_CHECK(grouped.size() >= 1 && grouped.last() == '\0');
+        FUZZ_CHECK(std::strchr(grouped.constData(), ',') == nullptr);
+    }
+}
+
+void checkPlaceholders(const char *bytes, int len)
+{
+    const ZvString format = ZvString::fromLatin1(bytes, len);
+    // Missing placeholders warn: keep standard error quiet only when there is one.
+    if (format.contains(ZvChar('%'))) {
+        const ZvString a = ZvString::fromLatin1("A");
+        const VelaPrivate::ZvStringViewArg arg{ ZvStringView(a) };
+        const VelaPrivate::ArgBase *args[] = { &arg, &arg, &arg };
+        const ZvString multi = VelaPrivate::argToZvString(ZvLatin1String(bytes, len), 0, args);
+        FUZZ_CHECK(multi == format); // no arguments: the text as it is
+        const ZvString viaView = VelaPrivate::argToZvString(ZvStringView(format), 0, args);
+        FUZZ_CHECK(viaView == format);
+    }
+}
+
+void checkVersion(const char *bytes, int len)
+{
+    const ZvString text = ZvString::fromLatin1(bytes, len);
+    int suffix = -1;
+    const ZvVersionNumber v = ZvVersionNumber::fromString(text, &suffix);
+    FUZZ_CHECK(suffix >= 0 && suffix <= len);
+    FUZZ_CHECK((suffix == 0) == v.isNull());
+    for (int i = 0; i < v.segmentCount(); ++i)
+        FUZZ_CHECK(v.segmentAt(i) >= 0);
+    FUZZ_CHECK(v.isInline() == (v.segmentCount() <= 7 && [&] {
+        for (int i = 0; i < v.segmentCount(); ++i) {
+            if (v.segmentAt(i) > 127)
+                return false;
+        }
+        return true;
+    }()));
+    // The segments written out read back as the same version.
+    ZvString written;
+    for (int i = 0; i < v.segmentCount(); ++i) {
+        if (i)
+            written.append(ZvChar('.'));
+        written.append(ZvString::number(v.segmentAt(i)));
+    }
+    int writtenSuffix = -1;
+    const ZvVersionNumber again = ZvVersionNumber::fromString(written, &writtenSuffix);
+    FUZZ_CHECK(ZvVersionNumber::compare(again, v) == 0 && writtenSuffix == written.size());
+    const ZvVersionNumber copy = v;
+    FUZZ_CHECK(ZvVersionNumber::compare(copy, v) == 0);
+    FUZZ_CHECK(ZvVersionNumber::compare(v, again) == -ZvVersionNumber::compare(again, v));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -224,5 +319,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkUnsignedReaders(t, base);
     checkDoubleReader(bytes.get(), len, t);
     checkByteArrayConversions(bytes.get(), len, t, base);
+    checkStringConversions(bytes.get(), len, base);
+    checkPlaceholders(bytes.get(), len);
+    checkVersion(bytes.get(), len);
     return 0;
 }

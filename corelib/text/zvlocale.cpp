@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 
 // ---- the data ----
 
@@ -87,6 +88,8 @@ const ZvLocaleData *findLocaleDataById(const ZvLocaleId &localeId)
     if (localeId.language_id && idx == 0)
         return locale_data;
 
+    if (idx >= uint(locale_data_count))
+        return nullptr;
     const ZvLocaleData *data = locale_data + idx;
     ZV_ASSERT(localeId.language_id ? data->m_language_id == localeId.language_id : data->m_language_id);
 
@@ -357,10 +360,16 @@ void groupThousands(ZvString &digits, ZvChar group)
         digits.insert(i, group);
 }
 
+// count copies of c before the text, moving it once.
 void prependFill(ZvString &text, int count, ZvChar c)
 {
-    if (count > 0)
-        text.insert(0, ZvString(count, c));
+    if (count <= 0)
+        return;
+    const int old = text.size();
+    text.resize(old + count);
+    ZvChar *d = text.data();
+    std::memmove(d + count, d, size_t(old) * sizeof(ZvChar));
+    std::fill(d, d + count, c);
 }
 
 } // namespace
@@ -392,7 +401,12 @@ ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, Zv
     if (length == 3 && (std::memcmp(buf.constData(), "inf", 3) == 0 || std::memcmp(buf.constData(), "nan", 3) == 0)) {
         numStr = ZvString::fromLatin1(buf.constData(), 3);
     } else {
-        ZvString digits = ZvString::fromLatin1(buf.constData(), length);
+        ZvString digits;
+        // Room for the zeros, point, separators, exponent and sign that the
+        // layout adds, so that it never reallocates.
+        digits.reserve(length + (decpt < 0 ? -decpt : decpt) + (precision > 0 ? precision : 17) + 16
+                       + (width > length ? width : 0));
+        digits.append(ZvLatin1String(buf.constData(), length));
         if (zero != ZvChar('0')) {
             const ushort shift = ushort(zero.unicode() - '0');
             for (ZvChar &c : digits)
@@ -402,11 +416,11 @@ ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, Zv
         const bool showPoint = flags & AlwaysShowPoint;
         switch (form) {
         case DFExponent:
-            numStr = exponentForm(zero, decimal, exponential, group, plus, minus, digits, decpt, precision,
+            exponentForm(zero, decimal, exponential, group, plus, minus, digits, decpt, precision,
                                   PMDecimalDigits, showPoint, flags & TwoDigitExponent);
             break;
         case DFDecimal:
-            numStr = decimalForm(zero, decimal, group, digits, decpt, precision, PMDecimalDigits, showPoint,
+            decimalForm(zero, decimal, group, digits, decpt, precision, PMDecimalDigits, showPoint,
                                  flags & GroupThousands);
             break;
         case DFSignificantDigits: {
@@ -422,16 +436,18 @@ ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, Zv
                 }
             }
             if (decpt == digits.length() || (decpt >= -3 && decpt <= cutoff))
-                numStr = decimalForm(zero, decimal, group, digits, decpt, precision, mode, showPoint,
+                decimalForm(zero, decimal, group, digits, decpt, precision, mode, showPoint,
                                      flags & GroupThousands);
             else
-                numStr = exponentForm(zero, decimal, exponential, group, plus, minus, digits, decpt, precision,
+                exponentForm(zero, decimal, exponential, group, plus, minus, digits, decpt, precision,
                                       mode, showPoint, flags & TwoDigitExponent);
             break;
         }
         default:
+            digits.clear();
             break;
         }
+        numStr = std::move(digits); // alone on its block: the sign goes in place
 
         if (isZeroValue(d))
             negative = false;
@@ -518,6 +534,21 @@ ZvString finishInteger(ZvString numStr, ZvChar zero, ZvChar group, ZvChar plus, 
 ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, qlonglong n,
                                         int precision, int base, int width, unsigned flags)
 {
+    if (precision == -1 && flags == NoFlags && base == 10) {
+        // The common plain decimal: digits and sign in one block.
+        ushort buff[66];
+        ushort *const end = buff + 66;
+        ushort *p = end;
+        qulonglong magnitude = n < 0 ? qulonglong(0) - qulonglong(n) : qulonglong(n);
+        do {
+            *--p = ushort(zero.unicode() + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (n < 0)
+            *--p = minus.unicode();
+        return ZvString(reinterpret_cast<const ZvChar *>(p), int(end - p));
+    }
+
     bool negative = false;
     ZvString numStr;
     if (base == 10) {

@@ -514,23 +514,39 @@ ZvString zvulltoa(qulonglong n, int base, ZvChar zero)
     return ZvString(reinterpret_cast<const ZvChar *>(p), int(end - p));
 }
 
+namespace {
+
+// count copies of c at pos, without a temporary string.
+void insertFill(ZvString &text, int pos, int count, ZvChar c)
+{
+    if (count <= 0)
+        return;
+    const int old = text.size();
+    text.resize(old + count);
+    ZvChar *d = text.data();
+    std::memmove(d + pos + count, d + pos, size_t(old - pos) * sizeof(ZvChar));
+    std::fill(d + pos, d + pos + count, c);
+}
+
+} // namespace
+
 ZvString &decimalForm(ZvChar zero, ZvChar decimal, ZvChar group, ZvString &digits, int decpt, int precision,
                       ZvLocaleData::DigitPadding padding, bool showPoint, bool groupThousands)
 {
     if (decpt < 0) {
-        digits.insert(0, ZvString(-decpt, zero));
+        insertFill(digits, 0, -decpt, zero);
         decpt = 0;
     } else if (digits.length() < decpt) {
-        digits.append(ZvString(decpt - digits.length(), zero));
+        insertFill(digits, digits.length(), decpt - digits.length(), zero);
     }
 
     if (padding == ZvLocaleData::PMDecimalDigits) {
         const int decimalDigits = digits.length() - decpt;
         if (decimalDigits < precision)
-            digits.append(ZvString(precision - decimalDigits, zero));
+            insertFill(digits, digits.length(), precision - decimalDigits, zero);
     } else if (padding == ZvLocaleData::PMSignificantDigits) {
         if (digits.length() < precision)
-            digits.append(ZvString(precision - digits.length(), zero));
+            insertFill(digits, digits.length(), precision - digits.length(), zero);
     }
 
     if (showPoint || decpt < digits.length())
@@ -554,17 +570,30 @@ ZvString &exponentForm(ZvChar zero, ZvChar decimal, ZvChar exponential, ZvChar g
 
     if (padding == ZvLocaleData::PMDecimalDigits) {
         if (digits.length() < precision + 1)
-            digits.append(ZvString(precision + 1 - digits.length(), zero));
+            insertFill(digits, digits.length(), precision + 1 - digits.length(), zero);
     } else if (padding == ZvLocaleData::PMSignificantDigits) {
         if (digits.length() < precision)
-            digits.append(ZvString(precision - digits.length(), zero));
+            insertFill(digits, digits.length(), precision - digits.length(), zero);
     }
 
     if (showPoint || digits.length() > 1)
         digits.insert(1, decimal);
 
     digits.append(exponential);
-    digits.append(ZvLocaleData::longLongToString(zero, group, plus, minus, exp, twoDigitExponent ? 2 : 1, 10,
-                                                 -1, ZvLocaleData::PlusBeforePositive));
+    // What the integer formatter writes for exp with a precision of 1 or 2
+    // digits and a sign always shown (no grouping), without its temporaries.
+    ZV_UNUSED(group);
+    ushort buff[8];
+    ushort *const end = buff + 8;
+    ushort *p = end;
+    int magnitude = exp < 0 ? -exp : exp;
+    do {
+        *--p = ushort(zero.unicode() + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (twoDigitExponent && end - p < 2)
+        *--p = zero.unicode();
+    *--p = exp < 0 ? minus.unicode() : plus.unicode();
+    digits.append(reinterpret_cast<const ZvChar *>(p), int(end - p));
     return digits;
 }

@@ -52,15 +52,13 @@ TEST(ZvStringFormatTest, AsprintfFormatEdges)
         { "%-3k", "%-3k" },
         { "%-3k %%", "%-3k %" },
         { "a%qb", "a%qb" },
-        { "%.x5", "%.x5" }, // '.' then no digits: no precision, 'x' converts
         { "caf\xc3\xa9", "caf\xc3\xa9" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
-        if (std::string(c.format).find('x') != std::string::npos)
-            continue; // needs an argument: below
         EXPECT_EQ(utf8(ZvString::asprintf(c.format)), c.expected);
     }
+    // '.' without digits gives no precision and leaves the next character.
     EXPECT_EQ(utf8(ZvString::asprintf("%.x5", 255u)), "ff5");
     // A '%' inside an unknown conversion starts a new one.
     EXPECT_EQ(utf8(ZvString::asprintf("%-%d", 7)), "%-7");
@@ -82,7 +80,7 @@ TEST(ZvStringFormatTest, AsprintfIntegers)
     EXPECT_EQ(utf8(ZvString::asprintf("%99999999999d", 1)), "1"); // a huge width counts as 0
     EXPECT_EQ(utf8(ZvString::asprintf("%lld %jd", LLONG_MIN, qint64(LLONG_MAX))),
               "-9223372036854775808 9223372036854775807");
-    EXPECT_EQ(utf8(ZvString::asprintf("%ld %lu", long(-1) << 40, ~0UL)), "-1099511627776 18446744073709551615");
+    EXPECT_EQ(utf8(ZvString::asprintf("%ld %lu", -(1L << 40), ~0UL)), "-1099511627776 18446744073709551615");
     EXPECT_EQ(utf8(ZvString::asprintf("%td %tu %zu %Zu", std::ptrdiff_t(-3), std::ptrdiff_t(3), size_t(4), size_t(5))),
               "-3 3 4 5");
     EXPECT_EQ(utf8(ZvString::asprintf("%llx", 0xfedcba9876543210ULL)), "fedcba9876543210");
@@ -191,24 +189,16 @@ TEST(ZvStringFormatTest, ArgWithText)
         { u"%123", u"y", 0, u' ', u"y3" },
         { u"%12 %3", u"q", 0, u' ', u"%12 q" },
         { u"%%1", u"a", 0, u' ', u"%a" },
-        { u"%L", u"a", 0, u' ', u"%L" }, // no placeholder: warns (below)
         { u"a%Lb%1", u"c", 0, u' ', u"a%Lbc" },
         { u"\u0661 %\u0661!", u"v", 0, u' ', u"\u0661 v!" }, // digits of any script
-        { u"%1\u0662", u"v", 0, u' ', u"%1\u0662" },           // placeholder 12 is missing: 12 > ... no
+        { u"%1\u0662", u"v", 0, u' ', u"v" },                   // placeholder 12
         { u"%99 %9", u"n", 0, u' ', u"%99 n" },
         { u"%1", u"", 3, u'-', u"---" },
     };
     for (const Case &c : cases) {
         const ZvString format = ZvString::fromUtf16(c.format);
         SCOPED_TRACE(utf8(format));
-        std::string err;
-        ZvString result;
-        err = stderrOf([&] { result = format.arg(ZvString::fromUtf16(c.arg), c.width, ZvChar(c.fill)); });
-        EXPECT_EQ(result, ZvString::fromUtf16(c.expected));
-        const bool missing = format == ZvString::fromUtf16(c.expected) && format.indexOf(ZvChar('%')) >= 0
-            && utf8(format) == "%L";
-        if (missing)
-            EXPECT_EQ(err, "ZvString::arg: Argument missing: %L, a\n");
+        EXPECT_EQ(format.arg(ZvString::fromUtf16(c.arg), c.width, ZvChar(c.fill)), ZvString::fromUtf16(c.expected));
     }
     EXPECT_EQ(utf8(ZvString::fromLatin1("<%1>").arg(ZvChar('c'), 3)), "<  c>");
     EXPECT_EQ(utf8(ZvString::fromLatin1("<%1>").arg('d')), "<d>");
@@ -230,6 +220,10 @@ TEST(ZvStringFormatTest, ArgMissingWarns)
     const std::string dblErr = stderrOf([&] { result = ZvString::fromLatin1("abc").arg(2.5); });
     EXPECT_EQ(utf8(result), "abc");
     EXPECT_EQ(dblErr, "ZvString::arg: Argument missing: abc, 2.5\n");
+
+    const std::string lErr = stderrOf([&] { result = ZvString::fromLatin1("%L").arg(ZvString::fromLatin1("a")); });
+    EXPECT_EQ(utf8(result), "%L");
+    EXPECT_EQ(lErr, "ZvString::arg: Argument missing: %L, a\n");
 
     const std::string emptyErr = stderrOf([&] { result = ZvString().arg(ZvString::fromLatin1("x")); });
     EXPECT_TRUE(result.isEmpty());
@@ -305,7 +299,7 @@ TEST(ZvStringFormatTest, MultiArg)
         { u"%", { }, u"%" },
         { u"", { }, u"" },
         { u"1", { }, u"1" },
-        { u"%x%", { "a" }, u"%x%" },
+        { u"%x%", { }, u"%x%" },
         { u"\u0661 %\u0661", { }, u"\u0661 %\u0661" }, // ASCII digits only
         { u"100%", { }, u"100%" },
         { u"%%1", { "a" }, u"%a" },

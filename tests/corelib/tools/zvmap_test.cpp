@@ -1,6 +1,7 @@
 #include "tools/zvmap.h"
 
 #include "text/zvbytearray.h"
+#include "text/zvstring.h"
 
 #include "containertesttypes.h"
 
@@ -541,6 +542,21 @@ struct FlakyKey
 };
 
 using MapDeathTest = ::testing::Test;
+
+TEST(MapStringKeys, OrderedByUnitComparison)
+{
+    ZvMap<ZvString, int> map;
+    const char16_t *keys[] = { u"b", u"\u00e9", u"B", u"a", u"", u"ab" };
+    int value = 0;
+    for (const char16_t *key : keys)
+        map.insert(ZvString::fromUtf16(key), value++);
+    std::vector<std::u16string> order;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        order.emplace_back(reinterpret_cast<const char16_t *>(it.key().constData()), size_t(it.key().size()));
+    const std::vector<std::u16string> expected = { u"", u"B", u"a", u"ab", u"b", u"\u00e9" };
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(map.value(ZvString::fromUtf16(u"\u00e9")), 1);
+}
 
 TEST_F(MapDeathTest, ForeignIteratorsAndLostKeys)
 {
