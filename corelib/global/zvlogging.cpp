@@ -15,24 +15,11 @@ using VelaPrivate::ZvMessagePatternToken;
 
 namespace {
 
-// printf-style formatting of a message; the format and its 8-bit arguments are UTF-8.
-// TODO(number formatting): switch to the library's own vasprintf engine once it exists.
+// printf-style formatting of a message (the library's own conventions: 8-bit
+// arguments are UTF-8, "%ls" takes UTF-16 units).
 ZvString formatMessage(const char *format, va_list ap) noexcept
 {
-    if (!format)
-        return ZvString::fromLatin1("");
-    va_list copy;
-    va_copy(copy, ap);
-    char small[512];
-    const int needed = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (needed < 0)
-        return ZvString::fromLatin1("");
-    if (size_t(needed) < sizeof small)
-        return ZvString::fromUtf8(small, needed);
-    std::string result(size_t(needed), '\0');
-    std::vsnprintf(result.data(), result.size() + 1, format, ap);
-    return ZvString::fromUtf8(result.data(), needed);
+    return ZvString::vasprintf(format, ap);
 }
 
 void writeLine(const ZvString &text) noexcept
@@ -263,10 +250,7 @@ ZvString ZvMessagePattern::setPattern(const ZvString &pattern)
             continue;
         }
         tokens.push_back({ ZvMessagePatternToken::Empty, std::string() });
-        // TODO(string formatting): substitute through arg() once it exists.
-        errors += ZvLatin1String("VELA_MESSAGE_PATTERN: Unknown placeholder ");
-        errors += lex;
-        errors += ZvLatin1String("\n");
+        errors += ZvString::fromLatin1("VELA_MESSAGE_PATTERN: Unknown placeholder %1\n").arg(lex);
     }
     if (nestingError)
         errors += ZvLatin1String("VELA_MESSAGE_PATTERN: %{if-*} cannot be nested\n");

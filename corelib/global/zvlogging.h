@@ -50,11 +50,11 @@ public:
     {
     }
 
-    void debug(const char *format, ...) const noexcept __attribute__((format(printf, 2, 3)));
-    void info(const char *format, ...) const noexcept __attribute__((format(printf, 2, 3)));
-    void warning(const char *format, ...) const noexcept __attribute__((format(printf, 2, 3)));
-    void critical(const char *format, ...) const noexcept __attribute__((format(printf, 2, 3)));
-    ZV_NORETURN void fatal(const char *format, ...) const noexcept __attribute__((format(printf, 2, 3)));
+    void debug(const char *format, ...) const noexcept;
+    void info(const char *format, ...) const noexcept;
+    void warning(const char *format, ...) const noexcept;
+    void critical(const char *format, ...) const noexcept;
+    ZV_NORETURN void fatal(const char *format, ...) const noexcept;
 
 private:
     ZvMessageContext context;
@@ -68,7 +68,7 @@ private:
 #define zvFatal ZvMessageLogger(ZV_MESSAGELOGCONTEXT).fatal
 
 // Critical message: the formatted text, " (", the current C library error text, ")".
-void zvErrnoWarning(const char *format, ...) noexcept __attribute__((format(printf, 1, 2)));
+void zvErrnoWarning(const char *format, ...) noexcept;
 
 // Formats printf-style and prints; returns the formatted text; never ends the process.
 ZvString vela_message(ZvMessageType type, const ZvMessageContext &context, const char *format, va_list ap) noexcept;

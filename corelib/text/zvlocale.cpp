@@ -401,17 +401,16 @@ ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, Zv
     if (length == 3 && (std::memcmp(buf.constData(), "inf", 3) == 0 || std::memcmp(buf.constData(), "nan", 3) == 0)) {
         numStr = ZvString::fromLatin1(buf.constData(), 3);
     } else {
-        ZvString digits;
-        // Room for the zeros, point, separators, exponent and sign that the
-        // layout adds, so that it never reallocates.
-        digits.reserve(length + (decpt < 0 ? -decpt : decpt) + (precision > 0 ? precision : 17) + 16
-                       + (width > length ? width : 0));
-        digits.append(ZvLatin1String(buf.constData(), length));
-        if (zero != ZvChar('0')) {
-            const ushort shift = ushort(zero.unicode() - '0');
-            for (ZvChar &c : digits)
-                c = ZvChar(ushort(c.unicode() + shift));
-        }
+        // One block with room for the zeros, point, separators, exponent and
+        // sign that the layout adds, so that it never reallocates.
+        const int room = length + (decpt < 0 ? -decpt : decpt) + (precision > 0 ? precision : 17) + 16
+            + (width > length ? width : 0);
+        ZvString digits(room, Vela::Uninitialized);
+        ZvChar *units = digits.data();
+        const ushort shift = ushort(zero.unicode() - '0');
+        for (int i = 0; i < length; ++i)
+            units[i] = ZvChar(ushort(uchar(buf[i]) + shift));
+        digits.resize(length);
 
         const bool showPoint = flags & AlwaysShowPoint;
         switch (form) {

@@ -410,7 +410,8 @@ void vela_doubleToAscii(double d, ZvLocaleData::FloatForm form, int precision, c
         formatLength = precision + 7;
         break;
     default:
-        ZV_ASSERT(form == ZvLocaleData::DFExponent);
+        ZV_ASSERT(form == ZvLocaleData::DFExponent || form == ZvLocaleData::DFDecimal
+                  || form == ZvLocaleData::DFSignificantDigits);
     }
     ZV_ASSERT(formatLength >= 0);
 

@@ -497,4 +497,13 @@ TEST(ZvLocaleToolsTest, ShortestFormsReadBackExactly)
               ZvLatin1String("0"));
 }
 
+TEST(ZvLocaleToolsDeathTest, DoubleToAsciiRejectsUnknownForms)
+{
+    char buf[32];
+    bool sign;
+    int length, decpt;
+    EXPECT_DEATH(vela_doubleToAscii(1.0, ZvLocaleData::FloatForm(7), 6, buf, 32, sign, length, decpt),
+                 "ASSERT: \"form == ZvLocaleData::DFExponent");
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "text/zvbytearray.h"
 #include "text/zvstring.h"
 #include "text/zvstringref.h"
 
@@ -233,6 +234,24 @@ TEST(ZvStringNumberTest, IntegerRoundTrip)
             EXPECT_TRUE(ok);
         }
     }
+}
+
+// The byte-array forms share the C locale's double formatting.
+TEST(ZvStringNumberTest, ByteArrayDoubles)
+{
+    EXPECT_EQ(std::string(ZvByteArray::number(1.5, 'E', 3).constData()), "1.500E+00");
+    EXPECT_EQ(std::string(ZvByteArray::number(0.000012345).constData()), "1.2345e-05");
+    EXPECT_EQ(std::string(ZvByteArray::number(1234.5, 'f', 2).constData()), "1234.50");
+    EXPECT_EQ(std::string(ZvByteArray::number(1.5, 'x', 2).constData()), "1.50");
+    EXPECT_EQ(std::string(ZvByteArray::number(-HUGE_VAL, 'G').constData()), "-INF");
+    EXPECT_EQ(std::string(ZvByteArray::number(0.1, 'g', -128).constData()), "0.10000000000000001");
+    // Latin-1 capitals fold too, and select the decimal form in capitals.
+    EXPECT_EQ(std::string(ZvByteArray::number(HUGE_VAL, char(0xc9), 2).constData()), "INF");
+    ZvByteArray a("old");
+    const ZvByteArray shared = a;
+    EXPECT_EQ(&a.setNum(-2.5, 'f', 1), &a);
+    EXPECT_EQ(std::string(a.constData()), "-2.5");
+    EXPECT_EQ(std::string(shared.constData()), "old");
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+// ZvFileSystemIterator: reads the entries of one directory in the system's
+// order, "." and ".." included, taking each entry's type from the directory
+// itself so that listing costs no status query per entry.
+#ifndef ZVFILESYSTEMITERATOR_P_H
+#define ZVFILESYSTEMITERATOR_P_H
+
+#include "io/zvfilesystementry_p.h"
+#include "io/zvfilesystemmetadata_p.h"
+#include "text/zvbytearray.h"
+
+#include <dirent.h>
+
+class ZvFileSystemIterator
+{
+    ZV_DISABLE_COPY(ZvFileSystemIterator)
+public:
+    explicit ZvFileSystemIterator(const ZvFileSystemEntry &entry);
+    ~ZvFileSystemIterator();
+
+    bool advance(ZvFileSystemEntry &fileEntry, ZvFileSystemMetaData &metaData);
+    // The error number of the failed open or of the read that ended the
+    // listing; 0 when none.
+    int lastError() const noexcept { return lastErrorNumber; }
+
+private:
+    ZvFileSystemEntry::NativePath nativePath;
+    DIR *dir = nullptr;
+    struct dirent *dirEntry = nullptr;
+    int lastErrorNumber = 0;
+};
+
+#endif // ZVFILESYSTEMITERATOR_P_H

@@ -1,0 +1,118 @@
+// ZvFileSystemMetaData: what is known about one path, as far as it has been
+// asked. Each flag is valid only once it is known; the file-system engine
+// fills the record and nothing else writes it.
+#ifndef ZVFILESYSTEMMETADATA_P_H
+#define ZVFILESYSTEMMETADATA_P_H
+
+#include "global/zvflags.h"
+#include "global/zvglobal.h"
+
+struct dirent;
+struct stat;
+struct statx;
+
+// Stands in for a date-time value in the file layer until the date-time type
+// exists: an instant in milliseconds since 1970-01-01 00:00 UTC, and whether it
+// is a valid date-time at all.
+struct ZvFileTimeValue
+{
+    qint64 msecsSinceEpoch = 0;
+    bool valid = false;
+
+    bool isValid() const noexcept { return valid; }
+};
+
+class ZvFileSystemMetaData
+{
+public:
+    enum MetaDataFlag : quint32 {
+        ExeOther = 0x00000001,
+        WriteOther = 0x00000002,
+        ReadOther = 0x00000004,
+        ExeGroup = 0x00000010,
+        WriteGroup = 0x00000020,
+        ReadGroup = 0x00000040,
+        ExeUser = 0x00000100, // what the running process may do
+        WriteUser = 0x00000200,
+        ReadUser = 0x00000400,
+        ExeOwner = 0x00001000,
+        WriteOwner = 0x00002000,
+        ReadOwner = 0x00004000,
+
+        OtherPermissions = ExeOther | WriteOther | ReadOther,
+        GroupPermissions = ExeGroup | WriteGroup | ReadGroup,
+        UserPermissions = ExeUser | WriteUser | ReadUser,
+        OwnerPermissions = ExeOwner | WriteOwner | ReadOwner,
+        Permissions = OtherPermissions | GroupPermissions | UserPermissions | OwnerPermissions,
+
+        IsLink = 0x00010000,
+        IsFile = 0x00020000,
+        IsDirectory = 0x00040000,
+        IsHidden = 0x00100000,
+        Size = 0x00200000,
+        Exists = 0x00400000,
+        IsSequential = 0x00800000,
+        Times = 0x02000000,
+        UserId = 0x10000000,
+        GroupId = 0x20000000,
+        WasDeleted = 0x40000000,
+
+        // Everything one status query answers.
+        StatFlags = OtherPermissions | GroupPermissions | OwnerPermissions | IsFile | IsDirectory
+                    | IsSequential | Size | Times | UserId | GroupId | WasDeleted,
+        AllMetaDataFlags = 0xFFFFFFFF
+    };
+    typedef ZvFlags<MetaDataFlag> MetaDataFlags;
+
+    // Which of a file's times; the numbering of the file engines.
+    enum FileTime { AccessTime = 0, BirthTime = 1, MetadataChangeTime = 2, ModificationTime = 3 };
+
+    ZvFileSystemMetaData() = default;
+
+    MetaDataFlags knownFlags() const noexcept { return knownFlagsMask; }
+    MetaDataFlags entryFlags() const noexcept { return entryFlagsMask; }
+    bool hasFlags(MetaDataFlags flags) const noexcept { return (knownFlagsMask & flags) == flags; }
+    MetaDataFlags missingFlags(MetaDataFlags flags) const noexcept { return flags & ~knownFlagsMask; }
+    void clear() noexcept { knownFlagsMask = MetaDataFlags(); }
+    void clearFlags(MetaDataFlags flags = AllMetaDataFlags) noexcept { knownFlagsMask &= ~flags; }
+
+    bool exists() const noexcept { return entryFlagsMask.testFlag(Exists); }
+    bool isLink() const noexcept { return entryFlagsMask.testFlag(IsLink); }
+    bool isFile() const noexcept { return entryFlagsMask.testFlag(IsFile); }
+    bool isDirectory() const noexcept { return entryFlagsMask.testFlag(IsDirectory); }
+    bool isHidden() const noexcept { return entryFlagsMask.testFlag(IsHidden); }
+    bool isSequential() const noexcept { return entryFlagsMask.testFlag(IsSequential); }
+    bool wasDeleted() const noexcept { return entryFlagsMask.testFlag(WasDeleted); }
+    MetaDataFlags permissions() const noexcept { return entryFlagsMask & Permissions; }
+
+    qint64 size() const noexcept { return sizeValue; }
+    // Milliseconds since 1970-01-01 00:00 UTC; the birth time is 0 when unknown.
+    qint64 accessTimeMSecs() const noexcept { return accessTimeValue; }
+    qint64 birthTimeMSecs() const noexcept { return birthTimeValue; }
+    qint64 metadataChangeTimeMSecs() const noexcept { return metadataChangeTimeValue; }
+    qint64 modificationTimeMSecs() const noexcept { return modificationTimeValue; }
+    qint64 fileTimeMSecs(FileTime time) const noexcept;
+    uint userId() const noexcept { return userIdValue; }
+    uint groupId() const noexcept { return groupIdValue; }
+
+    void fillFromStatxBuf(const struct statx &statBuffer) noexcept;
+    void fillFromStatBuf(const struct stat &statBuffer) noexcept;
+    void fillFromDirEnt(const struct dirent &entry) noexcept;
+
+private:
+    friend class ZvFileSystemEngine;
+
+    MetaDataFlags knownFlagsMask;
+    MetaDataFlags entryFlagsMask;
+    qint64 sizeValue = 0;
+    qint64 accessTimeValue = 0;
+    qint64 birthTimeValue = 0;
+    qint64 metadataChangeTimeValue = 0;
+    qint64 modificationTimeValue = 0;
+    quint32 userIdValue = 0;
+    quint32 groupIdValue = 0;
+};
+
+ZV_DECLARE_OPERATORS_FOR_FLAGS(ZvFileSystemMetaData::MetaDataFlag)
+
+#endif // ZVFILESYSTEMMETADATA_P_H

@@ -1,0 +1,71 @@
+// ZvRegExp: a pattern with its syntax, case sensitivity and minimal flag,
+// plus the results of its last match. Compiled engines are shared through a
+// process-wide store, so building the same expression again is cheap; each
+// object keeps only its own scan state.
+#ifndef ZVREGEXP_H
+#define ZVREGEXP_H
+
+#include "global/zvglobal.h"
+#include "zvstring.h"
+
+class ZvStringList;
+struct ZvRegExpPrivate;
+
+class ZvRegExp
+{
+public:
+    // The values cross the public interface; they are fixed.
+    enum PatternSyntax {
+        StandardRegExp = 0,
+        PlainWildcard = 1,   // a backslash stands for itself
+        LiteralText = 2,
+        GreedyRegExp = 3,    // quantified factors record internal captures
+        EscapingWildcard = 4, // a backslash escapes the next character
+        XmlSchemaRegExp = 5  // adds \i \I \c \C \p{..} \P{..}
+    };
+    // Where ^ holds in indexIn; any other value behaves as CaretMatchesNowhere.
+    enum CaretRule { CaretAtStringStart = 0, CaretAtSearchOffset = 1, CaretMatchesNowhere = 2 };
+
+    ZvRegExp();
+    explicit ZvRegExp(const ZvString &pattern, Vela::CaseSensitivity cs = Vela::CaseSensitive,
+                      PatternSyntax syntax = StandardRegExp);
+    ZvRegExp(const ZvRegExp &other);
+    ~ZvRegExp();
+    ZvRegExp &operator=(const ZvRegExp &other);
+
+    bool operator==(const ZvRegExp &other) const;
+    bool operator!=(const ZvRegExp &other) const { return !operator==(other); }
+
+    bool isEmpty() const;
+    // A faulty pattern never matches; errorString() holds its first compile
+    // error, or a null string when it compiled.
+    bool isValid() const;
+    ZvString errorString() const;
+
+    void setPattern(const ZvString &pattern);
+    void setCaseSensitivity(Vela::CaseSensitivity cs);
+    void setMinimal(bool minimal);
+
+    // Position of the first match at or after offset (negative: counted from
+    // the end once), or -1.
+    int indexIn(const ZvString &str, int offset = 0, CaretRule caret = CaretAtStringStart) const;
+    bool exactMatch(const ZvString &str) const;
+    // -1 after a failed search; after a failed exactMatch, how far it got.
+    int matchedLength() const;
+    int captureCount() const;
+
+    // The whole match, then each group; a group that took no part is null.
+    ZvStringList capturedTexts() const;
+    ZvStringList capturedTexts();
+    ZvString cap(int nth = 0) const;
+    ZvString cap(int nth = 0);
+
+    static ZvString escape(const ZvString &str);
+
+private:
+    ZvRegExpPrivate *priv;
+};
+
+ZV_DECLARE_TYPEINFO(ZvRegExp, ZV_RELOCATABLE_TYPE);
+
+#endif // ZVREGEXP_H
