@@ -1,0 +1,138 @@
+// ZvDate, ZvTime and ZvDateTime: a calendar day as a Julian day number, a time
+// of day in milliseconds, and a moment read in local time, in UTC or at a fixed
+// offset. Local time comes from the C library's time-zone functions.
+#ifndef ZVDATETIME_H
+#define ZVDATETIME_H
+
+#include "global/zvglobal.h"
+#include "global/zvtypeinfo.h"
+
+#include <climits>
+
+namespace Vela {
+// How a ZvDateTime reads its count. TimeZone is accepted but always read as
+// LocalTime: there is no time-zone database.
+enum TimeSpec { LocalTime = 0, UTC = 1, FixedOffset = 2, TimeZone = 3 };
+} // namespace Vela
+
+class ZvDateTime;
+class ZvDateTimePrivate;
+
+// Text forms of the three types (toString, fromString) are added with the
+// date and time text forms; their debug forms with the debug stream.
+
+class ZvDate
+{
+public:
+    constexpr ZvDate() noexcept : jd(nullJd()) {}
+    ZvDate(int y, int m, int d) noexcept;
+
+    constexpr bool isNull() const noexcept { return !isValid(); }
+    constexpr bool isValid() const noexcept { return jd >= minJd() && jd <= maxJd(); }
+
+    // The Gregorian parts, or 0, 0, 0 for an invalid date; each output may be null.
+    void getDate(int *year, int *month, int *day) const noexcept;
+
+    ZvDate addDays(qint64 days) const noexcept;
+    qint64 daysTo(ZvDate other) const noexcept { return isValid() && other.isValid() ? other.jd - jd : 0; }
+
+    ZvDateTime startOfDay(Vela::TimeSpec spec = Vela::LocalTime, int offsetSeconds = 0) const;
+
+    static constexpr ZvDate fromJulianDay(qint64 julianDay) noexcept
+    {
+        return julianDay >= minJd() && julianDay <= maxJd() ? ZvDate(julianDay) : ZvDate();
+    }
+    constexpr qint64 toJulianDay() const noexcept { return jd; }
+
+    // 1 January -2147483648 to 31 December 2147483647.
+    static constexpr qint64 nullJd() noexcept { return LLONG_MIN; }
+    static constexpr qint64 minJd() noexcept { return -784350574879LL; }
+    static constexpr qint64 maxJd() noexcept { return 784354017364LL; }
+
+private:
+    explicit constexpr ZvDate(qint64 julianDay) noexcept : jd(julianDay) {}
+
+    qint64 jd;
+};
+ZV_DECLARE_TYPEINFO(ZvDate, ZV_PRIMITIVE_TYPE);
+
+class ZvTime
+{
+public:
+    constexpr ZvTime() noexcept : mds(NullTime) {}
+    ZvTime(int h, int m, int s = 0, int ms = 0) noexcept : mds(NullTime) { setHMS(h, m, s, ms); }
+
+    constexpr bool isNull() const noexcept { return mds == NullTime; }
+    constexpr bool isValid() const noexcept { return uint(mds) < uint(MSECS_PER_DAY); }
+
+    int hour() const noexcept { return isValid() ? mds / MSECS_PER_HOUR : -1; }
+    int minute() const noexcept { return isValid() ? (mds % MSECS_PER_HOUR) / MSECS_PER_MIN : -1; }
+    int second() const noexcept { return isValid() ? (mds / 1000) % 60 : -1; }
+    int msec() const noexcept { return isValid() ? mds % 1000 : -1; }
+
+    bool setHMS(int h, int m, int s, int ms = 0) noexcept;
+
+    static constexpr ZvTime fromMSecsSinceStartOfDay(int msecs) noexcept { return ZvTime(msecs); }
+    constexpr int msecsSinceStartOfDay() const noexcept { return isValid() ? mds : 0; }
+
+private:
+    enum : int { NullTime = -1, MSECS_PER_DAY = 86400000, MSECS_PER_HOUR = 3600000, MSECS_PER_MIN = 60000 };
+    explicit constexpr ZvTime(int ms) noexcept : mds(ms) {}
+
+    int mds;
+};
+ZV_DECLARE_TYPEINFO(ZvTime, ZV_PRIMITIVE_TYPE);
+
+// One machine word: either the short form (status byte and a 56-bit count in
+// the word itself) or a pointer to shared private data.
+class ZvDateTime
+{
+public:
+    ZvDateTime() noexcept;
+    ZvDateTime(const ZvDate &date, const ZvTime &time, Vela::TimeSpec spec = Vela::LocalTime,
+               int offsetSeconds = 0);
+    ZvDateTime(const ZvDateTime &other) noexcept;
+    ZvDateTime(ZvDateTime &&other) noexcept : d(other.d) { other.d = quintptr(1); }
+    ~ZvDateTime();
+
+    ZvDateTime &operator=(const ZvDateTime &other) noexcept;
+    ZvDateTime &operator=(ZvDateTime &&other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    void swap(ZvDateTime &other) noexcept
+    {
+        const quintptr t = d;
+        d = other.d;
+        other.d = t;
+    }
+
+    bool isNull() const noexcept;
+    bool isValid() const noexcept;
+
+    ZvDate date() const noexcept;
+    ZvTime time() const noexcept;
+    Vela::TimeSpec timeSpec() const noexcept;
+    int offsetFromUtc() const;
+
+    void setTimeSpec(Vela::TimeSpec spec);
+    qint64 toMSecsSinceEpoch() const;
+    void setMSecsSinceEpoch(qint64 msecs);
+    qint64 msecsTo(const ZvDateTime &other) const;
+    ZvDateTime toTimeSpec(Vela::TimeSpec spec) const;
+
+    bool operator==(const ZvDateTime &other) const;
+    bool operator!=(const ZvDateTime &other) const { return !(*this == other); }
+
+    static ZvDateTime currentDateTime();
+    static ZvDateTime fromMSecsSinceEpoch(qint64 msecs);
+
+private:
+    friend class ZvDateTimePrivate;
+
+    quintptr d;
+};
+ZV_DECLARE_SHARED(ZvDateTime);
+
+#endif // ZVDATETIME_H

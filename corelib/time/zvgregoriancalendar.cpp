@@ -1,0 +1,99 @@
+#include "zvgregoriancalendar_p.h"
+
+namespace {
+
+// Floor division: the calendar arithmetic below must round toward minus
+// infinity for dates before the epoch of the day count.
+inline qint64 floorDiv(qint64 a, qint64 b) noexcept
+{
+    return (a - (a < 0 ? b - 1 : 0)) / b;
+}
+
+} // namespace
+
+ZvGregorianCalendar::ZvGregorianCalendar() : ZvRomanCalendar(ZvString::fromLatin1("Gregorian"), 0)
+{
+    addAlias(ZvString::fromLatin1("gregory"));
+}
+
+ZvGregorianCalendar::~ZvGregorianCalendar() = default;
+
+ZvString ZvGregorianCalendar::name() const
+{
+    return ZvString::fromLatin1("Gregorian");
+}
+
+int ZvGregorianCalendar::calendarSystem() const
+{
+    return int(ZvCalendar::SystemId::Gregorian);
+}
+
+bool ZvGregorianCalendar::isLeapYear(int year) const
+{
+    return leapTest(year);
+}
+
+bool ZvGregorianCalendar::leapTest(int year) noexcept
+{
+    if (year == ZvCalendar::NoValue)
+        return false;
+    // No year 0: -1 is the astronomical year 0, and so on.
+    if (year < 1)
+        ++year;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int ZvGregorianCalendar::monthLength(int month, int year) noexcept
+{
+    if (month < 1 || month > 12 || year == 0)
+        return 0;
+    if (month == 2)
+        return leapTest(year) ? 29 : 28;
+    return 30 + ((month & 1) ^ (month >= 8 ? 1 : 0));
+}
+
+bool ZvGregorianCalendar::validParts(int year, int month, int day) noexcept
+{
+    return year && day > 0 && month > 0 && month <= 12 && day <= monthLength(month, year);
+}
+
+bool ZvGregorianCalendar::dateToJulianDay(int year, int month, int day, qint64 *jd) const
+{
+    return julianFromParts(year, month, day, jd);
+}
+
+ZvCalendar::DateParts ZvGregorianCalendar::julianDayToDate(qint64 jd) const
+{
+    return partsFromJulian(jd);
+}
+
+bool ZvGregorianCalendar::julianFromParts(int year, int month, int day, qint64 *jd) noexcept
+{
+    ZV_ASSERT(jd);
+    if (!validParts(year, month, day))
+        return false;
+    const qint64 y = qint64(year) + (year < 0 ? 1 : 0);
+    const int a = month < 3 ? 1 : 0;
+    const qint64 Y = y + 4800 - a;
+    const int M = month + 12 * a - 3;
+    *jd = day + floorDiv(153 * M + 2, 5) - 32045 + 365 * Y + floorDiv(Y, 4) - floorDiv(Y, 100)
+        + floorDiv(Y, 400);
+    return true;
+}
+
+ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulian(qint64 jd) noexcept
+{
+    const qint64 A = jd + 32044;
+    const qint64 B = floorDiv(4 * A + 3, 146097);
+    const int C = int(A - floorDiv(146097 * B, 4));
+    const int D = int(floorDiv(4 * C + 3, 1461));
+    const int E = C - int(floorDiv(1461 * qint64(D), 4));
+    const int M = int(floorDiv(5 * E + 2, 153));
+
+    const int day = E - int(floorDiv(153 * M + 2, 5)) + 1;
+    const int month = M + 3 - 12 * int(floorDiv(M, 10));
+    int year = int(100 * B + D - 4800 + floorDiv(M, 10));
+    if (year <= 0)
+        --year;
+    return ZvCalendar::DateParts(year, month, day);
+}
