@@ -548,7 +548,6 @@ void ZvRegExpEngine::parseAtom(Box *box)
             if (!yyError.isEmpty()) {
                 // Already invalid: compiling the tail again for every
                 // nested lookahead would only cost time.
-                yyTok = getToken();
                 break;
             }
             ZvRegExpEngine *sub = new ZvRegExpEngine(cs, greedyQuantifiers, xmlSchemaExtensions, budget, depth + 1);

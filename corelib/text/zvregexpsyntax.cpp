@@ -491,7 +491,13 @@ int ZvRegExpEngine::getEscape()
             else
                 error("invalid category");
         } else if (len > 2 && name.constData()[0] == 'I' && name.constData()[1] == 's') {
-            const CategoryBlock *block = findBlock(name.constData() + 2);
+            // Block names have at most 39 characters.
+            char blockName[40] = {};
+            const CategoryBlock *block = nullptr;
+            if (len - 2 < int(sizeof(blockName))) {
+                std::memcpy(blockName, name.constData() + 2, size_t(len - 2));
+                block = findBlock(blockName);
+            }
             if (!block)
                 error("invalid category");
             else if (block->last <= 0xffff)

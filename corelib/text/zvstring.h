@@ -20,6 +20,7 @@
 
 class ZvCharRef;
 class ZvString;
+class ZvRegExp;
 class ZvStringList;
 class ZvStringRef;
 template <typename T>
@@ -279,8 +280,15 @@ public:
     int indexOf(ZvLatin1String str, int from = 0, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
     int lastIndexOf(ZvChar ch, int from = -1, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
     int lastIndexOf(const ZvString &str, int from = -1, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
-    // The regular-expression forms of indexOf, contains and replace join
-    // these when the expression engine exists.
+    // ---- regular-expression search and replace (zvstringregexp.cpp) ----
+    // The const form searches with a copy, so rx keeps its captures; the
+    // other leaves this match's captures and length in rx.
+    int indexOf(const ZvRegExp &rx, int from = 0) const;
+    int indexOf(ZvRegExp &rx, int from = 0) const;
+    bool contains(const ZvRegExp &rx) const;
+    // "\1" .. "\99" in after stand for the captured texts.
+    ZvString &replace(const ZvRegExp &rx, const ZvString &after);
+    // ---- end of the regular-expression forms ----
 
     bool contains(ZvChar ch, Vela::CaseSensitivity cs = Vela::CaseSensitive) const
     {
@@ -318,8 +326,6 @@ public:
 
     // ---- references, trimming, splitting and sections (zvstringalgorithms.cpp) ----
     // Split results: ZvStringList needs zvstringlist.h, references zvstringref.h.
-    // The regular-expression forms of split and section join these when the
-    // expression engine exists.
 
     ZvString &append(const ZvStringRef &r);
     ZvStringRef leftRef(int n) const;
@@ -346,6 +352,10 @@ public:
     };
     // Fields start to end (negative: counted from the end) of the text cut at sep.
     ZvString section(const ZvString &sep, int start, int end = -1, ZvFlags<SectionFlag> flags = SectionDefault) const;
+    // Regular-expression forms (zvstringregexp.cpp): the separators are the
+    // texts the expression matched.
+    ZvStringList split(const ZvRegExp &sep, ZvFlags<Vela::SplitBehaviorFlags> behavior = Vela::KeepEmptyParts) const;
+    ZvString section(const ZvRegExp &reg, int start, int end = -1, ZvFlags<SectionFlag> flags = SectionDefault) const;
 
     // ---- numbers (zvstringnumber.cpp) ----
     // C locale only: ASCII digits, '.', no group separators written or read.

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <utility>
 
+class ZvRegExp;
 class ZvStringList;
 
 namespace VelaPrivate {
@@ -22,8 +23,8 @@ ZvString ZvStringList_join(const ZvStringList *list, const ZvChar *sep, int sepl
 ZvString ZvStringList_join(const ZvStringList &list, ZvLatin1String sep);
 void ZvStringList_sort(ZvStringList *list, Vela::CaseSensitivity cs);
 int ZvStringList_removeDuplicates(ZvStringList *list);
-// ZvStringList_filter with a regular expression joins these when the
-// expression engine exists.
+// The elements containing a match of rx (zvstringregexp.cpp).
+ZvStringList ZvStringList_filter(const ZvStringList *list, const ZvRegExp &rx);
 } // namespace VelaPrivate
 
 class ZvStringList : public ZvList<ZvString>
@@ -53,6 +54,9 @@ public:
     }
     ZvString join(ZvChar sep) const { return VelaPrivate::ZvStringList_join(this, &sep, 1); }
     ZvString join(ZvLatin1String sep) const { return VelaPrivate::ZvStringList_join(*this, sep); }
+
+    // The elements containing a match of rx; rx itself is left untouched.
+    ZvStringList filter(const ZvRegExp &rx) const { return VelaPrivate::ZvStringList_filter(this, rx); }
 
     // Not stable: case-insensitively equal strings end in any order.
     void sort(Vela::CaseSensitivity cs = Vela::CaseSensitive) { VelaPrivate::ZvStringList_sort(this, cs); }

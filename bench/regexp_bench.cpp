@@ -1,0 +1,180 @@
+// Regular expressions against their nearest outside equivalents, in the same
+// loop shape: wildcard exactMatch against fnmatch, enumerating identifier
+// matches against std::regex and regexec, and the compile cost of a{1000}.
+#include "text/zvregexp.h"
+#include "text/zvregexp_p.h"
+#include "text/zvstringlist.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fnmatch.h>
+#include <regex.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> &fileNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        std::mt19937 rng(7);
+        const char *exts[] = { ".cpp", ".h", ".c", ".txt", ".cpp.o", ".hpp" };
+        for (int i = 0; i < 100000; ++i) {
+            std::string n;
+            const int len = 4 + int(rng() % 12);
+            for (int k = 0; k < len; ++k)
+                n += char('a' + rng() % 26);
+            n += exts[rng() % 6];
+            v.push_back(n);
+        }
+        return v;
+    }();
+    return names;
+}
+
+const std::vector<ZvString> &fileNameStrings()
+{
+    static const std::vector<ZvString> v = [] {
+        std::vector<ZvString> out;
+        for (const std::string &s : fileNames())
+            out.push_back(ZvString::fromLatin1(s.c_str()));
+        return out;
+    }();
+    return v;
+}
+
+void BM_WildcardExactMatch(benchmark::State &state)
+{
+    const ZvRegExp rx(ZvString::fromLatin1("*.cpp"), Vela::CaseSensitive, ZvRegExp::PlainWildcard);
+    const std::vector<ZvString> &names = fileNameStrings();
+    for (auto _ : state) {
+        int n = 0;
+        for (const ZvString &s : names)
+            n += rx.exactMatch(s);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(names.size()));
+}
+BENCHMARK(BM_WildcardExactMatch)->Unit(benchmark::kMillisecond);
+
+void BM_WildcardFnmatch(benchmark::State &state)
+{
+    const std::vector<std::string> &names = fileNames();
+    for (auto _ : state) {
+        int n = 0;
+        for (const std::string &s : names)
+            n += fnmatch("*.cpp", s.c_str(), 0) == 0;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(names.size()));
+}
+BENCHMARK(BM_WildcardFnmatch)->Unit(benchmark::kMillisecond);
+
+const std::string &sourceText()
+{
+    static const std::string text = [] {
+        std::string t;
+        std::mt19937 rng(11);
+        const char *words[] = { "int", "return", "value_", "x", "ZvString", "count2", "if", "for" };
+        const char *punct[] = { " ", " = ", "(", ");\n", " + ", ", ", " { ", " }\n", " 42 " };
+        while (t.size() < 200000) {
+            t += words[rng() % 8];
+            t += punct[rng() % 9];
+        }
+        return t;
+    }();
+    return text;
+}
+
+const char *const identifier = "[A-Za-z_][A-Za-z0-9_]*";
+
+void BM_IdentifiersZvRegExp(benchmark::State &state)
+{
+    const ZvString text = ZvString::fromLatin1(sourceText().c_str());
+    ZvRegExp rx(ZvString::fromLatin1(identifier));
+    for (auto _ : state) {
+        int pos = 0, n = 0;
+        long total = 0;
+        while ((pos = rx.indexIn(text, pos)) != -1) {
+            const int len = rx.matchedLength();
+            total += len;
+            ++n;
+            pos += len > 0 ? len : 1;
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(sourceText().size()));
+}
+BENCHMARK(BM_IdentifiersZvRegExp)->Unit(benchmark::kMillisecond);
+
+void BM_IdentifiersStdRegex(benchmark::State &state)
+{
+    const std::string &text = sourceText();
+    const std::regex rx(identifier, std::regex::extended);
+    for (auto _ : state) {
+        long total = 0;
+        int n = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), rx); it != std::sregex_iterator(); ++it) {
+            total += it->length();
+            ++n;
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_IdentifiersStdRegex)->Unit(benchmark::kMillisecond);
+
+void BM_IdentifiersRegexec(benchmark::State &state)
+{
+    const std::string &text = sourceText();
+    regex_t rx;
+    regcomp(&rx, identifier, REG_EXTENDED);
+    for (auto _ : state) {
+        const char *p = text.c_str();
+        long total = 0;
+        int n = 0;
+        regmatch_t m[1];
+        int flags = 0;
+        while (regexec(&rx, p, 1, m, flags) == 0) {
+            const long len = long(m[0].rm_eo - m[0].rm_so);
+            total += len;
+            ++n;
+            p += m[0].rm_eo + (len == 0 ? 1 : 0);
+            flags = REG_NOTBOL;
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(n);
+    }
+    regfree(&rx);
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_IdentifiersRegexec)->Unit(benchmark::kMillisecond);
+
+// Compiled on the engine itself, so the store's idle pool cannot serve it.
+void BM_CompileA1000(benchmark::State &state)
+{
+    const ZvRegExpCacheKey key { ZvString::fromLatin1("a{1000}"), ZvRegExp::StandardRegExp, Vela::CaseSensitive };
+    for (auto _ : state) {
+        ZvRegExpEngine eng(key);
+        benchmark::DoNotOptimize(eng.valid);
+    }
+}
+BENCHMARK(BM_CompileA1000)->Unit(benchmark::kMicrosecond);
+
+void BM_CompileA1000Regcomp(benchmark::State &state)
+{
+    for (auto _ : state) {
+        regex_t rx;
+        regcomp(&rx, "a{255}a{255}a{255}a{235}", REG_EXTENDED);
+        regfree(&rx);
+    }
+}
+BENCHMARK(BM_CompileA1000Regcomp)->Unit(benchmark::kMicrosecond);
+
+} // namespace

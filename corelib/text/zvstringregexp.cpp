@@ -1,0 +1,248 @@
+// The regular-expression forms of string search, replacement, splitting and
+// sections, and of the string list's filter.
+
+#include "zvregexp.h"
+#include "zvstring.h"
+#include "zvstringlist.h"
+#include "tools/zvvarlengtharray.h"
+#include "tools/zvvector.h"
+
+namespace {
+
+// Matches collected before the string is rebuilt once.
+constexpr int ReplaceBatch = 2047;
+
+struct BackRef
+{
+    int pos;
+    int len;
+    int no;
+};
+
+struct Chunk
+{
+    int sepLen;
+    int pos;
+    int len; // the separator included
+};
+
+} // namespace
+
+ZV_DECLARE_TYPEINFO(BackRef, ZV_PRIMITIVE_TYPE);
+ZV_DECLARE_TYPEINFO(Chunk, ZV_PRIMITIVE_TYPE);
+
+int ZvString::indexOf(const ZvRegExp &rx, int from) const
+{
+    ZvRegExp rx2(rx);
+    return rx2.indexIn(*this, from);
+}
+
+int ZvString::indexOf(ZvRegExp &rx, int from) const
+{
+    return rx.indexIn(*this, from);
+}
+
+bool ZvString::contains(const ZvRegExp &rx) const
+{
+    return indexOf(rx, 0) != -1;
+}
+
+ZvString &ZvString::replace(const ZvRegExp &rx, const ZvString &after)
+{
+    ZvRegExp rx2(rx);
+    if (isEmpty() && rx2.indexIn(*this) == -1)
+        return *this;
+    // The replacement as it was, also when it is this string.
+    const ZvString afterCopy = after;
+    detach();
+
+    int index = 0;
+    const int numCaptures = rx2.captureCount();
+    const int al = afterCopy.length();
+    ZvRegExp::CaretRule caretMode = ZvRegExp::CaretAtStringStart;
+
+    if (numCaptures > 0) {
+        const ZvChar *ac = afterCopy.unicode();
+        ZvVarLengthArray<BackRef, 16> refs;
+        for (int i = 0; i < al - 1; ++i) {
+            if (ac[i] != ZvChar('\\'))
+                continue;
+            const int no = ac[i + 1].digitValue();
+            if (no <= 0 || no > numCaptures)
+                continue;
+            BackRef r { i, 2, no };
+            const int second = (i + 2 < al) ? ac[i + 2].digitValue() : -1;
+            if (second >= 0 && no * 10 + second <= numCaptures) {
+                r.no = no * 10 + second;
+                r.len = 3;
+            }
+            refs.append(r);
+            i += r.len - 1;
+        }
+
+        if (refs.size() > 0) {
+            while (index <= length()) {
+                index = rx2.indexIn(*this, index, caretMode);
+                if (index == -1)
+                    break;
+                ZvString after2 = afterCopy;
+                for (int j = refs.size() - 1; j >= 0; --j) {
+                    const BackRef &r = refs.data()[j];
+                    after2.replace(r.pos, r.len, rx2.cap(r.no));
+                }
+                const int ml = rx2.matchedLength();
+                replace(index, ml, after2);
+                index += after2.length();
+                if (ml == 0)
+                    ++index;
+                caretMode = ZvRegExp::CaretMatchesNowhere;
+            }
+            return *this;
+        }
+    }
+
+    struct Replacement
+    {
+        int pos;
+        int length;
+    };
+    ZvVarLengthArray<Replacement, ReplaceBatch + 1> replacements(ReplaceBatch + 1);
+    while (index != -1) {
+        int n = 0;
+        int adjust = 0;
+        while (n < ReplaceBatch) {
+            index = rx2.indexIn(*this, index, caretMode);
+            if (index == -1)
+                break;
+            const int ml = rx2.matchedLength();
+            replacements.data()[n].pos = index;
+            replacements.data()[n].length = ml;
+            ++n;
+            index += ml ? ml : 1;
+            adjust += al - ml;
+        }
+        if (!n)
+            break;
+        replacements.data()[n].pos = size();
+        replacements.data()[n].length = 0;
+        const int newlen = size() + adjust;
+
+        // Later batches search the rebuilt string.
+        if (index != -1)
+            index += adjust;
+        ZvString newstring;
+        newstring.reserve(newlen);
+        int copystart = 0;
+        for (int i = 0; i < n; ++i) {
+            const int copyend = replacements.data()[i].pos;
+            newstring.append(constData() + copystart, copyend - copystart);
+            newstring.append(afterCopy.constData(), al);
+            copystart = copyend + replacements.data()[i].length;
+        }
+        newstring.append(constData() + copystart, size() - copystart);
+        *this = newstring;
+        caretMode = ZvRegExp::CaretMatchesNowhere;
+    }
+    return *this;
+}
+
+ZvStringList ZvString::split(const ZvRegExp &sep, ZvFlags<Vela::SplitBehaviorFlags> behavior) const
+{
+    ZvRegExp rx2(sep);
+    ZvStringList list;
+    const bool keepEmpty = !(behavior & Vela::SkipEmptyParts);
+    int start = 0;
+    int extra = 0;
+    int end;
+    while ((end = rx2.indexIn(*this, start + extra)) != -1) {
+        const int matchedLen = rx2.matchedLength();
+        if (start != end || keepEmpty)
+            list.append(mid(start, end - start));
+        start = end + matchedLen;
+        extra = (matchedLen == 0) ? 1 : 0;
+    }
+    if (start != size() || keepEmpty)
+        list.append(mid(start, -1));
+    return list;
+}
+
+ZvString ZvString::section(const ZvRegExp &reg, int start, int end, ZvFlags<SectionFlag> flags) const
+{
+    ZvRegExp sep(reg);
+    sep.setCaseSensitivity((flags & SectionCaseInsensitiveSeps) ? Vela::CaseInsensitive : Vela::CaseSensitive);
+
+    // Each chunk begins with the separator before it.
+    ZvVector<Chunk> chunks;
+    const int n = size();
+    int m = 0;
+    int lastM = 0;
+    int lastLen = 0;
+    while ((m = sep.indexIn(*this, m)) != -1) {
+        chunks.append(Chunk { lastLen, lastM, m - lastM });
+        lastM = m;
+        lastLen = sep.matchedLength();
+        m += lastLen > 0 ? lastLen : 1;
+    }
+    chunks.append(Chunk { lastLen, lastM, n - lastM });
+
+    const int k = chunks.size();
+    const bool skipEmpty = flags.testFlag(SectionSkipEmpty);
+    int total = k;
+    if (skipEmpty) {
+        for (int i = 0; i < k; ++i) {
+            if (chunks.at(i).len == chunks.at(i).sepLen)
+                --total;
+        }
+    }
+    if (start < 0)
+        start += total;
+    if (end < 0)
+        end += total;
+    if (start >= k || end < 0 || start > end)
+        return ZvString();
+
+    ZvString ret;
+    int x = 0;
+    int firstI = -1;
+    int lastI = -1;
+    for (int i = 0; x <= end && i < k; ++i) {
+        const Chunk &c = chunks.at(i);
+        const bool empty = (c.len == c.sepLen);
+        if (x >= start) {
+            if (x == start)
+                firstI = i;
+            if (x == end)
+                lastI = i;
+            if (x != start)
+                ret += mid(c.pos, c.len);
+            else
+                ret += mid(c.pos + c.sepLen, c.len - c.sepLen);
+        }
+        if (!empty || !skipEmpty)
+            ++x;
+    }
+    if ((flags & SectionIncludeLeadingSep) && firstI >= 0) {
+        const Chunk &c = chunks.at(firstI);
+        ret.insert(0, mid(c.pos, c.sepLen));
+    }
+    if ((flags & SectionIncludeTrailingSep) && lastI >= 0 && lastI < k - 1) {
+        const Chunk &c = chunks.at(lastI + 1);
+        ret += mid(c.pos, c.sepLen);
+    }
+    return ret;
+}
+
+namespace VelaPrivate {
+
+ZvStringList ZvStringList_filter(const ZvStringList *list, const ZvRegExp &rx)
+{
+    ZvStringList res;
+    for (int i = 0; i < list->size(); ++i) {
+        const ZvString &s = list->at(i);
+        if (s.contains(rx))
+            res.append(s);
+    }
+    return res;
+}
+
+} // namespace VelaPrivate
