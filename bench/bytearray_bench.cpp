@@ -4,12 +4,12 @@
 #include "text/zvbytearray.h"
 #include "text/zvbytearraymatcher.h"
 
+#include "benchpairs.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -234,28 +234,6 @@ void BM_StdStringReplaceAll(benchmark::State &state)
 BENCHMARK(BM_ByteArrayReplaceAll)->DenseRange(0, 2);
 BENCHMARK(BM_StdStringReplaceAll)->DenseRange(0, 2);
 
-// Remembers every timing so that the pairs can be compared after the runs.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
-struct Pair
-{
-    const char *label;
-    const char *ours;
-    const char *reference;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,13 +244,11 @@ int main(int argc, char **argv)
     void *volatile block = std::malloc(size_t(16) << 20);
     std::free(block);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchpairs::Reporter reporter(benchpairs::Clock::Real);
+    if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const Pair pairs[] = {
+    const benchpairs::NamedPair pairs[] = {
         { "one-byte scan (1 MiB)", "BM_zvFindByteArray/0", "BM_memmem/0" },
         { "one-byte scan via indexOf", "BM_ByteArrayIndexOf/0", "BM_memmem/0" },
         { "Boyer-Moore, 16-byte needle, text", "BM_zvFindByteArray/1", "BM_memmem/1" },
@@ -289,15 +265,10 @@ int main(int argc, char **argv)
         { "replace all, shrinking", "BM_ByteArrayReplaceAll/1", "BM_StdStringReplaceAll/1" },
         { "replace all, growing", "BM_ByteArrayReplaceAll/2", "BM_StdStringReplaceAll/2" },
     };
-    std::printf("\n%-40s %14s %14s %8s\n", "pair (ours / reference)", "ours (ns)", "reference (ns)", "ratio");
-    for (const Pair &p : pairs) {
-        const auto ours = reporter.times.find(p.ours);
-        const auto reference = reporter.times.find(p.reference);
-        if (ours == reporter.times.end() || reference == reporter.times.end())
-            continue; // filtered out
-        std::printf("%-40s %14.1f %14.1f %8.2f\n", p.label, ours->second, reference->second,
-                    ours->second / reference->second);
-    }
+    const benchpairs::PairTable table{ .labelTitle = "pair (ours / reference)", .labelWidth = 40,
+                                       .referenceTitle = "reference (ns)", .timeWidth = 14, .decimals = 1,
+                                       .ratioWidth = 8 };
+    benchpairs::printPairs(reporter, table, pairs);
     benchmark::Shutdown();
     return 0;
 }

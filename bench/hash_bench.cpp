@@ -5,10 +5,11 @@
 #include "tools/zvhash.h"
 #include "tools/zvmap.h"
 
+#include "benchpairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
@@ -156,14 +157,6 @@ void missN(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-struct Pair
-{
-    std::string name;
-    void (*ours)(benchmark::State &);
-    void (*standard)(benchmark::State &);
-    std::vector<int> sizes;
-};
-
 typedef ZvHash<int, int> IntHash;
 typedef std::unordered_map<int, int> StdIntHash;
 typedef ZvHash<ZvString, int> StringHash;
@@ -173,9 +166,9 @@ typedef std::map<int, int> StdIntMap;
 typedef ZvMap<ZvByteArray, int> BytesMap;
 typedef std::map<std::string, int> StdBytesMap;
 
-const std::vector<Pair> &pairs()
+const std::vector<benchpairs::SizedPair> &pairs()
 {
-    static const std::vector<Pair> all = {
+    static const std::vector<benchpairs::SizedPair> all = {
         { "insert ZvHash<int> vs unordered_map<int>", insertN<IntHash>, insertN<StdIntHash>, { 1000, 100000 } },
         { "lookup ZvHash<int> vs unordered_map<int>", lookupN<IntHash>, lookupN<StdIntHash>, { 1000, 100000 } },
         { "miss ZvHash<int> vs unordered_map<int>", missN<IntHash>, missN<StdIntHash>, { 1000, 100000 } },
@@ -193,65 +186,18 @@ const std::vector<Pair> &pairs()
     return all;
 }
 
-// Prints the usual console output and keeps each run's CPU time per item.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the median stands for the pair;
-        // otherwise the single run does.
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
-                medians.insert(run.run_name.str());
-            }
-        }
-    }
-};
-
-std::string familyName(const Pair &p, bool ours)
-{
-    return p.name + (ours ? " [ours]" : " [std]");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     zvSetGlobalZvHashSeed(0);
-    for (const Pair &p : pairs()) {
-        for (int size : p.sizes) {
-            benchmark::RegisterBenchmark(familyName(p, true).c_str(), p.ours)->Arg(size);
-            benchmark::RegisterBenchmark(familyName(p, false).c_str(), p.standard)->Arg(size);
-        }
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchpairs::registerPairs(pairs());
+    benchpairs::Reporter reporter(benchpairs::Clock::Cpu);
+    if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\n%-56s %8s %12s %12s %7s\n", "pair", "n", "ours (ns)", "std (ns)", "ratio");
-    for (const Pair &p : pairs()) {
-        for (int size : p.sizes) {
-            const std::string suffix = "/" + std::to_string(size);
-            const auto ours = reporter.times.find(familyName(p, true) + suffix);
-            const auto standard = reporter.times.find(familyName(p, false) + suffix);
-            if (ours == reporter.times.end() || standard == reporter.times.end())
-                continue;
-            std::printf("%-56s %8d %12.0f %12.0f %7.2f\n", p.name.c_str(), size, ours->second, standard->second,
-                        ours->second / standard->second);
-        }
-    }
+    const benchpairs::PairTable table{ .labelTitle = "pair", .labelWidth = 56, .referenceTitle = "std (ns)",
+                                       .timeWidth = 12, .decimals = 0, .ratioWidth = 7, .sizeWidth = 8 };
+    benchpairs::printPairs(reporter, table, pairs());
     benchmark::Shutdown();
     return 0;
 }

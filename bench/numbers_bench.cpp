@@ -7,6 +7,8 @@
 #include "text/zvlocaletools_p.h"
 #include "text/zvstring.h"
 
+#include "benchpairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -14,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -277,46 +278,15 @@ void BM_stdToCharsInteger(benchmark::State &state)
 }
 BENCHMARK(BM_stdToCharsInteger);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the run: the machine is shared.
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-                medians[run.run_name.str()] = true;
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, bool> medians;
-};
-
-struct Pair
-{
-    const char *label;
-    const char *ours;
-    const char *reference;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchpairs::Reporter reporter(benchpairs::Clock::Real);
+    if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const Pair pairs[] = {
+    const benchpairs::NamedPair pairs[] = {
         { "read double: asciiToDouble / sscanf", "BM_velaAsciiToDouble", "BM_sscanfDouble" },
         { "write double: doubleToAscii / snprintf", "BM_velaDoubleToAscii", "BM_snprintfDouble" },
         { "write double: doubleToString / snprintf", "BM_doubleToString", "BM_snprintfDouble" },
@@ -328,16 +298,10 @@ int main(int argc, char **argv)
         { "(info) from_chars integer / strtoll", "BM_stdFromCharsInteger", "BM_strtoll" },
         { "(info) ZvString::number(ll) / to_chars", "BM_ZvStringNumberInteger", "BM_stdToCharsInteger" },
     };
-    std::printf("\n%-44s %14s %14s %8s\n", "pair (ours / reference), per 1024 values", "ours (ns)",
-                "reference (ns)", "ratio");
-    for (const Pair &p : pairs) {
-        const auto ours = reporter.times.find(p.ours);
-        const auto reference = reporter.times.find(p.reference);
-        if (ours == reporter.times.end() || reference == reporter.times.end())
-            continue; // filtered out
-        std::printf("%-44s %14.1f %14.1f %8.2f\n", p.label, ours->second, reference->second,
-                    ours->second / reference->second);
-    }
+    const benchpairs::PairTable table{ .labelTitle = "pair (ours / reference), per 1024 values", .labelWidth = 44,
+                                       .referenceTitle = "reference (ns)", .timeWidth = 14, .decimals = 1,
+                                       .ratioWidth = 8 };
+    benchpairs::printPairs(reporter, table, pairs);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,14 +4,14 @@
 // 500). A table of time ratios (ours / standard) is printed at the end.
 #include "text/zvstring.h"
 
+#include "benchpairs.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,29 +106,6 @@ std::string benchName(const Shape &s, Kind kind)
         + "/needle:" + std::to_string(s.needle);
 }
 
-// Prints the usual console output and keeps each run's CPU time.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
-                medians.insert(run.run_name.str());
-            }
-        }
-    }
-};
-
 const char *pathName(const Shape &s)
 {
     if (s.needle == 1)
@@ -144,23 +121,20 @@ int main(int argc, char **argv)
         for (Kind kind : {Ours, Find, Horspool})
             benchmark::RegisterBenchmark(benchName(s, kind).c_str(), run, s, kind);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchpairs::Reporter reporter(benchpairs::Clock::Cpu);
+    if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%8s %6s %-12s %12s %12s %12s %9s %9s\n", "haystack", "needle", "path", "ours (ns)",
                 "find (ns)", "bmh (ns)", "ours/find", "ours/bmh");
     for (const Shape &s : shapes()) {
-        const auto ours = reporter.times.find(benchName(s, Ours));
-        const auto find = reporter.times.find(benchName(s, Find));
-        const auto bmh = reporter.times.find(benchName(s, Horspool));
-        if (ours == reporter.times.end() || find == reporter.times.end() || bmh == reporter.times.end())
+        const double *ours = reporter.find(benchName(s, Ours));
+        const double *find = reporter.find(benchName(s, Find));
+        const double *bmh = reporter.find(benchName(s, Horspool));
+        if (!ours || !find || !bmh)
             continue;
-        std::printf("%8d %6d %-12s %12.0f %12.0f %12.0f %9.2f %9.2f\n", s.haystack, s.needle, pathName(s),
-                    ours->second, find->second, bmh->second, ours->second / find->second,
-                    ours->second / bmh->second);
+        std::printf("%8d %6d %-12s %12.0f %12.0f %12.0f %9.2f %9.2f\n", s.haystack, s.needle, pathName(s), *ours,
+                    *find, *bmh, *ours / *find, *ours / *bmh);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,8 @@
 #include "text/zvstring.h"
 #include "text/zvstringconverter_p.h"
 
+#include "benchpairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <iconv.h>
@@ -176,29 +178,13 @@ BENCHMARK(BM_Iconv)->Apply(textArgs);
 BENCHMARK(BM_IcuFromUtf8)->Apply(textArgs);
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchpairs::Reporter reporter(benchpairs::Clock::Real);
+    if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-28s %12s %12s %12s %12s %9s %9s %9s\n", "text (ns per conversion)", "ours", "fromUtf8",
                 "iconv", "unicode lib", "/iconv", "/unicode", "/fastest");
@@ -206,8 +192,8 @@ int main(int argc, char **argv)
         for (int size : { 1 << 10, 1 << 16, 1 << 20 }) {
             const std::string args = "/" + std::to_string(kind) + "/" + std::to_string(size);
             auto time = [&](const char *name) {
-                const auto it = reporter.times.find(std::string(name) + args);
-                return it == reporter.times.end() ? 0.0 : it->second;
+                const double *t = reporter.find(name + args);
+                return t ? *t : 0.0;
             };
             const double ours = time("BM_ZvUtf8ToBuffer");
             const double string = time("BM_ZvStringFromUtf8");
