@@ -1,0 +1,191 @@
+// ZvCborValue's sharing and the element storage of ZvCborContainerPrivate.
+#include "serialization/zvcborcontainer_p.h"
+
+#include <cstring>
+
+using VelaCbor::ByteData;
+using VelaCbor::Element;
+
+ZvCborValue::ZvCborValue(const ZvCborValue &other) noexcept : n(other.n), container(other.container), t(other.t)
+{
+    if (container)
+        container->addRef();
+}
+
+ZvCborValue &ZvCborValue::operator=(const ZvCborValue &other) noexcept
+{
+    if (other.container)
+        other.container->addRef();
+    ZvCborContainerPrivate *old = container;
+    n = other.n;
+    container = other.container;
+    t = other.t;
+    if (old)
+        old->deref();
+    return *this;
+}
+
+ZvCborValue &ZvCborValue::operator=(ZvCborValue &&other) noexcept
+{
+    if (this != &other) {
+        ZvCborContainerPrivate *old = container;
+        n = other.n;
+        container = other.container;
+        t = other.t;
+        other.container = nullptr;
+        other.n = 0;
+        other.t = Undefined;
+        if (old)
+            old->deref();
+    }
+    return *this;
+}
+
+ZvCborValue::~ZvCborValue()
+{
+    if (container)
+        container->deref();
+}
+
+ZvCborContainerPrivate *ZvCborContainerPrivate::create()
+{
+    ZvCborContainerPrivate *d = new ZvCborContainerPrivate;
+    ZV_CHECK_PTR(d);
+    return d;
+}
+
+void ZvCborContainerPrivate::deref() noexcept
+{
+    if (--ref.value != 0)
+        return;
+    // A whole tree goes with its last reference. Reading through constData()
+    // walks a shared element list without copying it: nothing is written.
+    const Element *e = elements.constData();
+    for (int i = 0, count = elements.size(); i < count; ++i) {
+        if (e[i].flags & Element::HasContainer)
+            e[i].container()->deref();
+    }
+    delete this;
+}
+
+int ZvCborContainerPrivate::addByteData(const char *bytes, int length)
+{
+    const int offset = (data.size() + int(ZV_ALIGNOF(ByteData)) - 1) & ~(int(ZV_ALIGNOF(ByteData)) - 1);
+    const qint64 newSize = qint64(offset) + qint64(sizeof(ByteData)) + length;
+    ZV_ASSERT(newSize <= 0x7fffffff - 1);
+    data.resize(int(newSize));
+    char *dst = data.data() + offset;
+    const qint32 len = length;
+    std::memcpy(dst, &len, sizeof len);
+    if (length)
+        std::memcpy(dst + sizeof(ByteData), bytes, size_t(length));
+    return offset;
+}
+
+void ZvCborContainerPrivate::appendText(const char *bytes, int length, ZvCborValue::Type type, int extraFlags)
+{
+    const int offset = addByteData(bytes, length);
+    elements.append(Element(offset, type, Element::HasByteData | extraFlags));
+}
+
+ZvCborContainerPrivate *ZvCborContainerPrivate::detachedCopy()
+{
+    ZvCborContainerPrivate *copy = create();
+    copy->data = data;
+    copy->elements = elements;
+    copy->elements.detach();
+    const Element *e = copy->elements.constData();
+    for (int i = 0, count = copy->elements.size(); i < count; ++i) {
+        if (e[i].flags & Element::HasContainer)
+            e[i].container()->addRef();
+    }
+    return copy;
+}
+
+void ZvCborContainerPrivate::append(const ZvCborValue &value)
+{
+    if (!value.container) {
+        const bool empty = value.t == ZvCborValue::Array || value.t == ZvCborValue::Map;
+        elements.append(Element(empty ? 0 : value.n, value.t));
+        return;
+    }
+    if (value.n < 0) {
+        ZvCborContainerPrivate *child = value.container;
+        if (child == this) {
+            // The caller's value holds a count besides the container's own.
+            ZV_ASSERT(ref.loadRelaxed() >= 2);
+            child = detachedCopy();
+        } else {
+            child->addRef();
+        }
+        elements.append(Element(qint64(quintptr(child)), value.t, Element::HasContainer));
+        return;
+    }
+    // A text: copy its record into this container, keeping the flags.
+    const Element source = value.container->elements.at(int(value.n));
+    if (!(source.flags & Element::HasByteData)) {
+        elements.append(source);
+        return;
+    }
+    const ByteData *b = value.container->byteData(source);
+    int offset;
+    if (value.container == this) {
+        // Growing data may move the record being copied.
+        const ZvByteArray bytes(b->byte(), b->len);
+        offset = addByteData(bytes.constData(), bytes.size());
+    } else {
+        offset = addByteData(b->byte(), b->len);
+    }
+    elements.append(Element(offset, source.type, source.flags));
+}
+
+const ByteData *ZvCborContainerPrivate::byteData(const Element &e) const
+{
+    const size_t offset = size_t(e.value);
+    ZV_ASSERT((offset % ZV_ALIGNOF(VelaCbor::ByteData)) == 0);
+    ZV_ASSERT(offset + sizeof(VelaCbor::ByteData) <= size_t(data.size()));
+    const ByteData *b = reinterpret_cast<const ByteData *>(data.constData() + offset);
+    ZV_ASSERT(offset + sizeof(*b) + size_t(b->len) <= size_t(data.size()));
+    return b;
+}
+
+ZvCborValue ZvCborContainerPrivate::valueAt(int idx) const
+{
+    const Element &e = elements.at(idx);
+    if (e.flags & Element::HasContainer) {
+        ZvCborContainerPrivate *child = e.container();
+        if (e.type == ZvCborValue::Tag && child->elements.size() != 2)
+            return ZvCborValue(ZvCborValue::Invalid);
+        child->addRef();
+        return ZvCborValue(child, -1, e.type);
+    }
+    if (e.flags & Element::HasByteData) {
+        const_cast<ZvCborContainerPrivate *>(this)->addRef();
+        return ZvCborValue(const_cast<ZvCborContainerPrivate *>(this), idx, e.type);
+    }
+    return ZvCborValue(nullptr, e.value, e.type);
+}
+
+ZvString ZvCborContainerPrivate::stringAt(int idx) const
+{
+    const Element &e = elements.at(idx);
+    if (!(e.flags & Element::HasByteData))
+        return ZvString();
+    const ByteData *b = byteData(e);
+    if (e.flags & Element::TextIsUtf16) {
+        // The units are taken as they are: the UTF-16 decoder would treat a
+        // leading U+FEFF or U+FFFE as a byte-order mark.
+        return ZvString(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2);
+    }
+    if (e.flags & Element::TextIsAscii)
+        return ZvString::fromLatin1(b->byte(), b->len);
+    const uchar *u = reinterpret_cast<const uchar *>(b->byte());
+    if (b->len >= 3 && u[0] == 0xef && u[1] == 0xbb && u[2] == 0xbf) {
+        // The UTF-8 decoder drops a leading byte-order mark; inside a text
+        // U+FEFF is a character and must survive.
+        ZvString text(1, ZvChar(ushort(0xfeff)));
+        text.append(ZvString::fromUtf8(b->byte(), b->len));
+        return text;
+    }
+    return ZvString::fromUtf8(b->byte(), b->len);
+}

@@ -1,0 +1,46 @@
+// A read-only JSON value: a number, text, literal, array or object taken from a
+// parsed document. It has the form of a ZvCborValue; integers the parser made
+// stay 64-bit integers inside and present themselves as Double.
+//
+// Seam: conversions between JSON values and variants belong to the variant's
+// conversion table, which reads values through this interface; nothing of
+// them lives here.
+#ifndef ZVJSONVALUE_H
+#define ZVJSONVALUE_H
+
+#include "serialization/zvcborvalue.h"
+#include "text/zvstring.h"
+
+class ZvJsonArray;
+class ZvJsonObject;
+
+class ZvJsonValue
+{
+public:
+    enum Type { Null = 0x0, Bool = 0x1, Double = 0x2, String = 0x3, Array = 0x4, Object = 0x5, Undefined = 0x80 };
+
+    ZvJsonValue(Type type = Null) noexcept;
+    ZvJsonValue(const ZvJsonValue &other) noexcept;
+    ZvJsonValue(ZvJsonValue &&other) noexcept;
+    ZvJsonValue &operator=(const ZvJsonValue &other) noexcept;
+    ZvJsonValue &operator=(ZvJsonValue &&other) noexcept;
+    ~ZvJsonValue();
+
+    Type type() const noexcept;
+    bool toBool(bool defaultValue = false) const noexcept;
+    double toDouble(double defaultValue = 0) const noexcept;
+    ZvString toString() const;
+    ZvJsonArray toArray() const;
+    ZvJsonObject toObject() const;
+
+private:
+    friend class ZvJsonArray;
+    friend class ZvJsonObject;
+    explicit ZvJsonValue(ZvCborValue &&v) noexcept;
+
+    qint64 n;
+    ZvCborContainerPrivate *d;
+    ZvCborValue::Type t;
+};
+
+#endif // ZVJSONVALUE_H
