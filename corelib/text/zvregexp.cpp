@@ -169,7 +169,10 @@ void releaseEngine(ZvRegExpPrivate *priv)
 void prepareForRun(ZvRegExpPrivate *priv, const ZvString &str)
 {
     prepareEngine(priv);
-    priv->matchState.prepare(priv->eng);
+    // A run leaves the scan buffers ready for the next one and rewrites all
+    // results, so they are laid out again only when the engine changes.
+    if (priv->matchState.eng != priv->eng || !priv->matchState.captured)
+        priv->matchState.prepare(priv->eng);
     priv->t = str;
     priv->capturedCache.clear();
 }

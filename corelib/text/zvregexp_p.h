@@ -255,6 +255,16 @@ public:
     // with their condition (0: none) and re-entered atom (0: none).
     ZvVector<int> outStart, outTarget, outAnchor, outReenter;
 
+    // Small automata without captures, conditions or back-references are
+    // run as bit sets: bit i stands for state i. bitTable holds, per state,
+    // the set of its targets, then per Latin-1 unit the set of states that
+    // accept it; other units are tested when they come.
+    bool bitParallel = false;
+    ZvVector<quint64> bitTable;
+    void setupBitParallel();
+    inline bool stateAccepts(int state, ushort ch) const;
+    quint64 acceptingStates(quint64 states, ushort ch) const;
+
     ZvString yyError; // the first compile error
     ZvRegExpBudget ownBudget;
     ZvRegExpBudget *budget;
@@ -286,6 +296,7 @@ public:
     void release();
     void run(const ZvChar *str, int len, int pos, bool minimal, bool oneTest, int caretIndex);
     bool matchHere();
+    bool matchHereBits();
     bool testAnchor(int i, int a, const int *capBegin);
     bool testSimpleAnchor(int i, int a, const int *capBegin);
 

@@ -816,6 +816,7 @@ void ZvRegExpEngine::finish()
         }
     }
     st[ns] = k;
+    setupBitParallel();
 }
 
 int ZvRegExpEngine::compile(const ZvChar *in, int len)

@@ -218,8 +218,113 @@ bool ZvRegExpScanState::testAnchor(int i, int a, const int *capBeginRow)
     return false;
 }
 
+inline bool ZvRegExpEngine::stateAccepts(int state, ushort ch) const
+{
+    const int m = s.constData()[state].match;
+    if (m < ClassBase)
+        return (m == ch) || (!cs && lower(ushort(m)) == lower(ch));
+    const ZvRegExpCharClass &cc = cl.constData()[m - ClassBase];
+    if (cs)
+        return cc.contains(ch);
+    if (cc.negative())
+        return cc.contains(lower(ch)) && cc.contains(ushort(ZvChar::toUpper(ch)));
+    return cc.contains(lower(ch)) || cc.contains(ushort(ZvChar::toUpper(ch)));
+}
+
+quint64 ZvRegExpEngine::acceptingStates(quint64 states, ushort ch) const
+{
+    quint64 accepted = 0;
+    for (quint64 rest = states; rest != 0; rest &= rest - 1) {
+        const int st = __builtin_ctzll(rest);
+        if (st != FinalState && stateAccepts(st, ch))
+            accepted |= quint64(1) << st;
+    }
+    return accepted;
+}
+
+void ZvRegExpEngine::setupBitParallel()
+{
+    const int ns = s.size();
+    bitParallel = false;
+    bitTable.clear();
+    if (!valid || ns > 64 || ns <= FinalState || ncap != 0 || !ahead.isEmpty())
+        return;
+    for (int i = 0; i < ns; ++i) {
+        if (i != FinalState && s.at(i).match < 0)
+            return; // a back-reference
+    }
+    for (int k = 0; k < outAnchor.size(); ++k) {
+        if (outAnchor.at(k) != 0)
+            return;
+    }
+    bitTable.resize(ns + 256);
+    quint64 *t = bitTable.data();
+    quint64 all = 0;
+    for (int i = 0; i < ns; ++i) {
+        quint64 outs = 0;
+        for (int k = outStart.at(i); k < outStart.at(i + 1); ++k)
+            outs |= quint64(1) << outTarget.at(k);
+        t[i] = outs;
+        all |= quint64(1) << i;
+    }
+    for (int ch = 0; ch < 256; ++ch)
+        t[ns + ch] = acceptingStates(all, ushort(ch));
+    bitParallel = true;
+}
+
+// The same walk as matchHere for automata where no path carries captures or
+// conditions: only which states are active matters, so each step is a few
+// mask operations.
+bool ZvRegExpScanState::matchHereBits()
+{
+    const ZvRegExpEngine &e = *eng;
+    const quint64 *outs = e.bitTable.constData();
+    const quint64 *accepts = outs + e.s.size();
+    constexpr quint64 finalBit = quint64(1) << FinalState;
+    const ZvChar *text = in + pos;
+    const int room = len - pos;
+    const bool minimalMatch = minimal;
+    quint64 cur = quint64(1) << InitialState;
+    int found = -1;
+    int i = 0;
+    bool stop = false;
+    // The active set often stays the same for a while (a loop over "any").
+    quint64 reachOf = cur;
+    quint64 reach = outs[InitialState];
+
+    while (!stop && i <= room) {
+        const ushort ch = (i < room) ? text[i].unicode() : 0;
+        if (cur != reachOf) {
+            reach = 0;
+            for (quint64 rest = cur; rest != 0; rest &= rest - 1)
+                reach |= outs[__builtin_ctzll(rest)];
+            reachOf = cur;
+        }
+        quint64 next = reach & finalBit;
+        if (next != 0) {
+            found = i;
+            stop = minimalMatch;
+        }
+        const quint64 candidates = reach & ~finalBit;
+        if (candidates != 0)
+            next |= candidates & (ch < 256 ? accepts[ch] : e.acceptingStates(candidates, ch));
+        if (next == finalBit)
+            stop = true;
+        cur = next;
+        ++i;
+        if (cur == 0)
+            break;
+    }
+
+    matchLen = found;
+    oneTestMatchedLen = i - 1;
+    return found >= 0;
+}
+
 bool ZvRegExpScanState::matchHere()
 {
+    if (eng->bitParallel)
+        return matchHereBits();
     const ZvRegExpEngine &e = *eng;
     const int ncap = e.ncap;
     const int *outStart = e.outStart.constData();
@@ -228,7 +333,6 @@ bool ZvRegExpScanState::matchHere()
     const int *outReenter = e.outReenter.constData();
     const ZvRegExpState *states = e.s.constData();
     const ZvRegExpAtomInfo *atoms = e.f.constData();
-    const ZvRegExpCharClass *classes = e.cl.constData();
     const bool cs = e.cs;
     const size_t rowBytes = size_t(ncap) * sizeof(int);
     ZvVarLengthArray<uchar, 256> marks;
@@ -266,16 +370,8 @@ bool ZvRegExpScanState::matchHere()
                     inside = true;
                 } else {
                     const int m = states[next].match;
-                    if (m >= 0 && m < ClassBase) {
-                        inside = (m == ch) || (!cs && lower(ushort(m)) == lower(ch));
-                    } else if (m >= ClassBase) {
-                        const ZvRegExpCharClass &cc = classes[m - ClassBase];
-                        if (cs)
-                            inside = cc.contains(ch);
-                        else if (cc.negative())
-                            inside = cc.contains(lower(ch)) && cc.contains(ushort(ZvChar::toUpper(ch)));
-                        else
-                            inside = cc.contains(lower(ch)) || cc.contains(ushort(ZvChar::toUpper(ch)));
+                    if (m >= 0) {
+                        inside = e.stateAccepts(next, ch);
                     } else {
                         // A back-reference compares the captured text with
                         // what follows; the path then sleeps over it.
