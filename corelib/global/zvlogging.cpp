@@ -1,6 +1,7 @@
 #include "zvlogging_p.h"
 
 #include "zvenvironment.h"
+#include "io/zvdebug.h"
 #include "kernel/zvsystemerror.h"
 #include "text/zvbytearray.h"
 
@@ -520,6 +521,16 @@ void ZvMessageLogger::fatal(const char *format, ...) const noexcept
     va_end(ap);
     printMessage(FatalMessage, context, message);
     std::abort();
+}
+
+ZvDebug ZvMessageLogger::debug() const
+{
+    return ZvDebug(DebugMessage, context);
+}
+
+ZvDebug ZvMessageLogger::warning() const
+{
+    return ZvDebug(WarningMessage, context);
 }
 
 void zvErrnoWarning(const char *format, ...) noexcept

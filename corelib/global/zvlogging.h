@@ -8,6 +8,7 @@
 #include <cstdarg>
 
 class ZvString;
+class ZvDebug;
 
 enum ZvMessageType {
     DebugMessage = 0,
@@ -55,6 +56,10 @@ public:
     void warning(const char *format, ...) const noexcept;
     void critical(const char *format, ...) const noexcept;
     ZV_NORETURN void fatal(const char *format, ...) const noexcept;
+
+    // Streams whose collected text becomes one message of that type.
+    ZvDebug debug() const;
+    ZvDebug warning() const;
 
 private:
     ZvMessageContext context;

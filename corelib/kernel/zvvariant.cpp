@@ -301,12 +301,12 @@ void unknownDebugStream(ZvDebug &, const ZvVariant &)
     ZV_ASSERT_X(false, "ZvVariant", "Trying to convert an unknown type");
 }
 
-// Equality and debug output of the core and custom families are filled in
-// together with the debug stream; until then those slots stay empty.
-const ZvVariant::Handler coreHandler = { coreConstruct, coreClear, coreIsNull, nullptr,
-                                         VelaVariantPrivate::convert, nullptr, nullptr };
-const ZvVariant::Handler customHandler = { customConstruct, customClear, customIsNull, nullptr,
-                                           VelaVariantPrivate::convert, nullptr, nullptr };
+const ZvVariant::Handler coreHandler = { coreConstruct, coreClear, coreIsNull, VelaVariantPrivate::coreCompare,
+                                         VelaVariantPrivate::convert, nullptr,
+                                         VelaVariantPrivate::coreDebugStream };
+const ZvVariant::Handler customHandler = { customConstruct, customClear, customIsNull,
+                                           VelaVariantPrivate::customCompare, VelaVariantPrivate::convert, nullptr,
+                                           VelaVariantPrivate::customDebugStream };
 const ZvVariant::Handler unknownHandler = { unknownConstruct, unknownClear, unknownIsNull, unknownCompare,
                                             unknownConvert, nullptr, unknownDebugStream };
 

@@ -141,6 +141,10 @@ public:
     const void *data() const { return constData(); }
     void *data();
 
+    // Equal values, also across types: numbers by value, other types after
+    // converting one side to the other's type.
+    bool operator==(const ZvVariant &other) const;
+
     bool canConvert(int targetTypeId) const;
     bool convert(int targetTypeId);
 
@@ -164,5 +168,7 @@ private:
 };
 
 ZV_DECLARE_SHARED(ZvVariant);
+
+ZvDebug operator<<(ZvDebug dbg, const ZvVariant &v);
 
 #endif // ZVVARIANT_H

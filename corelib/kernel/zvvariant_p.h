@@ -55,6 +55,17 @@ const ZvVariant::Handler *handlerFor(uint type);
 // (zvvariantconversion.cpp).
 bool convert(const ZvVariant::Private *d, int t, void *result, bool *ok);
 
+// The signed and real number extractions of the conversions, for equality.
+qlonglong signedNumber(const ZvVariant::Private *d, bool *ok);
+double realNumber(const ZvVariant::Private *d, bool *ok);
+
+// Equality and debug output of the core and custom handlers
+// (zvvariantcompare.cpp).
+bool coreCompare(const ZvVariant::Private *a, const ZvVariant::Private *b);
+void coreDebugStream(ZvDebug &dbg, const ZvVariant &v);
+bool customCompare(const ZvVariant::Private *a, const ZvVariant::Private *b);
+void customDebugStream(ZvDebug &dbg, const ZvVariant &v);
+
 constexpr uint nullTypeWord() { return 0x80000000u; }
 
 } // namespace VelaVariantPrivate

@@ -265,10 +265,14 @@ bool convertToString(const ZvVariant::Private *d, ZvString *str)
         *str = ZvString::fromUtf8(get<ZvByteArray>(d).constData());
         return true;
     case ZvMetaType::Date:
+        *str = get<ZvDate>(d).toString(Vela::IsoDateFormat);
+        return true;
     case ZvMetaType::Time:
+        *str = get<ZvTime>(d).toString(Vela::IsoDateFormatWithMs);
+        return true;
     case ZvMetaType::DateTime:
-        // Seam: the ISO text forms arrive with the date and time text forms.
-        return false;
+        *str = get<ZvDateTime>(d).toString(Vela::IsoDateFormatWithMs);
+        return true;
     case ZvMetaType::Uuid:
         *str = get<ZvUuid>(d).toString();
         return true;
@@ -340,6 +344,16 @@ bool storeLowBits(void *result, qulonglong value)
 }
 
 } // namespace
+
+qlonglong VelaVariantPrivate::signedNumber(const ZvVariant::Private *d, bool *ok)
+{
+    return signedExtraction(d, ok);
+}
+
+double VelaVariantPrivate::realNumber(const ZvVariant::Private *d, bool *ok)
+{
+    return realExtraction(d, ok);
+}
 
 bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *result, bool *ok)
 {
@@ -440,7 +454,9 @@ bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *resul
         ZvDate *date = static_cast<ZvDate *>(result);
         if (d->type == ZvMetaType::DateTime)
             *date = get<ZvDateTime>(d).date();
-        else // Seam: "ZvString" sources wait for the ISO date parser.
+        else if (d->type == ZvMetaType::String)
+            *date = ZvDate::fromString(get<ZvString>(d), Vela::IsoDateFormat);
+        else
             return false;
         return date->isValid();
     }
@@ -448,7 +464,9 @@ bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *resul
         ZvTime *time = static_cast<ZvTime *>(result);
         if (d->type == ZvMetaType::DateTime)
             *time = get<ZvDateTime>(d).time();
-        else // Seam: "ZvString" sources wait for the ISO time parser.
+        else if (d->type == ZvMetaType::String)
+            *time = ZvTime::fromString(get<ZvString>(d), Vela::IsoDateFormat);
+        else
             return false;
         return time->isValid();
     }
@@ -456,7 +474,9 @@ bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *resul
         ZvDateTime *dt = static_cast<ZvDateTime *>(result);
         if (d->type == ZvMetaType::Date)
             *dt = get<ZvDate>(d).startOfDay(Vela::LocalTime, 0);
-        else // Seam: "ZvString" sources wait for the ISO date-time parser.
+        else if (d->type == ZvMetaType::String)
+            *dt = ZvDateTime::fromString(get<ZvString>(d), Vela::IsoDateFormat);
+        else
             return false;
         return dt->isValid();
     }

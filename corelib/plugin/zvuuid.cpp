@@ -1,6 +1,7 @@
 #include "zvuuid.h"
 
 #include "global/zvrandom.h"
+#include "io/zvdebug.h"
 
 #include <cstring>
 
@@ -147,4 +148,11 @@ ZvByteArray ZvUuid::toByteArray() const
     const char *end = uuidToHex(*this, result.data(), 0);
     ZV_ASSERT(end - result.constData() == MaxStringUuidLength);
     return result;
+}
+
+ZvDebug operator<<(ZvDebug dbg, const ZvUuid &id)
+{
+    ZvDebugStateSaver saver(dbg);
+    dbg.nospace() << "ZvUuid(" << id.toString() << ")";
+    return dbg;
 }

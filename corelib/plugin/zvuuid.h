@@ -60,6 +60,8 @@ static_assert(sizeof(ZvUuid) == 16, "ZvUuid must be exactly 16 bytes");
 
 ZV_DECLARE_TYPEINFO(ZvUuid, ZV_PRIMITIVE_TYPE);
 
-// The debug-stream form ("ZvUuid(" text ")") arrives with the debug stream.
+class ZvDebug;
+// "ZvUuid(" and the text form as a string, then ")".
+ZvDebug operator<<(ZvDebug dbg, const ZvUuid &id);
 
 #endif // ZVUUID_H

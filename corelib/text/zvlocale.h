@@ -11,6 +11,11 @@
 #include "zvstringview.h"
 
 class ZvLocalePrivate;
+class ZvCalendar;
+class ZvDate;
+class ZvDateTime;
+class ZvString;
+class ZvTime;
 
 class ZvLocale
 {
@@ -43,6 +48,9 @@ public:
     };
     typedef ZvFlags<NumberOption> NumberOptions;
 
+    // Forms of month and day names.
+    enum FormatType { LongFormat = 0, ShortFormat = 1, NarrowFormat = 2 };
+
     // The default locale: the C data without the C locale's number options.
     ZvLocale();
     ZvLocale(Language language, Country country = AnyCountry);
@@ -67,6 +75,16 @@ public:
     // Decimal text in this locale's characters; outside the 32-bit range the
     // result is 0 with ok false.
     int toInt(ZvStringView s, bool *ok = nullptr) const;
+
+    // ---- date and time texts (zvlocaledatetext.cpp) ----
+    // Pattern texts such as "yyyy-MM-dd hh:mm:ss"; a null string for an
+    // invalid value.
+    ZvString toString(const ZvDate &date, const ZvString &format) const;
+    ZvString toString(const ZvDate &date, const ZvString &format, ZvCalendar calendar) const;
+    ZvString toString(const ZvTime &time, const ZvString &format) const;
+    ZvString toString(const ZvDateTime &dateTime, const ZvString &format) const;
+    // Day 1 is Monday, 7 Sunday.
+    ZvString dayName(int day, FormatType format = LongFormat) const;
 
 private:
     friend class ZvLocalePrivate;

@@ -1,6 +1,7 @@
 // Building text from values: the printf-style engine behind asprintf and the
 // message logger, and placeholder substitution (%1, %2, ...).
 #include "global/zvlogging.h"
+#include "io/zvdebug.h"
 #include "tools/zvvarlengtharray.h"
 #include "zvlocale.h"
 #include "zvlocale_p.h"
@@ -465,24 +466,13 @@ void warnTextArgMissing(const ZvString &format, ZvStringView a)
     zvWarning("%s", text.toUtf8().constData());
 }
 
-// SEAM(debug stream): the integer warning is written through the debug
-// stream: the text, the format quoted with escapes, a comma and the number,
-// blank-separated. Until that stream exists its output is built here; switch
-// to it when it comes.
-void warnNumberArgMissing(const ZvString &format, const ZvString &number)
+// The integer warning goes through the debug stream: the text, the format
+// quoted with escapes, a comma and the number, blank-separated.
+template <typename Integer>
+void warnNumberArgMissing(const ZvString &format, Integer number)
 {
-    ZvString quoted(ZvChar('"'));
-    for (ZvChar ch : format) {
-        if (ch == ZvChar('"') || ch == ZvChar('\\'))
-            quoted.append(ZvChar('\\'));
-        quoted.append(ch);
-    }
-    quoted.append(ZvChar('"'));
-    ZvString text = ZvString::fromLatin1("ZvString::arg: Argument missing: ");
-    text.append(quoted);
-    text.append(ZvLatin1String(" , "));
-    text.append(number);
-    zvWarning("%s", text.toUtf8().constData());
+    ZvMessageLogger(ZV_MESSAGELOGCONTEXT).warning()
+        << "ZvString::arg: Argument missing:" << format << "," << number;
 }
 
 const ZvLocaleData *defaultLocaleData(unsigned *numberOptions)
@@ -525,7 +515,7 @@ ZvString ZvString::arg(long long a, int fieldWidth, int base, ZvChar fillChar) c
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnNumberArgMissing(*this, number(a));
+        warnNumberArgMissing(*this, a);
         return *this;
     }
 
@@ -546,7 +536,7 @@ ZvString ZvString::arg(unsigned long long a, int fieldWidth, int base, ZvChar fi
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnNumberArgMissing(*this, number(a));
+        warnNumberArgMissing(*this, a);
         return *this;
     }
 

@@ -4,11 +4,15 @@
 #define ZVCALENDAR_H
 
 #include "global/zvglobal.h"
+#include "text/zvlocale.h"
 
 #include <climits>
 
 class ZvCalendarBackend;
 class ZvDate;
+class ZvDateTime;
+class ZvString;
+class ZvTime;
 
 class ZvCalendar
 {
@@ -40,8 +44,13 @@ public:
     DateParts dateParts(ZvDate date) const;
     int dayOfWeek(ZvDate date) const;
 
-    // Month and week-day names and format-string output come with the
-    // locale's date texts.
+    // Month and week-day names and format-string output, from the locale's
+    // date texts (zvlocaledatetext.cpp); empty without a back-end.
+    ZvString monthName(const ZvLocale &locale, int month, int year = NoValue,
+                       ZvLocale::FormatType format = ZvLocale::LongFormat) const;
+    ZvString weekDayName(const ZvLocale &locale, int day, ZvLocale::FormatType format = ZvLocale::LongFormat) const;
+    ZvString dateTimeToString(ZvStringView format, const ZvDateTime &datetime, ZvDate dateOnly, ZvTime timeOnly,
+                              const ZvLocale &locale) const;
 
     // Direct access for code that needs the back-end's own operations.
     const ZvCalendarBackend *backend() const noexcept { return d; }

@@ -35,8 +35,16 @@ public:
     // 1 is Monday, 7 is Sunday; Julian day 0 was a Monday.
     virtual int dayOfWeek(qint64 jd) const;
 
-    // The locale's month and week-day names and format-string output are
-    // added here with the locale's date texts.
+    // The locale's month and week-day names and format-string output
+    // (zvlocaledatetext.cpp). Day 1 is Monday; a name form outside the
+    // locale's three gives a null string.
+    virtual ZvString monthName(const ZvLocale &locale, int month, int year, ZvLocale::FormatType format) const;
+    virtual ZvString standaloneMonthName(const ZvLocale &locale, int month, int year,
+                                         ZvLocale::FormatType format) const;
+    virtual ZvString weekDayName(const ZvLocale &locale, int day, ZvLocale::FormatType format) const;
+    virtual ZvString standaloneWeekDayName(const ZvLocale &locale, int day, ZvLocale::FormatType format) const;
+    virtual ZvString dateTimeToString(ZvStringView format, const ZvDateTime &datetime, ZvDate dateOnly,
+                                      ZvTime timeOnly, const ZvLocale &locale) const;
 
     // The month-name table of the locale records: one row per record, and the
     // UTF-16 text its (start, length) pairs point into.

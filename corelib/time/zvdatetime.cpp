@@ -1,6 +1,7 @@
 #include "zvdatetime.h"
 
 #include "global/zvlogging.h"
+#include "io/zvdebug.h"
 #include "zvdatetime_p.h"
 #include "zvgregoriancalendar_p.h"
 
@@ -141,8 +142,9 @@ ZvDateTime ZvDate::startOfDay(Vela::TimeSpec spec, int offsetSeconds) const
     case Vela::FixedOffset:
         return ZvDateTime(*this, ZvTime(0, 0), spec, offsetSeconds);
     case Vela::TimeZone:
-        // The warning "Called ZvDate::startOfDay(Vela::TimeZone) on" with the
-        // date's debug form goes through the debug stream, which comes later.
+        ZvMessageLogger(__FILE__, __LINE__, "ZvDateTime ZvDate::startOfDay(Vela::TimeSpec, int) const", "default")
+                .warning()
+            << "Called ZvDate::startOfDay(Vela::TimeZone) on" << *this;
         return ZvDateTime();
     case Vela::LocalTime:
         break;

@@ -13,13 +13,17 @@ namespace Vela {
 // How a ZvDateTime reads its count. TimeZone is accepted but always read as
 // LocalTime: there is no time-zone database.
 enum TimeSpec { LocalTime = 0, UTC = 1, FixedOffset = 2, TimeZone = 3 };
+// The fixed text forms of dates and times (zvdatetimetext.cpp). Values 2 to
+// 7 have no form of their own.
+enum DateFormat { TextDateFormat = 0, IsoDateFormat = 1, Rfc2822DateFormat = 8, IsoDateFormatWithMs = 9 };
 } // namespace Vela
+
+class ZvString;
 
 class ZvDateTime;
 class ZvDateTimePrivate;
 
-// Text forms of the three types (toString, fromString) are added with the
-// date and time text forms; their debug forms with the debug stream.
+// The debug forms of the three types come with the debug stream.
 
 class ZvDate
 {
@@ -43,6 +47,10 @@ public:
         return julianDay >= minJd() && julianDay <= maxJd() ? ZvDate(julianDay) : ZvDate();
     }
     constexpr qint64 toJulianDay() const noexcept { return jd; }
+
+    // Text forms (zvdatetimetext.cpp).
+    ZvString toString(Vela::DateFormat format = Vela::TextDateFormat) const;
+    static ZvDate fromString(const ZvString &text, Vela::DateFormat format = Vela::TextDateFormat);
 
     // 1 January -2147483648 to 31 December 2147483647.
     static constexpr qint64 nullJd() noexcept { return LLONG_MIN; }
@@ -74,6 +82,10 @@ public:
 
     static constexpr ZvTime fromMSecsSinceStartOfDay(int msecs) noexcept { return ZvTime(msecs); }
     constexpr int msecsSinceStartOfDay() const noexcept { return isValid() ? mds : 0; }
+
+    // Text forms (zvdatetimetext.cpp).
+    ZvString toString(Vela::DateFormat format = Vela::TextDateFormat) const;
+    static ZvTime fromString(const ZvString &text, Vela::DateFormat format = Vela::TextDateFormat);
 
 private:
     enum : int { NullTime = -1, MSECS_PER_DAY = 86400000, MSECS_PER_HOUR = 3600000, MSECS_PER_MIN = 60000 };
@@ -128,11 +140,22 @@ public:
     static ZvDateTime currentDateTime();
     static ZvDateTime fromMSecsSinceEpoch(qint64 msecs);
 
+    // Text forms and the zone's abbreviation (zvdatetimetext.cpp).
+    ZvString toString(Vela::DateFormat format = Vela::TextDateFormat) const;
+    static ZvDateTime fromString(const ZvString &text, Vela::DateFormat format = Vela::TextDateFormat);
+    ZvString timeZoneAbbreviation() const;
+
 private:
     friend class ZvDateTimePrivate;
 
     quintptr d;
 };
 ZV_DECLARE_SHARED(ZvDateTime);
+
+// Debug forms: "ZvDate(" ... ")" and so on, "Invalid" for invalid values.
+class ZvDebug;
+ZvDebug operator<<(ZvDebug dbg, const ZvDate &date);
+ZvDebug operator<<(ZvDebug dbg, const ZvTime &time);
+ZvDebug operator<<(ZvDebug dbg, const ZvDateTime &dateTime);
 
 #endif // ZVDATETIME_H
