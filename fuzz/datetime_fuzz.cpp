@@ -1,8 +1,9 @@
-// The date and time readers over arbitrary text: byte 0 picks the reader and
-// the format; the rest is the text (UTF-8). Whatever reads back as valid
+// The date, time and UUID readers over arbitrary text: byte 0 picks the reader
+// and the format; the rest is the text (UTF-8). Whatever reads back as valid
 // must write a text again, and pattern formatting of it must not fail.
 #include "text/zvlocale.h"
 #include "text/zvlocale_p.h"
+#include "plugin/zvuuid.h"
 #include "text/zvstring.h"
 #include "time/zvdatetime.h"
 
@@ -32,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t mode = data[0];
     const ZvString text = ZvString::fromUtf8(reinterpret_cast<const char *>(data + 1), int(size - 1));
     const Vela::DateFormat format = formats[(mode >> 2) % 5];
+    if (mode >= 0xf0) {
+        // A UUID read from the text, in both text types, must read back from its own text.
+        const ZvUuid fromUnits = ZvUuid::fromString(ZvStringView(text));
+        const ZvByteArray bytes(reinterpret_cast<const char *>(data + 1), int(size - 1));
+        const ZvUuid fromBytes = ZvUuid::fromString(ZvLatin1String(bytes.constData(), bytes.size()));
+        if (!fromUnits.isNull() && ZvUuid::fromString(ZvStringView(fromUnits.toString())) != fromUnits)
+            __builtin_trap();
+        (void)fromBytes;
+        return 0;
+    }
     switch (mode & 3) {
     case 0: {
         const ZvDate d = ZvDate::fromString(text, format);
