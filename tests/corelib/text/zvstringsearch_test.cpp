@@ -28,7 +28,7 @@ const ZvChar *zc(const char16_t *s)
 constexpr Vela::CaseSensitivity CS = Vela::CaseSensitive;
 constexpr Vela::CaseSensitivity CI = Vela::CaseInsensitive;
 
-// ---- the spec-independent oracle: plain loops over code points ----
+// ---- the independent oracle: plain loops over code points ----
 
 uint foldedAt(const std::u16string_view s, size_t i)
 {
