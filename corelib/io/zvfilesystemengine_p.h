@@ -10,6 +10,8 @@
 #include "text/zvbytearray.h"
 #include "text/zvstring.h"
 
+class ZvAbstractFileEngine;
+
 class ZvFileSystemEngine
 {
 public:
@@ -51,6 +53,12 @@ public:
     static ZvString tempPath();
     static bool setCurrentPath(const ZvFileSystemEntry &entry);
     static ZvFileSystemEntry currentPath();
+
+    // The one place that would choose an engine other than the native one for
+    // a path (defined with the file engines, zvabstractfileengine.cpp). There
+    // are none, so it gives null; the entry's string form is resolved.
+    static ZvAbstractFileEngine *resolveEntryAndCreateLegacyEngine(ZvFileSystemEntry &entry,
+                                                                   ZvFileSystemMetaData &data);
 };
 
 #endif // ZVFILESYSTEMENGINE_P_H

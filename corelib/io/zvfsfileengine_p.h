@@ -1,0 +1,127 @@
+// ZvFSFileEngine: the native file engine. It opens a path with open(2) or
+// works over a C stream handed to it (standard input and output), always
+// unbuffered: the file device above does the buffering, so each request is
+// one system call. Metadata queries share one cached record.
+#ifndef ZVFSFILEENGINE_P_H
+#define ZVFSFILEENGINE_P_H
+
+#include "io/zvabstractfileengine.h"
+#include "io/zvabstractfileengine_p.h"
+#include "io/zvfilesystementry_p.h"
+#include "io/zvfilesystemmetadata_p.h"
+#include "tools/zvhash.h"
+
+#include <cstdio>
+
+class ZvFSFileEnginePrivate;
+
+class ZvFSFileEngine : public ZvAbstractFileEngine
+{
+public:
+    ZvFSFileEngine();
+    explicit ZvFSFileEngine(const ZvString &file);
+    ~ZvFSFileEngine() override;
+
+    bool open(ZvIODevice::OpenMode openMode) override;
+    bool open(ZvIODevice::OpenMode openMode, FILE *fh, ZvFileDevice::FileHandleFlags handleFlags);
+    bool close() override;
+    bool flush() override;
+    bool syncToDisk() override;
+    qint64 size() const override;
+    qint64 pos() const override;
+    bool seek(qint64) override;
+    bool isSequential() const override;
+    bool remove() override;
+    bool copy(const ZvString &newName) override;
+    bool rename(const ZvString &newName) override;
+    bool renameOverwrite(const ZvString &newName) override;
+    bool link(const ZvString &newName) override;
+    bool mkdir(const ZvString &dirName, bool createParentDirectories) const override;
+    bool rmdir(const ZvString &dirName, bool recurseParentDirectories) const override;
+    bool setSize(qint64 size) override;
+    bool caseSensitive() const override;
+    bool isRelativePath() const override;
+    FileFlags fileFlags(FileFlags type) const override;
+    bool setPermissions(uint perms) override;
+    ZvByteArray id() const override;
+    ZvString fileName(FileName file) const override;
+    uint ownerId(FileOwner) const override;
+    ZvString owner(FileOwner) const override;
+    bool setFileTime(const ZvDateTime &newDate, FileTime time) override;
+    ZvDateTime fileTime(FileTime time) const override;
+    void setFileName(const ZvString &file) override;
+    int handle() const override;
+    bool cloneTo(ZvAbstractFileEngine *target) override;
+    ZvAbstractFileEngineIterator *beginEntryList(Filters filters, const ZvStringList &filterNames) override;
+    ZvAbstractFileEngineIterator *endEntryList() override;
+    qint64 read(char *data, qint64 maxlen) override;
+    qint64 readLine(char *data, qint64 maxlen) override;
+    qint64 write(const char *data, qint64 len) override;
+    bool extension(Extension extension, const void *option = nullptr, void *output = nullptr) override;
+    bool supportsExtension(Extension extension) const override;
+
+    // The temporary-file engine names a file that has no name of its own.
+    virtual bool isUnnamedFile() const;
+
+protected:
+    explicit ZvFSFileEngine(ZvFSFileEnginePrivate &dd);
+
+private:
+    friend class ZvFSFileEnginePrivate;
+    ZvFSFileEnginePrivate *dfs() const;
+};
+
+class ZvFSFileEnginePrivate : public ZvAbstractFileEnginePrivate
+{
+public:
+    ZvFSFileEnginePrivate();
+    ~ZvFSFileEnginePrivate() override;
+
+    struct ProcessOpenModeResult
+    {
+        bool ok;
+        ZvIODevice::OpenMode openMode;
+        ZvString error;
+    };
+    static ProcessOpenModeResult processOpenModeFlags(ZvIODevice::OpenMode mode);
+
+    enum LastIOCommand { IOFlushCommand = 0, IOReadCommand = 1, IOWriteCommand = 2 };
+
+    struct MapRecord
+    {
+        int pageOffset;
+        size_t length;
+    };
+
+    ZvFileSystemEntry fileEntry;
+    ZvIODevice::OpenMode openMode;
+    mutable ZvFileSystemMetaData metaData;
+    FILE *fh = nullptr;
+    ZvHash<uchar *, MapRecord> maps;
+    int fd = -1;
+    LastIOCommand lastIOCommand = IOFlushCommand;
+    bool lastFlushFailed = false;
+    bool closeFileHandle = false;
+    mutable uint is_sequential : 2;
+    mutable uint tried_stat : 1;
+
+    ZvFSFileEngine *q() const { return static_cast<ZvFSFileEngine *>(q_ptr); }
+    void setError(ZvFileDevice::FileError error, const ZvString &text) { q()->setError(error, text); }
+
+    int nativeHandle() const { return fh ? fileno(fh) : fd; }
+    bool openFd(ZvIODevice::OpenMode mode);
+    bool nativeClose();
+    bool nativeFlush();
+    qint64 readFdFh(char *data, qint64 len);
+    qint64 nativeReadNonBlocking(char *data, qint64 len);
+    qint64 readLineFdFh(char *data, qint64 maxlen);
+    qint64 writeFdFh(const char *data, qint64 len);
+    qint64 sizeFdFh() const;
+    bool seekFdFh(qint64 pos);
+    bool doStat(ZvFileSystemMetaData::MetaDataFlags flags) const;
+    bool isSequentialFdFh() const;
+    uchar *map(qint64 offset, qint64 size, ZvFileDevice::MemoryMapFlags flags);
+    bool unmap(uchar *ptr);
+};
+
+#endif // ZVFSFILEENGINE_P_H

@@ -1,0 +1,487 @@
+#include "io/zvabstractfileengine.h"
+#include "io/zvfile.h"
+#include "io/zvsystemcalls_p.h"
+#include "kernel/zvsystemerror.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+typedef ZvIODevice IO;
+
+ZvString qs(const std::string &text)
+{
+    return ZvString::fromLatin1(text.c_str(), int(text.size()));
+}
+
+std::string toStd(const ZvString &s)
+{
+    const ZvByteArray bytes = s.toLatin1();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string &path, const std::string &content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+qint64 diskSize(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+class FileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/zvfile.XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        dir = templ;
+    }
+    void TearDown() override
+    {
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    std::string path(const char *name) const { return dir + "/" + name; }
+
+    std::string dir;
+};
+
+TEST_F(FileTest, OpenModes)
+{
+    struct Case {
+        const char *label;
+        bool existing;
+        IO::OpenMode mode;
+        bool ok;
+        ZvFileDevice::FileError error;
+        qint64 pos;
+        bool writable;
+    } cases[] = {
+        { "read", true, IO::ReadOnly, true, ZvFileDevice::NoError, 0, false },
+        { "append", true, IO::Append, true, ZvFileDevice::NoError, 5, true },
+        { "append creates", false, IO::Append, true, ZvFileDevice::NoError, 0, true },
+        { "new-only existing", true, IO::NewOnly, false, ZvFileDevice::OpenError, 0, false },
+        { "new-only", false, IO::NewOnly, true, ZvFileDevice::NoError, 0, true },
+        { "existing-only missing", false, IO::ExistingOnly | IO::ReadWrite, false, ZvFileDevice::OpenError, 0,
+          false },
+        { "truncate", true, IO::ReadWrite | IO::Truncate, true, ZvFileDevice::NoError, 0, true },
+        { "missing read", false, IO::ReadOnly, false, ZvFileDevice::OpenError, 0, false },
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(path("f"));
+        if (c.existing)
+            writeFile(path("f"), "12345");
+        ZvFile file(qs(path("f")));
+        EXPECT_EQ(file.open(c.mode), c.ok) << c.label;
+        EXPECT_EQ(file.error(), c.error) << c.label;
+        EXPECT_EQ(file.isOpen(), c.ok) << c.label;
+        if (!c.ok) {
+            EXPECT_NE(toStd(file.errorString()), "Unknown error") << c.label;
+            continue;
+        }
+        EXPECT_EQ(file.pos(), c.pos) << c.label;
+        EXPECT_EQ(file.isWritable(), c.writable) << c.label;
+        EXPECT_EQ(toStd(file.errorString()), "Unknown error") << c.label;
+    }
+}
+
+TEST_F(FileTest, OpenMisuseWarns)
+{
+    writeFile(path("f"), "x");
+    ZvFile file(qs(path("f")));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.open(IO::Text));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvIODevice::open: File access not specified\n");
+
+    ASSERT_TRUE(file.open(IO::ReadOnly));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.open(IO::ReadOnly));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvFile::open: File (" + path("f") + ") already open\n");
+    EXPECT_TRUE(file.isOpen());
+
+    testing::internal::CaptureStderr();
+    file.setFileName(qs(path("g")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ZvFile::setFileName: File (" + path("f") + ") already open\n");
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(toStd(file.fileName()), path("g"));
+
+    ZvFile stream;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(stream.open(stdin, IO::Text));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvFile::open: File access not specified\n");
+
+    ZvFile directory(qs(dir));
+    EXPECT_FALSE(directory.open(IO::ReadOnly));
+    EXPECT_EQ(directory.error(), ZvFileDevice::OpenError);
+    EXPECT_EQ(toStd(directory.errorString()), "file to open is a directory");
+}
+
+TEST_F(FileTest, WriteBuffer)
+{
+    ZvFile file(qs(path("f")));
+    ASSERT_TRUE(file.open(IO::ReadWrite));
+    ASSERT_EQ(file.write("0123456789", 10), 10);
+    EXPECT_EQ(diskSize(path("f")), 0); // still buffered
+    ASSERT_TRUE(file.seek(0));         // the seek flushes first
+    char buffer[16] = {};
+    EXPECT_EQ(file.read(buffer, 16), 10);
+    EXPECT_EQ(std::string(buffer), "0123456789");
+
+    // Writing after a read, then reading again, flushes again.
+    ASSERT_EQ(file.write("ab", 2), 2);
+    EXPECT_EQ(file.size(), 12); // the size query flushes the pending bytes
+    EXPECT_EQ(diskSize(path("f")), 12);
+    file.close();
+
+    // A read right after a write flushes first, without any seek.
+    ZvFile plain(qs(path("plain")));
+    ASSERT_TRUE(plain.open(IO::ReadWrite));
+    ASSERT_EQ(plain.write("0123456789", 10), 10);
+    EXPECT_EQ(plain.read(buffer, 4), 0);
+    EXPECT_EQ(diskSize(path("plain")), 10);
+    plain.close();
+
+    ZvFile big(qs(path("big")));
+    ASSERT_TRUE(big.open(IO::WriteOnly));
+    const std::string hundred(100, 'h');
+    ASSERT_EQ(big.write(hundred.data(), 100), 100);
+    EXPECT_EQ(diskSize(path("big")), 0);
+    const std::string large(20000, 'L');
+    ASSERT_EQ(big.write(large.data(), qint64(large.size())), 20000);
+    EXPECT_EQ(diskSize(path("big")), 20100); // flushed, then written directly
+    EXPECT_EQ(big.bytesToWrite(), 0);
+
+    // Exactly 16384 more bytes fit the buffer; one more does not.
+    const std::string chunk(16384, 'c');
+    ASSERT_EQ(big.write(chunk.data(), 16384), 16384);
+    EXPECT_EQ(big.bytesToWrite(), 16384);
+    ASSERT_EQ(big.write("x", 1), 1);
+    EXPECT_EQ(diskSize(path("big")), 20100 + 16384);
+    big.close();
+    EXPECT_EQ(diskSize(path("big")), 20100 + 16385);
+}
+
+TEST_F(FileTest, UnbufferedWritesGoStraightThrough)
+{
+    ZvFile file(qs(path("f")));
+    ASSERT_TRUE(file.open(IO::WriteOnly | IO::Unbuffered));
+    ASSERT_EQ(file.write("abc", 3), 3);
+    EXPECT_EQ(diskSize(path("f")), 3);
+}
+
+TEST_F(FileTest, FailingFlushKeepsItsError)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    ZvFile file(qs("/dev/full"));
+    ASSERT_TRUE(file.open(IO::WriteOnly));
+    ASSERT_EQ(file.write("0123456789", 10), 10); // buffered: no error yet
+    EXPECT_EQ(file.error(), ZvFileDevice::NoError);
+    EXPECT_FALSE(file.flush());
+    EXPECT_EQ(file.error(), ZvFileDevice::ResourceError);
+    EXPECT_EQ(file.errorString(), ZvSystemError::stdString(ENOSPC));
+    file.close();
+    EXPECT_EQ(file.error(), ZvFileDevice::ResourceError);
+
+    ZvFile direct(qs("/dev/full"));
+    ASSERT_TRUE(direct.open(IO::WriteOnly | IO::Unbuffered));
+    EXPECT_EQ(direct.write("x", 1), -1);
+    EXPECT_EQ(direct.error(), ZvFileDevice::ResourceError);
+}
+
+TEST_F(FileTest, FlushAndSeekWithoutEngineOrOpen)
+{
+    ZvFile file;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.flush());
+    EXPECT_FALSE(file.seek(0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ZvFileDevice::flush: No file engine. Is IODevice open?\n"
+              "ZvFileDevice::seek: IODevice is not open\n");
+}
+
+TEST_F(FileTest, ExistsRemoveResizePermissions)
+{
+    ZvFile file(qs(path("f")));
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(ZvFile::exists(qs(path("f"))));
+    writeFile(path("f"), "hello");
+    EXPECT_TRUE(file.exists()); // asks afresh
+    EXPECT_TRUE(ZvFile::exists(qs(path("f"))));
+
+    EXPECT_TRUE(file.resize(2));
+    EXPECT_EQ(file.size(), 2);
+    EXPECT_FALSE(ZvFile(qs(path("nodir/x"))).resize(1));
+
+    EXPECT_TRUE(ZvFile::setPermissions(qs(path("f")), ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner));
+    // The file's own record is not updated by a change of permissions.
+    EXPECT_EQ(ZvFile(qs(path("f"))).permissions() & (ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner | ZvFileDevice::ExeOwner
+                                    | ZvFileDevice::ReadGroup | ZvFileDevice::ReadOther),
+              ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner);
+    ZvFile missing(qs(path("missing")));
+    EXPECT_FALSE(missing.setPermissions(ZvFileDevice::ReadOwner));
+    EXPECT_EQ(missing.error(), ZvFileDevice::PermissionsError);
+
+    EXPECT_TRUE(file.remove());
+    EXPECT_FALSE(std::filesystem::exists(path("f")));
+    EXPECT_FALSE(file.remove());
+    EXPECT_EQ(file.error(), ZvFileDevice::RemoveError);
+    EXPECT_FALSE(ZvFile::remove(qs(path("f"))));
+
+    ZvFile unnamed;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(unnamed.remove());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvFile::remove: Empty or null file name\n");
+}
+
+TEST_F(FileTest, RenameErrors)
+{
+    writeFile(path("a"), "A");
+    writeFile(path("b"), "B");
+    struct Case {
+        const char *from;
+        const char *to;
+        const char *text;
+    } cases[] = {
+        { "a", "a", "Destination file is the same file." },
+        { "missing", "c", "Source file does not exist." },
+        { "a", "b", "Destination file exists" },
+    };
+    for (const Case &c : cases) {
+        ZvFile file(qs(path(c.from)));
+        EXPECT_FALSE(file.rename(qs(path(c.to))));
+        EXPECT_EQ(file.error(), ZvFileDevice::RenameError);
+        EXPECT_EQ(toStd(file.errorString()), c.text);
+    }
+    EXPECT_EQ(readFile(path("a")), "A");
+    EXPECT_EQ(readFile(path("b")), "B");
+
+    ZvFile unnamed;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(unnamed.rename(qs(path("x"))));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvFile::rename: Empty or null file name\n");
+}
+
+TEST_F(FileTest, RenameInPlace)
+{
+    writeFile(path("a"), "A");
+    ZvFile file(qs(path("a")));
+    ASSERT_TRUE(file.open(IO::ReadOnly));
+    EXPECT_TRUE(file.rename(qs(path("b"))));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(toStd(file.fileName()), path("b"));
+    EXPECT_EQ(file.error(), ZvFileDevice::NoError);
+    EXPECT_EQ(readFile(path("b")), "A");
+}
+
+// Makes every native rename fail as if the target were on another device.
+VelaPrivate::ZvSystemCalls crossDeviceCalls()
+{
+    VelaPrivate::ZvSystemCalls calls = VelaPrivate::realSystemCalls();
+    calls.renameat2 = [](int, const char *, int, const char *, unsigned int) {
+        errno = EXDEV;
+        return -1;
+    };
+    calls.rename = [](const char *, const char *) {
+        errno = EXDEV;
+        return -1;
+    };
+    return calls;
+}
+
+TEST_F(FileTest, RenameAcrossDevicesCopiesBlocks)
+{
+    std::string content;
+    for (int i = 0; i < 3000; ++i)
+        content += std::to_string(i) + ",";
+    writeFile(path("src"), content); // several 4096-byte blocks
+    static const VelaPrivate::ZvSystemCalls calls = crossDeviceCalls();
+    VelaPrivate::setSystemCallsForTesting(&calls);
+
+    ZvFile file(qs(path("src")));
+    EXPECT_TRUE(file.rename(qs(path("dst"))));
+    VelaPrivate::setSystemCallsForTesting(nullptr);
+    EXPECT_EQ(file.error(), ZvFileDevice::NoError);
+    EXPECT_EQ(toStd(file.fileName()), path("dst"));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(path("src")));
+    EXPECT_EQ(readFile(path("dst")), content);
+}
+
+TEST_F(FileTest, RenameAcrossDevicesNeverWritesThroughADanglingLink)
+{
+    writeFile(path("src"), "secret");
+    ASSERT_EQ(symlink(path("elsewhere").c_str(), path("dst").c_str()), 0);
+    static const VelaPrivate::ZvSystemCalls calls = crossDeviceCalls();
+    VelaPrivate::setSystemCallsForTesting(&calls);
+
+    ZvFile file(qs(path("src")));
+    EXPECT_FALSE(file.rename(qs(path("dst"))));
+    VelaPrivate::setSystemCallsForTesting(nullptr);
+    EXPECT_EQ(file.error(), ZvFileDevice::RenameError);
+    EXPECT_EQ(toStd(file.errorString()), "Cannot open destination file: " + toStd(ZvSystemError::stdString(EEXIST)));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readFile(path("src")), "secret");
+    EXPECT_FALSE(std::filesystem::exists(path("elsewhere")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dst")));
+}
+
+TEST_F(FileTest, RenameOfASequentialFileIsNotCopied)
+{
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    static const VelaPrivate::ZvSystemCalls calls = crossDeviceCalls();
+    VelaPrivate::setSystemCallsForTesting(&calls);
+    ZvFile file(qs(path("fifo")));
+    ASSERT_TRUE(file.exists());
+    // Opening a fifo read-write does not block; it makes the engine know it is sequential.
+    ASSERT_TRUE(file.open(IO::ReadWrite));
+    file.close();
+    EXPECT_FALSE(file.rename(qs(path("dst"))));
+    VelaPrivate::setSystemCallsForTesting(nullptr);
+    EXPECT_EQ(toStd(file.errorString()), "Will not rename sequential file using block copy");
+}
+
+TEST_F(FileTest, CopyChecks)
+{
+    writeFile(path("a"), "A");
+    writeFile(path("b"), "B");
+    ZvFile file(qs(path("a")));
+    EXPECT_FALSE(file.copy(qs(path("b"))));
+    EXPECT_EQ(file.error(), ZvFileDevice::CopyError);
+    EXPECT_EQ(toStd(file.errorString()), "Destination file exists");
+    EXPECT_EQ(readFile(path("a")), "A");
+    EXPECT_EQ(readFile(path("b")), "B");
+
+    ZvFile missing(qs(path("missing")));
+    EXPECT_FALSE(missing.copy(qs(path("c"))));
+    EXPECT_EQ(missing.error(), ZvFileDevice::CopyError);
+    EXPECT_EQ(toStd(missing.errorString()), "Cannot open " + path("missing") + " for input");
+
+    ZvFile unnamed;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(unnamed.copy(qs(path("c"))));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvFile::copy: Empty or null file name\n");
+}
+
+TEST_F(FileTest, Map)
+{
+    writeFile(path("f"), "mapped content");
+    ZvFile file(qs(path("f")));
+    EXPECT_EQ(file.map(0, 6), nullptr);
+    EXPECT_EQ(file.error(), ZvFileDevice::PermissionsError);
+    ASSERT_TRUE(file.open(IO::ReadOnly));
+    uchar *address = file.map(7, 7);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(file.error(), ZvFileDevice::NoError);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(address), 7), "content");
+}
+
+TEST_F(FileTest, LinesAndAtEnd)
+{
+    writeFile(path("f"), "one\ntwo\nlast");
+    ZvFile file(qs(path("f")));
+    ASSERT_TRUE(file.open(IO::ReadOnly));
+    EXPECT_EQ(toStd(ZvString::fromLatin1(file.readLine())), "one\n");
+    EXPECT_EQ(toStd(ZvString::fromLatin1(file.readLine())), "two\n");
+    EXPECT_FALSE(file.atEnd());
+    EXPECT_EQ(toStd(ZvString::fromLatin1(file.readLine())), "last");
+    EXPECT_TRUE(file.atEnd());
+}
+
+// ---- C streams and pipes ----
+
+TEST(ZvFileStream, ReadsAPipeAsItFills)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FILE *in = fdopen(fds[0], "r");
+    ASSERT_NE(in, nullptr);
+    {
+        ZvFile file;
+        ASSERT_TRUE(file.open(in, IO::ReadOnly));
+        EXPECT_TRUE(file.isSequential());
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_EQ(write(fds[1], "first", 5), 5);
+        });
+        char buffer[64];
+        // Blocks for the first byte, then takes what is waiting without
+        // waiting for all 64.
+        const qint64 n = file.read(buffer, 64);
+        writer.join();
+        ASSERT_GE(n, 1);
+        std::string got(buffer, size_t(n));
+        while (got.size() < 5) {
+            const qint64 more = file.read(buffer, 64);
+            ASSERT_GT(more, 0);
+            got.append(buffer, size_t(more));
+        }
+        EXPECT_EQ(got, "first");
+        close(fds[1]);
+        EXPECT_EQ(file.read(buffer, 64), 0);
+        EXPECT_TRUE(file.atEnd());
+    }
+    // The stream was not ours to close.
+    EXPECT_NE(fcntl(fds[0], F_GETFD), -1);
+    fclose(in);
+}
+
+TEST(ZvFileStream, WritesAPipe)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FILE *out = fdopen(fds[1], "w");
+    ASSERT_NE(out, nullptr);
+    {
+        ZvFile file;
+        ASSERT_TRUE(file.open(out, IO::WriteOnly));
+        ASSERT_EQ(file.write("through", 7), 7);
+    } // closing flushes the device and the C stream
+    char buffer[16] = {};
+    EXPECT_EQ(read(fds[0], buffer, sizeof(buffer)), 7);
+    EXPECT_EQ(std::string(buffer), "through");
+    fclose(out);
+    close(fds[0]);
+}
+
+TEST_F(FileTest, StreamPositionIsTakenOver)
+{
+    writeFile(path("f"), "0123456789");
+    FILE *fh = fopen(path("f").c_str(), "r");
+    ASSERT_NE(fh, nullptr);
+    ASSERT_EQ(fseek(fh, 4, SEEK_SET), 0);
+    {
+        ZvFile file;
+        ASSERT_TRUE(file.open(fh, IO::ReadOnly));
+        EXPECT_FALSE(file.isSequential());
+        EXPECT_EQ(file.pos(), 4);
+        char buffer[8] = {};
+        EXPECT_EQ(file.read(buffer, 3), 3);
+        EXPECT_EQ(std::string(buffer), "456");
+    }
+    fclose(fh);
+}
+
+} // namespace
