@@ -7,22 +7,6 @@
 
 namespace {
 
-// White space at both ends goes: some C libraries end their texts with a line break.
-// TODO(string views): use the string's own trimming once it exists.
-ZvString trimmedText(const ZvString &text)
-{
-    const ZvChar *units = text.constData();
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && units[begin].isSpace())
-        ++begin;
-    while (end > begin && units[end - 1].isSpace())
-        --end;
-    if (begin == 0 && end == text.size())
-        return text;
-    return text.mid(begin, end - begin);
-}
-
 ZvString standardLibraryText(int errorCode)
 {
     switch (errorCode) {
@@ -37,7 +21,8 @@ ZvString standardLibraryText(int errorCode)
     case ENOSPC:
         return ZvString::fromLatin1("No space left on device");
     default:
-        return trimmedText(ZvString::fromLocal8Bit(std::strerror(errorCode)));
+        // Some C libraries end their texts with a line break.
+        return ZvString::fromLocal8Bit(std::strerror(errorCode)).trimmed();
     }
 }
 
