@@ -1,6 +1,6 @@
 #include "zvdebug.h"
 
-#include "text/zvlocale_p.h"
+#include "serialization/zvtextstream_p.h"
 
 namespace {
 
@@ -45,92 +45,39 @@ ZvDebug::~ZvDebug()
     delete stream;
 }
 
-// ---- text output ----
+// ---- the text stream's formatting state ----
 
-void ZvDebug::write(const ZvChar *data, qsizetype length)
+ZvDebug::FormatParams ZvDebug::params(const ZvTextStream &ts)
 {
-    stream->buffer.append(data, int(length));
+    const ZvTextStreamPrivate::Params &p = ts.d_ptr->params;
+    FormatParams saved;
+    saved.realNumberPrecision = p.realNumberPrecision;
+    saved.integerBase = p.integerBase;
+    saved.fieldWidth = p.fieldWidth;
+    saved.padChar = p.padChar;
+    saved.fieldAlignment = p.fieldAlignment;
+    saved.realNumberNotation = p.realNumberNotation;
+    saved.numberFlags = p.numberFlags;
+    return saved;
 }
 
-void ZvDebug::write(const char *latin1)
+void ZvDebug::setParams(ZvTextStream &ts, const FormatParams &saved)
 {
-    stream->buffer.append(ZvLatin1String(latin1));
-}
-
-void ZvDebug::putPadded(const ZvChar *data, qsizetype length, bool number)
-{
-    const FormatParams &params = stream->params;
-    if (length >= params.fieldWidth) {
-        write(data, length);
-        return;
-    }
-    const int pad = params.fieldWidth - int(length);
-    int left = 0;
-    int right = 0;
-    switch (params.fieldAlignment) {
-    case AlignLeft:
-        right = pad;
-        break;
-    case AlignCenter:
-        left = pad / 2;
-        right = pad - left;
-        break;
-    default:
-        left = pad;
-        break;
-    }
-    if (params.fieldAlignment == AlignAccounting && number && length > 0) {
-        const ZvLocaleData *c = ZvLocaleData::c();
-        if (data[0] == c->minusSign() || data[0] == c->plusSign()) {
-            write(data, 1);
-            ++data;
-            --length;
-        }
-    }
-    stream->buffer.append(ZvString(left, params.padChar));
-    write(data, length);
-    stream->buffer.append(ZvString(right, params.padChar));
-}
-
-void ZvDebug::putNumber(qulonglong magnitude, bool negative)
-{
-    const FormatParams &params = stream->params;
-    const ZvLocaleData *c = ZvLocaleData::c();
-    const unsigned flags = (params.numberFlags & ShowBase) ? unsigned(ZvLocaleData::ShowBasePrefix)
-                                                           : unsigned(ZvLocaleData::NoFlags);
-    const int base = params.integerBase ? params.integerBase : 10;
-    ZvString text;
-    if (negative && base == 10) {
-        text = c->longLongToString(-qlonglong(magnitude - 1) - 1, -1, base, -1, flags);
-    } else if (negative) {
-        text = ZvString(c->minusSign());
-        text.append(c->unsLongLongToString(magnitude, -1, base, -1, flags));
-    } else {
-        text = c->unsLongLongToString(magnitude, -1, base, -1, flags);
-    }
-    putPadded(text.constData(), text.size(), true);
-}
-
-ZvDebug &ZvDebug::putInteger(qlonglong value)
-{
-    // The magnitude of the most negative value fits the unsigned form.
-    const bool negative = value < 0;
-    putNumber(negative ? 0 - qulonglong(value) : qulonglong(value), negative);
-    return maybeSpace();
-}
-
-ZvDebug &ZvDebug::putUnsigned(qulonglong value)
-{
-    putNumber(value, false);
-    return maybeSpace();
+    ZvTextStreamPrivate::Params &p = ts.d_ptr->params;
+    p.realNumberPrecision = saved.realNumberPrecision;
+    p.integerBase = saved.integerBase;
+    p.fieldWidth = saved.fieldWidth;
+    p.padChar = saved.padChar;
+    p.fieldAlignment = ZvTextStream::FieldAlignment(saved.fieldAlignment);
+    p.realNumberNotation = saved.realNumberNotation;
+    p.numberFlags = saved.numberFlags;
 }
 
 // ---- items ----
 
 ZvDebug &ZvDebug::operator<<(bool t)
 {
-    const ZvString text = ZvString::fromLatin1(t ? "true" : "false");
-    putPadded(text.constData(), text.size(), false);
+    stream->ts << (t ? "true" : "false");
     return maybeSpace();
 }
 
@@ -140,19 +87,9 @@ ZvDebug &ZvDebug::operator<<(ZvChar t)
     return maybeSpace();
 }
 
-ZvDebug &ZvDebug::operator<<(double t)
-{
-    const ZvString text = ZvLocaleData::c()->doubleToString(t, stream->params.realNumberPrecision,
-                                                            ZvLocaleData::DFSignificantDigits, -1,
-                                                            ZvLocaleData::TwoDigitExponent);
-    putPadded(text.constData(), text.size(), true);
-    return maybeSpace();
-}
-
 ZvDebug &ZvDebug::operator<<(const char *t)
 {
-    const ZvString text = ZvString::fromUtf8(t);
-    putPadded(text.constData(), text.size(), false);
+    stream->ts << ZvString::fromUtf8(t);
     return maybeSpace();
 }
 
@@ -183,15 +120,7 @@ ZvDebug &ZvDebug::operator<<(const ZvByteArray &t)
 
 ZvDebug &ZvDebug::operator<<(const void *t)
 {
-    // Lower-case hexadecimal after "0x"; the caller's base and flags stay.
-    FormatParams &params = stream->params;
-    const int oldBase = params.integerBase;
-    const int oldFlags = params.numberFlags;
-    params.integerBase = 16;
-    params.numberFlags |= ShowBase;
-    putNumber(qulonglong(reinterpret_cast<quintptr>(t)), false);
-    params.integerBase = oldBase;
-    params.numberFlags = oldFlags;
+    stream->ts << t;
     return maybeSpace();
 }
 
@@ -200,12 +129,12 @@ ZvDebug &ZvDebug::operator<<(const void *t)
 void ZvDebug::putString(const ZvChar *begin, qsizetype length)
 {
     if (stream->flags & Stream::NoQuotes) {
-        putPadded(begin, length, false);
+        stream->ts << ZvStringView(begin, length);
         return;
     }
 
     ZvDebugStateSaver saver(*this);
-    stream->params = FormatParams();
+    stream->ts.reset();
     ZvString &out = stream->buffer;
     out.append(ZvChar('"'));
     const ZvChar *p = begin;
@@ -261,13 +190,12 @@ void ZvDebug::putString(const ZvChar *begin, qsizetype length)
 void ZvDebug::putByteArray(const char *begin, qsizetype length)
 {
     if (stream->flags & Stream::NoQuotes) {
-        const ZvString text = ZvString::fromUtf8(begin, int(length));
-        putPadded(text.constData(), text.size(), false);
+        stream->ts << ZvString::fromUtf8(begin, int(length));
         return;
     }
 
     ZvDebugStateSaver saver(*this);
-    stream->params = FormatParams();
+    stream->ts.reset();
     ZvString &out = stream->buffer;
     out.append(ZvChar('"'));
     bool afterHexEscape = false;
@@ -305,25 +233,20 @@ void ZvDebug::putByteArray(const char *begin, qsizetype length)
 void ZvDebug::putUcs4(uint ucs4)
 {
     const bool quoting = !(stream->flags & Stream::NoQuotes);
-    FormatParams &params = stream->params;
+    ZvTextStream &ts = stream->ts;
     if (quoting)
         write("'");
     if (ucs4 < 0x20) {
         write("\\x");
-        params.integerBase = 16;
-        putNumber(ucs4, false);
-        params = FormatParams();
+        ts << Vela::hex << ucs4 << Vela::reset;
     } else if (ucs4 < 0x80) {
         const ZvChar ch{ char(ucs4) };
         write(&ch, 1);
     } else {
         const bool wide = ucs4 > 0xffff;
         write(wide ? "\\U" : "\\u");
-        params.fieldWidth = wide ? 8 : 4;
-        params.padChar = ZvChar('0');
-        params.integerBase = 16;
-        putNumber(ucs4, false);
-        params = FormatParams();
+        ts << vela_set_field_width(wide ? 8 : 4) << vela_set_pad_char(ZvChar('0')) << Vela::hex << ucs4
+           << Vela::reset;
     }
     if (quoting)
         write("'");
@@ -332,7 +255,8 @@ void ZvDebug::putUcs4(uint ucs4)
 // ---- state saver ----
 
 ZvDebugStateSaver::ZvDebugStateSaver(ZvDebug &dbg)
-    : stream(dbg.stream), spaceFlag(dbg.stream->space), flags(dbg.stream->flags), params(dbg.stream->params)
+    : stream(dbg.stream), spaceFlag(dbg.stream->space), flags(dbg.stream->flags),
+      params(ZvDebug::params(dbg.stream->ts))
 {
 }
 
@@ -342,7 +266,7 @@ ZvDebugStateSaver::~ZvDebugStateSaver()
     if (currentSpaces && !spaceFlag && stream->buffer.endsWith(ZvChar(' ')))
         stream->buffer.chop(1);
     stream->space = spaceFlag;
-    stream->params = params;
+    ZvDebug::setParams(stream->ts, params);
     stream->flags = flags;
     if (!currentSpaces && spaceFlag)
         stream->buffer.append(ZvChar(' '));

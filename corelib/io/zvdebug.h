@@ -6,6 +6,7 @@
 
 #include "global/zvglobal.h"
 #include "global/zvlogging.h"
+#include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
 #include "text/zvchar.h"
 #include "text/zvlatin1string.h"
@@ -17,28 +18,28 @@ class ZvDebugStateSaver;
 class ZvDebug
 {
 public:
-    // The formatting state of the stream's text output.
+    // A copy of the text stream's formatting state, as a state saver keeps it.
     struct FormatParams
     {
         int realNumberPrecision = 6;
         int integerBase = 0; // 0: decimal
         int fieldWidth = 0;
         ZvChar padChar = ZvChar(' ');
-        int fieldAlignment = AlignRight;
+        int fieldAlignment = ZvTextStream::AlignRight;
         int realNumberNotation = 0; // significant digits
-        int numberFlags = 0;
+        uint numberFlags = 0;
     };
-    enum FieldAlignment { AlignLeft, AlignRight, AlignCenter, AlignAccounting };
-    enum NumberFlag { ShowBase = 0x1 };
 
     // The record that all copies of one ZvDebug share.
     struct Stream
     {
         enum { NoQuotes = 0x1 };
 
-        Stream(ZvMessageType t, const ZvMessageContext &c) : type(t), context(c) {}
+        // ts only keeps the address of buffer, so buffer may come after it.
+        Stream(ZvMessageType t, const ZvMessageContext &c)
+            : ts(&buffer, ZvIODevice::WriteOnly), type(t), context(c) {}
 
-        FormatParams params; // the text output's state; writes go to buffer
+        ZvTextStream ts; // writes straight into buffer
         ZvString buffer;
         int ref = 1;
         ZvMessageType type;
@@ -64,16 +65,16 @@ public:
 
     ZvDebug &operator<<(bool t);
     ZvDebug &operator<<(ZvChar t);
-    ZvDebug &operator<<(short t) { return putInteger(t); }
-    ZvDebug &operator<<(ushort t) { return putUnsigned(t); }
-    ZvDebug &operator<<(int t) { return putInteger(t); }
-    ZvDebug &operator<<(uint t) { return putUnsigned(t); }
-    ZvDebug &operator<<(long t) { return putInteger(t); }
-    ZvDebug &operator<<(unsigned long t) { return putUnsigned(t); }
-    ZvDebug &operator<<(qlonglong t) { return putInteger(t); }
-    ZvDebug &operator<<(qulonglong t) { return putUnsigned(t); }
-    ZvDebug &operator<<(float t) { return operator<<(double(t)); }
-    ZvDebug &operator<<(double t);
+    ZvDebug &operator<<(short t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(ushort t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(int t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(uint t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(long t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(unsigned long t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(qlonglong t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(qulonglong t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(float t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(double t) { stream->ts << t; return maybeSpace(); }
     ZvDebug &operator<<(const char *t);
     ZvDebug &operator<<(const ZvString &t);
     ZvDebug &operator<<(ZvStringView t);
@@ -88,13 +89,11 @@ public:
 private:
     friend class ZvDebugStateSaver;
 
-    ZvDebug &putInteger(qlonglong value);
-    ZvDebug &putUnsigned(qulonglong value);
-    // The text output: plain writes, and writes laid out in the field.
-    void write(const ZvChar *data, qsizetype length);
-    void write(const char *latin1);
-    void putPadded(const ZvChar *data, qsizetype length, bool number);
-    void putNumber(qulonglong magnitude, bool negative);
+    // Unformatted writes of quotes and escape prefixes.
+    void write(const ZvChar *data, qsizetype length) { stream->buffer.append(data, int(length)); }
+    void write(const char *latin1) { stream->buffer.append(ZvLatin1String(latin1)); }
+    static FormatParams params(const ZvTextStream &ts);
+    static void setParams(ZvTextStream &ts, const FormatParams &params);
 
     Stream *stream;
 };

@@ -317,9 +317,10 @@ void VelaVariantPrivate::coreDebugStream(ZvDebug &dbg, const ZvVariant &v)
         dbg << get<ZvDateTime>(d);
         break;
     case ZvMetaType::Locale:
+        dbg << get<ZvLocale>(d);
+        break;
     case ZvMetaType::RegExp:
-        // SEAM(debug forms): the locale's and the regular expression's own
-        // debug output is not there yet; they write nothing until it is.
+        dbg << get<ZvRegExp>(d);
         break;
     case ZvMetaType::Uuid:
         dbg << get<ZvUuid>(d);

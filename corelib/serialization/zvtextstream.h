@@ -72,6 +72,8 @@ public:
     ZvTextStream &operator<<(const void *ptr);
 
 private:
+    // The debug stream saves and restores the whole formatting state.
+    friend class ZvDebug;
     ZvTextStreamPrivate *const d_ptr;
 };
 

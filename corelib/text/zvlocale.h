@@ -13,6 +13,7 @@
 class ZvLocalePrivate;
 class ZvCalendar;
 class ZvDate;
+class ZvDebug;
 class ZvDateTime;
 class ZvString;
 class ZvTime;
@@ -94,5 +95,8 @@ private:
 };
 
 ZV_DECLARE_SHARED(ZvLocale);
+
+// Debug output (zvlocaledebug.cpp): "ZvLocale(language, script, country)".
+ZvDebug operator<<(ZvDebug dbg, const ZvLocale &locale);
 
 #endif // ZVLOCALE_H

@@ -9,6 +9,7 @@
 #include "zvstring.h"
 
 class ZvStringList;
+class ZvDebug;
 struct ZvRegExpPrivate;
 
 class ZvRegExp
@@ -63,8 +64,12 @@ public:
     static ZvString escape(const ZvString &str);
 
 private:
+    friend ZvDebug operator<<(ZvDebug dbg, const ZvRegExp &rx);
     ZvRegExpPrivate *priv;
 };
+
+// Debug output (zvregexpdebug.cpp): syntax number and quoted pattern.
+ZvDebug operator<<(ZvDebug dbg, const ZvRegExp &rx);
 
 ZV_DECLARE_TYPEINFO(ZvRegExp, ZV_RELOCATABLE_TYPE);
 

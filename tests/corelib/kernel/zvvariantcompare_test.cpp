@@ -2,6 +2,8 @@
 
 #include "io/zvdebug.h"
 #include "plugin/zvuuid.h"
+#include "text/zvlocale.h"
+#include "text/zvregexp.h"
 #include "time/zvdatetime.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,9 @@ TEST(ZvVariantCompareTest, DebugOutput)
         { ZvVariant(ZvUuid::fromString(s("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"))),
           "ZvVariant(ZvUuid, ZvUuid(\"{67c8770b-44f1-410a-ab9a-f9b5446f13ee}\"))" },
         { ZvVariant(ZvMetaType::VoidStar, nullptr, 0), "ZvVariant(void*, (nullptr))" },
+        { ZvVariant(ZvLocale()), "ZvVariant(ZvLocale, ZvLocale(C, Default, Default))" },
+        { ZvVariant(ZvRegExp(s("a.c"), Vela::CaseSensitive, ZvRegExp::LiteralText)),
+          "ZvVariant(ZvRegExp, ZvRegExp(patternSyntax=2, pattern='\"a.c\"'))" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(debugOf(c.value), c.expected + "\n") << c.expected;
