@@ -2,6 +2,7 @@
 // outside the buffers, both UTF-8 forms and an independent decoder agree,
 // UTF-16 fed in random pieces through a state equals one call, and
 // well-formed text survives UTF-16 -> UTF-8 -> UTF-16 and Latin-1 round trips.
+#include "tests/corelib/text/utf8reference.h"
 #include "text/zvstring.h"
 #include "text/zvstringconverter_p.h"
 
@@ -28,53 +29,6 @@ std::u16string units(const ZvString &s)
     return std::u16string(reinterpret_cast<const char16_t *>(s.constData()), size_t(s.size()));
 }
 
-// Decoding after the table of well-formed byte sequences: whatever does not
-// start a complete well-formed sequence is one U+FFFD for its first byte.
-std::u16string referenceDecode(const unsigned char *b, size_t n)
-{
-    std::u16string out;
-    size_t i = 0;
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
-        i = 3;
-    auto in = [&](size_t k, unsigned lo, unsigned hi) { return i + k < n && b[i + k] >= lo && b[i + k] <= hi; };
-    while (i < n) {
-        const unsigned c = b[i];
-        int len = 0;
-        if (c < 0x80)
-            len = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            len = in(1, 0x80, 0xBF) ? 2 : 0;
-        else if (c == 0xE0)
-            len = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-            len = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-        else if (c == 0xED)
-            len = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
-        else if (c == 0xF0)
-            len = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-        else if (c >= 0xF1 && c <= 0xF3)
-            len = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-        else if (c == 0xF4)
-            len = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-        if (len == 0) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : (c & (0xFF >> (len + 1)));
-        for (int k = 1; k < len; ++k)
-            cp = (cp << 6) | (b[i + k] & 0x3F);
-        if (cp >= 0x10000) {
-            out.push_back(char16_t(0xD7C0 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-        i += size_t(len);
-    }
-    return out;
-}
-
 void checkUtf8(const uint8_t *data, size_t size)
 {
     const char *bytes = reinterpret_cast<const char *>(data);
@@ -90,7 +44,7 @@ void checkUtf8(const uint8_t *data, size_t size)
     FUZZ_CHECK(!s.isNull());
     FUZZ_CHECK(s.constData()[s.size()] == ZvChar(0));
     FUZZ_CHECK(units(s) == fromBuffer);
-    FUZZ_CHECK(units(s) == referenceDecode(data, size));
+    FUZZ_CHECK(units(s) == referenceDecodeUtf8(data, size));
     FUZZ_CHECK(units(ZvString::fromUtf8(bytes, length)) == units(s));
 
     // The comparison decodes the same way, only without dropping a leading mark.

@@ -4,6 +4,8 @@
 #include "io/zvsystemcalls_p.h"
 #include "kernel/zvsystemerror.h"
 
+#include "filetestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,27 +23,7 @@ namespace {
 typedef ZvAbstractFileEngine AFE;
 typedef ZvIODevice IO;
 
-ZvString qs(const std::string &text)
-{
-    return ZvString::fromLatin1(text.c_str(), int(text.size()));
-}
-
-std::string toStd(const ZvString &s)
-{
-    const ZvByteArray bytes = s.toLatin1();
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string &path, const std::string &content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
+using namespace filetest;
 
 class TempDir : public ::testing::Test
 {
