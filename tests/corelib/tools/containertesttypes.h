@@ -212,6 +212,30 @@ inline std::string assertCondition(const std::string &condition, const std::stri
     return literalPattern("ASSERT: \"" + condition + "\" in file " + file + ", line ") + "[0-9]+";
 }
 
+// Map and hash values: a value that needs an alignment above 8 (its nodes
+// take the aligned path), and how a test makes and reads values of each type.
+struct alignas(32) Wide
+{
+    int v = 0;
+    Wide() = default;
+    Wide(int x) : v(x) {}
+    int value() const { return v; }
+    bool operator==(const Wide &o) const { return v == o.v; }
+};
+
+template <typename T>
+struct Val
+{
+    static T make(int v) { return T(v); }
+    static int value(const T &t) { return t.value(); }
+};
+template <>
+struct Val<int>
+{
+    static int make(int v) { return v; }
+    static int value(int t) { return t; }
+};
+
 } // namespace containertest
 
 ZV_DECLARE_TYPEINFO(containertest::Shared, ZV_RELOCATABLE_TYPE);

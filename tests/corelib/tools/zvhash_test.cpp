@@ -21,29 +21,6 @@ using namespace containertest;
 
 // ---- helpers ----
 
-// A value that needs an alignment above 8: its nodes take the aligned path.
-struct alignas(32) Wide
-{
-    int v = 0;
-    Wide() = default;
-    Wide(int x) : v(x) {}
-    int value() const { return v; }
-    bool operator==(const Wide &o) const { return v == o.v; }
-};
-
-template <typename T>
-struct Val
-{
-    static T make(int v) { return T(v); }
-    static int value(const T &t) { return t.value(); }
-};
-template <>
-struct Val<int>
-{
-    static int make(int v) { return v; }
-    static int value(int t) { return t; }
-};
-
 // Keys made from numbers. The byte-array keys come in groups of 16 whose
 // hashes are equal ("Aa" and "BB" hash alike), so chains hold runs of equal
 // hashes with different keys.

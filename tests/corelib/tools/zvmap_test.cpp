@@ -19,28 +19,6 @@ using namespace containertest;
 
 // ---- helpers ----
 
-struct alignas(32) Wide
-{
-    int v = 0;
-    Wide() = default;
-    Wide(int x) : v(x) {}
-    int value() const { return v; }
-    bool operator==(const Wide &o) const { return v == o.v; }
-};
-
-template <typename T>
-struct Val
-{
-    static T make(int v) { return T(v); }
-    static int value(const T &t) { return t.value(); }
-};
-template <>
-struct Val<int>
-{
-    static int make(int v) { return v; }
-    static int value(int t) { return t; }
-};
-
 template <typename K>
 struct Key;
 template <>
