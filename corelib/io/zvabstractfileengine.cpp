@@ -4,6 +4,9 @@
 #include "io/zvabstractfileengine_p.h"
 #include "io/zvfilesystemengine_p.h"
 #include "io/zvfsfileengine_p.h"
+#include "io/zvdiriterator.h"
+#include "io/zvfileinfo.h"
+#include "kernel/zvvariant.h"
 
 ZvAbstractFileEnginePrivate::~ZvAbstractFileEnginePrivate() = default;
 
@@ -55,11 +58,13 @@ bool ZvAbstractFileEngine::isRelativePath() const { return false; }
 
 ZvStringList ZvAbstractFileEngine::entryList(Filters filters, const ZvStringList &filterNames) const
 {
-    // The default listing walks the directory iterator, which arrives with the
-    // directory classes; until then there is nothing to list.
-    ZV_UNUSED(filters);
-    ZV_UNUSED(filterNames);
-    return ZvStringList();
+    ZvStringList ret;
+    ZvDirIterator it(fileName(DefaultName), filterNames, ZvFlags<ZvDir::Filter>::fromInt(int(filters)));
+    while (it.hasNext()) {
+        it.next();
+        ret.append(it.fileName());
+    }
+    return ret;
 }
 
 ZvAbstractFileEngine::FileFlags ZvAbstractFileEngine::fileFlags(FileFlags) const { return FileFlags(); }
@@ -147,6 +152,7 @@ public:
     ZvString path;
     ZvAbstractFileEngine::Filters filters;
     ZvStringList nameFilters;
+    ZvFileInfo fileInfo; // reused for the current entry
 };
 
 ZvAbstractFileEngineIterator::ZvAbstractFileEngineIterator(ZvAbstractFileEngine::Filters filters,
@@ -166,6 +172,20 @@ ZvString ZvAbstractFileEngineIterator::path() const { return d->path; }
 void ZvAbstractFileEngineIterator::setPath(const ZvString &path) { d->path = path; }
 ZvStringList ZvAbstractFileEngineIterator::nameFilters() const { return d->nameFilters; }
 ZvAbstractFileEngine::Filters ZvAbstractFileEngineIterator::filters() const { return d->filters; }
+
+ZvFileInfo ZvAbstractFileEngineIterator::currentFileInfo() const
+{
+    const ZvString path = currentFilePath();
+    if (d->fileInfo.filePath() != path)
+        d->fileInfo.setFile(path);
+    return d->fileInfo;
+}
+
+ZvVariant ZvAbstractFileEngineIterator::entryInfo(int type) const
+{
+    ZV_UNUSED(type);
+    return ZvVariant();
+}
 
 ZvString ZvAbstractFileEngineIterator::currentFilePath() const
 {

@@ -11,6 +11,8 @@
 
 class ZvAbstractFileEnginePrivate;
 class ZvAbstractFileEngineIterator;
+class ZvFileInfo;
+class ZvVariant;
 
 class ZvAbstractFileEngine
 {
@@ -139,8 +141,7 @@ protected:
 
 ZV_DECLARE_OPERATORS_FOR_FLAGS(ZvAbstractFileEngine::FileFlag)
 
-// Walks the entries of one directory for an engine. The current entry's file
-// information and the native iterator arrive with the directory classes.
+// Walks the entries of one directory for an engine.
 class ZvAbstractFileEngineIteratorPrivate;
 class ZvAbstractFileEngineIterator
 {
@@ -152,6 +153,9 @@ public:
     virtual ZvString next() = 0;
     virtual bool hasNext() const = 0;
     virtual ZvString currentFileName() const = 0;
+    // The current entry; consecutive calls for one entry share its cached metadata.
+    virtual ZvFileInfo currentFileInfo() const;
+    virtual ZvVariant entryInfo(int type) const;
 
     ZvString path() const;
     void setPath(const ZvString &path);

@@ -1,6 +1,15 @@
 #include "zvdir.h"
+#include "zvdir_p.h"
 
+#include "global/zvlogging.h"
+#include "io/zvdiriterator.h"
+#include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "io/zvfilesystemengine_p.h"
 #include "tools/zvvarlengtharray.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,4 +108,508 @@ ZvString vela_cleanPath(const ZvString &path, bool *ok)
 ZvString ZvDir::cleanPath(const ZvString &path)
 {
     return vela_cleanPath(path, nullptr);
+}
+
+// ---- the private record ----
+
+ZvDirPrivate::ZvDirPrivate(const ZvString &path, const ZvStringList &nameFilters_, ZvFlags<ZvDir::SortFlag> sort,
+                           ZvFlags<ZvDir::Filter> filters_)
+    : nameFilters(nameFilters_), sortFlags(sort), filters(filters_)
+{
+    setPath(path.isEmpty() ? ZvString(ZvLatin1String(".")) : path);
+    bool empty = true;
+    for (const ZvString &filter : nameFilters) {
+        if (!filter.isEmpty()) {
+            empty = false;
+            break;
+        }
+    }
+    if (empty)
+        nameFilters = ZvStringList{ZvString(ZvLatin1String("*"))};
+}
+
+ZvDirPrivate::ZvDirPrivate(const ZvDirPrivate &other)
+    : nameFilters(other.nameFilters),
+      sortFlags(other.sortFlags),
+      filters(other.filters),
+      dirEntry(other.dirEntry),
+      metaData(other.metaData)
+{
+}
+
+void ZvDirPrivate::setPath(const ZvString &path)
+{
+    ZvString p = ZvDir::fromNativeSeparators(path);
+    if (p.size() > 1 && p.endsWith(ZvChar(u'/')))
+        p.chop(1);
+    dirEntry = ZvFileSystemEntry(p, ZvFileSystemEntry::FromInternalPath());
+    metaData.clear();
+    clearCache();
+}
+
+void ZvDirPrivate::clearCache()
+{
+    listsReady = false;
+    entryNames.clear();
+    entryInfos.clear();
+    absoluteDirEntry = ZvFileSystemEntry();
+}
+
+void ZvDirPrivate::resolveAbsoluteEntry() const
+{
+    if (!absoluteDirEntry.isEmpty() || dirEntry.isEmpty())
+        return;
+    if (dirEntry.isAbsolute() && dirEntry.isClean()) {
+        absoluteDirEntry = dirEntry;
+        return;
+    }
+    const ZvString absolute = ZvFileSystemEngine::absoluteName(dirEntry).filePath();
+    absoluteDirEntry = ZvFileSystemEntry(ZvDir::cleanPath(absolute), ZvFileSystemEntry::FromInternalPath());
+}
+
+namespace {
+
+// One entry while a list is sorted; the lower-cased name and suffix are
+// computed at most once per entry and sort.
+struct ZvDirSortItem
+{
+    mutable ZvString filename_cache;
+    mutable ZvString suffix_cache;
+    ZvFileInfo item;
+};
+
+class ZvDirSortItemComparator
+{
+public:
+    explicit ZvDirSortItemComparator(int flags) : sortFlags(flags) {}
+    bool operator()(const ZvDirSortItem &a, const ZvDirSortItem &b) const;
+
+private:
+    int compareNames(const ZvString &a, const ZvString &b) const
+    {
+        return (sortFlags & ZvDir::LocaleAware) ? a.localeAwareCompare(b) : a.compare(b, Vela::CaseSensitive);
+    }
+    int sortFlags;
+};
+
+bool ZvDirSortItemComparator::operator()(const ZvDirSortItem &n1, const ZvDirSortItem &n2) const
+{
+    const ZvDirSortItem *f1 = &n1;
+    const ZvDirSortItem *f2 = &n2;
+
+    if ((sortFlags & ZvDir::DirsFirst) && (f1->item.isDir() != f2->item.isDir()))
+        return f1->item.isDir();
+    if ((sortFlags & ZvDir::DirsLast) && (f1->item.isDir() != f2->item.isDir()))
+        return !f1->item.isDir();
+
+    const bool ignoreCase = sortFlags & ZvDir::IgnoreCase;
+    const int sortBy = sortFlags & (int(ZvDir::Unsorted) | int(ZvDir::Type));
+    qint64 r = 0;
+    switch (sortBy) {
+    case ZvDir::Time: {
+        ZvDateTime firstModified = f1->item.lastModified();
+        ZvDateTime secondModified = f2->item.lastModified();
+        // Compared by their fields alone, as if both were UTC.
+        firstModified.setTimeSpec(Vela::UTC);
+        secondModified.setTimeSpec(Vela::UTC);
+        if (firstModified.isValid() && secondModified.isValid())
+            r = firstModified.msecsTo(secondModified);
+        break;
+    }
+    case ZvDir::Size:
+        r = f2->item.size() - f1->item.size();
+        break;
+    case ZvDir::Type:
+        if (f1->suffix_cache.isNull())
+            f1->suffix_cache = ignoreCase ? f1->item.suffix().toLower() : f1->item.suffix();
+        if (f2->suffix_cache.isNull())
+            f2->suffix_cache = ignoreCase ? f2->item.suffix().toLower() : f2->item.suffix();
+        r = compareNames(f1->suffix_cache, f2->suffix_cache);
+        break;
+    default:
+        break;
+    }
+
+    if (r == 0 && sortBy != ZvDir::Unsorted) {
+        if (f1->filename_cache.isNull())
+            f1->filename_cache = ignoreCase ? f1->item.fileName().toLower() : f1->item.fileName();
+        if (f2->filename_cache.isNull())
+            f2->filename_cache = ignoreCase ? f2->item.fileName().toLower() : f2->item.fileName();
+        r = compareNames(f1->filename_cache, f2->filename_cache);
+    }
+    if (sortFlags & ZvDir::Reversed)
+        return r > 0;
+    return r < 0;
+}
+
+} // namespace
+
+void ZvDirPrivate::sortFileList(ZvFlags<ZvDir::SortFlag> sort, const ZvList<ZvFileInfo> &list,
+                                ZvStringList *names, ZvList<ZvFileInfo> *infos)
+{
+    const int n = list.size();
+    if (n == 0)
+        return;
+    if (n == 1 || (sort.toInt() & ZvDir::Unsorted) == ZvDir::Unsorted) {
+        if (infos)
+            *infos = list;
+        if (names) {
+            names->reserve(n);
+            for (const ZvFileInfo &info : list)
+                names->append(info.fileName());
+        }
+        return;
+    }
+    std::vector<ZvDirSortItem> items(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        items[size_t(i)].item = list.at(i);
+    std::sort(items.begin(), items.end(), ZvDirSortItemComparator(sort.toInt()));
+    if (infos) {
+        infos->reserve(n);
+        for (const ZvDirSortItem &item : items)
+            infos->append(item.item);
+    }
+    if (names) {
+        names->reserve(n);
+        for (const ZvDirSortItem &item : items)
+            names->append(item.item.fileName());
+    }
+}
+
+void ZvDirPrivate::initFileLists(const ZvDir &dir) const
+{
+    if (listsReady)
+        return;
+    ZvList<ZvFileInfo> list;
+    ZvDirIterator it(dir);
+    while (it.hasNext()) {
+        it.next();
+        list.append(it.fileInfo());
+    }
+    sortFileList(sortFlags, list, &entryNames, &entryInfos);
+    listsReady = true;
+}
+
+// ---- ZvDir ----
+
+ZvDir::ZvDir(const ZvString &path)
+    : d_ptr(new ZvDirPrivate(path, ZvStringList(), ZvFlags<SortFlag>(Name) | IgnoreCase, AllEntries))
+{
+    ZV_CHECK_PTR(d_ptr);
+}
+
+ZvDir::ZvDir(ZvDirPrivate *d) : d_ptr(d)
+{
+}
+
+ZvDir::ZvDir(const ZvDir &other) : d_ptr(other.d_ptr)
+{
+    ++d_ptr->ref;
+}
+
+ZvDir &ZvDir::operator=(const ZvDir &other)
+{
+    ZvDirPrivate *const old = d_ptr;
+    ++other.d_ptr->ref;
+    d_ptr = other.d_ptr;
+    if (--old->ref == 0)
+        delete old;
+    return *this;
+}
+
+ZvDir::~ZvDir()
+{
+    if (--d_ptr->ref == 0)
+        delete d_ptr;
+}
+
+void ZvDir::setPath(const ZvString &path)
+{
+    if (d_ptr->ref > 1) {
+        ZvDirPrivate *const copy = new ZvDirPrivate(*d_ptr);
+        ZV_CHECK_PTR(copy);
+        --d_ptr->ref;
+        d_ptr = copy;
+    }
+    d_ptr->setPath(path);
+}
+
+ZvString ZvDir::path() const
+{
+    return d_ptr->dirEntry.filePath();
+}
+
+ZvString ZvDir::absolutePath() const
+{
+    d_ptr->resolveAbsoluteEntry();
+    return d_ptr->absoluteDirEntry.filePath();
+}
+
+ZvString ZvDir::canonicalPath() const
+{
+    return ZvFileSystemEngine::canonicalName(d_ptr->dirEntry, d_ptr->metaData).filePath();
+}
+
+ZvString ZvDir::dirName() const
+{
+    return d_ptr->dirEntry.fileName();
+}
+
+namespace {
+
+// The absoluteness of a file-system entry: not empty and starting with '/'.
+bool isAbsoluteName(const ZvString &fileName)
+{
+    return !fileName.isEmpty() && fileName.at(0) == ZvChar(u'/');
+}
+
+ZvString joinName(const ZvString &dir, const ZvString &fileName)
+{
+    if (fileName.isEmpty())
+        return dir;
+    if (dir.isEmpty() || dir.endsWith(ZvChar(u'/')))
+        return dir + fileName;
+    return dir + ZvChar(u'/') + fileName;
+}
+
+} // namespace
+
+ZvString ZvDir::filePath(const ZvString &fileName) const
+{
+    if (isAbsoluteName(fileName))
+        return fileName;
+    return joinName(path(), fileName);
+}
+
+ZvString ZvDir::absoluteFilePath(const ZvString &fileName) const
+{
+    if (isAbsoluteName(fileName))
+        return fileName;
+    return joinName(absolutePath(), fileName);
+}
+
+ZvString ZvDir::relativeFilePath(const ZvString &fileName) const
+{
+    const ZvString dir = cleanPath(absolutePath());
+    const ZvString file = cleanPath(fileName);
+    if (isRelativePath(file) || isRelativePath(dir))
+        return file;
+
+    const ZvStringList dirElts = dir.split(ZvChar(u'/'), Vela::SkipEmptyParts);
+    const ZvStringList fileElts = file.split(ZvChar(u'/'), Vela::SkipEmptyParts);
+    int i = 0;
+    while (i < dirElts.size() && i < fileElts.size() && dirElts.at(i) == fileElts.at(i))
+        ++i;
+
+    ZvString result;
+    for (int j = i; j < dirElts.size(); ++j)
+        result += ZvLatin1String("../");
+    for (int j = i; j < fileElts.size(); ++j) {
+        result += fileElts.at(j);
+        if (j < fileElts.size() - 1)
+            result += ZvChar(u'/');
+    }
+    if (result.isEmpty())
+        return ZvString(ZvLatin1String("."));
+    return result;
+}
+
+bool ZvDir::cd(const ZvString &dirName)
+{
+    if (dirName.isEmpty() || dirName == ZvLatin1String("."))
+        return true;
+    ZvString newPath;
+    if (!ZvFileInfo(dirName).isRelative()) {
+        newPath = cleanPath(dirName);
+    } else {
+        newPath = path();
+        if (!newPath.endsWith(ZvChar(u'/')))
+            newPath += ZvChar(u'/');
+        newPath += dirName;
+        if (dirName.indexOf(ZvChar(u'/')) >= 0 || dirName == ZvLatin1String("..")
+            || path() == ZvLatin1String(".")) {
+            bool ok;
+            newPath = vela_cleanPath(newPath, &ok);
+            if (!ok)
+                return false;
+            // Climbing above a relative start turns into an absolute path.
+            if (newPath.startsWith(ZvLatin1String("..")))
+                newPath = ZvFileInfo(newPath).absoluteFilePath();
+        }
+    }
+
+    ZvDirPrivate *const dir = new ZvDirPrivate(*d_ptr);
+    ZV_CHECK_PTR(dir);
+    dir->setPath(newPath);
+    ZvDir candidate(dir);
+    if (!candidate.exists())
+        return false;
+    *this = candidate;
+    return true;
+}
+
+bool ZvDir::cdUp()
+{
+    return cd(ZvString(ZvLatin1String("..")));
+}
+
+bool ZvDir::exists() const
+{
+    const ZvFileSystemMetaData::MetaDataFlags flags =
+        ZvFileSystemMetaData::MetaDataFlags(ZvFileSystemMetaData::Exists) | ZvFileSystemMetaData::IsDirectory;
+    ZvFileSystemEngine::fillMetaData(d_ptr->dirEntry, d_ptr->metaData, flags);
+    return (d_ptr->metaData.entryFlags() & flags) == flags;
+}
+
+bool ZvDir::exists(const ZvString &name) const
+{
+    if (name.isEmpty()) {
+        zvWarning("ZvDir::exists: Empty or null file name");
+        return false;
+    }
+    return ZvFile::exists(filePath(name));
+}
+
+bool ZvDir::isRoot() const
+{
+    return path() == ZvLatin1String("/");
+}
+
+bool ZvDir::mkpath(const ZvString &dirPath) const
+{
+    if (dirPath.isEmpty()) {
+        zvWarning("ZvDir::mkpath: Empty or null file name");
+        return false;
+    }
+    return ZvFileSystemEngine::createDirectory(ZvFileSystemEntry(filePath(dirPath)), true);
+}
+
+namespace {
+
+ZvList<ZvFileInfo> collectEntries(const ZvString &path, const ZvStringList &nameFilters,
+                                  ZvFlags<ZvDir::Filter> filters)
+{
+    ZvList<ZvFileInfo> list;
+    ZvDirIterator it(path, nameFilters, filters);
+    while (it.hasNext()) {
+        it.next();
+        list.append(it.fileInfo());
+    }
+    return list;
+}
+
+} // namespace
+
+ZvStringList ZvDir::entryList(const ZvStringList &nameFilters, ZvFlags<Filter> filters,
+                              ZvFlags<SortFlag> sort) const
+{
+    if (filters == NoFilter)
+        filters = d_ptr->filters;
+    if (sort == NoSort)
+        sort = d_ptr->sortFlags;
+    if (filters == d_ptr->filters && sort == d_ptr->sortFlags && nameFilters == d_ptr->nameFilters) {
+        d_ptr->initFileLists(*this);
+        return d_ptr->entryNames;
+    }
+    ZvStringList names;
+    ZvDirPrivate::sortFileList(sort, collectEntries(path(), nameFilters, filters), &names, nullptr);
+    return names;
+}
+
+ZvStringList ZvDir::entryList(ZvFlags<Filter> filters, ZvFlags<SortFlag> sort) const
+{
+    return entryList(d_ptr->nameFilters, filters, sort);
+}
+
+ZvList<ZvFileInfo> ZvDir::entryInfoList(const ZvStringList &nameFilters, ZvFlags<Filter> filters,
+                                        ZvFlags<SortFlag> sort) const
+{
+    if (filters == NoFilter)
+        filters = d_ptr->filters;
+    if (sort == NoSort)
+        sort = d_ptr->sortFlags;
+    if (filters == d_ptr->filters && sort == d_ptr->sortFlags && nameFilters == d_ptr->nameFilters) {
+        d_ptr->initFileLists(*this);
+        return d_ptr->entryInfos;
+    }
+    ZvList<ZvFileInfo> infos;
+    ZvDirPrivate::sortFileList(sort, collectEntries(path(), nameFilters, filters), nullptr, &infos);
+    return infos;
+}
+
+ZvList<ZvFileInfo> ZvDir::entryInfoList(ZvFlags<Filter> filters, ZvFlags<SortFlag> sort) const
+{
+    return entryInfoList(d_ptr->nameFilters, filters, sort);
+}
+
+unsigned int ZvDir::count() const
+{
+    d_ptr->initFileLists(*this);
+    return unsigned(d_ptr->entryNames.size());
+}
+
+ZvString ZvDir::operator[](int pos) const
+{
+    d_ptr->initFileLists(*this);
+    return d_ptr->entryNames.at(pos);
+}
+
+// ---- static operations ----
+
+bool ZvDir::isRelativePath(const ZvString &path)
+{
+    return ZvFileInfo(path).isRelative();
+}
+
+ZvString ZvDir::toNativeSeparators(const ZvString &path)
+{
+    return path;
+}
+
+ZvString ZvDir::fromNativeSeparators(const ZvString &path)
+{
+    return path;
+}
+
+ZvChar ZvDir::separator()
+{
+    return ZvChar(u'/');
+}
+
+bool ZvDir::setCurrent(const ZvString &path)
+{
+    return ZvFileSystemEngine::setCurrentPath(ZvFileSystemEntry(path));
+}
+
+ZvString ZvDir::currentPath()
+{
+    return ZvFileSystemEngine::currentPath().filePath();
+}
+
+ZvString ZvDir::homePath()
+{
+    return ZvFileSystemEngine::homePath();
+}
+
+ZvString ZvDir::tempPath()
+{
+    return ZvFileSystemEngine::tempPath();
+}
+
+ZvString ZvDir::rootPath()
+{
+    return ZvFileSystemEngine::rootPath();
+}
+
+ZvStringList ZvDir::nameFiltersFromString(const ZvString &nameFilter)
+{
+    ZvChar sep(u';');
+    if (nameFilter.indexOf(ZvChar(u';')) < 0 && nameFilter.indexOf(ZvChar(u' ')) >= 0)
+        sep = ZvChar(u' ');
+    const ZvStringList parts = nameFilter.split(sep, Vela::KeepEmptyParts);
+    ZvStringList result;
+    result.reserve(parts.size());
+    for (const ZvString &part : parts)
+        result.append(part.trimmed());
+    return result;
 }

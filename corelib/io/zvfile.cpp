@@ -1,10 +1,14 @@
 // Named files: opening by mode or over a C stream, removal, renaming with a
 // block-copy fallback, and copying.
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
 #include "global/zvlogging.h"
 #include "io/zvfile_p.h"
 #include "io/zvfilesystemengine_p.h"
 #include "io/zvfsfileengine_p.h"
+#include "io/zvdir.h"
+#include "io/zvtemporaryfile.h"
+#include "io/zvtemporaryfile_p.h"
 #include "kernel/zvsystemerror.h"
 
 #include <cerrno>
@@ -79,14 +83,7 @@ bool ZvFile::exists() const
 
 bool ZvFile::exists(const ZvString &fileName)
 {
-    // Stands in for the file information's existence test (which follows
-    // links in the same way) until file information exists.
-    const ZvFileSystemEntry entry(fileName);
-    if (entry.isEmpty())
-        return false;
-    ZvFileSystemMetaData data;
-    ZvFileSystemEngine::fillMetaData(entry, data, ZvFileSystemMetaData::Exists);
-    return data.exists();
+    return ZvFileInfo::exists(fileName);
 }
 
 bool ZvFile::open(OpenMode mode)
@@ -191,11 +188,40 @@ bool ZvFile::rename(const ZvString &newName)
             d->setError(RenameError, ZvString::fromLatin1("Destination file exists"));
             return false;
         }
-        // A rename that only changes letter case goes through a temporary
-        // name, which the temporary-file name templates provide; without them
-        // the rename reports the missing operation.
-        d->setError(RenameError, ZvString::fromLatin1("Error while renaming: %1")
-                                     .arg(ZvSystemError::stdString(ENOSYS)));
+        // Some file systems ignore a rename that only changes letter case:
+        // go through a temporary name. The file is closed first, as for any
+        // rename, so that the engine never loses an open descriptor.
+        unsetError();
+        close();
+        if (error() != NoError)
+            return false;
+        const ZvFileSystemEntry source(d->fileName);
+        const ZvFileSystemEntry target(newName);
+        ZvTemporaryFileName names(d->fileName + ZvString::fromLatin1(".XXXXXX"));
+        ZvSystemError error;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const ZvFileSystemEntry temporary(names.generateNext(), ZvFileSystemEntry::FromNativePath());
+            if (!ZvFileSystemEngine::renameFile(source, temporary, error))
+                continue;
+            if (ZvFileSystemEngine::renameFile(temporary, target, error)) {
+                if (d->fileEngine)
+                    d->fileEngine->setFileName(newName);
+                d->fileName = newName;
+                return true;
+            }
+            ZvSystemError restoreError;
+            if (ZvFileSystemEngine::renameFile(temporary, source, restoreError))
+                break;
+            ZvString text = ZvString::fromLatin1("Error while renaming: %1").arg(error.toString());
+            text += ZvChar(u'\n');
+            // Filled piecewise: a '%' in the path must not take the second argument.
+            text += ZvString::fromLatin1("Unable to restore from %1: ")
+                        .arg(ZvDir::toNativeSeparators(temporary.filePath()));
+            text += restoreError.toString();
+            d->setError(RenameError, text);
+            return false;
+        }
+        d->setError(RenameError, ZvString::fromLatin1("Error while renaming: %1").arg(error.toString()));
         return false;
     }
 
@@ -286,12 +312,57 @@ bool ZvFile::copy(const ZvString &newName)
         d->setError(CopyError, ZvString::fromLatin1("Cannot open %1 for input").arg(d->fileName));
         return false;
     }
-    // The copy is written to a temporary file beside newName and renamed into
-    // place; that step arrives with the temporary files. Until then the copy
-    // stops here as if no temporary file could be opened.
+    // The copy is written beside newName and renamed into place, so newName
+    // never exists half written.
+    ZvTemporaryFile out(ZvString::fromLatin1("%1/vela_temp.XXXXXX").arg(ZvFileInfo(newName).path()));
+    if (!out.open(ReadWrite)) {
+        out.setFileTemplate(ZvString::fromLatin1("%1/vela_temp.XXXXXX").arg(ZvDir::tempPath()));
+        if (!out.open(ReadWrite)) {
+            out.close();
+            close();
+            d->setError(CopyError, ZvString::fromLatin1("Cannot open for output: %1").arg(out.errorString()));
+            return false;
+        }
+    }
+
+    ZvAbstractFileEngine *const outEngine = static_cast<ZvFilePrivate *>(out.d_ptr)->engine();
+    if (!d->engine()->cloneTo(outEngine)) {
+        char block[copyBlockSize];
+        qint64 totalRead = 0;
+        while (!atEnd()) {
+            const qint64 in = read(block, sizeof(block));
+            if (in <= 0)
+                break;
+            totalRead += in;
+            if (in != out.write(block, in)) {
+                close();
+                d->setError(CopyError, ZvString::fromLatin1("Failure to write block"));
+                return false;
+            }
+        }
+        if (totalRead != size())
+            return false;
+    }
+
+    // Blocks still in the write buffer are written now; a failure here is a
+    // failed block write, found late, and must not leave a short copy.
+    if (!out.flush()) {
+        close();
+        d->setError(CopyError, ZvString::fromLatin1("Failure to write block"));
+        return false;
+    }
+    outEngine->syncToDisk();
+    if (!out.rename(newName)) {
+        close();
+        d->setError(CopyError, ZvString::fromLatin1("Cannot create %1 for output").arg(newName));
+        return false;
+    }
+    out.setAutoRemove(false);
+
+    ZvFile::setPermissions(newName, permissions());
     close();
-    d->setError(CopyError, ZvString::fromLatin1("Cannot open for output: %1").arg(ZvSystemError::stdString(ENOSYS)));
-    return false;
+    unsetError();
+    return true;
 }
 
 bool ZvFile::copy(const ZvString &fileName, const ZvString &newName)

@@ -35,6 +35,9 @@ public:
     };
     typedef ZvFlags<Permission> Permissions;
 
+    // Which of a file's times; the numbering of the file engines.
+    enum FileTime { AccessTime = 0, BirthTime = 1, MetadataChangeTime = 2, ModificationTime = 3 };
+
     enum FileHandleFlag {
         DontCloseHandle = 0,
         AutoCloseHandle = 0x0001

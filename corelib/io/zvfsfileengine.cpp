@@ -1,6 +1,7 @@
 // The native file engine over a descriptor or a C stream.
 #include "io/zvfsfileengine_p.h"
 #include "global/zvlogging.h"
+#include "io/zvfileinfo_p.h"
 #include "io/zvfilesystemengine_p.h"
 #include "io/zvsystemcalls_p.h"
 #include "kernel/zvsystemerror.h"
@@ -619,15 +620,67 @@ bool ZvFSFileEngine::cloneTo(ZvAbstractFileEngine *target)
 
 ZvAbstractFileEngineIterator *ZvFSFileEngine::beginEntryList(Filters filters, const ZvStringList &filterNames)
 {
-    // The native directory iterator arrives with the directory classes.
-    ZV_UNUSED(filters);
-    ZV_UNUSED(filterNames);
-    return nullptr;
+    ZvFSFileEngineIterator *const it = new ZvFSFileEngineIterator(filters, filterNames);
+    ZV_CHECK_PTR(it);
+    return it;
 }
 
 ZvAbstractFileEngineIterator *ZvFSFileEngine::endEntryList()
 {
     return nullptr;
+}
+
+ZvFSFileEngineIterator::ZvFSFileEngineIterator(ZvAbstractFileEngine::Filters filters,
+                                               const ZvStringList &filterNames)
+    : ZvAbstractFileEngineIterator(filters, filterNames)
+{
+}
+
+ZvFSFileEngineIterator::~ZvFSFileEngineIterator()
+{
+    delete nativeIterator;
+}
+
+bool ZvFSFileEngineIterator::hasNext() const
+{
+    if (!done && !nativeIterator) {
+        nativeIterator = new ZvFileSystemIterator(ZvFileSystemEntry(path()));
+        ZV_CHECK_PTR(nativeIterator);
+        advance();
+    }
+    return !done;
+}
+
+ZvString ZvFSFileEngineIterator::next()
+{
+    if (!hasNext())
+        return ZvString();
+    advance();
+    return currentFilePath();
+}
+
+void ZvFSFileEngineIterator::advance() const
+{
+    currentInfo = nextInfo;
+    ZvFileSystemEntry entry;
+    ZvFileSystemMetaData data;
+    if (nativeIterator && nativeIterator->advance(entry, data)) {
+        nextInfo = ZvFileInfo(new ZvFileInfoPrivate(entry, data));
+        return;
+    }
+    done = true;
+    delete nativeIterator;
+    nativeIterator = nullptr;
+}
+
+ZvString ZvFSFileEngineIterator::currentFileName() const
+{
+    return currentInfo.fileName();
+}
+
+ZvFileInfo ZvFSFileEngineIterator::currentFileInfo() const
+{
+    return currentInfo;
 }
 
 qint64 ZvFSFileEngine::read(char *data, qint64 maxlen)

@@ -8,6 +8,8 @@
 #include "io/zvabstractfileengine.h"
 #include "io/zvabstractfileengine_p.h"
 #include "io/zvfilesystementry_p.h"
+#include "io/zvfileinfo.h"
+#include "io/zvfilesystemiterator_p.h"
 #include "io/zvfilesystemmetadata_p.h"
 #include "tools/zvhash.h"
 
@@ -122,6 +124,29 @@ public:
     bool isSequentialFdFh() const;
     uchar *map(qint64 offset, qint64 size, ZvFileDevice::MemoryMapFlags flags);
     bool unmap(uchar *ptr);
+};
+
+// Lists one directory for the native engine, every entry the system gives,
+// "." and ".." included; filtering is the directory iterator's.
+class ZvFSFileEngineIterator : public ZvAbstractFileEngineIterator
+{
+public:
+    ZvFSFileEngineIterator(ZvAbstractFileEngine::Filters filters, const ZvStringList &filterNames);
+    ~ZvFSFileEngineIterator() override;
+
+    ZvString next() override;
+    bool hasNext() const override;
+    ZvString currentFileName() const override;
+    ZvFileInfo currentFileInfo() const override;
+
+private:
+    void advance() const;
+
+    // Created on the first hasNext(), once the path is known.
+    mutable ZvFileSystemIterator *nativeIterator = nullptr;
+    mutable ZvFileInfo currentInfo;
+    mutable ZvFileInfo nextInfo;
+    mutable bool done = false;
 };
 
 #endif // ZVFSFILEENGINE_P_H

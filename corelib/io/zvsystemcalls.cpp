@@ -28,11 +28,18 @@ int realRenameat2(int oldDirFd, const char *oldPath, int newDirFd, const char *n
     return ::renameat2(oldDirFd, oldPath, newDirFd, newPath, flags);
 }
 
+// open is variadic in the C library; the table takes the mode always.
+int realOpen(const char *path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
 const ZvSystemCalls realCalls = {
     realStatx,   ::stat,     ::lstat,       ::fstat,   ::access,   ::readlink,      ::realpath,
     ::mkdir,     ::rmdir,    ::symlink,     ::link,    ::unlink,   ::rename,        realRenameat2,
     ::chmod,     ::fchmod,   realIoctlFiclone, ::sendfile, ::ftruncate, ::lseek,   ::getpwuid,
     ::getgrgid,  ::getcwd,   ::chdir,       ::opendir, ::readdir,  ::closedir,
+    realOpen,    ::linkat,
 };
 
 const ZvSystemCalls *currentCalls = &realCalls;

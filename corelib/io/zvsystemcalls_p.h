@@ -45,6 +45,9 @@ struct ZvSystemCalls
     DIR *(*opendir)(const char *path);
     struct dirent *(*readdir)(DIR *dir);
     int (*closedir)(DIR *dir);
+    // Temporary files: open with O_TMPFILE or O_EXCL, and linkat to name an unnamed file.
+    int (*open)(const char *path, int flags, mode_t mode);
+    int (*linkat)(int oldDirFd, const char *oldPath, int newDirFd, const char *newPath, int flags);
 };
 
 // The table in force; the engine calls through it and nowhere else.

@@ -7,16 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -365,6 +369,274 @@ TEST_F(FileTest, CopyChecks)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(unnamed.copy(qs(path("c"))));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZvFile::copy: Empty or null file name\n");
+}
+
+// ---- copying through a temporary file ----
+
+// Makes whole-file cloning fail so that copies go block by block.
+VelaPrivate::ZvSystemCalls noCloneCalls()
+{
+    VelaPrivate::ZvSystemCalls calls = VelaPrivate::realSystemCalls();
+    calls.ioctlFiclone = [](int, int) {
+        errno = EOPNOTSUPP;
+        return -1;
+    };
+    calls.sendfile = [](int, int, off_t *, size_t) {
+        errno = EINVAL;
+        return ssize_t(-1);
+    };
+    return calls;
+}
+
+std::vector<std::string> dirEntries(const std::string &dir)
+{
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string bigContent(size_t size)
+{
+    std::string content;
+    for (size_t i = 0; content.size() < size; ++i)
+        content += std::to_string(i) + ",";
+    content.resize(size);
+    return content;
+}
+
+// Points the system temporary directory elsewhere for one test.
+class TempDirOverride
+{
+public:
+    explicit TempDirOverride(const std::string &dir)
+    {
+        const char *old = std::getenv("TMPDIR");
+        hadOld = old != nullptr;
+        if (old)
+            oldValue = old;
+        ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~TempDirOverride()
+    {
+        if (hadOld)
+            ::setenv("TMPDIR", oldValue.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+private:
+    bool hadOld = false;
+    std::string oldValue;
+};
+
+TEST_F(FileTest, CopyThroughATemporaryFile)
+{
+    static const VelaPrivate::ZvSystemCalls blockCalls = noCloneCalls();
+    struct Case {
+        const char *label;
+        bool clone;
+        size_t size;
+        mode_t mode;
+    } cases[] = {
+        { "cloned", true, 10000, 0640 },
+        { "blocks", false, 10000, 0604 },
+        { "exact blocks", false, 3 * 4096, 0600 },
+        { "beyond the write buffer", false, 40000, 0644 },
+        { "empty", false, 0, 0751 },
+        { "empty cloned", true, 0, 0700 },
+    };
+    for (const Case &c : cases) {
+        const std::string content = bigContent(c.size);
+        writeFile(path("src"), content);
+        ASSERT_EQ(::chmod(path("src").c_str(), c.mode), 0);
+        VelaPrivate::setSystemCallsForTesting(c.clone ? nullptr : &blockCalls);
+        ZvFile file(qs(path("src")));
+        EXPECT_TRUE(file.copy(qs(path("dst")))) << c.label << ": " << toStd(file.errorString());
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+        EXPECT_EQ(file.error(), ZvFileDevice::NoError) << c.label;
+        EXPECT_FALSE(file.isOpen()) << c.label;
+        EXPECT_EQ(readFile(path("dst")), content) << c.label;
+        struct stat st;
+        ASSERT_EQ(::stat(path("dst").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.label;
+        EXPECT_EQ(dirEntries(dir), (std::vector<std::string>{ "dst", "src" })) << c.label;
+        std::filesystem::remove(path("dst"));
+    }
+    // The static form, with a relative target beside the working directory.
+    writeFile(path("src"), "abc");
+    const std::string oldCwd = std::filesystem::current_path().string();
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    EXPECT_TRUE(ZvFile::copy(qs("src"), qs("rel")));
+    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
+    EXPECT_EQ(readFile(path("rel")), "abc");
+    EXPECT_EQ(dirEntries(dir), (std::vector<std::string>{ "rel", "src" }));
+}
+
+TEST_F(FileTest, FailedCopiesLeaveNoTemporaryFile)
+{
+    writeFile(path("src"), "content");
+    std::filesystem::create_directory(path("tmp"));
+
+    // The target's directory is missing: the copy is made in the system
+    // temporary directory and cannot be moved into place.
+    {
+        TempDirOverride tmp(path("tmp"));
+        ZvFile file(qs(path("src")));
+        EXPECT_FALSE(file.copy(qs(path("missing/dst"))));
+        EXPECT_EQ(file.error(), ZvFileDevice::CopyError);
+        EXPECT_EQ(toStd(file.errorString()), "Cannot create " + path("missing/dst") + " for output");
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_TRUE(dirEntries(path("tmp")).empty());
+    }
+    // Neither directory can take a temporary file.
+    {
+        writeFile(path("notadir"), "");
+        TempDirOverride tmp(path("notadir"));
+        ZvFile file(qs(path("src")));
+        EXPECT_FALSE(file.copy(qs(path("missing/dst"))));
+        EXPECT_EQ(file.error(), ZvFileDevice::CopyError);
+        EXPECT_EQ(toStd(file.errorString()), "Cannot open for output: " + toStd(ZvSystemError::stdString(ENOTDIR)));
+        EXPECT_FALSE(file.isOpen());
+    }
+    EXPECT_EQ(dirEntries(dir), (std::vector<std::string>{ "notadir", "src", "tmp" }));
+    EXPECT_TRUE(dirEntries(path("tmp")).empty());
+}
+
+TEST_F(FileTest, CopyWhoseWritesFailLeavesNothing)
+{
+    const std::string content = bigContent(40000);
+    writeFile(path("src"), content);
+    static const VelaPrivate::ZvSystemCalls blockCalls = noCloneCalls();
+
+    for (size_t limit : { size_t(0), size_t(5000), size_t(20000) }) {
+        // Writes beyond the limit fail with EFBIG once the signal is ignored.
+        struct rlimit old;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = rlim_t(limit);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        VelaPrivate::setSystemCallsForTesting(&blockCalls);
+        ZvFile file(qs(path("src")));
+        const bool copied = file.copy(qs(path("dst")));
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(copied) << limit;
+        EXPECT_EQ(file.error(), ZvFileDevice::CopyError) << limit;
+        EXPECT_EQ(toStd(file.errorString()), "Failure to write block") << limit;
+        EXPECT_FALSE(file.isOpen()) << limit;
+        EXPECT_EQ(dirEntries(dir), std::vector<std::string>{ "src" }) << limit;
+    }
+}
+
+// ---- renames that only change letter case ----
+
+// Renames through the table, counted; chosen calls fail. A target listed in
+// sameFileAs stands for a case-insensitive file system, on which the target
+// names the source itself and so disappears when the source moves away.
+struct CaseRenameFaults
+{
+    int calls = 0;
+    int failCall[4] = {};
+    int failError[4] = {};
+    std::string sameFileAs;
+} caseFaults;
+
+VelaPrivate::ZvSystemCalls caseRenameCalls()
+{
+    VelaPrivate::ZvSystemCalls calls = VelaPrivate::realSystemCalls();
+    calls.renameat2 = [](int da, const char *a, int db, const char *b, unsigned int flags) {
+        ++caseFaults.calls;
+        for (int i = 0; i < 4; ++i) {
+            if (caseFaults.failCall[i] == caseFaults.calls || caseFaults.failCall[i] == -1) {
+                errno = caseFaults.failError[i];
+                return -1;
+            }
+        }
+        if (!caseFaults.sameFileAs.empty() && caseFaults.sameFileAs == b)
+            ::unlink(b);
+        return VelaPrivate::realSystemCalls().renameat2(da, a, db, b, flags);
+    };
+    return calls;
+}
+
+TEST_F(FileTest, CaseOnlyRenameGoesThroughATemporaryName)
+{
+    static const VelaPrivate::ZvSystemCalls calls = caseRenameCalls();
+    writeFile(path("name"), "content");
+    ASSERT_EQ(::link(path("name").c_str(), path("Name").c_str()), 0);
+    caseFaults = CaseRenameFaults();
+    caseFaults.sameFileAs = path("Name");
+    VelaPrivate::setSystemCallsForTesting(&calls);
+
+    ZvFile file(qs(path("name")));
+    ASSERT_TRUE(file.open(IO::ReadOnly));
+    EXPECT_TRUE(file.rename(qs(path("Name")))) << toStd(file.errorString());
+    VelaPrivate::setSystemCallsForTesting(nullptr);
+    EXPECT_EQ(caseFaults.calls, 2); // source to temporary, temporary to target
+    EXPECT_EQ(file.error(), ZvFileDevice::NoError);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(toStd(file.fileName()), path("Name"));
+    EXPECT_EQ(dirEntries(dir), std::vector<std::string>{ "Name" });
+    ASSERT_TRUE(file.open(IO::ReadOnly));
+    EXPECT_EQ(file.readAll(), ZvByteArray("content"));
+}
+
+TEST_F(FileTest, CaseOnlyRenameFailures)
+{
+    static const VelaPrivate::ZvSystemCalls calls = caseRenameCalls();
+    struct Case {
+        const char *label;
+        int failCall[2];
+        int failError[2];
+        int renames;
+        std::string text; // with @ for the temporary path
+        bool temporaryLeft;
+    } cases[] = {
+        // On a case-sensitive file system the second name is another link:
+        // moving onto it fails, and the source is put back.
+        { "target still there", { 0, 0 }, { 0, 0 }, 3, "Error while renaming: File exists", false },
+        { "no temporary name", { -1, 0 }, { EACCES, 0 }, 16, "Error while renaming: Permission denied", false },
+        { "restore fails", { 2, 3 }, { EACCES, EPERM }, 3,
+          "Error while renaming: Permission denied\nUnable to restore from @: Operation not permitted", true },
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        writeFile(path("name"), "content");
+        ASSERT_EQ(::link(path("name").c_str(), path("Name").c_str()), 0);
+        caseFaults = CaseRenameFaults();
+        for (int i = 0; i < 2; ++i) {
+            caseFaults.failCall[i] = c.failCall[i];
+            caseFaults.failError[i] = c.failError[i];
+        }
+        VelaPrivate::setSystemCallsForTesting(&calls);
+        ZvFile file(qs(path("name")));
+        EXPECT_FALSE(file.rename(qs(path("Name")))) << c.label;
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+        EXPECT_EQ(caseFaults.calls, c.renames) << c.label;
+        EXPECT_EQ(file.error(), ZvFileDevice::RenameError) << c.label;
+        EXPECT_EQ(toStd(file.fileName()), path("name")) << c.label;
+
+        std::vector<std::string> names = dirEntries(dir);
+        std::string text = c.text;
+        if (c.temporaryLeft) {
+            ASSERT_EQ(names.size(), 2u) << c.label;
+            EXPECT_EQ(names[0], "Name");
+            EXPECT_EQ(names[1].rfind("name.", 0), 0u) << names[1];
+            EXPECT_EQ(names[1].size(), 11u) << names[1];
+            EXPECT_EQ(readFile(path(names[1].c_str())), "content");
+            text.replace(text.find('@'), 1, path(names[1].c_str()));
+        } else {
+            EXPECT_EQ(names, (std::vector<std::string>{ "Name", "name" })) << c.label;
+            EXPECT_EQ(readFile(path("name")), "content");
+        }
+        EXPECT_EQ(toStd(file.errorString()), text) << c.label;
+    }
 }
 
 TEST_F(FileTest, Map)
