@@ -148,12 +148,12 @@ TEST_F(CobbleFileStoreTest, ReadFailures)
     EXPECT_EQ(toStd(errorText), "No such file or directory");
     EXPECT_EQ(store.readFile(0, &contents, &errorText), CobbleFileStore::ReadMissing);
 
-    if (!isRoot()) {
-        makeFile("locked", "secret", 0);
+    makeFile("locked", "secret", 0);
+    runWithoutRootRights([&] {
         errorText = ZvString();
         EXPECT_EQ(store.readFile(id("locked"), &contents, &errorText), CobbleFileStore::ReadFailed);
         EXPECT_EQ(toStd(errorText), toStd(ZvSystemError::stdString(EACCES)));
-    }
+    });
 }
 
 TEST_F(CobbleFileStoreTest, Exists)
@@ -276,23 +276,23 @@ TEST_F(CobbleFileStoreTest, DevicesAreWrittenInPlace)
 
 TEST_F(CobbleFileStoreTest, FailedWriteInReadOnlyDirectoryKeepsTheOldFile)
 {
-    if (isRoot())
-        GTEST_SKIP() << "permissions do not bind root";
     makeDir("ro");
     makeFile("ro/Makefile", "old contents", 0644);
     ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
-    EXPECT_FALSE(write("ro/Makefile", qs("new contents")));
-    EXPECT_EQ(toStd(error), toStd(ZvSystemError::stdString(EACCES)));
+    runWithoutRootRights([&] {
+        EXPECT_FALSE(write("ro/Makefile", qs("new contents")));
+        EXPECT_EQ(toStd(error), toStd(ZvSystemError::stdString(EACCES)));
+    });
     EXPECT_EQ(filetest::readFile(at("ro/Makefile")), "old contents");
 }
 
 TEST_F(CobbleFileStoreTest, ReadOnlyFileIsNotReplaced)
 {
-    if (isRoot())
-        GTEST_SKIP() << "permissions do not bind root";
     makeFile("locked", "old contents", 0444);
-    EXPECT_FALSE(write("locked", qs("new contents")));
-    EXPECT_EQ(toStd(error), toStd(ZvSystemError::stdString(EACCES)));
+    runWithoutRootRights([&] {
+        EXPECT_FALSE(write("locked", qs("new contents")));
+        EXPECT_EQ(toStd(error), toStd(ZvSystemError::stdString(EACCES)));
+    });
     EXPECT_EQ(filetest::readFile(at("locked")), "old contents");
 }
 

@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dirtest {
@@ -63,6 +67,42 @@ protected:
     }
 
     static bool isRoot() { return ::geteuid() == 0; }
+
+    // File modes do not bind the superuser, so permission checks run in a
+    // child that has become an ordinary user owning the fixture tree. The
+    // child's failures are printed there and fail the test here.
+    void runWithoutRootRights(const std::function<void()> &body)
+    {
+        if (!isRoot()) {
+            body();
+            return;
+        }
+        const uid_t user = 65534;
+        setTreeOwner(user);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+                ::_exit(3);
+            body();
+            std::fflush(nullptr);
+            ::_exit(testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        setTreeOwner(0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the unprivileged child ended with status " << status;
+    }
+
+    void setTreeOwner(uid_t user)
+    {
+        std::error_code ec;
+        ::lchown(root.c_str(), user, user);
+        for (const auto &e : std::filesystem::recursive_directory_iterator(root, ec))
+            ::lchown(e.path().c_str(), user, user);
+    }
 
     std::string root;
     std::string oldCwd;

@@ -131,12 +131,13 @@ TEST_F(FilterTest, TypeHiddenSystemAndLinkFilters)
 
 TEST_F(FilterTest, ReadableAndWritableAskTheUsersRights)
 {
-    if (isRoot())
-        GTEST_SKIP() << "the superuser may read and write everything";
     ASSERT_EQ(::chmod(at("t/file").c_str(), 0200), 0);
     ASSERT_EQ(::chmod(at("t/exe").c_str(), 0500), 0);
-    EXPECT_EQ(walkSet(ZvDirIterator(qs("t"), ZvDir::Files | ZvDir::Readable)), Names({ "t/exe" }));
-    EXPECT_EQ(walkSet(ZvDirIterator(qs("t"), ZvDir::Files | ZvDir::Writable)), Names({ "t/file" }));
+    runWithoutRootRights([&] {
+        EXPECT_EQ(walkSet(ZvDirIterator(qs("t"), ZvDir::Files | ZvDir::Readable)), Names({ "t/exe" }));
+        // The link answers for the file it names.
+        EXPECT_EQ(walkSet(ZvDirIterator(qs("t"), ZvDir::Files | ZvDir::Writable)), Names({ "t/file", "t/linkfile" }));
+    });
 }
 
 // t/a/x, t/a/b/y, t/.h/z, t/c -> a (a link to an ancestor), t/e -> a/b
@@ -262,15 +263,15 @@ TEST_F(DirIteratorTest, EntriesArriveWithTheirTypeKnown)
 
 TEST_F(DirIteratorTest, UnreadableSubdirectoryIsSkippedAfterItsOwnEntry)
 {
-    if (isRoot())
-        GTEST_SKIP() << "the superuser may read every directory";
     makeDir("t");
     makeDir("t/closed");
     makeFile("t/closed/x");
     ASSERT_EQ(::chmod(at("t/closed").c_str(), 0), 0);
-    EXPECT_EQ(walkSet(ZvDirIterator(qs("t"), ZvDir::AllEntries | ZvDir::NoDot | ZvDir::NoDotDot,
-                                    ZvDirIterator::Subdirectories)),
-              Names({ "t/closed" }));
+    runWithoutRootRights([&] {
+        EXPECT_EQ(walkSet(ZvDirIterator(qs("t"), ZvDir::AllEntries | ZvDir::NoDot | ZvDir::NoDotDot,
+                                        ZvDirIterator::Subdirectories)),
+                  Names({ "t/closed" }));
+    });
 }
 
 TEST_F(DirIteratorTest, EngineListingsGoThroughTheSameEntries)
