@@ -168,6 +168,13 @@ CobbleFileStore::ReadResult CobbleFileStore::readFile(int id, ZvString *contents
     ZvFile file(fileName);
     // An unknown id has no name: nothing to open (and nothing to warn about).
     if (!fileName.isEmpty() && file.open(ZvIODevice::ReadOnly)) {
+        // Every byte becomes one string unit: a file the string cannot hold
+        // is refused before reading, instead of coming back empty or ending
+        // the process for want of memory.
+        if (file.size() > MaxReadableFileSize) {
+            *errorText = ZvString::fromLatin1("File too large");
+            return ReadFailed;
+        }
         ZvByteArray bytes = file.readAll();
         if (bytes.startsWith("\xef\xbb\xbf")) {
             *errorText = ZvString::fromLatin1("Unexpected UTF-8 BOM");

@@ -17,6 +17,9 @@ public:
         ReadFailed = 2   // any other failure
     };
 
+    // The largest file that readFile takes: the most units one string holds.
+    static constexpr qint64 MaxReadableFileSize = 1073741800;
+
     enum StoreFlag {
         StoreExecutable = 0x1, // writeFile: the written file is to be executable
         LookupOnly = 0x10      // idForFile: do not create an id

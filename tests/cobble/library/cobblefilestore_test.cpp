@@ -156,6 +156,20 @@ TEST_F(CobbleFileStoreTest, ReadFailures)
     });
 }
 
+TEST_F(CobbleFileStoreTest, FilesTooLargeForAStringAreRefusedUnread)
+{
+    // Sparse files: no disk space and, since they are refused by size, no memory.
+    for (const off_t size : { off_t(CobbleFileStore::MaxReadableFileSize) + 1, off_t(3) << 30 }) {
+        makeFile("huge", "");
+        ASSERT_EQ(::truncate(at("huge").c_str(), size), 0);
+        ZvString contents = qs("kept");
+        ZvString errorText;
+        EXPECT_EQ(store.readFile(id("huge"), &contents, &errorText), CobbleFileStore::ReadFailed) << size;
+        EXPECT_EQ(toStd(errorText), "File too large");
+        EXPECT_EQ(toStd(contents), "kept");
+    }
+}
+
 TEST_F(CobbleFileStoreTest, Exists)
 {
     makeFile("file");
