@@ -53,7 +53,9 @@ public:
 private:
     double time(const Run &run) const
     {
-        return m_clock == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        // Adjusted times come in the benchmark's own unit; the tables print ns.
+        const double t = m_clock == Clock::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        return t * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
 
     Clock m_clock;
