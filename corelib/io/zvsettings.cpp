@@ -375,16 +375,34 @@ void ZvConfFileSettingsPrivate::parseSectionFor(ZvSettingsFile *file, const ZvSt
         if (!section.key().isEmpty())
             return;
     } else {
-        section = sections.upperBound(key);
-        if (section == sections.begin())
-            return;
-        --section;
-        if (section.key().isEmpty() || !key.startsWith(section.key()))
-            return;
+        // The section of the longest group the key lies in. The last prefix
+        // sorting before the key is not enough: "[g\\sub]" sorts between "g/"
+        // and "g/zzz", and "g/zzz" still lives in "[g]".
+        int slash = key.lastIndexOf(ZvChar('/'));
+        for (;;) {
+            section = sections.find(key.left(slash + 1));
+            if (section != sections.end())
+                break;
+            if (slash == 0)
+                return;
+            slash = key.lastIndexOf(ZvChar('/'), slash - 1);
+            if (slash < 0)
+                return;
+        }
     }
     if (!readIniSection(section.key(), section.value(), &file->storedKeys))
         setStatus(ZvSettings::StatusFormatError);
     sections.erase(section);
+}
+
+void ZvConfFileSettingsPrivate::parseSectionsBelow(ZvSettingsFile *file, const ZvString &prefix) const
+{
+    ZvUnparsedSettingsMap &sections = file->unparsedSections;
+    for (auto it = sections.lowerBound(prefix); it != sections.end() && it.key().startsWith(prefix);) {
+        if (!readIniSection(it.key(), it.value(), &file->storedKeys))
+            setStatus(ZvSettings::StatusFormatError);
+        it = sections.erase(it);
+    }
 }
 
 void ZvConfFileSettingsPrivate::parseAllSections(ZvSettingsFile *file) const
@@ -439,6 +457,9 @@ void ZvConfFileSettingsPrivate::remove(const ZvString &key)
 
     parseSectionFor(file, key);
     parseSectionFor(file, prefix);
+    // Everything below the key goes, including groups with sections of their
+    // own, which the write would otherwise bring back.
+    parseSectionsBelow(file, prefix);
 
     for (auto it = file->addedKeys.lowerBound(prefix);
          it != file->addedKeys.end() && it.key().startsWith(prefix);)
@@ -473,12 +494,7 @@ ZvStringList ZvConfFileSettingsPrivate::children(const ZvString &prefix, ChildKi
             parseSectionFor(file, prefix);
             // The groups below the prefix may have sections of their own
             // ("[g\\sub]" under "g/"); a listing has to see them too.
-            ZvUnparsedSettingsMap &sections = file->unparsedSections;
-            for (auto it = sections.lowerBound(prefix); it != sections.end() && it.key().startsWith(prefix);) {
-                if (!readIniSection(it.key(), it.value(), &file->storedKeys))
-                    setStatus(ZvSettings::StatusFormatError);
-                it = sections.erase(it);
-            }
+            parseSectionsBelow(file, prefix);
         }
 
         const int skip = prefix.size();

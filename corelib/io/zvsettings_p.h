@@ -142,6 +142,7 @@ private:
     void setUpFormat(ZvSettings::Format format);
     void parseSectionFor(ZvSettingsFile *file, const ZvString &key) const;
     void parseAllSections(ZvSettingsFile *file) const;
+    void parseSectionsBelow(ZvSettingsFile *file, const ZvString &prefix) const;
     void syncFile(ZvSettingsFile *file);
     bool writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map, bool isNew);
 

@@ -539,6 +539,47 @@ TEST_F(SettingsTest, LazyParsingOfTheTopLevelSection)
     EXPECT_EQ(str(s.value(qs("a/c"))), "1");
 }
 
+TEST_F(SettingsTest, LookupFindsTheSectionOfAGroupThatAlsoHasSubSections)
+{
+    // "[g\sub]" sorts between "g/" and the key "g/zzz": the key still lives in
+    // "[g]", and each case opens the file afresh, with nothing parsed yet.
+    const std::string text = "[g]\na=1\nzzz=2\n[g\\sub]\nx=3\n[g\\sub\\deeper]\ny=4\n";
+    struct Case {
+        const char *key;
+        const char *expected;
+    } cases[] = {
+        { "g/zzz", "2" }, { "g/a", "1" }, { "g/sub/x", "3" }, { "g/sub/deeper/y", "4" }, { "g/sub/zzz", "<invalid>" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        put("sub.ini", text);
+        ZvSettings s(qs(path("sub.ini")), ZvSettings::IniFileFormat);
+        EXPECT_EQ(str(s.value(qs(c.key))), c.expected);
+    }
+
+    // Removing such a key, or a group with sub-sections, takes everything
+    // named from the file, not only what happened to be parsed.
+    struct RemoveCase {
+        const char *key;
+        const char *gone;
+        const char *kept;
+    } removals[] = {
+        { "g/zzz", "zzz=", "a=1" },
+        { "g", "x=3", "" },
+        { "g/sub", "y=4", "a=1" },
+    };
+    for (const RemoveCase &c : removals) {
+        SCOPED_TRACE(c.key);
+        put("sub.ini", text);
+        ZvSettings s(qs(path("sub.ini")), ZvSettings::IniFileFormat);
+        s.remove(qs(c.key));
+        const std::string after = readFile(path("sub.ini"));
+        EXPECT_EQ(after.find(c.gone), std::string::npos) << after;
+        EXPECT_NE(after.find(c.kept), std::string::npos) << after;
+        EXPECT_EQ(str(s.value(qs(c.key))), "<invalid>");
+    }
+}
+
 TEST_F(SettingsTest, ListingSeesGroupsThatHaveOnlyTheirOwnSections)
 {
     // Nothing but sections below "g": the group "g" has no section of its own.
