@@ -263,7 +263,10 @@ void ZvDirPrivate::sortFileList(ZvFlags<ZvDir::SortFlag> sort, const ZvList<ZvFi
     std::vector<ZvDirSortItem> items(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         items[size_t(i)].item = list.at(i);
-    std::sort(items.begin(), items.end(), ZvDirSortItemComparator(sort.toInt()));
+    // An invalid time compares equal to every time and the name decides, so the
+    // order need not be transitive; merge sorting stays within the range
+    // whatever the comparator answers.
+    std::stable_sort(items.begin(), items.end(), ZvDirSortItemComparator(sort.toInt()));
     if (infos) {
         infos->reserve(n);
         for (const ZvDirSortItem &item : items)

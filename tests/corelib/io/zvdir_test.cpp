@@ -322,6 +322,27 @@ TEST_F(DirListTest, SortOrders)
     }
 }
 
+TEST_F(DirListTest, TimeSortWithInvalidTimesKeepsEveryEntry)
+{
+    // Files dated 0 have no valid time: they tie with every other time and
+    // their names decide, which makes the order cyclic (a<c by time, c<b and
+    // b<a by name). The list must still hold each entry exactly once.
+    makeDir("many");
+    Names expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "many/" + std::string(1, char('a' + (i * 7) % 26)) + std::to_string(i);
+        makeFile(name);
+        setTime(name, i % 3 == 0 ? 0 : 100000 - (i * 37) % 5000);
+        expected.push_back(name.substr(5));
+    }
+    std::sort(expected.begin(), expected.end());
+    for (const ZvFlags<ZvDir::SortFlag> sort : { ZvFlags<ZvDir::SortFlag>(ZvDir::Time), ZvDir::Time | ZvDir::Reversed }) {
+        Names listed = toVector(ZvDir(qs("many")).entryList(ZvDir::Files, sort));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected);
+    }
+}
+
 TEST_F(DirListTest, UnsortedKeepsTheIterationOrderEvenWithDirsFirst)
 {
     const ZvFlags<ZvDir::Filter> filters = ZvDir::AllEntries | ZvDir::Hidden | ZvDir::System;
