@@ -38,28 +38,6 @@ void setExecutable(ZvFile &file, bool executable)
     file.setPermissions(executable ? perms | executeBits : perms & ~executeBits);
 }
 
-// What creating the file in place would give it: 0666 less the umask.
-ZvFile::Permissions creationPermissions()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    ZvFile::Permissions perms;
-    if (mode & S_IRUSR)
-        perms |= ZvFile::ReadOwner | ZvFile::ReadUser;
-    if (mode & S_IWUSR)
-        perms |= ZvFile::WriteOwner | ZvFile::WriteUser;
-    if (mode & S_IRGRP)
-        perms |= ZvFile::ReadGroup;
-    if (mode & S_IWGRP)
-        perms |= ZvFile::WriteGroup;
-    if (mode & S_IROTH)
-        perms |= ZvFile::ReadOther;
-    if (mode & S_IWOTH)
-        perms |= ZvFile::WriteOther;
-    return perms;
-}
-
 bool writeInPlace(const ZvString &fileName, ZvIODevice::OpenMode mode, bool executable, const ZvByteArray &bytes,
                   ZvString *errorText)
 {
@@ -87,7 +65,7 @@ bool writeReplacing(const ZvString &target, bool existed, bool executable, const
         *errorText = temp.errorString();
         return false;
     }
-    ZvFile::Permissions perms = existed ? ZvFile(target).permissions() : creationPermissions();
+    ZvFile::Permissions perms = existed ? ZvFile(target).permissions() : ZvFile::Permissions::fromInt(ZvFileSystemEngine::creationPermissions());
     if (executable)
         perms |= executeBits;
     if (!temp.setPermissions(perms) || temp.write(bytes.constData(), bytes.size()) != bytes.size()

@@ -45,6 +45,9 @@ public:
                                ZvFileSystemMetaData *data = nullptr);
     static bool setPermissions(int fd, uint permissions, ZvSystemError &error,
                                ZvFileSystemMetaData *data = nullptr);
+    // The permission bits (owner and user alike) that creating a file in
+    // place gives it: 0666 less the process's umask.
+    static uint creationPermissions();
     static bool setFileTime(int fd, const ZvFileTimeValue &newDate, ZvFileSystemMetaData::FileTime kind,
                             ZvSystemError &error);
 

@@ -711,6 +711,15 @@ bool ZvFileSystemEngine::setPermissions(int fd, uint permissions, ZvSystemError 
     return true;
 }
 
+uint ZvFileSystemEngine::creationPermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const uint owner = (flagsFromMode(0666 & ~mask, 1) & MD::Permissions).toInt();
+    // The user is the owner of what it creates.
+    return owner | ((owner & MD::OwnerPermissions) >> 4);
+}
+
 bool ZvFileSystemEngine::setFileTime(int fd, const ZvFileTimeValue &newDate, ZvFileSystemMetaData::FileTime kind,
                                      ZvSystemError &error)
 {

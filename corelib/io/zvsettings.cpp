@@ -110,41 +110,8 @@ ZvString settingsDirectory(ZvSettings::Format format, ZvSettings::Scope scope)
     return result;
 }
 
-// Permission flags of a mode's nine bits; the "user" flags stand for the
-// owner here, as they do for every file this process creates.
-ZvFileDevice::Permissions permissionsFromMode(mode_t mode)
-{
-    typedef ZvFileDevice P;
-    ZvFileDevice::Permissions p;
-    if (mode & S_IRUSR)
-        p |= P::ReadOwner | P::ReadUser;
-    if (mode & S_IWUSR)
-        p |= P::WriteOwner | P::WriteUser;
-    if (mode & S_IXUSR)
-        p |= P::ExeOwner | P::ExeUser;
-    if (mode & S_IRGRP)
-        p |= P::ReadGroup;
-    if (mode & S_IWGRP)
-        p |= P::WriteGroup;
-    if (mode & S_IXGRP)
-        p |= P::ExeGroup;
-    if (mode & S_IROTH)
-        p |= P::ReadOther;
-    if (mode & S_IWOTH)
-        p |= P::WriteOther;
-    if (mode & S_IXOTH)
-        p |= P::ExeOther;
-    return p;
-}
-
-// What a file created in place (mode 0666 under the umask) would get.
-ZvFileDevice::Permissions createdFilePermissions()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return permissionsFromMode(0666 & ~mask);
-}
-
+// What a new settings file gets beyond the creation mode: its owner may read
+// and write it, and everybody may read a system-wide one.
 ZvFileDevice::Permissions newFileExtraPermissions(bool userFile)
 {
     ZvFileDevice::Permissions extra = ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner;
@@ -626,7 +593,7 @@ bool ZvConfFileSettingsPrivate::writeFile(ZvSettingsFile *file, const ZvParsedSe
             if (!writeIniFile(temp, map) || !temp.flush())
                 return false;
             const ZvFileDevice::Permissions mode =
-                isNew ? createdFilePermissions() | extra : ZvFileInfo(target).permissions();
+                isNew ? ZvFileDevice::Permissions::fromInt(ZvFileSystemEngine::creationPermissions()) | extra : ZvFileInfo(target).permissions();
             // A file system without modes still takes the settings.
             temp.setPermissions(mode);
             temp.close();
