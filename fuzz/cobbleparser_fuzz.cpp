@@ -47,6 +47,33 @@ struct Walker
         return v;
     }
 
+    // Steps over one expression item whose kind unit was just read; false for
+    // any other kind.
+    bool item(ushort unit, const ushort *&p, const ushort *limit)
+    {
+        switch (unit & TokKindMask) {
+        case TokLineMarker:
+            check(p < limit);
+            ++p;
+            return true;
+        case TokText:
+        case TokEnvRef:
+            skipText(p, 1);
+            return true;
+        case TokHashedText:
+        case TokVarRef:
+        case TokPropertyRef:
+            skipText(p, 3);
+            return true;
+        case TokFuncRef:
+            skipText(p, 3);
+            arguments(p, limit);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // Expression items up to one of the stop units, which is consumed.
     ushort expression(const ushort *&p, const ushort *limit)
     {
@@ -58,25 +85,8 @@ struct Walker
             case TokArgSeparator:
             case TokFuncTerminator:
                 return unit;
-            case TokLineMarker:
-                check(p < limit);
-                ++p;
-                break;
-            case TokText:
-            case TokEnvRef:
-                skipText(p, 1);
-                break;
-            case TokHashedText:
-            case TokVarRef:
-            case TokPropertyRef:
-                skipText(p, 3);
-                break;
-            case TokFuncRef:
-                skipText(p, 3);
-                arguments(p, limit);
-                break;
             default:
-                check(false);
+                check(item(unit, p, limit));
             }
         }
     }
@@ -104,11 +114,9 @@ struct Walker
     {
         while (p < limit) {
             const ushort unit = *p++;
+            if (item(unit, p, limit))
+                continue;
             switch (unit & TokKindMask) {
-            case TokLineMarker:
-                check(p < limit);
-                ++p;
-                break;
             case TokSetOp:
             case TokAddOp:
             case TokAddUniqueOp:
@@ -117,19 +125,6 @@ struct Walker
                 check(p < limit);
                 ++p;
                 check(expression(p, limit) == TokValueEnd);
-                break;
-            case TokText:
-            case TokEnvRef:
-                skipText(p, 1);
-                break;
-            case TokHashedText:
-            case TokVarRef:
-            case TokPropertyRef:
-                skipText(p, 3);
-                break;
-            case TokFuncRef:
-                skipText(p, 3);
-                arguments(p, limit);
                 break;
             case TokTestInvoke:
                 arguments(p, limit);

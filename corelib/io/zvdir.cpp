@@ -501,19 +501,28 @@ ZvList<ZvFileInfo> collectEntries(const ZvString &path, const ZvStringList &name
     return list;
 }
 
+// Fills in the directory's own filters and sort flags for NoFilter and NoSort;
+// true (with the cached lists filled) when the request is the directory's own.
+bool useCachedLists(const ZvDir &dir, const ZvDirPrivate *d, const ZvStringList &nameFilters,
+                    ZvFlags<ZvDir::Filter> &filters, ZvFlags<ZvDir::SortFlag> &sort)
+{
+    if (filters == ZvDir::NoFilter)
+        filters = d->filters;
+    if (sort == ZvDir::NoSort)
+        sort = d->sortFlags;
+    if (filters != d->filters || sort != d->sortFlags || nameFilters != d->nameFilters)
+        return false;
+    d->initFileLists(dir);
+    return true;
+}
+
 } // namespace
 
 ZvStringList ZvDir::entryList(const ZvStringList &nameFilters, ZvFlags<Filter> filters,
                               ZvFlags<SortFlag> sort) const
 {
-    if (filters == NoFilter)
-        filters = d_ptr->filters;
-    if (sort == NoSort)
-        sort = d_ptr->sortFlags;
-    if (filters == d_ptr->filters && sort == d_ptr->sortFlags && nameFilters == d_ptr->nameFilters) {
-        d_ptr->initFileLists(*this);
+    if (useCachedLists(*this, d_ptr, nameFilters, filters, sort))
         return d_ptr->entryNames;
-    }
     ZvStringList names;
     ZvDirPrivate::sortFileList(sort, collectEntries(path(), nameFilters, filters), &names, nullptr);
     return names;
@@ -527,14 +536,8 @@ ZvStringList ZvDir::entryList(ZvFlags<Filter> filters, ZvFlags<SortFlag> sort) c
 ZvList<ZvFileInfo> ZvDir::entryInfoList(const ZvStringList &nameFilters, ZvFlags<Filter> filters,
                                         ZvFlags<SortFlag> sort) const
 {
-    if (filters == NoFilter)
-        filters = d_ptr->filters;
-    if (sort == NoSort)
-        sort = d_ptr->sortFlags;
-    if (filters == d_ptr->filters && sort == d_ptr->sortFlags && nameFilters == d_ptr->nameFilters) {
-        d_ptr->initFileLists(*this);
+    if (useCachedLists(*this, d_ptr, nameFilters, filters, sort))
         return d_ptr->entryInfos;
-    }
     ZvList<ZvFileInfo> infos;
     ZvDirPrivate::sortFileList(sort, collectEntries(path(), nameFilters, filters), nullptr, &infos);
     return infos;

@@ -7,7 +7,7 @@
 
 #include "tokendump.h"
 
-#include "tests/corelib/io/filetestutil.h"
+#include "dirtestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -564,46 +564,37 @@ TEST(CobbleParserLimits, TooLargeTextIsRefusedBeforeReserving)
 
 // ---- reading files ----
 
-class CobbleParserFiles : public ::testing::Test
+class CobbleParserFiles : public dirtest::TempDirTest
 {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/cobbleparser_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
 };
 
 TEST_F(CobbleParserFiles, ReadErrors)
 {
-    filetest::writeFile(dir + "/bom.pro", "\xEF\xBB\xBFX = 1\n");
-    filetest::writeFile(dir + "/good.pro", "X = 1\n");
+    filetest::writeFile(root + "/bom.pro", "\xEF\xBB\xBFX = 1\n");
+    filetest::writeFile(root + "/good.pro", "X = 1\n");
     CobbleFileStore store;
     RecordingHandler handler;
     CobbleParser parser(nullptr, &store, &handler);
 
-    EXPECT_EQ(parser.parseFile(qs(dir + "/missing.pro"), 0), nullptr);
+    EXPECT_EQ(parser.parseFile(qs(root + "/missing.pro"), 0), nullptr);
     EXPECT_TRUE(handler.messages.empty()); // missing files are quiet unless asked
-    EXPECT_EQ(parser.parseFile(qs(dir + "/missing.pro"), CobbleParser::ComplainIfMissing), nullptr);
+    EXPECT_EQ(parser.parseFile(qs(root + "/missing.pro"), CobbleParser::ComplainIfMissing), nullptr);
     ASSERT_EQ(handler.messages.size(), 1u);
-    EXPECT_EQ(handler.messages[0].text, "Cannot read " + dir + "/missing.pro: No such file or directory");
+    EXPECT_EQ(handler.messages[0].text, "Cannot read " + root + "/missing.pro: No such file or directory");
     EXPECT_EQ(handler.messages[0].type, 0x300);
     EXPECT_EQ(handler.messages[0].file, "");
     EXPECT_EQ(handler.messages[0].line, 0);
 
-    EXPECT_EQ(parser.parseFile(qs(dir + "/bom.pro"), 0), nullptr);
+    EXPECT_EQ(parser.parseFile(qs(root + "/bom.pro"), 0), nullptr);
     ASSERT_EQ(handler.messages.size(), 2u);
-    EXPECT_EQ(handler.messages[1].text, "Cannot read " + dir + "/bom.pro: Unexpected UTF-8 BOM");
+    EXPECT_EQ(handler.messages[1].text, "Cannot read " + root + "/bom.pro: Unexpected UTF-8 BOM");
 
-    ProParsedFile *good = parser.parseFile(qs(dir + "/good.pro"), 0);
+    ProParsedFile *good = parser.parseFile(qs(root + "/good.pro"), 0);
     ASSERT_NE(good, nullptr);
     EXPECT_TRUE(good->isOk());
-    EXPECT_EQ(good->id(), CobbleFileStore::idForFile(qs(dir + "/good.pro"), CobbleFileStore::LookupOnly));
+    EXPECT_EQ(good->id(), CobbleFileStore::idForFile(qs(root + "/good.pro"), CobbleFileStore::LookupOnly));
     EXPECT_NE(good->id(), 0);
-    EXPECT_EQ(toStd(good->fileName()), dir + "/good.pro");
+    EXPECT_EQ(toStd(good->fileName()), root + "/good.pro");
     EXPECT_EQ(tokendump::hexUnits(good->tokens()), units("0001 0001 0009 0058 0000 0001 'X' 0002 0000 0208 0001 '1' 0007"));
     good->deref();
 }

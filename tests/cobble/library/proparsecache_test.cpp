@@ -5,7 +5,7 @@
 #include "library/proparsecache.h"
 #include "library/protokens.h"
 
-#include "tests/corelib/io/filetestutil.h"
+#include "dirtestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +26,12 @@ public:
     std::vector<std::string> messages;
 };
 
-class ProParseCacheTest : public ::testing::Test
+class ProParseCacheTest : public dirtest::TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/proparsecache_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char *real = realpath(tmpl, nullptr);
-        realDir = real;
-        std::free(real);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    ZvString path(const std::string &name) const { return qat(name); }
+    void write(const std::string &name, const std::string &text) const { filetest::writeFile(at(name), text); }
 
-    ZvString path(const std::string &name) const { return qs(dir + "/" + name); }
-    void write(const std::string &name, const std::string &text) const { filetest::writeFile(dir + "/" + name, text); }
-
-    std::string dir;
-    std::string realDir;
     CobbleFileStore store;
     ProParseCache cache;
     CountingHandler handler;
@@ -63,7 +50,7 @@ TEST_F(ProParseCacheTest, SameFileIsSharedAndSqueezed)
     EXPECT_EQ(second, first);
     EXPECT_EQ(first->refCount(), 3);
     EXPECT_EQ(first->tokens().capacity(), first->tokens().size());
-    EXPECT_EQ(toStd(first->directory()), realDir);
+    EXPECT_EQ(toStd(first->directory()), root); // the fixture path is already canonical
     second->deref();
     EXPECT_EQ(first->refCount(), 2);
     first->deref(); // the cache's reference remains

@@ -14,10 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dirtest {
@@ -68,8 +66,7 @@ protected:
 
     static bool isRoot() { return ::geteuid() == 0; }
 
-    // File modes do not bind the superuser, so permission checks run in a
-    // child that has become an ordinary user owning the fixture tree. The
+    // Permission checks run as an ordinary user who owns the fixture tree; the
     // child's failures are printed there and fail the test here.
     void runWithoutRootRights(const std::function<void()> &body)
     {
@@ -77,23 +74,13 @@ protected:
             body();
             return;
         }
-        const uid_t user = 65534;
-        setTreeOwner(user);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
-                ::_exit(3);
+        setTreeOwner(filetest::ordinaryUser);
+        const bool held = filetest::runAsOrdinaryUser([&] {
             body();
-            std::fflush(nullptr);
-            ::_exit(testing::Test::HasFailure() ? 1 : 0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+            return !testing::Test::HasFailure();
+        });
         setTreeOwner(0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the unprivileged child ended with status " << status;
+        EXPECT_TRUE(held) << "the check failed as an ordinary user";
     }
 
     void setTreeOwner(uid_t user)

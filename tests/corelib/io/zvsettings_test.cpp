@@ -105,22 +105,6 @@ protected:
     mode_t savedMask = 022;
 };
 
-// Runs a check in a child process without root's right to ignore file modes,
-// so that read-only files and directories mean what they say.
-bool runUnprivileged(const std::function<bool()> &check)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(SettingsTest, SearchListOrderAndFallbacks)
 {
     // File n of the list holds the keys r1 to rn, each with the value n: when
@@ -475,20 +459,20 @@ TEST_F(SettingsTest, ReadOnlyDirectoryOrFile)
 
     // The directory takes no temporary file, but the file itself is writable:
     // it is rewritten in place.
-    EXPECT_TRUE(runUnprivileged([&] {
+    EXPECT_TRUE(runAsOrdinaryUser([&] {
         ZvSettings s(qs(dir + "/in-place.ini"), ZvSettings::IniFileFormat);
         s.setValue(qs("b"), 2);
         return s.status() == ZvSettings::StatusOk && readFile(dir + "/in-place.ini") == "[General]\na=1\nb=2\n";
     }));
     // A read-only file is not touched; the change stays in memory.
-    EXPECT_TRUE(runUnprivileged([&] {
+    EXPECT_TRUE(runAsOrdinaryUser([&] {
         ZvSettings s(qs(path("locked.ini")), ZvSettings::IniFileFormat);
         s.setValue(qs("b"), 2);
         return s.status() == ZvSettings::StatusAccessError && str(s.value(qs("b"))) == "2"
             && readFile(path("locked.ini")) == "[General]\na=1\n";
     }));
     // A missing file in a read-only directory cannot be created.
-    EXPECT_TRUE(runUnprivileged([&] {
+    EXPECT_TRUE(runAsOrdinaryUser([&] {
         ZvSettings s(qs(dir + "/missing.ini"), ZvSettings::IniFileFormat);
         s.setValue(qs("b"), 2);
         return !s.d_func()->isWritable() && s.status() == ZvSettings::StatusAccessError
@@ -497,7 +481,7 @@ TEST_F(SettingsTest, ReadOnlyDirectoryOrFile)
     // An existing file that cannot be read gives an access error and no values.
     writeFile(path("unreadable.ini"), "[General]\na=1\n");
     ::chmod(path("unreadable.ini").c_str(), 0222);
-    EXPECT_TRUE(runUnprivileged([&] {
+    EXPECT_TRUE(runAsOrdinaryUser([&] {
         ZvSettings s(qs(path("unreadable.ini")), ZvSettings::IniFileFormat);
         return s.status() == ZvSettings::StatusAccessError && !s.value(qs("a")).isValid();
     }));
