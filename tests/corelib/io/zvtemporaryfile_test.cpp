@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -119,6 +120,16 @@ protected:
         return names;
     }
 
+    // Runs body with unnamed files (where the file system makes them) and
+    // then with them refused, so that named files are made instead.
+    void forBothCreationModes(const std::function<void(bool unnamed)> &body) const
+    {
+        if (unnamedSupported())
+            body(true);
+        failUnnamedFiles();
+        body(false);
+    }
+
     // Whether this file system creates files without names at all.
     bool unnamedSupported() const
     {
@@ -212,11 +223,7 @@ TEST_F(TemporaryFileTest, GeneratingWithoutPlaceholderStops)
 
 TEST_F(TemporaryFileTest, OpenCreatesDistinctPrivateFiles)
 {
-    for (bool unnamed : { true, false }) {
-        if (unnamed && !unnamedSupported())
-            continue;
-        if (!unnamed)
-            failUnnamedFiles();
+    forBothCreationModes([&](bool unnamed) {
         std::set<std::string> names;
         for (int i = 0; i < 5; ++i) {
             ZvTemporaryFile file(qs("subXXXXXX.txt"));
@@ -234,7 +241,7 @@ TEST_F(TemporaryFileTest, OpenCreatesDistinctPrivateFiles)
         for (const std::string &name : names)
             std::filesystem::remove(name);
         VelaPrivate::setSystemCallsForTesting(nullptr);
-    }
+    });
 }
 
 TEST_F(TemporaryFileTest, UnnamedFileGetsItsNameOnlyWhenAsked)
@@ -272,11 +279,7 @@ TEST_F(TemporaryFileTest, NoFileNameBeforeOpen)
 
 TEST_F(TemporaryFileTest, AutoRemove)
 {
-    for (bool unnamed : { true, false }) {
-        if (unnamed && !unnamedSupported())
-            continue;
-        if (!unnamed)
-            failUnnamedFiles();
+    forBothCreationModes([&](bool unnamed) {
         for (bool autoRemove : { true, false }) {
             std::string name;
             {
@@ -290,7 +293,7 @@ TEST_F(TemporaryFileTest, AutoRemove)
             std::filesystem::remove(name);
         }
         VelaPrivate::setSystemCallsForTesting(nullptr);
-    }
+    });
 }
 
 TEST_F(TemporaryFileTest, WithoutUnnamedFilesNamedFilesAreCreated)
@@ -389,11 +392,7 @@ TEST_F(TemporaryFileTest, TemplateChangesTakeEffectAtNextCreation)
 
 TEST_F(TemporaryFileTest, CloseKeepsTheFileForReopening)
 {
-    for (bool unnamed : { true, false }) {
-        if (unnamed && !unnamedSupported())
-            continue;
-        if (!unnamed)
-            failUnnamedFiles();
+    forBothCreationModes([&](bool unnamed) {
         ZvTemporaryFile file(qs("reXXXXXX"));
         ASSERT_TRUE(file.open(IO::ReadWrite));
         EXPECT_EQ(file.write("kept"), 4);
@@ -407,7 +406,7 @@ TEST_F(TemporaryFileTest, CloseKeepsTheFileForReopening)
         file.close();
         EXPECT_EQ(entries().size(), unnamed ? 0u : 1u);
         VelaPrivate::setSystemCallsForTesting(nullptr);
-    }
+    });
 }
 
 TEST_F(TemporaryFileTest, RemoveThenOpen)
@@ -447,11 +446,7 @@ TEST_F(TemporaryFileTest, RemoveThenOpen)
 
 TEST_F(TemporaryFileTest, RenameKeepsAutoRemove)
 {
-    for (bool unnamed : { true, false }) {
-        if (unnamed && !unnamedSupported())
-            continue;
-        if (!unnamed)
-            failUnnamedFiles();
+    forBothCreationModes([&](bool unnamed) {
         for (bool keep : { false, true }) {
             const std::string target = path(keep ? "kept" : "dropped");
             {
@@ -470,16 +465,12 @@ TEST_F(TemporaryFileTest, RenameKeepsAutoRemove)
         }
         std::filesystem::remove(path("kept"));
         VelaPrivate::setSystemCallsForTesting(nullptr);
-    }
+    });
 }
 
 TEST_F(TemporaryFileTest, RenameNeverReplaces)
 {
-    for (bool unnamed : { true, false }) {
-        if (unnamed && !unnamedSupported())
-            continue;
-        if (!unnamed)
-            failUnnamedFiles();
+    forBothCreationModes([&](bool) {
         writeFile(path("target"), "precious");
         ZvTemporaryFile file(qs("mvXXXXXX"));
         ASSERT_TRUE(file.open(IO::ReadWrite));
@@ -490,7 +481,7 @@ TEST_F(TemporaryFileTest, RenameNeverReplaces)
         EXPECT_EQ(readFile(path("target")), "precious");
         std::filesystem::remove(path("target"));
         VelaPrivate::setSystemCallsForTesting(nullptr);
-    }
+    });
 }
 
 // The engine alone, as a replacing writer uses it.
