@@ -79,7 +79,7 @@ void BM_zvFindByteArray(benchmark::State &state)
                                       int(c.needle.size()));
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(c.haystack.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(c.haystack.size()));
 }
 
 void BM_ByteArrayIndexOf(benchmark::State &state)
@@ -91,7 +91,7 @@ void BM_ByteArrayIndexOf(benchmark::State &state)
         const int r = hay.indexOf(needle);
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(c.haystack.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(c.haystack.size()));
 }
 
 void BM_MatcherIndexIn(benchmark::State &state)
@@ -103,7 +103,7 @@ void BM_MatcherIndexIn(benchmark::State &state)
         const int r = matcher.indexIn(hay);
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(c.haystack.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(c.haystack.size()));
 }
 
 void BM_memmem(benchmark::State &state)
@@ -113,7 +113,7 @@ void BM_memmem(benchmark::State &state)
         const void *r = memmem(c.haystack.data(), c.haystack.size(), c.needle.data(), c.needle.size());
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(c.haystack.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(c.haystack.size()));
 }
 
 BENCHMARK(BM_zvFindByteArray)->DenseRange(0, 5);

@@ -63,7 +63,7 @@ void BM_readAll_ours(benchmark::State &state)
         if (all.size() != 50 << 20)
             state.SkipWithError("short read");
     }
-    state.SetBytesProcessed(state.iterations() * (qint64(50) << 20));
+    state.SetBytesProcessed(state.iterations() * (zvint64(50) << 20));
 }
 
 void BM_readAll_read2(benchmark::State &state)
@@ -83,20 +83,20 @@ void BM_readAll_read2(benchmark::State &state)
         if (got != size_t(50) << 20)
             state.SkipWithError("short read");
     }
-    state.SetBytesProcessed(state.iterations() * (qint64(50) << 20));
+    state.SetBytesProcessed(state.iterations() * (zvint64(50) << 20));
 }
 
-constexpr qint64 smallReadTotal = 4 << 20;
+constexpr zvint64 smallReadTotal = 4 << 20;
 
 void BM_smallReads_ours(benchmark::State &state)
 {
-    const qint64 chunk = state.range(0);
+    const zvint64 chunk = state.range(0);
     const ZvString name = zvPath(bigFile());
     char buffer[4096];
     for (auto _ : state) {
         ZvFile file(name);
         file.open(ZvIODevice::ReadOnly);
-        for (qint64 done = 0; done < smallReadTotal; done += chunk)
+        for (zvint64 done = 0; done < smallReadTotal; done += chunk)
             benchmark::DoNotOptimize(file.read(buffer, chunk));
     }
     state.SetBytesProcessed(state.iterations() * smallReadTotal);
@@ -108,24 +108,24 @@ void BM_smallReads_std(benchmark::State &state)
     char buffer[4096];
     for (auto _ : state) {
         FILE *f = std::fopen(bigFile().c_str(), "rb");
-        for (qint64 done = 0; done < smallReadTotal; done += qint64(chunk))
+        for (zvint64 done = 0; done < smallReadTotal; done += zvint64(chunk))
             benchmark::DoNotOptimize(std::fread(buffer, 1, chunk, f));
         std::fclose(f);
     }
     state.SetBytesProcessed(state.iterations() * smallReadTotal);
 }
 
-constexpr qint64 writeTotal = 8 << 20;
+constexpr zvint64 writeTotal = 8 << 20;
 
 void BM_write_ours(benchmark::State &state)
 {
-    const qint64 chunk = state.range(0);
+    const zvint64 chunk = state.range(0);
     const std::string data(size_t(chunk), 'w');
     const ZvString name = zvPath(benchDir() + "/out_ours");
     for (auto _ : state) {
         ZvFile file(name);
         file.open(ZvIODevice::WriteOnly);
-        for (qint64 done = 0; done < writeTotal; done += chunk)
+        for (zvint64 done = 0; done < writeTotal; done += chunk)
             file.write(data.data(), chunk);
         file.close();
     }
@@ -139,7 +139,7 @@ void BM_write_std(benchmark::State &state)
     const std::string name = benchDir() + "/out_std";
     for (auto _ : state) {
         FILE *f = std::fopen(name.c_str(), "wb");
-        for (qint64 done = 0; done < writeTotal; done += qint64(chunk))
+        for (zvint64 done = 0; done < writeTotal; done += zvint64(chunk))
             std::fwrite(data.data(), 1, chunk, f);
         std::fclose(f);
     }

@@ -58,7 +58,7 @@ void BM_ZvJsonDocumentFromJson(benchmark::State &state)
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(d.array().size());
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(doc.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(doc.size()));
 }
 
 std::string writeTempFile()
@@ -109,7 +109,7 @@ void BM_PythonJsonLoads(benchmark::State &state)
         }
         state.SetIterationTime(std::strtod(out.c_str(), nullptr));
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(document().size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(document().size()));
 }
 
 // The whole process: start-up, reading the file and parsing.
@@ -130,7 +130,7 @@ void BM_JqEmpty(benchmark::State &state)
         }
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(document().size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(document().size()));
 }
 
 BENCHMARK(BM_ZvJsonDocumentFromJson)->Unit(benchmark::kMillisecond)->Iterations(5);

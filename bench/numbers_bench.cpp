@@ -35,7 +35,7 @@ std::vector<double> makeDoubles()
     for (int i = 0; i < kCount; ++i) {
         double d = mantissa(rng) * std::pow(10.0, exponent(rng));
         if (i % 2)
-            d = double(qint64(d * 1000)) / 1000; // short texts too
+            d = double(zvint64(d * 1000)) / 1000; // short texts too
         v.push_back(i % 3 ? d : -d);
     }
     return v;
@@ -57,7 +57,7 @@ std::vector<std::string> makeIntegerTexts()
     std::mt19937_64 rng(11);
     std::vector<std::string> texts;
     for (int i = 0; i < kCount; ++i) {
-        const qint64 v = qint64(rng() >> (rng() % 60));
+        const zvint64 v = zvint64(rng() >> (rng() % 60));
         texts.push_back(std::to_string(i % 2 ? v : -v));
     }
     return texts;
@@ -251,11 +251,11 @@ BENCHMARK(BM_stdFromCharsInteger);
 
 void BM_ZvStringNumberInteger(benchmark::State &state)
 {
-    std::vector<qlonglong> values;
+    std::vector<zvlonglong> values;
     for (const std::string &t : integerTexts())
         values.push_back(std::strtoll(t.c_str(), nullptr, 10));
     for (auto _ : state) {
-        for (qlonglong v : values)
+        for (zvlonglong v : values)
             benchmark::DoNotOptimize(ZvString::number(v));
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -264,11 +264,11 @@ BENCHMARK(BM_ZvStringNumberInteger);
 
 void BM_stdToCharsInteger(benchmark::State &state)
 {
-    std::vector<qlonglong> values;
+    std::vector<zvlonglong> values;
     for (const std::string &t : integerTexts())
         values.push_back(std::strtoll(t.c_str(), nullptr, 10));
     for (auto _ : state) {
-        for (qlonglong v : values) {
+        for (zvlonglong v : values) {
             char buf[24];
             benchmark::DoNotOptimize(std::to_chars(buf, buf + sizeof buf, v));
             benchmark::DoNotOptimize(buf);

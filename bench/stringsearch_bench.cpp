@@ -70,8 +70,8 @@ void run(benchmark::State &state, Shape shape, Kind kind)
     const ZvString needle(reinterpret_cast<const ZvChar *>(in.needle.data()), int(in.needle.size()));
     const std::u16string_view hayView(in.haystack);
     const std::u16string_view needleView(in.needle);
-    const qint64 expected = qint64(in.haystack.size() - in.needle.size());
-    qint64 found = -1;
+    const zvint64 expected = zvint64(in.haystack.size() - in.needle.size());
+    zvint64 found = -1;
     switch (kind) {
     case Ours:
         for (auto _ : state) {
@@ -81,7 +81,7 @@ void run(benchmark::State &state, Shape shape, Kind kind)
         break;
     case Find:
         for (auto _ : state) {
-            found = qint64(hayView.find(needleView));
+            found = zvint64(hayView.find(needleView));
             benchmark::DoNotOptimize(found);
         }
         break;
@@ -90,14 +90,14 @@ void run(benchmark::State &state, Shape shape, Kind kind)
             // The searcher's setup is part of one search, as the table is for indexOf.
             const std::boyer_moore_horspool_searcher searcher(needleView.begin(), needleView.end());
             const auto it = std::search(hayView.begin(), hayView.end(), searcher);
-            found = qint64(it - hayView.begin());
+            found = zvint64(it - hayView.begin());
             benchmark::DoNotOptimize(found);
         }
         break;
     }
     if (found != expected)
         state.SkipWithError("wrong position");
-    state.SetBytesProcessed(state.iterations() * qint64(in.haystack.size()) * 2);
+    state.SetBytesProcessed(state.iterations() * zvint64(in.haystack.size()) * 2);
 }
 
 std::string benchName(const Shape &s, Kind kind)

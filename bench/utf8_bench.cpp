@@ -100,7 +100,7 @@ void BM_ZvUtf8ToBuffer(benchmark::State &state)
         benchmark::DoNotOptimize(end);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(t.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(t.size()));
 }
 
 void BM_ZvStringFromUtf8(benchmark::State &state)
@@ -110,7 +110,7 @@ void BM_ZvStringFromUtf8(benchmark::State &state)
         ZvString s = ZvString::fromUtf8(t.data(), int(t.size()));
         benchmark::DoNotOptimize(s.constData());
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(t.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(t.size()));
 }
 
 void BM_Iconv(benchmark::State &state)
@@ -138,7 +138,7 @@ void BM_Iconv(benchmark::State &state)
         }
     }
     iconv_close(cd);
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(t.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(t.size()));
 }
 
 #ifdef VELA_BENCH_WITH_ICU
@@ -159,7 +159,7 @@ void BM_IcuFromUtf8(benchmark::State &state)
             break;
         }
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(t.size()));
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(t.size()));
 }
 #endif
 

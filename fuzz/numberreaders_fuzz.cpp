@@ -51,7 +51,7 @@ void checkSignedReaders(const char *t, int base)
     const size_t tlen = std::strlen(t);
     errno = 0;
     const char *end = nullptr;
-    const qlonglong classic = zvstrtoll(t, &end, base);
+    const zvlonglong classic = zvstrtoll(t, &end, base);
     const int err = errno;
     FUZZ_CHECK(end >= t && end <= t + tlen);
     if (err == EINVAL)
@@ -69,7 +69,7 @@ void checkSignedReaders(const char *t, int base)
 
     bool ok = false;
     const char *vend = nullptr;
-    const qlonglong validated = zvstrtoll(t, &vend, base, &ok);
+    const zvlonglong validated = zvstrtoll(t, &vend, base, &ok);
     FUZZ_CHECK(vend == end);
     if (ok) {
         FUZZ_CHECK(validated == classic && err != ERANGE && end != t);
@@ -79,7 +79,7 @@ void checkSignedReaders(const char *t, int base)
         if (b == 10 || validated >= 0) {
             FUZZ_CHECK(ZvByteArray::number(validated, b).toLongLong(&back, b) == validated && back);
         } else {
-            const qulonglong twos = qulonglong(validated);
+            const zvulonglong twos = zvulonglong(validated);
             FUZZ_CHECK(ZvByteArray::number(validated, b).toULongLong(&back, b) == twos && back);
         }
     } else {
@@ -88,7 +88,7 @@ void checkSignedReaders(const char *t, int base)
     }
 
     bool whole = false;
-    const qlonglong w = ZvLocaleData::bytesToLongLong(t, base, &whole);
+    const zvlonglong w = ZvLocaleData::bytesToLongLong(t, base, &whole);
     FUZZ_CHECK(whole == (*t && ok && onlySpaceFrom(end)));
     FUZZ_CHECK(w == (whole ? validated : 0));
 }
@@ -97,7 +97,7 @@ void checkUnsignedReaders(const char *t, int base)
 {
     errno = 0;
     const char *end = nullptr;
-    const qulonglong classic = zvstrtoull(t, &end, base);
+    const zvulonglong classic = zvstrtoull(t, &end, base);
     const int err = errno;
     FUZZ_CHECK(end >= t && end <= t + std::strlen(t));
 
@@ -112,7 +112,7 @@ void checkUnsignedReaders(const char *t, int base)
     }
 
     bool ok = false;
-    const qulonglong validated = zvstrtoull(t, nullptr, base, &ok);
+    const zvulonglong validated = zvstrtoull(t, nullptr, base, &ok);
     const char *p = t;
     while (isSpace(*p))
         ++p;
@@ -127,7 +127,7 @@ void checkUnsignedReaders(const char *t, int base)
     }
 
     bool whole = false;
-    const qulonglong w = ZvLocaleData::bytesToUnsLongLong(t, base, &whole);
+    const zvulonglong w = ZvLocaleData::bytesToUnsLongLong(t, base, &whole);
     FUZZ_CHECK(whole == (*t && ok && onlySpaceFrom(end)));
     FUZZ_CHECK(w == (whole ? validated : 0));
 }
@@ -171,7 +171,7 @@ void checkByteArrayConversions(const char *bytes, int len, const char *t, int ba
     const ZvByteArray raw = ZvByteArray::fromRawData(bytes, len);
 
     bool ok = false;
-    const qlonglong ll = raw.toLongLong(&ok, base);
+    const zvlonglong ll = raw.toLongLong(&ok, base);
     bool expectedOk = false;
     FUZZ_CHECK(ll == ZvLocaleData::bytesToLongLong(t, base, &expectedOk) && ok == expectedOk);
 
@@ -181,7 +181,7 @@ void checkByteArrayConversions(const char *bytes, int len, const char *t, int ba
     FUZZ_CHECK(i == (intOk ? int(ll) : 0));
 
     bool uok = false;
-    const qulonglong ull = raw.toULongLong(&uok, base);
+    const zvulonglong ull = raw.toULongLong(&uok, base);
     FUZZ_CHECK(ull == ZvLocaleData::bytesToUnsLongLong(t, base, &expectedOk) && uok == expectedOk);
 
     bool dok = false;
@@ -234,7 +234,7 @@ void checkStringConversions(const char *bytes, int len, int base)
     }
 
     bool ok = false;
-    const qlonglong ll = text.toLongLong(&ok, base);
+    const zvlonglong ll = text.toLongLong(&ok, base);
     if (ok) {
         FUZZ_CHECK(ZvString::number(ll, base == 0 || base == 16 ? 16 : base).size() > 0);
         bool back = false;

@@ -18,7 +18,7 @@ public:
     };
 
     // The largest file that readFile takes: the most units one string holds.
-    static constexpr qint64 MaxReadableFileSize = 1073741800;
+    static constexpr zvint64 MaxReadableFileSize = 1073741800;
 
     enum StoreFlag {
         StoreExecutable = 0x1, // writeFile: the written file is to be executable

@@ -10,8 +10,8 @@ namespace {
 
 // The largest token text the parser builds: a string block is limited to
 // 2 GiB, which leaves a little under 2^30 units.
-constexpr qint64 MaxTokenUnits = (qint64(1) << 30) - 64;
-static_assert((qint64(CobbleParser::MaxTextLength) + 1) * 7 <= MaxTokenUnits,
+constexpr zvint64 MaxTokenUnits = (zvint64(1) << 30) - 64;
+static_assert((zvint64(CobbleParser::MaxTextLength) + 1) * 7 <= MaxTokenUnits,
               "the worst-case token text of the longest text must fit in one string");
 
 enum Keyword {
@@ -686,8 +686,8 @@ void CobbleParser::writeParseTimeText(int keyword, bool wordStart, const ushort 
         // Room for what is written in both buffers (the scratch is copied
         // into the token text later), the name and the worst case of the
         // rest of the text.
-        const qint64 written = m_inScratch ? (m_tok - m_tokBase) + (m_ptr - m_scratchBase) : m_ptr - m_tokBase;
-        const qint64 needed = written + (qint64(m_textEnd - cur) + 2) * 7 + text.size();
+        const zvint64 written = m_inScratch ? (m_tok - m_tokBase) + (m_ptr - m_scratchBase) : m_ptr - m_tokBase;
+        const zvint64 needed = written + (zvint64(m_textEnd - cur) + 2) * 7 + text.size();
         if (needed > m_tokens.size() && !growBuffers(needed))
             return;
         break;
@@ -710,7 +710,7 @@ void CobbleParser::writeParseTimeText(int keyword, bool wordStart, const ushort 
     m_ptr += text.size();
 }
 
-bool CobbleParser::growBuffers(qint64 needed)
+bool CobbleParser::growBuffers(zvint64 needed)
 {
     if (needed > MaxTokenUnits) {
         if (!m_tooLargeReported) {

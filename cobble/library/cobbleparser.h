@@ -88,7 +88,7 @@ private:
     void endWord();
     bool atWordStart() const { return m_wordStart && !m_literal; }
     bool fitsWord(int length);
-    bool growBuffers(qint64 needed);
+    bool growBuffers(zvint64 needed);
 
     // ---- statements ----
     void startAssignment(ushort op);

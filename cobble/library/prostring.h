@@ -107,7 +107,7 @@ public:
     int compare(const ProString &other, Vela::CaseSensitivity cs = Vela::CaseSensitive) const;
 
     int toInt(bool *ok = nullptr, int base = 10) const { return toStringRef().toInt(ok, base); }
-    qlonglong toLongLong(bool *ok = nullptr, int base = 10) const { return toStringRef().toLongLong(ok, base); }
+    zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const { return toStringRef().toLongLong(ok, base); }
 
     // Exact, case-sensitive, lengths first.
     bool operator==(const ProString &other) const;

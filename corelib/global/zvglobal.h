@@ -5,22 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
-typedef std::int8_t qint8;
-typedef std::uint8_t quint8;
-typedef std::int16_t qint16;
-typedef std::uint16_t quint16;
-typedef std::int32_t qint32;
-typedef std::uint32_t quint32;
-typedef long long qint64;
-typedef unsigned long long quint64;
-typedef long long qlonglong;
-typedef unsigned long long qulonglong;
+typedef std::int8_t zvint8;
+typedef std::uint8_t zvuint8;
+typedef std::int16_t zvint16;
+typedef std::uint16_t zvuint16;
+typedef std::int32_t zvint32;
+typedef std::uint32_t zvuint32;
+typedef long long zvint64;
+typedef unsigned long long zvuint64;
+typedef long long zvlonglong;
+typedef unsigned long long zvulonglong;
 typedef unsigned char uchar;
 typedef unsigned short ushort;
 typedef unsigned int uint;
-typedef std::uintptr_t quintptr;
-typedef std::ptrdiff_t qptrdiff;
-typedef std::ptrdiff_t qsizetype;
+typedef std::uintptr_t zvuintptr;
+typedef std::ptrdiff_t zvptrdiff;
+typedef std::ptrdiff_t zvsizetype;
 
 #define ZV_ALIGNOF(type) alignof(type)
 #define ZV_LIKELY(expr) __builtin_expect(!!(expr), true)

@@ -24,7 +24,7 @@ ssize_t realRead(int fd, void *buffer, size_t size)
 const VelaPrivate::ZvRandomSystemCalls realCalls = { realOpen, realRead };
 const VelaPrivate::ZvRandomSystemCalls *calls = &realCalls;
 
-quint32 fallbackSeed = 0;
+zvuint32 fallbackSeed = 0;
 
 // The device descriptor plus one: 0 not yet opened, -1 opening failed for good.
 struct RandomDevice
@@ -63,33 +63,33 @@ int deviceDescriptor() noexcept
 }
 
 // Words the device supplied, from the start of the buffer.
-qsizetype fillFromDevice(quint32 *buffer, qsizetype count) noexcept
+zvsizetype fillFromDevice(zvuint32 *buffer, zvsizetype count) noexcept
 {
     const int fd = deviceDescriptor();
     if (fd == -1)
         return 0;
     ssize_t got;
     do {
-        got = calls->read(fd, buffer, size_t(count) * sizeof(quint32));
+        got = calls->read(fd, buffer, size_t(count) * sizeof(zvuint32));
     } while (got == -1 && errno == EINTR);
     if (got < 0)
         got = 0;
     if (got >= 4)
         fallbackSeed ^= buffer[0];
-    return qsizetype(got) / qsizetype(sizeof(quint32));
+    return zvsizetype(got) / zvsizetype(sizeof(zvuint32));
 }
 
-quint32 addressWord(const void *address) noexcept
+zvuint32 addressWord(const void *address) noexcept
 {
-    return quint32(reinterpret_cast<quintptr>(address) >> 8);
+    return zvuint32(reinterpret_cast<zvuintptr>(address) >> 8);
 }
 
 // Seeds a standard MT19937 from what the process knows about itself.
-void fallbackFill(quint32 *buffer, qsizetype count) noexcept
+void fallbackFill(zvuint32 *buffer, zvsizetype count) noexcept
 {
     if (count <= 0)
         return;
-    quint32 seeds[12];
+    zvuint32 seeds[12];
     int n = 0;
     const int local = 0;
     seeds[n++] = addressWord(&fallbackSeed);
@@ -104,20 +104,20 @@ void fallbackFill(quint32 *buffer, qsizetype count) noexcept
         n += 4;
     }
     if (const unsigned long base = getauxval(AT_BASE))
-        seeds[n++] = quint32(base >> 8);
+        seeds[n++] = zvuint32(base >> 8);
     if (const unsigned long vdso = getauxval(AT_SYSINFO_EHDR))
-        seeds[n++] = quint32(vdso >> 8);
+        seeds[n++] = zvuint32(vdso >> 8);
 
     std::seed_seq sequence(seeds, seeds + n);
     std::mt19937 generator(sequence);
-    for (qsizetype i = 0; i < count; ++i)
-        buffer[i] = quint32(generator());
+    for (zvsizetype i = 0; i < count; ++i)
+        buffer[i] = zvuint32(generator());
     fallbackSeed ^= buffer[0];
 }
 
-void systemFill(quint32 *buffer, qsizetype count) noexcept
+void systemFill(zvuint32 *buffer, zvsizetype count) noexcept
 {
-    const qsizetype filled = fillFromDevice(buffer, count);
+    const zvsizetype filled = fillFromDevice(buffer, count);
     fallbackFill(buffer + filled, count - filled);
 }
 
@@ -131,7 +131,7 @@ void setRandomSystemCallsForTesting(const ZvRandomSystemCalls *replacement) noex
     calls = replacement ? replacement : &realCalls;
 }
 
-quint32 randomFallbackSeed() noexcept
+zvuint32 randomFallbackSeed() noexcept
 {
     return fallbackSeed;
 }
@@ -140,18 +140,18 @@ quint32 randomFallbackSeed() noexcept
 
 void ZvRandomGenerator::_fillRange(void *begin, void *end) noexcept
 {
-    assert((reinterpret_cast<quintptr>(begin) & 3) == 0);
-    assert((reinterpret_cast<quintptr>(end) & 3) == 0);
-    quint32 *words = static_cast<quint32 *>(begin);
-    const qsizetype count = static_cast<quint32 *>(end) - words;
+    assert((reinterpret_cast<zvuintptr>(begin) & 3) == 0);
+    assert((reinterpret_cast<zvuintptr>(end) & 3) == 0);
+    zvuint32 *words = static_cast<zvuint32 *>(begin);
+    const zvsizetype count = static_cast<zvuint32 *>(end) - words;
     if (m_type == SystemType) {
         systemFill(words, count);
         return;
     }
-    for (qsizetype i = 0; i < count; ++i) {
+    for (zvsizetype i = 0; i < count; ++i) {
         if (m_index >= StateSize)
             twist();
-        quint32 y = m_state[m_index++];
+        zvuint32 y = m_state[m_index++];
         y ^= y >> 11;
         y ^= (y << 7) & 0x9d2c5680u;
         y ^= (y << 15) & 0xefc60000u;
@@ -164,8 +164,8 @@ void ZvRandomGenerator::twist() noexcept
 {
     constexpr int m = 397;
     for (int i = 0; i < StateSize; ++i) {
-        const quint32 y = (m_state[i] & 0x80000000u) | (m_state[(i + 1) % StateSize] & 0x7fffffffu);
-        quint32 next = m_state[(i + m) % StateSize] ^ (y >> 1);
+        const zvuint32 y = (m_state[i] & 0x80000000u) | (m_state[(i + 1) % StateSize] & 0x7fffffffu);
+        zvuint32 next = m_state[(i + m) % StateSize] ^ (y >> 1);
         if (y & 1)
             next ^= 0x9908b0dfu;
         m_state[i] = next;

@@ -11,25 +11,25 @@ public:
     enum Type { SystemType = 0, MersenneTwisterType = 1 };
     static constexpr int StateSize = 624;
 
-    quint32 generate() noexcept
+    zvuint32 generate() noexcept
     {
-        quint32 value;
+        zvuint32 value;
         _fillRange(&value, &value + 1);
         return value;
     }
-    quint64 generate64() noexcept
+    zvuint64 generate64() noexcept
     {
-        quint32 words[2];
+        zvuint32 words[2];
         _fillRange(words, words + 2);
-        return quint64(words[0]) | (quint64(words[1]) << 32);
+        return zvuint64(words[0]) | (zvuint64(words[1]) << 32);
     }
-    void fillRange(quint32 *buffer, qsizetype count) noexcept { _fillRange(buffer, buffer + count); }
+    void fillRange(zvuint32 *buffer, zvsizetype count) noexcept { _fillRange(buffer, buffer + count); }
 
     // Fills the 32-bit words [begin, end); both addresses are multiples of 4.
     void _fillRange(void *begin, void *end) noexcept;
 
     Type type() const noexcept { return Type(m_type); }
-    qsizetype stateIndex() const noexcept { return m_index; }
+    zvsizetype stateIndex() const noexcept { return m_index; }
 
     static ZvRandomGenerator *system() noexcept;
     static ZvRandomGenerator *global() noexcept;
@@ -41,15 +41,15 @@ protected:
 private:
     void twist() noexcept;
 
-    quint32 m_type;
-    quint32 m_state[StateSize] = {};
-    qsizetype m_index = StateSize;
+    zvuint32 m_type;
+    zvuint32 m_state[StateSize] = {};
+    zvsizetype m_index = StateSize;
 };
 
 class ZvRandomGenerator64 : public ZvRandomGenerator
 {
 public:
-    quint64 generate() noexcept { return generate64(); }
+    zvuint64 generate() noexcept { return generate64(); }
     static ZvRandomGenerator64 *system() noexcept;
 
 private:

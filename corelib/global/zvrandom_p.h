@@ -19,7 +19,7 @@ struct ZvRandomSystemCalls
 // remembered device, so that the next draw opens it again.
 void setRandomSystemCallsForTesting(const ZvRandomSystemCalls *calls) noexcept;
 // The fallback seed into which device and fallback output are mixed.
-quint32 randomFallbackSeed() noexcept;
+zvuint32 randomFallbackSeed() noexcept;
 
 } // namespace VelaPrivate
 

@@ -6,7 +6,7 @@
 
 // 1 when the host stores numbers least significant byte first (always, on the
 // x86-64 hosts the system runs on); set during static initialisation.
-extern const qint32 vela_host_little_endian;
+extern const zvint32 vela_host_little_endian;
 
 inline bool zvHostIsLittleEndian() noexcept
 {

@@ -29,7 +29,7 @@ ZvAbstractFileEngine *ZvAbstractFileEngine::create(const ZvString &fileName)
 
 ZvAbstractFileEngine::ZvAbstractFileEngine(ZvAbstractFileEnginePrivate &dd) : d_ptr(&dd)
 {
-    d_ptr->q_ptr = this;
+    d_ptr->publicObject = this;
 }
 
 ZvAbstractFileEngine::~ZvAbstractFileEngine()
@@ -41,9 +41,9 @@ bool ZvAbstractFileEngine::open(ZvIODevice::OpenMode) { return false; }
 bool ZvAbstractFileEngine::close() { return false; }
 bool ZvAbstractFileEngine::flush() { return false; }
 bool ZvAbstractFileEngine::syncToDisk() { return false; }
-qint64 ZvAbstractFileEngine::size() const { return 0; }
-qint64 ZvAbstractFileEngine::pos() const { return 0; }
-bool ZvAbstractFileEngine::seek(qint64) { return false; }
+zvint64 ZvAbstractFileEngine::size() const { return 0; }
+zvint64 ZvAbstractFileEngine::pos() const { return 0; }
+bool ZvAbstractFileEngine::seek(zvint64) { return false; }
 bool ZvAbstractFileEngine::isSequential() const { return false; }
 bool ZvAbstractFileEngine::remove() { return false; }
 bool ZvAbstractFileEngine::copy(const ZvString &) { return false; }
@@ -52,7 +52,7 @@ bool ZvAbstractFileEngine::renameOverwrite(const ZvString &) { return false; }
 bool ZvAbstractFileEngine::link(const ZvString &) { return false; }
 bool ZvAbstractFileEngine::mkdir(const ZvString &, bool) const { return false; }
 bool ZvAbstractFileEngine::rmdir(const ZvString &, bool) const { return false; }
-bool ZvAbstractFileEngine::setSize(qint64) { return false; }
+bool ZvAbstractFileEngine::setSize(zvint64) { return false; }
 bool ZvAbstractFileEngine::caseSensitive() const { return false; }
 bool ZvAbstractFileEngine::isRelativePath() const { return false; }
 
@@ -89,16 +89,16 @@ ZvAbstractFileEngineIterator *ZvAbstractFileEngine::endEntryList()
     return nullptr;
 }
 
-qint64 ZvAbstractFileEngine::read(char *, qint64) { return -1; }
+zvint64 ZvAbstractFileEngine::read(char *, zvint64) { return -1; }
 
-qint64 ZvAbstractFileEngine::readLine(char *data, qint64 maxlen)
+zvint64 ZvAbstractFileEngine::readLine(char *data, zvint64 maxlen)
 {
-    qint64 readSoFar = 0;
+    zvint64 readSoFar = 0;
     while (readSoFar < maxlen) {
         char c;
-        const qint64 readResult = read(&c, 1);
+        const zvint64 readResult = read(&c, 1);
         if (readResult <= 0)
-            return readSoFar > 0 ? readSoFar : qint64(-1);
+            return readSoFar > 0 ? readSoFar : zvint64(-1);
         data[readSoFar++] = c;
         if (c == '\n')
             return readSoFar;
@@ -106,7 +106,7 @@ qint64 ZvAbstractFileEngine::readLine(char *data, qint64 maxlen)
     return readSoFar;
 }
 
-qint64 ZvAbstractFileEngine::write(const char *, qint64) { return -1; }
+zvint64 ZvAbstractFileEngine::write(const char *, zvint64) { return -1; }
 bool ZvAbstractFileEngine::extension(Extension, const void *, void *) { return false; }
 bool ZvAbstractFileEngine::supportsExtension(Extension) const { return false; }
 
@@ -115,7 +115,7 @@ bool ZvAbstractFileEngine::atEnd() const
     return const_cast<ZvAbstractFileEngine *>(this)->extension(AtEndExtension);
 }
 
-uchar *ZvAbstractFileEngine::map(qint64 offset, qint64 size, ZvFileDevice::MemoryMapFlags flags)
+uchar *ZvAbstractFileEngine::map(zvint64 offset, zvint64 size, ZvFileDevice::MemoryMapFlags flags)
 {
     const MapExtensionOption option = { offset, size, flags };
     MapExtensionReturn result = { nullptr };

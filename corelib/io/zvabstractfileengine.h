@@ -64,8 +64,8 @@ public:
 
     struct MapExtensionOption
     {
-        qint64 offset;
-        qint64 size;
+        zvint64 offset;
+        zvint64 size;
         ZvFileDevice::MemoryMapFlags flags;
     };
     struct MapExtensionReturn
@@ -87,9 +87,9 @@ public:
     virtual bool close();
     virtual bool flush();
     virtual bool syncToDisk();
-    virtual qint64 size() const;
-    virtual qint64 pos() const;
-    virtual bool seek(qint64 pos);
+    virtual zvint64 size() const;
+    virtual zvint64 pos() const;
+    virtual bool seek(zvint64 pos);
     virtual bool isSequential() const;
     virtual bool remove();
     virtual bool copy(const ZvString &newName);
@@ -98,7 +98,7 @@ public:
     virtual bool link(const ZvString &newName);
     virtual bool mkdir(const ZvString &dirName, bool createParentDirectories) const;
     virtual bool rmdir(const ZvString &dirName, bool recurseParentDirectories) const;
-    virtual bool setSize(qint64 size);
+    virtual bool setSize(zvint64 size);
     virtual bool caseSensitive() const;
     virtual bool isRelativePath() const;
     virtual ZvStringList entryList(Filters filters, const ZvStringList &filterNames) const;
@@ -115,14 +115,14 @@ public:
     virtual bool cloneTo(ZvAbstractFileEngine *target);
     virtual ZvAbstractFileEngineIterator *beginEntryList(Filters filters, const ZvStringList &filterNames);
     virtual ZvAbstractFileEngineIterator *endEntryList();
-    virtual qint64 read(char *data, qint64 maxlen);
-    virtual qint64 readLine(char *data, qint64 maxlen);
-    virtual qint64 write(const char *data, qint64 len);
+    virtual zvint64 read(char *data, zvint64 maxlen);
+    virtual zvint64 readLine(char *data, zvint64 maxlen);
+    virtual zvint64 write(const char *data, zvint64 len);
     virtual bool extension(Extension extension, const void *option = nullptr, void *output = nullptr);
     virtual bool supportsExtension(Extension extension) const;
 
     bool atEnd() const;
-    uchar *map(qint64 offset, qint64 size, ZvFileDevice::MemoryMapFlags flags);
+    uchar *map(zvint64 offset, zvint64 size, ZvFileDevice::MemoryMapFlags flags);
     bool unmap(uchar *ptr);
 
     ZvFileDevice::FileError error() const;

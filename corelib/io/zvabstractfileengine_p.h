@@ -13,7 +13,7 @@ public:
 
     ZvFileDevice::FileError fileError = ZvFileDevice::UnspecifiedError;
     ZvString errorString;
-    ZvAbstractFileEngine *q_ptr = nullptr;
+    ZvAbstractFileEngine *publicObject = nullptr;
 };
 
 #endif // ZVABSTRACTFILEENGINE_P_H

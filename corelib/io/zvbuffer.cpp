@@ -12,10 +12,10 @@ public:
     ZvBufferPrivate() : buf(&defaultBuf) {}
 
     // The array itself is the buffer: peeking copies straight from it.
-    qint64 peek(char *data, qint64 maxSize) override;
-    ZvByteArray peek(qint64 maxSize) override;
+    zvint64 peek(char *data, zvint64 maxSize) override;
+    ZvByteArray peek(zvint64 maxSize) override;
 
-    qint64 bytesLeft() const noexcept { return std::max(qint64(buf->size()) - pos, qint64(0)); }
+    zvint64 bytesLeft() const noexcept { return std::max(zvint64(buf->size()) - pos, zvint64(0)); }
 
     ZvByteArray *buf;
     ZvByteArray defaultBuf;
@@ -23,20 +23,20 @@ public:
 
 // The caller may shrink its array while the buffer is open, so the position
 // can lie past the end; bytesLeft() is never negative.
-qint64 ZvBufferPrivate::peek(char *data, qint64 maxSize)
+zvint64 ZvBufferPrivate::peek(char *data, zvint64 maxSize)
 {
-    const qint64 readBytes = std::min(maxSize, bytesLeft());
+    const zvint64 readBytes = std::min(maxSize, bytesLeft());
     if (readBytes <= 0)
         return 0;
     std::memcpy(data, buf->constData() + pos, size_t(readBytes));
     return readBytes;
 }
 
-ZvByteArray ZvBufferPrivate::peek(qint64 maxSize)
+ZvByteArray ZvBufferPrivate::peek(zvint64 maxSize)
 {
     if (pos == 0 && maxSize >= buf->size())
         return *buf; // shares the storage
-    const qint64 readBytes = std::min(maxSize, bytesLeft());
+    const zvint64 readBytes = std::min(maxSize, bytesLeft());
     if (readBytes <= 0)
         return ZvByteArray();
     return ZvByteArray(buf->constData() + pos, int(readBytes));
@@ -88,28 +88,28 @@ void ZvBuffer::close()
     ZvIODevice::close();
 }
 
-qint64 ZvBuffer::pos() const
+zvint64 ZvBuffer::pos() const
 {
     return ZvIODevice::pos();
 }
 
-qint64 ZvBuffer::size() const
+zvint64 ZvBuffer::size() const
 {
-    return qint64(d_func()->buf->size());
+    return zvint64(d_func()->buf->size());
 }
 
-bool ZvBuffer::seek(qint64 pos)
+bool ZvBuffer::seek(zvint64 pos)
 {
     ZvBufferPrivate *const d = d_func();
-    if (pos > qint64(2147483647)) {
+    if (pos > zvint64(2147483647)) {
         zvWarning("ZvBuffer::seek: Invalid pos: %lld", pos);
         return false;
     }
-    const qint64 oldSize = d->buf->size();
+    const zvint64 oldSize = d->buf->size();
     if (pos > oldSize && isWritable()) {
         if (!seek(oldSize))
             return false;
-        const qint64 gapSize = pos - oldSize;
+        const zvint64 gapSize = pos - oldSize;
         // An array that ends at pos could never exist: refuse before making a
         // filler of that size.
         const bool fits = pos < ZvRingBuffer::MaxByteArraySize;
@@ -137,20 +137,20 @@ bool ZvBuffer::canReadLine() const
     return d->buf->indexOf('\n', int(pos())) != -1 || ZvIODevice::canReadLine();
 }
 
-qint64 ZvBuffer::readData(char *data, qint64 maxSize)
+zvint64 ZvBuffer::readData(char *data, zvint64 maxSize)
 {
     const ZvBufferPrivate *const d = d_func();
-    const qint64 len = std::min(maxSize, d->bytesLeft());
+    const zvint64 len = std::min(maxSize, d->bytesLeft());
     if (len <= 0)
         return 0;
     std::memcpy(data, d->buf->constData() + pos(), size_t(len));
     return len;
 }
 
-qint64 ZvBuffer::writeData(const char *data, qint64 maxSize)
+zvint64 ZvBuffer::writeData(const char *data, zvint64 maxSize)
 {
     ZvBufferPrivate *const d = d_func();
-    const qint64 required = pos() + maxSize;
+    const zvint64 required = pos() + maxSize;
     if (required >= ZvRingBuffer::MaxByteArraySize) {
         zvWarning("ZvBuffer::writeData: Memory allocation error");
         return -1;

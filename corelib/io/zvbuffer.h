@@ -22,15 +22,15 @@ public:
 
     bool open(OpenMode mode) override;
     void close() override;
-    qint64 pos() const override;
-    qint64 size() const override;
-    bool seek(qint64 pos) override;
+    zvint64 pos() const override;
+    zvint64 size() const override;
+    bool seek(zvint64 pos) override;
     bool atEnd() const override;
     bool canReadLine() const override;
 
 protected:
-    qint64 readData(char *data, qint64 maxSize) override;
-    qint64 writeData(const char *data, qint64 maxSize) override;
+    zvint64 readData(char *data, zvint64 maxSize) override;
+    zvint64 writeData(const char *data, zvint64 maxSize) override;
 
 private:
     ZvBufferPrivate *d_func() const noexcept;

@@ -126,7 +126,7 @@ ZvDebug &ZvDebug::operator<<(const void *t)
 
 // ---- quoting and escaping ----
 
-void ZvDebug::putString(const ZvChar *begin, qsizetype length)
+void ZvDebug::putString(const ZvChar *begin, zvsizetype length)
 {
     if (stream->flags & Stream::NoQuotes) {
         stream->ts << ZvStringView(begin, length);
@@ -187,7 +187,7 @@ void ZvDebug::putString(const ZvChar *begin, qsizetype length)
     out.append(ZvChar('"'));
 }
 
-void ZvDebug::putByteArray(const char *begin, qsizetype length)
+void ZvDebug::putByteArray(const char *begin, zvsizetype length)
 {
     if (stream->flags & Stream::NoQuotes) {
         stream->ts << ZvString::fromUtf8(begin, int(length));
@@ -199,7 +199,7 @@ void ZvDebug::putByteArray(const char *begin, qsizetype length)
     ZvString &out = stream->buffer;
     out.append(ZvChar('"'));
     bool afterHexEscape = false;
-    for (qsizetype i = 0; i < length; ++i) {
+    for (zvsizetype i = 0; i < length; ++i) {
         const uchar b = uchar(begin[i]);
         if (afterHexEscape && isHexDigit(char(b)))
             out.append(ZvLatin1String("\"\""));

@@ -71,8 +71,8 @@ public:
     ZvDebug &operator<<(uint t) { stream->ts << t; return maybeSpace(); }
     ZvDebug &operator<<(long t) { stream->ts << t; return maybeSpace(); }
     ZvDebug &operator<<(unsigned long t) { stream->ts << t; return maybeSpace(); }
-    ZvDebug &operator<<(qlonglong t) { stream->ts << t; return maybeSpace(); }
-    ZvDebug &operator<<(qulonglong t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(zvlonglong t) { stream->ts << t; return maybeSpace(); }
+    ZvDebug &operator<<(zvulonglong t) { stream->ts << t; return maybeSpace(); }
     ZvDebug &operator<<(float t) { stream->ts << t; return maybeSpace(); }
     ZvDebug &operator<<(double t) { stream->ts << t; return maybeSpace(); }
     ZvDebug &operator<<(const char *t);
@@ -82,15 +82,15 @@ public:
     ZvDebug &operator<<(const ZvByteArray &t);
     ZvDebug &operator<<(const void *t);
 
-    void putString(const ZvChar *begin, qsizetype length);
-    void putByteArray(const char *begin, qsizetype length);
+    void putString(const ZvChar *begin, zvsizetype length);
+    void putByteArray(const char *begin, zvsizetype length);
     void putUcs4(uint ucs4);
 
 private:
     friend class ZvDebugStateSaver;
 
     // Unformatted writes of quotes and escape prefixes.
-    void write(const ZvChar *data, qsizetype length) { stream->buffer.append(data, int(length)); }
+    void write(const ZvChar *data, zvsizetype length) { stream->buffer.append(data, int(length)); }
     void write(const char *latin1) { stream->buffer.append(ZvLatin1String(latin1)); }
     static FormatParams params(const ZvTextStream &ts);
     static void setParams(ZvTextStream &ts, const FormatParams &params);

@@ -173,8 +173,8 @@ namespace {
 // computed at most once per entry and sort.
 struct ZvDirSortItem
 {
-    mutable ZvString filename_cache;
-    mutable ZvString suffix_cache;
+    mutable ZvString fileNameCache;
+    mutable ZvString suffixCache;
     ZvFileInfo item;
 };
 
@@ -204,7 +204,7 @@ bool ZvDirSortItemComparator::operator()(const ZvDirSortItem &n1, const ZvDirSor
 
     const bool ignoreCase = sortFlags & ZvDir::IgnoreCase;
     const int sortBy = sortFlags & (int(ZvDir::Unsorted) | int(ZvDir::Type));
-    qint64 r = 0;
+    zvint64 r = 0;
     switch (sortBy) {
     case ZvDir::Time: {
         ZvDateTime firstModified = f1->item.lastModified();
@@ -220,22 +220,22 @@ bool ZvDirSortItemComparator::operator()(const ZvDirSortItem &n1, const ZvDirSor
         r = f2->item.size() - f1->item.size();
         break;
     case ZvDir::Type:
-        if (f1->suffix_cache.isNull())
-            f1->suffix_cache = ignoreCase ? f1->item.suffix().toLower() : f1->item.suffix();
-        if (f2->suffix_cache.isNull())
-            f2->suffix_cache = ignoreCase ? f2->item.suffix().toLower() : f2->item.suffix();
-        r = compareNames(f1->suffix_cache, f2->suffix_cache);
+        if (f1->suffixCache.isNull())
+            f1->suffixCache = ignoreCase ? f1->item.suffix().toLower() : f1->item.suffix();
+        if (f2->suffixCache.isNull())
+            f2->suffixCache = ignoreCase ? f2->item.suffix().toLower() : f2->item.suffix();
+        r = compareNames(f1->suffixCache, f2->suffixCache);
         break;
     default:
         break;
     }
 
     if (r == 0 && sortBy != ZvDir::Unsorted) {
-        if (f1->filename_cache.isNull())
-            f1->filename_cache = ignoreCase ? f1->item.fileName().toLower() : f1->item.fileName();
-        if (f2->filename_cache.isNull())
-            f2->filename_cache = ignoreCase ? f2->item.fileName().toLower() : f2->item.fileName();
-        r = compareNames(f1->filename_cache, f2->filename_cache);
+        if (f1->fileNameCache.isNull())
+            f1->fileNameCache = ignoreCase ? f1->item.fileName().toLower() : f1->item.fileName();
+        if (f2->fileNameCache.isNull())
+            f2->fileNameCache = ignoreCase ? f2->item.fileName().toLower() : f2->item.fileName();
+        r = compareNames(f1->fileNameCache, f2->fileNameCache);
     }
     if (sortFlags & ZvDir::Reversed)
         return r > 0;

@@ -97,9 +97,9 @@ public:
     static ZvString rootPath();
     static ZvStringList nameFiltersFromString(const ZvString &nameFilter);
 
-    ZvDirPrivate *d_func() const { return d_ptr; }
-
 private:
+    friend class ZvDirIterator;
+    ZvDirPrivate *d_func() const { return d_ptr; }
     explicit ZvDir(ZvDirPrivate *d);
     ZvDirPrivate *d_ptr;
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint64 copyBlockSize = 4096;
+constexpr zvint64 copyBlockSize = 4096;
 
 void warnAlreadyOpen(const char *function, const ZvString &name)
 {
@@ -131,7 +131,7 @@ bool ZvFile::open(FILE *fh, OpenMode mode, FileHandleFlags handleFlags)
         return false;
     ZvIODevice::open(mode);
     if (!(mode & Append) && !isSequential()) {
-        const qint64 pos = qint64(ftello(fh));
+        const zvint64 pos = zvint64(ftello(fh));
         if (pos != -1)
             ZvIODevice::seek(pos);
     }
@@ -258,7 +258,7 @@ bool ZvFile::rename(const ZvString &newName)
 
     bool failed = false;
     char block[copyBlockSize];
-    qint64 bytes;
+    zvint64 bytes;
     while ((bytes = read(block, sizeof(block))) > 0) {
         if (bytes != out.write(block, bytes)) {
             d->setError(RenameError, out.errorString());
@@ -328,9 +328,9 @@ bool ZvFile::copy(const ZvString &newName)
     ZvAbstractFileEngine *const outEngine = static_cast<ZvFilePrivate *>(out.d_ptr)->engine();
     if (!d->engine()->cloneTo(outEngine)) {
         char block[copyBlockSize];
-        qint64 totalRead = 0;
+        zvint64 totalRead = 0;
         while (!atEnd()) {
-            const qint64 in = read(block, sizeof(block));
+            const zvint64 in = read(block, sizeof(block));
             if (in <= 0)
                 break;
             totalRead += in;
@@ -370,12 +370,12 @@ bool ZvFile::copy(const ZvString &fileName, const ZvString &newName)
     return ZvFile(fileName).copy(newName);
 }
 
-qint64 ZvFile::size() const
+zvint64 ZvFile::size() const
 {
     return ZvFileDevice::size();
 }
 
-bool ZvFile::resize(qint64 sz)
+bool ZvFile::resize(zvint64 sz)
 {
     return ZvFileDevice::resize(sz);
 }

@@ -34,8 +34,8 @@ public:
     bool open(OpenMode flags) override;
     bool open(FILE *f, OpenMode ioFlags, FileHandleFlags handleFlags = DontCloseHandle);
 
-    qint64 size() const override;
-    bool resize(qint64 sz) override;
+    zvint64 size() const override;
+    bool resize(zvint64 sz) override;
     Permissions permissions() const override;
     bool setPermissions(Permissions permissionSpec) override;
     static bool setPermissions(const ZvString &filename, Permissions permissionSpec);

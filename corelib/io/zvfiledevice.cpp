@@ -114,7 +114,7 @@ void ZvFileDevice::close()
     }
 }
 
-qint64 ZvFileDevice::pos() const
+zvint64 ZvFileDevice::pos() const
 {
     return ZvIODevice::pos();
 }
@@ -135,7 +135,7 @@ bool ZvFileDevice::atEnd() const
     return bytesAvailable() == 0;
 }
 
-bool ZvFileDevice::seek(qint64 off)
+bool ZvFileDevice::seek(zvint64 off)
 {
     ZV_FD(this);
     if (!isOpen()) {
@@ -152,12 +152,12 @@ bool ZvFileDevice::seek(qint64 off)
     return true;
 }
 
-qint64 ZvFileDevice::readLineData(char *data, qint64 maxlen)
+zvint64 ZvFileDevice::readLineData(char *data, zvint64 maxlen)
 {
     ZV_FD(this);
     if (!d->ensureFlushed())
         return -1;
-    qint64 read;
+    zvint64 read;
     ZvAbstractFileEngine *const engine = d->engine();
     if (engine->supportsExtension(ZvAbstractFileEngine::FastReadLineExtension))
         read = engine->readLine(data, maxlen);
@@ -168,7 +168,7 @@ qint64 ZvFileDevice::readLineData(char *data, qint64 maxlen)
     return read;
 }
 
-qint64 ZvFileDevice::readData(char *data, qint64 len)
+zvint64 ZvFileDevice::readData(char *data, zvint64 len)
 {
     ZV_FD(this);
     if (!len)
@@ -176,7 +176,7 @@ qint64 ZvFileDevice::readData(char *data, qint64 len)
     unsetError();
     if (!d->ensureFlushed())
         return -1;
-    const qint64 read = d->engine()->read(data, len);
+    const zvint64 read = d->engine()->read(data, len);
     if (read < 0)
         d->setErrorFromEngine(ReadError);
     if (read < len)
@@ -184,7 +184,7 @@ qint64 ZvFileDevice::readData(char *data, qint64 len)
     return read;
 }
 
-qint64 ZvFileDevice::writeData(const char *data, qint64 len)
+zvint64 ZvFileDevice::writeData(const char *data, zvint64 len)
 {
     ZV_FD(this);
     unsetError();
@@ -202,7 +202,7 @@ qint64 ZvFileDevice::writeData(const char *data, qint64 len)
         }
     }
 
-    const qint64 written = d->engine()->write(data, len);
+    const zvint64 written = d->engine()->write(data, len);
     if (written < 0)
         d->setErrorFromEngine(WriteError);
     return written;
@@ -216,8 +216,8 @@ bool ZvFileDevice::flush()
         return false;
     }
     if (d->writeBuffer && !d->writeBuffer->isEmpty()) {
-        const qint64 size = d->writeBuffer->nextDataBlockSize();
-        const qint64 written = d->fileEngine->write(d->writeBuffer->readPointer(), size);
+        const zvint64 size = d->writeBuffer->nextDataBlockSize();
+        const zvint64 written = d->fileEngine->write(d->writeBuffer->readPointer(), size);
         if (written > 0)
             d->writeBuffer->free(written);
         if (written < size) {
@@ -232,7 +232,7 @@ bool ZvFileDevice::flush()
     return true;
 }
 
-qint64 ZvFileDevice::size() const
+zvint64 ZvFileDevice::size() const
 {
     ZV_FD(this);
     if (!d->ensureFlushed())
@@ -241,7 +241,7 @@ qint64 ZvFileDevice::size() const
     return d->cachedSize;
 }
 
-bool ZvFileDevice::resize(qint64 sz)
+bool ZvFileDevice::resize(zvint64 sz)
 {
     ZV_FD(this);
     if (!d->ensureFlushed())
@@ -284,7 +284,7 @@ bool ZvFileDevice::setPermissions(Permissions permissions)
     return false;
 }
 
-uchar *ZvFileDevice::map(qint64 offset, qint64 size, MemoryMapFlags flags)
+uchar *ZvFileDevice::map(zvint64 offset, zvint64 size, MemoryMapFlags flags)
 {
     ZV_FD(this);
     ZvAbstractFileEngine *const engine = d->engine();

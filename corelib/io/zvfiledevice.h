@@ -55,29 +55,29 @@ public:
 
     bool isSequential() const override;
     void close() override;
-    qint64 pos() const override;
-    qint64 size() const override;
-    bool seek(qint64 pos) override;
+    zvint64 pos() const override;
+    zvint64 size() const override;
+    bool seek(zvint64 pos) override;
     bool atEnd() const override;
 
     bool flush();
 
     // Slot order continues after the device's own operations.
     virtual ZvString fileName() const;
-    virtual bool resize(qint64 sz);
+    virtual bool resize(zvint64 sz);
     virtual Permissions permissions() const;
     virtual bool setPermissions(Permissions permissionSpec);
 
-    uchar *map(qint64 offset, qint64 size, MemoryMapFlags flags = NoOptions);
+    uchar *map(zvint64 offset, zvint64 size, MemoryMapFlags flags = NoOptions);
 
 protected:
     explicit ZvFileDevice(ZvFileDevicePrivate &dd);
 
     void unsetError();
 
-    qint64 readData(char *data, qint64 maxlen) override;
-    qint64 readLineData(char *data, qint64 maxlen) override;
-    qint64 writeData(const char *data, qint64 len) override;
+    zvint64 readData(char *data, zvint64 maxlen) override;
+    zvint64 readLineData(char *data, zvint64 maxlen) override;
+    zvint64 writeData(const char *data, zvint64 len) override;
 
 private:
     friend class ZvFileDevicePrivate;

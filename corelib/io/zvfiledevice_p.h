@@ -19,7 +19,7 @@ public:
     virtual ZvAbstractFileEngine *engine() const;
 
     mutable ZvAbstractFileEngine *fileEngine = nullptr;
-    mutable qint64 cachedSize = 0;
+    mutable zvint64 cachedSize = 0;
     ZvFileDevice::FileError error = ZvFileDevice::NoError;
     mutable bool lastWasWrite = false;
 
@@ -32,7 +32,7 @@ public:
     // The flush that precedes reads and repositioning; false when it failed.
     bool ensureFlushed() const;
 
-    ZvFileDevice *fileDevice() const { return static_cast<ZvFileDevice *>(q_ptr); }
+    ZvFileDevice *fileDevice() const { return static_cast<ZvFileDevice *>(publicObject); }
 };
 
 #endif // ZVFILEDEVICE_P_H

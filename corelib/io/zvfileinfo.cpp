@@ -208,7 +208,7 @@ ZvFileDevice::Permissions ZvFileInfo::permissions() const
     return ZvFileDevice::Permissions::fromInt(ZvFileDevice::Permissions::Int(d_ptr->metaData.permissions().toInt()));
 }
 
-qint64 ZvFileInfo::size() const
+zvint64 ZvFileInfo::size() const
 {
     if (d_ptr->isDefaultConstructed)
         return 0;
@@ -221,7 +221,7 @@ ZvDateTime ZvFileInfo::fileTime(ZvFileDevice::FileTime time) const
     if (d_ptr->isDefaultConstructed || int(time) < 0 || int(time) > 3)
         return ZvDateTime();
     d_ptr->checkAttributes(MD::Times);
-    const qint64 msecs = d_ptr->metaData.fileTimeMSecs(MD::FileTime(int(time)));
+    const zvint64 msecs = d_ptr->metaData.fileTimeMSecs(MD::FileTime(int(time)));
     if (msecs == 0)
         return ZvDateTime();
     return ZvDateTime::fromMSecsSinceEpoch(msecs).toTimeSpec(Vela::LocalTime);

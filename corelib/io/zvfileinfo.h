@@ -43,7 +43,7 @@ public:
     bool isWritable() const;
     bool isExecutable() const;
     ZvFileDevice::Permissions permissions() const;
-    qint64 size() const;
+    zvint64 size() const;
     ZvDateTime fileTime(ZvFileDevice::FileTime time) const;
     ZvDateTime lastModified() const;
 
@@ -65,9 +65,10 @@ public:
     // The record behind the value; the directory classes build infos whose
     // type is already known from the directory reading.
     explicit ZvFileInfo(ZvFileInfoPrivate *d);
-    ZvFileInfoPrivate *d_func() const { return d_ptr; }
 
 private:
+    friend class ZvDirIteratorPrivate;
+    ZvFileInfoPrivate *d_func() const { return d_ptr; }
     ZvFileInfoPrivate *d_ptr;
 };
 

@@ -40,14 +40,14 @@ namespace {
 
 constexpr unsigned int StatxMask = STATX_BASIC_STATS | STATX_BTIME;
 
-inline qint64 msecsFrom(const struct statx_timestamp &t) noexcept
+inline zvint64 msecsFrom(const struct statx_timestamp &t) noexcept
 {
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return zvint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-inline qint64 msecsFrom(const struct timespec &t) noexcept
+inline zvint64 msecsFrom(const struct timespec &t) noexcept
 {
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return zvint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 MD::MetaDataFlags flagsFromMode(mode_t mode, nlink_t links) noexcept
@@ -127,7 +127,7 @@ bool createDirectoryWithParents(const ZvByteArray &nativeName, int error)
 void ZvFileSystemMetaData::fillFromStatxBuf(const struct statx &statBuffer) noexcept
 {
     entryFlagsMask |= flagsFromMode(statBuffer.stx_mode, statBuffer.stx_nlink);
-    sizeValue = qint64(statBuffer.stx_size);
+    sizeValue = zvint64(statBuffer.stx_size);
     accessTimeValue = msecsFrom(statBuffer.stx_atime);
     birthTimeValue = (statBuffer.stx_mask & STATX_BTIME) ? msecsFrom(statBuffer.stx_btime) : 0;
     metadataChangeTimeValue = msecsFrom(statBuffer.stx_ctime);
@@ -139,7 +139,7 @@ void ZvFileSystemMetaData::fillFromStatxBuf(const struct statx &statBuffer) noex
 void ZvFileSystemMetaData::fillFromStatBuf(const struct stat &statBuffer) noexcept
 {
     entryFlagsMask |= flagsFromMode(statBuffer.st_mode, statBuffer.st_nlink);
-    sizeValue = qint64(statBuffer.st_size);
+    sizeValue = zvint64(statBuffer.st_size);
     accessTimeValue = msecsFrom(statBuffer.st_atim);
     birthTimeValue = 0;
     metadataChangeTimeValue = msecsFrom(statBuffer.st_ctim);
@@ -180,7 +180,7 @@ void ZvFileSystemMetaData::fillFromDirEnt(const struct dirent &entry) noexcept
     }
 }
 
-qint64 ZvFileSystemMetaData::fileTimeMSecs(FileTime time) const noexcept
+zvint64 ZvFileSystemMetaData::fileTimeMSecs(FileTime time) const noexcept
 {
     switch (time) {
     case AccessTime:
@@ -411,9 +411,9 @@ namespace {
 
 ZvByteArray fileId(const struct stat &st)
 {
-    ZvByteArray result = ZvByteArray::number(quint64(st.st_dev), 16);
+    ZvByteArray result = ZvByteArray::number(zvuint64(st.st_dev), 16);
     result += ':';
-    result += ZvByteArray::number(quint64(st.st_ino));
+    result += ZvByteArray::number(zvuint64(st.st_ino));
     return result;
 }
 

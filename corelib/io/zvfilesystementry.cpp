@@ -97,7 +97,7 @@ ZvString ZvFileSystemEntry::suffix() const
     findFileNameSeparators();
     if (m_lastDotInFileName == -1)
         return ZvString();
-    return m_filePath.mid(std::max<qint16>(0, m_lastSeparator) + m_firstDotInFileName + m_lastDotInFileName + 1);
+    return m_filePath.mid(std::max<zvint16>(0, m_lastSeparator) + m_firstDotInFileName + m_lastDotInFileName + 1);
 }
 
 bool ZvFileSystemEntry::isRelative() const
@@ -151,7 +151,7 @@ void ZvFileSystemEntry::findLastSeparator() const
 {
     if (m_lastSeparator == -2) {
         resolveFilePath();
-        m_lastSeparator = qint16(m_filePath.lastIndexOf(ZvChar(u'/')));
+        m_lastSeparator = zvint16(m_filePath.lastIndexOf(ZvChar(u'/')));
     }
 }
 
@@ -194,10 +194,10 @@ void ZvFileSystemEntry::findFileNameSeparators() const
         }
     }
 
-    m_lastSeparator = qint16(lastSeparator);
-    m_firstDotInFileName = qint16(firstDot == -1 ? -1 : firstDot - std::max(0, lastSeparator));
+    m_lastSeparator = zvint16(lastSeparator);
+    m_firstDotInFileName = zvint16(firstDot == -1 ? -1 : firstDot - std::max(0, lastSeparator));
     if (lastDot == -1)
         m_lastDotInFileName = -1;
     else
-        m_lastDotInFileName = qint16(lastDot - firstDot);
+        m_lastDotInFileName = zvint16(lastDot - firstDot);
 }

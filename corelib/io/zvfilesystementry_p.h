@@ -42,9 +42,9 @@ private:
     // Caches: the const accessors fill whichever form or position is missing.
     mutable ZvString m_filePath;
     mutable NativePath m_nativeFilePath;
-    mutable qint16 m_lastSeparator;
-    mutable qint16 m_firstDotInFileName;
-    mutable qint16 m_lastDotInFileName;
+    mutable zvint16 m_lastSeparator;
+    mutable zvint16 m_firstDotInFileName;
+    mutable zvint16 m_lastDotInFileName;
 };
 
 #endif // ZVFILESYSTEMENTRY_P_H

@@ -16,7 +16,7 @@ struct statx;
 // is a valid date-time at all.
 struct ZvFileTimeValue
 {
-    qint64 msecsSinceEpoch = 0;
+    zvint64 msecsSinceEpoch = 0;
     bool valid = false;
 
     bool isValid() const noexcept { return valid; }
@@ -25,7 +25,7 @@ struct ZvFileTimeValue
 class ZvFileSystemMetaData
 {
 public:
-    enum MetaDataFlag : quint32 {
+    enum MetaDataFlag : zvuint32 {
         ExeOther = 0x00000001,
         WriteOther = 0x00000002,
         ReadOther = 0x00000004,
@@ -85,13 +85,13 @@ public:
     bool wasDeleted() const noexcept { return entryFlagsMask.testFlag(WasDeleted); }
     MetaDataFlags permissions() const noexcept { return entryFlagsMask & Permissions; }
 
-    qint64 size() const noexcept { return sizeValue; }
+    zvint64 size() const noexcept { return sizeValue; }
     // Milliseconds since 1970-01-01 00:00 UTC; the birth time is 0 when unknown.
-    qint64 accessTimeMSecs() const noexcept { return accessTimeValue; }
-    qint64 birthTimeMSecs() const noexcept { return birthTimeValue; }
-    qint64 metadataChangeTimeMSecs() const noexcept { return metadataChangeTimeValue; }
-    qint64 modificationTimeMSecs() const noexcept { return modificationTimeValue; }
-    qint64 fileTimeMSecs(FileTime time) const noexcept;
+    zvint64 accessTimeMSecs() const noexcept { return accessTimeValue; }
+    zvint64 birthTimeMSecs() const noexcept { return birthTimeValue; }
+    zvint64 metadataChangeTimeMSecs() const noexcept { return metadataChangeTimeValue; }
+    zvint64 modificationTimeMSecs() const noexcept { return modificationTimeValue; }
+    zvint64 fileTimeMSecs(FileTime time) const noexcept;
     uint userId() const noexcept { return userIdValue; }
     uint groupId() const noexcept { return groupIdValue; }
 
@@ -104,13 +104,13 @@ private:
 
     MetaDataFlags knownFlagsMask;
     MetaDataFlags entryFlagsMask;
-    qint64 sizeValue = 0;
-    qint64 accessTimeValue = 0;
-    qint64 birthTimeValue = 0;
-    qint64 metadataChangeTimeValue = 0;
-    qint64 modificationTimeValue = 0;
-    quint32 userIdValue = 0;
-    quint32 groupIdValue = 0;
+    zvint64 sizeValue = 0;
+    zvint64 accessTimeValue = 0;
+    zvint64 birthTimeValue = 0;
+    zvint64 metadataChangeTimeValue = 0;
+    zvint64 modificationTimeValue = 0;
+    zvuint32 userIdValue = 0;
+    zvuint32 groupIdValue = 0;
 };
 
 ZV_DECLARE_OPERATORS_FOR_FLAGS(ZvFileSystemMetaData::MetaDataFlag)

@@ -23,11 +23,11 @@ ZvString systemErrorText(int code = -1)
 }
 
 // Writes and reads are split so that no single call exceeds what ssize_t counts.
-constexpr qint64 maxChunk = SSIZE_MAX;
+constexpr zvint64 maxChunk = SSIZE_MAX;
 
 } // namespace
 
-ZvFSFileEnginePrivate::ZvFSFileEnginePrivate() : is_sequential(0), tried_stat(0)
+ZvFSFileEnginePrivate::ZvFSFileEnginePrivate() : isSequential(0), triedStat(0)
 {
     metaData.clear();
 }
@@ -113,7 +113,7 @@ bool ZvFSFileEngine::open(ZvIODevice::OpenMode openMode)
         setError(ZvFileDevice::OpenError, res.error);
         return false;
     }
-    d->tried_stat = 0;
+    d->triedStat = 0;
     d->lastFlushFailed = false;
     d->openMode = res.openMode;
     d->fh = nullptr;
@@ -177,7 +177,7 @@ bool ZvFSFileEngine::open(ZvIODevice::OpenMode openMode, FILE *fh, ZvFileDevice:
     d->openMode = res.openMode;
     d->lastFlushFailed = false;
     d->fileEntry = ZvFileSystemEntry();
-    d->tried_stat = 0;
+    d->triedStat = 0;
     d->fd = -1;
     d->fh = fh;
     if (res.openMode & ZvIODevice::Append) {
@@ -209,7 +209,7 @@ bool ZvFSFileEnginePrivate::nativeClose()
     if (fd == -1 && !fh)
         return false;
     const bool flushed = fh ? (lastFlushFailed ? false : q()->flush()) : true;
-    tried_stat = 0;
+    triedStat = 0;
     if (!closeFileHandle)
         return flushed;
 
@@ -274,32 +274,32 @@ bool ZvFSFileEngine::syncToDisk()
     return true;
 }
 
-qint64 ZvFSFileEngine::size() const
+zvint64 ZvFSFileEngine::size() const
 {
     return dfs()->sizeFdFh();
 }
 
-qint64 ZvFSFileEnginePrivate::sizeFdFh() const
+zvint64 ZvFSFileEnginePrivate::sizeFdFh() const
 {
     ZvFSFileEngine *const self = q();
     if (openMode & ZvIODevice::WriteOnly)
         self->flush();
-    tried_stat = 0;
+    triedStat = 0;
     metaData.clearFlags(ZvFileSystemMetaData::Size);
     if (!doStat(ZvFileSystemMetaData::Size))
         return 0;
     return metaData.size();
 }
 
-qint64 ZvFSFileEngine::pos() const
+zvint64 ZvFSFileEngine::pos() const
 {
     ZvFSFileEnginePrivate *const d = dfs();
     if (d->fh)
-        return qint64(ftello(d->fh));
-    return qint64(systemCalls().lseek(d->fd, 0, SEEK_CUR));
+        return zvint64(ftello(d->fh));
+    return zvint64(systemCalls().lseek(d->fd, 0, SEEK_CUR));
 }
 
-bool ZvFSFileEngine::seek(qint64 pos)
+bool ZvFSFileEngine::seek(zvint64 pos)
 {
     ZvFSFileEnginePrivate *const d = dfs();
     if (d->lastIOCommand != ZvFSFileEnginePrivate::IOFlushCommand && !flush())
@@ -309,7 +309,7 @@ bool ZvFSFileEngine::seek(qint64 pos)
     return d->seekFdFh(pos);
 }
 
-bool ZvFSFileEnginePrivate::seekFdFh(qint64 pos)
+bool ZvFSFileEnginePrivate::seekFdFh(zvint64 pos)
 {
     if (fh) {
         int ret;
@@ -333,8 +333,8 @@ bool ZvFSFileEnginePrivate::seekFdFh(qint64 pos)
 
 bool ZvFSFileEnginePrivate::doStat(ZvFileSystemMetaData::MetaDataFlags flags) const
 {
-    if (!tried_stat || !metaData.hasFlags(flags)) {
-        tried_stat = 1;
+    if (!triedStat || !metaData.hasFlags(flags)) {
+        triedStat = 1;
         int localFd = fd;
         if (fh && fileEntry.isEmpty())
             localFd = fileno(fh);
@@ -353,9 +353,9 @@ bool ZvFSFileEngine::isSequential() const
 
 bool ZvFSFileEnginePrivate::isSequentialFdFh() const
 {
-    if (is_sequential == 0)
-        is_sequential = (!doStat(ZvFileSystemMetaData::IsSequential) || metaData.isSequential()) ? 1 : 2;
-    return is_sequential == 1;
+    if (isSequential == 0)
+        isSequential = (!doStat(ZvFileSystemMetaData::IsSequential) || metaData.isSequential()) ? 1 : 2;
+    return isSequential == 1;
 }
 
 bool ZvFSFileEngine::remove()
@@ -415,7 +415,7 @@ bool ZvFSFileEngine::rmdir(const ZvString &name, bool recurseParentDirectories) 
     return ZvFileSystemEngine::removeDirectory(ZvFileSystemEntry(name), recurseParentDirectories);
 }
 
-bool ZvFSFileEngine::setSize(qint64 size)
+bool ZvFSFileEngine::setSize(zvint64 size)
 {
     ZvFSFileEnginePrivate *const d = dfs();
     int ret;
@@ -585,7 +585,7 @@ ZvDateTime ZvFSFileEngine::fileTime(FileTime time) const
         d->metaData.clearFlags(ZvFileSystemMetaData::Times);
     if (uint(time) > uint(ModificationTime) || !d->doStat(ZvFileSystemMetaData::Times))
         return ZvDateTime();
-    const qint64 msecs = d->metaData.fileTimeMSecs(ZvFileSystemMetaData::FileTime(time));
+    const zvint64 msecs = d->metaData.fileTimeMSecs(ZvFileSystemMetaData::FileTime(time));
     if (msecs == 0)
         return ZvDateTime();
     return ZvDateTime::fromMSecsSinceEpoch(msecs);
@@ -600,8 +600,8 @@ void ZvFSFileEngine::setFileName(const ZvString &file)
     d->lastIOCommand = ZvFSFileEnginePrivate::IOFlushCommand;
     d->lastFlushFailed = false;
     d->closeFileHandle = false;
-    d->is_sequential = 0;
-    d->tried_stat = 0;
+    d->isSequential = 0;
+    d->triedStat = 0;
     d->fileEntry = ZvFileSystemEntry(file);
 }
 
@@ -683,7 +683,7 @@ ZvFileInfo ZvFSFileEngineIterator::currentFileInfo() const
     return currentInfo;
 }
 
-qint64 ZvFSFileEngine::read(char *data, qint64 maxlen)
+zvint64 ZvFSFileEngine::read(char *data, zvint64 maxlen)
 {
     ZvFSFileEnginePrivate *const d = dfs();
     if (d->lastIOCommand != ZvFSFileEnginePrivate::IOReadCommand) {
@@ -693,13 +693,13 @@ qint64 ZvFSFileEngine::read(char *data, qint64 maxlen)
     return d->readFdFh(data, maxlen);
 }
 
-qint64 ZvFSFileEnginePrivate::readFdFh(char *data, qint64 len)
+zvint64 ZvFSFileEnginePrivate::readFdFh(char *data, zvint64 len)
 {
     if (len < 0) {
         setError(ZvFileDevice::ReadError, systemErrorText(EINVAL));
         return -1;
     }
-    qint64 readBytes = 0;
+    zvint64 readBytes = 0;
     bool eof = false;
     if (fh) {
         if (isSequentialFdFh())
@@ -715,12 +715,12 @@ qint64 ZvFSFileEnginePrivate::readFdFh(char *data, qint64 len)
                 retry = false;
                 continue;
             }
-            readBytes += qint64(result);
+            readBytes += zvint64(result);
         } while (!eof && (result == 0 ? errno == EINTR : readBytes < len));
     } else if (fd != -1) {
         ssize_t result;
         do {
-            const qint64 chunk = std::min(len - readBytes, maxChunk);
+            const zvint64 chunk = std::min(len - readBytes, maxChunk);
             result = ::read(fd, data + readBytes, size_t(chunk));
             if (result > 0)
                 readBytes += result;
@@ -737,11 +737,11 @@ qint64 ZvFSFileEnginePrivate::readFdFh(char *data, qint64 len)
     return readBytes;
 }
 
-qint64 ZvFSFileEnginePrivate::nativeReadNonBlocking(char *data, qint64 len)
+zvint64 ZvFSFileEnginePrivate::nativeReadNonBlocking(char *data, zvint64 len)
 {
     const int descriptor = fileno(fh);
     const int oldFlags = ::fcntl(descriptor, F_GETFL);
-    qint64 readBytes = 0;
+    zvint64 readBytes = 0;
     for (int i = 0; i < 2; ++i) {
         if ((oldFlags & O_NONBLOCK) == 0)
             ::fcntl(descriptor, F_SETFL, oldFlags | O_NONBLOCK);
@@ -750,7 +750,7 @@ qint64 ZvFSFileEnginePrivate::nativeReadNonBlocking(char *data, qint64 len)
             read = std::fread(data + readBytes, 1, size_t(len - readBytes), fh);
         } while (read == 0 && !std::feof(fh) && errno == EINTR);
         if (read > 0) {
-            readBytes += qint64(read);
+            readBytes += zvint64(read);
             break;
         }
         if (readBytes)
@@ -788,7 +788,7 @@ qint64 ZvFSFileEnginePrivate::nativeReadNonBlocking(char *data, qint64 len)
     return readBytes;
 }
 
-qint64 ZvFSFileEngine::readLine(char *data, qint64 maxlen)
+zvint64 ZvFSFileEngine::readLine(char *data, zvint64 maxlen)
 {
     ZvFSFileEnginePrivate *const d = dfs();
     if (d->lastIOCommand != ZvFSFileEnginePrivate::IOReadCommand) {
@@ -798,22 +798,22 @@ qint64 ZvFSFileEngine::readLine(char *data, qint64 maxlen)
     return d->readLineFdFh(data, maxlen);
 }
 
-qint64 ZvFSFileEnginePrivate::readLineFdFh(char *data, qint64 maxlen)
+zvint64 ZvFSFileEnginePrivate::readLineFdFh(char *data, zvint64 maxlen)
 {
     if (!fh)
         return q()->ZvAbstractFileEngine::readLine(data, maxlen);
     const off_t oldPos = ftello(fh);
     // fgets stores at most maxlen bytes and always a terminating zero.
-    if (!std::fgets(data, int(std::min<qint64>(maxlen + 1, INT_MAX)), fh)) {
+    if (!std::fgets(data, int(std::min<zvint64>(maxlen + 1, INT_MAX)), fh)) {
         if (!std::feof(fh))
             setError(ZvFileDevice::ReadError, systemErrorText());
         return -1;
     }
-    const qint64 lineLength = qint64(ftello(fh) - oldPos);
-    return lineLength > 0 ? lineLength : qint64(std::strlen(data));
+    const zvint64 lineLength = zvint64(ftello(fh) - oldPos);
+    return lineLength > 0 ? lineLength : zvint64(std::strlen(data));
 }
 
-qint64 ZvFSFileEngine::write(const char *data, qint64 len)
+zvint64 ZvFSFileEngine::write(const char *data, zvint64 len)
 {
     ZvFSFileEnginePrivate *const d = dfs();
     d->metaData.clearFlags(ZvFileSystemMetaData::Times);
@@ -824,7 +824,7 @@ qint64 ZvFSFileEngine::write(const char *data, qint64 len)
     return d->writeFdFh(data, len);
 }
 
-qint64 ZvFSFileEnginePrivate::writeFdFh(const char *data, qint64 len)
+zvint64 ZvFSFileEnginePrivate::writeFdFh(const char *data, zvint64 len)
 {
     if (len < 0) {
         setError(ZvFileDevice::WriteError, systemErrorText(EINVAL));
@@ -832,17 +832,17 @@ qint64 ZvFSFileEnginePrivate::writeFdFh(const char *data, qint64 len)
     }
     if (len == 0)
         return 0;
-    qint64 writtenBytes = 0;
+    zvint64 writtenBytes = 0;
     if (fh) {
         size_t result;
         do {
             result = std::fwrite(data + writtenBytes, 1, size_t(len - writtenBytes), fh);
-            writtenBytes += qint64(result);
+            writtenBytes += zvint64(result);
         } while (result == 0 ? errno == EINTR : writtenBytes < len);
     } else if (fd != -1) {
         ssize_t result;
         do {
-            const qint64 chunk = std::min(len - writtenBytes, maxChunk);
+            const zvint64 chunk = std::min(len - writtenBytes, maxChunk);
             result = ::write(fd, data + writtenBytes, size_t(chunk));
             if (result > 0)
                 writtenBytes += result;
@@ -886,7 +886,7 @@ bool ZvFSFileEngine::extension(Extension extension, const void *option, void *ou
     return false;
 }
 
-uchar *ZvFSFileEnginePrivate::map(qint64 offset, qint64 size, ZvFileDevice::MemoryMapFlags flags)
+uchar *ZvFSFileEnginePrivate::map(zvint64 offset, zvint64 size, ZvFileDevice::MemoryMapFlags flags)
 {
     if (openMode == ZvIODevice::NotOpen) {
         setError(ZvFileDevice::PermissionsError, systemErrorText(EACCES));

@@ -29,9 +29,9 @@ public:
     bool close() override;
     bool flush() override;
     bool syncToDisk() override;
-    qint64 size() const override;
-    qint64 pos() const override;
-    bool seek(qint64) override;
+    zvint64 size() const override;
+    zvint64 pos() const override;
+    bool seek(zvint64) override;
     bool isSequential() const override;
     bool remove() override;
     bool copy(const ZvString &newName) override;
@@ -40,7 +40,7 @@ public:
     bool link(const ZvString &newName) override;
     bool mkdir(const ZvString &dirName, bool createParentDirectories) const override;
     bool rmdir(const ZvString &dirName, bool recurseParentDirectories) const override;
-    bool setSize(qint64 size) override;
+    bool setSize(zvint64 size) override;
     bool caseSensitive() const override;
     bool isRelativePath() const override;
     FileFlags fileFlags(FileFlags type) const override;
@@ -56,9 +56,9 @@ public:
     bool cloneTo(ZvAbstractFileEngine *target) override;
     ZvAbstractFileEngineIterator *beginEntryList(Filters filters, const ZvStringList &filterNames) override;
     ZvAbstractFileEngineIterator *endEntryList() override;
-    qint64 read(char *data, qint64 maxlen) override;
-    qint64 readLine(char *data, qint64 maxlen) override;
-    qint64 write(const char *data, qint64 len) override;
+    zvint64 read(char *data, zvint64 maxlen) override;
+    zvint64 readLine(char *data, zvint64 maxlen) override;
+    zvint64 write(const char *data, zvint64 len) override;
     bool extension(Extension extension, const void *option = nullptr, void *output = nullptr) override;
     bool supportsExtension(Extension extension) const override;
 
@@ -104,25 +104,25 @@ public:
     LastIOCommand lastIOCommand = IOFlushCommand;
     bool lastFlushFailed = false;
     bool closeFileHandle = false;
-    mutable uint is_sequential : 2;
-    mutable uint tried_stat : 1;
+    mutable uint isSequential : 2;
+    mutable uint triedStat : 1;
 
-    ZvFSFileEngine *q() const { return static_cast<ZvFSFileEngine *>(q_ptr); }
+    ZvFSFileEngine *q() const { return static_cast<ZvFSFileEngine *>(publicObject); }
     void setError(ZvFileDevice::FileError error, const ZvString &text) { q()->setError(error, text); }
 
     int nativeHandle() const { return fh ? fileno(fh) : fd; }
     bool openFd(ZvIODevice::OpenMode mode);
     bool nativeClose();
     bool nativeFlush();
-    qint64 readFdFh(char *data, qint64 len);
-    qint64 nativeReadNonBlocking(char *data, qint64 len);
-    qint64 readLineFdFh(char *data, qint64 maxlen);
-    qint64 writeFdFh(const char *data, qint64 len);
-    qint64 sizeFdFh() const;
-    bool seekFdFh(qint64 pos);
+    zvint64 readFdFh(char *data, zvint64 len);
+    zvint64 nativeReadNonBlocking(char *data, zvint64 len);
+    zvint64 readLineFdFh(char *data, zvint64 maxlen);
+    zvint64 writeFdFh(const char *data, zvint64 len);
+    zvint64 sizeFdFh() const;
+    bool seekFdFh(zvint64 pos);
     bool doStat(ZvFileSystemMetaData::MetaDataFlags flags) const;
     bool isSequentialFdFh() const;
-    uchar *map(qint64 offset, qint64 size, ZvFileDevice::MemoryMapFlags flags);
+    uchar *map(zvint64 offset, zvint64 size, ZvFileDevice::MemoryMapFlags flags);
     bool unmap(uchar *ptr);
 };
 

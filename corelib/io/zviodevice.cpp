@@ -15,7 +15,7 @@ void checkWarnMessage(const ZvIODevice *device, const char *function, const char
     zvWarning("ZvIODevice::%s: %s", function, what);
 }
 
-constexpr qint64 MaxByteArraySize = ZvRingBuffer::MaxByteArraySize;
+constexpr zvint64 MaxByteArraySize = ZvRingBuffer::MaxByteArraySize;
 
 } // namespace
 
@@ -35,7 +35,7 @@ ZvIODevicePrivate::ZvIODevicePrivate()
       writeChunkSize(0),
       baseReadLineUsed(false),
       accessMode(Unset),
-      q_ptr(nullptr)
+      publicObject(nullptr)
 {
 }
 
@@ -76,9 +76,9 @@ void ZvIODevicePrivate::setCurrentWriteChannel(int channel)
     currentWriteChannel = channel;
 }
 
-void ZvIODevicePrivate::seekBuffer(qint64 newPos)
+void ZvIODevicePrivate::seekBuffer(zvint64 newPos)
 {
-    const qint64 offset = newPos - pos;
+    const zvint64 offset = newPos - pos;
     pos = newPos;
     if (!readBuffer)
         return;
@@ -88,23 +88,23 @@ void ZvIODevicePrivate::seekBuffer(qint64 newPos)
         readBuffer->free(offset);
 }
 
-qint64 ZvIODevicePrivate::read(char *data, qint64 maxSize, bool peeking)
+zvint64 ZvIODevicePrivate::read(char *data, zvint64 maxSize, bool peeking)
 {
-    ZvIODevice *const q = q_ptr;
+    ZvIODevice *const q = publicObject;
     ZvRingBuffer &buffer = *readBuffer;
 
     const bool buffered = !(openMode & ZvIODevice::Unbuffered);
     const bool sequential = isSequential();
     const bool keepDataInBuffer = sequential ? peeking : (peeking && buffered);
-    const qint64 savedPos = pos;
-    qint64 readSoFar = 0;
+    const zvint64 savedPos = pos;
+    zvint64 readSoFar = 0;
     bool madeBufferReadsOnly = true;
     bool deviceAtEof = false;
     char *readPtr = data;
-    qint64 bufferPos = 0;
+    zvint64 bufferPos = 0;
 
     for (;;) {
-        const qint64 fromBuffer = keepDataInBuffer ? buffer.peek(data, std::max<qint64>(maxSize, 0), bufferPos)
+        const zvint64 fromBuffer = keepDataInBuffer ? buffer.peek(data, std::max<zvint64>(maxSize, 0), bufferPos)
                                                    : buffer.read(data, maxSize);
         if (fromBuffer > 0) {
             bufferPos += fromBuffer;
@@ -116,7 +116,7 @@ qint64 ZvIODevicePrivate::read(char *data, qint64 maxSize, bool peeking)
         }
 
         if (maxSize > 0 && !deviceAtEof) {
-            qint64 readFromDevice = 0;
+            zvint64 readFromDevice = 0;
             if (sequential || pos == devicePos || q->seek(pos)) {
                 madeBufferReadsOnly = false;
                 if ((!buffered || maxSize >= readChunkSize) && !keepDataInBuffer) {
@@ -134,11 +134,11 @@ qint64 ZvIODevicePrivate::read(char *data, qint64 maxSize, bool peeking)
                     }
                 } else {
                     // An unbuffered device never reads more than was asked for.
-                    const qint64 bytesToBuffer =
-                        (buffered || readChunkSize < maxSize) ? qint64(readChunkSize) : maxSize;
+                    const zvint64 bytesToBuffer =
+                        (buffered || readChunkSize < maxSize) ? zvint64(readChunkSize) : maxSize;
                     readFromDevice = q->readData(buffer.reserve(bytesToBuffer), bytesToBuffer);
                     deviceAtEof = (readFromDevice != bytesToBuffer);
-                    buffer.chop(bytesToBuffer - std::max<qint64>(0, readFromDevice));
+                    buffer.chop(bytesToBuffer - std::max<zvint64>(0, readFromDevice));
                     if (readFromDevice > 0) {
                         if (!sequential)
                             devicePos += readFromDevice;
@@ -193,23 +193,23 @@ qint64 ZvIODevicePrivate::read(char *data, qint64 maxSize, bool peeking)
 
 bool ZvIODevicePrivate::putCharHelper(char c)
 {
-    return q_ptr->write(&c, 1) == 1;
+    return publicObject->write(&c, 1) == 1;
 }
 
-qint64 ZvIODevicePrivate::peek(char *data, qint64 maxSize)
+zvint64 ZvIODevicePrivate::peek(char *data, zvint64 maxSize)
 {
     if (!readBuffer)
         return -1; // not readable: there is nothing to peek at
     return read(data, maxSize, true);
 }
 
-ZvByteArray ZvIODevicePrivate::peek(qint64 maxSize)
+ZvByteArray ZvIODevicePrivate::peek(zvint64 maxSize)
 {
     if (maxSize <= 0 || !readBuffer)
         return ZvByteArray();
     maxSize = std::min(maxSize, MaxByteArraySize - 1);
     ZvByteArray result(int(maxSize), Vela::Uninitialized);
-    const qint64 readBytes = read(result.data(), maxSize, true);
+    const zvint64 readBytes = read(result.data(), maxSize, true);
     if (readBytes < maxSize) {
         if (readBytes <= 0)
             result.clear();
@@ -219,15 +219,15 @@ ZvByteArray ZvIODevicePrivate::peek(qint64 maxSize)
     return result;
 }
 
-qint64 ZvIODevicePrivate::skip(qint64 maxSize)
+zvint64 ZvIODevicePrivate::skip(zvint64 maxSize)
 {
     if (!readBuffer)
         return -1;
     char dummy[4096];
-    qint64 readSoFar = 0;
+    zvint64 readSoFar = 0;
     do {
-        const qint64 readBytes = std::min<qint64>(maxSize, qint64(sizeof(dummy)));
-        const qint64 readResult = read(dummy, readBytes);
+        const zvint64 readBytes = std::min<zvint64>(maxSize, zvint64(sizeof(dummy)));
+        const zvint64 readResult = read(dummy, readBytes);
         // A short piece means the data ran out; do not ask again.
         if (readResult != readBytes) {
             if (readSoFar == 0)
@@ -248,7 +248,7 @@ ZvIODevice::ZvIODevice() : ZvIODevice(*new ZvIODevicePrivate) {}
 
 ZvIODevice::ZvIODevice(ZvIODevicePrivate &dd) : d_ptr(&dd)
 {
-    d_ptr->q_ptr = this;
+    d_ptr->publicObject = this;
 }
 
 ZvIODevice::~ZvIODevice()
@@ -308,7 +308,7 @@ bool ZvIODevice::open(OpenMode mode)
 {
     ZvIODevicePrivate *const d = d_ptr;
     d->openMode = mode;
-    d->pos = (mode & Append) ? size() : qint64(0);
+    d->pos = (mode & Append) ? size() : zvint64(0);
     d->accessMode = ZvIODevicePrivate::Unset;
     d->setReadChannelCount(0);
     d->setWriteChannelCount(0);
@@ -330,17 +330,17 @@ void ZvIODevice::close()
     d->writeChannelCount = 0;
 }
 
-qint64 ZvIODevice::pos() const
+zvint64 ZvIODevice::pos() const
 {
     return d_ptr->pos;
 }
 
-qint64 ZvIODevice::size() const
+zvint64 ZvIODevice::size() const
 {
-    return d_ptr->isSequential() ? bytesAvailable() : qint64(0);
+    return d_ptr->isSequential() ? bytesAvailable() : zvint64(0);
 }
 
-bool ZvIODevice::seek(qint64 pos)
+bool ZvIODevice::seek(zvint64 pos)
 {
     ZvIODevicePrivate *const d = d_ptr;
     if (d->isSequential()) {
@@ -371,17 +371,17 @@ bool ZvIODevice::reset()
     return seek(0);
 }
 
-qint64 ZvIODevice::bytesAvailable() const
+zvint64 ZvIODevice::bytesAvailable() const
 {
     const ZvIODevicePrivate *const d = d_ptr;
     if (!d->isSequential())
-        return std::max(size() - d->pos, qint64(0));
-    return d->readBuffer ? d->readBuffer->size() : qint64(0);
+        return std::max(size() - d->pos, zvint64(0));
+    return d->readBuffer ? d->readBuffer->size() : zvint64(0);
 }
 
-qint64 ZvIODevice::bytesToWrite() const
+zvint64 ZvIODevice::bytesToWrite() const
 {
-    return d_ptr->writeBuffer ? d_ptr->writeBuffer->size() : qint64(0);
+    return d_ptr->writeBuffer ? d_ptr->writeBuffer->size() : zvint64(0);
 }
 
 bool ZvIODevice::canReadLine() const
@@ -400,7 +400,7 @@ bool ZvIODevice::canReadLine() const
         }                                                                              \
     } while (false)
 
-qint64 ZvIODevice::read(char *data, qint64 maxSize)
+zvint64 ZvIODevice::read(char *data, zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
     const bool sequential = d->isSequential();
@@ -425,7 +425,7 @@ qint64 ZvIODevice::read(char *data, qint64 maxSize)
         checkWarnMessage(this, "read", "Called with maxSize < 0");
         return -1;
     }
-    CHECK_READABLE(read, qint64(-1));
+    CHECK_READABLE(read, zvint64(-1));
 
     return d->read(data, maxSize);
 }
@@ -440,11 +440,11 @@ ZvByteArray ZvIODevice::readAll()
 {
     ZvIODevicePrivate *const d = d_ptr;
     ZvByteArray result;
-    qint64 readBytes = d->isSequential() ? qint64(0) : size();
+    zvint64 readBytes = d->isSequential() ? zvint64(0) : size();
     if (readBytes == 0) {
         // The size is unknown: read piece by piece.
-        qint64 pieceSize = std::max(qint64(d->readChunkSize), d->readBuffer ? d->readBuffer->size() : qint64(0));
-        qint64 readResult;
+        zvint64 pieceSize = std::max(zvint64(d->readChunkSize), d->readBuffer ? d->readBuffer->size() : zvint64(0));
+        zvint64 readResult;
         do {
             if (readBytes + pieceSize >= MaxByteArraySize)
                 break; // the array could not hold more; keep what we have
@@ -469,7 +469,7 @@ ZvByteArray ZvIODevice::readAll()
     return result;
 }
 
-qint64 ZvIODevice::readLine(char *data, qint64 maxSize)
+zvint64 ZvIODevice::readLine(char *data, zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
     if (maxSize < 2) {
@@ -480,7 +480,7 @@ qint64 ZvIODevice::readLine(char *data, qint64 maxSize)
     --maxSize; // room for the terminating zero
 
     const bool sequential = d->isSequential();
-    qint64 readSoFar = 0;
+    zvint64 readSoFar = 0;
     if (!d->isBufferEmpty()) {
         readSoFar = d->readBuffer->readLine(data, maxSize + 1);
         if (d->readBuffer->isEmpty())
@@ -502,7 +502,7 @@ qint64 ZvIODevice::readLine(char *data, qint64 maxSize)
     if (!sequential && d->pos != d->devicePos && !seek(d->pos))
         return -1;
     d->baseReadLineUsed = false;
-    const qint64 readBytes = readLineData(data + readSoFar, maxSize - readSoFar);
+    const zvint64 readBytes = readLineData(data + readSoFar, maxSize - readSoFar);
     if (readBytes < 0) {
         data[readSoFar] = '\0';
         return readSoFar ? readSoFar : -1;
@@ -525,7 +525,7 @@ qint64 ZvIODevice::readLine(char *data, qint64 maxSize)
     return readSoFar;
 }
 
-ZvByteArray ZvIODevice::readLine(qint64 maxSize)
+ZvByteArray ZvIODevice::readLine(zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
     ZvByteArray result;
@@ -540,14 +540,14 @@ ZvByteArray ZvIODevice::readLine(qint64 maxSize)
     }
 
     result.resize(int(maxSize));
-    qint64 readBytes = 0;
+    zvint64 readBytes = 0;
     if (result.isEmpty()) {
         // No limit: grow the array a chunk at a time.
         maxSize = MaxByteArraySize - 1;
         result.resize(1); // the first pass needs room for the terminating zero
-        qint64 readResult;
+        zvint64 readResult;
         do {
-            result.resize(int(std::min(maxSize, qint64(result.size()) + d->readChunkSize)));
+            result.resize(int(std::min(maxSize, zvint64(result.size()) + d->readChunkSize)));
             readResult = readLine(result.data() + readBytes, result.size() - readBytes);
             if (readResult > 0 || readBytes == 0)
                 readBytes += readResult;
@@ -563,12 +563,12 @@ ZvByteArray ZvIODevice::readLine(qint64 maxSize)
     return result;
 }
 
-qint64 ZvIODevice::readLineData(char *data, qint64 maxSize)
+zvint64 ZvIODevice::readLineData(char *data, zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
-    qint64 readSoFar = 0;
+    zvint64 readSoFar = 0;
     char c;
-    qint64 lastReadReturn = 0;
+    zvint64 lastReadReturn = 0;
     d->baseReadLineUsed = true;
 
     while (readSoFar < maxSize && (lastReadReturn = read(&c, 1)) == 1) {
@@ -579,11 +579,11 @@ qint64 ZvIODevice::readLineData(char *data, qint64 maxSize)
     }
 
     if (lastReadReturn != 1 && readSoFar == 0)
-        return d->isSequential() ? lastReadReturn : qint64(-1);
+        return d->isSequential() ? lastReadReturn : zvint64(-1);
     return readSoFar;
 }
 
-qint64 ZvIODevice::write(const char *data, qint64 maxSize)
+zvint64 ZvIODevice::write(const char *data, zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
     if (!isWritable()) {
@@ -599,7 +599,7 @@ qint64 ZvIODevice::write(const char *data, qint64 maxSize)
     if (!sequential && d->pos != d->devicePos && !seek(d->pos))
         return -1;
 
-    const qint64 written = writeData(data, maxSize);
+    const zvint64 written = writeData(data, maxSize);
     if (!sequential && written > 0) {
         d->pos += written;
         d->devicePos += written;
@@ -610,9 +610,9 @@ qint64 ZvIODevice::write(const char *data, qint64 maxSize)
     return written;
 }
 
-qint64 ZvIODevice::write(const char *data)
+zvint64 ZvIODevice::write(const char *data)
 {
-    return write(data, data ? qint64(std::strlen(data)) : qint64(0));
+    return write(data, data ? zvint64(std::strlen(data)) : zvint64(0));
 }
 
 bool ZvIODevice::waitForReadyRead(int msecs)

@@ -46,24 +46,24 @@ public:
     virtual bool open(OpenMode mode);
     virtual void close();
 
-    virtual qint64 pos() const;
-    virtual qint64 size() const;
-    virtual bool seek(qint64 pos);
+    virtual zvint64 pos() const;
+    virtual zvint64 size() const;
+    virtual bool seek(zvint64 pos);
     virtual bool atEnd() const;
     virtual bool reset();
 
-    virtual qint64 bytesAvailable() const;
-    virtual qint64 bytesToWrite() const;
+    virtual zvint64 bytesAvailable() const;
+    virtual zvint64 bytesToWrite() const;
 
-    qint64 read(char *data, qint64 maxSize);
+    zvint64 read(char *data, zvint64 maxSize);
     ZvByteArray readAll();
-    qint64 readLine(char *data, qint64 maxSize);
-    ZvByteArray readLine(qint64 maxSize = 0);
+    zvint64 readLine(char *data, zvint64 maxSize);
+    ZvByteArray readLine(zvint64 maxSize = 0);
     virtual bool canReadLine() const;
 
-    qint64 write(const char *data, qint64 maxSize);
-    qint64 write(const char *data);
-    qint64 write(const ZvByteArray &data) { return write(data.constData(), data.size()); }
+    zvint64 write(const char *data, zvint64 maxSize);
+    zvint64 write(const char *data);
+    zvint64 write(const ZvByteArray &data) { return write(data.constData(), data.size()); }
 
     virtual bool waitForReadyRead(int msecs);
     virtual bool waitForBytesWritten(int msecs);
@@ -76,9 +76,9 @@ public:
 protected:
     explicit ZvIODevice(ZvIODevicePrivate &dd);
 
-    virtual qint64 readData(char *data, qint64 maxSize) = 0;
-    virtual qint64 readLineData(char *data, qint64 maxSize);
-    virtual qint64 writeData(const char *data, qint64 maxSize) = 0;
+    virtual zvint64 readData(char *data, zvint64 maxSize) = 0;
+    virtual zvint64 readLineData(char *data, zvint64 maxSize);
+    virtual zvint64 writeData(const char *data, zvint64 maxSize) = 0;
 
     void setOpenMode(OpenMode openMode);
     void setErrorString(const ZvString &errorString);

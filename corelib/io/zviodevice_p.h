@@ -18,10 +18,10 @@ public:
 
     virtual bool putCharHelper(char c);
     // The buffered read in peeking mode: nothing is consumed.
-    virtual qint64 peek(char *data, qint64 maxSize);
-    virtual ZvByteArray peek(qint64 maxSize);
+    virtual zvint64 peek(char *data, zvint64 maxSize);
+    virtual ZvByteArray peek(zvint64 maxSize);
     // Reads and discards up to maxSize bytes.
-    virtual qint64 skip(qint64 maxSize);
+    virtual zvint64 skip(zvint64 maxSize);
 
     ZvIODevice::OpenMode openMode;
     ZvString errorString;
@@ -32,9 +32,9 @@ public:
     ZvRingBuffer *readBuffer;
     ZvRingBuffer *writeBuffer;
 
-    qint64 pos;
+    zvint64 pos;
     // Where the underlying resource was last left; -1 forces a seek first.
-    qint64 devicePos;
+    zvint64 devicePos;
 
     int readChannelCount;
     int writeChannelCount;
@@ -48,13 +48,13 @@ public:
     enum AccessMode { Unset = 0, Sequential = 1, RandomAccess = 2 };
     mutable AccessMode accessMode;
 
-    ZvIODevice *q_ptr;
+    ZvIODevice *publicObject;
 
     // Asks the device once per open.
     bool isSequential() const
     {
         if (accessMode == Unset)
-            accessMode = q_ptr->isSequential() ? Sequential : RandomAccess;
+            accessMode = publicObject->isSequential() ? Sequential : RandomAccess;
         return accessMode == Sequential;
     }
     bool isBufferEmpty() const noexcept { return !readBuffer || readBuffer->isEmpty(); }
@@ -65,9 +65,9 @@ public:
     void setCurrentWriteChannel(int channel);
 
     // Moves the position, keeping buffered bytes when seeking forward inside them.
-    void seekBuffer(qint64 newPos);
+    void seekBuffer(zvint64 newPos);
     // The buffered read behind read(), peek() and skip().
-    qint64 read(char *data, qint64 maxSize, bool peeking = false);
+    zvint64 read(char *data, zvint64 maxSize, bool peeking = false);
 };
 
 #endif // ZVIODEVICE_P_H

@@ -525,7 +525,7 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
 
     const ZvFileInfo fileInfo(file->path);
     const bool isNew = !fileInfo.exists();
-    const qint64 currentSize = fileInfo.size();
+    const zvint64 currentSize = fileInfo.size();
     const ZvDateTime currentTime = fileInfo.lastModified();
 
     const bool mustRead = !changed || file->size != currentSize
@@ -625,14 +625,12 @@ ZvSettings::ZvSettings(const ZvString &fileName, Format format)
     : d_ptr(new (std::nothrow) ZvConfFileSettingsPrivate(fileName, format))
 {
     ZV_CHECK_PTR(d_ptr);
-    d_ptr->q_ptr = this;
 }
 
 ZvSettings::ZvSettings(Scope scope, const ZvString &organization, const ZvString &application)
     : d_ptr(new (std::nothrow) ZvConfFileSettingsPrivate(DefaultFormat, scope, organization, application))
 {
     ZV_CHECK_PTR(d_ptr);
-    d_ptr->q_ptr = this;
 }
 
 ZvSettings::~ZvSettings()

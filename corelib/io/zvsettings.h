@@ -41,9 +41,10 @@ public:
     // The first problem met since construction; later ones do not replace it.
     Status status() const;
 
-    ZvSettingsPrivate *d_func() const { return d_ptr; }
-
 private:
+    // Tests look at the file record behind the object.
+    friend struct ZvSettingsTestAccess;
+    ZvSettingsPrivate *d_func() const { return d_ptr; }
     ZvSettingsPrivate *d_ptr;
 };
 

@@ -37,7 +37,7 @@ public:
 
     ZvString path;
     ZvDateTime modificationTime;
-    qint64 size = 0;
+    zvint64 size = 0;
     ZvUnparsedSettingsMap unparsedSections;
     ZvParsedSettingsMap storedKeys;
     ZvParsedSettingsMap addedKeys;
@@ -108,7 +108,6 @@ public:
     bool pendingChanges = false;
     mutable ZvSettings::Status status = ZvSettings::StatusOk;
 
-    ZvSettings *q_ptr = nullptr;
 };
 
 class ZvConfFileSettingsPrivate : public ZvSettingsPrivate

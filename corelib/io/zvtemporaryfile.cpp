@@ -21,10 +21,10 @@ constexpr int minPlaceholderLength = 6;
 // Length of the run of 'X' that ends the placeholder search from the end;
 // with stopAtSlash the search gives up at the start of the last component.
 template <typename Text, typename CharAt>
-qsizetype placeholderRun(const Text &text, qsizetype size, CharAt charAt, bool stopAtSlash, qsizetype *start)
+zvsizetype placeholderRun(const Text &text, zvsizetype size, CharAt charAt, bool stopAtSlash, zvsizetype *start)
 {
-    qsizetype count = 0;
-    for (qsizetype i = size - 1; i >= 0; --i) {
+    zvsizetype count = 0;
+    for (zvsizetype i = size - 1; i >= 0; --i) {
         const char c = charAt(text, i);
         if (c == 'X') {
             ++count;
@@ -42,9 +42,9 @@ qsizetype placeholderRun(const Text &text, qsizetype size, CharAt charAt, bool s
     return count;
 }
 
-char placeholderLetter(quint32 tenBits)
+char placeholderLetter(zvuint32 tenBits)
 {
-    const quint32 c = (52 * tenBits) / 1024;
+    const zvuint32 c = (52 * tenBits) / 1024;
     return c < 26 ? char('A' + c) : char('a' + (c - 26));
 }
 
@@ -61,10 +61,10 @@ bool unnamedFilesAvailable()
 ZvTemporaryFileName::ZvTemporaryFileName(const ZvString &templateName)
 {
     ZvString templ = templateName;
-    qsizetype start;
-    const qsizetype run = placeholderRun(
+    zvsizetype start;
+    const zvsizetype run = placeholderRun(
         templ, templ.size(),
-        [](const ZvString &s, qsizetype i) {
+        [](const ZvString &s, zvsizetype i) {
             const char16_t u = s.at(i).unicode();
             return u < 0x80 ? char(u) : char(0);
         },
@@ -73,8 +73,8 @@ ZvTemporaryFileName::ZvTemporaryFileName(const ZvString &templateName)
         templ += ZvString::fromLatin1(".XXXXXX");
 
     path = ZvFileSystemEngine::absoluteName(ZvFileSystemEntry(templ)).nativeFilePath();
-    const qsizetype nativeRun = placeholderRun(
-        path, path.size(), [](const ZvByteArray &b, qsizetype i) { return b.at(i); }, false, &start);
+    const zvsizetype nativeRun = placeholderRun(
+        path, path.size(), [](const ZvByteArray &b, zvsizetype i) { return b.at(i); }, false, &start);
     if (nativeRun >= minPlaceholderLength) {
         pos = start;
         length = nativeRun;
@@ -90,7 +90,7 @@ ZvByteArray ZvTemporaryFileName::generateNext()
     char *const placeholderStart = path.data() + pos;
     char *rIter = placeholderStart + length;
     while (rIter != placeholderStart) {
-        quint32 rnd = ZvRandomGenerator::global()->generate();
+        zvuint32 rnd = ZvRandomGenerator::global()->generate();
         // Three letters per draw, from the low ten bits up; bits 30 and 31 go unused.
         for (int i = 0; i < 3 && rIter != placeholderStart; ++i) {
             *--rIter = placeholderLetter(rnd & 0x3ff);
@@ -163,7 +163,7 @@ bool ZvTemporaryFileEngine::open(ZvIODevice::OpenMode openMode)
     bool opened = false;
 
     if (unnamedFilesAvailable()) {
-        const qsizetype slash = names.path.lastIndexOf('/');
+        const zvsizetype slash = names.path.lastIndexOf('/');
         const ZvByteArray dir = slash > 0 ? names.path.left(slash)
                                           : slash == 0 ? ZvByteArray("/") : ZvByteArray(".");
         int fd;
@@ -216,8 +216,8 @@ bool ZvTemporaryFileEngine::open(ZvIODevice::OpenMode openMode)
     d->closeFileHandle = true;
     d->lastFlushFailed = false;
     d->lastIOCommand = ZvFSFileEnginePrivate::IOFlushCommand;
-    d->is_sequential = 0;
-    d->tried_stat = 0;
+    d->isSequential = 0;
+    d->triedStat = 0;
     d->metaData.clear();
     return true;
 }

@@ -20,8 +20,8 @@ public:
     ZvByteArray generateNext();
 
     ZvByteArray path;
-    qint64 pos = 0;
-    qint64 length = 0;
+    zvint64 pos = 0;
+    zvint64 length = 0;
 };
 
 class ZvTemporaryFileEngine : public ZvFSFileEngine
@@ -50,7 +50,7 @@ public:
     bool materializeUnnamedFile(const ZvString &newName, MaterializationMode mode);
 
     const ZvString &templateName;
-    quint32 fileMode = 0;
+    zvuint32 fileMode = 0;
     bool filePathIsTemplate = true;
     bool filePathWasTemplate = true;
     bool unnamedFile = false;

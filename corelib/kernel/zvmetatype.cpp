@@ -195,14 +195,14 @@ const CustomType *customType(int type)
     return pos < list.size() ? &list[pos] : nullptr;
 }
 
-quint64 pairKey(int from, int to)
+zvuint64 pairKey(int from, int to)
 {
-    return (quint64(uint(from)) << 32) | uint(to);
+    return (zvuint64(uint(from)) << 32) | uint(to);
 }
 
-std::unordered_map<quint64, const VelaPrivate::AbstractConverterFunction *> &converters()
+std::unordered_map<zvuint64, const VelaPrivate::AbstractConverterFunction *> &converters()
 {
-    static std::unordered_map<quint64, const VelaPrivate::AbstractConverterFunction *> table;
+    static std::unordered_map<zvuint64, const VelaPrivate::AbstractConverterFunction *> table;
     return table;
 }
 

@@ -33,8 +33,8 @@ void destroyInline(ZvVariant::Private *d)
 
 void coreConstruct(ZvVariant::Private *x, const void *copy)
 {
-    x->is_shared = false;
-    x->is_null = !copy;
+    x->isShared = false;
+    x->isNull = !copy;
     switch (x->type) {
     case ZvMetaType::UnknownType:
         return;
@@ -107,7 +107,7 @@ void coreConstruct(ZvVariant::Private *x, const void *copy)
         else
             new (ps->ptr) ZvUuid();
         x->data.shared = ps;
-        x->is_shared = true;
+        x->isShared = true;
         return;
     }
     case ZvMetaType::Variant: {
@@ -117,7 +117,7 @@ void coreConstruct(ZvVariant::Private *x, const void *copy)
         else
             new (ps->ptr) ZvVariant();
         x->data.shared = ps;
-        x->is_shared = true;
+        x->isShared = true;
         return;
     }
     case ZvMetaType::Void:
@@ -191,7 +191,7 @@ bool coreIsNull(const ZvVariant::Private *d)
     case ZvMetaType::ByteArray:
         return get<ZvByteArray>(d).isNull();
     case ZvMetaType::Date: {
-        const qint64 jd = d->data.ll;
+        const zvint64 jd = d->data.ll;
         return jd < ZvDate::minJd() || jd > ZvDate::maxJd();
     }
     case ZvMetaType::Time:
@@ -202,13 +202,13 @@ bool coreIsNull(const ZvVariant::Private *d)
         return get<ZvUuid>(d).isNull();
     case ZvMetaType::VoidStar:
     case ZvMetaType::ObjectStar:
-        return d->is_null || !d->data.ptr;
+        return d->isNull || !d->data.ptr;
     case ZvMetaType::Nullptr:
         return true;
     case ZvMetaType::Variant:
         return get<ZvVariant>(d).isNull();
     default:
-        return d->is_null;
+        return d->isNull;
     }
 }
 
@@ -231,28 +231,28 @@ void customConstruct(ZvVariant::Private *d, const void *copy)
     if (fitsInline(type)) {
         d->data.ull = 0;
         type.construct(&d->data, copy);
-        d->is_null = d->data.ull == 0;
-        d->is_shared = false;
+        d->isNull = d->data.ull == 0;
+        d->isShared = false;
         return;
     }
     ZvVariant::PrivateShared *ps = allocatePayload(size_t(type.sizeOf()));
     type.construct(ps->ptr, copy);
     d->data.shared = ps;
-    d->is_null = false;
-    d->is_shared = true;
+    d->isNull = false;
+    d->isShared = true;
 }
 
 void customClear(ZvVariant::Private *d)
 {
     ZvMetaType::destruct(int(d->type), data(d));
-    if (d->is_shared)
+    if (d->isShared)
         freePayload(d->data.shared);
     *d = ZvVariant::Private();
 }
 
 bool customIsNull(const ZvVariant::Private *d)
 {
-    if (d->is_null)
+    if (d->isNull)
         return true;
     const char *const name = ZvMetaType::typeName(int(d->type));
     if (name) {
@@ -339,22 +339,22 @@ ZvVariant::ZvVariant(int typeId, const void *copy, uint flags)
     } else {
         create(typeId, copy);
     }
-    d.is_null = false;
+    d.isNull = false;
 }
 
 ZvVariant::ZvVariant(const ZvVariant &other) : d(other.d)
 {
-    if (d.is_shared) {
+    if (d.isShared) {
         d.data.shared->ref++;
     } else if (other.d.type > lastPlainType) {
         handlerFor(d.type)->construct(&d, &other.d.data);
-        d.is_null = other.d.is_null;
+        d.isNull = other.d.isNull;
     }
 }
 
 ZvVariant::~ZvVariant()
 {
-    if ((d.is_shared && --d.data.shared->ref == 0) || (!d.is_shared && d.type > lastPlainType))
+    if ((d.isShared && --d.data.shared->ref == 0) || (!d.isShared && d.type > lastPlainType))
         handlerFor(d.type)->clear(&d);
 }
 
@@ -363,13 +363,13 @@ ZvVariant &ZvVariant::operator=(const ZvVariant &other)
     if (this == &other)
         return *this;
     clear();
-    if (other.d.is_shared) {
+    if (other.d.isShared) {
         other.d.data.shared->ref++;
         d = other.d;
     } else if (other.d.type > lastPlainType) {
         d.type = other.d.type;
         handlerFor(d.type)->construct(&d, &other.d.data);
-        d.is_null = other.d.is_null;
+        d.isNull = other.d.isNull;
     } else {
         d = other.d;
     }
@@ -378,14 +378,14 @@ ZvVariant &ZvVariant::operator=(const ZvVariant &other)
 
 void ZvVariant::clear()
 {
-    if ((d.is_shared && --d.data.shared->ref == 0) || (!d.is_shared && d.type > lastPlainType))
+    if ((d.isShared && --d.data.shared->ref == 0) || (!d.isShared && d.type > lastPlainType))
         handlerFor(d.type)->clear(&d);
     d = Private();
 }
 
 void ZvVariant::detach()
 {
-    if (!d.is_shared || d.data.shared->ref == 1)
+    if (!d.isShared || d.data.shared->ref == 1)
         return;
     Private dd(d.type);
     handlerFor(d.type)->construct(&dd, constData());
@@ -408,8 +408,8 @@ bool ZvVariant::isNull() const
 ZvVariant::ZvVariant(bool b) : d(ZvMetaType::Bool) { d.data.b = b; }
 ZvVariant::ZvVariant(int i) : d(ZvMetaType::Int) { d.data.i = i; }
 ZvVariant::ZvVariant(uint u) : d(ZvMetaType::UInt) { d.data.u = u; }
-ZvVariant::ZvVariant(qlonglong ll) : d(ZvMetaType::LongLong) { d.data.ll = ll; }
-ZvVariant::ZvVariant(qulonglong ull) : d(ZvMetaType::ULongLong) { d.data.ull = ull; }
+ZvVariant::ZvVariant(zvlonglong ll) : d(ZvMetaType::LongLong) { d.data.ll = ll; }
+ZvVariant::ZvVariant(zvulonglong ull) : d(ZvMetaType::ULongLong) { d.data.ull = ull; }
 ZvVariant::ZvVariant(double val) : d(ZvMetaType::Double) { d.data.d = val; }
 ZvVariant::ZvVariant(float val) : d(ZvMetaType::Float) { d.data.f = val; }
 ZvVariant::ZvVariant(ZvChar c) : d(ZvMetaType::Char16) { d.data.us = c.unicode(); }

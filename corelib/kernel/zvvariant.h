@@ -54,17 +54,17 @@ public:
             bool b;
             double d;
             float f;
-            qlonglong ll;
-            qulonglong ull;
+            zvlonglong ll;
+            zvulonglong ull;
             void *ptr;
             PrivateShared *shared;
         } data;
         uint type : 30;
-        uint is_shared : 1;
-        uint is_null : 1;
+        uint isShared : 1;
+        uint isNull : 1;
 
-        Private() noexcept : type(0), is_shared(false), is_null(true) { data.ull = 0; }
-        explicit Private(uint variantType) noexcept : type(variantType), is_shared(false), is_null(false)
+        Private() noexcept : type(0), isShared(false), isNull(true) { data.ull = 0; }
+        explicit Private(uint variantType) noexcept : type(variantType), isShared(false), isNull(false)
         {
             data.ull = 0;
         }
@@ -73,18 +73,18 @@ public:
     // One per family of type ids; the slots run in this order.
     struct Handler
     {
-        typedef void (*f_construct)(Private *, const void *copy);
-        typedef void (*f_clear)(Private *);
-        typedef bool (*f_null)(const Private *);
-        typedef bool (*f_compare)(const Private *, const Private *);
-        typedef bool (*f_convert)(const Private *d, int t, void *result, bool *ok);
+        typedef void (*ConstructFunction)(Private *, const void *copy);
+        typedef void (*ClearFunction)(Private *);
+        typedef bool (*NullFunction)(const Private *);
+        typedef bool (*CompareFunction)(const Private *, const Private *);
+        typedef bool (*ConvertFunction)(const Private *d, int t, void *result, bool *ok);
         typedef bool (*f_canConvert)(const Private *d, int t);
         typedef void (*f_debugStream)(ZvDebug &, const ZvVariant &);
-        f_construct construct;
-        f_clear clear;
-        f_null isNull;
-        f_compare compare;
-        f_convert convert;
+        ConstructFunction construct;
+        ClearFunction clear;
+        NullFunction isNull;
+        CompareFunction compare;
+        ConvertFunction convert;
         f_canConvert canConvert;
         f_debugStream debugStream;
     };
@@ -110,8 +110,8 @@ public:
     ZvVariant(bool b);
     ZvVariant(int i);
     ZvVariant(uint u);
-    ZvVariant(qlonglong ll);
-    ZvVariant(qulonglong ull);
+    ZvVariant(zvlonglong ll);
+    ZvVariant(zvulonglong ull);
     ZvVariant(double d);
     ZvVariant(float f);
     ZvVariant(ZvChar c);
@@ -137,7 +137,7 @@ public:
     void clear();
 
     // The held value, inline or in the payload block.
-    const void *constData() const { return d.is_shared ? d.data.shared->ptr : &d.data; }
+    const void *constData() const { return d.isShared ? d.data.shared->ptr : &d.data; }
     const void *data() const { return constData(); }
     void *data();
 
@@ -156,10 +156,10 @@ public:
 
     // Copies a shared payload block that another variant also refers to.
     void detach();
-    bool isDetached() const { return !d.is_shared || d.data.shared->ref == 1; }
+    bool isDetached() const { return !d.isShared || d.data.shared->ref == 1; }
 
-    Private &data_ptr() { return d; }
-    const Private &data_ptr() const { return d; }
+    Private &dataPtr() { return d; }
+    const Private &dataPtr() const { return d; }
 
 private:
     void create(int type, const void *copy);

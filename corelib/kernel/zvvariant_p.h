@@ -34,12 +34,12 @@ inline void freePayload(ZvVariant::PrivateShared *ps)
 
 inline const void *constData(const ZvVariant::Private *d)
 {
-    return d->is_shared ? d->data.shared->ptr : &d->data;
+    return d->isShared ? d->data.shared->ptr : &d->data;
 }
 
 inline void *data(ZvVariant::Private *d)
 {
-    return d->is_shared ? d->data.shared->ptr : &d->data;
+    return d->isShared ? d->data.shared->ptr : &d->data;
 }
 
 template <typename T>
@@ -56,7 +56,7 @@ const ZvVariant::Handler *handlerFor(uint type);
 bool convert(const ZvVariant::Private *d, int t, void *result, bool *ok);
 
 // The signed and real number extractions of the conversions, for equality.
-qlonglong signedNumber(const ZvVariant::Private *d, bool *ok);
+zvlonglong signedNumber(const ZvVariant::Private *d, bool *ok);
 double realNumber(const ZvVariant::Private *d, bool *ok);
 
 // Equality and debug output of the core and custom handlers

@@ -81,11 +81,11 @@ int numericCompare(const ZvVariant::Private *d1, const ZvVariant::Private *d2)
     else if (t1 == ZvMetaType::UInt || t2 == ZvMetaType::UInt)
         common = ZvMetaType::UInt;
 
-    const qlonglong l1 = signedNumber(d1, &ok);
-    const qlonglong l2 = signedNumber(d2, &ok);
+    const zvlonglong l1 = signedNumber(d1, &ok);
+    const zvlonglong l2 = signedNumber(d2, &ok);
     switch (common) {
     case ZvMetaType::ULongLong:
-        return compareValues(qulonglong(l1), qulonglong(l2));
+        return compareValues(zvulonglong(l1), zvulonglong(l2));
     case ZvMetaType::LongLong:
         return compareValues(l1, l2);
     case ZvMetaType::UInt:
@@ -116,7 +116,7 @@ bool isPointerName(const char *name)
 void streamList(ZvDebug &dbg, const ZvVariantList &list)
 {
     dbg << "(";
-    for (qsizetype i = 0; i < list.size(); ++i) {
+    for (zvsizetype i = 0; i < list.size(); ++i) {
         if (i)
             dbg << ", ";
         dbg << list.at(int(i));
@@ -202,7 +202,7 @@ bool VelaVariantPrivate::customCompare(const ZvVariant::Private *a, const ZvVari
         zvFatal("ZvVariant::compare: type %d unknown to ZvVariant.", int(a->type));
     if (isPointerName(name))
         return *static_cast<void *const *>(constData(a)) == *static_cast<void *const *>(constData(b));
-    if (a->is_null && b->is_null)
+    if (a->isNull && b->isNull)
         return true;
     return std::memcmp(constData(a), constData(b), size_t(ZvMetaType::sizeOf(int(a->type)))) == 0;
 }
@@ -231,7 +231,7 @@ bool ZvVariant::operator==(const ZvVariant &other) const
 
 void VelaVariantPrivate::coreDebugStream(ZvDebug &dbg, const ZvVariant &v)
 {
-    const ZvVariant::Private *d = &v.data_ptr();
+    const ZvVariant::Private *d = &v.dataPtr();
     switch (d->type) {
     case ZvMetaType::UnknownType:
         dbg << "ZvVariant::Invalid";

@@ -47,7 +47,7 @@ bool isEnumeration(int type)
     return bool(ZvMetaType::typeFlags(type) & ZvMetaType::Enumeration);
 }
 
-qlonglong signedValue(const ZvVariant::Private *d)
+zvlonglong signedValue(const ZvVariant::Private *d)
 {
     switch (d->type) {
     case ZvMetaType::Int:
@@ -67,7 +67,7 @@ qlonglong signedValue(const ZvVariant::Private *d)
     }
 }
 
-qulonglong unsignedValue(const ZvVariant::Private *d)
+zvulonglong unsignedValue(const ZvVariant::Private *d)
 {
     switch (d->type) {
     case ZvMetaType::UInt:
@@ -87,7 +87,7 @@ qulonglong unsignedValue(const ZvVariant::Private *d)
 
 // Nearest integer, halves towards positive infinity. Values outside the
 // 64-bit range saturate and NaN gives 0, so no conversion is undefined.
-qlonglong roundToLongLong(double v)
+zvlonglong roundToLongLong(double v)
 {
     if (std::isnan(v))
         return 0;
@@ -98,32 +98,32 @@ qlonglong roundToLongLong(double v)
         return LLONG_MAX;
     if (r < -9223372036854775808.0)
         return LLONG_MIN;
-    return qlonglong(r);
+    return zvlonglong(r);
 }
 
 // An enumeration value of 1, 2, 4 or 8 bytes.
-bool storedInteger(const ZvVariant::Private *d, bool isSigned, qlonglong *value)
+bool storedInteger(const ZvVariant::Private *d, bool isSigned, zvlonglong *value)
 {
     const void *p = constData(d);
     switch (ZvMetaType::sizeOf(int(d->type))) {
     case 1:
-        *value = isSigned ? qlonglong(*static_cast<const signed char *>(p)) : qlonglong(*static_cast<const uchar *>(p));
+        *value = isSigned ? zvlonglong(*static_cast<const signed char *>(p)) : zvlonglong(*static_cast<const uchar *>(p));
         return true;
     case 2:
-        *value = isSigned ? qlonglong(*static_cast<const short *>(p)) : qlonglong(*static_cast<const ushort *>(p));
+        *value = isSigned ? zvlonglong(*static_cast<const short *>(p)) : zvlonglong(*static_cast<const ushort *>(p));
         return true;
     case 4:
-        *value = isSigned ? qlonglong(*static_cast<const int *>(p)) : qlonglong(*static_cast<const uint *>(p));
+        *value = isSigned ? zvlonglong(*static_cast<const int *>(p)) : zvlonglong(*static_cast<const uint *>(p));
         return true;
     case 8:
-        *value = *static_cast<const qlonglong *>(p);
+        *value = *static_cast<const zvlonglong *>(p);
         return true;
     default:
         return false;
     }
 }
 
-qlonglong signedExtraction(const ZvVariant::Private *d, bool *ok)
+zvlonglong signedExtraction(const ZvVariant::Private *d, bool *ok)
 {
     *ok = true;
     switch (d->type) {
@@ -145,15 +145,15 @@ qlonglong signedExtraction(const ZvVariant::Private *d, bool *ok)
     if (isSignedFamily(d->type))
         return signedValue(d);
     if (isUnsignedFamily(d->type))
-        return qlonglong(unsignedValue(d));
-    qlonglong value = 0;
+        return zvlonglong(unsignedValue(d));
+    zvlonglong value = 0;
     if ((isEnumeration(int(d->type)) || d->type == ZvMetaType::CborSimpleType) && storedInteger(d, true, &value))
         return value;
     *ok = false;
     return 0;
 }
 
-qulonglong unsignedExtraction(const ZvVariant::Private *d, bool *ok)
+zvulonglong unsignedExtraction(const ZvVariant::Private *d, bool *ok)
 {
     *ok = true;
     switch (d->type) {
@@ -168,13 +168,13 @@ qulonglong unsignedExtraction(const ZvVariant::Private *d, bool *ok)
         break;
     }
     if (isEnumeration(int(d->type))) {
-        qlonglong value = 0;
+        zvlonglong value = 0;
         if (storedInteger(d, false, &value))
-            return qulonglong(value);
+            return zvulonglong(value);
         *ok = false;
         return 0;
     }
-    return qulonglong(signedExtraction(d, ok));
+    return zvulonglong(signedExtraction(d, ok));
 }
 
 double realExtraction(const ZvVariant::Private *d, bool *ok)
@@ -336,7 +336,7 @@ bool hasCustomName(const ZvVariant::Private *d, const char *name)
 }
 
 template <typename Int>
-bool storeLowBits(void *result, qulonglong value)
+bool storeLowBits(void *result, zvulonglong value)
 {
     const Int v = Int(value);
     std::memcpy(result, &v, sizeof(v));
@@ -345,7 +345,7 @@ bool storeLowBits(void *result, qulonglong value)
 
 } // namespace
 
-qlonglong VelaVariantPrivate::signedNumber(const ZvVariant::Private *d, bool *ok)
+zvlonglong VelaVariantPrivate::signedNumber(const ZvVariant::Private *d, bool *ok)
 {
     return signedExtraction(d, ok);
 }
@@ -519,17 +519,17 @@ bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *resul
         }
     }
     case ZvMetaType::Int:
-        storeLowBits<int>(result, qulonglong(signedExtraction(d, ok)));
+        storeLowBits<int>(result, zvulonglong(signedExtraction(d, ok)));
         return *ok;
     case ZvMetaType::Short:
-        storeLowBits<short>(result, qulonglong(signedExtraction(d, ok)));
+        storeLowBits<short>(result, zvulonglong(signedExtraction(d, ok)));
         return *ok;
     case ZvMetaType::SChar:
-        storeLowBits<signed char>(result, qulonglong(signedExtraction(d, ok)));
+        storeLowBits<signed char>(result, zvulonglong(signedExtraction(d, ok)));
         return *ok;
     case ZvMetaType::LongLong:
     case ZvMetaType::Long:
-        storeLowBits<qlonglong>(result, qulonglong(signedExtraction(d, ok)));
+        storeLowBits<zvlonglong>(result, zvulonglong(signedExtraction(d, ok)));
         return *ok;
     case ZvMetaType::UInt:
         storeLowBits<uint>(result, unsignedExtraction(d, ok));
@@ -542,7 +542,7 @@ bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *resul
         return *ok;
     case ZvMetaType::ULongLong:
     case ZvMetaType::ULong:
-        storeLowBits<qulonglong>(result, unsignedExtraction(d, ok));
+        storeLowBits<zvulonglong>(result, unsignedExtraction(d, ok));
         return *ok;
     case ZvMetaType::Char:
         return false;
@@ -578,18 +578,18 @@ bool VelaVariantPrivate::convert(const ZvVariant::Private *d, int t, void *resul
     }
 
     if (isEnumeration(t) || d->type == ZvMetaType::CborSimpleType) {
-        const qlonglong value = signedExtraction(d, ok);
+        const zvlonglong value = signedExtraction(d, ok);
         if (!*ok)
             return false;
         switch (ZvMetaType::sizeOf(t)) {
         case 1:
-            return storeLowBits<signed char>(result, qulonglong(value));
+            return storeLowBits<signed char>(result, zvulonglong(value));
         case 2:
-            return storeLowBits<short>(result, qulonglong(value));
+            return storeLowBits<short>(result, zvulonglong(value));
         case 4:
-            return storeLowBits<int>(result, qulonglong(value));
+            return storeLowBits<int>(result, zvulonglong(value));
         case 8:
-            return storeLowBits<qlonglong>(result, qulonglong(value));
+            return storeLowBits<zvlonglong>(result, zvulonglong(value));
         default:
             return false;
         }
@@ -952,6 +952,6 @@ bool ZvVariant::convert(int targetTypeId)
     const int converterType = oldValue.d.type > uint(targetTypeId) ? int(oldValue.d.type) : targetTypeId;
     if (!handlerFor(uint(converterType))->convert(&oldValue.d, targetTypeId, data(), &isOk))
         isOk = false;
-    d.is_null = !isOk;
+    d.isNull = !isOk;
     return isOk;
 }

@@ -102,7 +102,7 @@ ZvUuid uuidFromHex(const char *src) noexcept
 ZvUuid ZvUuid::createUuid() noexcept
 {
     ZvUuid result;
-    quint32 words[4];
+    zvuint32 words[4];
     ZvRandomGenerator64::system()->fillRange(words, 4);
     std::memcpy(static_cast<void *>(&result), words, sizeof(result));
     result.data3 = ushort((result.data3 & 0x0FFF) | 0x4000);   // version 4
@@ -115,9 +115,9 @@ ZvUuid ZvUuid::fromString(ZvStringView text) noexcept
     // A zero byte stands for units above Latin-1 and ends the copy, so that
     // anything short or foreign fails as a non-digit.
     char latin1[MaxStringUuidLength + 1];
-    const qsizetype size = text.size() < MaxStringUuidLength ? text.size() : qsizetype(MaxStringUuidLength);
+    const zvsizetype size = text.size() < MaxStringUuidLength ? text.size() : zvsizetype(MaxStringUuidLength);
     const ZvChar *src = text.data();
-    for (qsizetype i = 0; i < size; ++i) {
+    for (zvsizetype i = 0; i < size; ++i) {
         const ushort u = src[i].unicode();
         latin1[i] = u < 256 ? char(u) : '\0';
     }

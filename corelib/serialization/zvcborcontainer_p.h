@@ -21,24 +21,24 @@ struct Element
         TextIsAscii = 0x0008   // every byte of the record is below 0x80
     };
 
-    qint64 value;
+    zvint64 value;
     ZvCborValue::Type type;
     int flags;
 
-    Element(qint64 v = 0, ZvCborValue::Type t = ZvCborValue::Undefined, int f = 0) noexcept
+    Element(zvint64 v = 0, ZvCborValue::Type t = ZvCborValue::Undefined, int f = 0) noexcept
         : value(v), type(t), flags(f)
     {
     }
 
     ZvCborContainerPrivate *container() const noexcept
     {
-        return reinterpret_cast<ZvCborContainerPrivate *>(quintptr(value));
+        return reinterpret_cast<ZvCborContainerPrivate *>(zvuintptr(value));
     }
 };
 
 struct ByteData
 {
-    qint32 len;
+    zvint32 len;
 
     const char *byte() const noexcept { return reinterpret_cast<const char *>(this + 1); }
     const ushort *utf16() const noexcept { return reinterpret_cast<const ushort *>(this + 1); }

@@ -71,11 +71,11 @@ void ZvCborContainerPrivate::deref() noexcept
 int ZvCborContainerPrivate::addByteData(const char *bytes, int length)
 {
     const int offset = (data.size() + int(ZV_ALIGNOF(ByteData)) - 1) & ~(int(ZV_ALIGNOF(ByteData)) - 1);
-    const qint64 newSize = qint64(offset) + qint64(sizeof(ByteData)) + length;
+    const zvint64 newSize = zvint64(offset) + zvint64(sizeof(ByteData)) + length;
     ZV_ASSERT(newSize <= 0x7fffffff - 1);
     data.resize(int(newSize));
     char *dst = data.data() + offset;
-    const qint32 len = length;
+    const zvint32 len = length;
     std::memcpy(dst, &len, sizeof len);
     if (length)
         std::memcpy(dst + sizeof(ByteData), bytes, size_t(length));
@@ -118,7 +118,7 @@ void ZvCborContainerPrivate::append(const ZvCborValue &value)
         } else {
             child->addRef();
         }
-        elements.append(Element(qint64(quintptr(child)), value.t, Element::HasContainer));
+        elements.append(Element(zvint64(zvuintptr(child)), value.t, Element::HasContainer));
         return;
     }
     // A text: copy its record into this container, keeping the flags.

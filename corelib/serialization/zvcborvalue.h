@@ -50,12 +50,12 @@ private:
     friend class ZvJsonDocument;
 
     // Takes over one count of container, which the caller already holds.
-    ZvCborValue(ZvCborContainerPrivate *c, qint64 payload, Type type) noexcept
+    ZvCborValue(ZvCborContainerPrivate *c, zvint64 payload, Type type) noexcept
         : n(payload), container(c), t(type)
     {
     }
 
-    qint64 n;
+    zvint64 n;
     ZvCborContainerPrivate *container;
     Type t;
 };

@@ -55,7 +55,7 @@ ZvString ZvJsonObject::keyAt(int i) const
 
 ZvJsonValue ZvJsonObject::valueAt(int i) const
 {
-    if (!o || i < 0 || 2 * qint64(i) + 1 >= o->elements.size())
+    if (!o || i < 0 || 2 * zvint64(i) + 1 >= o->elements.size())
         return ZvJsonValue(ZvJsonValue::Undefined);
     return ZvJsonValue(o->valueAt(2 * i + 1));
 }

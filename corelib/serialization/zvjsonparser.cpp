@@ -335,7 +335,7 @@ bool Parser::parseNested(bool array)
     }
     // The value's count passes to the new element.
     if (inner)
-        container->elements.append(Element(qint64(quintptr(inner)), type, Element::HasContainer));
+        container->elements.append(Element(zvint64(zvuintptr(inner)), type, Element::HasContainer));
     else
         container->append(ZvCborValue(type));
     return true;
@@ -539,7 +539,7 @@ bool Parser::parseNumber()
         if (negative)
             ++p;
         if (p < json) {
-            qint64 value = 0;
+            zvint64 value = 0;
             bool overflow = false;
             for (; p < json; ++p) {
                 const int digit = *p - '0';
@@ -561,11 +561,11 @@ bool Parser::parseNumber()
     // Overflow and underflow to zero both report out of range.
     if (r.ec != std::errc() || r.ptr != json)
         return fail(ZvJsonParseError::IllegalNumber);
-    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == double(qint64(d))) {
-        container->append(ZvCborValue(nullptr, qint64(d), ZvCborValue::Integer));
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == double(zvint64(d))) {
+        container->append(ZvCborValue(nullptr, zvint64(d), ZvCborValue::Integer));
         return true;
     }
-    qint64 bits;
+    zvint64 bits;
     std::memcpy(&bits, &d, sizeof bits);
     container->append(ZvCborValue(nullptr, bits, ZvCborValue::Double));
     return true;

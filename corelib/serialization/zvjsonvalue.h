@@ -38,7 +38,7 @@ private:
     friend class ZvJsonObject;
     explicit ZvJsonValue(ZvCborValue &&v) noexcept;
 
-    qint64 n;
+    zvint64 n;
     ZvCborContainerPrivate *d;
     ZvCborValue::Type t;
 };

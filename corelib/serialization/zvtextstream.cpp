@@ -14,7 +14,7 @@ namespace {
 constexpr int blockSize = 16384;
 } // namespace
 
-ZvTextStreamPrivate::ZvTextStreamPrivate(ZvTextStream *q) : locale(ZvLocale::C), q_ptr(q) { }
+ZvTextStreamPrivate::ZvTextStreamPrivate(ZvTextStream *q) : locale(ZvLocale::C), publicObject(q) { }
 
 ZvTextStreamPrivate::~ZvTextStreamPrivate()
 {
@@ -134,7 +134,7 @@ void ZvTextStreamPrivate::putString(ZvLatin1String data, bool number)
     writePadding(pad.right);
 }
 
-void ZvTextStreamPrivate::putNumber(qulonglong number, bool negative)
+void ZvTextStreamPrivate::putNumber(zvulonglong number, bool negative)
 {
     const ZvLocaleData *const dd = ZvLocalePrivate::get(locale)->m_data;
     unsigned flags = 0;
@@ -159,7 +159,7 @@ void ZvTextStreamPrivate::putNumber(qulonglong number, bool negative)
     ZvString result;
     if (negative && base == 10) {
         // Modular conversion keeps the most negative value exact.
-        result = dd->longLongToString(qlonglong(0ULL - number), -1, base, -1, flags);
+        result = dd->longLongToString(zvlonglong(0ULL - number), -1, base, -1, flags);
     } else if (negative) {
         result = ZvString(dd->minusSign()) + dd->unsLongLongToString(number, -1, base, -1, flags);
     } else {
@@ -179,12 +179,12 @@ void ZvTextStreamPrivate::flushWriteBuffer()
         data = writeBuffer.toLatin1();
     writeBuffer.clear();
     // The device keeps its own buffer; flushing it is the device owner's call.
-    const qint64 bytesWritten = device->write(data);
+    const zvint64 bytesWritten = device->write(data);
     if (bytesWritten <= 0 || bytesWritten != data.size())
         status = ZvTextStream::WriteFailed;
 }
 
-bool ZvTextStreamPrivate::fillReadBuffer(qint64 maxBytes)
+bool ZvTextStreamPrivate::fillReadBuffer(zvint64 maxBytes)
 {
     ZV_ASSERT(!string);
     ZV_ASSERT(device);
@@ -193,7 +193,7 @@ bool ZvTextStreamPrivate::fillReadBuffer(qint64 maxBytes)
         device->setTextModeEnabled(false);
 
     char buf[blockSize];
-    const qint64 bytesRead = device->read(buf, maxBytes == -1 ? blockSize : std::min<qint64>(maxBytes, blockSize));
+    const zvint64 bytesRead = device->read(buf, maxBytes == -1 ? blockSize : std::min<zvint64>(maxBytes, blockSize));
 
     if (textModeEnabled)
         device->setTextModeEnabled(true);
@@ -256,7 +256,7 @@ ZvString ZvTextStreamPrivate::read(int maxlen)
 
 // Finds the next line; *length excludes the line feed and the carriage
 // returns that belong to it, lastTokenSize covers everything scanned.
-bool ZvTextStreamPrivate::scanLine(qint64 maxlen, const ZvChar **ptr, int *length)
+bool ZvTextStreamPrivate::scanLine(zvint64 maxlen, const ZvChar **ptr, int *length)
 {
     int scanned = 0;
     bool foundLineFeed = false;
@@ -381,14 +381,14 @@ ZvString ZvTextStream::readAll()
     return d_ptr->read(INT_MAX);
 }
 
-ZvString ZvTextStream::readLine(qint64 maxlen)
+ZvString ZvTextStream::readLine(zvint64 maxlen)
 {
     ZvString line;
     readLineInto(&line, maxlen);
     return line;
 }
 
-bool ZvTextStream::readLineInto(ZvString *line, qint64 maxlen)
+bool ZvTextStream::readLineInto(ZvString *line, zvint64 maxlen)
 {
     ZvTextStreamPrivate *const d = d_ptr;
     if (!d->checkValid()) {
@@ -430,22 +430,22 @@ ZvTextStream &ZvTextStream::operator<<(char c)
     return *this;
 }
 
-ZvTextStream &ZvTextStream::operator<<(signed short i) { return *this << qlonglong(i); }
-ZvTextStream &ZvTextStream::operator<<(unsigned short i) { return *this << qulonglong(i); }
-ZvTextStream &ZvTextStream::operator<<(signed int i) { return *this << qlonglong(i); }
-ZvTextStream &ZvTextStream::operator<<(unsigned int i) { return *this << qulonglong(i); }
-ZvTextStream &ZvTextStream::operator<<(signed long i) { return *this << qlonglong(i); }
-ZvTextStream &ZvTextStream::operator<<(unsigned long i) { return *this << qulonglong(i); }
+ZvTextStream &ZvTextStream::operator<<(signed short i) { return *this << zvlonglong(i); }
+ZvTextStream &ZvTextStream::operator<<(unsigned short i) { return *this << zvulonglong(i); }
+ZvTextStream &ZvTextStream::operator<<(signed int i) { return *this << zvlonglong(i); }
+ZvTextStream &ZvTextStream::operator<<(unsigned int i) { return *this << zvulonglong(i); }
+ZvTextStream &ZvTextStream::operator<<(signed long i) { return *this << zvlonglong(i); }
+ZvTextStream &ZvTextStream::operator<<(unsigned long i) { return *this << zvulonglong(i); }
 
-ZvTextStream &ZvTextStream::operator<<(qlonglong i)
+ZvTextStream &ZvTextStream::operator<<(zvlonglong i)
 {
     CHECK_VALID_STREAM(*this);
     const bool negative = i < 0;
-    d_ptr->putNumber(negative ? 0ULL - qulonglong(i) : qulonglong(i), negative);
+    d_ptr->putNumber(negative ? 0ULL - zvulonglong(i) : zvulonglong(i), negative);
     return *this;
 }
 
-ZvTextStream &ZvTextStream::operator<<(qulonglong i)
+ZvTextStream &ZvTextStream::operator<<(zvulonglong i)
 {
     CHECK_VALID_STREAM(*this);
     d_ptr->putNumber(i, false);
@@ -517,7 +517,7 @@ ZvTextStream &ZvTextStream::operator<<(const void *ptr)
     const uint oldFlags = d_ptr->params.numberFlags;
     d_ptr->params.integerBase = 16;
     d_ptr->params.numberFlags |= ShowBase;
-    d_ptr->putNumber(reinterpret_cast<quintptr>(ptr), false);
+    d_ptr->putNumber(reinterpret_cast<zvuintptr>(ptr), false);
     d_ptr->params.integerBase = oldBase;
     d_ptr->params.numberFlags = oldFlags;
     return *this;

@@ -48,8 +48,8 @@ public:
 
     bool atEnd() const;
     ZvString readAll();
-    ZvString readLine(qint64 maxlen = 0);
-    bool readLineInto(ZvString *line, qint64 maxlen = 0);
+    ZvString readLine(zvint64 maxlen = 0);
+    bool readLineInto(ZvString *line, zvint64 maxlen = 0);
 
     ZvTextStream &operator<<(ZvChar ch);
     ZvTextStream &operator<<(char ch);
@@ -59,8 +59,8 @@ public:
     ZvTextStream &operator<<(unsigned int i);
     ZvTextStream &operator<<(signed long i);
     ZvTextStream &operator<<(unsigned long i);
-    ZvTextStream &operator<<(qlonglong i);
-    ZvTextStream &operator<<(qulonglong i);
+    ZvTextStream &operator<<(zvlonglong i);
+    ZvTextStream &operator<<(zvulonglong i);
     ZvTextStream &operator<<(float f);
     ZvTextStream &operator<<(double f);
     ZvTextStream &operator<<(const ZvString &s);

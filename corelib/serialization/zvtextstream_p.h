@@ -39,7 +39,7 @@ public:
     // The locale codec's state, kept for the whole stream (no byte-order mark).
     ZvTextCodec::ConverterState writeConverterState{ZvTextCodec::HeaderDone};
 
-    ZvTextStream *q_ptr;
+    ZvTextStream *publicObject;
 
     bool checkValid() const;
 
@@ -50,13 +50,13 @@ public:
     void putChar(ZvChar ch);
     void putString(const ZvChar *data, int len, bool number = false);
     void putString(ZvLatin1String data, bool number = false);
-    void putNumber(qulonglong number, bool negative);
+    void putNumber(zvulonglong number, bool negative);
     void flushWriteBuffer();
 
-    bool fillReadBuffer(qint64 maxBytes = -1);
+    bool fillReadBuffer(zvint64 maxBytes = -1);
     void consume(int nchars);
     ZvString read(int maxlen);
-    bool scanLine(qint64 maxlen, const ZvChar **ptr, int *length);
+    bool scanLine(zvint64 maxlen, const ZvChar **ptr, int *length);
 
     struct PaddingResult
     {

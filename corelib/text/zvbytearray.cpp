@@ -35,7 +35,7 @@ inline bool isAsciiSpace(uchar c) noexcept
 // The largest request the allocator can meet never exceeds this; anything
 // beyond it would wrap the 32-bit size arithmetic, so it stops like a failed
 // allocation does.
-inline int checkedSize(qint64 n, const char *file, int line)
+inline int checkedSize(zvint64 n, const char *file, int line)
 {
     if (n > INT_MAX)
         vela_check_pointer(file, line);
@@ -199,7 +199,7 @@ ZvByteArray::ZvByteArray(const char *data, int size)
         return;
     }
     if (size < 0)
-        size = ZV_CHECKED_SIZE(qint64(std::strlen(data)));
+        size = ZV_CHECKED_SIZE(zvint64(std::strlen(data)));
     if (!size) {
         d = Data::sharedEmpty();
         return;
@@ -259,7 +259,7 @@ ZvByteArray &ZvByteArray::operator=(const char *str)
     } else if (!*str) {
         x = Data::sharedEmpty();
     } else {
-        const int len = ZV_CHECKED_SIZE(qint64(std::strlen(str)));
+        const int len = ZV_CHECKED_SIZE(zvint64(std::strlen(str)));
         const uint fullLen = uint(len) + 1u;
         if (!d->ref.isShared() && !isRaw() && ownsBytesAt(str)) {
             // The text is a tail of our own bytes: move it down before any
@@ -391,7 +391,7 @@ void ZvByteArray::chop(int n)
 
 void ZvByteArray::expand(int i)
 {
-    const int wanted = ZV_CHECKED_SIZE(qint64(i) + 1);
+    const int wanted = ZV_CHECKED_SIZE(zvint64(i) + 1);
     resize(wanted > d->size ? wanted : d->size);
 }
 
@@ -450,7 +450,7 @@ ZvByteArray &ZvByteArray::append(const ZvByteArray &ba)
 ZvByteArray &ZvByteArray::append(const char *str)
 {
     if (str)
-        appendBytes(str, ZV_CHECKED_SIZE(qint64(std::strlen(str))));
+        appendBytes(str, ZV_CHECKED_SIZE(zvint64(std::strlen(str))));
     return *this;
 }
 
@@ -459,7 +459,7 @@ ZvByteArray &ZvByteArray::appendSlow(const char *str, int len)
     if (!str)
         return *this;
     if (len < 0)
-        len = ZV_CHECKED_SIZE(qint64(std::strlen(str)));
+        len = ZV_CHECKED_SIZE(zvint64(std::strlen(str)));
     if (len)
         appendBytes(str, len);
     return *this;
@@ -490,7 +490,7 @@ ZvByteArray &ZvByteArray::insert(int pos, char ch)
 {
     ZV_ASSERT(pos >= 0);
     const int oldSize = d->size;
-    resize(ZV_CHECKED_SIZE(qint64(pos > oldSize ? pos : oldSize) + 1));
+    resize(ZV_CHECKED_SIZE(zvint64(pos > oldSize ? pos : oldSize) + 1));
     char *p = data(); // owned and unshared from here on
     if (pos > oldSize)
         std::memset(p + oldSize, ' ', size_t(pos - oldSize));
@@ -591,8 +591,8 @@ ZvByteArray &ZvByteArray::replace(const char *before, int bsize, const char *aft
                 break;
 
             const int growth = asize - bsize;
-            const int adjust = ZV_CHECKED_SIZE(qint64(pos) * growth);
-            const int newLen = ZV_CHECKED_SIZE(qint64(len) + adjust);
+            const int adjust = ZV_CHECKED_SIZE(zvint64(pos) * growth);
+            const int newLen = ZV_CHECKED_SIZE(zvint64(len) + adjust);
             if (index != -1)
                 index += adjust; // the next batch searches the grown array
             int moveEnd = len;
@@ -634,7 +634,7 @@ int ZvByteArray::indexOfBytes(const char *str, int len, int from) const
     if (len == 1)
         return indexOf(*str, from);
     const int l = d->size;
-    if (from > l || qint64(from) + len > l)
+    if (from > l || zvint64(from) + len > l)
         return -1;
     // An empty needle too goes through the search, which counts a negative
     // start from the end like every other needle.
@@ -643,7 +643,7 @@ int ZvByteArray::indexOfBytes(const char *str, int len, int from) const
 
 int ZvByteArray::indexOf(const char *str, int from) const
 {
-    const int len = str ? ZV_CHECKED_SIZE(qint64(std::strlen(str))) : 0;
+    const int len = str ? ZV_CHECKED_SIZE(zvint64(std::strlen(str))) : 0;
     return indexOfBytes(str, len, from);
 }
 
@@ -780,12 +780,12 @@ ZvByteArray ZvByteArray::trimmed_helper(const ZvByteArray &a)
 
 // ---- numbers ----
 
-qlonglong ZvByteArray::toLongLong(bool *ok, int base) const
+zvlonglong ZvByteArray::toLongLong(bool *ok, int base) const
 {
     return ZvLocaleData::bytesToLongLong(terminatedCopy().constData(), base, ok);
 }
 
-qulonglong ZvByteArray::toULongLong(bool *ok, int base) const
+zvulonglong ZvByteArray::toULongLong(bool *ok, int base) const
 {
     return ZvLocaleData::bytesToUnsLongLong(terminatedCopy().constData(), base, ok);
 }
@@ -793,7 +793,7 @@ qulonglong ZvByteArray::toULongLong(bool *ok, int base) const
 int ZvByteArray::toInt(bool *ok, int base) const
 {
     bool valid = false;
-    const qlonglong v = toLongLong(&valid, base);
+    const zvlonglong v = toLongLong(&valid, base);
     if (!valid || v < INT_MIN || v > INT_MAX) {
         if (ok)
             *ok = false;
@@ -836,7 +836,7 @@ float ZvByteArray::toFloat(bool *ok) const
 
 namespace {
 // Writes the digits of n in base, most significant first, ending at end.
-char *writeDigits(char *end, qulonglong n, int base)
+char *writeDigits(char *end, zvulonglong n, int base)
 {
     char *p = end;
     do {
@@ -848,24 +848,24 @@ char *writeDigits(char *end, qulonglong n, int base)
 }
 } // namespace
 
-ZvByteArray &ZvByteArray::setNum(qlonglong n, int base)
+ZvByteArray &ZvByteArray::setNum(zvlonglong n, int base)
 {
     ZV_ASSERT(base >= 2 && base <= 36);
     char buff[66];
     char *end = buff + sizeof buff;
     char *p;
     if (n < 0 && base == 10) {
-        p = writeDigits(end, qulonglong(0) - qulonglong(n), base);
+        p = writeDigits(end, zvulonglong(0) - zvulonglong(n), base);
         *--p = '-';
     } else {
-        p = writeDigits(end, qulonglong(n), base);
+        p = writeDigits(end, zvulonglong(n), base);
     }
     clear();
     append(p, int(end - p));
     return *this;
 }
 
-ZvByteArray &ZvByteArray::setNum(qulonglong n, int base)
+ZvByteArray &ZvByteArray::setNum(zvulonglong n, int base)
 {
     ZV_ASSERT(base >= 2 && base <= 36);
     char buff[66];
@@ -878,12 +878,12 @@ ZvByteArray &ZvByteArray::setNum(qulonglong n, int base)
 
 ZvByteArray &ZvByteArray::setNum(int n, int base)
 {
-    return base == 10 ? setNum(qlonglong(n), base) : setNum(qulonglong(uint(n)), base);
+    return base == 10 ? setNum(zvlonglong(n), base) : setNum(zvulonglong(uint(n)), base);
 }
 
 ZvByteArray &ZvByteArray::setNum(uint n, int base)
 {
-    return setNum(qulonglong(n), base);
+    return setNum(zvulonglong(n), base);
 }
 
 ZvByteArray ZvByteArray::number(int n, int base)
@@ -900,14 +900,14 @@ ZvByteArray ZvByteArray::number(uint n, int base)
     return s;
 }
 
-ZvByteArray ZvByteArray::number(qlonglong n, int base)
+ZvByteArray ZvByteArray::number(zvlonglong n, int base)
 {
     ZvByteArray s;
     s.setNum(n, base);
     return s;
 }
 
-ZvByteArray ZvByteArray::number(qulonglong n, int base)
+ZvByteArray ZvByteArray::number(zvulonglong n, int base)
 {
     ZvByteArray s;
     s.setNum(n, base);
@@ -945,7 +945,7 @@ ZvByteArray ZvByteArray::toHex(char separator) const
         return ZvByteArray();
 
     static const char hexDigits[] = "0123456789abcdef";
-    const int length = ZV_CHECKED_SIZE(separator ? qint64(d->size) * 3 - 1 : qint64(d->size) * 2);
+    const int length = ZV_CHECKED_SIZE(separator ? zvint64(d->size) * 3 - 1 : zvint64(d->size) * 2);
     ZvByteArray hex(length, Vela::Uninitialized);
     char *out = hex.data();
     const uchar *in = reinterpret_cast<const uchar *>(d->data());

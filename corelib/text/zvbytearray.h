@@ -135,22 +135,22 @@ public:
     ZvByteArray trimmed() const { return trimmed_helper(*this); }
 
     // The whole text must be a number, white space around it allowed.
-    qlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
-    qulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
+    zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
+    zvulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
     int toInt(bool *ok = nullptr, int base = 10) const;
     double toDouble(bool *ok = nullptr) const;
     float toFloat(bool *ok = nullptr) const;
 
     ZvByteArray &setNum(int n, int base = 10);
     ZvByteArray &setNum(uint n, int base = 10);
-    ZvByteArray &setNum(qlonglong n, int base = 10);
-    ZvByteArray &setNum(qulonglong n, int base = 10);
+    ZvByteArray &setNum(zvlonglong n, int base = 10);
+    ZvByteArray &setNum(zvulonglong n, int base = 10);
     // format 'e', 'f' or 'g' (upper case for capitals, other letters act as 'f').
     ZvByteArray &setNum(double n, char format = 'g', int precision = 6);
     static ZvByteArray number(int n, int base = 10);
     static ZvByteArray number(uint n, int base = 10);
-    static ZvByteArray number(qlonglong n, int base = 10);
-    static ZvByteArray number(qulonglong n, int base = 10);
+    static ZvByteArray number(zvlonglong n, int base = 10);
+    static ZvByteArray number(zvulonglong n, int base = 10);
     static ZvByteArray number(double n, char format = 'g', int precision = 6);
 
     ZvByteArray toHex() const { return toHex('\0'); }
@@ -164,7 +164,7 @@ private:
         if (!data->ref.deref())
             Data::deallocate(data);
     }
-    bool isRaw() const noexcept { return d->offset != qptrdiff(sizeof(ZvArrayData)); }
+    bool isRaw() const noexcept { return d->offset != zvptrdiff(sizeof(ZvArrayData)); }
     // The bytes of an unshared block that has room for n more and the terminator.
     char *roomFor(uint n) const noexcept
     {

@@ -69,11 +69,11 @@ int scanOne(ScanChain chain, const Pattern &p)
 // Each step waits for two loads (the byte, then its skip), so one scan runs at
 // the speed of that chain. Four scans over consecutive quarters, advanced in
 // turn, overlap their waits; the lowest quarter with a match has the first one.
-constexpr qptrdiff kInterleaveMinimum = 4096;
+constexpr zvptrdiff kInterleaveMinimum = 4096;
 
 int scanInterleaved(const uchar *first, const uchar *end, const Pattern &p)
 {
-    const qptrdiff quarter = (end - first) / 4;
+    const zvptrdiff quarter = (end - first) / 4;
     ScanChain c0 { first, first + quarter, kRunning };
     ScanChain c1 { c0.stop, c0.stop + quarter, kRunning };
     ScanChain c2 { c1.stop, c1.stop + quarter, kRunning };
@@ -133,10 +133,10 @@ ZvByteArrayMatcher::ZvByteArrayMatcher(const char *pattern, int length)
 }
 
 ZvByteArrayMatcher::ZvByteArrayMatcher(const ZvByteArray &pattern)
-    : q_pattern(pattern)
+    : m_pattern(pattern)
 {
-    p.patternBytes = reinterpret_cast<const uchar *>(q_pattern.constData());
-    p.patternLength = q_pattern.size();
+    p.patternBytes = reinterpret_cast<const uchar *>(m_pattern.constData());
+    p.patternLength = m_pattern.size();
     initSkipTable(p.patternBytes, p.patternLength, p.skipTable);
 }
 
@@ -157,7 +157,7 @@ int zvFindByteArray(const char *haystack0, int haystackLen, int from, const char
     const int sl = needleLen;
     if (from < 0)
         from += l;
-    if (quint32(qint64(from) + sl) > quint32(l))
+    if (zvuint32(zvint64(from) + sl) > zvuint32(l))
         return -1;
     if (!sl)
         return from;
@@ -177,7 +177,7 @@ int zvFindByteArray(const char *haystack0, int haystackLen, int from, const char
     if (from < 0)
         from = 0;
     // A start counted back from the end may leave less room than the needle.
-    if (qint64(from) + sl > l)
+    if (zvint64(from) + sl > l)
         return -1;
 
     if (l > 500 && sl > 5) {

@@ -19,7 +19,7 @@ public:
 
 private:
     void *d = nullptr; // reserved
-    ZvByteArray q_pattern;
+    ZvByteArray m_pattern;
     struct Data
     {
         uchar skipTable[256];

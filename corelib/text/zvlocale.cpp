@@ -321,7 +321,7 @@ ZvChar ZvLocale::positiveSign() const noexcept
 int ZvLocale::toInt(ZvStringView s, bool *ok) const
 {
     bool valid = false;
-    const qlonglong v = d->m_data->stringToLongLong(s, 10, &valid, d->m_numberOptions);
+    const zvlonglong v = d->m_data->stringToLongLong(s, 10, &valid, d->m_numberOptions);
     if (!valid || v < INT_MIN || v > INT_MAX) {
         if (ok)
             *ok = false;
@@ -530,7 +530,7 @@ ZvString finishInteger(ZvString numStr, ZvChar zero, ZvChar group, ZvChar plus, 
 
 } // namespace
 
-ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, qlonglong n,
+ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, zvlonglong n,
                                         int precision, int base, int width, unsigned flags)
 {
     if (precision == -1 && flags == NoFlags && base == 10) {
@@ -538,7 +538,7 @@ ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, 
         ushort buff[66];
         ushort *const end = buff + 66;
         ushort *p = end;
-        qulonglong magnitude = n < 0 ? qulonglong(0) - qulonglong(n) : qulonglong(n);
+        zvulonglong magnitude = n < 0 ? zvulonglong(0) - zvulonglong(n) : zvulonglong(n);
         do {
             *--p = ushort(zero.unicode() + magnitude % 10);
             magnitude /= 10;
@@ -553,17 +553,17 @@ ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, 
     if (base == 10) {
         negative = n < 0;
         // Modulo 2^64, so the most negative value has its magnitude too.
-        const qulonglong magnitude = negative ? qulonglong(0) - qulonglong(n) : qulonglong(n);
+        const zvulonglong magnitude = negative ? zvulonglong(0) - zvulonglong(n) : zvulonglong(n);
         numStr = zvulltoa(magnitude, base, zero);
     } else {
         // Other bases show the two's-complement pattern, never a sign.
-        numStr = zvulltoa(qulonglong(n), base, zero);
+        numStr = zvulltoa(zvulonglong(n), base, zero);
         flags &= ~unsigned(PlusBeforePositive | SpaceBeforePositive);
     }
     return finishInteger(std::move(numStr), zero, group, plus, minus, negative, precision, base, width, flags);
 }
 
-ZvString ZvLocaleData::unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, qulonglong n,
+ZvString ZvLocaleData::unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, zvulonglong n,
                                            int precision, int base, int width, unsigned flags)
 {
     const ZvChar padChar = base == 10 ? zero : ZvChar('0');
@@ -579,13 +579,13 @@ ZvString ZvLocaleData::doubleToString(double d, int precision, FloatForm form, i
                           d, precision, form, width, flags);
 }
 
-ZvString ZvLocaleData::longLongToString(qlonglong n, int precision, int base, int width, unsigned flags) const
+ZvString ZvLocaleData::longLongToString(zvlonglong n, int precision, int base, int width, unsigned flags) const
 {
     return longLongToString(zeroDigit(), groupSeparator(), plusSign(), minusSign(), n, precision, base, width,
                             flags);
 }
 
-ZvString ZvLocaleData::unsLongLongToString(qulonglong n, int precision, int base, int width,
+ZvString ZvLocaleData::unsLongLongToString(zvulonglong n, int precision, int base, int width,
                                            unsigned flags) const
 {
     return unsLongLongToString(zeroDigit(), groupSeparator(), plusSign(), n, precision, base, width, flags);
@@ -596,8 +596,8 @@ ZvString ZvLocaleData::unsLongLongToString(qulonglong n, int precision, int base
 bool ZvLocaleData::toCLocaleBytes(ZvStringView s, unsigned numberOptions, CharBuff *result) const
 {
     const ZvChar *uc = s.data();
-    qsizetype idx = 0;
-    qsizetype len = s.size();
+    zvsizetype idx = 0;
+    zvsizetype len = s.size();
     while (idx < len && uc[idx].isSpace())
         ++idx;
     if (idx == len)
@@ -607,11 +607,11 @@ bool ZvLocaleData::toCLocaleBytes(ZvStringView s, unsigned numberOptions, CharBu
 
     const bool checkGrouping = !(numberOptions & ZvLocale::RejectGroupSeparator);
     // Separators stand this far apart: three digits, or two in India.
-    const qsizetype groupDistance = m_country_id == ZvLocale::India ? 3 : 4;
-    qsizetype decptIdx = -1;
-    qsizetype exponentIdx = -1;
-    qsizetype lastSeparatorIdx = -1;
-    qsizetype startOfDigitsIdx = -1;
+    const zvsizetype groupDistance = m_country_id == ZvLocale::India ? 3 : 4;
+    zvsizetype decptIdx = -1;
+    zvsizetype exponentIdx = -1;
+    zvsizetype lastSeparatorIdx = -1;
+    zvsizetype startOfDigitsIdx = -1;
 
     const ushort zero = m_zero;
     for (; idx < len; ++idx) {
@@ -712,7 +712,7 @@ double ZvLocaleData::stringToDouble(ZvStringView s, bool *ok, unsigned numberOpt
     return d;
 }
 
-qlonglong ZvLocaleData::stringToLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const
+zvlonglong ZvLocaleData::stringToLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const
 {
     CharBuff buff;
     if (!toCLocaleBytes(s, numberOptions, &buff)) {
@@ -723,7 +723,7 @@ qlonglong ZvLocaleData::stringToLongLong(ZvStringView s, int base, bool *ok, uns
     return bytesToLongLong(buff.constData(), base, ok);
 }
 
-qulonglong ZvLocaleData::stringToUnsLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const
+zvulonglong ZvLocaleData::stringToUnsLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const
 {
     CharBuff buff;
     if (!toCLocaleBytes(s, numberOptions, &buff)) {

@@ -74,18 +74,18 @@ public:
 
     ZvString doubleToString(double d, int precision = -1, FloatForm form = DFSignificantDigits,
                             int width = -1, unsigned flags = NoFlags) const;
-    ZvString longLongToString(qlonglong n, int precision = -1, int base = 10, int width = -1,
+    ZvString longLongToString(zvlonglong n, int precision = -1, int base = 10, int width = -1,
                               unsigned flags = NoFlags) const;
-    ZvString unsLongLongToString(qulonglong n, int precision = -1, int base = 10, int width = -1,
+    ZvString unsLongLongToString(zvulonglong n, int precision = -1, int base = 10, int width = -1,
                                  unsigned flags = NoFlags) const;
 
     // The same with the characters given.
     static ZvString doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, ZvChar exponential,
                                    ZvChar group, ZvChar decimal, double d, int precision, FloatForm form,
                                    int width, unsigned flags);
-    static ZvString longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, qlonglong n,
+    static ZvString longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, zvlonglong n,
                                      int precision, int base, int width, unsigned flags);
-    static ZvString unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, qulonglong n,
+    static ZvString unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, zvulonglong n,
                                         int precision, int base, int width, unsigned flags);
 
     // ---- parsing ----
@@ -94,12 +94,12 @@ public:
     // result, terminated; false when s is no well-formed number text.
     bool toCLocaleBytes(ZvStringView s, unsigned numberOptions, CharBuff *result) const;
     double stringToDouble(ZvStringView s, bool *ok, unsigned numberOptions) const;
-    qlonglong stringToLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const;
-    qulonglong stringToUnsLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const;
+    zvlonglong stringToLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const;
+    zvulonglong stringToUnsLongLong(ZvStringView s, int base, bool *ok, unsigned numberOptions) const;
 
     // A whole zero-terminated text as one integer, white space allowed after it.
-    static qlonglong bytesToLongLong(const char *num, int base, bool *ok);
-    static qulonglong bytesToUnsLongLong(const char *num, int base, bool *ok);
+    static zvlonglong bytesToLongLong(const char *num, int base, bool *ok);
+    static zvulonglong bytesToUnsLongLong(const char *num, int base, bool *ok);
 
     ZvChar decimalPoint() const noexcept { return ZvChar(m_decimal); }
     ZvChar groupSeparator() const noexcept { return ZvChar(m_group); }

@@ -214,8 +214,8 @@ ZvString ZvCalendarBackend::dateTimeToString(ZvStringView format, const ZvDateTi
     }
 
     const ZvLocaleData *data = localeData(locale);
-    auto plain = [data](qlonglong n) { return data->longLongToString(n); };
-    auto padded = [data](qlonglong n, int width) {
+    auto plain = [data](zvlonglong n) { return data->longLongToString(n); };
+    auto padded = [data](zvlonglong n, int width) {
         return data->longLongToString(n, -1, 10, width, ZvLocaleData::ZeroPad);
     };
 

@@ -32,7 +32,7 @@ inline int digitValue(uchar c) noexcept
 
 struct ClassicResult
 {
-    qulonglong magnitude;
+    zvulonglong magnitude;
     bool negative;
     bool overflow;
 };
@@ -69,10 +69,10 @@ bool readClassic(const char *nptr, const char **endptr, int base, LimitOf limitO
         base = s[0] == '0' ? 8 : 10;
     }
 
-    const qulonglong limit = limitOf(negative);
-    const qulonglong cutoff = limit / qulonglong(base);
-    const int cutlim = int(limit % qulonglong(base));
-    qulonglong acc = 0;
+    const zvulonglong limit = limitOf(negative);
+    const zvulonglong cutoff = limit / zvulonglong(base);
+    const int cutlim = int(limit % zvulonglong(base));
+    zvulonglong acc = 0;
     bool any = false;
     bool overflow = false;
     for (;; ++s) {
@@ -86,7 +86,7 @@ bool readClassic(const char *nptr, const char **endptr, int base, LimitOf limitO
             overflow = true;
             continue;
         }
-        acc = acc * qulonglong(base) + qulonglong(digit);
+        acc = acc * zvulonglong(base) + zvulonglong(digit);
     }
 
     if (!any) {
@@ -137,31 +137,31 @@ bool equalsText(const char *num, int numLen, const char *text) noexcept
 
 } // namespace
 
-qulonglong zvstrtoull(const char *nptr, const char **endptr, int base)
+zvulonglong zvstrtoull(const char *nptr, const char **endptr, int base)
 {
     ClassicResult r;
-    if (!readClassic(nptr, endptr, base, [](bool) { return ~qulonglong(0); }, &r))
+    if (!readClassic(nptr, endptr, base, [](bool) { return ~zvulonglong(0); }, &r))
         return 0;
     if (r.overflow)
-        return ~qulonglong(0);
-    return r.negative ? qulonglong(0) - r.magnitude : r.magnitude;
+        return ~zvulonglong(0);
+    return r.negative ? zvulonglong(0) - r.magnitude : r.magnitude;
 }
 
-qlonglong zvstrtoll(const char *nptr, const char **endptr, int base)
+zvlonglong zvstrtoll(const char *nptr, const char **endptr, int base)
 {
     ClassicResult r;
     const auto limitOf = [](bool negative) {
-        return negative ? qulonglong(LLONG_MAX) + 1 : qulonglong(LLONG_MAX);
+        return negative ? zvulonglong(LLONG_MAX) + 1 : zvulonglong(LLONG_MAX);
     };
     if (!readClassic(nptr, endptr, base, limitOf, &r))
         return 0;
     if (r.overflow)
         return r.negative ? LLONG_MIN : LLONG_MAX;
     // Modulo 2^64, so the magnitude 2^63 of the most negative value works too.
-    return r.negative ? qlonglong(qulonglong(0) - r.magnitude) : qlonglong(r.magnitude);
+    return r.negative ? zvlonglong(zvulonglong(0) - r.magnitude) : zvlonglong(r.magnitude);
 }
 
-qulonglong zvstrtoull(const char *nptr, const char **endptr, int base, bool *ok)
+zvulonglong zvstrtoull(const char *nptr, const char **endptr, int base, bool *ok)
 {
     const uchar *s = reinterpret_cast<const uchar *>(nptr);
     while (isAsciiSpace(*s))
@@ -176,12 +176,12 @@ qulonglong zvstrtoull(const char *nptr, const char **endptr, int base, bool *ok)
 
     errno = 0;
     const char *end = nptr;
-    const qulonglong result = zvstrtoull(nptr, &end, base);
+    const zvulonglong result = zvstrtoull(nptr, &end, base);
     if (endptr)
         *endptr = end;
     // 0 and 2^64 - 1 are also the failure values: trust them only when
     // nothing was reported and something was read.
-    if ((result == 0 || result == ~qulonglong(0)) && (errno != 0 || end == nptr)) {
+    if ((result == 0 || result == ~zvulonglong(0)) && (errno != 0 || end == nptr)) {
         if (ok)
             *ok = false;
         return 0;
@@ -191,11 +191,11 @@ qulonglong zvstrtoull(const char *nptr, const char **endptr, int base, bool *ok)
     return result;
 }
 
-qlonglong zvstrtoll(const char *nptr, const char **endptr, int base, bool *ok)
+zvlonglong zvstrtoll(const char *nptr, const char **endptr, int base, bool *ok)
 {
     errno = 0;
     const char *end = nptr;
-    const qlonglong result = zvstrtoll(nptr, &end, base);
+    const zvlonglong result = zvstrtoll(nptr, &end, base);
     if (endptr)
         *endptr = end;
     if ((result == 0 || result == LLONG_MIN || result == LLONG_MAX) && (errno != 0 || end == nptr)) {
@@ -208,11 +208,11 @@ qlonglong zvstrtoll(const char *nptr, const char **endptr, int base, bool *ok)
     return result;
 }
 
-qlonglong ZvLocaleData::bytesToLongLong(const char *num, int base, bool *ok)
+zvlonglong ZvLocaleData::bytesToLongLong(const char *num, int base, bool *ok)
 {
     bool valid = false;
     const char *end = nullptr;
-    qlonglong result = 0;
+    zvlonglong result = 0;
     if (num && *num)
         result = zvstrtoll(num, &end, base, &valid);
     if (!valid || !onlySpaceFollows(end)) {
@@ -225,11 +225,11 @@ qlonglong ZvLocaleData::bytesToLongLong(const char *num, int base, bool *ok)
     return result;
 }
 
-qulonglong ZvLocaleData::bytesToUnsLongLong(const char *num, int base, bool *ok)
+zvulonglong ZvLocaleData::bytesToUnsLongLong(const char *num, int base, bool *ok)
 {
     bool valid = false;
     const char *end = nullptr;
-    qulonglong result = 0;
+    zvulonglong result = 0;
     if (num && *num)
         result = zvstrtoull(num, &end, base, &valid);
     if (!valid || !onlySpaceFollows(end)) {
@@ -458,7 +458,7 @@ void vela_doubleToAscii(double d, ZvLocaleData::FloatForm form, int precision, c
     if (exponentFound) {
         bool ok = false;
         const char *end = nullptr;
-        const qlonglong exponent = zvstrtoll(text + eSign + 1, &end, 10, &ok);
+        const zvlonglong exponent = zvstrtoll(text + eSign + 1, &end, 10, &ok);
         ZV_ASSERT(ok && end <= text + L);
         decpt = int(exponent) + 1;
     } else {
@@ -494,7 +494,7 @@ void vela_doubleToAscii(double d, ZvLocaleData::FloatForm form, int precision, c
         --length;
 }
 
-ZvString zvulltoa(qulonglong n, int base, ZvChar zero)
+ZvString zvulltoa(zvulonglong n, int base, ZvChar zero)
 {
     // 64 binary digits at most; one unit to spare.
     ushort buff[65];
@@ -502,9 +502,9 @@ ZvString zvulltoa(qulonglong n, int base, ZvChar zero)
     ushort *p = end;
     if (base != 10 || zero == ZvChar('0')) {
         while (n != 0) {
-            const int c = int(n % qulonglong(base));
+            const int c = int(n % zvulonglong(base));
             *--p = ushort(c < 10 ? '0' + c : 'a' + c - 10);
-            n /= qulonglong(base);
+            n /= zvulonglong(base);
         }
     } else {
         while (n != 0) {

@@ -11,12 +11,12 @@ class ZvString;
 
 // Classic readers: white space, a sign, an optional "0x" (base 0 or 16), then
 // digits. Failures set errno (EINVAL, ERANGE) and the end pointer.
-qulonglong zvstrtoull(const char *nptr, const char **endptr, int base);
-qlonglong zvstrtoll(const char *nptr, const char **endptr, int base);
+zvulonglong zvstrtoull(const char *nptr, const char **endptr, int base);
+zvlonglong zvstrtoll(const char *nptr, const char **endptr, int base);
 // Validating readers: the same, with success reported through ok (a leading
 // '-' fails the unsigned one).
-qulonglong zvstrtoull(const char *nptr, const char **endptr, int base, bool *ok);
-qlonglong zvstrtoll(const char *nptr, const char **endptr, int base, bool *ok);
+zvulonglong zvstrtoull(const char *nptr, const char **endptr, int base, bool *ok);
+zvlonglong zvstrtoll(const char *nptr, const char **endptr, int base, bool *ok);
 
 // What may follow the number in vela_asciiToDouble.
 enum TrailingJunkMode {
@@ -37,7 +37,7 @@ void vela_doubleToAscii(double d, ZvLocaleData::FloatForm form, int precision, c
 
 // The digits of n in base (letters from 'a'); in base 10 the digits start at
 // zero. 0 gives the empty string: callers add the zero.
-ZvString zvulltoa(qulonglong n, int base, ZvChar zero);
+ZvString zvulltoa(zvulonglong n, int base, ZvChar zero);
 
 // Lay out a digit string (from vela_doubleToAscii) in place and return it.
 ZvString &decimalForm(ZvChar zero, ZvChar decimal, ZvChar group, ZvString &digits, int decpt, int precision,

@@ -72,7 +72,7 @@ void decompose(std::u16string &units, int form, int stable)
                 units.push_back(char16_t(TBase + index % TCount));
             continue;
         }
-        const quint16 *entry = decompositionEntry(c);
+        const zvuint16 *entry = decompositionEntry(c);
         if (entry && (compatibility || (entry[0] & 0xff) == Canonical)) {
             units.resize(pos);
             units.append(entry + 1, entry + 1 + (entry[0] >> 8));
@@ -209,7 +209,7 @@ namespace ZvUnicodeTables {
 
 char32_t composition(char32_t first, char32_t second) noexcept
 {
-    quint16 index;
+    zvuint16 index;
     if (second < 0x3100)
         index = compositionTrie[compositionTrie[second >> 5] + (second & 31)];
     else if (second < 0x12000)
@@ -219,9 +219,9 @@ char32_t composition(char32_t first, char32_t second) noexcept
     if (index == NoEntry)
         return 0;
 
-    const quint16 *entry = compositionMap + index;
+    const zvuint16 *entry = compositionMap + index;
     const int count = entry[0];
-    const quint16 *pairs = entry + 1;
+    const zvuint16 *pairs = entry + 1;
     // Pairs are sorted by their first character: single units in the BMP,
     // surrogate pairs (four units a pair) for second characters above it.
     const bool supplementary = ZvChar::requiresSurrogates(second);
@@ -230,7 +230,7 @@ char32_t composition(char32_t first, char32_t second) noexcept
     int high = count - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        const quint16 *pair = pairs + middle * stride;
+        const zvuint16 *pair = pairs + middle * stride;
         const char32_t candidate = supplementary ? ZvChar::surrogateToUcs4(pair[0], pair[1]) : pair[0];
         if (candidate == first)
             return supplementary ? ZvChar::surrogateToUcs4(pair[2], pair[3]) : pair[1];

@@ -25,13 +25,13 @@ constexpr int MaxBackRefs = 14;
 // limit") instead of exhausting the machine. The size counts states, atoms,
 // anchor pairs and repetition copies of an engine and all its lookaheads.
 constexpr int MaxAutomatonSize = 262144;
-constexpr qint64 MaxTransitions = 2097152;
+constexpr zvint64 MaxTransitions = 2097152;
 // Nesting of groups and lookaheads together (the parser recurses on it).
 constexpr int MaxNestingDepth = 256;
 // Nesting of combined anchor conditions (the compiler recurses on it).
 constexpr int MaxAnchorDepth = 1024;
 // Integers in one scan state's working buffer (capture rows x states).
-constexpr qint64 MaxScanBuffer = 1 << 23;
+constexpr zvint64 MaxScanBuffer = 1 << 23;
 
 enum Token {
     Tok_Eos = 0, Tok_Dollar = 1, Tok_LeftParen = 2, Tok_MagicLeftParen = 3, Tok_PosLookahead = 4,
@@ -138,7 +138,7 @@ uint zvHash(const ZvRegExpCacheKey &key, uint seed = 0) noexcept;
 struct ZvRegExpBudget
 {
     int size = 0;
-    qint64 transitions = 0;
+    zvint64 transitions = 0;
     bool exhausted = false;
 };
 
@@ -260,10 +260,10 @@ public:
     // the set of its targets, then per Latin-1 unit the set of states that
     // accept it; other units are tested when they come.
     bool bitParallel = false;
-    ZvVector<quint64> bitTable;
+    ZvVector<zvuint64> bitTable;
     void setupBitParallel();
     inline bool stateAccepts(int state, ushort ch) const;
-    quint64 acceptingStates(quint64 states, ushort ch) const;
+    zvuint64 acceptingStates(zvuint64 states, ushort ch) const;
 
     ZvString yyError; // the first compile error
     ZvRegExpBudget ownBudget;

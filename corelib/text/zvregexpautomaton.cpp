@@ -851,7 +851,7 @@ int ZvRegExpEngine::compile(const ZvChar *in, int len)
     finishCaptures();
 
     // The scan state's buffer grows with capture slots times states.
-    const qint64 bufferSize = qint64(3 + 4 * qint64(ncap)) * s.size() + 4 * qint64(ncap);
+    const zvint64 bufferSize = zvint64(3 + 4 * zvint64(ncap)) * s.size() + 4 * zvint64(ncap);
     if (bufferSize > MaxScanBuffer) {
         budget->exhausted = true;
         charge(0);

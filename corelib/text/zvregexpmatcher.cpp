@@ -20,9 +20,9 @@ const ZvChar nulUnit[1] = { ZvChar(ushort(0)) };
 inline bool isBetterCapture(int ncap, const int *begin1, const int *end1, const int *begin2, const int *end2)
 {
     for (int i = 0; i < ncap; ++i) {
-        qint64 delta = qint64(begin2[i]) - begin1[i];
+        zvint64 delta = zvint64(begin2[i]) - begin1[i];
         if (delta == 0)
-            delta = qint64(end1[i]) - end2[i];
+            delta = zvint64(end1[i]) - end2[i];
         if (delta != 0)
             return delta > 0;
     }
@@ -65,7 +65,7 @@ void ZvRegExpScanState::prepare(const ZvRegExpEngine *engine)
     const int ncap = engine->valid ? engine->ncap : 0;
     slideTabSize = engine->minl + 1 > 16 ? engine->minl + 1 : 16;
     capturedSize = 2 + 2 * engine->officialncap;
-    const qint64 numInts = qint64(3 + 4 * ncap) * ns + 4 * ncap + slideTabSize + capturedSize;
+    const zvint64 numInts = zvint64(3 + 4 * ncap) * ns + 4 * ncap + slideTabSize + capturedSize;
 
     int *p = static_cast<int *>(std::realloc(bigArray, size_t(numInts) * sizeof(int)));
     ZV_CHECK_PTR(p);
@@ -231,13 +231,13 @@ inline bool ZvRegExpEngine::stateAccepts(int state, ushort ch) const
     return cc.contains(lower(ch)) || cc.contains(ushort(ZvChar::toUpper(ch)));
 }
 
-quint64 ZvRegExpEngine::acceptingStates(quint64 states, ushort ch) const
+zvuint64 ZvRegExpEngine::acceptingStates(zvuint64 states, ushort ch) const
 {
-    quint64 accepted = 0;
-    for (quint64 rest = states; rest != 0; rest &= rest - 1) {
+    zvuint64 accepted = 0;
+    for (zvuint64 rest = states; rest != 0; rest &= rest - 1) {
         const int st = __builtin_ctzll(rest);
         if (st != FinalState && stateAccepts(st, ch))
-            accepted |= quint64(1) << st;
+            accepted |= zvuint64(1) << st;
     }
     return accepted;
 }
@@ -258,14 +258,14 @@ void ZvRegExpEngine::setupBitParallel()
             return;
     }
     bitTable.resize(ns + 256);
-    quint64 *t = bitTable.data();
-    quint64 all = 0;
+    zvuint64 *t = bitTable.data();
+    zvuint64 all = 0;
     for (int i = 0; i < ns; ++i) {
-        quint64 outs = 0;
+        zvuint64 outs = 0;
         for (int k = outStart.at(i); k < outStart.at(i + 1); ++k)
-            outs |= quint64(1) << outTarget.at(k);
+            outs |= zvuint64(1) << outTarget.at(k);
         t[i] = outs;
-        all |= quint64(1) << i;
+        all |= zvuint64(1) << i;
     }
     for (int ch = 0; ch < 256; ++ch)
         t[ns + ch] = acceptingStates(all, ushort(ch));
@@ -278,34 +278,34 @@ void ZvRegExpEngine::setupBitParallel()
 bool ZvRegExpScanState::matchHereBits()
 {
     const ZvRegExpEngine &e = *eng;
-    const quint64 *outs = e.bitTable.constData();
-    const quint64 *accepts = outs + e.s.size();
-    constexpr quint64 finalBit = quint64(1) << FinalState;
+    const zvuint64 *outs = e.bitTable.constData();
+    const zvuint64 *accepts = outs + e.s.size();
+    constexpr zvuint64 finalBit = zvuint64(1) << FinalState;
     const ZvChar *text = in + pos;
     const int room = len - pos;
     const bool minimalMatch = minimal;
-    quint64 cur = quint64(1) << InitialState;
+    zvuint64 cur = zvuint64(1) << InitialState;
     int found = -1;
     int i = 0;
     bool stop = false;
     // The active set often stays the same for a while (a loop over "any").
-    quint64 reachOf = cur;
-    quint64 reach = outs[InitialState];
+    zvuint64 reachOf = cur;
+    zvuint64 reach = outs[InitialState];
 
     while (!stop && i <= room) {
         const ushort ch = (i < room) ? text[i].unicode() : 0;
         if (cur != reachOf) {
             reach = 0;
-            for (quint64 rest = cur; rest != 0; rest &= rest - 1)
+            for (zvuint64 rest = cur; rest != 0; rest &= rest - 1)
                 reach |= outs[__builtin_ctzll(rest)];
             reachOf = cur;
         }
-        quint64 next = reach & finalBit;
+        zvuint64 next = reach & finalBit;
         if (next != 0) {
             found = i;
             stop = minimalMatch;
         }
-        const quint64 candidates = reach & ~finalBit;
+        const zvuint64 candidates = reach & ~finalBit;
         if (candidates != 0)
             next |= candidates & (ch < 256 ? accepts[ch] : e.acceptingStates(candidates, ch));
         if (next == finalBit)

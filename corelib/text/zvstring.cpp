@@ -16,7 +16,7 @@ namespace {
 
 // Sizes beyond the 32-bit range cannot be allocated: stop as a failed
 // allocation would, before the arithmetic wraps.
-inline int checkedSize(qint64 n, const char *file, int line) noexcept
+inline int checkedSize(zvint64 n, const char *file, int line) noexcept
 {
     if (n > INT_MAX)
         vela_check_pointer(file, line);
@@ -67,7 +67,7 @@ ZvCharRef &ZvCharRef::operator=(ZvChar c)
     using namespace VelaPrivate::DeprecatedRefClassBehavior;
     if (ZV_UNLIKELY(i >= s.d->size)) {
         warn(WarningType::IndexOutsideArray, EmittingClass::ZvCharRef);
-        s.resize(ZV_CHECKED_SIZE(qint64(i) + 1), ZvChar(' '));
+        s.resize(ZV_CHECKED_SIZE(zvint64(i) + 1), ZvChar(' '));
     } else if (ZV_UNLIKELY(!s.isDetached())) {
         warn(WarningType::WriteWithoutDetach, EmittingClass::ZvCharRef);
         s.detach();
@@ -275,7 +275,7 @@ void ZvString::resize(int size, ZvChar fillChar)
 
 void ZvString::reserve(int size)
 {
-    if (d->ref.isShared() || qint64(size) >= qint64(d->alloc))
+    if (d->ref.isShared() || zvint64(size) >= zvint64(d->alloc))
         reallocData(uint(size > d->size ? size : d->size) + 1u, false);
     d->capacityReserved = true;
 }
@@ -294,7 +294,7 @@ void ZvString::squeeze()
 
 void ZvString::reserveForAppend(int extra)
 {
-    const int wanted = ZV_CHECKED_SIZE(qint64(d->size) + extra);
+    const int wanted = ZV_CHECKED_SIZE(zvint64(d->size) + extra);
     if (d->ref.isShared() || isRaw() || uint(wanted) + 1u > d->alloc)
         reallocData(uint(wanted) + 1u, true);
 }
@@ -317,7 +317,7 @@ ZvString ZvString::fromLatin1_helper(const char *str, int size)
     if (size == 0 || (size < 0 && !*str))
         return sharedEmptyString();
     if (size < 0)
-        size = ZV_CHECKED_SIZE(qint64(std::strlen(str)));
+        size = ZV_CHECKED_SIZE(zvint64(std::strlen(str)));
     ZvString result(ZvStringDataPtr { allocateExact(size, __LINE__) });
     vela_from_latin1(result.d->data(), str, size_t(size));
     return result;
@@ -343,7 +343,7 @@ ZvString ZvString::fromLocal8Bit_helper(const char *str, int size)
     if (size == 0 || (size < 0 && !*str))
         return sharedEmptyString();
     if (size < 0)
-        size = ZV_CHECKED_SIZE(qint64(std::strlen(str)));
+        size = ZV_CHECKED_SIZE(zvint64(std::strlen(str)));
     if (const ZvTextCodec *codec = ZvTextCodec::codecForLocale())
         return codec->convertToUnicode(str, size, nullptr);
     return fromLatin1_helper(str, size);
@@ -358,7 +358,7 @@ ZvString ZvString::fromUtf16(const ushort *unicode, int size)
         while (unicode[size])
             ++size;
     }
-    const int bytes = ZV_CHECKED_SIZE(qint64(size) * 2);
+    const int bytes = ZV_CHECKED_SIZE(zvint64(size) * 2);
     return ZvUtf16::convertToUnicode(reinterpret_cast<const char *>(unicode), bytes, nullptr,
                                      ZvUtf16::DetectByteOrder);
 }
@@ -457,9 +457,9 @@ ZvString &ZvString::insert(int i, ZvLatin1String s)
         return *this;
     const int n = s.size();
     if (ZV_UNLIKELY(i > d->size))
-        resize(ZV_CHECKED_SIZE(qint64(i) + n), ZvChar(' '));
+        resize(ZV_CHECKED_SIZE(zvint64(i) + n), ZvChar(' '));
     else
-        resize(ZV_CHECKED_SIZE(qint64(d->size) + n));
+        resize(ZV_CHECKED_SIZE(zvint64(d->size) + n));
     ushort *p = d->data();
     moveUnits(p + i + n, p + i, d->size - i - n);
     vela_from_latin1(p + i, str, size_t(n));
@@ -473,9 +473,9 @@ ZvString &ZvString::insert(int i, ZvChar c)
     if (i < 0)
         return *this;
     if (ZV_UNLIKELY(i > d->size))
-        resize(ZV_CHECKED_SIZE(qint64(i) + 1), ZvChar(' '));
+        resize(ZV_CHECKED_SIZE(zvint64(i) + 1), ZvChar(' '));
     else
-        resize(ZV_CHECKED_SIZE(qint64(d->size) + 1));
+        resize(ZV_CHECKED_SIZE(zvint64(d->size) + 1));
     ushort *p = d->data();
     moveUnits(p + i + 1, p + i, d->size - i - 1);
     p[i] = c.unicode();
@@ -497,9 +497,9 @@ ZvString &ZvString::insert(int i, const ZvChar *unicode, int size)
     }
 
     if (ZV_UNLIKELY(i > d->size))
-        resize(ZV_CHECKED_SIZE(qint64(i) + size), ZvChar(' '));
+        resize(ZV_CHECKED_SIZE(zvint64(i) + size), ZvChar(' '));
     else
-        resize(ZV_CHECKED_SIZE(qint64(d->size) + size));
+        resize(ZV_CHECKED_SIZE(zvint64(d->size) + size));
     ushort *p = d->data();
     moveUnits(p + i + size, p + i, d->size - i - size);
     copyUnits(p + i, s, size);
@@ -584,7 +584,7 @@ void ZvString::replaceAtPositions(const uint *positions, int count, int blen, co
     } else {
         // Growing: make the room first, then fill it from the back.
         const int growth = alen - blen;
-        const int newSize = ZV_CHECKED_SIZE(qint64(d->size) + qint64(count) * growth);
+        const int newSize = ZV_CHECKED_SIZE(zvint64(d->size) + zvint64(count) * growth);
         int moveEnd = d->size;
         resize(newSize);
         ushort *p = d->data();
@@ -707,18 +707,18 @@ ZvString detachAndConvertCase(ZvString &&str, int first, int scanEnd, ZvUnicodeT
         ZvStringIterator it(p, pos, p + end);
         const uint c = it.nextUnchecked();
         const int length = it.index() - pos;
-        const qint16 word = ZvUnicodeTables::unicodeProperties(c)->caseMapping(which);
+        const zvint16 word = ZvUnicodeTables::unicodeProperties(c)->caseMapping(which);
         if (!word) {
             pos += length;
         } else if ((word & 1) == 0) {
-            const uint mapped = uint(qint32(c) + (word >> 1));
+            const uint mapped = uint(zvint32(c) + (word >> 1));
             if (length == 2)
                 p[pos + 1] = ZvChar(ZvChar::lowSurrogate(mapped)); // stays in its block of 1,024
             else
                 p[pos] = ZvChar(ushort(mapped));
             pos += length;
         } else {
-            const quint16 *entry = ZvUnicodeTables::specialCaseEntry(word >> 1);
+            const zvuint16 *entry = ZvUnicodeTables::specialCaseEntry(word >> 1);
             const int n = entry[0];
             if (n == 1 && length == 1) {
                 p[pos] = ZvChar(ushort(entry[1]));
@@ -809,6 +809,6 @@ void vela_string_normalize(ZvString *data, int form, int from)
     // Only the text from the stable position on is rewritten.
     std::u16string tail(units + stable, size_t(size - stable));
     vela_normalize_from(tail, form, 0);
-    data->resize(ZV_CHECKED_SIZE(qint64(stable) + qint64(tail.size())));
+    data->resize(ZV_CHECKED_SIZE(zvint64(stable) + zvint64(tail.size())));
     copyUnits(data->data() + stable, tail.data(), int(tail.size()));
 }

@@ -371,8 +371,8 @@ public:
 
     // White space around the number is allowed; failure gives 0 and ok false.
     int toInt(bool *ok = nullptr, int base = 10) const;
-    qlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
-    qulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
+    zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
+    zvulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
     double toDouble(bool *ok = nullptr) const;
     float toFloat(bool *ok = nullptr) const;
 
@@ -437,7 +437,7 @@ private:
             Data::deallocate(data);
     }
     // Units lying outside the block: fromRawData().
-    bool isRaw() const noexcept { return d->offset != qptrdiff(sizeof(ZvArrayData)); }
+    bool isRaw() const noexcept { return d->offset != zvptrdiff(sizeof(ZvArrayData)); }
     // Alone on a block that keeps its own units, so it may be written in place.
     bool ownsBlockAlone() const noexcept { return !d->ref.isShared() && !isRaw() && d->isMutable(); }
     void reallocData(uint alloc, bool grow = false);

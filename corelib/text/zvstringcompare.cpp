@@ -34,7 +34,7 @@ inline uint foldedCodePoint(const ushort *p, const ushort *start) noexcept
 }
 
 // Case-insensitive UTF-16 against UTF-16.
-int compareFolded(const ushort *a, qsizetype alen, const ushort *b, qsizetype blen) noexcept
+int compareFolded(const ushort *a, zvsizetype alen, const ushort *b, zvsizetype blen) noexcept
 {
     if (a == b)
         return int(alen - blen);
@@ -43,8 +43,8 @@ int compareFolded(const ushort *a, qsizetype alen, const ushort *b, qsizetype bl
             return 1;
         return blen ? -1 : 0;
     }
-    const qsizetype l = alen < blen ? alen : blen;
-    for (qsizetype i = 0; i < l; ++i) {
+    const zvsizetype l = alen < blen ? alen : blen;
+    for (zvsizetype i = 0; i < l; ++i) {
         const uint f1 = foldedCodePoint(a + i, a);
         const uint f2 = foldedCodePoint(b + i, b);
         if (f1 != f2)
@@ -56,10 +56,10 @@ int compareFolded(const ushort *a, qsizetype alen, const ushort *b, qsizetype bl
 }
 
 // Case-insensitive UTF-16 against Latin-1: every unit folds on its own.
-int compareFoldedLatin1(const ushort *a, qsizetype alen, const uchar *b, qsizetype blen) noexcept
+int compareFoldedLatin1(const ushort *a, zvsizetype alen, const uchar *b, zvsizetype blen) noexcept
 {
-    const qsizetype l = alen < blen ? alen : blen;
-    for (qsizetype i = 0; i < l; ++i) {
+    const zvsizetype l = alen < blen ? alen : blen;
+    for (zvsizetype i = 0; i < l; ++i) {
         const uint f1 = ZvChar::toCaseFolded(a[i]);
         const uint f2 = ZvChar::toCaseFolded(b[i]);
         if (f1 != f2)
@@ -70,9 +70,9 @@ int compareFoldedLatin1(const ushort *a, qsizetype alen, const uchar *b, qsizety
     return 1;
 }
 
-int ucstrcmpLatin1(const ZvChar *a, qsizetype alen, const uchar *b, qsizetype blen) noexcept
+int ucstrcmpLatin1(const ZvChar *a, zvsizetype alen, const uchar *b, zvsizetype blen) noexcept
 {
-    const qsizetype l = alen < blen ? alen : blen;
+    const zvsizetype l = alen < blen ? alen : blen;
     const int cmp = ucstrncmp(a, b, size_t(l));
     if (cmp)
         return cmp;
@@ -81,7 +81,7 @@ int ucstrcmpLatin1(const ZvChar *a, qsizetype alen, const uchar *b, qsizetype bl
     return alen > blen ? 1 : -1;
 }
 
-inline int lengthOrder(qsizetype alen, qsizetype blen) noexcept
+inline int lengthOrder(zvsizetype alen, zvsizetype blen) noexcept
 {
     if (alen == blen)
         return 0;
@@ -288,7 +288,7 @@ int ZvString::compare_helper(const ZvChar *data1, int length1, const char *data2
     // Decoding never yields more units than there are bytes.
     ZvVarLengthArray<ZvChar, 256> buffer(length2);
     const ZvChar *end = ZvUtf8::convertToUnicode(buffer.data(), data2, length2);
-    const qsizetype length = end - buffer.constData();
+    const zvsizetype length = end - buffer.constData();
     return VelaPrivate::compareStrings(ZvStringView(data1, length1), ZvStringView(buffer.constData(), length), cs);
 }
 

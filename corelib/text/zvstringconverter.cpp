@@ -26,7 +26,7 @@ inline bool isContinuation(uchar b) noexcept
 inline char32_t decodeMultiByte(const uchar *&src, const uchar *end) noexcept
 {
     const uchar b = *src;
-    const qptrdiff left = end - src;
+    const zvptrdiff left = end - src;
     if (b >= 0xc2 && b < 0xe0) {
         if (left >= 2 && isContinuation(src[1])) {
             const char32_t c = (char32_t(b & 0x1f) << 6) | (src[1] & 0x3f);
@@ -85,7 +85,7 @@ ushort *utf8ToUtf16(ushort *dst, const uchar *src, const uchar *end) noexcept
             }
 #else
             if (end - src >= 8) {
-                quint64 word;
+                zvuint64 word;
                 std::memcpy(&word, src, 8);
                 if (!(word & 0x8080808080808080ull)) {
                     for (int i = 0; i < 8; ++i)
@@ -197,7 +197,7 @@ void vela_from_latin1(ushort *dst, const char *str, size_t count) noexcept
         *dst++ = uchar(*str++);
 }
 
-void vela_to_latin1(uchar *dst, const ushort *src, qsizetype count) noexcept
+void vela_to_latin1(uchar *dst, const ushort *src, zvsizetype count) noexcept
 {
     // Each load happens before the store that could overlap it, so narrowing
     // in place (dst == src as bytes) is safe.
@@ -246,7 +246,7 @@ ZvByteArray ZvUtf8::convertFromUnicode(const ZvChar *units, int length)
     if (length <= 0)
         return ZvByteArray("", 0);
     // Three bytes per unit is the worst case (a pair gives four bytes for two).
-    const qint64 worstCase = qint64(length) * 3;
+    const zvint64 worstCase = zvint64(length) * 3;
     if (worstCase > INT_MAX)
         vela_check_pointer(__FILE__, __LINE__);
     ZvByteArray result(int(worstCase), Vela::Uninitialized);
@@ -417,14 +417,14 @@ ZvString ZvUtf16::convertToUnicode(const char *bytes, int length, ZvTextCodec::C
         src += 2;
     }
     // The rest is plain units in the byte order now in force.
-    const qptrdiff pairs = (end - src) / 2;
+    const zvptrdiff pairs = (end - src) / 2;
     if (pairs > 0) {
         if (order == HostByteOrder) {
             std::memcpy(out, src, size_t(pairs) * 2);
             out += pairs;
             src += pairs * 2;
         } else {
-            for (qptrdiff i = 0; i < pairs; ++i, src += 2)
+            for (zvptrdiff i = 0; i < pairs; ++i, src += 2)
                 *out++ = unitOf(src[0], src[1]);
         }
     }

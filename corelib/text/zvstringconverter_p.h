@@ -42,7 +42,7 @@ struct ZvUtf16
 void vela_from_latin1(ushort *dst, const char *str, size_t count) noexcept;
 // Narrows count units to bytes, "?" for every unit above U+00FF. dst may be
 // the units' own memory (each byte lands at or before the unit it comes from).
-void vela_to_latin1(uchar *dst, const ushort *src, qsizetype count) noexcept;
+void vela_to_latin1(uchar *dst, const ushort *src, zvsizetype count) noexcept;
 // A null view gives the null byte array; any other view an array of its length.
 ZvByteArray convertToLatin1(ZvStringView string);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum LengthMod { lm_none, lm_hh, lm_h, lm_l, lm_ll, lm_L, lm_j, lm_z, lm_t };
+enum LengthMod { NoLengthModifier, CharLength, ShortLength, LongLength, LongLongLength, LongDoubleLength, IntMaxLength, SizeLength, PtrDiffLength };
 
 inline bool isAsciiDigit(char c) noexcept
 {
@@ -29,10 +29,10 @@ int parseFieldNumber(const char *&c)
 {
     bool ok = false;
     const char *end = c;
-    const qulonglong v = zvstrtoull(c, &end, 10, &ok);
+    const zvulonglong v = zvstrtoull(c, &end, 10, &ok);
     while (isAsciiDigit(*c))
         ++c;
-    return (ok && v < qulonglong(INT_MAX)) ? int(v) : 0;
+    return (ok && v < zvulonglong(INT_MAX)) ? int(v) : 0;
 }
 
 LengthMod parseLengthModifier(const char *&c)
@@ -42,31 +42,31 @@ LengthMod parseLengthModifier(const char *&c)
         ++c;
         if (*c == 'h') {
             ++c;
-            return lm_hh;
+            return CharLength;
         }
-        return lm_h;
+        return ShortLength;
     case 'l':
         ++c;
         if (*c == 'l') {
             ++c;
-            return lm_ll;
+            return LongLongLength;
         }
-        return lm_l;
+        return LongLength;
     case 'L':
         ++c;
-        return lm_L;
+        return LongDoubleLength;
     case 'j':
         ++c;
-        return lm_j;
+        return IntMaxLength;
     case 'z':
     case 'Z':
         ++c;
-        return lm_z;
+        return SizeLength;
     case 't':
         ++c;
-        return lm_t;
+        return PtrDiffLength;
     default:
-        return lm_none;
+        return NoLengthModifier;
     }
 }
 
@@ -193,21 +193,21 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
         switch (*c) {
         case 'd':
         case 'i': {
-            qlonglong i = 0;
+            zvlonglong i = 0;
             switch (lengthMod) {
-            case lm_none:
-            case lm_hh:
-            case lm_h:
+            case NoLengthModifier:
+            case CharLength:
+            case ShortLength:
                 i = va_arg(ap, int);
                 break;
-            case lm_l:
-            case lm_ll:
-            case lm_j:
-            case lm_z:
-            case lm_t:
-                i = va_arg(ap, qint64);
+            case LongLength:
+            case LongLongLength:
+            case IntMaxLength:
+            case SizeLength:
+            case PtrDiffLength:
+                i = va_arg(ap, zvint64);
                 break;
-            case lm_L:
+            case LongDoubleLength:
                 break; // no integer is that long: nothing is taken
             }
             subst = c_locale->longLongToString(i, precision, 10, width, flags);
@@ -218,21 +218,21 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
         case 'u':
         case 'x':
         case 'X': {
-            qulonglong u = 0;
+            zvulonglong u = 0;
             switch (lengthMod) {
-            case lm_none:
-            case lm_hh:
-            case lm_h:
+            case NoLengthModifier:
+            case CharLength:
+            case ShortLength:
                 u = va_arg(ap, uint);
                 break;
-            case lm_l:
-            case lm_ll:
-            case lm_j:
-            case lm_z:
-            case lm_t:
-                u = va_arg(ap, quint64);
+            case LongLength:
+            case LongLongLength:
+            case IntMaxLength:
+            case SizeLength:
+            case PtrDiffLength:
+                u = va_arg(ap, zvuint64);
                 break;
-            case lm_L:
+            case LongDoubleLength:
                 break;
             }
             if (*c == 'X')
@@ -251,7 +251,7 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
         case 'A':
         case 'a': {
             double d;
-            if (lengthMod == lm_L)
+            if (lengthMod == LongDoubleLength)
                 d = double(va_arg(ap, long double));
             else
                 d = va_arg(ap, double);
@@ -267,14 +267,14 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
             break;
         }
         case 'c':
-            if (lengthMod == lm_l)
+            if (lengthMod == LongLength)
                 subst = ZvChar(ushort(va_arg(ap, int)));
             else
                 subst = ZvChar(uchar(va_arg(ap, int)));
             ++c;
             break;
         case 's':
-            if (lengthMod == lm_l) {
+            if (lengthMod == LongLength) {
                 const ushort *buf = va_arg(ap, const ushort *);
                 const ushort *ch = buf;
                 while (ch && *ch && (precision < 0 || ch - buf < precision))
@@ -293,21 +293,21 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
         case 'p': {
             void *arg = va_arg(ap, void *);
             flags |= ZvLocaleData::ShowBasePrefix;
-            subst = c_locale->unsLongLongToString(qulonglong(quintptr(arg)), precision, 16, width, flags);
+            subst = c_locale->unsLongLongToString(zvulonglong(zvuintptr(arg)), precision, 16, width, flags);
             ++c;
             break;
         }
         case 'n':
             switch (lengthMod) {
-            case lm_hh:
+            case CharLength:
                 *va_arg(ap, signed char *) = static_cast<signed char>(result.length());
                 break;
-            case lm_h:
+            case ShortLength:
                 *va_arg(ap, short *) = static_cast<short>(result.length());
                 break;
-            case lm_l:
-            case lm_ll:
-                *va_arg(ap, qint64 *) = result.length();
+            case LongLength:
+            case LongLongLength:
+                *va_arg(ap, zvint64 *) = result.length();
                 break;
             default:
                 *va_arg(ap, int *) = result.length();
@@ -427,9 +427,9 @@ ZvString replacePlaceholders(ZvStringView format, const PlaceholderScan &scan, i
 {
     const int width = std::abs(fieldWidth);
     const int plainCount = scan.occurrences - scan.localeOccurrences;
-    const qsizetype resultLength = format.size() - scan.totalLength
-        + qsizetype(plainCount) * std::max<qsizetype>(width, arg.size())
-        + qsizetype(scan.localeOccurrences) * std::max<qsizetype>(width, localeArg.size());
+    const zvsizetype resultLength = format.size() - scan.totalLength
+        + zvsizetype(plainCount) * std::max<zvsizetype>(width, arg.size())
+        + zvsizetype(scan.localeOccurrences) * std::max<zvsizetype>(width, localeArg.size());
     ZV_ASSERT(int(resultLength) == resultLength);
 
     ZvString result(int(resultLength), Vela::Uninitialized);
@@ -601,7 +601,7 @@ struct Part
     ArgBase::Tag tag;
     int number; // -1 for literal text
     const void *data;
-    qsizetype size;
+    zvsizetype size;
 };
 
 // The format as one of its two kinds of units.
@@ -609,9 +609,9 @@ struct Utf16Format
 {
     ZvStringView s;
     static constexpr ArgBase::Tag tag = ArgBase::U16;
-    qsizetype size() const noexcept { return s.size(); }
-    ushort at(qsizetype i) const noexcept { return s.data()[i].unicode(); }
-    const void *ptr(qsizetype pos, qsizetype n) const noexcept
+    zvsizetype size() const noexcept { return s.size(); }
+    ushort at(zvsizetype i) const noexcept { return s.data()[i].unicode(); }
+    const void *ptr(zvsizetype pos, zvsizetype n) const noexcept
     {
         ZV_UNUSED(n);
         return s.data() + pos;
@@ -623,8 +623,8 @@ struct Latin1Format
     ZvLatin1String s;
     static constexpr ArgBase::Tag tag = ArgBase::L1;
     int size() const noexcept { return s.size(); }
-    ushort at(qsizetype i) const noexcept { return uchar(s.data()[i]); }
-    const void *ptr(qsizetype pos, qsizetype n) const noexcept
+    ushort at(zvsizetype i) const noexcept { return uchar(s.data()[i]); }
+    const void *ptr(zvsizetype pos, zvsizetype n) const noexcept
     {
         ZV_ASSERT(n >= 0);
         ZV_ASSERT(pos + n <= size());
@@ -635,24 +635,24 @@ struct Latin1Format
 template <typename Format>
 void splitFormat(const Format &format, ZvVarLengthArray<Part, 32> &parts)
 {
-    const qsizetype len = format.size();
+    const zvsizetype len = format.size();
     if (len == 0)
         return;
     if (len < 2) {
         parts.append(Part{ Format::tag, -1, format.ptr(0, len), len });
         return;
     }
-    qsizetype literalStart = 0;
-    qsizetype i = 0;
+    zvsizetype literalStart = 0;
+    zvsizetype i = 0;
     while (i < len - 1) {
         if (format.at(i) != '%') {
             ++i;
             continue;
         }
-        qsizetype j = i + 1;
+        zvsizetype j = i + 1;
         if (format.at(j) == 'L')
             ++j;
-        const qsizetype digitsStart = j;
+        const zvsizetype digitsStart = j;
         int number = 0;
         while (j < len && format.at(j) >= '0' && format.at(j) <= '9') {
             if (number <= 999)
@@ -696,7 +696,7 @@ ZvString argToZvStringImpl(const Format &format, size_t n, const ArgBase **args)
         zvWarning("%s", text.toUtf8().constData());
     }
 
-    qsizetype total = 0;
+    zvsizetype total = 0;
     for (Part &part : parts) {
         if (part.number >= 0) {
             const int *it = std::lower_bound(numbers.begin(), numbers.end(), part.number);
@@ -724,7 +724,7 @@ ZvString argToZvStringImpl(const Format &format, size_t n, const ArgBase **args)
                 std::memcpy(out, part.data, size_t(part.size) * sizeof(ZvChar));
         } else {
             const uchar *in = static_cast<const uchar *>(part.data);
-            for (qsizetype i = 0; i < part.size; ++i)
+            for (zvsizetype i = 0; i < part.size; ++i)
                 out[i] = ZvChar(ushort(in[i]));
         }
         out += part.size;

@@ -9,7 +9,7 @@ namespace {
 // The exact joined length; a text beyond the 32-bit range cannot be held.
 int joinedLength(const ZvStringList &list, int seplen)
 {
-    qint64 total = qint64(seplen) * (list.size() - 1);
+    zvint64 total = zvint64(seplen) * (list.size() - 1);
     for (const ZvString &s : list)
         total += s.size();
     if (total > 0x7fffffff)

@@ -97,7 +97,7 @@ int bmFind(const ZvChar *text, int length, int from, const ZvChar *pattern, int 
     ZV_ASSERT(plen > 0);
     if (from < 0)
         from = 0;
-    if (qint64(from) + plen > length)
+    if (zvint64(from) + plen > length)
         return -1;
     if (cs == Vela::CaseSensitive)
         return bmFindSensitive(u16(text), length, from, u16(pattern), plen, skiptable);
@@ -107,16 +107,16 @@ int bmFind(const ZvChar *text, int length, int from, const ZvChar *pattern, int 
 } // namespace VelaPrivate
 
 ZvStringMatcher::ZvStringMatcher(const ZvChar *uc, int len, Vela::CaseSensitivity cs)
-    : q_cs(cs), q_uc(uc), q_len(len)
+    : m_caseSensitivity(cs), m_patternUnits(uc), m_patternLength(len)
 {
-    VelaPrivate::bmInitSkipTable(uc, len, q_skiptable, cs);
+    VelaPrivate::bmInitSkipTable(uc, len, m_skipTable, cs);
 }
 
 int ZvStringMatcher::indexIn(const ZvChar *str, int length, int from) const
 {
     if (from < 0)
         from = 0;
-    if (q_len == 0)
+    if (m_patternLength == 0)
         return from <= length ? from : -1;
-    return VelaPrivate::bmFind(str, length, from, q_uc, q_len, q_skiptable, q_cs);
+    return VelaPrivate::bmFind(str, length, from, m_patternUnits, m_patternLength, m_skipTable, m_caseSensitivity);
 }

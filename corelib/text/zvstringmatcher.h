@@ -17,15 +17,15 @@ public:
     // First index >= max(from, 0) of the pattern in str[0, length), else -1.
     int indexIn(const ZvChar *str, int length, int from = 0) const;
 
-    Vela::CaseSensitivity caseSensitivity() const noexcept { return q_cs; }
+    Vela::CaseSensitivity caseSensitivity() const noexcept { return m_caseSensitivity; }
 
 private:
     void *d_ptr = nullptr; // reserved
-    ZvString q_pattern;
-    Vela::CaseSensitivity q_cs;
-    uchar q_skiptable[256];
-    const ZvChar *q_uc;
-    int q_len;
+    ZvString m_pattern;
+    Vela::CaseSensitivity m_caseSensitivity;
+    uchar m_skipTable[256];
+    const ZvChar *m_patternUnits;
+    int m_patternLength;
 };
 
 namespace VelaPrivate {

@@ -13,10 +13,10 @@ namespace {
 // Strings never accept group separators.
 constexpr unsigned kParseOptions = ZvLocale::RejectGroupSeparator;
 
-qlonglong toIntegral(ZvStringView s, bool *ok, int base, qlonglong min, qlonglong max)
+zvlonglong toIntegral(ZvStringView s, bool *ok, int base, zvlonglong min, zvlonglong max)
 {
     bool valid = false;
-    const qlonglong v = ZvLocaleData::c()->stringToLongLong(s, base, &valid, kParseOptions);
+    const zvlonglong v = ZvLocaleData::c()->stringToLongLong(s, base, &valid, kParseOptions);
     if (!valid || v < min || v > max) {
         if (ok)
             *ok = false;
@@ -90,12 +90,12 @@ int ZvString::toInt(bool *ok, int base) const
     return int(toIntegral(*this, ok, base, INT_MIN, INT_MAX));
 }
 
-qlonglong ZvString::toLongLong(bool *ok, int base) const
+zvlonglong ZvString::toLongLong(bool *ok, int base) const
 {
     return ZvLocaleData::c()->stringToLongLong(*this, base, ok, kParseOptions);
 }
 
-qulonglong ZvString::toULongLong(bool *ok, int base) const
+zvulonglong ZvString::toULongLong(bool *ok, int base) const
 {
     return ZvLocaleData::c()->stringToUnsLongLong(*this, base, ok, kParseOptions);
 }
@@ -115,7 +115,7 @@ int ZvStringRef::toInt(bool *ok, int base) const
     return int(toIntegral(ZvStringView(*this), ok, base, INT_MIN, INT_MAX));
 }
 
-qlonglong ZvStringRef::toLongLong(bool *ok, int base) const
+zvlonglong ZvStringRef::toLongLong(bool *ok, int base) const
 {
     return ZvLocaleData::c()->stringToLongLong(ZvStringView(*this), base, ok, kParseOptions);
 }

@@ -118,7 +118,7 @@ public:
     // ---- numbers (zvstringnumber.cpp): as the ZvString forms ----
 
     int toInt(bool *ok = nullptr, int base = 10) const;
-    qlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
+    zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
     short toShort(bool *ok = nullptr, int base = 10) const;
 
 private:

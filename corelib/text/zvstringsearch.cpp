@@ -92,13 +92,13 @@ int scanBackFrom(const char16_t *s, int from, char16_t c, Vela::CaseSensitivity 
 
 // Hash contributions: the unit itself, or its folded value (a low surrogate
 // folded with the high one before it, not looking before start).
-inline quint64 hashUnit(const char16_t *p, const char16_t *start, Vela::CaseSensitivity cs) noexcept
+inline zvuint64 hashUnit(const char16_t *p, const char16_t *start, Vela::CaseSensitivity cs) noexcept
 {
-    return cs == Vela::CaseSensitive ? quint64(*p) : quint64(foldCase(p, start));
+    return cs == Vela::CaseSensitive ? zvuint64(*p) : zvuint64(foldCase(p, start));
 }
-inline quint64 hashByte(uchar b, Vela::CaseSensitivity cs) noexcept
+inline zvuint64 hashByte(uchar b, Vela::CaseSensitivity cs) noexcept
 {
-    return cs == Vela::CaseSensitive ? quint64(b) : quint64(foldCase(char16_t(b)));
+    return cs == Vela::CaseSensitive ? zvuint64(b) : zvuint64(foldCase(char16_t(b)));
 }
 
 inline bool windowEquals(const char16_t *window, const char16_t *needle, int n, Vela::CaseSensitivity cs) noexcept
@@ -123,8 +123,8 @@ inline bool windowEquals(const char16_t *window, ZvLatin1String needle, Vela::Ca
 template <Vela::CaseSensitivity cs>
 int findByHash(const char16_t *hay, int l, int from, const char16_t *needle, int n) noexcept
 {
-    quint64 hashNeedle = 0;
-    quint64 hashHaystack = 0;
+    zvuint64 hashNeedle = 0;
+    zvuint64 hashHaystack = 0;
     for (int i = 0; i < n; ++i) {
         hashNeedle = (hashNeedle << 1) + hashUnit(needle + i, needle, cs);
         hashHaystack = (hashHaystack << 1) + hashUnit(hay + from + i, hay, cs);
@@ -148,8 +148,8 @@ template <typename UnitAt, typename EqualsAt>
 int findBackByHash(const char16_t *hay, int pos, int n, UnitAt unitAt, EqualsAt equalsAt,
                    Vela::CaseSensitivity cs) noexcept
 {
-    quint64 hashNeedle = 0;
-    quint64 hashHaystack = 0;
+    zvuint64 hashNeedle = 0;
+    zvuint64 hashHaystack = 0;
     for (int k = n - 1; k >= 0; --k) {
         hashNeedle = (hashNeedle << 1) + unitAt(k);
         hashHaystack = (hashHaystack << 1) + hashUnit(hay + pos + k, hay, cs);
@@ -236,7 +236,7 @@ int findString(ZvStringView haystack, int from, ZvStringView needle, Vela::CaseS
     const int sl = needle.length();
     if (from < 0)
         from += l;
-    if (qint64(from) + sl < 0 || qint64(from) + sl > l)
+    if (zvint64(from) + sl < 0 || zvint64(from) + sl > l)
         return -1;
     if (!sl)
         return from;
@@ -333,7 +333,7 @@ int count(ZvStringView haystack, ZvChar ch, Vela::CaseSensitivity cs) noexcept
 namespace {
 
 template <typename Needle>
-bool matchesAt(ZvStringView haystack, qsizetype pos, Needle needle, Vela::CaseSensitivity cs) noexcept
+bool matchesAt(ZvStringView haystack, zvsizetype pos, Needle needle, Vela::CaseSensitivity cs) noexcept
 {
     return compareStrings(ZvStringView(haystack.data() + pos, needle.size()), needle, cs) == 0;
 }

@@ -15,7 +15,7 @@ class ZvStringView
 {
 public:
     constexpr ZvStringView() noexcept : m_size(0), m_data(nullptr) {}
-    ZvStringView(const ZvChar *str, qsizetype len) noexcept : m_size(len), m_data(str)
+    ZvStringView(const ZvChar *str, zvsizetype len) noexcept : m_size(len), m_data(str)
     {
         ZV_ASSERT(len >= 0);
         ZV_ASSERT(str || !len);
@@ -26,7 +26,7 @@ public:
     // pointer (defined in zvstringref.h).
     inline ZvStringView(const ZvStringRef &ref) noexcept;
 
-    constexpr qsizetype size() const noexcept { return m_size; }
+    constexpr zvsizetype size() const noexcept { return m_size; }
     // The size as the 32-bit count the string operations take.
     int length() const noexcept
     {
@@ -43,7 +43,7 @@ public:
     constexpr const ZvChar *end() const noexcept { return m_data + m_size; }
 
 private:
-    qsizetype m_size;
+    zvsizetype m_size;
     const ZvChar *m_data;
 };
 

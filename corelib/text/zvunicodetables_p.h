@@ -12,23 +12,23 @@ namespace ZvUnicodeTables {
 // One record per distinct combination of properties, ten 16-bit words.
 struct Properties
 {
-    quint16 categoryAndDirection;   // bits 0-7 general category, 8-15 bidirectional class
-    quint16 combiningClassAndDigit; // bits 0-7 combining class, 8-10 joining type, 11-15 digit
-    quint16 mirrorDifference;
-    quint16 versionAndQuickCheck;   // bits 0-7 version, 8-15 quick-check values
-    quint16 caseMappings[4];        // indexed by CaseMapping
-    quint16 segmentation;
-    quint16 script;
+    zvuint16 categoryAndDirection;   // bits 0-7 general category, 8-15 bidirectional class
+    zvuint16 combiningClassAndDigit; // bits 0-7 combining class, 8-10 joining type, 11-15 digit
+    zvuint16 mirrorDifference;
+    zvuint16 versionAndQuickCheck;   // bits 0-7 version, 8-15 quick-check values
+    zvuint16 caseMappings[4];        // indexed by CaseMapping
+    zvuint16 segmentation;
+    zvuint16 script;
 
     int category() const noexcept { return categoryAndDirection & 0xff; }
     int combiningClass() const noexcept { return combiningClassAndDigit & 0xff; }
     // Signed 5 bits on top of the word: -1 for none.
-    int digitValue() const noexcept { return qint8(combiningClassAndDigit >> 8) >> 3; }
+    int digitValue() const noexcept { return zvint8(combiningClassAndDigit >> 8) >> 3; }
     int unicodeVersion() const noexcept { return versionAndQuickCheck & 0xff; }
     // form: 0 D, 1 C, 2 KD, 3 KC; result: QuickCheckYes, QuickCheckNo or QuickCheckMaybe.
     int quickCheck(int form) const noexcept { return (versionAndQuickCheck >> (8 + 2 * form)) & 3; }
     // Even: twice the difference to the mapped code point; odd: a special-case index.
-    qint16 caseMapping(int which) const noexcept { return qint16(caseMappings[which]); }
+    zvint16 caseMapping(int which) const noexcept { return zvint16(caseMappings[which]); }
 };
 
 enum CaseMapping { LowerCase = 0, UpperCase = 1, TitleCase = 2, CaseFold = 3 };
@@ -38,21 +38,21 @@ enum DecompositionTag { Canonical = 1 };
 
 extern const Properties propertyRecords[];
 extern const int propertyRecordCount;
-extern const quint16 propertyTrie[];
+extern const zvuint16 propertyTrie[];
 extern const int propertyTrieSize;
-extern const quint16 specialCaseMap[];
+extern const zvuint16 specialCaseMap[];
 extern const int specialCaseMapSize;
-extern const quint16 decompositionTrie[];
+extern const zvuint16 decompositionTrie[];
 extern const int decompositionTrieSize;
-extern const quint16 decompositionMap[];
+extern const zvuint16 decompositionMap[];
 extern const int decompositionMapSize;
-extern const quint16 compositionTrie[];
+extern const zvuint16 compositionTrie[];
 extern const int compositionTrieSize;
-extern const quint16 compositionMap[];
+extern const zvuint16 compositionMap[];
 extern const int compositionMapSize;
 
 constexpr char32_t LastValidCodePoint = 0x10ffff;
-constexpr quint16 NoEntry = 0xffff;
+constexpr zvuint16 NoEntry = 0xffff;
 
 // Property trie: 2176 (0x880) first-level entries for the 32-unit blocks below
 // U+11000, then 4,080 for the 256-unit blocks of the rest, then the blocks.
@@ -67,7 +67,7 @@ inline const Properties *unicodeProperties(char32_t c) noexcept
 }
 
 // A special-case entry: entry[0] is the length n (1 to 3), entry[1..n] the units.
-inline const quint16 *specialCaseEntry(int index) noexcept
+inline const zvuint16 *specialCaseEntry(int index) noexcept
 {
     return specialCaseMap + index;
 }
@@ -79,10 +79,10 @@ inline char32_t simpleCaseMapping(char32_t c, int which) noexcept
 {
     if (c > LastValidCodePoint)
         return c;
-    const qint16 word = unicodeProperties(c)->caseMapping(which);
+    const zvint16 word = unicodeProperties(c)->caseMapping(which);
     if ((word & 1) == 0)
-        return char32_t(qint32(c) + (word >> 1));
-    const quint16 *entry = specialCaseEntry(word >> 1);
+        return char32_t(zvint32(c) + (word >> 1));
+    const zvuint16 *entry = specialCaseEntry(word >> 1);
     return entry[0] == 1 ? char32_t(entry[1]) : c;
 }
 
@@ -90,9 +90,9 @@ inline char32_t simpleCaseMapping(char32_t c, int which) noexcept
 // listed; 832 first-level entries for the 16-unit blocks below U+3400, then 716
 // for the 256-unit blocks up to U+2FFFF): the map entry, whose first word holds the tag (bits 0-7) and the
 // length in units (bits 8-15), followed by the units; nullptr for none.
-inline const quint16 *decompositionEntry(char32_t c) noexcept
+inline const zvuint16 *decompositionEntry(char32_t c) noexcept
 {
-    quint16 index;
+    zvuint16 index;
     if (c < 0x3400)
         index = decompositionTrie[decompositionTrie[c >> 4] + (c & 15)];
     else if (c < 0x30000)

@@ -188,9 +188,9 @@ int ZvCalendarBackend::maximumMonthsInYear() const
     return 12;
 }
 
-int ZvCalendarBackend::dayOfWeek(qint64 jd) const
+int ZvCalendarBackend::dayOfWeek(zvint64 jd) const
 {
-    const qint64 r = jd % 7;
+    const zvint64 r = jd % 7;
     return int(r < 0 ? r + 7 : r) + 1;
 }
 

@@ -30,10 +30,10 @@ public:
     virtual int minimumDaysInMonth() const;
     virtual int maximumMonthsInYear() const;
 
-    virtual bool dateToJulianDay(int year, int month, int day, qint64 *jd) const = 0;
-    virtual ZvCalendar::DateParts julianDayToDate(qint64 jd) const = 0;
+    virtual bool dateToJulianDay(int year, int month, int day, zvint64 *jd) const = 0;
+    virtual ZvCalendar::DateParts julianDayToDate(zvint64 jd) const = 0;
     // 1 is Monday, 7 is Sunday; Julian day 0 was a Monday.
-    virtual int dayOfWeek(qint64 jd) const;
+    virtual int dayOfWeek(zvint64 jd) const;
 
     // The locale's month and week-day names and format-string output
     // (zvlocaledatetext.cpp). Day 1 is Monday; a name form outside the

@@ -11,27 +11,27 @@
 
 namespace {
 
-constexpr qint64 JULIAN_DAY_FOR_EPOCH = 2440588;
-constexpr qint64 MSECS_PER_DAY = 86400000;
+constexpr zvint64 JULIAN_DAY_FOR_EPOCH = 2440588;
+constexpr zvint64 MSECS_PER_DAY = 86400000;
 // 2037-12-31 23:59:59 UTC, the last second of the 32-bit time range.
-constexpr qint64 TIME_T_MAX_MSECS = 2145916799000LL;
+constexpr zvint64 TIME_T_MAX_MSECS = 2145916799000LL;
 
-inline qint64 floorDiv(qint64 a, qint64 b) noexcept
+inline zvint64 floorDiv(zvint64 a, zvint64 b) noexcept
 {
     return (a - (a < 0 ? b - 1 : 0)) / b;
 }
 
-inline qint64 floorMod(qint64 a, qint64 b) noexcept
+inline zvint64 floorMod(zvint64 a, zvint64 b) noexcept
 {
-    const qint64 r = a % b;
+    const zvint64 r = a % b;
     return r < 0 ? r + b : r;
 }
 
 // Extreme counts would overflow in the offset arithmetic; they saturate
 // instead, which leaves them far outside any reading the checks accept.
-inline qint64 addSaturated(qint64 a, qint64 b) noexcept
+inline zvint64 addSaturated(zvint64 a, zvint64 b) noexcept
 {
-    qint64 r;
+    zvint64 r;
     if (__builtin_add_overflow(a, b, &r))
         return b < 0 ? LLONG_MIN : LLONG_MAX;
     return r;
@@ -39,16 +39,16 @@ inline qint64 addSaturated(qint64 a, qint64 b) noexcept
 
 // The wall-clock count of a date's start plus a time; false when it does not
 // fit in 64 bits.
-inline bool countFromParts(qint64 jd, qint64 msecsOfDay, qint64 *count) noexcept
+inline bool countFromParts(zvint64 jd, zvint64 msecsOfDay, zvint64 *count) noexcept
 {
-    qint64 dayStart;
+    zvint64 dayStart;
     return !__builtin_mul_overflow(jd - JULIAN_DAY_FOR_EPOCH, MSECS_PER_DAY, &dayStart)
         && !__builtin_add_overflow(dayStart, msecsOfDay, count);
 }
 
-inline void splitCount(qint64 msecs, ZvDate *date, ZvTime *time) noexcept
+inline void splitCount(zvint64 msecs, ZvDate *date, ZvTime *time) noexcept
 {
-    const qint64 days = floorDiv(msecs, MSECS_PER_DAY);
+    const zvint64 days = floorDiv(msecs, MSECS_PER_DAY);
     if (date)
         *date = ZvDate::fromJulianDay(days + JULIAN_DAY_FOR_EPOCH);
     if (time)
@@ -64,7 +64,7 @@ inline ZvString localAbbreviation(const char *name)
 // or an out-of-range field makes the time invalid.
 void partsFromTm(const std::tm &local, int msecsPart, ZvDate *date, ZvTime *time)
 {
-    qint64 jd;
+    zvint64 jd;
     if (date) {
         *date = ZvGregorianCalendar::julianFromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, &jd)
             ? ZvDate::fromJulianDay(jd)
@@ -105,7 +105,7 @@ ZvDate substituteIn2037(ZvDate date) noexcept
 
 ZvDate::ZvDate(int y, int m, int d) noexcept : jd(nullJd())
 {
-    qint64 julianDay;
+    zvint64 julianDay;
     if (ZvGregorianCalendar::julianFromParts(y, m, d, &julianDay))
         jd = julianDay;
 }
@@ -123,9 +123,9 @@ void ZvDate::getDate(int *year, int *month, int *day) const noexcept
         *day = parts.day;
 }
 
-ZvDate ZvDate::addDays(qint64 days) const noexcept
+ZvDate ZvDate::addDays(zvint64 days) const noexcept
 {
-    qint64 sum;
+    zvint64 sum;
     if (isNull() || __builtin_add_overflow(jd, days, &sum))
         return ZvDate();
     return fromJulianDay(sum);
@@ -202,22 +202,22 @@ bool ZvTime::setHMS(int h, int m, int s, int ms) noexcept
 
 // ---- ZvDateTimePrivate: the two forms ----
 
-quint32 ZvDateTimePrivate::status(const ZvDateTime &dt) noexcept
+zvuint32 ZvDateTimePrivate::status(const ZvDateTime &dt) noexcept
 {
     const bool b = isShort(dt);
     if (b)
-        return quint32(dt.d & 0xFF);
+        return zvuint32(dt.d & 0xFF);
     const ZvDateTimePrivate *d = longData(dt);
     ZV_ASSERT(b || (d->m_status & ZvDateTimePrivate::ShortData) == 0);
     return d->m_status;
 }
 
-qint64 ZvDateTimePrivate::count(const ZvDateTime &dt) noexcept
+zvint64 ZvDateTimePrivate::count(const ZvDateTime &dt) noexcept
 {
-    return isShort(dt) ? qint64(dt.d) >> 8 : longData(dt)->msecs;
+    return isShort(dt) ? zvint64(dt.d) >> 8 : longData(dt)->msecs;
 }
 
-ZvDateTimePrivate::DaylightHint ZvDateTimePrivate::hint(quint32 status) noexcept
+ZvDateTimePrivate::DaylightHint ZvDateTimePrivate::hint(zvuint32 status) noexcept
 {
     if (status & KnownDaylightTime)
         return DaylightTime;
@@ -226,9 +226,9 @@ ZvDateTimePrivate::DaylightHint ZvDateTimePrivate::hint(quint32 status) noexcept
     return UnknownDaylightTime;
 }
 
-quint32 ZvDateTimePrivate::withHint(quint32 status, DaylightHint hint) noexcept
+zvuint32 ZvDateTimePrivate::withHint(zvuint32 status, DaylightHint hint) noexcept
 {
-    status &= ~quint32(DaylightMask);
+    status &= ~zvuint32(DaylightMask);
     if (hint == DaylightTime)
         status |= KnownDaylightTime;
     else if (hint == StandardTime)
@@ -241,9 +241,9 @@ ZvDateTimePrivate *ZvDateTimePrivate::detach(ZvDateTime &dt)
     if (isShort(dt)) {
         ZvDateTimePrivate *p = new (std::nothrow) ZvDateTimePrivate;
         ZV_CHECK_PTR(p);
-        p->m_status = quint32(dt.d & 0xFF) & ~quint32(ShortData);
-        p->msecs = qint64(dt.d) >> 8;
-        dt.d = reinterpret_cast<quintptr>(p);
+        p->m_status = zvuint32(dt.d & 0xFF) & ~zvuint32(ShortData);
+        p->msecs = zvint64(dt.d) >> 8;
+        dt.d = reinterpret_cast<zvuintptr>(p);
         return p;
     }
     ZvDateTimePrivate *p = longData(dt);
@@ -252,23 +252,23 @@ ZvDateTimePrivate *ZvDateTimePrivate::detach(ZvDateTime &dt)
         ZV_CHECK_PTR(copy);
         copy->ref = 1;
         --p->ref;
-        dt.d = reinterpret_cast<quintptr>(copy);
+        dt.d = reinterpret_cast<zvuintptr>(copy);
         return copy;
     }
     return p;
 }
 
-void ZvDateTimePrivate::setStatus(ZvDateTime &dt, quint32 status) noexcept
+void ZvDateTimePrivate::setStatus(ZvDateTime &dt, zvuint32 status) noexcept
 {
     if (isShort(dt))
-        dt.d = (dt.d & ~quintptr(0xFF)) | quintptr(status & 0xFF) | ShortData;
+        dt.d = (dt.d & ~zvuintptr(0xFF)) | zvuintptr(status & 0xFF) | ShortData;
     else
-        detach(dt)->m_status = status & ~quint32(ShortData);
+        detach(dt)->m_status = status & ~zvuint32(ShortData);
 }
 
 void ZvDateTimePrivate::applyTimeSpec(ZvDateTime &dt, Vela::TimeSpec spec, int offsetSeconds)
 {
-    quint32 st = status(dt) & (ShortData | DateIsValid | TimeIsValid);
+    zvuint32 st = status(dt) & (ShortData | DateIsValid | TimeIsValid);
     switch (spec) {
     case Vela::FixedOffset:
         if (offsetSeconds == 0)
@@ -283,12 +283,12 @@ void ZvDateTimePrivate::applyTimeSpec(ZvDateTime &dt, Vela::TimeSpec spec, int o
         offsetSeconds = 0;
         break;
     }
-    st |= quint32(spec) << SpecShift;
+    st |= zvuint32(spec) << SpecShift;
     if (isShort(dt) && offsetSeconds == 0) {
         setStatus(dt, st);
     } else {
         ZvDateTimePrivate *p = detach(dt);
-        p->m_status = st & ~quint32(ShortData);
+        p->m_status = st & ~zvuint32(ShortData);
         p->offsetFromUtc = offsetSeconds;
     }
 }
@@ -298,26 +298,26 @@ void ZvDateTimePrivate::setDateAndTime(ZvDateTime &dt, ZvDate date, ZvTime time)
     if (date.isValid() && !time.isValid())
         time = ZvTime(0, 0);
 
-    quint32 newStatus = 0;
-    qint64 msecs = 0;
+    zvuint32 newStatus = 0;
+    zvint64 msecs = 0;
     // A date whose start does not fit the count is treated as invalid.
     if (date.isValid() && countFromParts(date.toJulianDay(), 0, &msecs))
         newStatus |= DateIsValid;
     if (time.isValid()) {
-        if (!__builtin_add_overflow(msecs, qint64(time.msecsSinceStartOfDay()), &msecs)) {
+        if (!__builtin_add_overflow(msecs, zvint64(time.msecsSinceStartOfDay()), &msecs)) {
             newStatus |= TimeIsValid;
         } else {
-            newStatus &= ~quint32(DateIsValid);
+            newStatus &= ~zvuint32(DateIsValid);
             msecs = 0;
         }
     }
 
-    const quint32 kept = status(dt) & ~quint32(ValidityMask | DaylightMask);
+    const zvuint32 kept = status(dt) & ~zvuint32(ValidityMask | DaylightMask);
     if (isShort(dt) && fitsShort(msecs)) {
-        dt.d = (quintptr(quint64(msecs) << 8)) | quintptr(kept | newStatus) | ShortData;
+        dt.d = (zvuintptr(zvuint64(msecs) << 8)) | zvuintptr(kept | newStatus) | ShortData;
     } else {
         ZvDateTimePrivate *p = detach(dt);
-        p->m_status = (kept | newStatus) & ~quint32(ShortData);
+        p->m_status = (kept | newStatus) & ~zvuint32(ShortData);
         p->msecs = msecs;
     }
     checkValidity(dt);
@@ -325,14 +325,14 @@ void ZvDateTimePrivate::setDateAndTime(ZvDateTime &dt, ZvDate date, ZvTime time)
 
 void ZvDateTimePrivate::checkValidity(ZvDateTime &dt)
 {
-    const quint32 st = status(dt);
+    const zvuint32 st = status(dt);
     switch (spec(st)) {
     case Vela::UTC:
     case Vela::FixedOffset:
         if ((st & (DateIsValid | TimeIsValid)) == (DateIsValid | TimeIsValid))
             setStatus(dt, st | DateTimeIsValid);
         else
-            setStatus(dt, st & ~quint32(DateTimeIsValid));
+            setStatus(dt, st & ~zvuint32(DateTimeIsValid));
         break;
     case Vela::TimeZone:
     case Vela::LocalTime:
@@ -343,32 +343,32 @@ void ZvDateTimePrivate::checkValidity(ZvDateTime &dt)
 
 void ZvDateTimePrivate::refreshLocalTime(ZvDateTime &dt)
 {
-    quint32 st = status(dt);
+    zvuint32 st = status(dt);
     const Vela::TimeSpec spec = ZvDateTimePrivate::spec(st);
     ZV_ASSERT(spec == Vela::TimeZone || spec == Vela::LocalTime);
 
     if ((st & (DateIsValid | TimeIsValid)) != (DateIsValid | TimeIsValid)) {
-        setStatus(dt, st & ~quint32(DateTimeIsValid));
+        setStatus(dt, st & ~zvuint32(DateTimeIsValid));
         if (!isShort(dt))
             longData(dt)->offsetFromUtc = 0;
         return;
     }
 
-    const qint64 msecs = count(dt);
+    const zvint64 msecs = count(dt);
     DaylightHint dst = hint(st);
     ZvDate localDate;
     ZvTime localTime;
-    const qint64 epochMSecs = localToEpochMSecs(msecs, dst, &localDate, &localTime);
+    const zvint64 epochMSecs = localToEpochMSecs(msecs, dst, &localDate, &localTime);
     st = withHint(st, dst);
 
     // The local time exists when the C library gave the same wall-clock
     // reading back; one inside a daylight-saving gap comes back changed.
-    qint64 roundTrip;
+    zvint64 roundTrip;
     const bool valid = localDate.isValid()
         && countFromParts(localDate.toJulianDay(), localTime.isValid() ? localTime.msecsSinceStartOfDay() : 0,
                           &roundTrip)
         && roundTrip == msecs;
-    st = valid ? (st | DateTimeIsValid) : (st & ~quint32(DateTimeIsValid));
+    st = valid ? (st | DateTimeIsValid) : (st & ~zvuint32(DateTimeIsValid));
     setStatus(dt, st);
     if (!isShort(dt))
         longData(dt)->offsetFromUtc = valid ? int((msecs - epochMSecs) / 1000) : 0;
@@ -376,7 +376,7 @@ void ZvDateTimePrivate::refreshLocalTime(ZvDateTime &dt)
 
 // ---- local time through the C library ----
 
-bool ZvDateTimePrivate::localTimeFromEpoch(qint64 msecs, ZvDate *localDate, ZvTime *localTime,
+bool ZvDateTimePrivate::localTimeFromEpoch(zvint64 msecs, ZvDate *localDate, ZvTime *localTime,
                                            DaylightHint *dst)
 {
     const std::time_t secs = std::time_t(msecs / 1000);
@@ -396,12 +396,12 @@ bool ZvDateTimePrivate::localTimeFromEpoch(qint64 msecs, ZvDate *localDate, ZvTi
     return true;
 }
 
-void ZvDateTimePrivate::epochToLocal(qint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *dst)
+void ZvDateTimePrivate::epochToLocal(zvint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *dst)
 {
     if (msecs < 0) {
         // Before 1970 the C library is not trusted: standard time only.
         tzset();
-        splitCount(addSaturated(msecs, -qint64(timezone) * 1000), localDate, localTime);
+        splitCount(addSaturated(msecs, -zvint64(timezone) * 1000), localDate, localTime);
         *dst = StandardTime;
         return;
     }
@@ -411,7 +411,7 @@ void ZvDateTimePrivate::epochToLocal(qint64 msecs, ZvDate *localDate, ZvTime *lo
         ZvTime utcTime;
         splitCount(msecs, &utcDate, &utcTime);
         const ZvDate fakeDate = substituteIn2037(utcDate);
-        const qint64 fakeMsecs = ZvDateTime(fakeDate, utcTime, Vela::UTC).toMSecsSinceEpoch();
+        const zvint64 fakeMsecs = ZvDateTime(fakeDate, utcTime, Vela::UTC).toMSecsSinceEpoch();
         localTimeFromEpoch(fakeMsecs, localDate, localTime, dst);
         *localDate = localDate->addDays(fakeDate.daysTo(utcDate));
         return;
@@ -419,7 +419,7 @@ void ZvDateTimePrivate::epochToLocal(qint64 msecs, ZvDate *localDate, ZvTime *lo
     localTimeFromEpoch(msecs, localDate, localTime, dst);
 }
 
-qint64 ZvDateTimePrivate::epochFromLocalParts(ZvDate date, ZvTime time, DaylightHint &dst, ZvDate *outDate,
+zvint64 ZvDateTimePrivate::epochFromLocalParts(ZvDate date, ZvTime time, DaylightHint &dst, ZvDate *outDate,
                                               ZvTime *outTime, ZvString *abbreviation, bool *ok)
 {
     const int msecsPart = time.msec();
@@ -454,10 +454,10 @@ qint64 ZvDateTimePrivate::epochFromLocalParts(ZvDate date, ZvTime time, Daylight
         if (ok)
             *ok = true;
     }
-    return qint64(secs) * 1000 + msecsPart;
+    return zvint64(secs) * 1000 + msecsPart;
 }
 
-qint64 ZvDateTimePrivate::localToEpochMSecs(qint64 localMsecs, DaylightHint &dst, ZvDate *localDate,
+zvint64 ZvDateTimePrivate::localToEpochMSecs(zvint64 localMsecs, DaylightHint &dst, ZvDate *localDate,
                                             ZvTime *localTime, ZvString *abbreviation)
 {
     ZvDate date;
@@ -473,7 +473,7 @@ qint64 ZvDateTimePrivate::localToEpochMSecs(qint64 localMsecs, DaylightHint &dst
             ZvDate outDate;
             ZvTime outTime;
             ZvString outAbbreviation;
-            const qint64 r = epochFromLocalParts(date, time, tried, &outDate, &outTime, &outAbbreviation, &ok);
+            const zvint64 r = epochFromLocalParts(date, time, tried, &outDate, &outTime, &outAbbreviation, &ok);
             if (ok && r >= 0) {
                 dst = tried;
                 if (localDate)
@@ -493,7 +493,7 @@ qint64 ZvDateTimePrivate::localToEpochMSecs(qint64 localMsecs, DaylightHint &dst
         dst = StandardTime;
         if (abbreviation)
             *abbreviation = localAbbreviation(tzname[0]);
-        return addSaturated(localMsecs, qint64(timezone) * 1000);
+        return addSaturated(localMsecs, zvint64(timezone) * 1000);
     }
 
     if (localMsecs >= TIME_T_MAX_MSECS - MSECS_PER_DAY) {
@@ -503,7 +503,7 @@ qint64 ZvDateTimePrivate::localToEpochMSecs(qint64 localMsecs, DaylightHint &dst
             ZvDate outDate;
             ZvTime outTime;
             ZvString outAbbreviation;
-            const qint64 r = epochFromLocalParts(date, time, tried, &outDate, &outTime, &outAbbreviation, &ok);
+            const zvint64 r = epochFromLocalParts(date, time, tried, &outDate, &outTime, &outAbbreviation, &ok);
             if (ok && r <= TIME_T_MAX_MSECS) {
                 dst = tried;
                 if (localDate)
@@ -517,15 +517,15 @@ qint64 ZvDateTimePrivate::localToEpochMSecs(qint64 localMsecs, DaylightHint &dst
         }
         // After 2037: the rules of the same day in 2037, moved to the real year.
         const ZvDate fakeDate = substituteIn2037(date);
-        const qint64 diff = fakeDate.daysTo(date);
+        const zvint64 diff = fakeDate.daysTo(date);
         ZvDate outDate;
         ZvTime outTime;
-        const qint64 r = epochFromLocalParts(fakeDate, time, dst, &outDate, &outTime, abbreviation, nullptr);
+        const zvint64 r = epochFromLocalParts(fakeDate, time, dst, &outDate, &outTime, abbreviation, nullptr);
         if (localDate)
             *localDate = outDate.addDays(diff);
         if (localTime)
             *localTime = outTime;
-        qint64 utc;
+        zvint64 utc;
         if (!countFromParts(floorDiv(r, MSECS_PER_DAY) + diff + JULIAN_DAY_FOR_EPOCH, floorMod(r, MSECS_PER_DAY),
                             &utc)) {
             utc = diff < 0 ? LLONG_MIN : LLONG_MAX;
@@ -538,19 +538,19 @@ qint64 ZvDateTimePrivate::localToEpochMSecs(qint64 localMsecs, DaylightHint &dst
 
 // ---- ZvDateTime ----
 
-ZvDateTime::ZvDateTime() noexcept : d(quintptr(Vela::LocalTime) << ZvDateTimePrivate::SpecShift | ZvDateTimePrivate::ShortData)
+ZvDateTime::ZvDateTime() noexcept : d(zvuintptr(Vela::LocalTime) << ZvDateTimePrivate::SpecShift | ZvDateTimePrivate::ShortData)
 {
 }
 
 ZvDateTime::ZvDateTime(const ZvDate &date, const ZvTime &time, Vela::TimeSpec spec, int offsetSeconds)
 {
     if (spec == Vela::LocalTime || spec == Vela::UTC) {
-        d = (quintptr(spec) << ZvDateTimePrivate::SpecShift) | ZvDateTimePrivate::ShortData;
+        d = (zvuintptr(spec) << ZvDateTimePrivate::SpecShift) | ZvDateTimePrivate::ShortData;
     } else {
         ZvDateTimePrivate *p = new (std::nothrow) ZvDateTimePrivate;
         ZV_CHECK_PTR(p);
-        p->m_status = quint32(spec) << ZvDateTimePrivate::SpecShift;
-        d = reinterpret_cast<quintptr>(p);
+        p->m_status = zvuint32(spec) << ZvDateTimePrivate::SpecShift;
+        d = reinterpret_cast<zvuintptr>(p);
     }
     ZvDateTimePrivate::applyTimeSpec(*this, spec, offsetSeconds);
     ZvDateTimePrivate::setDateAndTime(*this, date, time);
@@ -565,7 +565,7 @@ ZvDateTime::ZvDateTime(const ZvDateTime &other) noexcept : d(other.d)
     if ((spec == Vela::LocalTime || spec == Vela::UTC) && ZvDateTimePrivate::fitsShort(p->msecs)) {
         // Shareable values shrink back into the word; the cached local
         // offset is recomputed on demand.
-        d = quintptr(quint64(p->msecs) << 8) | quintptr(p->m_status & 0xFF) | ZvDateTimePrivate::ShortData;
+        d = zvuintptr(zvuint64(p->msecs) << 8) | zvuintptr(p->m_status & 0xFF) | ZvDateTimePrivate::ShortData;
     } else {
         ++p->ref;
     }
@@ -591,7 +591,7 @@ ZvDateTime &ZvDateTime::operator=(const ZvDateTime &other) noexcept
 
 bool ZvDateTime::isNull() const noexcept
 {
-    const quint32 st = ZvDateTimePrivate::status(*this);
+    const zvuint32 st = ZvDateTimePrivate::status(*this);
     return !(st & ZvDateTimePrivate::DateIsValid) && !(st & ZvDateTimePrivate::TimeIsValid);
 }
 
@@ -627,7 +627,7 @@ int ZvDateTime::offsetFromUtc() const
 {
     if (!ZvDateTimePrivate::isShort(*this))
         return ZvDateTimePrivate::longData(*this)->offsetFromUtc;
-    const quint32 st = ZvDateTimePrivate::status(*this);
+    const zvuint32 st = ZvDateTimePrivate::status(*this);
     if (!(st & ZvDateTimePrivate::DateTimeIsValid))
         return 0;
     if (ZvDateTimePrivate::spec(st) == Vela::LocalTime)
@@ -641,15 +641,15 @@ void ZvDateTime::setTimeSpec(Vela::TimeSpec spec)
     ZvDateTimePrivate::checkValidity(*this);
 }
 
-qint64 ZvDateTime::toMSecsSinceEpoch() const
+zvint64 ZvDateTime::toMSecsSinceEpoch() const
 {
-    const quint32 st = ZvDateTimePrivate::status(*this);
-    const qint64 msecs = ZvDateTimePrivate::count(*this);
+    const zvuint32 st = ZvDateTimePrivate::status(*this);
+    const zvint64 msecs = ZvDateTimePrivate::count(*this);
     switch (ZvDateTimePrivate::spec(st)) {
     case Vela::UTC:
         return msecs;
     case Vela::FixedOffset:
-        return addSaturated(msecs, -qint64(ZvDateTimePrivate::longData(*this)->offsetFromUtc) * 1000);
+        return addSaturated(msecs, -zvint64(ZvDateTimePrivate::longData(*this)->offsetFromUtc) * 1000);
     case Vela::TimeZone:
         return 0;
     case Vela::LocalTime: {
@@ -660,20 +660,20 @@ qint64 ZvDateTime::toMSecsSinceEpoch() const
     return 0;
 }
 
-void ZvDateTime::setMSecsSinceEpoch(qint64 msecs)
+void ZvDateTime::setMSecsSinceEpoch(zvint64 msecs)
 {
     using P = ZvDateTimePrivate;
-    quint32 st = P::status(*this);
+    zvuint32 st = P::status(*this);
     const Vela::TimeSpec spec = P::spec(st);
-    qint64 count = msecs;
-    st &= ~quint32(P::ValidityMask);
+    zvint64 count = msecs;
+    st &= ~zvuint32(P::ValidityMask);
 
     switch (spec) {
     case Vela::UTC:
         st |= P::DateIsValid | P::TimeIsValid | P::DateTimeIsValid;
         break;
     case Vela::FixedOffset: {
-        const qint64 offset = qint64(P::longData(*this)->offsetFromUtc) * 1000;
+        const zvint64 offset = zvint64(P::longData(*this)->offsetFromUtc) * 1000;
         if (!__builtin_add_overflow(msecs, offset, &count))
             st |= P::DateIsValid | P::TimeIsValid | P::DateTimeIsValid;
         else
@@ -695,10 +695,10 @@ void ZvDateTime::setMSecsSinceEpoch(qint64 msecs)
     }
 
     if (P::isShort(*this) && P::fitsShort(count)) {
-        d = quintptr(quint64(count) << 8) | quintptr(st & 0xFF) | P::ShortData;
+        d = zvuintptr(zvuint64(count) << 8) | zvuintptr(st & 0xFF) | P::ShortData;
     } else {
         P *p = P::detach(*this);
-        p->m_status = st & ~quint32(P::ShortData);
+        p->m_status = st & ~zvuint32(P::ShortData);
         p->msecs = count;
     }
 
@@ -706,7 +706,7 @@ void ZvDateTime::setMSecsSinceEpoch(qint64 msecs)
         P::refreshLocalTime(*this);
 }
 
-qint64 ZvDateTime::msecsTo(const ZvDateTime &other) const
+zvint64 ZvDateTime::msecsTo(const ZvDateTime &other) const
 {
     if (!isValid() || !other.isValid())
         return 0;
@@ -735,7 +735,7 @@ bool ZvDateTime::operator==(const ZvDateTime &other) const
         return !other.isValid();
     if (!other.isValid())
         return false;
-    const quint32 st = ZvDateTimePrivate::status(*this);
+    const zvuint32 st = ZvDateTimePrivate::status(*this);
     if (ZvDateTimePrivate::spec(st) == Vela::LocalTime && st == ZvDateTimePrivate::status(other)
         && ZvDateTimePrivate::isShort(*this) == ZvDateTimePrivate::isShort(other)) {
         return ZvDateTimePrivate::count(*this) == ZvDateTimePrivate::count(other);
@@ -747,10 +747,10 @@ ZvDateTime ZvDateTime::currentDateTime()
 {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    return fromMSecsSinceEpoch(qint64(tv.tv_sec) * 1000 + tv.tv_usec / 1000);
+    return fromMSecsSinceEpoch(zvint64(tv.tv_sec) * 1000 + tv.tv_usec / 1000);
 }
 
-ZvDateTime ZvDateTime::fromMSecsSinceEpoch(qint64 msecs)
+ZvDateTime ZvDateTime::fromMSecsSinceEpoch(zvint64 msecs)
 {
     ZvDateTime result;
     result.setMSecsSinceEpoch(msecs);

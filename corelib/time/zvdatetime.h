@@ -37,30 +37,30 @@ public:
     // The Gregorian parts, or 0, 0, 0 for an invalid date; each output may be null.
     void getDate(int *year, int *month, int *day) const noexcept;
 
-    ZvDate addDays(qint64 days) const noexcept;
-    qint64 daysTo(ZvDate other) const noexcept { return isValid() && other.isValid() ? other.jd - jd : 0; }
+    ZvDate addDays(zvint64 days) const noexcept;
+    zvint64 daysTo(ZvDate other) const noexcept { return isValid() && other.isValid() ? other.jd - jd : 0; }
 
     ZvDateTime startOfDay(Vela::TimeSpec spec = Vela::LocalTime, int offsetSeconds = 0) const;
 
-    static constexpr ZvDate fromJulianDay(qint64 julianDay) noexcept
+    static constexpr ZvDate fromJulianDay(zvint64 julianDay) noexcept
     {
         return julianDay >= minJd() && julianDay <= maxJd() ? ZvDate(julianDay) : ZvDate();
     }
-    constexpr qint64 toJulianDay() const noexcept { return jd; }
+    constexpr zvint64 toJulianDay() const noexcept { return jd; }
 
     // Text forms (zvdatetimetext.cpp).
     ZvString toString(Vela::DateFormat format = Vela::TextDateFormat) const;
     static ZvDate fromString(const ZvString &text, Vela::DateFormat format = Vela::TextDateFormat);
 
     // 1 January -2147483648 to 31 December 2147483647.
-    static constexpr qint64 nullJd() noexcept { return LLONG_MIN; }
-    static constexpr qint64 minJd() noexcept { return -784350574879LL; }
-    static constexpr qint64 maxJd() noexcept { return 784354017364LL; }
+    static constexpr zvint64 nullJd() noexcept { return LLONG_MIN; }
+    static constexpr zvint64 minJd() noexcept { return -784350574879LL; }
+    static constexpr zvint64 maxJd() noexcept { return 784354017364LL; }
 
 private:
-    explicit constexpr ZvDate(qint64 julianDay) noexcept : jd(julianDay) {}
+    explicit constexpr ZvDate(zvint64 julianDay) noexcept : jd(julianDay) {}
 
-    qint64 jd;
+    zvint64 jd;
 };
 ZV_DECLARE_TYPEINFO(ZvDate, ZV_PRIMITIVE_TYPE);
 
@@ -104,7 +104,7 @@ public:
     ZvDateTime(const ZvDate &date, const ZvTime &time, Vela::TimeSpec spec = Vela::LocalTime,
                int offsetSeconds = 0);
     ZvDateTime(const ZvDateTime &other) noexcept;
-    ZvDateTime(ZvDateTime &&other) noexcept : d(other.d) { other.d = quintptr(1); }
+    ZvDateTime(ZvDateTime &&other) noexcept : d(other.d) { other.d = zvuintptr(1); }
     ~ZvDateTime();
 
     ZvDateTime &operator=(const ZvDateTime &other) noexcept;
@@ -115,7 +115,7 @@ public:
     }
     void swap(ZvDateTime &other) noexcept
     {
-        const quintptr t = d;
+        const zvuintptr t = d;
         d = other.d;
         other.d = t;
     }
@@ -129,16 +129,16 @@ public:
     int offsetFromUtc() const;
 
     void setTimeSpec(Vela::TimeSpec spec);
-    qint64 toMSecsSinceEpoch() const;
-    void setMSecsSinceEpoch(qint64 msecs);
-    qint64 msecsTo(const ZvDateTime &other) const;
+    zvint64 toMSecsSinceEpoch() const;
+    void setMSecsSinceEpoch(zvint64 msecs);
+    zvint64 msecsTo(const ZvDateTime &other) const;
     ZvDateTime toTimeSpec(Vela::TimeSpec spec) const;
 
     bool operator==(const ZvDateTime &other) const;
     bool operator!=(const ZvDateTime &other) const { return !(*this == other); }
 
     static ZvDateTime currentDateTime();
-    static ZvDateTime fromMSecsSinceEpoch(qint64 msecs);
+    static ZvDateTime fromMSecsSinceEpoch(zvint64 msecs);
 
     // Text forms and the zone's abbreviation (zvdatetimetext.cpp).
     ZvString toString(Vela::DateFormat format = Vela::TextDateFormat) const;
@@ -148,7 +148,7 @@ public:
 private:
     friend class ZvDateTimePrivate;
 
-    quintptr d;
+    zvuintptr d;
 };
 ZV_DECLARE_SHARED(ZvDateTime);
 

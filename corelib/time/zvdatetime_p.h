@@ -9,7 +9,7 @@
 class ZvDateTimePrivate
 {
 public:
-    enum StatusBits : quint32 {
+    enum StatusBits : zvuint32 {
         ShortData = 0x01,
         DateIsValid = 0x02,
         TimeIsValid = 0x04,
@@ -26,8 +26,8 @@ public:
     enum DaylightHint { UnknownDaylightTime = -1, StandardTime = 0, DaylightTime = 1 };
 
     int ref = 1;
-    quint32 m_status = 0;
-    qint64 msecs = 0;
+    zvuint32 m_status = 0;
+    zvint64 msecs = 0;
     int offsetFromUtc = 0;
 
     // ---- access to both forms ----
@@ -36,13 +36,13 @@ public:
     {
         return reinterpret_cast<ZvDateTimePrivate *>(dt.d);
     }
-    static quint32 status(const ZvDateTime &dt) noexcept;
-    static qint64 count(const ZvDateTime &dt) noexcept;
-    static Vela::TimeSpec spec(quint32 status) noexcept { return Vela::TimeSpec((status & SpecBits) >> SpecShift); }
-    static DaylightHint hint(quint32 status) noexcept;
-    static quint32 withHint(quint32 status, DaylightHint hint) noexcept;
+    static zvuint32 status(const ZvDateTime &dt) noexcept;
+    static zvint64 count(const ZvDateTime &dt) noexcept;
+    static Vela::TimeSpec spec(zvuint32 status) noexcept { return Vela::TimeSpec((status & SpecBits) >> SpecShift); }
+    static DaylightHint hint(zvuint32 status) noexcept;
+    static zvuint32 withHint(zvuint32 status, DaylightHint hint) noexcept;
     // Whether the count survives the trip through the short form's 56 bits.
-    static bool fitsShort(qint64 msecs) noexcept { return qint64(quint64(msecs) << 8) >> 8 == msecs; }
+    static bool fitsShort(zvint64 msecs) noexcept { return zvint64(zvuint64(msecs) << 8) >> 8 == msecs; }
 
     // ---- the steps shared by construction, conversion and change ----
     static void applyTimeSpec(ZvDateTime &dt, Vela::TimeSpec spec, int offsetSeconds);
@@ -52,19 +52,19 @@ public:
 
     // ---- local time through the C library ----
     // A UTC count to the local date, time and daylight hint.
-    static void epochToLocal(qint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *hint);
-    static bool localTimeFromEpoch(qint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *hint);
+    static void epochToLocal(zvint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *hint);
+    static bool localTimeFromEpoch(zvint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *hint);
     // A local wall-clock count to UTC; the hint goes in and comes back as the
     // C library read it, the other outputs are optional.
-    static qint64 localToEpochMSecs(qint64 localMsecs, DaylightHint &hint, ZvDate *localDate = nullptr,
+    static zvint64 localToEpochMSecs(zvint64 localMsecs, DaylightHint &hint, ZvDate *localDate = nullptr,
                                     ZvTime *localTime = nullptr, ZvString *abbreviation = nullptr);
-    static qint64 epochFromLocalParts(ZvDate date, ZvTime time, DaylightHint &hint, ZvDate *outDate,
+    static zvint64 epochFromLocalParts(ZvDate date, ZvTime time, DaylightHint &hint, ZvDate *outDate,
                                       ZvTime *outTime, ZvString *abbreviation, bool *ok);
 
     // Gives the value its own long data (made from the short form, or copied
     // when shared) and returns it.
     static ZvDateTimePrivate *detach(ZvDateTime &dt);
-    static void setStatus(ZvDateTime &dt, quint32 status) noexcept;
+    static void setStatus(ZvDateTime &dt, zvuint32 status) noexcept;
 };
 
 #endif // ZVDATETIME_P_H

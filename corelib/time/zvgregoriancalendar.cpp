@@ -4,7 +4,7 @@ namespace {
 
 // Floor division: the calendar arithmetic below must round toward minus
 // infinity for dates before the epoch of the day count.
-inline qint64 floorDiv(qint64 a, qint64 b) noexcept
+inline zvint64 floorDiv(zvint64 a, zvint64 b) noexcept
 {
     return (a - (a < 0 ? b - 1 : 0)) / b;
 }
@@ -57,37 +57,37 @@ bool ZvGregorianCalendar::validParts(int year, int month, int day) noexcept
     return year && day > 0 && month > 0 && month <= 12 && day <= monthLength(month, year);
 }
 
-bool ZvGregorianCalendar::dateToJulianDay(int year, int month, int day, qint64 *jd) const
+bool ZvGregorianCalendar::dateToJulianDay(int year, int month, int day, zvint64 *jd) const
 {
     return julianFromParts(year, month, day, jd);
 }
 
-ZvCalendar::DateParts ZvGregorianCalendar::julianDayToDate(qint64 jd) const
+ZvCalendar::DateParts ZvGregorianCalendar::julianDayToDate(zvint64 jd) const
 {
     return partsFromJulian(jd);
 }
 
-bool ZvGregorianCalendar::julianFromParts(int year, int month, int day, qint64 *jd) noexcept
+bool ZvGregorianCalendar::julianFromParts(int year, int month, int day, zvint64 *jd) noexcept
 {
     ZV_ASSERT(jd);
     if (!validParts(year, month, day))
         return false;
-    const qint64 y = qint64(year) + (year < 0 ? 1 : 0);
+    const zvint64 y = zvint64(year) + (year < 0 ? 1 : 0);
     const int a = month < 3 ? 1 : 0;
-    const qint64 Y = y + 4800 - a;
+    const zvint64 Y = y + 4800 - a;
     const int M = month + 12 * a - 3;
     *jd = day + floorDiv(153 * M + 2, 5) - 32045 + 365 * Y + floorDiv(Y, 4) - floorDiv(Y, 100)
         + floorDiv(Y, 400);
     return true;
 }
 
-ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulian(qint64 jd) noexcept
+ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulian(zvint64 jd) noexcept
 {
-    const qint64 A = jd + 32044;
-    const qint64 B = floorDiv(4 * A + 3, 146097);
+    const zvint64 A = jd + 32044;
+    const zvint64 B = floorDiv(4 * A + 3, 146097);
     const int C = int(A - floorDiv(146097 * B, 4));
     const int D = int(floorDiv(4 * C + 3, 1461));
-    const int E = C - int(floorDiv(1461 * qint64(D), 4));
+    const int E = C - int(floorDiv(1461 * zvint64(D), 4));
     const int M = int(floorDiv(5 * E + 2, 153));
 
     const int day = E - int(floorDiv(153 * M + 2, 5)) + 1;

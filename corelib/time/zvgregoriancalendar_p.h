@@ -14,14 +14,14 @@ public:
     ZvString name() const override;
     int calendarSystem() const override;
     bool isLeapYear(int year) const override;
-    bool dateToJulianDay(int year, int month, int day, qint64 *jd) const override;
-    ZvCalendar::DateParts julianDayToDate(qint64 jd) const override;
+    bool dateToJulianDay(int year, int month, int day, zvint64 *jd) const override;
+    ZvCalendar::DateParts julianDayToDate(zvint64 jd) const override;
 
     static bool leapTest(int year) noexcept;
     static int monthLength(int month, int year) noexcept;
     static bool validParts(int year, int month, int day) noexcept;
-    static bool julianFromParts(int year, int month, int day, qint64 *jd) noexcept;
-    static ZvCalendar::DateParts partsFromJulian(qint64 jd) noexcept;
+    static bool julianFromParts(int year, int month, int day, zvint64 *jd) noexcept;
+    static ZvCalendar::DateParts partsFromJulian(zvint64 jd) noexcept;
 };
 
 #endif // ZVGREGORIANCALENDAR_P_H

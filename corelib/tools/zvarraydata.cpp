@@ -13,7 +13,7 @@ struct alignas(16) StaticHeaders
     ZvArrayData unsharableEmpty[2];
 };
 
-constexpr qptrdiff kHeaderSize = qptrdiff(sizeof(ZvArrayData));
+constexpr zvptrdiff kHeaderSize = zvptrdiff(sizeof(ZvArrayData));
 
 const StaticHeaders staticHeaders = {
     { { { -1 }, 0, 0, 0, kHeaderSize }, { { 0 }, 0, 0, 0, 0 } },
@@ -43,16 +43,16 @@ ZvArrayData *ZvArrayData::unsharableEmpty() noexcept
 
 size_t zvCalculateBlockSize(size_t elementCount, size_t elementSize, size_t headerSize) noexcept
 {
-    const quint32 size = quint32(elementSize);
-    const quint32 header = quint32(headerSize);
+    const zvuint32 size = zvuint32(elementSize);
+    const zvuint32 header = zvuint32(headerSize);
     ZV_ASSERT(elementSize);
     ZV_ASSERT(size == elementSize);
     ZV_ASSERT(header == headerSize);
 
     if (elementCount > 0xffffffffu)
         return kFailure;
-    quint32 bytes;
-    if (__builtin_mul_overflow(quint32(elementCount), size, &bytes)
+    zvuint32 bytes;
+    if (__builtin_mul_overflow(zvuint32(elementCount), size, &bytes)
         || __builtin_add_overflow(bytes, header, &bytes))
         return kFailure;
     if (bytes > kMaxBlockBytes)
@@ -67,20 +67,20 @@ CalculateGrowingBlockSizeResult zvCalculateGrowingBlockSize(size_t elementCount,
     if (bytes == kFailure)
         return { kFailure, kFailure };
 
-    quint32 next;
+    zvuint32 next;
     if (bytes == 0) {
         next = 1;
     } else {
         // The smallest power of two strictly greater than bytes (bytes < 2^31).
-        next = quint32(1) << (32 - __builtin_clz(quint32(bytes)));
+        next = zvuint32(1) << (32 - __builtin_clz(zvuint32(bytes)));
     }
-    quint32 newBytes;
+    zvuint32 newBytes;
     if (next > kMaxBlockBytes)
-        newBytes = quint32(bytes) + (quint32(0x80000000u) - quint32(bytes)) / 2; // half way to 2 GiB
+        newBytes = zvuint32(bytes) + (zvuint32(0x80000000u) - zvuint32(bytes)) / 2; // half way to 2 GiB
     else
         newBytes = next;
 
-    const quint32 count = (newBytes - quint32(headerSize)) / quint32(elementSize);
+    const zvuint32 count = (newBytes - zvuint32(headerSize)) / zvuint32(elementSize);
     return { size_t(count) * elementSize + headerSize, count };
 }
 
@@ -119,9 +119,9 @@ ZvArrayData *ZvArrayData::allocate(size_t objectSize, size_t alignment, size_t c
     header->size = 0;
     header->alloc = uint(capacity) & 0x7fffffffu;
     header->capacityReserved = (options & CapacityReserved) ? 1 : 0;
-    const quintptr start = reinterpret_cast<quintptr>(header) + sizeof(ZvArrayData);
-    const quintptr aligned = (start + alignment - 1) & ~quintptr(alignment - 1);
-    header->offset = qptrdiff(aligned - reinterpret_cast<quintptr>(header));
+    const zvuintptr start = reinterpret_cast<zvuintptr>(header) + sizeof(ZvArrayData);
+    const zvuintptr aligned = (start + alignment - 1) & ~zvuintptr(alignment - 1);
+    header->offset = zvptrdiff(aligned - reinterpret_cast<zvuintptr>(header));
     return header;
 }
 
@@ -177,7 +177,7 @@ void *zvMallocAligned(size_t size, size_t alignment) noexcept
     void *block = std::malloc(size + alignment);
     if (!block)
         return nullptr;
-    const quintptr address = (reinterpret_cast<quintptr>(block) + alignment) & ~quintptr(alignment - 1);
+    const zvuintptr address = (reinterpret_cast<zvuintptr>(block) + alignment) & ~zvuintptr(alignment - 1);
     void **result = reinterpret_cast<void **>(address);
     result[-1] = block;
     return result;
@@ -201,9 +201,9 @@ ZvContainerImplHelper::CutResult ZvContainerImplHelper::mid(int originalLength, 
         return Null;
 
     if (position < 0) {
-        if (length < 0 || qint64(length) + position >= originalLength)
+        if (length < 0 || zvint64(length) + position >= originalLength)
             return Full;
-        if (qint64(length) + position <= 0)
+        if (zvint64(length) + position <= 0)
             return Null;
         length += position;
         position = 0;

@@ -23,7 +23,7 @@ struct ZvArrayData
     int size;
     uint alloc : 31;
     uint capacityReserved : 1;
-    qptrdiff offset; // in bytes from the start of the header
+    zvptrdiff offset; // in bytes from the start of the header
 
     void *data() noexcept
     {

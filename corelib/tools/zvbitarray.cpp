@@ -9,10 +9,10 @@ ZvBitArray::ZvBitArray(int size, bool value)
         d = ZvByteArray(0, Vela::Uninitialized);
         return;
     }
-    d = ZvByteArray(1 + int((qint64(size) + 7) >> 3), Vela::Uninitialized);
+    d = ZvByteArray(1 + int((zvint64(size) + 7) >> 3), Vela::Uninitialized);
     uchar *c = reinterpret_cast<uchar *>(d.data());
     std::memset(c + 1, value ? 0xff : 0, size_t(d.size() - 1));
-    *c = uchar(qint64(d.size()) * 8 - size);
+    *c = uchar(zvint64(d.size()) * 8 - size);
     if (value && (size & 7))
         c[d.size() - 1] &= uchar((1 << (size & 7)) - 1);
 }

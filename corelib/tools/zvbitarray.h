@@ -15,7 +15,7 @@ public:
 
     int size() const noexcept
     {
-        return d.size() ? int(qint64(d.size()) * 8 - uchar(*d.constData())) : 0;
+        return d.size() ? int(zvint64(d.size()) * 8 - uchar(*d.constData())) : 0;
     }
     bool testBit(int i) const
     {

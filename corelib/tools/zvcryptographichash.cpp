@@ -8,16 +8,16 @@ namespace {
 // SHA-1 state: chaining values, bytes added so far and the incomplete block.
 struct Sha1Context
 {
-    quint32 h[5];
-    quint64 count;
+    zvuint32 h[5];
+    zvuint64 count;
     uchar buffer[64];
 };
 
-inline quint32 rol(quint32 x, int n) noexcept { return (x << n) | (x >> (32 - n)); }
+inline zvuint32 rol(zvuint32 x, int n) noexcept { return (x << n) | (x >> (32 - n)); }
 
-inline quint32 loadBigEndian32(const uchar *p) noexcept
+inline zvuint32 loadBigEndian32(const uchar *p) noexcept
 {
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+    return (zvuint32(p[0]) << 24) | (zvuint32(p[1]) << 16) | (zvuint32(p[2]) << 8) | zvuint32(p[3]);
 }
 
 // One round of each kind; the schedule is kept in a rolling window of 16 words.
@@ -31,13 +31,13 @@ inline quint32 loadBigEndian32(const uchar *p) noexcept
 #define SHA1_F2(b, c, d) (b ^ c ^ d)
 #define SHA1_F3(b, c, d) (((b | c) & d) | (b & c))
 
-void sha1Compress(quint32 *h, const uchar *block) noexcept
+void sha1Compress(zvuint32 *h, const uchar *block) noexcept
 {
-    quint32 w[16];
+    zvuint32 w[16];
     for (int i = 0; i < 16; ++i)
         w[i] = loadBigEndian32(block + 4 * i);
 
-    quint32 a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+    zvuint32 a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
 
     // Five-way rotation of the working variables instead of moving them.
 #define R0(a, b, c, d, e, t) SHA1_STEP(SHA1_F1(b, c, d), 0x5A827999u, a, b, c, d, e, w[t])
@@ -105,12 +105,12 @@ void sha1Reset(Sha1Context &ctx) noexcept
 
 // Whole blocks go straight from the caller's data; only partial blocks are
 // copied into the buffer.
-void sha1Update(Sha1Context &ctx, const uchar *data, quint64 length) noexcept
+void sha1Update(Sha1Context &ctx, const uchar *data, zvuint64 length) noexcept
 {
-    quint64 used = ctx.count % 64;
+    zvuint64 used = ctx.count % 64;
     ctx.count += length;
     if (used + length >= 64) {
-        const quint64 fill = 64 - used;
+        const zvuint64 fill = 64 - used;
         std::memcpy(ctx.buffer + used, data, fill);
         sha1Compress(ctx.h, ctx.buffer);
         data += fill;
@@ -125,8 +125,8 @@ void sha1Update(Sha1Context &ctx, const uchar *data, quint64 length) noexcept
 
 void sha1Final(Sha1Context ctx, uchar *digest) noexcept
 {
-    const quint64 bitLength = ctx.count * 8;
-    quint64 used = ctx.count % 64;
+    const zvuint64 bitLength = ctx.count * 8;
+    zvuint64 used = ctx.count % 64;
     ctx.buffer[used++] = 0x80;
     if (used > 56) {
         std::memset(ctx.buffer + used, 0, 64 - used);
@@ -179,11 +179,11 @@ void ZvCryptographicHash::reset() noexcept
     d->result.clear();
 }
 
-void ZvCryptographicHash::addData(const char *data, qsizetype length) noexcept
+void ZvCryptographicHash::addData(const char *data, zvsizetype length) noexcept
 {
     checkMethod(d->method);
     d->result.clear();
-    sha1Update(d->sha1Context, reinterpret_cast<const uchar *>(data), quint64(length));
+    sha1Update(d->sha1Context, reinterpret_cast<const uchar *>(data), zvuint64(length));
 }
 
 ZvByteArray ZvCryptographicHash::result() const

@@ -23,7 +23,7 @@ private:
     ~ZvCryptographicHash();
 
     void reset() noexcept;
-    void addData(const char *data, qsizetype length) noexcept;
+    void addData(const char *data, zvsizetype length) noexcept;
     ZvByteArray result() const;
 
     ZvCryptographicHashPrivate *d;

@@ -69,15 +69,15 @@ constexpr inline uint zvHash(E key, uint seed = 0) noexcept
 template <typename T>
 inline uint zvHash(const T *key, uint seed = 0) noexcept
 {
-    return zvHash(reinterpret_cast<quintptr>(key), seed);
+    return zvHash(reinterpret_cast<zvuintptr>(key), seed);
 }
 
 // h = seed, then h = 31 * h + unit for every unit in order. Four units per
 // round give the same value with a shorter dependency chain.
 template <typename Unit, typename ToUint>
-inline uint zvHashUnits(const Unit *p, qsizetype n, uint h, ToUint toUint) noexcept
+inline uint zvHashUnits(const Unit *p, zvsizetype n, uint h, ToUint toUint) noexcept
 {
-    qsizetype i = 0;
+    zvsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
         h = h * (31u * 31u * 31u * 31u) + toUint(p[i]) * (31u * 31u * 31u) + toUint(p[i + 1]) * (31u * 31u)
             + toUint(p[i + 2]) * 31u + toUint(p[i + 3]);
@@ -88,12 +88,12 @@ inline uint zvHashUnits(const Unit *p, qsizetype n, uint h, ToUint toUint) noexc
 }
 
 // Bytes taken as unsigned values 0-255.
-inline uint zvHash(const char *bytes, qsizetype n, uint seed) noexcept
+inline uint zvHash(const char *bytes, zvsizetype n, uint seed) noexcept
 {
     return zvHashUnits(bytes, n, seed, [](char c) { return uint(uchar(c)); });
 }
 // UTF-16 code units; the hash of every string type.
-inline uint zvHash(const ZvChar *units, qsizetype n, uint seed) noexcept
+inline uint zvHash(const ZvChar *units, zvsizetype n, uint seed) noexcept
 {
     return zvHashUnits(units, n, seed, [](ZvChar c) { return uint(c.unicode()); });
 }
@@ -217,7 +217,7 @@ public:
     typedef Key key_type;
     typedef T mapped_type;
     typedef T value_type;
-    typedef qptrdiff difference_type;
+    typedef zvptrdiff difference_type;
     typedef int size_type;
 
     class const_iterator;
@@ -229,7 +229,7 @@ public:
 
     public:
         typedef std::forward_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef T *pointer;
         typedef T &reference;
@@ -264,7 +264,7 @@ public:
 
     public:
         typedef std::forward_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef const T *pointer;
         typedef const T &reference;
@@ -404,7 +404,7 @@ public:
     const_iterator constEnd() const noexcept { return end(); }
 
     // The table behind the hash, for code that inspects its buckets.
-    const ZvHashData *data_ptr() const noexcept { return d; }
+    const ZvHashData *dataPtr() const noexcept { return d; }
 
 private:
     void detach_helper()

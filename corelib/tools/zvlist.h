@@ -91,7 +91,7 @@ public:
     typedef const T *const_pointer;
     typedef T &reference;
     typedef const T &const_reference;
-    typedef qptrdiff difference_type;
+    typedef zvptrdiff difference_type;
     typedef int size_type;
     typedef ZvListData::Data *DataPtr;
 
@@ -101,7 +101,7 @@ public:
     {
     public:
         typedef std::random_access_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef T *pointer;
         typedef T &reference;
@@ -134,7 +134,7 @@ public:
     {
     public:
         typedef std::random_access_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef const T *pointer;
         typedef const T &reference;
@@ -271,8 +271,8 @@ public:
     void push_back(const T &t) { append(t); }
 
     // The block behind the list, for code that inspects its slot layout.
-    DataPtr &data_ptr() noexcept { return p.d; }
-    const ZvListData::Data *data_ptr() const noexcept { return p.d; }
+    DataPtr &dataPtr() noexcept { return p.d; }
+    const ZvListData::Data *dataPtr() const noexcept { return p.d; }
 
 private:
     // A copy of an element made before its slot exists, moved into the slot
@@ -284,16 +284,16 @@ private:
         void relocateTo(Node *n) { std::memcpy(static_cast<void *>(n), bytes, sizeof(T)); }
     };
 
-    void append_slow(const T &t);
-    void prepend_slow(const T &t);
+    void appendSlowly(const T &t);
+    void prependSlowly(const T &t);
     Node *detach_helper_grow(int i, int c);
     void detach_helper(int alloc);
     void dealloc(ZvListData::Data *data);
 
-    static void node_construct(Node *n, const T &t);
-    static void node_destruct(Node *n);
-    static void node_copy(Node *from, Node *to, Node *src);
-    static void node_destruct(Node *from, Node *to);
+    static void nodeConstruct(Node *n, const T &t);
+    static void nodeDestruct(Node *n);
+    static void nodeCopy(Node *from, Node *to, Node *src);
+    static void nodeDestruct(Node *from, Node *to);
 
     bool isValidIterator(const iterator &it) const noexcept
     {
@@ -304,7 +304,7 @@ private:
 };
 
 template <typename T>
-inline void ZvList<T>::node_construct(Node *n, const T &t)
+inline void ZvList<T>::nodeConstruct(Node *n, const T &t)
 {
     if constexpr (isInPlace)
         new (n) T(t);
@@ -313,7 +313,7 @@ inline void ZvList<T>::node_construct(Node *n, const T &t)
 }
 
 template <typename T>
-inline void ZvList<T>::node_destruct(Node *n)
+inline void ZvList<T>::nodeDestruct(Node *n)
 {
     if constexpr (!isInPlace)
         delete static_cast<T *>(n->v);
@@ -322,7 +322,7 @@ inline void ZvList<T>::node_destruct(Node *n)
 }
 
 template <typename T>
-inline void ZvList<T>::node_copy(Node *from, Node *to, Node *src)
+inline void ZvList<T>::nodeCopy(Node *from, Node *to, Node *src)
 {
     if constexpr (isTrivial) {
         if (src != from && to - from > 0)
@@ -338,12 +338,12 @@ inline void ZvList<T>::node_copy(Node *from, Node *to, Node *src)
 }
 
 template <typename T>
-inline void ZvList<T>::node_destruct(Node *from, Node *to)
+inline void ZvList<T>::nodeDestruct(Node *from, Node *to)
 {
     // Back to front, the reverse of construction order.
     if constexpr (!isTrivial) {
         while (from != to)
-            node_destruct(--to);
+            nodeDestruct(--to);
     } else {
         ZV_UNUSED(from);
         ZV_UNUSED(to);
@@ -356,7 +356,7 @@ ZvList<T>::ZvList(const ZvList &l) : p(l.p)
     if (!p.d->ref.ref()) {
         // An unsharable block is never shared: the copy gets a block of its own.
         p.detach(p.d->alloc);
-        node_copy(reinterpret_cast<Node *>(p.begin()), reinterpret_cast<Node *>(p.end()),
+        nodeCopy(reinterpret_cast<Node *>(p.begin()), reinterpret_cast<Node *>(p.end()),
                   reinterpret_cast<Node *>(l.p.begin()));
     }
 }
@@ -389,7 +389,7 @@ ZvList<T> &ZvList<T>::operator=(const ZvList &l)
 template <typename T>
 void ZvList<T>::dealloc(ZvListData::Data *data)
 {
-    node_destruct(reinterpret_cast<Node *>(data->array + data->begin),
+    nodeDestruct(reinterpret_cast<Node *>(data->array + data->begin),
                   reinterpret_cast<Node *>(data->array + data->end));
     ZvListData::dispose(data);
 }
@@ -399,8 +399,8 @@ typename ZvList<T>::Node *ZvList<T>::detach_helper_grow(int i, int c)
 {
     Node *n = reinterpret_cast<Node *>(p.begin());
     ZvListData::Data *x = p.detach_grow(&i, c);
-    node_copy(reinterpret_cast<Node *>(p.begin()), reinterpret_cast<Node *>(p.begin() + i), n);
-    node_copy(reinterpret_cast<Node *>(p.begin() + i + c), reinterpret_cast<Node *>(p.end()), n + i);
+    nodeCopy(reinterpret_cast<Node *>(p.begin()), reinterpret_cast<Node *>(p.begin() + i), n);
+    nodeCopy(reinterpret_cast<Node *>(p.begin() + i + c), reinterpret_cast<Node *>(p.end()), n + i);
     if (!x->ref.deref())
         dealloc(x);
     return reinterpret_cast<Node *>(p.begin() + i);
@@ -411,7 +411,7 @@ void ZvList<T>::detach_helper(int alloc)
 {
     Node *n = reinterpret_cast<Node *>(p.begin());
     ZvListData::Data *x = p.detach(alloc);
-    node_copy(reinterpret_cast<Node *>(p.begin()), reinterpret_cast<Node *>(p.end()), n);
+    nodeCopy(reinterpret_cast<Node *>(p.begin()), reinterpret_cast<Node *>(p.end()), n);
     if (!x->ref.deref())
         dealloc(x);
 }
@@ -436,24 +436,24 @@ inline void ZvList<T>::append(const T &t)
     ZvListData::Data *x = p.d;
     const uint e = uint(x->end); // unsigned: indexes without a sign extension
     if (ZV_LIKELY(!x->ref.isShared() && e < uint(x->alloc))) {
-        node_construct(reinterpret_cast<Node *>(x->array + e), t);
+        nodeConstruct(reinterpret_cast<Node *>(x->array + e), t);
         x->end = int(e + 1);
     } else {
-        append_slow(t);
+        appendSlowly(t);
     }
 }
 
 template <typename T>
-void ZvList<T>::append_slow(const T &t)
+void ZvList<T>::appendSlowly(const T &t)
 {
     if (p.d->ref.isShared()) {
-        node_construct(detach_helper_grow(INT_MAX, 1), t);
+        nodeConstruct(detach_helper_grow(INT_MAX, 1), t);
     } else if constexpr (isInPlace) {
         // t may be an element of this list: take its value before the slots move.
         InPlaceValue value(t);
         value.relocateTo(reinterpret_cast<Node *>(p.append()));
     } else {
-        node_construct(reinterpret_cast<Node *>(p.append()), t);
+        nodeConstruct(reinterpret_cast<Node *>(p.append()), t);
     }
 }
 
@@ -463,23 +463,23 @@ inline void ZvList<T>::prepend(const T &t)
     ZvListData::Data *x = p.d;
     const int b = x->begin - 1;
     if (ZV_LIKELY(!x->ref.isShared() && b >= 0)) {
-        node_construct(reinterpret_cast<Node *>(x->array + b), t);
+        nodeConstruct(reinterpret_cast<Node *>(x->array + b), t);
         x->begin = b;
     } else {
-        prepend_slow(t);
+        prependSlowly(t);
     }
 }
 
 template <typename T>
-void ZvList<T>::prepend_slow(const T &t)
+void ZvList<T>::prependSlowly(const T &t)
 {
     if (p.d->ref.isShared()) {
-        node_construct(detach_helper_grow(0, 1), t);
+        nodeConstruct(detach_helper_grow(0, 1), t);
     } else if constexpr (isInPlace) {
         InPlaceValue value(t);
         value.relocateTo(reinterpret_cast<Node *>(p.prepend()));
     } else {
-        node_construct(reinterpret_cast<Node *>(p.prepend()), t);
+        nodeConstruct(reinterpret_cast<Node *>(p.prepend()), t);
     }
 }
 
@@ -488,12 +488,12 @@ void ZvList<T>::insert(int i, const T &t)
 {
     ZV_ASSERT_X(i >= 0 && i <= p.size(), "ZvList<T>::insert", "index out of range");
     if (p.d->ref.isShared()) {
-        node_construct(detach_helper_grow(i, 1), t);
+        nodeConstruct(detach_helper_grow(i, 1), t);
     } else if constexpr (isInPlace) {
         InPlaceValue value(t);
         value.relocateTo(reinterpret_cast<Node *>(p.insert(i)));
     } else {
-        node_construct(reinterpret_cast<Node *>(p.insert(i)), t);
+        nodeConstruct(reinterpret_cast<Node *>(p.insert(i)), t);
     }
 }
 
@@ -515,7 +515,7 @@ void ZvList<T>::removeAt(int i)
 {
     ZV_ASSERT_X(i >= 0 && i < p.size(), "ZvList<T>::removeAt", "index out of range");
     detach();
-    node_destruct(reinterpret_cast<Node *>(p.at(i)));
+    nodeDestruct(reinterpret_cast<Node *>(p.at(i)));
     p.remove(i);
 }
 
@@ -530,10 +530,10 @@ int ZvList<T>::removeAll(const T &value)
     Node *i = reinterpret_cast<Node *>(p.at(index));
     Node *e = reinterpret_cast<Node *>(p.end());
     Node *kept = i;
-    node_destruct(i);
+    nodeDestruct(i);
     while (++i != e) {
         if (i->t() == t)
-            node_destruct(i);
+            nodeDestruct(i);
         else
             *kept++ = *i; // slots are relocatable: in-place values and node addresses alike
     }
@@ -559,7 +559,7 @@ T ZvList<T>::takeAt(int i)
     detach();
     Node *n = reinterpret_cast<Node *>(p.at(i));
     T t = std::move(n->t());
-    node_destruct(n);
+    nodeDestruct(n);
     p.remove(i);
     return t;
 }
@@ -654,7 +654,7 @@ ZvList<T> ZvList<T>::mid(int pos, int alength) const
     ZvList cpy;
     cpy.p.detach(alength); // the old block is the static empty one: nothing to release
     cpy.p.d->end = alength;
-    node_copy(reinterpret_cast<Node *>(cpy.p.begin()), reinterpret_cast<Node *>(cpy.p.end()),
+    nodeCopy(reinterpret_cast<Node *>(cpy.p.begin()), reinterpret_cast<Node *>(cpy.p.end()),
               reinterpret_cast<Node *>(p.begin() + pos));
     return cpy;
 }
@@ -666,10 +666,10 @@ typename ZvList<T>::iterator ZvList<T>::erase(iterator it)
     ZV_ASSERT_X(isValidIterator(it) && it.i != reinterpret_cast<Node *>(p.end()), "ZvList::erase",
                 "The specified iterator argument 'it' is invalid");
     if (p.d->ref.isShared()) {
-        const qptrdiff offset = it.i - reinterpret_cast<Node *>(p.begin());
+        const zvptrdiff offset = it.i - reinterpret_cast<Node *>(p.begin());
         it = begin() + offset;
     }
-    node_destruct(it.i);
+    nodeDestruct(it.i);
     return iterator(reinterpret_cast<Node *>(p.erase(reinterpret_cast<void **>(it.i))));
 }
 
@@ -688,7 +688,7 @@ typename ZvList<T>::iterator ZvList<T>::erase(iterator afirst, iterator alast)
         alast = afirst + n;
     }
     for (Node *node = afirst.i; node < alast.i; ++node)
-        node_destruct(node);
+        nodeDestruct(node);
     p.remove(index, n);
     return begin() + index;
 }
@@ -706,7 +706,7 @@ ZvList<T> &ZvList<T>::operator+=(const ZvList &l)
     Node *first = p.d->ref.isShared() ? detach_helper_grow(INT_MAX, n)
                                       : reinterpret_cast<Node *>(p.append(l.p));
     // Read l's slots only now: when l is this list, its block may have moved.
-    node_copy(first, reinterpret_cast<Node *>(p.end()), reinterpret_cast<Node *>(l.p.begin()));
+    nodeCopy(first, reinterpret_cast<Node *>(p.end()), reinterpret_cast<Node *>(l.p.begin()));
     return *this;
 }
 

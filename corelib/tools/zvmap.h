@@ -20,7 +20,7 @@
 // node carries three words of overhead.
 struct ZvMapNodeBase
 {
-    quintptr parentWord;
+    zvuintptr parentWord;
     ZvMapNodeBase *left;
     ZvMapNodeBase *right;
 
@@ -44,10 +44,10 @@ struct ZvMapNodeBase
         if (c == Black)
             parentWord |= Black;
         else
-            parentWord &= ~quintptr(Black);
+            parentWord &= ~zvuintptr(Black);
     }
-    ZvMapNodeBase *parent() const noexcept { return reinterpret_cast<ZvMapNodeBase *>(parentWord & ~quintptr(Mask)); }
-    void setParent(ZvMapNodeBase *pp) noexcept { parentWord = (parentWord & Mask) | quintptr(pp); }
+    ZvMapNodeBase *parent() const noexcept { return reinterpret_cast<ZvMapNodeBase *>(parentWord & ~zvuintptr(Mask)); }
+    void setParent(ZvMapNodeBase *pp) noexcept { parentWord = (parentWord & Mask) | zvuintptr(pp); }
 };
 
 // A map's node: the links, then the key and the value.
@@ -131,7 +131,7 @@ public:
     typedef Key key_type;
     typedef T mapped_type;
     typedef T value_type;
-    typedef qptrdiff difference_type;
+    typedef zvptrdiff difference_type;
     typedef int size_type;
 
     class const_iterator;
@@ -143,7 +143,7 @@ public:
 
     public:
         typedef std::bidirectional_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef T *pointer;
         typedef T &reference;
@@ -189,7 +189,7 @@ public:
 
     public:
         typedef std::bidirectional_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef const T *pointer;
         typedef const T &reference;
@@ -368,7 +368,7 @@ public:
     const_iterator constEnd() const noexcept { return end(); }
 
     // The tree behind the map, for code that inspects its shape.
-    const ZvMapDataBase *data_ptr() const noexcept { return d; }
+    const ZvMapDataBase *dataPtr() const noexcept { return d; }
 
 private:
     Node *root() const noexcept { return concrete(d->header.left); }

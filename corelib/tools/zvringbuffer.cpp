@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
-char *ZvRingBuffer::reserve(qint64 bytes)
+char *ZvRingBuffer::reserve(zvint64 bytes)
 {
     ZV_ASSERT(bytes > 0 && bytes < MaxByteArraySize);
 
-    const int chunkSize = int(std::max(qint64(basicBlockSize), bytes));
+    const int chunkSize = int(std::max(zvint64(basicBlockSize), bytes));
     int tail = 0;
     if (bufferSize == 0) {
         if (buffers.isEmpty())
@@ -43,12 +43,12 @@ void ZvRingBuffer::releaseOrKeep(ZvRingChunk &chunk)
     }
 }
 
-void ZvRingBuffer::free(qint64 bytes)
+void ZvRingBuffer::free(zvint64 bytes)
 {
     ZV_ASSERT(bytes <= bufferSize);
 
     while (bytes > 0) {
-        const qint64 chunkSize = std::as_const(buffers).first().size();
+        const zvint64 chunkSize = std::as_const(buffers).first().size();
         if (buffers.size() == 1 || chunkSize > bytes) {
             ZvRingChunk &chunk = buffers.first();
             if (bufferSize == bytes) {
@@ -66,12 +66,12 @@ void ZvRingBuffer::free(qint64 bytes)
     }
 }
 
-void ZvRingBuffer::chop(qint64 bytes)
+void ZvRingBuffer::chop(zvint64 bytes)
 {
     ZV_ASSERT(bytes <= bufferSize);
 
     while (bytes > 0) {
-        const qint64 chunkSize = std::as_const(buffers).last().size();
+        const zvint64 chunkSize = std::as_const(buffers).last().size();
         if (buffers.size() == 1 || chunkSize > bytes) {
             ZvRingChunk &chunk = buffers.last();
             if (bufferSize == bytes) {
@@ -99,12 +99,12 @@ void ZvRingBuffer::clear()
     bufferSize = 0;
 }
 
-qint64 ZvRingBuffer::read(char *data, qint64 maxLength)
+zvint64 ZvRingBuffer::read(char *data, zvint64 maxLength)
 {
-    const qint64 bytesToRead = std::min(size(), maxLength);
-    qint64 readSoFar = 0;
+    const zvint64 bytesToRead = std::min(size(), maxLength);
+    zvint64 readSoFar = 0;
     while (readSoFar < bytesToRead) {
-        const qint64 blockSize = std::min(bytesToRead - readSoFar, nextDataBlockSize());
+        const zvint64 blockSize = std::min(bytesToRead - readSoFar, nextDataBlockSize());
         if (data)
             std::memcpy(data + readSoFar, readPointer(), size_t(blockSize));
         readSoFar += blockSize;
@@ -113,17 +113,17 @@ qint64 ZvRingBuffer::read(char *data, qint64 maxLength)
     return readSoFar;
 }
 
-qint64 ZvRingBuffer::peek(char *data, qint64 maxLength, qint64 pos) const
+zvint64 ZvRingBuffer::peek(char *data, zvint64 maxLength, zvint64 pos) const
 {
     ZV_ASSERT(maxLength >= 0 && pos >= 0);
 
-    qint64 readSoFar = 0;
+    zvint64 readSoFar = 0;
     for (const ZvRingChunk &chunk : buffers) {
         if (readSoFar >= maxLength)
             break;
-        const qint64 chunkSize = chunk.size();
+        const zvint64 chunkSize = chunk.size();
         if (pos < chunkSize) {
-            const qint64 blockLength = std::min(chunkSize - pos, maxLength - readSoFar);
+            const zvint64 blockLength = std::min(chunkSize - pos, maxLength - readSoFar);
             std::memcpy(data + readSoFar, chunk.data() + pos, size_t(blockLength));
             readSoFar += blockLength;
             pos = 0;
@@ -134,7 +134,7 @@ qint64 ZvRingBuffer::peek(char *data, qint64 maxLength, qint64 pos) const
     return readSoFar;
 }
 
-qint64 ZvRingBuffer::indexOf(char c, qint64 maxLength, qint64 pos) const
+zvint64 ZvRingBuffer::indexOf(char c, zvint64 maxLength, zvint64 pos) const
 {
     ZV_ASSERT(maxLength >= 0 && pos >= 0);
 
@@ -142,9 +142,9 @@ qint64 ZvRingBuffer::indexOf(char c, qint64 maxLength, qint64 pos) const
         return -1;
 
     // index counts from pos: the window searched is [0, maxLength).
-    qint64 index = -pos;
+    zvint64 index = -pos;
     for (const ZvRingChunk &chunk : buffers) {
-        const qint64 nextBlockIndex = std::min(index + chunk.size(), maxLength);
+        const zvint64 nextBlockIndex = std::min(index + chunk.size(), maxLength);
         if (nextBlockIndex > 0) {
             const char *ptr = chunk.data();
             if (index < 0) {
@@ -153,7 +153,7 @@ qint64 ZvRingBuffer::indexOf(char c, qint64 maxLength, qint64 pos) const
             }
             const void *hit = std::memchr(ptr, c, size_t(nextBlockIndex - index));
             if (hit)
-                return qint64(static_cast<const char *>(hit) - ptr) + index + pos;
+                return zvint64(static_cast<const char *>(hit) - ptr) + index + pos;
             if (nextBlockIndex == maxLength)
                 return -1;
         }
@@ -162,18 +162,18 @@ qint64 ZvRingBuffer::indexOf(char c, qint64 maxLength, qint64 pos) const
     return -1;
 }
 
-qint64 ZvRingBuffer::readLine(char *data, qint64 maxLength)
+zvint64 ZvRingBuffer::readLine(char *data, zvint64 maxLength)
 {
     ZV_ASSERT(data != nullptr && maxLength > 1);
 
     --maxLength; // room for the terminating zero
-    qint64 i = indexOf('\n', maxLength, 0);
+    zvint64 i = indexOf('\n', maxLength, 0);
     i = read(data, i >= 0 ? (i + 1) : maxLength);
     data[i] = '\0';
     return i;
 }
 
-void ZvRingBuffer::append(const char *data, qint64 size)
+void ZvRingBuffer::append(const char *data, zvint64 size)
 {
     ZV_ASSERT(size >= 0);
 

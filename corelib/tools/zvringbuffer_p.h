@@ -87,15 +87,15 @@ class ZvRingBuffer
 {
 public:
     // Requests that a byte array could not hold are programming errors.
-    static constexpr qint64 MaxByteArraySize = 2147483622;
+    static constexpr zvint64 MaxByteArraySize = 2147483622;
 
     explicit ZvRingBuffer(int growth = 16384) noexcept : basicBlockSize(growth) {}
 
-    qint64 size() const noexcept { return bufferSize; }
+    zvint64 size() const noexcept { return bufferSize; }
     bool isEmpty() const noexcept { return bufferSize == 0; }
 
     // The first contiguous run of queued bytes.
-    qint64 nextDataBlockSize() const noexcept
+    zvint64 nextDataBlockSize() const noexcept
     {
         return buffers.isEmpty() ? 0 : buffers.first().size();
     }
@@ -104,20 +104,20 @@ public:
         return buffers.isEmpty() ? nullptr : buffers.first().data();
     }
 
-    char *reserve(qint64 bytes);
-    void free(qint64 bytes);
-    void chop(qint64 bytes);
+    char *reserve(zvint64 bytes);
+    void free(zvint64 bytes);
+    void chop(zvint64 bytes);
     void clear();
 
-    qint64 read(char *data, qint64 maxLength);
-    qint64 peek(char *data, qint64 maxLength, qint64 pos = 0) const;
-    qint64 indexOf(char c, qint64 maxLength, qint64 pos = 0) const;
-    qint64 readLine(char *data, qint64 maxLength);
-    void append(const char *data, qint64 size);
+    zvint64 read(char *data, zvint64 maxLength);
+    zvint64 peek(char *data, zvint64 maxLength, zvint64 pos = 0) const;
+    zvint64 indexOf(char c, zvint64 maxLength, zvint64 pos = 0) const;
+    zvint64 readLine(char *data, zvint64 maxLength);
+    void append(const char *data, zvint64 size);
 
-    qint64 skip(qint64 length)
+    zvint64 skip(zvint64 length)
     {
-        const qint64 bytesToSkip = length < bufferSize ? length : bufferSize;
+        const zvint64 bytesToSkip = length < bufferSize ? length : bufferSize;
         free(bytesToSkip);
         return bytesToSkip;
     }
@@ -139,7 +139,7 @@ private:
     void releaseOrKeep(ZvRingChunk &chunk);
 
     ZvVector<ZvRingChunk> buffers;
-    qint64 bufferSize = 0;
+    zvint64 bufferSize = 0;
     int basicBlockSize;
 };
 

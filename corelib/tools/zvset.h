@@ -13,7 +13,7 @@ class ZvSet
 public:
     typedef T key_type;
     typedef T value_type;
-    typedef qptrdiff difference_type;
+    typedef zvptrdiff difference_type;
     typedef int size_type;
 
     // Elements are keys and cannot be changed in place: both iterators read only.
@@ -23,7 +23,7 @@ public:
 
     public:
         typedef std::forward_iterator_tag iterator_category;
-        typedef qptrdiff difference_type;
+        typedef zvptrdiff difference_type;
         typedef T value_type;
         typedef const T *pointer;
         typedef const T &reference;
@@ -53,41 +53,41 @@ public:
 
     ZvSet() noexcept = default;
 
-    bool operator==(const ZvSet &other) const { return q_hash == other.q_hash; }
-    void swap(ZvSet &other) noexcept { q_hash.swap(other.q_hash); }
+    bool operator==(const ZvSet &other) const { return m_hash == other.m_hash; }
+    void swap(ZvSet &other) noexcept { m_hash.swap(other.m_hash); }
 
-    int size() const noexcept { return q_hash.size(); }
-    int count() const noexcept { return q_hash.size(); }
-    bool isEmpty() const noexcept { return q_hash.isEmpty(); }
-    bool empty() const noexcept { return q_hash.isEmpty(); }
-    int capacity() const noexcept { return q_hash.capacity(); }
-    void reserve(int size) { q_hash.reserve(size); }
-    void squeeze() { q_hash.squeeze(); }
-    void detach() { q_hash.detach(); }
-    bool isDetached() const noexcept { return q_hash.isDetached(); }
-    void clear() { q_hash.clear(); }
+    int size() const noexcept { return m_hash.size(); }
+    int count() const noexcept { return m_hash.size(); }
+    bool isEmpty() const noexcept { return m_hash.isEmpty(); }
+    bool empty() const noexcept { return m_hash.isEmpty(); }
+    int capacity() const noexcept { return m_hash.capacity(); }
+    void reserve(int size) { m_hash.reserve(size); }
+    void squeeze() { m_hash.squeeze(); }
+    void detach() { m_hash.detach(); }
+    bool isDetached() const noexcept { return m_hash.isDetached(); }
+    void clear() { m_hash.clear(); }
 
-    const_iterator insert(const T &value) { return const_iterator(q_hash.insert(value, ZvHashDummyValue())); }
-    bool remove(const T &value) { return q_hash.remove(value) != 0; }
-    bool contains(const T &value) const { return q_hash.contains(value); }
-    const_iterator erase(const_iterator it) { return const_iterator(q_hash.erase(it.i)); }
+    const_iterator insert(const T &value) { return const_iterator(m_hash.insert(value, ZvHashDummyValue())); }
+    bool remove(const T &value) { return m_hash.remove(value) != 0; }
+    bool contains(const T &value) const { return m_hash.contains(value); }
+    const_iterator erase(const_iterator it) { return const_iterator(m_hash.erase(it.i)); }
 
-    const_iterator find(const T &value) const { return const_iterator(q_hash.constFind(value)); }
-    const_iterator constFind(const T &value) const { return const_iterator(q_hash.constFind(value)); }
+    const_iterator find(const T &value) const { return const_iterator(m_hash.constFind(value)); }
+    const_iterator constFind(const T &value) const { return const_iterator(m_hash.constFind(value)); }
 
-    ZvList<T> values() const { return q_hash.keys(); }
+    ZvList<T> values() const { return m_hash.keys(); }
 
-    const_iterator begin() const noexcept { return const_iterator(q_hash.begin()); }
-    const_iterator end() const noexcept { return const_iterator(q_hash.end()); }
+    const_iterator begin() const noexcept { return const_iterator(m_hash.begin()); }
+    const_iterator end() const noexcept { return const_iterator(m_hash.end()); }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
     const_iterator constBegin() const noexcept { return begin(); }
     const_iterator constEnd() const noexcept { return end(); }
 
-    const ZvHashData *data_ptr() const noexcept { return q_hash.data_ptr(); }
+    const ZvHashData *dataPtr() const noexcept { return m_hash.dataPtr(); }
 
 private:
-    Hash q_hash;
+    Hash m_hash;
 };
 
 template <class T>

@@ -23,7 +23,7 @@ public:
     typedef const T *const_pointer;
     typedef T &reference;
     typedef const T &const_reference;
-    typedef qptrdiff difference_type;
+    typedef zvptrdiff difference_type;
     typedef int size_type;
     typedef T *iterator;
     typedef const T *const_iterator;
@@ -212,7 +212,7 @@ void ZvVarLengthArray<T, Prealloc>::append(const T *abuf, int increment)
     if (asize > a) {
         // abuf may point into this array, whose storage is about to move.
         const bool inside = abuf >= ptr && abuf < ptr + s;
-        const qptrdiff offset = abuf - ptr;
+        const zvptrdiff offset = abuf - ptr;
         realloc(s, s * 2 > asize ? s * 2 : asize);
         if (inside)
             abuf = ptr + offset;

@@ -24,7 +24,7 @@ public:
     typedef const T *const_pointer;
     typedef T &reference;
     typedef const T &const_reference;
-    typedef qptrdiff difference_type;
+    typedef zvptrdiff difference_type;
     typedef int size_type;
     typedef T *iterator;
     typedef const T *const_iterator;
@@ -139,8 +139,8 @@ public:
     const_iterator constEnd() const noexcept { return end(); }
 
     // The block behind the vector, for code that inspects its sharing state.
-    DataPtr &data_ptr() noexcept { return d; }
-    const Data *data_ptr() const noexcept { return d; }
+    DataPtr &dataPtr() noexcept { return d; }
+    const Data *dataPtr() const noexcept { return d; }
 
 private:
     // The elements of a block, without the header's consistency check: for
@@ -156,7 +156,7 @@ private:
             return reinterpret_cast<T *>(reinterpret_cast<char *>(x) + x->offset);
     }
 
-    void append_slow(const T &t);
+    void appendSlowly(const T &t);
     void realloc(int aalloc, ZvArrayData::AllocationOptions options = ZvArrayData::Default);
     void freeData(Data *x);
     void defaultConstruct(T *from, T *to);
@@ -407,12 +407,12 @@ inline void ZvVector<T>::append(const T &t)
         new (elements(x) + s) T(t);
         x->size = int(s + 1);
     } else {
-        append_slow(t);
+        appendSlowly(t);
     }
 }
 
 template <typename T>
-void ZvVector<T>::append_slow(const T &t)
+void ZvVector<T>::appendSlowly(const T &t)
 {
     const bool isTooSmall = uint(d->size + 1) > d->alloc;
     T copy(t); // t may be an element of this vector
@@ -425,7 +425,7 @@ template <typename T>
 typename ZvVector<T>::iterator ZvVector<T>::insert(iterator before, const T &t)
 {
     ZV_ASSERT_X(isValidIterator(before), "ZvVector::insert", "The specified iterator argument 'before' is invalid");
-    const qptrdiff offset = before - d->begin();
+    const zvptrdiff offset = before - d->begin();
     const T copy(t); // t may be an element that moves
     if (!isDetached() || d->size >= int(d->alloc))
         realloc(d->size + 1, ZvArrayData::Grow);
@@ -455,10 +455,10 @@ typename ZvVector<T>::iterator ZvVector<T>::erase(iterator abegin, iterator aend
     ZV_ASSERT_X(isValidIterator(abegin), "ZvVector::erase", "The specified iterator argument 'abegin' is invalid");
     ZV_ASSERT_X(isValidIterator(aend) && abegin <= aend, "ZvVector::erase",
                 "The specified iterator argument 'aend' is invalid");
-    const qptrdiff itemsToErase = aend - abegin;
+    const zvptrdiff itemsToErase = aend - abegin;
     if (!itemsToErase)
         return abegin;
-    const qptrdiff itemsUntouched = abegin - d->begin();
+    const zvptrdiff itemsUntouched = abegin - d->begin();
     if (d->alloc) {
         detach();
         abegin = d->begin() + itemsUntouched;

@@ -26,9 +26,9 @@ bool fitsInline(const int *segments, int count) noexcept
 void ZvVersionNumber::setSegments(const int *segments, int count)
 {
     if (fitsInline(segments, count)) {
-        m_word = (quint64(count) << 1) | 1;
+        m_word = (zvuint64(count) << 1) | 1;
         for (int i = 0; i < count; ++i)
-            m_word |= quint64(uchar(qint8(segments[i]))) << (8 * (i + 1));
+            m_word |= zvuint64(uchar(zvint8(segments[i]))) << (8 * (i + 1));
         return;
     }
     ZvVector<int> *v = new ZvVector<int>();
@@ -36,7 +36,7 @@ void ZvVersionNumber::setSegments(const int *segments, int count)
     v->reserve(count);
     for (int i = 0; i < count; ++i)
         v->append(segments[i]);
-    m_word = quint64(quintptr(v));
+    m_word = zvuint64(zvuintptr(v));
     ZV_ASSERT(!isInline());
 }
 
@@ -45,7 +45,7 @@ ZvVersionNumber::ZvVersionNumber(const ZvVersionNumber &other) : m_word(other.m_
     if (!other.isInline()) {
         ZvVector<int> *v = new ZvVector<int>(*other.heap());
         ZV_CHECK_PTR(v);
-        m_word = quint64(quintptr(v));
+        m_word = zvuint64(zvuintptr(v));
     }
 }
 
@@ -69,7 +69,7 @@ int ZvVersionNumber::segmentAt(int index) const noexcept
     if (index < 0 || index >= segmentCount())
         return 0;
     if (isInline())
-        return qint8(uchar(m_word >> (8 * (index + 1))));
+        return zvint8(uchar(m_word >> (8 * (index + 1))));
     return heap()->at(index);
 }
 
@@ -103,8 +103,8 @@ ZvVersionNumber ZvVersionNumber::fromString(ZvStringView string, int *suffixInde
     const char *end = begin;
     do {
         bool ok = false;
-        const qulonglong value = zvstrtoull(start, &end, 10, &ok);
-        if (!ok || value > qulonglong(INT_MAX))
+        const zvulonglong value = zvstrtoull(start, &end, 10, &ok);
+        if (!ok || value > zvulonglong(INT_MAX))
             break;
         segments.append(int(value));
         lastGoodEnd = end;

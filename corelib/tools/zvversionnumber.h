@@ -32,7 +32,7 @@ public:
 
     void swap(ZvVersionNumber &other) noexcept
     {
-        const quint64 t = m_word;
+        const zvuint64 t = m_word;
         m_word = other.m_word;
         other.m_word = t;
     }
@@ -61,12 +61,12 @@ private:
     void setSegments(const int *segments, int count);
     const ZvVector<int> *heap() const noexcept
     {
-        return reinterpret_cast<const ZvVector<int> *>(quintptr(m_word));
+        return reinterpret_cast<const ZvVector<int> *>(zvuintptr(m_word));
     }
 
     // Inline: byte 0 is (count << 1) | 1, bytes 1 to 7 the segments as
     // signed bytes. Heap: a pointer to the owned vector (lowest bit 0).
-    quint64 m_word;
+    zvuint64 m_word;
 };
 
 ZV_DECLARE_TYPEINFO(ZvVersionNumber, ZV_RELOCATABLE_TYPE);

@@ -23,7 +23,7 @@ struct FakeDevice
     int readCalls = 0;
     ssize_t bytesPerRead = -1;   // -1: all asked for
     int interruptReads = 0;
-    quint32 nextWord = 0x1000;
+    zvuint32 nextWord = 0x1000;
     std::vector<std::string> paths;
     std::vector<int> flags;
 };
@@ -56,8 +56,8 @@ ssize_t fakeRead(int fd, void *buffer, size_t size)
         return -1;
     }
     const size_t n = fake.bytesPerRead < 0 ? size : std::min(size, size_t(fake.bytesPerRead));
-    std::vector<quint32> words((n + 3) / 4);
-    for (quint32 &w : words)
+    std::vector<zvuint32> words((n + 3) / 4);
+    for (zvuint32 &w : words)
         w = fake.nextWord++;
     std::memcpy(buffer, words.data(), n);
     return ssize_t(n);
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(RandomDevice, OpensUrandomOnceAndReadsWholeWords)
 {
-    quint32 words[4] = {};
+    zvuint32 words[4] = {};
     ZvRandomGenerator64::system()->fillRange(words, 4);
     EXPECT_EQ(words[0], 0x1000u);
     EXPECT_EQ(words[3], 0x1003u);
@@ -93,7 +93,7 @@ TEST_F(RandomDevice, OpensUrandomOnceAndReadsWholeWords)
 TEST_F(RandomDevice, FallsBackToRandomNonBlocking)
 {
     fake.failOpens = 1;
-    quint32 word = 0;
+    zvuint32 word = 0;
     ZvRandomGenerator::system()->fillRange(&word, 1);
     EXPECT_EQ(word, 0x1000u);
     ASSERT_EQ(fake.paths.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(RandomDevice, RetriesInterruptedCalls)
 {
     fake.interruptOpens = 2;
     fake.interruptReads = 1;
-    quint32 word = 0;
+    zvuint32 word = 0;
     ZvRandomGenerator::system()->fillRange(&word, 1);
     EXPECT_EQ(word, 0x1000u);
     EXPECT_EQ(fake.openCalls, 3);
@@ -115,15 +115,15 @@ TEST_F(RandomDevice, RetriesInterruptedCalls)
 TEST_F(RandomDevice, NoDeviceStillFillsAndIsNotRetried)
 {
     fake.failOpens = -1;
-    std::vector<quint32> words(64, 0);
-    ZvRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    std::vector<zvuint32> words(64, 0);
+    ZvRandomGenerator::system()->fillRange(words.data(), zvsizetype(words.size()));
     EXPECT_EQ(fake.openCalls, 2);
     int zeros = 0;
-    for (quint32 w : words)
+    for (zvuint32 w : words)
         zeros += w == 0;
     EXPECT_LT(zeros, 4);
-    const std::vector<quint32> first = words;
-    ZvRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    const std::vector<zvuint32> first = words;
+    ZvRandomGenerator::system()->fillRange(words.data(), zvsizetype(words.size()));
     EXPECT_EQ(fake.openCalls, 2); // the failure is remembered
     EXPECT_NE(words, first);      // the fallback seed moved on
 }
@@ -131,8 +131,8 @@ TEST_F(RandomDevice, NoDeviceStillFillsAndIsNotRetried)
 TEST_F(RandomDevice, ShortReadKeepsWholeWordsAndFillsTheRest)
 {
     fake.bytesPerRead = 6;
-    const quint32 seedBefore = VelaPrivate::randomFallbackSeed();
-    quint32 words[4] = {};
+    const zvuint32 seedBefore = VelaPrivate::randomFallbackSeed();
+    zvuint32 words[4] = {};
     ZvRandomGenerator::system()->fillRange(words, 4);
     EXPECT_EQ(words[0], 0x1000u);
     // Both the device's first word and the fallback's first word are mixed in.
@@ -141,7 +141,7 @@ TEST_F(RandomDevice, ShortReadKeepsWholeWordsAndFillsTheRest)
 
 TEST(RandomSystemSource, RealDeviceGivesVaryingWords)
 {
-    quint32 a[8] = {}, b[8] = {};
+    zvuint32 a[8] = {}, b[8] = {};
     ZvRandomGenerator64::system()->fillRange(a, 8);
     ZvRandomGenerator64::system()->fillRange(b, 8);
     EXPECT_NE(std::memcmp(a, b, sizeof a), 0);
@@ -163,7 +163,7 @@ TEST(RandomGlobalDeathTest, SeedsFromTheDeviceAndDrawsStandardMersenneTwister)
                 std::exit(2);
             // The same 624 state words in the standard engine.
             std::stringstream state;
-            for (quint32 w = 12345; w < 12345 + 624; ++w)
+            for (zvuint32 w = 12345; w < 12345 + 624; ++w)
                 state << w << ' ';
             std::mt19937 reference;
             state >> reference;

@@ -37,7 +37,7 @@ TEST(ZvBufferTest, SeekingPastTheEndOfAWritableBufferFillsTheGap)
         const char *name;
         std::string initial;
         ZvIODevice::OpenMode mode;
-        qint64 seekTo;
+        zvint64 seekTo;
         std::string expected; // after writing "x"
     };
     const Case cases[] = {
@@ -55,10 +55,10 @@ TEST(ZvBufferTest, SeekingPastTheEndOfAWritableBufferFillsTheGap)
         ASSERT_TRUE(buffer.open(c.mode));
         EXPECT_EQ(captureStderr([&] { EXPECT_TRUE(buffer.seek(c.seekTo)); }), "");
         EXPECT_EQ(buffer.pos(), c.seekTo);
-        EXPECT_EQ(buffer.size(), std::max<qint64>(c.seekTo, qint64(c.initial.size())));
+        EXPECT_EQ(buffer.size(), std::max<zvint64>(c.seekTo, zvint64(c.initial.size())));
         EXPECT_EQ(buffer.write("x", 1), 1);
         EXPECT_EQ(str(array), c.expected);
-        EXPECT_EQ(buffer.size(), qint64(c.expected.size()));
+        EXPECT_EQ(buffer.size(), zvint64(c.expected.size()));
     }
 }
 
@@ -67,7 +67,7 @@ TEST(ZvBufferTest, InvalidSeeks)
     struct Case
     {
         ZvIODevice::OpenMode mode;
-        qint64 pos;
+        zvint64 pos;
         const char *message;
     };
     const Case cases[] = {

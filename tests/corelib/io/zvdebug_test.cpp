@@ -28,9 +28,9 @@ TEST(ZvDebugTest, SpacingBetweenItems)
 {
     EXPECT_EQ(messageOf([](ZvDebug d) { d << "a" << "b"; }), "a b\n");
     EXPECT_EQ(messageOf([](ZvDebug d) { d.nospace() << "a" << "b"; }), "ab\n");
-    EXPECT_EQ(messageOf([](ZvDebug d) { d << 1 << -2 << true << 2.5 << 1e20 << qulonglong(18446744073709551615ull); }),
+    EXPECT_EQ(messageOf([](ZvDebug d) { d << 1 << -2 << true << 2.5 << 1e20 << zvulonglong(18446744073709551615ull); }),
               "1 -2 true 2.5 1e+20 18446744073709551615\n");
-    EXPECT_EQ(messageOf([](ZvDebug d) { d << qlonglong(-9223372036854775807ll - 1); }), "-9223372036854775808\n");
+    EXPECT_EQ(messageOf([](ZvDebug d) { d << zvlonglong(-9223372036854775807ll - 1); }), "-9223372036854775808\n");
 }
 
 TEST(ZvDebugTest, StringEscapes)

@@ -28,10 +28,10 @@ typedef ZvIODevice IO;
 
 using namespace filetest;
 
-qint64 diskSize(const std::string &path)
+zvint64 diskSize(const std::string &path)
 {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 ? qint64(st.st_size) : -1;
+    return stat(path.c_str(), &st) == 0 ? zvint64(st.st_size) : -1;
 }
 
 class FileTest : public ::testing::Test
@@ -61,7 +61,7 @@ TEST_F(FileTest, OpenModes)
         IO::OpenMode mode;
         bool ok;
         ZvFileDevice::FileError error;
-        qint64 pos;
+        zvint64 pos;
         bool writable;
     } cases[] = {
         { "read", true, IO::ReadOnly, true, ZvFileDevice::NoError, 0, false },
@@ -155,7 +155,7 @@ TEST_F(FileTest, WriteBuffer)
     ASSERT_EQ(big.write(hundred.data(), 100), 100);
     EXPECT_EQ(diskSize(path("big")), 0);
     const std::string large(20000, 'L');
-    ASSERT_EQ(big.write(large.data(), qint64(large.size())), 20000);
+    ASSERT_EQ(big.write(large.data(), zvint64(large.size())), 20000);
     EXPECT_EQ(diskSize(path("big")), 20100); // flushed, then written directly
     EXPECT_EQ(big.bytesToWrite(), 0);
 
@@ -683,12 +683,12 @@ TEST(ZvFileStream, ReadsAPipeAsItFills)
         char buffer[64];
         // Blocks for the first byte, then takes what is waiting without
         // waiting for all 64.
-        const qint64 n = file.read(buffer, 64);
+        const zvint64 n = file.read(buffer, 64);
         writer.join();
         ASSERT_GE(n, 1);
         std::string got(buffer, size_t(n));
         while (got.size() < 5) {
-            const qint64 more = file.read(buffer, 64);
+            const zvint64 more = file.read(buffer, 64);
             ASSERT_GT(more, 0);
             got.append(buffer, size_t(more));
         }

@@ -299,7 +299,7 @@ TEST_F(FileSystemEngineTest, OneStatusQueryAnswersAllStatFlags)
     EXPECT_EQ(data.userId(), uint(::geteuid()));
     struct stat st;
     ASSERT_EQ(::stat(at("f").c_str(), &st), 0);
-    EXPECT_EQ(data.modificationTimeMSecs(), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    EXPECT_EQ(data.modificationTimeMSecs(), zvint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     EXPECT_EQ(data.fileTimeMSecs(MD::ModificationTime), data.modificationTimeMSecs());
 }
 

@@ -51,12 +51,12 @@ class ScriptedEngine : public ZvAbstractFileEngine
 {
 public:
     explicit ScriptedEngine(const char *text) : ZvAbstractFileEngine(*new ZvAbstractFileEnginePrivate), text(text) {}
-    qint64 read(char *data, qint64 maxlen) override
+    zvint64 read(char *data, zvint64 maxlen) override
     {
         ++reads;
         if (!text || !*text)
             return text ? 0 : -1;
-        const qint64 n = std::min<qint64>(maxlen, qint64(std::strlen(text)));
+        const zvint64 n = std::min<zvint64>(maxlen, zvint64(std::strlen(text)));
         std::memcpy(data, text, size_t(n));
         text += n;
         return n;
@@ -69,8 +69,8 @@ TEST(ZvAbstractFileEngine, DefaultReadLine)
 {
     struct Case {
         const char *text; // null: every read fails
-        qint64 maxlen;
-        qint64 result;
+        zvint64 maxlen;
+        zvint64 result;
         const char *line;
     } cases[] = {
         { "ab\ncd", 10, 3, "ab\n" },
@@ -354,18 +354,18 @@ TEST_F(TempDir, MapAndUnmap)
     EXPECT_EQ(engine.error(), ZvFileDevice::UnspecifiedError);
     EXPECT_EQ(engine.errorString(), stdText(EINVAL));
 
-    const qint64 offset = qint64(page) + 904; // from the second page
+    const zvint64 offset = zvint64(page) + 904; // from the second page
     uchar *address = engine.map(offset, 10, ZvFileDevice::NoOptions);
     ASSERT_NE(address, nullptr);
-    EXPECT_EQ(reinterpret_cast<quintptr>(address) % quintptr(page), 904u);
+    EXPECT_EQ(reinterpret_cast<zvuintptr>(address) % zvuintptr(page), 904u);
     EXPECT_EQ(address[0], 'a');
 
-    uchar *tail = engine.map(qint64(page) * 3, 4, ZvFileDevice::NoOptions);
+    uchar *tail = engine.map(zvint64(page) * 3, 4, ZvFileDevice::NoOptions);
     ASSERT_NE(tail, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(tail), 4), "tail");
 
     testing::internal::CaptureStderr();
-    uchar *beyond = engine.map(0, qint64(page) * 4, ZvFileDevice::NoOptions);
+    uchar *beyond = engine.map(0, zvint64(page) * 4, ZvFileDevice::NoOptions);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ZvFSFileEngine::map: Mapping a file beyond its size is not portable\n");
     EXPECT_NE(beyond, nullptr);

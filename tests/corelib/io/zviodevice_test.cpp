@@ -26,8 +26,8 @@ public:
         ++sequentialQueries;
         return sequential;
     }
-    qint64 size() const override { return sequential ? ZvIODevice::size() : qint64(content.size()); }
-    bool seek(qint64 pos) override
+    zvint64 size() const override { return sequential ? ZvIODevice::size() : zvint64(content.size()); }
+    bool seek(zvint64 pos) override
     {
         seeks.push_back(pos);
         if (!ZvIODevice::seek(pos))
@@ -38,9 +38,9 @@ public:
 
     std::string content;
     bool sequential;
-    qint64 devPos = 0;              // where the next raw access happens
-    std::vector<qint64> rawReads;   // requested sizes, the 0-byte hints included
-    std::vector<qint64> seeks;
+    zvint64 devPos = 0;              // where the next raw access happens
+    std::vector<zvint64> rawReads;   // requested sizes, the 0-byte hints included
+    std::vector<zvint64> seeks;
     mutable int sequentialQueries = 0;
     bool failReads = false;
     bool ownLineReader = false;
@@ -50,23 +50,23 @@ public:
     using ZvIODevice::setOpenMode;
 
 protected:
-    qint64 readData(char *data, qint64 maxSize) override
+    zvint64 readData(char *data, zvint64 maxSize) override
     {
         rawReads.push_back(maxSize);
         if (failReads)
             return -1;
-        const qint64 n = std::max<qint64>(0, std::min<qint64>(maxSize, qint64(content.size()) - devPos));
+        const zvint64 n = std::max<zvint64>(0, std::min<zvint64>(maxSize, zvint64(content.size()) - devPos));
         if (n > 0)
             std::memcpy(data, content.data() + devPos, size_t(n));
         devPos += n;
         return n;
     }
-    qint64 readLineData(char *data, qint64 maxSize) override
+    zvint64 readLineData(char *data, zvint64 maxSize) override
     {
         if (!ownLineReader)
             return ZvIODevice::readLineData(data, maxSize);
-        qint64 n = 0;
-        while (n < maxSize && devPos < qint64(content.size())) {
+        zvint64 n = 0;
+        while (n < maxSize && devPos < zvint64(content.size())) {
             const char c = content[size_t(devPos++)];
             data[n++] = c;
             if (c == '\n')
@@ -74,7 +74,7 @@ protected:
         }
         return n;
     }
-    qint64 writeData(const char *data, qint64 maxSize) override
+    zvint64 writeData(const char *data, zvint64 maxSize) override
     {
         if (size_t(devPos) + size_t(maxSize) > content.size())
             content.resize(size_t(devPos + maxSize));
@@ -106,7 +106,7 @@ std::string str(const ZvByteArray &a)
     return std::string(a.constData(), size_t(a.size()));
 }
 
-using Sizes = std::vector<qint64>;
+using Sizes = std::vector<zvint64>;
 
 } // namespace
 
@@ -145,14 +145,14 @@ TEST(ZvIODeviceTest, RawReadsBehindBufferedReads)
         std::string got;
         for (size_t i = 0; i < c.reads.size(); ++i) {
             std::string piece(size_t(c.reads[i]), '\0');
-            const qint64 n = device.read(piece.data(), c.reads[i]);
+            const zvint64 n = device.read(piece.data(), c.reads[i]);
             EXPECT_EQ(n, c.results[i]) << "read " << i;
-            got.append(piece, 0, size_t(std::max<qint64>(n, 0)));
+            got.append(piece, 0, size_t(std::max<zvint64>(n, 0)));
         }
         EXPECT_EQ(got, content.substr(0, got.size()));
         EXPECT_EQ(device.rawReads, c.rawReads);
         if (!c.sequential)
-            EXPECT_EQ(device.pos(), qint64(got.size()));
+            EXPECT_EQ(device.pos(), zvint64(got.size()));
         else
             EXPECT_EQ(device.pos(), 0); // a sequential device has no position
     }
@@ -185,7 +185,7 @@ TEST(ZvIODeviceTest, TextModeRemovesCarriageReturns)
     struct Case
     {
         std::string content;
-        qint64 readSize;
+        zvint64 readSize;
         std::string expected;
     };
     const Case cases[] = {
@@ -205,7 +205,7 @@ TEST(ZvIODeviceTest, TextModeRemovesCarriageReturns)
             ASSERT_TRUE(device.open(ZvIODevice::ReadOnly | ZvIODevice::Text));
             std::string got;
             std::string piece(size_t(c.readSize), '\0');
-            qint64 n;
+            zvint64 n;
             while ((n = device.read(piece.data(), c.readSize)) > 0) {
                 EXPECT_LE(n, c.readSize);
                 got.append(piece, 0, size_t(n));
@@ -267,7 +267,7 @@ TEST(ZvIODeviceTest, ReadLineIntoCallerMemory)
     struct Case
     {
         const char *content;
-        qint64 maxSize;
+        zvint64 maxSize;
         Sizes results;
         std::vector<std::string> lines;
     };
@@ -294,9 +294,9 @@ TEST(ZvIODeviceTest, ReadLineIntoCallerMemory)
                 for (size_t i = 0; i < c.results.size(); ++i) {
                     char line[128];
                     std::memset(line, 'X', sizeof line);
-                    const qint64 n = device.readLine(line, c.maxSize);
+                    const zvint64 n = device.readLine(line, c.maxSize);
                     // A sequential device reports the end as 0, a random-access one as -1.
-                    const qint64 expected = (c.results[i] == -1 && sequential) ? 0 : c.results[i];
+                    const zvint64 expected = (c.results[i] == -1 && sequential) ? 0 : c.results[i];
                     EXPECT_EQ(n, expected) << "line " << i;
                     if (n >= 0) {
                         EXPECT_EQ(std::string(line, size_t(n)), c.lines[i]) << "line " << i;
@@ -313,7 +313,7 @@ TEST(ZvIODeviceTest, ReadLineAsArray)
     struct Case
     {
         std::string content;
-        qint64 maxSize;
+        zvint64 maxSize;
         std::string expected;
     };
     const std::string longLine = pattern(40000) + "\n";
@@ -503,7 +503,7 @@ TEST(ZvIODeviceTest, SeekKeepsBufferedDataOnlyWhenMovingForwardInsideIt)
 {
     struct Case
     {
-        qint64 seekTo;
+        zvint64 seekTo;
         bool newRawRead;
     };
     const std::string content = pattern(50000);
@@ -522,7 +522,7 @@ TEST(ZvIODeviceTest, SeekKeepsBufferedDataOnlyWhenMovingForwardInsideIt)
         EXPECT_EQ(buf[0], content[size_t(c.seekTo)]);
         // Taking the last buffered byte only hints the device (a 0-byte read).
         const auto filling = std::count_if(device.rawReads.begin(), device.rawReads.end(),
-                                           [](qint64 n) { return n > 0; });
+                                           [](zvint64 n) { return n > 0; });
         EXPECT_EQ(filling, c.newRawRead ? 2 : 1);
     }
 }
@@ -646,10 +646,10 @@ TEST(ZvIODeviceTest, MisuseWarnings)
         const char *name;
         bool sequential;
         ZvIODevice::OpenMode mode;
-        std::function<qint64(FakeDevice &)> action;
-        qint64 result;
+        std::function<zvint64(FakeDevice &)> action;
+        zvint64 result;
         const char *message;
-        qint64 posAfter = -1; // -1: unchanged
+        zvint64 posAfter = -1; // -1: unchanged
     };
     char buf[16];
     const Case cases[] = {
@@ -661,41 +661,41 @@ TEST(ZvIODeviceTest, MisuseWarnings)
           "ZvIODevice::read: Called with maxSize < 0\n" },
         { "read, negative size on a closed device", false, ZvIODevice::NotOpen,
           [&](FakeDevice &d) { return d.read(buf, -1); }, -1, "ZvIODevice::read: Called with maxSize < 0\n" },
-        { "getChar, closed", false, ZvIODevice::NotOpen, [&](FakeDevice &d) { return qint64(d.getChar(buf)); }, 0,
+        { "getChar, closed", false, ZvIODevice::NotOpen, [&](FakeDevice &d) { return zvint64(d.getChar(buf)); }, 0,
           "ZvIODevice::read: device not open\n" },
         { "readAll, closed", false, ZvIODevice::NotOpen,
-          [&](FakeDevice &d) { return qint64(d.readAll().isNull()); }, 1, "ZvIODevice::read: device not open\n" },
+          [&](FakeDevice &d) { return zvint64(d.readAll().isNull()); }, 1, "ZvIODevice::read: device not open\n" },
         { "readAll, closed sequential", true, ZvIODevice::NotOpen,
-          [&](FakeDevice &d) { return qint64(d.readAll().isNull()); }, 1, "ZvIODevice::read: device not open\n" },
+          [&](FakeDevice &d) { return zvint64(d.readAll().isNull()); }, 1, "ZvIODevice::read: device not open\n" },
         { "write, closed", false, ZvIODevice::NotOpen, [&](FakeDevice &d) { return d.write("ab", 2); }, -1,
           "ZvIODevice::write: device not open\n" },
         { "write, read-only", false, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return d.write("ab", 2); }, -1,
           "ZvIODevice::write: ReadOnly device\n" },
-        { "putChar, read-only", false, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return qint64(d.putChar('x')); },
+        { "putChar, read-only", false, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return zvint64(d.putChar('x')); },
           0, "ZvIODevice::write: ReadOnly device\n" },
         { "write, negative size", false, ZvIODevice::WriteOnly, [&](FakeDevice &d) { return d.write("ab", -1); },
           -1, "ZvIODevice::write: Called with maxSize < 0\n" },
         { "readLine, room for the zero only", false, ZvIODevice::ReadOnly,
           [&](FakeDevice &d) { return d.readLine(buf, 1); }, -1, "ZvIODevice::readLine: Called with maxSize < 2\n" },
         { "readLine array, negative size", false, ZvIODevice::ReadOnly,
-          [&](FakeDevice &d) { return qint64(d.readLine(-1).isNull()); }, 1,
+          [&](FakeDevice &d) { return zvint64(d.readLine(-1).isNull()); }, 1,
           "ZvIODevice::readLine: Called with maxSize < 0\n" },
         { "readLine array, beyond the byte-array limit", false, ZvIODevice::ReadOnly,
-          [&](FakeDevice &d) { return qint64(d.readLine(2147483622).size()); }, 3,
+          [&](FakeDevice &d) { return zvint64(d.readLine(2147483622).size()); }, 3,
           "ZvIODevice::readLine: maxSize argument exceeds ZvByteArray size limit\n", 3 },
-        { "seek, sequential", true, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return qint64(d.seek(1)); }, 0,
+        { "seek, sequential", true, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return zvint64(d.seek(1)); }, 0,
           "ZvIODevice::seek: Cannot call seek on a sequential device\n" },
-        { "seek, closed", false, ZvIODevice::NotOpen, [&](FakeDevice &d) { return qint64(d.seek(1)); }, 0,
+        { "seek, closed", false, ZvIODevice::NotOpen, [&](FakeDevice &d) { return zvint64(d.seek(1)); }, 0,
           "ZvIODevice::seek: The device is not open\n" },
-        { "seek, negative", false, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return qint64(d.seek(-1)); }, 0,
+        { "seek, negative", false, ZvIODevice::ReadOnly, [&](FakeDevice &d) { return zvint64(d.seek(-1)); }, 0,
           "ZvIODevice::seek: Invalid pos: -1\n" },
         { "seek, very negative", false, ZvIODevice::ReadOnly,
-          [&](FakeDevice &d) { return qint64(d.seek(-5000000000LL)); }, 0,
+          [&](FakeDevice &d) { return zvint64(d.seek(-5000000000LL)); }, 0,
           "ZvIODevice::seek: Invalid pos: -5000000000\n" },
         { "setTextModeEnabled, closed", false, ZvIODevice::NotOpen,
           [&](FakeDevice &d) {
               d.setTextModeEnabled(true);
-              return qint64(d.isTextModeEnabled());
+              return zvint64(d.isTextModeEnabled());
           },
           0, "ZvIODevice::setTextModeEnabled: The device is not open\n" },
     };
@@ -705,8 +705,8 @@ TEST(ZvIODeviceTest, MisuseWarnings)
         if (c.mode.toInt() != 0) {
             ASSERT_TRUE(device.open(c.mode));
         }
-        const qint64 posBefore = device.pos();
-        qint64 result = 0;
+        const zvint64 posBefore = device.pos();
+        zvint64 result = 0;
         EXPECT_EQ(captureStderr([&] { result = c.action(device); }), c.message);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(device.pos(), c.posAfter == -1 ? posBefore : c.posAfter);

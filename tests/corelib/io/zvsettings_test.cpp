@@ -20,6 +20,11 @@
 #include <unistd.h>
 #include <vector>
 
+struct ZvSettingsTestAccess
+{
+    static ZvSettingsPrivate *record(const ZvSettings &settings) { return settings.d_func(); }
+};
+
 namespace {
 
 using namespace filetest;
@@ -163,7 +168,7 @@ TEST_F(SettingsTest, SearchListOrderAndFallbacks)
 
         ZvSettings settings(c.scope, qs(c.org), qs(c.app));
         EXPECT_EQ(settings.status(), c.status);
-        EXPECT_EQ(filetest::toStd(settings.d_func()->fileName()), path(c.files[0]));
+        EXPECT_EQ(filetest::toStd(ZvSettingsTestAccess::record(settings)->fileName()), path(c.files[0]));
         for (int k = 1; k <= n; ++k)
             EXPECT_EQ(str(settings.value(qs("r" + std::to_string(k)))), std::to_string(k)) << "r" << k;
         EXPECT_EQ(toStd(settings.childKeys()).size(), size_t(n * 3 - 1)); // "r1,...,rn"
@@ -269,7 +274,7 @@ TEST_F(SettingsTest, ChildrenListStoredAndPendingKeys)
     put("blocker", "");
     const std::string name = path("blocker/s.ini");
     ZvSettings s(qs(name), ZvSettings::IniFileFormat);
-    EXPECT_FALSE(s.d_func()->isWritable());
+    EXPECT_FALSE(ZvSettingsTestAccess::record(s)->isWritable());
     s.setValue(qs("b"), 1);
     s.setValue(qs("a"), 1);
     s.setValue(qs("b"), 2);
@@ -306,7 +311,7 @@ TEST_F(SettingsTest, TwoObjectsShareOneRecord)
         EXPECT_EQ(str(b.value(qs("k"))), "from a");
         b.remove(qs("k"));
         EXPECT_EQ(str(a.value(qs("k"))), "<invalid>");
-        EXPECT_EQ(a.d_func()->fileName(), b.d_func()->fileName());
+        EXPECT_EQ(ZvSettingsTestAccess::record(a)->fileName(), ZvSettingsTestAccess::record(b)->fileName());
     }
     fs::current_path(cwd);
 }
@@ -475,7 +480,7 @@ TEST_F(SettingsTest, ReadOnlyDirectoryOrFile)
     EXPECT_TRUE(runAsOrdinaryUser([&] {
         ZvSettings s(qs(dir + "/missing.ini"), ZvSettings::IniFileFormat);
         s.setValue(qs("b"), 2);
-        return !s.d_func()->isWritable() && s.status() == ZvSettings::StatusAccessError
+        return !ZvSettingsTestAccess::record(s)->isWritable() && s.status() == ZvSettings::StatusAccessError
             && !fs::exists(dir + "/missing.ini");
     }));
     // An existing file that cannot be read gives an access error and no values.
@@ -498,7 +503,7 @@ TEST_F(SettingsTest, SymbolicLinkStaysALink)
         ZvSettings s(qs(path("link.ini")), ZvSettings::IniFileFormat);
         EXPECT_EQ(str(s.value(qs("a"))), "1");
         s.setValue(qs("b"), 2);
-        EXPECT_EQ(s.d_func()->fileName(), qs(path("link.ini")));
+        EXPECT_EQ(ZvSettingsTestAccess::record(s)->fileName(), qs(path("link.ini")));
     }
     EXPECT_TRUE(fs::is_symlink(path("link.ini")));
     EXPECT_EQ(readFile(path("real/target.ini")), "[General]\na=1\nb=2\n");
@@ -588,7 +593,7 @@ TEST_F(SettingsTest, MalformedFileIsReadAsFarAsPossible)
 TEST_F(SettingsTest, WritabilityProbeOfAMissingFile)
 {
     ZvSettings s(qs(path("made/by/probe/p.ini")), ZvSettings::IniFileFormat);
-    EXPECT_TRUE(s.d_func()->isWritable());
+    EXPECT_TRUE(ZvSettingsTestAccess::record(s)->isWritable());
     EXPECT_TRUE(fs::is_directory(path("made/by/probe")));
     EXPECT_TRUE(fs::is_empty(path("made/by/probe"))); // the probe file is gone again
 }

@@ -166,7 +166,7 @@ TEST(ZvSettingsIniValues, TypedTextForms)
     EXPECT_EQ(u8(S::variantToString(ZvVariant(ZvByteArray("@x")))), "@ByteArray(@x)");
     EXPECT_EQ(u8(S::variantToString(ZvVariant(42))), "42");
     EXPECT_EQ(u8(S::variantToString(ZvVariant(true))), "true");
-    EXPECT_EQ(u8(S::variantToString(ZvVariant(qlonglong(-5)))), "-5");
+    EXPECT_EQ(u8(S::variantToString(ZvVariant(zvlonglong(-5)))), "-5");
 
     ZvByteArray out;
     S::iniEscapedStringList(ZvStringList(), out);
@@ -421,8 +421,8 @@ public:
     std::string written;
 
 protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
+    zvint64 readData(char *, zvint64) override { return -1; }
+    zvint64 writeData(const char *data, zvint64 size) override
     {
         if (remaining-- <= 0)
             return -1;

@@ -186,7 +186,7 @@ TEST_F(TemporaryFileTest, TemplatesGiveCandidateNames)
         ZvTemporaryFileName names(qs(c.templ));
         const std::string pattern = dir + "/" + c.pattern;
         EXPECT_EQ(names.length, c.placeholderLength) << c.templ;
-        EXPECT_EQ(names.pos, qint64(pattern.find('?'))) << c.templ;
+        EXPECT_EQ(names.pos, zvint64(pattern.find('?'))) << c.templ;
         const ZvByteArray first = names.generateNext();
         const ZvByteArray second = names.generateNext();
         EXPECT_TRUE(matchesPattern(std::string(first.constData()), pattern)) << c.templ;
@@ -204,7 +204,7 @@ TEST_F(TemporaryFileTest, CandidatesUseEveryLetter)
     std::set<char> seen;
     for (int i = 0; i < 2000; ++i) {
         const ZvByteArray name = names.generateNext();
-        for (qint64 j = names.pos; j < names.pos + names.length; ++j) {
+        for (zvint64 j = names.pos; j < names.pos + names.length; ++j) {
             ASSERT_TRUE(isLetter(name.at(int(j)))) << name.constData();
             seen.insert(name.at(int(j)));
         }

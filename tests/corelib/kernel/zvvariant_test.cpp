@@ -40,8 +40,8 @@ int registerT(const char *name, uint flags)
 
 uint typeWord(const ZvVariant &v)
 {
-    const ZvVariant::Private &d = v.data_ptr();
-    return d.type | (uint(d.is_shared) << 30) | (uint(d.is_null) << 31);
+    const ZvVariant::Private &d = v.dataPtr();
+    return d.type | (uint(d.isShared) << 30) | (uint(d.isNull) << 31);
 }
 
 TEST(Variant, StateLayout)
@@ -49,7 +49,7 @@ TEST(Variant, StateLayout)
     EXPECT_EQ(sizeof(ZvVariant), 16u);
     const ZvVariant invalid;
     EXPECT_EQ(typeWord(invalid), 0x80000000u);
-    EXPECT_EQ(invalid.data_ptr().data.ull, 0u);
+    EXPECT_EQ(invalid.dataPtr().data.ull, 0u);
     EXPECT_EQ(invalid.userType(), 0);
     EXPECT_FALSE(invalid.isValid());
     EXPECT_TRUE(invalid.isNull());
@@ -61,7 +61,7 @@ TEST(Variant, ConstructFromTypeId)
     const ZvVariant text(ZvMetaType::String, nullptr, 0);
     EXPECT_TRUE(text.isValid());
     EXPECT_EQ(text.userType(), ZvMetaType::String);
-    EXPECT_FALSE(text.data_ptr().is_null);
+    EXPECT_FALSE(text.dataPtr().isNull);
     EXPECT_TRUE(text.isNull()); // the string inside is the null string
     EXPECT_TRUE(static_cast<const ZvString *>(text.constData())->isNull());
 
@@ -76,7 +76,7 @@ TEST(Variant, ConstructFromTypeId)
     int target = 1;
     int *pointer = &target;
     const ZvVariant ptr(ZvMetaType::VoidStar, &pointer, 1);
-    EXPECT_EQ(ptr.data_ptr().data.ptr, &target);
+    EXPECT_EQ(ptr.dataPtr().data.ptr, &target);
     const ZvVariant nullPtr(ZvMetaType::VoidStar, nullptr, 1);
     EXPECT_TRUE(nullPtr.isNull());
 
@@ -122,8 +122,8 @@ TEST(Variant, TextAndContainerConstructors)
     const ZvByteArray nullBytes;
     const ZvVariant bytes(nullBytes);
     EXPECT_EQ(bytes.userType(), ZvMetaType::ByteArray);
-    EXPECT_FALSE(bytes.data_ptr().is_null);
-    EXPECT_FALSE(bytes.data_ptr().is_shared);
+    EXPECT_FALSE(bytes.dataPtr().isNull);
+    EXPECT_FALSE(bytes.dataPtr().isShared);
     EXPECT_TRUE(bytes.isNull());
 
     const ZvVariant latin(ZvLatin1String("caf\xe9"));
@@ -153,12 +153,12 @@ TEST(Variant, PayloadBlockIsShared)
 {
     const ZvUuid id = ZvUuid::fromString(ZvLatin1String("{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"));
     ZvVariant a(id);
-    ASSERT_TRUE(a.data_ptr().is_shared);
-    ZvVariant::PrivateShared *block = a.data_ptr().data.shared;
+    ASSERT_TRUE(a.dataPtr().isShared);
+    ZvVariant::PrivateShared *block = a.dataPtr().data.shared;
     EXPECT_EQ(block->ref, 1);
     {
         ZvVariant b(a);
-        EXPECT_EQ(b.data_ptr().data.shared, block);
+        EXPECT_EQ(b.dataPtr().data.shared, block);
         EXPECT_EQ(block->ref, 2);
         ZvVariant c;
         c = b;
@@ -170,7 +170,7 @@ TEST(Variant, PayloadBlockIsShared)
     // Detaching gives a copy of its own to the variant that writes.
     ZvVariant d(a);
     static_cast<ZvUuid *>(d.data())->data1 = 0;
-    EXPECT_NE(d.data_ptr().data.shared, block);
+    EXPECT_NE(d.dataPtr().data.shared, block);
     EXPECT_EQ(block->ref, 1);
     EXPECT_EQ(*static_cast<const ZvUuid *>(a.constData()), id);
 }
@@ -179,7 +179,7 @@ TEST(Variant, NestedVariant)
 {
     const ZvVariant inner(ZvString::fromLatin1("x"));
     const ZvVariant outer(ZvMetaType::Variant, &inner, 0);
-    EXPECT_TRUE(outer.data_ptr().is_shared);
+    EXPECT_TRUE(outer.dataPtr().isShared);
     EXPECT_FALSE(outer.isNull());
     const ZvVariant emptyOuter(ZvMetaType::Variant, nullptr, 0);
     EXPECT_TRUE(emptyOuter.isNull()); // isNull of the invalid variant inside
@@ -196,7 +196,7 @@ TEST(Variant, SelfAssignment)
     ZvVariant u(ZvUuid::createUuid());
     ZvVariant &ualias = u;
     u = ualias;
-    EXPECT_EQ(u.data_ptr().data.shared->ref, 1);
+    EXPECT_EQ(u.dataPtr().data.shared->ref, 1);
 }
 
 TEST(Variant, AssignmentAcrossFamilies)
@@ -205,7 +205,7 @@ TEST(Variant, AssignmentAcrossFamilies)
     v = ZvVariant(3);
     EXPECT_EQ(v.userType(), ZvMetaType::Int);
     v = ZvVariant(ZvUuid::createUuid());
-    EXPECT_TRUE(v.data_ptr().is_shared);
+    EXPECT_TRUE(v.dataPtr().isShared);
     v = ZvVariant(ZvStringList{ ZvString::fromLatin1("a") });
     EXPECT_EQ(v.userType(), ZvMetaType::StringList);
     v = ZvVariant();
@@ -223,21 +223,21 @@ TEST(Variant, CustomTypesInlineAndInBlocks)
     const int fragileId = registerT<Small>("VariantTestFragile", 0x3); // not relocatable: goes to a block
 
     const ZvVariant zero(smallId, nullptr, 0);
-    EXPECT_FALSE(zero.data_ptr().is_shared);
+    EXPECT_FALSE(zero.dataPtr().isShared);
     const Small seven{ 7 };
     ZvVariant small(smallId, &seven, 0);
-    EXPECT_FALSE(small.data_ptr().is_shared);
+    EXPECT_FALSE(small.dataPtr().isShared);
     EXPECT_EQ(static_cast<const Small *>(small.constData())->v, 7);
     EXPECT_FALSE(small.isNull());
 
-    EXPECT_TRUE(ZvVariant(fragileId, &seven, 0).data_ptr().is_shared);
+    EXPECT_TRUE(ZvVariant(fragileId, &seven, 0).dataPtr().isShared);
 
     Big::live = 0;
     {
         Big b;
         b.value[5] = 9;
         ZvVariant big(bigId, &b, 0);
-        EXPECT_TRUE(big.data_ptr().is_shared);
+        EXPECT_TRUE(big.dataPtr().isShared);
         EXPECT_EQ(Big::live, 2);
         ZvVariant copy = big;
         EXPECT_EQ(Big::live, 2); // shared block
@@ -278,8 +278,8 @@ TEST(VariantDeathTest, CustomIdUnknownToIsNull)
     EXPECT_DEATH(
         {
             ZvVariant v(ZvMetaType::Int, nullptr, 0);
-            v.data_ptr().type = 100;
-            v.data_ptr().is_null = false;
+            v.dataPtr().type = 100;
+            v.dataPtr().isNull = false;
             v.isNull();
         },
         "ZvVariant::isNull: type 100 unknown to ZvVariant\\.");

@@ -35,8 +35,8 @@ TEST(ZvVariantCompareTest, EqualityAcrossTypes)
         { "int 1 / double 1.0", ZvVariant(1), ZvVariant(1.0), true },
         { "0.1 + 0.2 / 0.3", ZvVariant(0.1 + 0.2), ZvVariant(0.3), true },
         { "uint max / int -1", ZvVariant(4294967295u), ZvVariant(-1), true },
-        { "int -1 / longlong -1", ZvVariant(-1), ZvVariant(qlonglong(-1)), true },
-        { "uint max / longlong -1", ZvVariant(4294967295u), ZvVariant(qlonglong(-1)), false },
+        { "int -1 / longlong -1", ZvVariant(-1), ZvVariant(zvlonglong(-1)), true },
+        { "uint max / longlong -1", ZvVariant(4294967295u), ZvVariant(zvlonglong(-1)), false },
         { "ulonglong max / int -1", ZvVariant(~0ull), ZvVariant(-1), true },
         { "bool true / int 1", ZvVariant(true), ZvVariant(1), true },
         { "float 0.5 / double 0.5", ZvVariant(0.5f), ZvVariant(0.5), true },
@@ -75,7 +75,7 @@ TEST(ZvVariantCompareTest, Containers)
 
     ZvVariantHash h1, h2;
     h1.insert(s("a"), ZvVariant(1));
-    h2.insert(s("a"), ZvVariant(qlonglong(1)));
+    h2.insert(s("a"), ZvVariant(zvlonglong(1)));
     EXPECT_TRUE(ZvVariant(h1) == ZvVariant(h2));
     h2.insert(s("b"), ZvVariant(2));
     EXPECT_FALSE(ZvVariant(h1) == ZvVariant(h2));

@@ -46,8 +46,8 @@ TEST(VariantConversion, ToStringTexts)
         { ZvVariant(false), "false" },
         { ZvVariant(-7), "-7" },
         { ZvVariant(4294967295u), "4294967295" },
-        { ZvVariant(qulonglong(18446744073709551615ull)), "18446744073709551615" },
-        { ZvVariant(qlonglong(-9223372036854775807LL - 1)), "-9223372036854775808" },
+        { ZvVariant(zvulonglong(18446744073709551615ull)), "18446744073709551615" },
+        { ZvVariant(zvlonglong(-9223372036854775807LL - 1)), "-9223372036854775808" },
         { make<long>(ZvMetaType::Long, -3), "-3" },
         { make<short>(ZvMetaType::Short, -300), "-300" },
         { make<ushort>(ZvMetaType::UShort, 65535), "65535" },
@@ -90,7 +90,7 @@ TEST(VariantConversion, ToByteArray)
     } rows[] = {
         { ZvVariant(true), "true", 4 },
         { ZvVariant(-12), "-12", 3 },
-        { ZvVariant(qulonglong(18446744073709551615ull)), "18446744073709551615", 20 },
+        { ZvVariant(zvulonglong(18446744073709551615ull)), "18446744073709551615", 20 },
         { ZvVariant(0.1), "0.10000000000000001", 19 },
         { ZvVariant(0.25f), "0.25", 4 },
         { ZvVariant(ZvString(ZvChar(ushort(0xE9)))), "\xc3\xa9", 2 },
@@ -133,7 +133,7 @@ TEST(VariantConversion, ToBool)
         { ZvVariant(0.4f), false },
         { ZvVariant(0), false },
         { ZvVariant(-1), true },
-        { ZvVariant(qulonglong(1ull << 63)), true },
+        { ZvVariant(zvulonglong(1ull << 63)), true },
         { make<ushort>(ZvMetaType::UShort, 0), false },
         { ZvVariant(ZvChar()), false },
         { ZvVariant(ZvChar(ushort('0'))), true },
@@ -176,7 +176,7 @@ TEST(VariantConversion, NumberTargets)
         { ZvVariant(ZvChar(ushort(0x263A))), ZvMetaType::Int, 0x263A, true },
         { make<char>(ZvMetaType::Char, char(-1)), ZvMetaType::Int, -1, true }, // char reads as signed
         { make<uchar>(ZvMetaType::UChar, 255), ZvMetaType::Int, 255, true },
-        { ZvVariant(qulonglong(18446744073709551615ull)), ZvMetaType::LongLong, -1, true },
+        { ZvVariant(zvulonglong(18446744073709551615ull)), ZvMetaType::LongLong, -1, true },
         { make<long>(ZvMetaType::Long, 7), ZvMetaType::ULongLong, 7, true },
     };
     for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i) {
@@ -190,11 +190,11 @@ TEST(VariantConversion, NumberTargets)
         case ZvMetaType::UInt: got = valueOf<uint>(v); break;
         case ZvMetaType::Short: got = valueOf<short>(v); break;
         case ZvMetaType::UChar: got = valueOf<uchar>(v); break;
-        case ZvMetaType::LongLong: got = valueOf<qlonglong>(v); break;
-        case ZvMetaType::ULongLong: got = (long long)valueOf<qulonglong>(v); break;
+        case ZvMetaType::LongLong: got = valueOf<zvlonglong>(v); break;
+        case ZvMetaType::ULongLong: got = (long long)valueOf<zvulonglong>(v); break;
         }
         EXPECT_EQ(got, rows[i].expected);
-        EXPECT_EQ(v.data_ptr().is_null, !rows[i].ok);
+        EXPECT_EQ(v.dataPtr().isNull, !rows[i].ok);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(VariantConversion, FloatingTargets)
     EXPECT_EQ(valueOf<double>(bad), 0.0);
     EXPECT_TRUE(bad.isNull());
 
-    ZvVariant u(qulonglong(18446744073709551615ull));
+    ZvVariant u(zvulonglong(18446744073709551615ull));
     EXPECT_TRUE(u.convert(ZvMetaType::Double));
     EXPECT_EQ(valueOf<double>(u), 18446744073709551615.0);
 
@@ -372,13 +372,13 @@ TEST(VariantConversion, CapabilityMatrixBelow31)
             if (source == ZvMetaType::StringList)
                 v = ZvVariant(single);
             else
-                v.data_ptr().type = uint(source);
+                v.dataPtr().type = uint(source);
             bool expected = false;
             for (int s : row.sources)
                 expected = expected || s == source;
             EXPECT_EQ(v.canConvert(row.target), expected);
             if (source != ZvMetaType::StringList)
-                v.data_ptr().type = 0; // nothing was constructed
+                v.dataPtr().type = 0; // nothing was constructed
         }
     }
     EXPECT_FALSE(ZvVariant(ZvStringList{ L("a"), L("b") }).canConvert(ZvMetaType::String));
@@ -446,9 +446,9 @@ TEST(VariantConversion, CapabilityBeyondTheMatrix)
     for (const auto &row : rows) {
         SCOPED_TRACE(testing::Message() << row.source << " -> " << row.target);
         ZvVariant v;
-        v.data_ptr().type = uint(row.source);
+        v.dataPtr().type = uint(row.source);
         EXPECT_EQ(v.canConvert(row.target), row.expected);
-        v.data_ptr().type = 0;
+        v.dataPtr().type = 0;
     }
 }
 
@@ -469,7 +469,7 @@ void destructColor(void *where)
 
 bool colorToString(const VelaPrivate::AbstractConverterFunction *, const void *from, void *to)
 {
-    *static_cast<ZvString *>(to) = ZvString::number(qulonglong(static_cast<const Color *>(from)->rgb), 16);
+    *static_cast<ZvString *>(to) = ZvString::number(zvulonglong(static_cast<const Color *>(from)->rgb), 16);
     return true;
 }
 
@@ -511,7 +511,7 @@ TEST(VariantConversion, CustomTypes)
                                                 ZvMetaType::TypeFlags::fromInt(0x14), nullptr);
     const short minusTwo = -2;
     ZvVariant e(enumId, &minusTwo, 0);
-    EXPECT_FALSE(e.data_ptr().is_shared);
+    EXPECT_FALSE(e.dataPtr().isShared);
     EXPECT_TRUE(e.canConvert(ZvMetaType::Int));
     EXPECT_TRUE(e.canConvert(ZvMetaType::ULongLong));
     EXPECT_FALSE(e.canConvert(ZvMetaType::String));
@@ -577,8 +577,8 @@ TEST(VariantConversionDeathTest, CoreConversionPreconditions)
 {
     const ZvVariant v(1);
     int out = 0;
-    EXPECT_DEATH(VelaVariantPrivate::convert(&v.data_ptr(), ZvMetaType::Int, &out, nullptr), "d->type != uint\\(t\\)");
-    EXPECT_DEATH(VelaVariantPrivate::convert(&v.data_ptr(), ZvMetaType::String, nullptr, nullptr), "result");
+    EXPECT_DEATH(VelaVariantPrivate::convert(&v.dataPtr(), ZvMetaType::Int, &out, nullptr), "d->type != uint\\(t\\)");
+    EXPECT_DEATH(VelaVariantPrivate::convert(&v.dataPtr(), ZvMetaType::String, nullptr, nullptr), "result");
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST(JsonCrossCheck, againstPythonJson)
         // The top container through the parser, for the stored codes.
         ZvJsonPrivate::Parser parser(text.data(), int(text.size()));
         const ZvCborValue top = parser.parse(nullptr);
-        VelaCbor::Element topElement(qint64(quintptr(ZvCborContainerPrivate::containerOf(top))), top.type(),
+        VelaCbor::Element topElement(zvint64(zvuintptr(ZvCborContainerPrivate::containerOf(top))), top.type(),
                                      VelaCbor::Element::HasContainer);
         Walker w(tokens);
         SCOPED_TRACE(text);

@@ -164,9 +164,9 @@ protected:
         if (d)
             d->deref();
     }
-    qint32 recordLength(int offset) const
+    zvint32 recordLength(int offset) const
     {
-        qint32 len;
+        zvint32 len;
         std::memcpy(&len, d->data.constData() + offset, sizeof len);
         return len;
     }
@@ -269,7 +269,7 @@ TEST(CborContainerSelfDeathTest, storingItselfNeedsAnotherCount)
 TEST_F(CborContainer, tagWithoutTwoItemsIsInvalid)
 {
     ZvCborContainerPrivate *child = ZvCborContainerPrivate::create();
-    d->elements.append(VelaCbor::Element(qint64(quintptr(child)), ZvCborValue::Tag, VelaCbor::Element::HasContainer));
+    d->elements.append(VelaCbor::Element(zvint64(zvuintptr(child)), ZvCborValue::Tag, VelaCbor::Element::HasContainer));
     const ZvCborValue v = d->valueAt(0);
     EXPECT_EQ(v.type(), ZvCborValue::Invalid);
     EXPECT_EQ(ZvCborContainerPrivate::containerOf(v), nullptr);
@@ -306,7 +306,7 @@ TEST_F(CborContainerDeathTest, fatalChecks)
     VelaCbor::Element beyond(8, ZvCborValue::String, VelaCbor::Element::HasByteData);
     EXPECT_DEATH((void)d->byteData(beyond),
                  "ASSERT: \"offset \\+ sizeof\\(VelaCbor::ByteData\\) <= size_t\\(data.size\\(\\)\\)\"");
-    const qint32 huge = 100;
+    const zvint32 huge = 100;
     std::memcpy(d->data.data(), &huge, sizeof huge);
     EXPECT_DEATH((void)d->stringAt(0),
                  "ASSERT: \"offset \\+ sizeof\\(\\*b\\) \\+ size_t\\(b->len\\) <= size_t\\(data.size\\(\\)\\)\"");

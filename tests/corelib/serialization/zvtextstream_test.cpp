@@ -89,8 +89,8 @@ TEST(ZvTextStream, Numbers)
         { "hex", [](TS &s) { s << Vela::hex << 255; }, "ff" },
         { "hex negative", [](TS &s) { s << Vela::hex << -1; }, "-1" },
         { "hex most negative", [](TS &s) { s << Vela::hex << LLONG_MIN; }, "-8000000000000000" },
-        { "pointer", [](TS &s) { s << reinterpret_cast<const void *>(quintptr(255)); }, "0xff" },
-        { "pointer keeps base", [](TS &s) { s << reinterpret_cast<const void *>(quintptr(16)) << 16; }, "0x1016" },
+        { "pointer", [](TS &s) { s << reinterpret_cast<const void *>(zvuintptr(255)); }, "0xff" },
+        { "pointer keeps base", [](TS &s) { s << reinterpret_cast<const void *>(zvuintptr(16)) << 16; }, "0x1016" },
         { "reset", [](TS &s) { s << Vela::hex << Vela::reset << 255; }, "255" },
         { "short", [](TS &s) { s << short(-32768); }, "-32768" },
         { "unsigned short", [](TS &s) { s << static_cast<unsigned short>(65535); }, "65535" },
@@ -189,7 +189,7 @@ TEST(ZvTextStream, ReadLines)
     struct Case {
         const char *label;
         std::string input;
-        qint64 maxlen;
+        zvint64 maxlen;
         std::vector<std::string> lines;
     } cases[] = {
         { "crlf and lf", std::string("a\r\nb\n"), 0, { "a", "b" } },
@@ -318,7 +318,7 @@ TEST_F(TextFileTest, FlushLeavesTheDeviceBufferAlone)
     // More than a block is handed over without an explicit flush.
     const ZvString block(16385, ZvChar('z'));
     s << block;
-    EXPECT_GE(file.bytesToWrite() + qint64(std::filesystem::file_size(name)), 8 + 16385);
+    EXPECT_GE(file.bytesToWrite() + zvint64(std::filesystem::file_size(name)), 8 + 16385);
 }
 
 TEST(ZvTextStreamPipe, OverCStreams)

@@ -665,7 +665,7 @@ TEST(ZvByteArrayTest, IntegerConversions)
         const char *text;
         int base;
         bool ok;
-        qlonglong value;
+        zvlonglong value;
     };
     const Case intCases[] = {
         { "  12  ", 10, true, 12 },          { "12x", 10, false, 0 },
@@ -757,9 +757,9 @@ TEST(ZvByteArrayTest, FloatingPointConversions)
 TEST(ZvByteArrayTest, SetNumAndNumber)
 {
     ZvByteArray ba("old content");
-    EXPECT_EQ(ba.setNum(qlonglong(-255), 16), "ffffffffffffff01");
-    EXPECT_EQ(ba.setNum(qlonglong(-255), 10), "-255");
-    EXPECT_EQ(ba.setNum(qulonglong(255), 2), "11111111");
+    EXPECT_EQ(ba.setNum(zvlonglong(-255), 16), "ffffffffffffff01");
+    EXPECT_EQ(ba.setNum(zvlonglong(-255), 10), "-255");
+    EXPECT_EQ(ba.setNum(zvulonglong(255), 2), "11111111");
     EXPECT_EQ(ba.setNum(-1, 16), "ffffffff");
 
     struct Case
@@ -774,10 +774,10 @@ TEST(ZvByteArrayTest, SetNumAndNumber)
         { ZvByteArray::number(0, 36), "0" },
         { ZvByteArray::number(35, 36), "z" },
         { ZvByteArray::number(4294967295u, 16), "ffffffff" },
-        { ZvByteArray::number(qlonglong(LLONG_MIN)), "-9223372036854775808" },
-        { ZvByteArray::number(qlonglong(-1), 16), "ffffffffffffffff" },
-        { ZvByteArray::number(qulonglong(~0ULL), 36), "3w5e11264sgsf" },
-        { ZvByteArray::number(qulonglong(~0ULL), 10), "18446744073709551615" },
+        { ZvByteArray::number(zvlonglong(LLONG_MIN)), "-9223372036854775808" },
+        { ZvByteArray::number(zvlonglong(-1), 16), "ffffffffffffffff" },
+        { ZvByteArray::number(zvulonglong(~0ULL), 36), "3w5e11264sgsf" },
+        { ZvByteArray::number(zvulonglong(~0ULL), 10), "18446744073709551615" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(str(c.actual), c.expected);

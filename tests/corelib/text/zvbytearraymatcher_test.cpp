@@ -33,7 +33,7 @@ int naiveFind(const std::string &h, const std::string &n, int start)
 {
     if (start < 0)
         start = 0;
-    for (qint64 pos = start; pos + qint64(n.size()) <= qint64(h.size()); ++pos) {
+    for (zvint64 pos = start; pos + zvint64(n.size()) <= zvint64(h.size()); ++pos) {
         if (std::memcmp(h.data() + pos, n.data(), n.size()) == 0)
             return int(pos);
     }
@@ -47,7 +47,7 @@ int expectedFind(const std::string &h, int from, const std::string &n)
     const int sl = int(n.size());
     if (from < 0)
         from += l;
-    if (quint32(qint64(from) + sl) > quint32(l))
+    if (zvuint32(zvint64(from) + sl) > zvuint32(l))
         return -1;
     if (sl == 0)
         return from;
@@ -75,7 +75,7 @@ int expectedIndexOf(const std::string &h, const std::string &n, int from)
             from = l + from > 0 ? l + from : 0;
         return naiveFind(h, n, from);
     }
-    if (from > l || qint64(from) + qint64(n.size()) > l)
+    if (from > l || zvint64(from) + zvint64(n.size()) > l)
         return -1;
     return expectedFind(h, from, n);
 }

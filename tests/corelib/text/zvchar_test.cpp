@@ -325,9 +325,9 @@ TEST(ZvCharCaseMapping, SpecialCaseTableHoldsTheFullMappings)
             if (units.size() < 2)
                 continue;
             ++multiUnit;
-            const qint16 word = ZvUnicodeTables::unicodeProperties(c)->caseMapping(kinds[m]);
+            const zvint16 word = ZvUnicodeTables::unicodeProperties(c)->caseMapping(kinds[m]);
             ASSERT_EQ(word & 1, 1) << hex(c);
-            const quint16 *entry = ZvUnicodeTables::specialCaseEntry(word >> 1);
+            const zvuint16 *entry = ZvUnicodeTables::specialCaseEntry(word >> 1);
             ASSERT_EQ(entry[0], units.size()) << hex(c);
             EXPECT_EQ(std::u16string(entry + 1, entry + 1 + entry[0]), units) << hex(c);
         }
@@ -347,9 +347,9 @@ TEST(ZvCharCaseMapping, SpecialCaseTableHoldsTheFullMappings)
         {0x0390, ZvUnicodeTables::UpperCase, u"\u0399\u0308\u0301"},
     };
     for (const auto &t : named) {
-        const qint16 word = ZvUnicodeTables::unicodeProperties(t.c)->caseMapping(t.kind);
+        const zvint16 word = ZvUnicodeTables::unicodeProperties(t.c)->caseMapping(t.kind);
         ASSERT_EQ(word & 1, 1) << hex(t.c);
-        const quint16 *entry = ZvUnicodeTables::specialCaseEntry(word >> 1);
+        const zvuint16 *entry = ZvUnicodeTables::specialCaseEntry(word >> 1);
         EXPECT_EQ(std::u16string(entry + 1, entry + 1 + entry[0]), t.units) << hex(t.c);
     }
     EXPECT_EQ(ZvUnicodeTables::specialCaseMap[0], 0);

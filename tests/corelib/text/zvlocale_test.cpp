@@ -110,7 +110,7 @@ TEST(ZvLocaleTest, DoubleToStringWithOtherCharacters)
 
 struct IntegerCase
 {
-    qlonglong n;
+    zvlonglong n;
     int precision;
     int base;
     int width;
@@ -160,7 +160,7 @@ TEST(ZvLocaleTest, UnsLongLongToString)
 {
     struct Case
     {
-        qulonglong n;
+        zvulonglong n;
         int precision;
         int base;
         int width;

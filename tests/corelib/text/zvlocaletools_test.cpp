@@ -21,7 +21,7 @@ struct ClassicCase
 {
     const char *text;
     int base;
-    qlonglong value;
+    zvlonglong value;
     int err;       // errno after the call
     int endOffset; // where the end pointer points
 };
@@ -86,7 +86,7 @@ TEST(ZvLocaleToolsTest, ClassicUnsignedReader)
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" base " << c.base);
         errno = kUntouched;
         const char *end = nullptr;
-        EXPECT_EQ(zvstrtoull(c.text, &end, c.base), qulonglong(c.value));
+        EXPECT_EQ(zvstrtoull(c.text, &end, c.base), zvulonglong(c.value));
         EXPECT_EQ(errno, c.err);
         EXPECT_EQ(end - c.text, c.endOffset);
     }
@@ -116,7 +116,7 @@ TEST(ZvLocaleToolsTest, ClassicReadersAgreeWithTheCLibrary)
         const int libSignedErr = errno;
         errno = 0;
         const char *end = nullptr;
-        const qlonglong ourSigned = zvstrtoll(text.c_str(), &end, base);
+        const zvlonglong ourSigned = zvstrtoll(text.c_str(), &end, base);
         const int ourSignedErr = errno;
         ASSERT_EQ(ourSigned, libSigned);
         ASSERT_EQ(end, libEnd);
@@ -128,7 +128,7 @@ TEST(ZvLocaleToolsTest, ClassicReadersAgreeWithTheCLibrary)
         const unsigned long long libUnsigned = std::strtoull(text.c_str(), &libEnd, base);
         const int libUnsignedErr = errno;
         errno = 0;
-        const qulonglong ourUnsigned = zvstrtoull(text.c_str(), &end, base);
+        const zvulonglong ourUnsigned = zvstrtoull(text.c_str(), &end, base);
         const int ourUnsignedErr = errno;
         ASSERT_EQ(ourUnsigned, libUnsigned);
         ASSERT_EQ(end, libEnd);
@@ -147,7 +147,7 @@ TEST(ZvLocaleToolsTest, ValidatingReaders)
         const char *text;
         int base;
         bool ok;
-        qulonglong value;
+        zvulonglong value;
     };
     const Case unsignedCases[] = {
         { "  -1", 10, false, 0 },
@@ -172,7 +172,7 @@ TEST(ZvLocaleToolsTest, ValidatingReaders)
         const char *text;
         int base;
         bool ok;
-        qlonglong value;
+        zvlonglong value;
     };
     const SignedCase signedCases[] = {
         { "0", 10, true, 0 },
@@ -208,7 +208,7 @@ TEST(ZvLocaleToolsTest, WholeTextIntegerReaders)
         const char *text;
         int base;
         bool ok;
-        qlonglong value;
+        zvlonglong value;
     };
     const Case cases[] = {
         { "12 \t", 10, true, 12 }, { "12 3", 10, false, 0 }, { "", 10, false, 0 },
@@ -470,7 +470,7 @@ TEST(ZvLocaleToolsTest, ShortestFormsReadBackExactly)
     const ZvLocaleData *c = ZvLocaleData::c();
     int checked = 0;
     while (checked < 20000) {
-        const quint64 bits = rng();
+        const zvuint64 bits = rng();
         double d;
         std::memcpy(&d, &bits, sizeof d);
         if (!std::isfinite(d))
@@ -483,7 +483,7 @@ TEST(ZvLocaleToolsTest, ShortestFormsReadBackExactly)
             const double back = vela_asciiToDouble(text.constData(), text.size(), ok, processed, TrailingJunkRejected);
             // Subnormals underflow in the reader only if they are zero, which they are not.
             ASSERT_TRUE(ok) << text.constData();
-            quint64 backBits;
+            zvuint64 backBits;
             std::memcpy(&backBits, &back, sizeof back);
             if (d == 0) {
                 ASSERT_EQ(back, 0.0) << text.constData(); // -0.0 prints as "0"

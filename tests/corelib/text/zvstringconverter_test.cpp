@@ -468,13 +468,13 @@ TEST(ZvLatin1Test, NarrowingReplacesUnitsAboveFFAtEveryLength)
             expected.push_back(u > 0xFF ? '?' : char(u));
 
         std::vector<uchar> out(length + 1, 0xAB);
-        vela_to_latin1(out.data(), units.data(), qsizetype(length));
-        EXPECT_EQ(hex(std::string(out.begin(), out.begin() + qptrdiff(length))), hex(expected));
+        vela_to_latin1(out.data(), units.data(), zvsizetype(length));
+        EXPECT_EQ(hex(std::string(out.begin(), out.begin() + zvptrdiff(length))), hex(expected));
         EXPECT_EQ(out[length], 0xAB) << "written past the end at length " << length;
 
         // In place: the bytes land over the units they come from.
         std::vector<ushort> inPlace = units;
-        vela_to_latin1(reinterpret_cast<uchar *>(inPlace.data()), inPlace.data(), qsizetype(length));
+        vela_to_latin1(reinterpret_cast<uchar *>(inPlace.data()), inPlace.data(), zvsizetype(length));
         EXPECT_EQ(hex(std::string(reinterpret_cast<const char *>(inPlace.data()), length)), hex(expected))
             << "in place, length " << length;
     }
@@ -488,7 +488,7 @@ TEST(ZvLatin1Test, ConvertToLatin1DistinguishesNullFromEmpty)
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.isEmpty());
     const std::u16string text = { u'a', 0x20AC, u'b', 0x00FF, 0xD800 };
-    EXPECT_EQ(hex(str(convertToLatin1(ZvStringView(zc(text), qsizetype(text.size()))))), hex("a?b\xFF?"));
+    EXPECT_EQ(hex(str(convertToLatin1(ZvStringView(zc(text), zvsizetype(text.size()))))), hex("a?b\xFF?"));
 }
 
 TEST(ZvLatin1DeathTest, ViewsCheckTheirSize)
@@ -496,7 +496,7 @@ TEST(ZvLatin1DeathTest, ViewsCheckTheirSize)
     const ZvChar unit('x');
     const char *file = " in file corelib/text/zvstringview\\.h, line [0-9]+";
     // Never read: the size check comes first.
-    EXPECT_DEATH(convertToLatin1(ZvStringView(&unit, qsizetype(1) << 31)),
+    EXPECT_DEATH(convertToLatin1(ZvStringView(&unit, zvsizetype(1) << 31)),
                  std::string("ASSERT: \"int\\(size\\(\\)\\) == size\\(\\)\"") + file);
     EXPECT_DEATH(ZvStringView(&unit, -1), std::string("ASSERT: \"len >= 0\"") + file);
     EXPECT_DEATH(ZvStringView(nullptr, 1), std::string("ASSERT: \"str \\|\\| !len\"") + file);

@@ -78,7 +78,7 @@ TEST(ZvStringFormatTest, AsprintfIntegers)
     EXPECT_EQ(utf8(ZvString::asprintf("%*d|%-*d|%*d", 4, 1, 4, 2, -4, 3)), "   1|2   |3");
     EXPECT_EQ(utf8(ZvString::asprintf("%.*d|%.*d", 3, 7, -1, 7)), "007|7");
     EXPECT_EQ(utf8(ZvString::asprintf("%99999999999d", 1)), "1"); // a huge width counts as 0
-    EXPECT_EQ(utf8(ZvString::asprintf("%lld %jd", LLONG_MIN, qint64(LLONG_MAX))),
+    EXPECT_EQ(utf8(ZvString::asprintf("%lld %jd", LLONG_MIN, zvint64(LLONG_MAX))),
               "-9223372036854775808 9223372036854775807");
     EXPECT_EQ(utf8(ZvString::asprintf("%ld %lu", -(1L << 40), ~0UL)), "-1099511627776 18446744073709551615");
     EXPECT_EQ(utf8(ZvString::asprintf("%td %tu %zu %Zu", std::ptrdiff_t(-3), std::ptrdiff_t(3), size_t(4), size_t(5))),
@@ -141,8 +141,8 @@ TEST(ZvStringFormatTest, AsprintfPointersAndCounts)
     EXPECT_EQ(n, 3); // units, not bytes
     signed char hh = -1;
     short h = -1;
-    qint64 l = -1;
-    qint64 ll = -1;
+    zvint64 l = -1;
+    zvint64 ll = -1;
     EXPECT_EQ(utf8(ZvString::asprintf("x%hhn%hn%ln%lln", &hh, &h, &l, &ll)), "x");
     EXPECT_EQ(hh, 1);
     EXPECT_EQ(h, 1);

@@ -82,7 +82,7 @@ TEST(ZvStringNumberTest, TextToIntegers)
         bool intOk;
         int intValue;
         bool longOk;
-        qlonglong longValue;
+        zvlonglong longValue;
     };
     const Case cases[] = {
         { u"  42 ", 10, true, 42, true, 42 },
@@ -133,7 +133,7 @@ TEST(ZvStringNumberTest, TextToUnsigned)
     EXPECT_TRUE(ok);
     EXPECT_EQ(ZvString::fromLatin1("18446744073709551616").toULongLong(&ok), 0u);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ZvString::fromLatin1("ffffffffffffff01").toULongLong(&ok, 16), qulonglong(-255LL));
+    EXPECT_EQ(ZvString::fromLatin1("ffffffffffffff01").toULongLong(&ok, 16), zvulonglong(-255LL));
     EXPECT_TRUE(ok);
     EXPECT_EQ(ZvString::fromLatin1("0").toULongLong(nullptr), 0u);
 }
@@ -220,8 +220,8 @@ TEST(ZvStringNumberTest, StringRefNumbers)
 // What number() writes, toLongLong() reads back.
 TEST(ZvStringNumberTest, IntegerRoundTrip)
 {
-    const qlonglong values[] = { 0, 1, -1, 127, -128, INT_MAX, INT_MIN, LLONG_MAX, LLONG_MIN, 1234567890123LL };
-    for (qlonglong v : values) {
+    const zvlonglong values[] = { 0, 1, -1, 127, -128, INT_MAX, INT_MIN, LLONG_MAX, LLONG_MIN, 1234567890123LL };
+    for (zvlonglong v : values) {
         for (int base : { 2, 8, 10, 16, 36 }) {
             SCOPED_TRACE(testing::Message() << v << " base " << base);
             bool ok = false;
@@ -229,7 +229,7 @@ TEST(ZvStringNumberTest, IntegerRoundTrip)
             if (base == 10 || v >= 0) {
                 EXPECT_EQ(text.toLongLong(&ok, base), v);
             } else {
-                EXPECT_EQ(text.toULongLong(&ok, base), qulonglong(v));
+                EXPECT_EQ(text.toULongLong(&ok, base), zvulonglong(v));
             }
             EXPECT_TRUE(ok);
         }

@@ -17,30 +17,30 @@ namespace {
 
 // An independent computation of the proleptic Gregorian day count (days
 // from 1970-01-01, astronomical years), in the era-based form.
-qint64 daysFromCivil(qint64 y, int m, int d)
+zvint64 daysFromCivil(zvint64 y, int m, int d)
 {
     y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const zvint64 era = (y >= 0 ? y : y - 399) / 400;
+    const zvint64 yoe = y - era * 400;
+    const zvint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const zvint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
 
-void civilFromDays(qint64 z, qint64 *y, int *m, int *d)
+void civilFromDays(zvint64 z, zvint64 *y, int *m, int *d)
 {
     z += 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
+    const zvint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const zvint64 doe = z - era * 146097;
+    const zvint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const zvint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const zvint64 mp = (5 * doy + 2) / 153;
     *d = int(doy - (153 * mp + 2) / 5 + 1);
     *m = int(mp < 10 ? mp + 3 : mp - 9);
     *y = yoe + era * 400 + (*m <= 2);
 }
 
-constexpr qint64 epochJd = 2440588;
+constexpr zvint64 epochJd = 2440588;
 
 const ZvCalendarBackend &gregorian()
 {
@@ -107,12 +107,12 @@ TEST(ZvGregorianCalendar, JulianDayExamples)
     const struct
     {
         int y, m, d;
-        qint64 jd;
+        zvint64 jd;
     } cases[] = { { -4714, 11, 24, 0 },      { 1970, 1, 1, 2440588 }, { 1, 1, 1, 1721426 },
                   { -1, 12, 31, 1721425 },   { 1582, 10, 15, 2299161 }, { 2000, 1, 1, 2451545 },
                   { INT_MIN, 1, 1, -784350574879LL }, { INT_MAX, 12, 31, 784354017364LL } };
     for (const auto &c : cases) {
-        qint64 jd = -42;
+        zvint64 jd = -42;
         ASSERT_TRUE(gregorian().dateToJulianDay(c.y, c.m, c.d, &jd)) << c.y;
         EXPECT_EQ(jd, c.jd) << c.y << "-" << c.m << "-" << c.d;
         const ZvCalendar::DateParts parts = gregorian().julianDayToDate(c.jd);
@@ -130,11 +130,11 @@ TEST(ZvGregorianCalendar, InvalidDatesLeaveTheOutputAlone)
     } cases[] = { { 0, 1, 1 }, { 2023, 2, 29 }, { 2023, 0, 1 }, { 2023, 13, 1 }, { 2023, 1, 0 },
                   { 2023, 4, 31 }, { 2023, 1, -1 }, { 1900, 2, 29 } };
     for (const auto &c : cases) {
-        qint64 jd = 77;
+        zvint64 jd = 77;
         EXPECT_FALSE(gregorian().dateToJulianDay(c.y, c.m, c.d, &jd)) << c.y << "-" << c.m << "-" << c.d;
         EXPECT_EQ(jd, 77);
     }
-    qint64 jd = 0;
+    zvint64 jd = 0;
     EXPECT_TRUE(gregorian().dateToJulianDay(2024, 2, 29, &jd));
 }
 
@@ -142,17 +142,17 @@ TEST(ZvGregorianCalendar, InvalidDatesLeaveTheOutputAlone)
 // against the independent computation.
 TEST(ZvGregorianCalendar, RoundTripsEveryDayOverTenThousandYears)
 {
-    qint64 previous = 0;
+    zvint64 previous = 0;
     bool first = true;
     int failures = 0;
     for (int year = -5000; year <= 5000 && failures < 10; ++year) {
         if (year == 0)
             continue;
-        const qint64 astronomical = year < 0 ? year + 1 : year;
+        const zvint64 astronomical = year < 0 ? year + 1 : year;
         for (int month = 1; month <= 12; ++month) {
             const int length = ZvGregorianCalendar::monthLength(month, year);
             for (int day = 1; day <= length; ++day) {
-                qint64 jd = 0;
+                zvint64 jd = 0;
                 if (!ZvGregorianCalendar::julianFromParts(year, month, day, &jd)) {
                     ADD_FAILURE() << year << "-" << month << "-" << day;
                     ++failures;
@@ -182,21 +182,21 @@ TEST(ZvGregorianCalendar, RoundTripsEveryDayOverTenThousandYears)
 TEST(ZvGregorianCalendar, RoundTripsOverTheWholeRange)
 {
     std::mt19937_64 rng(20240229);
-    std::uniform_int_distribution<qint64> dist(ZvDate::minJd(), ZvDate::maxJd());
-    std::vector<qint64> jds = { ZvDate::minJd(), ZvDate::minJd() + 1, ZvDate::maxJd(), ZvDate::maxJd() - 1,
+    std::uniform_int_distribution<zvint64> dist(ZvDate::minJd(), ZvDate::maxJd());
+    std::vector<zvint64> jds = { ZvDate::minJd(), ZvDate::minJd() + 1, ZvDate::maxJd(), ZvDate::maxJd() - 1,
                                 1721425, 1721426, 0, -1 };
     for (int i = 0; i < 100000; ++i)
         jds.push_back(dist(rng));
-    for (qint64 jd : jds) {
-        qint64 y;
+    for (zvint64 jd : jds) {
+        zvint64 y;
         int m, d;
         civilFromDays(jd - epochJd, &y, &m, &d);
-        const qint64 year = y <= 0 ? y - 1 : y;
+        const zvint64 year = y <= 0 ? y - 1 : y;
         const ZvCalendar::DateParts p = ZvGregorianCalendar::partsFromJulian(jd);
         ASSERT_EQ(p.year, year) << jd;
         ASSERT_EQ(p.month, m) << jd;
         ASSERT_EQ(p.day, d) << jd;
-        qint64 back = 0;
+        zvint64 back = 0;
         ASSERT_TRUE(ZvGregorianCalendar::julianFromParts(p.year, p.month, p.day, &back)) << jd;
         ASSERT_EQ(back, jd);
     }
@@ -204,7 +204,7 @@ TEST(ZvGregorianCalendar, RoundTripsOverTheWholeRange)
 
 TEST(ZvGregorianCalendar, YearOneFollowsMinusOne)
 {
-    qint64 last = 0, first = 0;
+    zvint64 last = 0, first = 0;
     ASSERT_TRUE(ZvGregorianCalendar::julianFromParts(-1, 12, 31, &last));
     ASSERT_TRUE(ZvGregorianCalendar::julianFromParts(1, 1, 1, &first));
     EXPECT_EQ(first - last, 1);
@@ -275,11 +275,11 @@ public:
     using ZvCalendarBackend::addAlias;
     ZvString name() const override { return ZvString::fromLatin1("Test"); }
     bool isLeapYear(int year) const override { return ZvGregorianCalendar::leapTest(year); }
-    bool dateToJulianDay(int y, int m, int d, qint64 *jd) const override
+    bool dateToJulianDay(int y, int m, int d, zvint64 *jd) const override
     {
         return ZvGregorianCalendar::julianFromParts(y, m, d, jd);
     }
-    ZvCalendar::DateParts julianDayToDate(qint64 jd) const override
+    ZvCalendar::DateParts julianDayToDate(zvint64 jd) const override
     {
         return ZvGregorianCalendar::partsFromJulian(jd);
     }

@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr qint64 msecsPerDay = 86400000;
+constexpr zvint64 msecsPerDay = 86400000;
 
-qint64 ymd(const ZvDate &d)
+zvint64 ymd(const ZvDate &d)
 {
     int y, m, day;
     d.getDate(&y, &m, &day);
-    return qint64(y) * 10000 + (y < 0 ? -1 : 1) * (m * 100 + day);
+    return zvint64(y) * 10000 + (y < 0 ? -1 : 1) * (m * 100 + day);
 }
 
 TEST(ZvDateTime, DefaultIsNullInvalidAndEqualToInvalid)
@@ -158,10 +158,10 @@ TEST(ZvDateTime, ShortFormForLocalAndUtc)
 {
     EXPECT_TRUE(P::isShort(ZvDateTime(ZvDate(2000, 1, 1), ZvTime(0, 0), Vela::UTC)));
     EXPECT_TRUE(P::isShort(ZvDateTime()));
-    EXPECT_TRUE(P::fitsShort((qint64(1) << 55) - 1));
-    EXPECT_TRUE(P::fitsShort(-(qint64(1) << 55)));
-    EXPECT_FALSE(P::fitsShort(qint64(1) << 55));
-    EXPECT_FALSE(P::fitsShort(-(qint64(1) << 55) - 1));
+    EXPECT_TRUE(P::fitsShort((zvint64(1) << 55) - 1));
+    EXPECT_TRUE(P::fitsShort(-(zvint64(1) << 55)));
+    EXPECT_FALSE(P::fitsShort(zvint64(1) << 55));
+    EXPECT_FALSE(P::fitsShort(-(zvint64(1) << 55) - 1));
 }
 
 // Dates whose start does not fit a 64-bit millisecond count make an
@@ -201,7 +201,7 @@ TEST(ZvDateTime, CurrentDateTimeIsNow)
     const ZvDateTime now = ZvDateTime::currentDateTime();
     EXPECT_TRUE(now.isValid());
     EXPECT_EQ(now.timeSpec(), Vela::LocalTime);
-    const qint64 ms = now.toMSecsSinceEpoch();
+    const zvint64 ms = now.toMSecsSinceEpoch();
     EXPECT_GT(ms, 1600000000000LL);
     EXPECT_LT(ms, 4000000000000LL);
     EXPECT_EQ(now.toTimeSpec(Vela::UTC).toMSecsSinceEpoch(), ms);

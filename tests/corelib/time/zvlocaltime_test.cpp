@@ -19,9 +19,9 @@ const char berlin[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 // Daylight-saving time starts at midnight on the first Sunday of October.
 const char midnightGap[] = "<-03>3<-02>,M10.1.0/0,M2.3.0/0";
 
-constexpr qint64 msecsPerDay = 86400000;
+constexpr zvint64 msecsPerDay = 86400000;
 
-qint64 utcMsecs(int y, int m, int d, int h, int min, int s = 0, int ms = 0)
+zvint64 utcMsecs(int y, int m, int d, int h, int min, int s = 0, int ms = 0)
 {
     return (ZvDate(y, m, d).toJulianDay() - 2440588) * msecsPerDay + ((h * 60 + min) * 60 + s) * 1000LL + ms;
 }
@@ -127,8 +127,8 @@ TEST_F(LocalTime, ReadingsInTheSpringGapAreInvalid)
 TEST_F(LocalTime, AutumnOverlapKeepsBothMoments)
 {
     useZone(newYork);
-    const qint64 daylight = utcMsecs(2021, 11, 7, 5, 30);
-    const qint64 standard = utcMsecs(2021, 11, 7, 6, 30);
+    const zvint64 daylight = utcMsecs(2021, 11, 7, 5, 30);
+    const zvint64 standard = utcMsecs(2021, 11, 7, 6, 30);
     const ZvDateTime first = ZvDateTime::fromMSecsSinceEpoch(daylight);
     const ZvDateTime second = ZvDateTime::fromMSecsSinceEpoch(standard);
     EXPECT_EQ(reading(first), "2021-11-07 01:30:00.000");
@@ -239,7 +239,7 @@ TEST_F(LocalTime, AfterTwentyThirtySevenTheRulesOf2037)
         if (!c.valid)
             continue;
         EXPECT_EQ(dt.offsetFromUtc(), c.offset) << what;
-        const qint64 utc = utcMsecs(c.y, c.m, c.d, c.h, c.min) - c.offset * 1000LL;
+        const zvint64 utc = utcMsecs(c.y, c.m, c.d, c.h, c.min) - c.offset * 1000LL;
         EXPECT_EQ(dt.toMSecsSinceEpoch(), utc) << what;
         const ZvDateTime back = ZvDateTime::fromMSecsSinceEpoch(utc);
         EXPECT_EQ(reading(back), what);
@@ -292,15 +292,15 @@ TEST_F(LocalTime, AgreesWithGnuDate)
     if (std::system("date --version 2>/dev/null | grep -q GNU") != 0)
         GTEST_SKIP() << "GNU date not available";
 
-    std::vector<qint64> seconds;
-    const qint64 around[] = { utcMsecs(2021, 3, 14, 7, 0) / 1000, utcMsecs(2021, 11, 7, 6, 0) / 1000,
+    std::vector<zvint64> seconds;
+    const zvint64 around[] = { utcMsecs(2021, 3, 14, 7, 0) / 1000, utcMsecs(2021, 11, 7, 6, 0) / 1000,
                               utcMsecs(2021, 3, 28, 1, 0) / 1000, utcMsecs(2021, 10, 31, 1, 0) / 1000,
                               utcMsecs(2021, 10, 3, 3, 0) / 1000, utcMsecs(2022, 2, 20, 2, 0) / 1000 };
-    for (qint64 t : around) {
-        for (qint64 delta = -7200; delta <= 7200; delta += 900)
+    for (zvint64 t : around) {
+        for (zvint64 delta = -7200; delta <= 7200; delta += 900)
             seconds.push_back(t + delta);
     }
-    for (qint64 t = 0; t < 2145916800LL; t += 7777777)
+    for (zvint64 t = 0; t < 2145916800LL; t += 7777777)
         seconds.push_back(t);
     seconds.push_back(2145916799LL);
 
@@ -310,7 +310,7 @@ TEST_F(LocalTime, AgreesWithGnuDate)
     close(fd);
     {
         std::ofstream out(path);
-        for (qint64 t : seconds)
+        for (zvint64 t : seconds)
             out << "@" << t << "\n";
     }
 

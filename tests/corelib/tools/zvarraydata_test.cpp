@@ -17,7 +17,7 @@ TEST(ArrayDataStaticHeaders, NullAndEmptyAreDistinctStaticBlocks)
         EXPECT_EQ(d->size, 0);
         EXPECT_EQ(d->alloc, 0u);
         EXPECT_EQ(d->capacityReserved, 0u);
-        EXPECT_EQ(d->offset, qptrdiff(sizeof(ZvArrayData)));
+        EXPECT_EQ(d->offset, zvptrdiff(sizeof(ZvArrayData)));
         EXPECT_TRUE(d->ref.isStatic());
         EXPECT_TRUE(d->ref.isShared());
         EXPECT_FALSE(d->isMutable());
@@ -74,10 +74,10 @@ TEST(ArrayDataAllocate, FieldsAndAlignment)
         EXPECT_EQ(d->size, 0);
         EXPECT_EQ(d->alloc, c.capacity);
         EXPECT_EQ(d->capacityReserved, c.reserved);
-        EXPECT_EQ(reinterpret_cast<quintptr>(d->data()) % c.alignment, 0u);
-        EXPECT_GE(d->offset, qptrdiff(sizeof(ZvArrayData)));
+        EXPECT_EQ(reinterpret_cast<zvuintptr>(d->data()) % c.alignment, 0u);
+        EXPECT_GE(d->offset, zvptrdiff(sizeof(ZvArrayData)));
         if (c.alignment == alignof(ZvArrayData)) {
-            EXPECT_EQ(d->offset, qptrdiff(sizeof(ZvArrayData)));
+            EXPECT_EQ(d->offset, zvptrdiff(sizeof(ZvArrayData)));
         }
         // The whole element area is usable.
         std::memset(d->data(), 0xab, c.objectSize * c.capacity);
@@ -264,7 +264,7 @@ TEST(AlignedAllocation, LargeAlignmentIsHonoured)
     for (size_t alignment : { 16, 32, 64, 128, 4096 }) {
         void *p = zvMallocAligned(100, alignment);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(reinterpret_cast<quintptr>(p) % alignment, 0u);
+        EXPECT_EQ(reinterpret_cast<zvuintptr>(p) % alignment, 0u);
         std::memset(p, 1, 100);
         zvFreeAligned(p);
     }

@@ -209,14 +209,14 @@ TEST(HashFunctions, IntegersCharactersAndEnumerations)
         { "ZvChar", zvHash(ZvChar(ushort(0x263a)), 0x10000), 0x1263au },
         { "enumeration", zvHash(Apple, 1), 6u },
         { "scoped enumeration", zvHash(Colour::Red), 0x80000001u },
-        { "64-bit", zvHash(quint64(0x123456789abcdef0ull)), 0xbed47201u },
-        { "64-bit 2^32 folds onto 2", zvHash(quint64(1) << 32), 2u },
-        { "64-bit 2", zvHash(qint64(2)), 2u },
-        { "64-bit all ones", zvHash(~quint64(0)), 0u },
-        { "64-bit negative", zvHash(qint64(-2)), 1u },
+        { "64-bit", zvHash(zvuint64(0x123456789abcdef0ull)), 0xbed47201u },
+        { "64-bit 2^32 folds onto 2", zvHash(zvuint64(1) << 32), 2u },
+        { "64-bit 2", zvHash(zvint64(2)), 2u },
+        { "64-bit all ones", zvHash(~zvuint64(0)), 0u },
+        { "64-bit negative", zvHash(zvint64(-2)), 1u },
         { "long long with seed", zvHash(1ll << 32, 5), 7u },
         { "unsigned long long", zvHash(1ull << 32), 2u },
-        { "pointer", zvHash(reinterpret_cast<const void *>(quintptr(1) << 32)), 2u },
+        { "pointer", zvHash(reinterpret_cast<const void *>(zvuintptr(1) << 32)), 2u },
         { "null pointer", zvHash(static_cast<const int *>(nullptr), 9), 9u },
     };
     for (const Case &c : cases)
@@ -322,7 +322,7 @@ void setSeedInChild(const SeedCase &c)
     ZvHash<int, int> h;
     h.insert(1, 1);
     // An unchosen seed becomes 0 at the first table.
-    const bool tableSeed = h.data_ptr()->seed == uint(c.seedAfter == -1 ? 0 : c.seedAfter);
+    const bool tableSeed = h.dataPtr()->seed == uint(c.seedAfter == -1 ? 0 : c.seedAfter);
     HashSeedDeathTest::finish({ unchosenAtStart, seedAsExpected, tableSeed });
 }
 
@@ -355,9 +355,9 @@ void readEmptyTablesInChild()
     const ZvHash<int, int> &c = h;
     const bool reads = h.value(1) == 0 && !h.contains(1) && c.constFind(1) == c.constEnd() && h.remove(1) == 0
         && h.take(1) == 0 && h.keys().isEmpty() && h == ZvHash<int, int>() && !s.contains(1) && !s.remove(1);
-    const bool stillUnchosen = VelaPrivate::globalZvHashSeed() == -1 && h.data_ptr() == sharedNull();
+    const bool stillUnchosen = VelaPrivate::globalZvHashSeed() == -1 && h.dataPtr() == sharedNull();
     h.insert(1, 1);
-    HashSeedDeathTest::finish({ reads, stillUnchosen, VelaPrivate::globalZvHashSeed() == 0, h.data_ptr()->seed == 0 });
+    HashSeedDeathTest::finish({ reads, stillUnchosen, VelaPrivate::globalZvHashSeed() == 0, h.dataPtr()->seed == 0 });
 }
 
 TEST_F(HashSeedDeathTest, SeedIsChosenAtTheFirstWriteOnly)
@@ -375,8 +375,8 @@ void changeSeedBetweenTablesInChild()
     copy.insert(4, 4); // detached: still hashes like its source
     ZvHash<int, int> empty;
     empty.reserve(10);
-    HashSeedDeathTest::finish({ before.data_ptr()->seed == 0, after.data_ptr()->seed == 7,
-                                copy.data_ptr()->seed == 0, empty.data_ptr()->seed == 7,
+    HashSeedDeathTest::finish({ before.dataPtr()->seed == 0, after.dataPtr()->seed == 7,
+                                copy.dataPtr()->seed == 0, empty.dataPtr()->seed == 7,
                                 keysInOrder(before) == range(0, 3),
                                 keysInOrder(after) == std::vector<int>{ 3, 2, 1, 0 }, // k ^ 7 runs backwards
                                 keysInOrder(copy) == range(0, 4), after.value(2) == 2 && !after.contains(5) });
@@ -399,7 +399,7 @@ protected:
         ZvHash<int, int> probe;
         probe.insert(0, 0);
         // Iteration orders below are those of seed 0, the seed of every test process.
-        ASSERT_EQ(probe.data_ptr()->seed, 0u);
+        ASSERT_EQ(probe.dataPtr()->seed, 0u);
     }
 };
 
@@ -423,8 +423,8 @@ TEST_F(HashTable, BucketCountsFollowTheSizeClasses)
             ++inserted;
         }
         EXPECT_EQ(h.capacity(), s.bucketCount) << s.keys << " keys";
-        EXPECT_EQ(h.data_ptr()->bucketBits, s.bucketBits) << s.keys << " keys";
-        EXPECT_EQ(h.data_ptr()->minimumBits, 4);
+        EXPECT_EQ(h.dataPtr()->bucketBits, s.bucketBits) << s.keys << " keys";
+        EXPECT_EQ(h.dataPtr()->minimumBits, 4);
         EXPECT_EQ(h.size(), s.keys);
     }
 }
@@ -432,15 +432,15 @@ TEST_F(HashTable, BucketCountsFollowTheSizeClasses)
 TEST_F(HashTable, FirstWriteMakesAHeaderWithoutBuckets)
 {
     ZvHash<int, int> h;
-    EXPECT_EQ(h.data_ptr(), sharedNull());
+    EXPECT_EQ(h.dataPtr(), sharedNull());
     h.find(1); // a mutable lookup detaches
-    ASSERT_NE(h.data_ptr(), sharedNull());
+    ASSERT_NE(h.dataPtr(), sharedNull());
     EXPECT_EQ(h.capacity(), 0);
-    EXPECT_EQ(h.data_ptr()->buckets, nullptr);
-    EXPECT_EQ(h.data_ptr()->ref.load(), 1);
-    EXPECT_EQ(h.data_ptr()->nodeSize, int(sizeof(ZvHashNode<int, int>)));
-    EXPECT_EQ(h.data_ptr()->sharable, 1u);
-    EXPECT_EQ(h.data_ptr()->alignedNodes, 0u);
+    EXPECT_EQ(h.dataPtr()->buckets, nullptr);
+    EXPECT_EQ(h.dataPtr()->ref.load(), 1);
+    EXPECT_EQ(h.dataPtr()->nodeSize, int(sizeof(ZvHashNode<int, int>)));
+    EXPECT_EQ(h.dataPtr()->sharable, 1u);
+    EXPECT_EQ(h.dataPtr()->alignedNodes, 0u);
     EXPECT_FALSE(h.contains(1));
     EXPECT_EQ(h.value(1, 5), 5);
     EXPECT_EQ(h.remove(1), 0);
@@ -463,7 +463,7 @@ TEST_F(HashTable, ReserveSetsTheMinimum)
         ZvHash<int, int> h;
         h.reserve(c.reserve);
         EXPECT_EQ(h.capacity(), c.bucketCount) << "reserve(" << c.reserve << ")";
-        EXPECT_EQ(h.data_ptr()->minimumBits, c.minimumBits) << "reserve(" << c.reserve << ")";
+        EXPECT_EQ(h.dataPtr()->minimumBits, c.minimumBits) << "reserve(" << c.reserve << ")";
         // Filling up to the bucket count needs no growth.
         for (int k = 0; k < c.bucketCount; ++k)
             h.insert(k, k);
@@ -477,7 +477,7 @@ TEST_F(HashTable, ReserveBelowTheSizeKeepsRoomForHalfTheEntries)
     EXPECT_EQ(h.capacity(), 257);
     h.reserve(10); // minimum 4 bits, but 131 is the first class >= 200 / 2
     EXPECT_EQ(h.capacity(), 131);
-    EXPECT_EQ(h.data_ptr()->minimumBits, 4);
+    EXPECT_EQ(h.dataPtr()->minimumBits, 4);
     h = hashOf<int>(range(0, 199));
     h.squeeze();
     EXPECT_EQ(h.capacity(), 131);
@@ -568,11 +568,11 @@ TEST_F(HashTable, RemovingAnAbsentKey)
 {
     ZvHash<int, int> h;
     EXPECT_EQ(h.remove(3), 0);
-    EXPECT_EQ(h.data_ptr(), sharedNull()) << "an empty table is not detached";
+    EXPECT_EQ(h.dataPtr(), sharedNull()) << "an empty table is not detached";
     h = hashOf<int>({ 1, 2 });
     ZvHash<int, int> copy = h;
     EXPECT_EQ(h.remove(3), 0);
-    EXPECT_NE(h.data_ptr(), copy.data_ptr()) << "a non-empty table is detached even so";
+    EXPECT_NE(h.dataPtr(), copy.dataPtr()) << "a non-empty table is detached even so";
     EXPECT_TRUE(h.isDetached());
     EXPECT_EQ(keysInOrder(h), keysInOrder(copy));
 }
@@ -641,10 +641,10 @@ TEST_F(HashTable, IterationOrderOfStringAndWideKeys)
     EXPECT_TRUE(collisions.contains(ZvByteArray("C#")));
     EXPECT_FALSE(collisions.contains(ZvByteArray("D\x02"))); // same hash, another key
 
-    ZvHash<qint64, int> wide;
-    for (qint64 k : { qint64(1) << 32, qint64(2), qint64(1) })
+    ZvHash<zvint64, int> wide;
+    for (zvint64 k : { zvint64(1) << 32, zvint64(2), zvint64(1) })
         wide.insert(k, 0);
-    EXPECT_EQ(keysInOrder(wide), (std::vector<qint64>{ 1, qint64(1) << 32, 2 }));
+    EXPECT_EQ(keysInOrder(wide), (std::vector<zvint64>{ 1, zvint64(1) << 32, 2 }));
 }
 
 TEST_F(HashTable, CopiesAndTwinsIterateAlike)
@@ -655,15 +655,15 @@ TEST_F(HashTable, CopiesAndTwinsIterateAlike)
         keys.push_back(int(rng() % 5000));
     ZvHash<int, int> a = hashOf<int>(keys);
     ZvHash<int, int> b = hashOf<int>(keys);
-    EXPECT_NE(a.data_ptr(), b.data_ptr());
+    EXPECT_NE(a.dataPtr(), b.dataPtr());
     EXPECT_EQ(keysInOrder(a), keysInOrder(b));
     ZvHash<int, int> copy = a;
-    EXPECT_EQ(copy.data_ptr(), a.data_ptr());
+    EXPECT_EQ(copy.dataPtr(), a.dataPtr());
     copy.detach();
-    EXPECT_NE(copy.data_ptr(), a.data_ptr());
+    EXPECT_NE(copy.dataPtr(), a.dataPtr());
     EXPECT_EQ(keysInOrder(copy), keysInOrder(a));
     EXPECT_EQ(copy.capacity(), a.capacity());
-    EXPECT_EQ(copy.data_ptr()->minimumBits, a.data_ptr()->minimumBits);
+    EXPECT_EQ(copy.dataPtr()->minimumBits, a.dataPtr()->minimumBits);
     EXPECT_TRUE(copy == a);
 }
 
@@ -695,7 +695,7 @@ TEST_F(HashTable, HashesAreStoredAndKeysComparedOnlyOnEqualHashes)
     EXPECT_EQ(h.constFind({ 1 }), h.constEnd());
     EXPECT_EQ(h.remove({ 1 }), 0);
     EXPECT_EQ(CountedKey::hashes, 0) << "reads of an empty table never hash";
-    EXPECT_EQ(h.data_ptr(), sharedNull()) << "nor detach";
+    EXPECT_EQ(h.dataPtr(), sharedNull()) << "nor detach";
     h.reserve(0);
     EXPECT_FALSE(h.contains({ 1 }));
     EXPECT_EQ(CountedKey::hashes, 1);
@@ -756,7 +756,7 @@ TEST_F(HashTable, EraseOfTheEndChangesNothing)
     ZvHash<int, int> copy = h;
     auto it = h.erase(h.constEnd());
     EXPECT_EQ(it, h.constEnd());
-    EXPECT_EQ(h.data_ptr(), copy.data_ptr()) << "erasing the end does not detach";
+    EXPECT_EQ(h.dataPtr(), copy.dataPtr()) << "erasing the end does not detach";
     EXPECT_EQ(h.size(), 2);
 }
 
@@ -813,17 +813,17 @@ TEST_F(HashTable, CopyMoveAndClear)
 {
     ZvHash<int, Shared> a = hashOf<Shared>({ 1, 2, 3 });
     ZvHash<int, Shared> b = a;
-    EXPECT_EQ(b.data_ptr(), a.data_ptr());
-    EXPECT_EQ(a.data_ptr()->ref.load(), 2);
+    EXPECT_EQ(b.dataPtr(), a.dataPtr());
+    EXPECT_EQ(a.dataPtr()->ref.load(), 2);
     ZvHash<int, Shared> c = std::move(b);
-    EXPECT_EQ(b.data_ptr(), sharedNull());
-    EXPECT_EQ(c.data_ptr(), a.data_ptr());
+    EXPECT_EQ(b.dataPtr(), sharedNull());
+    EXPECT_EQ(c.dataPtr(), a.dataPtr());
     ZvHash<int, Shared> &self = c;
     c = self;
     EXPECT_EQ(c.size(), 3);
     c.clear();
-    EXPECT_EQ(c.data_ptr(), sharedNull());
-    EXPECT_EQ(a.data_ptr()->ref.load(), 1);
+    EXPECT_EQ(c.dataPtr(), sharedNull());
+    EXPECT_EQ(a.dataPtr()->ref.load(), 1);
     EXPECT_EQ(a.size(), 3);
     b = a;
     b.insert(4, Shared(4));
@@ -836,12 +836,12 @@ TEST_F(HashTable, OverAlignedNodes)
     ZvHash<int, Wide> h;
     for (int k = 0; k < 100; ++k)
         h.insert(k, Wide(k));
-    EXPECT_EQ(h.data_ptr()->alignedNodes, 1u);
+    EXPECT_EQ(h.dataPtr()->alignedNodes, 1u);
     for (auto it = h.constBegin(); it != h.constEnd(); ++it)
-        EXPECT_EQ(reinterpret_cast<quintptr>(&it.value()) % 32, 0u);
+        EXPECT_EQ(reinterpret_cast<zvuintptr>(&it.value()) % 32, 0u);
     ZvHash<int, Wide> copy = h;
     copy.insert(1000, Wide(1));
-    EXPECT_EQ(copy.data_ptr()->alignedNodes, 1u);
+    EXPECT_EQ(copy.dataPtr()->alignedNodes, 1u);
     for (int k = 0; k < 100; k += 2)
         h.remove(k);
     EXPECT_EQ(h.value(51).v, 51);
@@ -878,18 +878,18 @@ TEST_F(HashTable, SetsStoreKeysOnlyAndIterateLikeHashes)
     EXPECT_TRUE(copy == s);
     EXPECT_EQ(s.values().size(), 5);
 
-    ZvSet<qint64> wideSet;
+    ZvSet<zvint64> wideSet;
     wideSet.insert(1);
-    ZvHash<qint64, qint64> wideHash;
+    ZvHash<zvint64, zvint64> wideHash;
     wideHash.insert(1, 1);
-    EXPECT_EQ(wideSet.data_ptr()->nodeSize, int(sizeof(ZvHashData::Node) + sizeof(qint64)));
-    EXPECT_EQ(wideHash.data_ptr()->nodeSize, int(sizeof(ZvHashData::Node) + 2 * sizeof(qint64)));
+    EXPECT_EQ(wideSet.dataPtr()->nodeSize, int(sizeof(ZvHashData::Node) + sizeof(zvint64)));
+    EXPECT_EQ(wideHash.dataPtr()->nodeSize, int(sizeof(ZvHashData::Node) + 2 * sizeof(zvint64)));
 
     s.reserve(100);
     EXPECT_EQ(s.capacity(), 131);
     s.clear();
     EXPECT_TRUE(s.isEmpty());
-    EXPECT_EQ(s.data_ptr(), sharedNull());
+    EXPECT_EQ(s.dataPtr(), sharedNull());
 }
 
 // ---- against std::unordered_map, and against the table rules ----
@@ -934,7 +934,7 @@ TYPED_TEST(HashDifferential, RandomOperations)
             EXPECT_EQ(n, h.size()) << "step " << step;
             EXPECT_EQ(keysInOrder(h), model.order()) << "step " << step;
             EXPECT_EQ(h.capacity(), model.bucketCount()) << "step " << step;
-            EXPECT_EQ(h.data_ptr()->minimumBits, model.minimumBits) << "step " << step;
+            EXPECT_EQ(h.dataPtr()->minimumBits, model.minimumBits) << "step " << step;
             // A copy taken earlier never sees later writes.
             ASSERT_EQ(snapshot.size(), int(snapshotRef.size())) << "step " << step;
             for (const auto &[k, v] : snapshotRef)

@@ -31,7 +31,7 @@ std::ostream &operator<<(std::ostream &os, const Layout &l)
 template <typename T>
 Layout layoutOf(const ZvList<T> &list)
 {
-    const ZvListData::Data *d = list.data_ptr();
+    const ZvListData::Data *d = list.dataPtr();
     return { d->alloc, d->begin, d->end };
 }
 
@@ -70,7 +70,7 @@ TYPED_TEST_SUITE(ListTest, AllElementKinds);
 TYPED_TEST(ListTest, ElementsSitInTheirSlotOrInANodeByKind)
 {
     ZvList<TypeParam> list = listOf<TypeParam>({ 1, 2, 3 });
-    const ZvListData::Data *d = list.data_ptr();
+    const ZvListData::Data *d = list.dataPtr();
     for (int i = 0; i < list.size(); ++i) {
         const void *slot = d->array + d->begin + i;
         const void *element = &list.at(i);
@@ -95,7 +95,7 @@ TEST(ListNodes, WordSizedButAddressBoundElementsLiveInNodes)
     ZvList<Anchor> list;
     for (int i = 0; i < 20; ++i)
         list.prepend(Anchor());
-    const ZvListData::Data *d = list.data_ptr();
+    const ZvListData::Data *d = list.dataPtr();
     for (int i = 0; i < list.size(); ++i) {
         EXPECT_EQ(d->array[d->begin + i], &list.at(i));
         EXPECT_EQ(list.at(i).self, &list.at(i));
@@ -167,10 +167,10 @@ TEST(ListData, InsertOutsideTheUsedRangePrependsOrAppends)
     ZvList<void *> list;
     for (int v = 1; v <= 3; ++v)
         list.append(Elem<void *>::make(v));
-    ZvListData p{ list.data_ptr() };
+    ZvListData p{ list.dataPtr() };
     *p.insert(10) = Elem<void *>::make(4);  // past the end: an append
     *p.insert(-2) = Elem<void *>::make(0);  // before the start: a prepend
-    list.data_ptr() = p.d;
+    list.dataPtr() = p.d;
     EXPECT_EQ(valuesOf(list), range(0, 4));
     EXPECT_EQ(layoutOf(list), (Layout{ 14, 9, 14 }));
 }
@@ -244,7 +244,7 @@ TYPED_TEST(ListTest, LongRunningQueueKeepsABoundedBlock)
         ASSERT_EQ(this->value(queue.first()), expectFront);
         queue.dropFirst();
         ++expectFront;
-        ASSERT_LE(queue.data_ptr()->alloc, 30);
+        ASSERT_LE(queue.dataPtr()->alloc, 30);
     }
     EXPECT_EQ(queue.size(), 5);
 }
@@ -257,7 +257,7 @@ TYPED_TEST(ListTest, RemoveMovesTheShorterSide)
             ZvList<TypeParam> list;
             for (int v = 0; v < s; ++v)
                 list.append(this->make(v));
-            std::vector<void *> slotsBefore(list.data_ptr()->array, list.data_ptr()->array + s);
+            std::vector<void *> slotsBefore(list.dataPtr()->array, list.dataPtr()->array + s);
             list.removeAt(i);
             std::vector<int> model = range(0, s - 1);
             model.erase(model.begin() + i);
@@ -267,7 +267,7 @@ TYPED_TEST(ListTest, RemoveMovesTheShorterSide)
             if (i == 0) {
                 // Removing the first element moves nothing: the other slots are untouched.
                 for (int k = 1; k < s; ++k)
-                    EXPECT_EQ(list.data_ptr()->array[k], slotsBefore[size_t(k)]);
+                    EXPECT_EQ(list.dataPtr()->array[k], slotsBefore[size_t(k)]);
             }
         }
     }
@@ -330,14 +330,14 @@ TYPED_TEST(ListTest, WritesThroughACopyLeaveTheOriginalAlone)
     };
     for (const auto &[name, write] : writes) {
         L original = listOf<TypeParam>({ 1, 2, 3, 4 });
-        const ZvListData::Data *block = original.data_ptr();
+        const ZvListData::Data *block = original.dataPtr();
         L copy = original;
-        ASSERT_EQ(copy.data_ptr(), block);
+        ASSERT_EQ(copy.dataPtr(), block);
         EXPECT_EQ(block->ref.load(), 2);
         write(copy);
-        EXPECT_EQ(original.data_ptr(), block) << name;
+        EXPECT_EQ(original.dataPtr(), block) << name;
         EXPECT_EQ(valuesOf(original), (std::vector<int>{ 1, 2, 3, 4 })) << name;
-        EXPECT_NE(copy.data_ptr(), block) << name;
+        EXPECT_NE(copy.dataPtr(), block) << name;
         EXPECT_EQ(block->ref.load(), 1) << name;
     }
 }
@@ -379,13 +379,13 @@ TYPED_TEST(ListTest, ReserveOnASharedListMakesAnExactUnsharedCopy)
     ZvList<TypeParam> original = listOf<TypeParam>({ 1, 2, 3 }); // capacity 6
     ZvList<TypeParam> copy = original;
     copy.reserve(4); // fits already: stays shared
-    EXPECT_EQ(copy.data_ptr(), original.data_ptr());
+    EXPECT_EQ(copy.dataPtr(), original.dataPtr());
     copy.reserve(20);
-    EXPECT_NE(copy.data_ptr(), original.data_ptr());
+    EXPECT_NE(copy.dataPtr(), original.dataPtr());
     EXPECT_EQ(layoutOf(copy), (Layout{ 20, 0, 3 }));
-    EXPECT_EQ(copy.data_ptr()->ref.load(), 1);
+    EXPECT_EQ(copy.dataPtr()->ref.load(), 1);
     EXPECT_EQ(valuesOf(copy), range(1, 3));
-    EXPECT_EQ(original.data_ptr()->ref.load(), 1);
+    EXPECT_EQ(original.dataPtr()->ref.load(), 1);
 
     copy.reserve(5); // never shrinks
     EXPECT_EQ(layoutOf(copy), (Layout{ 20, 0, 3 }));
@@ -397,7 +397,7 @@ TYPED_TEST(ListTest, ReserveOnASharedListMakesAnExactUnsharedCopy)
 TYPED_TEST(ListTest, DefaultListNeverAllocatesAndReadingKeepsItStatic)
 {
     const ZvList<TypeParam> list;
-    EXPECT_EQ(list.data_ptr(), sharedNull());
+    EXPECT_EQ(list.dataPtr(), sharedNull());
     EXPECT_EQ(list.size(), 0);
     EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(list.empty());
@@ -411,10 +411,10 @@ TYPED_TEST(ListTest, DefaultListNeverAllocatesAndReadingKeepsItStatic)
     for (const TypeParam &t : list)
         ADD_FAILURE() << this->value(t);
     ZvList<TypeParam> copy = list;
-    EXPECT_EQ(copy.data_ptr(), sharedNull());
-    EXPECT_EQ(list.mid(0).data_ptr(), sharedNull());
+    EXPECT_EQ(copy.dataPtr(), sharedNull());
+    EXPECT_EQ(list.mid(0).dataPtr(), sharedNull());
     EXPECT_TRUE(copy == list);
-    EXPECT_EQ(list.data_ptr(), sharedNull());
+    EXPECT_EQ(list.dataPtr(), sharedNull());
     EXPECT_EQ(sharedNull()->ref.load(), -1);
 }
 
@@ -422,23 +422,23 @@ TYPED_TEST(ListTest, UnsharableBlockIsCopiedNotShared)
 {
     ZvList<TypeParam> list = listOf<TypeParam>({ 1, 2, 3 });
     list.prepend(this->make(0)); // an off-centre placement that the copy keeps
-    list.data_ptr()->ref.setSharable(false);
+    list.dataPtr()->ref.setSharable(false);
     ZvList<TypeParam> copy = list;
-    EXPECT_NE(copy.data_ptr(), list.data_ptr());
+    EXPECT_NE(copy.dataPtr(), list.dataPtr());
     EXPECT_EQ(layoutOf(copy), layoutOf(list));
-    EXPECT_EQ(copy.data_ptr()->ref.load(), 1);
-    EXPECT_EQ(list.data_ptr()->ref.load(), 0);
+    EXPECT_EQ(copy.dataPtr()->ref.load(), 1);
+    EXPECT_EQ(list.dataPtr()->ref.load(), 0);
     EXPECT_EQ(valuesOf(copy), range(0, 3));
 
     ZvList<TypeParam> assigned;
     assigned = list;
-    EXPECT_NE(assigned.data_ptr(), list.data_ptr());
+    EXPECT_NE(assigned.dataPtr(), list.dataPtr());
 
     // Writes to the unsharable list happen in place.
-    const ZvListData::Data *block = list.data_ptr();
+    const ZvListData::Data *block = list.dataPtr();
     list.replace(0, this->make(9));
     list.detach();
-    EXPECT_EQ(list.data_ptr(), block);
+    EXPECT_EQ(list.dataPtr(), block);
     EXPECT_EQ(valuesOf(list), (std::vector<int>{ 9, 1, 2, 3 }));
     EXPECT_EQ(valuesOf(copy), range(0, 3));
     EXPECT_EQ(valuesOf(list.mid(1, 2)), range(1, 2));
@@ -464,17 +464,17 @@ TYPED_TEST(ListTest, MidFollowsTheClamp)
         EXPECT_EQ(valuesOf(m), c.values) << c.pos << "," << c.len;
         switch (c.kind) {
         case Case::Empty:
-            EXPECT_EQ(m.data_ptr(), sharedNull());
+            EXPECT_EQ(m.dataPtr(), sharedNull());
             break;
         case Case::Whole:
-            EXPECT_EQ(m.data_ptr(), list.data_ptr());
+            EXPECT_EQ(m.dataPtr(), list.dataPtr());
             break;
         case Case::Part:
             EXPECT_EQ(layoutOf(m), (Layout{ int(c.values.size()), 0, int(c.values.size()) }));
             break;
         }
     }
-    EXPECT_EQ(list.data_ptr()->ref.load(), 1);
+    EXPECT_EQ(list.dataPtr()->ref.load(), 1);
 }
 
 TYPED_TEST(ListTest, AppendingAListSharesIntoAnEmptyOneAndCopiesOtherwise)
@@ -482,10 +482,10 @@ TYPED_TEST(ListTest, AppendingAListSharesIntoAnEmptyOneAndCopiesOtherwise)
     ZvList<TypeParam> source = listOf<TypeParam>({ 1, 2, 3 });
     ZvList<TypeParam> target;
     target += source;
-    EXPECT_EQ(target.data_ptr(), source.data_ptr());
+    EXPECT_EQ(target.dataPtr(), source.dataPtr());
 
     target += ZvList<TypeParam>(); // nothing to add: still shared
-    EXPECT_EQ(target.data_ptr(), source.data_ptr());
+    EXPECT_EQ(target.dataPtr(), source.dataPtr());
 
     target += source; // shared: detaches with room for both
     EXPECT_EQ(valuesOf(target), (std::vector<int>{ 1, 2, 3, 1, 2, 3 }));
@@ -559,7 +559,7 @@ TYPED_TEST(ListTest, RemovalsAndLookups)
     EXPECT_EQ(this->value(list.takeLast()), 6);
     EXPECT_EQ(valuesOf(list), (std::vector<int>{ 5 }));
     list.clear();
-    EXPECT_EQ(list.data_ptr(), sharedNull());
+    EXPECT_EQ(list.dataPtr(), sharedNull());
 }
 
 TYPED_TEST(ListTest, MoveAndSwapRearrangeSlots)
@@ -650,12 +650,12 @@ TEST(ListCopies, SharedValuesAreCopiedOnlyWhenABlockIsDuplicated)
 TEST(ListMove, MovedFromListIsNull)
 {
     ZvList<int> a = { 1, 2, 3 };
-    const ZvListData::Data *block = a.data_ptr();
+    const ZvListData::Data *block = a.dataPtr();
     ZvList<int> b = std::move(a);
-    EXPECT_EQ(b.data_ptr(), block);
-    EXPECT_EQ(a.data_ptr(), sharedNull());
+    EXPECT_EQ(b.dataPtr(), block);
+    EXPECT_EQ(a.dataPtr(), sharedNull());
     a = std::move(b);
-    EXPECT_EQ(a.data_ptr(), block);
+    EXPECT_EQ(a.dataPtr(), block);
     ZvList<int> &self = a;
     a = self; // self-assignment is harmless
     EXPECT_EQ(valuesOf(a), range(1, 3));
@@ -714,7 +714,7 @@ TEST_F(ListDeathTest, SlotWritesNeedAnUnsharedBlock)
     const char *file = "corelib/tools/zvlistdata.cpp";
     ZvList<int> list = { 1, 2 };
     ZvList<int> copy = list;
-    ZvListData p{ list.data_ptr() };
+    ZvListData p{ list.dataPtr() };
     EXPECT_DEATH(p.append(), assertCondition("!d->ref.isShared()", file));
     EXPECT_DEATH(p.prepend(), assertCondition("!d->ref.isShared()", file));
     EXPECT_DEATH(p.insert(1), assertCondition("!d->ref.isShared()", file));

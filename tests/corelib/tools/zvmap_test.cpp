@@ -84,7 +84,7 @@ template <typename K, typename V>
 std::string treeFault(const ZvMap<K, V> &m)
 {
     typedef ZvMapNode<K, V> Node;
-    const ZvMapDataBase *d = m.data_ptr();
+    const ZvMapDataBase *d = m.dataPtr();
     if (d == sharedNull())
         return m.isEmpty() ? "" : "non-empty shared null";
     if (d->header.parentWord != 0 || d->header.right)
@@ -152,7 +152,7 @@ template <typename V>
 std::string shapeOf(const ZvMap<int, V> &m)
 {
     std::string out;
-    std::vector<const ZvMapNodeBase *> stack = { m.data_ptr()->header.left };
+    std::vector<const ZvMapNodeBase *> stack = { m.dataPtr()->header.left };
     while (!stack.empty()) {
         const ZvMapNodeBase *n = stack.back();
         stack.pop_back();
@@ -205,7 +205,7 @@ TEST_F(MapTest, FirstNodeIsCachedFromTheFirstInsertion)
     EXPECT_EQ(m.constBegin(), m.constEnd()) << "the shared null begins at its end";
     for (int k = 1; k <= 7; ++k) {
         m.insert(k, k);
-        const ZvMapNodeBase *first = m.data_ptr()->mostLeftNode;
+        const ZvMapNodeBase *first = m.dataPtr()->mostLeftNode;
         EXPECT_EQ(static_cast<const IntNode *>(first)->key, 1) << "after inserting " << k;
         EXPECT_EQ(m.constBegin().i, first);
     }
@@ -220,14 +220,14 @@ TEST_F(MapTest, RemovingTheFirstNodeMovesTheCache)
     ASSERT_EQ(shapeOf(m), "2b 1b . . 4r 3b . . 6b 5r . . 7r . . ");
     // 1 is a leaf: the cache moves to its parent 2.
     EXPECT_EQ(m.remove(1), 1);
-    EXPECT_EQ(m.data_ptr()->mostLeftNode, m.constFind(2).i);
+    EXPECT_EQ(m.dataPtr()->mostLeftNode, m.constFind(2).i);
     for (int k = 2; k <= 6; ++k) {
         EXPECT_EQ(m.remove(k), 1);
         EXPECT_EQ(treeFault(m), "") << "after removing " << k;
         EXPECT_EQ(m.firstKey(), k + 1);
     }
     EXPECT_EQ(m.remove(7), 1);
-    EXPECT_EQ(m.data_ptr()->mostLeftNode, &m.data_ptr()->header);
+    EXPECT_EQ(m.dataPtr()->mostLeftNode, &m.dataPtr()->header);
     EXPECT_EQ(m.begin(), m.end());
     EXPECT_EQ(treeFault(m), "");
 
@@ -242,7 +242,7 @@ TEST_F(MapTest, RemovingTheFirstNodeMovesTheCache)
 TEST_F(MapTest, SteppingOffBothEnds)
 {
     ZvMap<int, int> m = mapOf({ 4, 2, 6, 1, 3, 5, 7 });
-    const ZvMapDataBase *d = m.data_ptr();
+    const ZvMapDataBase *d = m.dataPtr();
     const ZvMapNodeBase *first = d->mostLeftNode;
     const ZvMapNodeBase *last = (--m.constEnd()).i;
     EXPECT_EQ(first->previousNode(), nullptr);
@@ -332,10 +332,10 @@ TEST_F(MapTest, CopiesShareUntilWrittenAndKeepTheShape)
     ZvMap<int, Shared> a = mapOf<Shared>(range(1, 20));
     const std::string shape = shapeOf(a);
     ZvMap<int, Shared> b = a;
-    EXPECT_EQ(b.data_ptr(), a.data_ptr());
-    EXPECT_EQ(a.data_ptr()->ref.load(), 2);
+    EXPECT_EQ(b.dataPtr(), a.dataPtr());
+    EXPECT_EQ(a.dataPtr()->ref.load(), 2);
     b.insert(100, Shared(100));
-    EXPECT_NE(b.data_ptr(), a.data_ptr());
+    EXPECT_NE(b.dataPtr(), a.dataPtr());
     EXPECT_EQ(keysInOrder(a), range(1, 20)) << "the first map is unchanged";
     EXPECT_EQ(shapeOf(a), shape);
     ZvMap<int, Shared> c = a;
@@ -347,13 +347,13 @@ TEST_F(MapTest, CopiesShareUntilWrittenAndKeepTheShape)
     EXPECT_FALSE(c == a);
 
     ZvMap<int, Shared> moved = std::move(c);
-    EXPECT_EQ(c.data_ptr(), sharedNull());
+    EXPECT_EQ(c.dataPtr(), sharedNull());
     EXPECT_EQ(moved.value(3).value(), 30);
     ZvMap<int, Shared> &self = moved;
     moved = self;
     EXPECT_EQ(moved.size(), 20);
     moved.clear();
-    EXPECT_EQ(moved.data_ptr(), sharedNull());
+    EXPECT_EQ(moved.dataPtr(), sharedNull());
 }
 
 TEST_F(MapTest, RemoveOfAnAbsentKeyStillDetaches)
@@ -361,7 +361,7 @@ TEST_F(MapTest, RemoveOfAnAbsentKeyStillDetaches)
     ZvMap<int, int> a = mapOf({ 1, 2, 3 });
     ZvMap<int, int> b = a;
     EXPECT_EQ(b.remove(9), 0);
-    EXPECT_NE(b.data_ptr(), a.data_ptr());
+    EXPECT_NE(b.dataPtr(), a.dataPtr());
     EXPECT_TRUE(a.isDetached());
     EXPECT_TRUE(b.isDetached());
     EXPECT_EQ(keysInOrder(b), range(1, 3));
@@ -392,9 +392,9 @@ TEST_F(MapTest, EraseOnASharedMapRemovesTheSameElement)
     }
     ZvMap<int, int> m = mapOf({ 1 });
     ZvMap<int, int> copy = m;
-    ZvMap<int, int>::iterator end(const_cast<ZvMapNodeBase *>(&m.data_ptr()->header));
+    ZvMap<int, int>::iterator end(const_cast<ZvMapNodeBase *>(&m.dataPtr()->header));
     EXPECT_EQ(m.erase(end), end) << "erasing the end";
-    EXPECT_EQ(m.data_ptr(), copy.data_ptr()) << "does not detach";
+    EXPECT_EQ(m.dataPtr(), copy.dataPtr()) << "does not detach";
 }
 
 TEST_F(MapTest, OverAlignedNodes)
@@ -403,7 +403,7 @@ TEST_F(MapTest, OverAlignedNodes)
     for (int k = 0; k < 64; ++k)
         m.insert((k * 11) % 64, Wide(k));
     for (auto it = m.constBegin(); it != m.constEnd(); ++it)
-        EXPECT_EQ(reinterpret_cast<quintptr>(&it.value()) % 32, 0u);
+        EXPECT_EQ(reinterpret_cast<zvuintptr>(&it.value()) % 32, 0u);
     ZvMap<int, Wide> copy = m;
     copy.insert(100, Wide(1));
     for (int k = 0; k < 64; k += 3) {

@@ -31,7 +31,7 @@ std::vector<ChunkShape> shapeOf(const ZvRingBuffer &buffer)
 
 void appendText(ZvRingBuffer &buffer, const std::string &text)
 {
-    buffer.append(text.data(), qint64(text.size()));
+    buffer.append(text.data(), zvint64(text.size()));
 }
 
 std::string contents(const ZvRingBuffer &buffer)
@@ -82,7 +82,7 @@ TEST(ZvRingBufferTest, ReservationLayouts)
     {
         const char *name;
         int basicBlockSize;
-        std::vector<qint64> reservations;
+        std::vector<zvint64> reservations;
         std::vector<ChunkShape> expected;
     };
     const Case cases[] = {
@@ -96,8 +96,8 @@ TEST(ZvRingBufferTest, ReservationLayouts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ZvRingBuffer buffer(c.basicBlockSize);
-        qint64 total = 0;
-        for (qint64 bytes : c.reservations) {
+        zvint64 total = 0;
+        for (zvint64 bytes : c.reservations) {
             std::memset(buffer.reserve(bytes), 'x', size_t(bytes));
             total += bytes;
         }
@@ -116,7 +116,7 @@ TEST(ZvRingBufferTest, DrainingKeepsOnlyABlockOfTheUsualSize)
 {
     struct Case
     {
-        qint64 bytes;
+        zvint64 bytes;
         bool kept;
     };
     for (const Case c : { Case { 10, true }, Case { 16384, true }, Case { 20000, false } }) {
@@ -153,7 +153,7 @@ TEST(ZvRingBufferTest, FreeAndChopAcrossChunkBoundaries)
     {
         const char *name;
         bool fromHead;
-        qint64 bytes;
+        zvint64 bytes;
         const char *rest;
         std::vector<ChunkShape> expected;
     };
@@ -176,7 +176,7 @@ TEST(ZvRingBufferTest, FreeAndChopAcrossChunkBoundaries)
         else
             buffer.chop(c.bytes);
         EXPECT_EQ(contents(buffer), c.rest);
-        EXPECT_EQ(buffer.size(), qint64(std::strlen(c.rest)));
+        EXPECT_EQ(buffer.size(), zvint64(std::strlen(c.rest)));
         const std::vector<ChunkShape> shape = shapeOf(buffer);
         ASSERT_EQ(shape.size(), c.expected.size());
         for (size_t i = 0; i < shape.size(); ++i) {
@@ -256,8 +256,8 @@ TEST(ZvRingBufferTest, PeekCopiesWithoutConsuming)
     const std::string text = "abcdefghij";
     struct Case
     {
-        qint64 maxLength;
-        qint64 pos;
+        zvint64 maxLength;
+        zvint64 pos;
         const char *expected;
     };
     const Case cases[] = {
@@ -268,7 +268,7 @@ TEST(ZvRingBufferTest, PeekCopiesWithoutConsuming)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "maxLength " << c.maxLength << " pos " << c.pos);
         char out[16] = {};
-        const qint64 n = buffer.peek(out, c.maxLength, c.pos);
+        const zvint64 n = buffer.peek(out, c.maxLength, c.pos);
         EXPECT_EQ(std::string(out, size_t(n)), c.expected);
     }
     EXPECT_EQ(buffer.size(), 10);
@@ -283,9 +283,9 @@ TEST(ZvRingBufferTest, IndexOfSearchesTheWindowAfterPos)
     {
         std::vector<int> pieces;
         char c;
-        qint64 maxLength;
-        qint64 pos;
-        qint64 expected;
+        zvint64 maxLength;
+        zvint64 pos;
+        zvint64 expected;
     };
     // a b LF c d LF e f, laid out in one chunk and across chunk boundaries.
     const std::string text = "ab\ncd\nef";
@@ -320,7 +320,7 @@ TEST(ZvRingBufferTest, ReadLineTakesUpToAndIncludingTheLineFeed)
     struct Case
     {
         const char *queued;
-        qint64 maxLength;
+        zvint64 maxLength;
         const char *line;
         const char *rest;
     };
@@ -340,8 +340,8 @@ TEST(ZvRingBufferTest, ReadLineTakesUpToAndIncludingTheLineFeed)
                 buffer.append(p, 1);
             char out[128];
             std::memset(out, 'X', sizeof out);
-            const qint64 n = buffer.readLine(out, c.maxLength);
-            ASSERT_EQ(n, qint64(std::strlen(c.line)));
+            const zvint64 n = buffer.readLine(out, c.maxLength);
+            ASSERT_EQ(n, zvint64(std::strlen(c.line)));
             EXPECT_EQ(std::string(out, size_t(n)), c.line);
             EXPECT_EQ(out[n], '\0');
             EXPECT_EQ(contents(buffer), c.rest);

@@ -43,7 +43,7 @@ ZvArrayData *unsharableEmpty()
 template <typename T>
 const ZvArrayData *blockOf(const ZvVector<T> &v)
 {
-    return v.data_ptr();
+    return v.dataPtr();
 }
 
 // Capacities after appending one element at a time, by element size: a block
@@ -186,7 +186,7 @@ TYPED_TEST(VectorTest, UnsharableBlockIsDuplicatedByCopies)
 {
     ZvVector<TypeParam> v = vectorOf<TypeParam>({ 1, 2, 3 }); // capacity above 3
     ASSERT_GT(v.capacity(), 3);
-    v.data_ptr()->ref.setSharable(false);
+    v.dataPtr()->ref.setSharable(false);
     ZvVector<TypeParam> copy = v;
     EXPECT_NE(blockOf(copy), blockOf(v));
     EXPECT_EQ(copy.capacity(), 3) << "an unreserved source is copied at its size";
@@ -197,7 +197,7 @@ TYPED_TEST(VectorTest, UnsharableBlockIsDuplicatedByCopies)
     ZvVector<TypeParam> reserved;
     reserved.reserve(20);
     reserved.append(this->make(5));
-    reserved.data_ptr()->ref.setSharable(false);
+    reserved.dataPtr()->ref.setSharable(false);
     ZvVector<TypeParam> reservedCopy = reserved;
     EXPECT_EQ(reservedCopy.capacity(), 20) << "a reserved source is copied at its capacity";
     EXPECT_EQ(blockOf(reservedCopy)->capacityReserved, 1u);
@@ -206,7 +206,7 @@ TYPED_TEST(VectorTest, UnsharableBlockIsDuplicatedByCopies)
     // An unsharable block that holds nothing and reserves nothing copies as null.
     ZvVector<TypeParam> emptied = vectorOf<TypeParam>({ 1, 2 });
     emptied.clear();
-    emptied.data_ptr()->ref.setSharable(false);
+    emptied.dataPtr()->ref.setSharable(false);
     ZvVector<TypeParam> emptyCopy = emptied;
     EXPECT_EQ(blockOf(emptyCopy), sharedNull());
 
