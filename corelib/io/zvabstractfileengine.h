@@ -19,10 +19,10 @@ class ZvAbstractFileEngine
     ZV_DISABLE_COPY(ZvAbstractFileEngine)
 public:
     enum FileFlag : uint {
-        ReadOwnerPerm = 0x4000, WriteOwnerPerm = 0x2000, ExeOwnerPerm = 0x1000,
-        ReadUserPerm = 0x0400, WriteUserPerm = 0x0200, ExeUserPerm = 0x0100,
-        ReadGroupPerm = 0x0040, WriteGroupPerm = 0x0020, ExeGroupPerm = 0x0010,
-        ReadOtherPerm = 0x0004, WriteOtherPerm = 0x0002, ExeOtherPerm = 0x0001,
+        ReadOwner = 0x4000, WriteOwner = 0x2000, ExeOwner = 0x1000,
+        ReadUser = 0x0400, WriteUser = 0x0200, ExeUser = 0x0100,
+        ReadGroup = 0x0040, WriteGroup = 0x0020, ExeGroup = 0x0010,
+        ReadOther = 0x0004, WriteOther = 0x0002, ExeOther = 0x0001,
         PermsMask = 0x0000FFFF,
 
         LinkType = 0x00010000,
@@ -53,7 +53,8 @@ public:
 
     enum FileOwner { OwnerUser = 0, OwnerGroup = 1 };
 
-    enum FileTime { AccessTime = 0, BirthTime = 1, MetadataChangeTime = 2, ModificationTime = 3 };
+    using FileTime = ZvFileDevice::FileTime;
+    using enum ZvFileDevice::FileTime;
 
     enum Extension {
         AtEndExtension = 0,

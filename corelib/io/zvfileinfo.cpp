@@ -221,7 +221,7 @@ ZvDateTime ZvFileInfo::fileTime(ZvFileDevice::FileTime time) const
     if (d_ptr->isDefaultConstructed || int(time) < 0 || int(time) > 3)
         return ZvDateTime();
     d_ptr->checkAttributes(MD::Times);
-    const zvint64 msecs = d_ptr->metaData.fileTimeMSecs(MD::FileTime(int(time)));
+    const zvint64 msecs = d_ptr->metaData.fileTimeMSecs(time);
     if (msecs == 0)
         return ZvDateTime();
     return ZvDateTime::fromMSecsSinceEpoch(msecs).toTimeSpec(Vela::LocalTime);

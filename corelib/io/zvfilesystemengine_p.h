@@ -9,6 +9,7 @@
 #include "kernel/zvsystemerror.h"
 #include "text/zvbytearray.h"
 #include "text/zvstring.h"
+#include "time/zvdatetime.h"
 
 class ZvAbstractFileEngine;
 
@@ -48,7 +49,7 @@ public:
     // The permission bits (owner and user alike) that creating a file in
     // place gives it: 0666 less the process's umask.
     static uint creationPermissions();
-    static bool setFileTime(int fd, const ZvFileTimeValue &newDate, ZvFileSystemMetaData::FileTime kind,
+    static bool setFileTime(int fd, const ZvDateTime &newDate, ZvFileSystemMetaData::FileTime kind,
                             ZvSystemError &error);
 
     static ZvString homePath();

@@ -720,7 +720,7 @@ uint ZvFileSystemEngine::creationPermissions()
     return owner | ((owner & MD::OwnerPermissions) >> 4);
 }
 
-bool ZvFileSystemEngine::setFileTime(int fd, const ZvFileTimeValue &newDate, ZvFileSystemMetaData::FileTime kind,
+bool ZvFileSystemEngine::setFileTime(int fd, const ZvDateTime &newDate, ZvFileSystemMetaData::FileTime kind,
                                      ZvSystemError &error)
 {
     ZV_UNUSED(fd);

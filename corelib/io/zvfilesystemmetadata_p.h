@@ -6,21 +6,11 @@
 
 #include "global/zvflags.h"
 #include "global/zvglobal.h"
+#include "io/zvfiledevice.h"
 
 struct dirent;
 struct stat;
 struct statx;
-
-// Stands in for a date-time value in the file layer until the date-time type
-// exists: an instant in milliseconds since 1970-01-01 00:00 UTC, and whether it
-// is a valid date-time at all.
-struct ZvFileTimeValue
-{
-    zvint64 msecsSinceEpoch = 0;
-    bool valid = false;
-
-    bool isValid() const noexcept { return valid; }
-};
 
 class ZvFileSystemMetaData
 {
@@ -64,8 +54,9 @@ public:
     };
     typedef ZvFlags<MetaDataFlag> MetaDataFlags;
 
-    // Which of a file's times; the numbering of the file engines.
-    enum FileTime { AccessTime = 0, BirthTime = 1, MetadataChangeTime = 2, ModificationTime = 3 };
+    // Which of a file's times: the file device's numbering, shared by every layer.
+    using FileTime = ZvFileDevice::FileTime;
+    using enum ZvFileDevice::FileTime;
 
     ZvFileSystemMetaData() = default;
 

@@ -565,12 +565,8 @@ bool ZvFSFileEngine::setFileTime(const ZvDateTime &newDate, FileTime time)
         setError(ZvFileDevice::PermissionsError, systemErrorText(EACCES));
         return false;
     }
-    ZvFileTimeValue value;
-    value.valid = newDate.isValid();
-    if (value.valid)
-        value.msecsSinceEpoch = newDate.toMSecsSinceEpoch();
     ZvSystemError error;
-    if (!ZvFileSystemEngine::setFileTime(d->nativeHandle(), value, ZvFileSystemMetaData::FileTime(time), error)) {
+    if (!ZvFileSystemEngine::setFileTime(d->nativeHandle(), newDate, time, error)) {
         setError(ZvFileDevice::PermissionsError, error.toString());
         return false;
     }
@@ -585,7 +581,7 @@ ZvDateTime ZvFSFileEngine::fileTime(FileTime time) const
         d->metaData.clearFlags(ZvFileSystemMetaData::Times);
     if (uint(time) > uint(ModificationTime) || !d->doStat(ZvFileSystemMetaData::Times))
         return ZvDateTime();
-    const zvint64 msecs = d->metaData.fileTimeMSecs(ZvFileSystemMetaData::FileTime(time));
+    const zvint64 msecs = d->metaData.fileTimeMSecs(time);
     if (msecs == 0)
         return ZvDateTime();
     return ZvDateTime::fromMSecsSinceEpoch(msecs);

@@ -932,10 +932,10 @@ TEST_F(FileSystemEngineTest, SetPermissions)
 
 TEST_F(FileSystemEngineTest, SetFileTimeIsUnavailable)
 {
-    const ZvFileTimeValue valid{ 1000000, true };
-    const ZvFileTimeValue invalid;
+    const ZvDateTime valid = ZvDateTime::fromMSecsSinceEpoch(1000000);
+    const ZvDateTime invalid;
     const struct {
-        ZvFileTimeValue value;
+        ZvDateTime value;
         MD::FileTime kind;
         int error;
     } cases[] = {

@@ -306,9 +306,9 @@ TEST_F(TempDir, FlagsOfFilesDirectoriesAndDanglingLinks)
     } cases[] = {
         { "file", AFE::FileFlags(AFE::TypesMask | AFE::FlagsMask),
           AFE::FileType | AFE::ExistsFlag | AFE::LocalDiskFlag },
-        { "file", AFE::FileFlags(AFE::ReadOwnerPerm | AFE::WriteOwnerPerm | AFE::ExeOwnerPerm | AFE::ReadGroupPerm
-                                 | AFE::WriteGroupPerm | AFE::ReadOtherPerm),
-          AFE::ReadOwnerPerm | AFE::WriteOwnerPerm | AFE::ReadGroupPerm },
+        { "file", AFE::FileFlags(AFE::ReadOwner | AFE::WriteOwner | AFE::ExeOwner | AFE::ReadGroup
+                                 | AFE::WriteGroup | AFE::ReadOther),
+          AFE::ReadOwner | AFE::WriteOwner | AFE::ReadGroup },
         { "link", AFE::FileFlags(AFE::TypesMask), AFE::LinkType | AFE::FileType },
         { "dangling", AFE::FileFlags(AFE::ExistsFlag), AFE::ExistsFlag | AFE::LocalDiskFlag },
         { "dangling", all, AFE::ExistsFlag | AFE::LocalDiskFlag | AFE::LinkType },
