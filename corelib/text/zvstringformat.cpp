@@ -459,20 +459,21 @@ ZvString replacePlaceholders(ZvStringView format, const PlaceholderScan &scan, i
     return result;
 }
 
-void warnTextArgMissing(const ZvString &format, ZvStringView a)
+// The warning helpers take the logger of the public function that calls them,
+// so the message names that function and its place, not the helper.
+void warnTextArgMissing(const ZvMessageLogger &logger, const ZvString &format, ZvStringView a)
 {
     const ZvString text = ZvString::asprintf("ZvString::arg: Argument missing: %ls, %ls", format.utf16(),
                                              ZvString(a.data(), a.length()).utf16());
-    zvWarning("%s", text.toUtf8().constData());
+    logger.warning("%s", text.toUtf8().constData());
 }
 
 // The integer warning goes through the debug stream: the text, the format
 // quoted with escapes, a comma and the number, blank-separated.
 template <typename Integer>
-void warnNumberArgMissing(const ZvString &format, Integer number)
+void warnNumberArgMissing(const ZvMessageLogger &logger, const ZvString &format, Integer number)
 {
-    ZvMessageLogger(ZV_MESSAGELOGCONTEXT).warning()
-        << "ZvString::arg: Argument missing:" << format << "," << number;
+    logger.warning() << "ZvString::arg: Argument missing:" << format << "," << number;
 }
 
 const ZvLocaleData *defaultLocaleData(unsigned *numberOptions)
@@ -495,7 +496,7 @@ ZvString ZvString::arg(ZvStringView a, int fieldWidth, ZvChar fillChar) const
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnTextArgMissing(*this, a);
+        warnTextArgMissing(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), *this, a);
         return *this;
     }
     return replacePlaceholders(*this, scan, fieldWidth, a, a, fillChar);
@@ -515,7 +516,7 @@ ZvString ZvString::arg(long long a, int fieldWidth, int base, ZvChar fillChar) c
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnNumberArgMissing(*this, a);
+        warnNumberArgMissing(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), *this, a);
         return *this;
     }
 
@@ -536,7 +537,7 @@ ZvString ZvString::arg(unsigned long long a, int fieldWidth, int base, ZvChar fi
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnNumberArgMissing(*this, a);
+        warnNumberArgMissing(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), *this, a);
         return *this;
     }
 
@@ -673,7 +674,7 @@ void splitFormat(const Format &format, ZvVarLengthArray<Part, 32> &parts)
 }
 
 template <typename Format>
-ZvString argToZvStringImpl(const Format &format, size_t n, const ArgBase **args)
+ZvString argToZvStringImpl(const ZvMessageLogger &logger, const Format &format, size_t n, const ArgBase **args)
 {
     ZvVarLengthArray<Part, 32> parts;
     splitFormat(format, parts);
@@ -693,7 +694,7 @@ ZvString argToZvStringImpl(const Format &format, size_t n, const ArgBase **args)
             : ZvString::fromLatin1(static_cast<const char *>(format.ptr(0, format.size())), int(format.size()));
         const ZvString text = ZvString::asprintf("ZvString::arg: %d argument(s) missing in %ls",
                                                  int(n - size_t(numbers.size())), f.utf16());
-        zvWarning("%s", text.toUtf8().constData());
+        logger.warning("%s", text.toUtf8().constData());
     }
 
     zvsizetype total = 0;
@@ -738,12 +739,12 @@ namespace VelaPrivate {
 
 ZvString argToZvString(ZvStringView format, size_t n, const ArgBase **args)
 {
-    return argToZvStringImpl(Utf16Format{ format }, n, args);
+    return argToZvStringImpl(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), Utf16Format{ format }, n, args);
 }
 
 ZvString argToZvString(ZvLatin1String format, size_t n, const ArgBase **args)
 {
-    return argToZvStringImpl(Latin1Format{ format }, n, args);
+    return argToZvStringImpl(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), Latin1Format{ format }, n, args);
 }
 
 } // namespace VelaPrivate

@@ -1,5 +1,7 @@
 #include "text/zvstring.h"
 
+#include "../global/messagecontexttestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -330,6 +332,32 @@ TEST(ZvStringFormatTest, MultiArgSurplusArgumentsWarn)
     const std::string err = stderrOf([&] { result = multiArg(ZvString::fromLatin1("%1"), { "first", "second" }); });
     EXPECT_EQ(utf8(result), "first");
     EXPECT_EQ(err, "ZvString::arg: 1 argument(s) missing in %1\n");
+}
+
+TEST(ZvStringFormatDeathTest, MissingArgumentWarningsNameThePublicFunction)
+{
+    const ZvString abc = ZvString::fromLatin1("abc");
+    struct Case
+    {
+        std::function<void()> raise;
+        const char *function;
+    };
+    const Case cases[] = {
+        { [&] { (void)abc.arg(ZvString::fromLatin1("x")); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(ZvChar('x')); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(5); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(5u); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(2.5); }, "ZvString::arg" },
+        { [] { (void)multiArg(ZvString::fromLatin1("%1"), { "a", "b" }); }, "VelaPrivate::argToZvString" },
+        { [] {
+             const VelaPrivate::ZvLatin1StringArg a(ZvLatin1String("a"));
+             const VelaPrivate::ArgBase *args[] = { &a, &a };
+             (void)VelaPrivate::argToZvString(ZvLatin1String("%1"), 2, args);
+         },
+          "VelaPrivate::argToZvString" },
+    };
+    for (const Case &c : cases)
+        MessageContextTest::expectRaisedBy(c.raise, c.function, "corelib/text/zvstringformat.cpp");
 }
 
 TEST(ZvStringFormatDeathTest, MultiArgRejectsUtf8Arguments)
