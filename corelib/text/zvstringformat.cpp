@@ -277,7 +277,8 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
             if (lengthMod == LongLength) {
                 const ushort *buf = va_arg(ap, const ushort *);
                 const ushort *ch = buf;
-                while (ch && *ch && (precision < 0 || ch - buf < precision))
+                // The bound first: the unit at the precision may lie past the buffer.
+                while (ch && (precision < 0 || ch - buf < precision) && *ch)
                     ++ch;
                 if (ch != buf)
                     subst.setUtf16(buf, int(ch - buf));
@@ -291,9 +292,16 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
             ++c;
             break;
         case 'p': {
-            void *arg = va_arg(ap, void *);
-            flags |= ZvLocaleData::ShowBasePrefix;
-            subst = c_locale->unsLongLongToString(zvulonglong(zvuintptr(arg)), precision, 16, width, flags);
+            const zvulonglong value = zvulonglong(zvuintptr(va_arg(ap, void *)));
+            if (value) {
+                flags |= ZvLocaleData::ShowBasePrefix;
+                subst = c_locale->unsLongLongToString(value, precision, 16, width, flags);
+            } else {
+                // The unsigned formatter writes 0 without a prefix; a null
+                // pointer still reads "0x0".
+                subst = ZvLatin1String("0x")
+                    + c_locale->unsLongLongToString(0, precision, 16, width < 2 ? -1 : width - 2, flags);
+            }
             ++c;
             break;
         }
@@ -402,9 +410,16 @@ PlaceholderScan scanPlaceholders(ZvStringView s) noexcept
     return scan;
 }
 
+// The padded width of a field: INT_MIN has no magnitude in int and counts
+// as -INT_MAX (a field that no string can hold either way).
+int fieldWidthMagnitude(int fieldWidth) noexcept
+{
+    return fieldWidth == INT_MIN ? INT_MAX : std::abs(fieldWidth);
+}
+
 ZvChar *writePadded(ZvChar *out, ZvStringView text, int fieldWidth, ZvChar fill)
 {
-    const int width = std::abs(fieldWidth);
+    const int width = fieldWidthMagnitude(fieldWidth);
     const int padding = width - text.length();
     if (fieldWidth > 0 && padding > 0) {
         std::fill(out, out + padding, fill);
@@ -425,7 +440,7 @@ ZvChar *writePadded(ZvChar *out, ZvStringView text, int fieldWidth, ZvChar fill)
 ZvString replacePlaceholders(ZvStringView format, const PlaceholderScan &scan, int fieldWidth, ZvStringView arg,
                              ZvStringView localeArg, ZvChar fill)
 {
-    const int width = std::abs(fieldWidth);
+    const int width = fieldWidthMagnitude(fieldWidth);
     const int plainCount = scan.occurrences - scan.localeOccurrences;
     const zvsizetype resultLength = format.size() - scan.totalLength
         + zvsizetype(plainCount) * std::max<zvsizetype>(width, arg.size())
