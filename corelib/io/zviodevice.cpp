@@ -8,11 +8,11 @@
 
 namespace {
 
-// Every misuse warning of a device has the form "ZvIODevice::<function>: <what>".
-void checkWarnMessage(const ZvIODevice *device, const char *function, const char *what)
+// Every misuse warning of a device has the form "ZvIODevice::<function>: <what>";
+// logger carries the context of the public function that found the misuse.
+void checkWarnMessage(const ZvMessageLogger &logger, const char *function, const char *what)
 {
-    ZV_UNUSED(device);
-    zvWarning("ZvIODevice::%s: %s", function, what);
+    logger.warning("ZvIODevice::%s: %s", function, what);
 }
 
 constexpr zvint64 MaxByteArraySize = ZvRingBuffer::MaxByteArraySize;
@@ -273,7 +273,7 @@ void ZvIODevice::setOpenMode(OpenMode openMode)
 void ZvIODevice::setTextModeEnabled(bool enabled)
 {
     if (!isOpen()) {
-        checkWarnMessage(this, "setTextModeEnabled", "The device is not open");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "setTextModeEnabled", "The device is not open");
         return;
     }
     d_ptr->openMode.setFlag(Text, enabled);
@@ -344,11 +344,11 @@ bool ZvIODevice::seek(zvint64 pos)
 {
     ZvIODevicePrivate *const d = d_ptr;
     if (d->isSequential()) {
-        checkWarnMessage(this, "seek", "Cannot call seek on a sequential device");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "seek", "Cannot call seek on a sequential device");
         return false;
     }
     if (d->openMode == NotOpen) {
-        checkWarnMessage(this, "seek", "The device is not open");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "seek", "The device is not open");
         return false;
     }
     if (pos < 0) {
@@ -391,13 +391,13 @@ bool ZvIODevice::canReadLine() const
 }
 
 // Not readable: the warning names why.
-#define CHECK_READABLE(function, returnValue)                                          \
-    do {                                                                               \
-        if (!isReadable()) {                                                           \
-            checkWarnMessage(this, #function,                                          \
-                             d->openMode == NotOpen ? "device not open" : "WriteOnly device"); \
-            return returnValue;                                                        \
-        }                                                                              \
+#define CHECK_READABLE(function, returnValue)                                                   \
+    do {                                                                                        \
+        if (!isReadable()) {                                                                    \
+            checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), #function,                  \
+                             d->openMode == NotOpen ? "device not open" : "WriteOnly device");  \
+            return returnValue;                                                                 \
+        }                                                                                       \
     } while (false)
 
 zvint64 ZvIODevice::read(char *data, zvint64 maxSize)
@@ -422,7 +422,7 @@ zvint64 ZvIODevice::read(char *data, zvint64 maxSize)
     }
 
     if (maxSize < 0) {
-        checkWarnMessage(this, "read", "Called with maxSize < 0");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "read", "Called with maxSize < 0");
         return -1;
     }
     CHECK_READABLE(read, zvint64(-1));
@@ -473,7 +473,7 @@ zvint64 ZvIODevice::readLine(char *data, zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
     if (maxSize < 2) {
-        checkWarnMessage(this, "readLine", "Called with maxSize < 2");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "readLine", "Called with maxSize < 2");
         return -1;
     }
 
@@ -531,11 +531,12 @@ ZvByteArray ZvIODevice::readLine(zvint64 maxSize)
     ZvByteArray result;
 
     if (maxSize < 0) {
-        checkWarnMessage(this, "readLine", "Called with maxSize < 0");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "readLine", "Called with maxSize < 0");
         return result;
     }
     if (maxSize > MaxByteArraySize - 1) {
-        checkWarnMessage(this, "readLine", "maxSize argument exceeds ZvByteArray size limit");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "readLine",
+                         "maxSize argument exceeds ZvByteArray size limit");
         maxSize = MaxByteArraySize - 1;
     }
 
@@ -587,11 +588,12 @@ zvint64 ZvIODevice::write(const char *data, zvint64 maxSize)
 {
     ZvIODevicePrivate *const d = d_ptr;
     if (!isWritable()) {
-        checkWarnMessage(this, "write", d->openMode == NotOpen ? "device not open" : "ReadOnly device");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "write",
+                         d->openMode == NotOpen ? "device not open" : "ReadOnly device");
         return -1;
     }
     if (maxSize < 0) {
-        checkWarnMessage(this, "write", "Called with maxSize < 0");
+        checkWarnMessage(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), "write", "Called with maxSize < 0");
         return -1;
     }
 

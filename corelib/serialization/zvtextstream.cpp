@@ -22,10 +22,10 @@ ZvTextStreamPrivate::~ZvTextStreamPrivate()
         delete device;
 }
 
-bool ZvTextStreamPrivate::checkValid() const
+bool ZvTextStreamPrivate::checkValid(const ZvMessageLogger &logger) const
 {
     if (!string && !device) {
-        zvWarning("ZvTextStream: No device");
+        logger.warning("ZvTextStream: No device");
         return false;
     }
     return true;
@@ -367,7 +367,7 @@ void ZvTextStream::flush()
 bool ZvTextStream::atEnd() const
 {
     ZvTextStreamPrivate *const d = d_ptr;
-    if (!d->checkValid())
+    if (!d->checkValid(ZvMessageLogger(ZV_MESSAGELOGCONTEXT)))
         return true;
     if (d->string)
         return d->stringOffset == d->string->size();
@@ -376,7 +376,7 @@ bool ZvTextStream::atEnd() const
 
 ZvString ZvTextStream::readAll()
 {
-    if (!d_ptr->checkValid())
+    if (!d_ptr->checkValid(ZvMessageLogger(ZV_MESSAGELOGCONTEXT)))
         return ZvString();
     return d_ptr->read(INT_MAX);
 }
@@ -391,7 +391,7 @@ ZvString ZvTextStream::readLine(zvint64 maxlen)
 bool ZvTextStream::readLineInto(ZvString *line, zvint64 maxlen)
 {
     ZvTextStreamPrivate *const d = d_ptr;
-    if (!d->checkValid()) {
+    if (!d->checkValid(ZvMessageLogger(ZV_MESSAGELOGCONTEXT))) {
         if (line && !line->isNull())
             line->clear();
         return false;
@@ -412,7 +412,7 @@ bool ZvTextStream::readLineInto(ZvString *line, zvint64 maxlen)
 
 #define CHECK_VALID_STREAM(x)                                                                                  \
     do {                                                                                                       \
-        if (!d_ptr->checkValid())                                                                              \
+        if (!d_ptr->checkValid(ZvMessageLogger(ZV_MESSAGELOGCONTEXT)))                                                                              \
             return x;                                                                                          \
     } while (false)
 

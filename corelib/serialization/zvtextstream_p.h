@@ -7,6 +7,8 @@
 #include "serialization/zvtextstream.h"
 #include "text/zvlocale.h"
 
+class ZvMessageLogger;
+
 class ZvTextStreamPrivate
 {
     ZV_DISABLE_COPY(ZvTextStreamPrivate)
@@ -41,7 +43,8 @@ public:
 
     ZvTextStream *publicObject;
 
-    bool checkValid() const;
+    // Warns through logger, the caller's context, when there is nothing to work on.
+    bool checkValid(const ZvMessageLogger &logger) const;
 
     void write(const ZvChar *data, int len);
     void write(ZvLatin1String data);

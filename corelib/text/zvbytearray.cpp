@@ -876,20 +876,13 @@ ZvByteArray &ZvByteArray::setNum(zvulonglong n, int base)
     return *this;
 }
 
-ZvByteArray &ZvByteArray::setNum(int n, int base)
-{
-    return base == 10 ? setNum(zvlonglong(n), base) : setNum(zvulonglong(uint(n)), base);
-}
-
-ZvByteArray &ZvByteArray::setNum(uint n, int base)
-{
-    return setNum(zvulonglong(n), base);
-}
-
 ZvByteArray ZvByteArray::number(int n, int base)
 {
     ZvByteArray s;
-    s.setNum(n, base);
+    if (base == 10)
+        s.setNum(zvlonglong(n), base);
+    else
+        s.setNum(zvulonglong(uint(n)), base);
     return s;
 }
 

@@ -141,12 +141,16 @@ public:
     double toDouble(bool *ok = nullptr) const;
     float toFloat(bool *ok = nullptr) const;
 
-    ZvByteArray &setNum(int n, int base = 10);
-    ZvByteArray &setNum(uint n, int base = 10);
+    // Integers are written at 64 bits: a negative number in a base other than 10
+    // gives its 64-bit two's-complement pattern. The int and uint forms only pick
+    // the signed or unsigned 64-bit form for a plain argument.
     ZvByteArray &setNum(zvlonglong n, int base = 10);
     ZvByteArray &setNum(zvulonglong n, int base = 10);
+    ZvByteArray &setNum(int n, int base = 10) { return setNum(zvlonglong(n), base); }
+    ZvByteArray &setNum(uint n, int base = 10) { return setNum(zvulonglong(n), base); }
     // format 'e', 'f' or 'g' (upper case for capitals, other letters act as 'f').
     ZvByteArray &setNum(double n, char format = 'g', int precision = 6);
+    // Unlike setNum, an int in a base other than 10 is written as its 32-bit pattern.
     static ZvByteArray number(int n, int base = 10);
     static ZvByteArray number(uint n, int base = 10);
     static ZvByteArray number(zvlonglong n, int base = 10);

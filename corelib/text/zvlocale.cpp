@@ -380,16 +380,21 @@ ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, Zv
 {
     if (precision != FloatingPointShortest && precision < 0)
         precision = 6;
+    else if (precision > MaxFloatPrecision)
+        precision = MaxFloatPrecision;
     if (width < 0)
         width = 0;
 
+    // The digits come from at most 999 places; the layout adds the zeros
+    // beyond them.
+    const int scratchPrecision = std::min(precision, 999);
     int bufSize = 1;
     if (precision == FloatingPointShortest)
         bufSize += 17;
     else if (form == DFDecimal)
-        bufSize += precision + ((d > 524288 || d < -524288) ? 309 : 6);
+        bufSize += scratchPrecision + ((d > 524288 || d < -524288) ? 309 : 6);
     else
-        bufSize += (precision > 2 ? precision : 2) + 1;
+        bufSize += (scratchPrecision > 2 ? scratchPrecision : 2) + 1;
 
     ZvVarLengthArray<char, 256> buf(bufSize);
     bool negative = false;
@@ -403,8 +408,10 @@ ZvString ZvLocaleData::doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, Zv
     } else {
         // One block with room for the zeros, point, separators, exponent and
         // sign that the layout adds, so that it never reallocates.
-        const int room = length + (decpt < 0 ? -decpt : decpt) + (precision > 0 ? precision : 17) + 16
-            + (width > length ? width : 0);
+        // The width counts only when it stays far from the size limit; a
+        // wider field grows the text when it is padded.
+        const int layoutRoom = length + (decpt < 0 ? -decpt : decpt) + (precision > 0 ? precision : 17) + 16;
+        const int room = layoutRoom + (width > length && width < INT_MAX / 2 - layoutRoom ? width : 0);
         ZvString digits(room, Vela::Uninitialized);
         ZvChar *units = digits.data();
         const ushort shift = ushort(zero.unicode() - '0');
@@ -533,6 +540,7 @@ ZvString finishInteger(ZvString numStr, ZvChar zero, ZvChar group, ZvChar plus, 
 ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, zvlonglong n,
                                         int precision, int base, int width, unsigned flags)
 {
+    ZV_ASSERT(base >= 2 && base <= 36);
     if (precision == -1 && flags == NoFlags && base == 10) {
         // The common plain decimal: digits and sign in one block.
         ushort buff[66];
@@ -566,7 +574,13 @@ ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, 
 ZvString ZvLocaleData::unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, zvulonglong n,
                                            int precision, int base, int width, unsigned flags)
 {
+    ZV_ASSERT(base >= 2 && base <= 36);
     const ZvChar padChar = base == 10 ? zero : ZvChar('0');
+    if (n == 0) {
+        // 0 is the single padding character: no base prefix and no sign (as
+        // C's printf has it); zero padding and the precision still apply.
+        flags &= ~unsigned(ShowBasePrefix | PlusBeforePositive | SpaceBeforePositive);
+    }
     ZvString numStr = n ? zvulltoa(n, base, zero) : ZvString(padChar);
     if (precision == -1 && flags == NoFlags)
         return numStr;

@@ -61,6 +61,12 @@ public:
     };
     // Precision standing for the shortest text that reads back exactly.
     enum { FloatingPointShortest = -128 };
+    // Floating-point precisions above this count as this. Past the first 999
+    // digits the formatter writes only padding zeros, so the text stays
+    // exact; a million decimals is far beyond any use, and it keeps the
+    // sizes below from overflowing (a precision near INT_MAX would ask for a
+    // text of more than 2^31 units).
+    enum { MaxFloatPrecision = 1000000 };
 
     typedef ZvVarLengthArray<char, 256> CharBuff;
 
@@ -79,7 +85,7 @@ public:
     ZvString unsLongLongToString(zvulonglong n, int precision = -1, int base = 10, int width = -1,
                                  unsigned flags = NoFlags) const;
 
-    // The same with the characters given.
+    // The same with the characters given. The integer forms take bases 2 to 36.
     static ZvString doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, ZvChar exponential,
                                    ZvChar group, ZvChar decimal, double d, int precision, FloatForm form,
                                    int width, unsigned flags);

@@ -360,7 +360,9 @@ public:
     // ---- numbers (zvstringnumber.cpp) ----
     // C locale only: ASCII digits, '.', no group separators written or read.
     // Bases other than 10 show negative numbers as their 64-bit two's
-    // complement, also for int.
+    // complement, also for int. Bases run from 2 to 36. Floating-point
+    // precisions above 1,000,000 count as 1,000,000 (past 999 places only
+    // zeros follow); the same holds for asprintf and arg.
 
     static ZvString number(int n, int base = 10);
     static ZvString number(long long n, int base = 10);

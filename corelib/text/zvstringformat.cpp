@@ -277,7 +277,8 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
             if (lengthMod == LongLength) {
                 const ushort *buf = va_arg(ap, const ushort *);
                 const ushort *ch = buf;
-                while (ch && *ch && (precision < 0 || ch - buf < precision))
+                // The bound first: the unit at the precision may lie past the buffer.
+                while (ch && (precision < 0 || ch - buf < precision) && *ch)
                     ++ch;
                 if (ch != buf)
                     subst.setUtf16(buf, int(ch - buf));
@@ -291,9 +292,16 @@ ZvString ZvString::vasprintf(const char *cformat, va_list ap)
             ++c;
             break;
         case 'p': {
-            void *arg = va_arg(ap, void *);
-            flags |= ZvLocaleData::ShowBasePrefix;
-            subst = c_locale->unsLongLongToString(zvulonglong(zvuintptr(arg)), precision, 16, width, flags);
+            const zvulonglong value = zvulonglong(zvuintptr(va_arg(ap, void *)));
+            if (value) {
+                flags |= ZvLocaleData::ShowBasePrefix;
+                subst = c_locale->unsLongLongToString(value, precision, 16, width, flags);
+            } else {
+                // The unsigned formatter writes 0 without a prefix; a null
+                // pointer still reads "0x0".
+                subst = ZvLatin1String("0x")
+                    + c_locale->unsLongLongToString(0, precision, 16, width < 2 ? -1 : width - 2, flags);
+            }
             ++c;
             break;
         }
@@ -402,9 +410,16 @@ PlaceholderScan scanPlaceholders(ZvStringView s) noexcept
     return scan;
 }
 
+// The padded width of a field: INT_MIN has no magnitude in int and counts
+// as -INT_MAX (a field that no string can hold either way).
+int fieldWidthMagnitude(int fieldWidth) noexcept
+{
+    return fieldWidth == INT_MIN ? INT_MAX : std::abs(fieldWidth);
+}
+
 ZvChar *writePadded(ZvChar *out, ZvStringView text, int fieldWidth, ZvChar fill)
 {
-    const int width = std::abs(fieldWidth);
+    const int width = fieldWidthMagnitude(fieldWidth);
     const int padding = width - text.length();
     if (fieldWidth > 0 && padding > 0) {
         std::fill(out, out + padding, fill);
@@ -425,7 +440,7 @@ ZvChar *writePadded(ZvChar *out, ZvStringView text, int fieldWidth, ZvChar fill)
 ZvString replacePlaceholders(ZvStringView format, const PlaceholderScan &scan, int fieldWidth, ZvStringView arg,
                              ZvStringView localeArg, ZvChar fill)
 {
-    const int width = std::abs(fieldWidth);
+    const int width = fieldWidthMagnitude(fieldWidth);
     const int plainCount = scan.occurrences - scan.localeOccurrences;
     const zvsizetype resultLength = format.size() - scan.totalLength
         + zvsizetype(plainCount) * std::max<zvsizetype>(width, arg.size())
@@ -459,20 +474,21 @@ ZvString replacePlaceholders(ZvStringView format, const PlaceholderScan &scan, i
     return result;
 }
 
-void warnTextArgMissing(const ZvString &format, ZvStringView a)
+// The warning helpers take the logger of the public function that calls them,
+// so the message names that function and its place, not the helper.
+void warnTextArgMissing(const ZvMessageLogger &logger, const ZvString &format, ZvStringView a)
 {
     const ZvString text = ZvString::asprintf("ZvString::arg: Argument missing: %ls, %ls", format.utf16(),
                                              ZvString(a.data(), a.length()).utf16());
-    zvWarning("%s", text.toUtf8().constData());
+    logger.warning("%s", text.toUtf8().constData());
 }
 
 // The integer warning goes through the debug stream: the text, the format
 // quoted with escapes, a comma and the number, blank-separated.
 template <typename Integer>
-void warnNumberArgMissing(const ZvString &format, Integer number)
+void warnNumberArgMissing(const ZvMessageLogger &logger, const ZvString &format, Integer number)
 {
-    ZvMessageLogger(ZV_MESSAGELOGCONTEXT).warning()
-        << "ZvString::arg: Argument missing:" << format << "," << number;
+    logger.warning() << "ZvString::arg: Argument missing:" << format << "," << number;
 }
 
 const ZvLocaleData *defaultLocaleData(unsigned *numberOptions)
@@ -495,7 +511,7 @@ ZvString ZvString::arg(ZvStringView a, int fieldWidth, ZvChar fillChar) const
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnTextArgMissing(*this, a);
+        warnTextArgMissing(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), *this, a);
         return *this;
     }
     return replacePlaceholders(*this, scan, fieldWidth, a, a, fillChar);
@@ -515,7 +531,7 @@ ZvString ZvString::arg(long long a, int fieldWidth, int base, ZvChar fillChar) c
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnNumberArgMissing(*this, a);
+        warnNumberArgMissing(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), *this, a);
         return *this;
     }
 
@@ -536,7 +552,7 @@ ZvString ZvString::arg(unsigned long long a, int fieldWidth, int base, ZvChar fi
 {
     const PlaceholderScan scan = scanPlaceholders(*this);
     if (scan.occurrences == 0) {
-        warnNumberArgMissing(*this, a);
+        warnNumberArgMissing(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), *this, a);
         return *this;
     }
 
@@ -673,7 +689,7 @@ void splitFormat(const Format &format, ZvVarLengthArray<Part, 32> &parts)
 }
 
 template <typename Format>
-ZvString argToZvStringImpl(const Format &format, size_t n, const ArgBase **args)
+ZvString argToZvStringImpl(const ZvMessageLogger &logger, const Format &format, size_t n, const ArgBase **args)
 {
     ZvVarLengthArray<Part, 32> parts;
     splitFormat(format, parts);
@@ -693,7 +709,7 @@ ZvString argToZvStringImpl(const Format &format, size_t n, const ArgBase **args)
             : ZvString::fromLatin1(static_cast<const char *>(format.ptr(0, format.size())), int(format.size()));
         const ZvString text = ZvString::asprintf("ZvString::arg: %d argument(s) missing in %ls",
                                                  int(n - size_t(numbers.size())), f.utf16());
-        zvWarning("%s", text.toUtf8().constData());
+        logger.warning("%s", text.toUtf8().constData());
     }
 
     zvsizetype total = 0;
@@ -738,12 +754,12 @@ namespace VelaPrivate {
 
 ZvString argToZvString(ZvStringView format, size_t n, const ArgBase **args)
 {
-    return argToZvStringImpl(Utf16Format{ format }, n, args);
+    return argToZvStringImpl(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), Utf16Format{ format }, n, args);
 }
 
 ZvString argToZvString(ZvLatin1String format, size_t n, const ArgBase **args)
 {
-    return argToZvStringImpl(Latin1Format{ format }, n, args);
+    return argToZvStringImpl(ZvMessageLogger(ZV_MESSAGELOGCONTEXT), Latin1Format{ format }, n, args);
 }
 
 } // namespace VelaPrivate

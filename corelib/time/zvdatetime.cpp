@@ -2,6 +2,7 @@
 
 #include "global/zvlogging.h"
 #include "io/zvdebug.h"
+#include "zvcalendarmath_p.h"
 #include "zvdatetime_p.h"
 #include "zvgregoriancalendar_p.h"
 
@@ -16,17 +17,6 @@ constexpr zvint64 MSECS_PER_DAY = 86400000;
 // 2037-12-31 23:59:59 UTC, the last second of the 32-bit time range.
 constexpr zvint64 TIME_T_MAX_MSECS = 2145916799000LL;
 
-inline zvint64 floorDiv(zvint64 a, zvint64 b) noexcept
-{
-    return (a - (a < 0 ? b - 1 : 0)) / b;
-}
-
-inline zvint64 floorMod(zvint64 a, zvint64 b) noexcept
-{
-    const zvint64 r = a % b;
-    return r < 0 ? r + b : r;
-}
-
 // Extreme counts would overflow in the offset arithmetic; they saturate
 // instead, which leaves them far outside any reading the checks accept.
 inline zvint64 addSaturated(zvint64 a, zvint64 b) noexcept
@@ -34,6 +24,14 @@ inline zvint64 addSaturated(zvint64 a, zvint64 b) noexcept
     zvint64 r;
     if (__builtin_add_overflow(a, b, &r))
         return b < 0 ? LLONG_MIN : LLONG_MAX;
+    return r;
+}
+
+inline zvint64 subtractSaturated(zvint64 a, zvint64 b) noexcept
+{
+    zvint64 r;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? LLONG_MAX : LLONG_MIN;
     return r;
 }
 
@@ -48,11 +46,12 @@ inline bool countFromParts(zvint64 jd, zvint64 msecsOfDay, zvint64 *count) noexc
 
 inline void splitCount(zvint64 msecs, ZvDate *date, ZvTime *time) noexcept
 {
-    const zvint64 days = floorDiv(msecs, MSECS_PER_DAY);
+    // days * MSECS_PER_DAY can leave the count at its lower end: the time of
+    // day comes from the remainder instead.
     if (date)
-        *date = ZvDate::fromJulianDay(days + JULIAN_DAY_FOR_EPOCH);
+        *date = ZvDate::fromJulianDay(zvFloorDiv(msecs, MSECS_PER_DAY) + JULIAN_DAY_FOR_EPOCH);
     if (time)
-        *time = ZvTime::fromMSecsSinceStartOfDay(int(msecs - days * MSECS_PER_DAY));
+        *time = ZvTime::fromMSecsSinceStartOfDay(int(zvFloorMod(msecs, MSECS_PER_DAY)));
 }
 
 inline ZvString localAbbreviation(const char *name)
@@ -328,12 +327,15 @@ void ZvDateTimePrivate::checkValidity(ZvDateTime &dt)
     const zvuint32 st = status(dt);
     switch (spec(st)) {
     case Vela::UTC:
-    case Vela::FixedOffset:
-        if ((st & (DateIsValid | TimeIsValid)) == (DateIsValid | TimeIsValid))
-            setStatus(dt, st | DateTimeIsValid);
-        else
-            setStatus(dt, st & ~zvuint32(DateTimeIsValid));
+    case Vela::FixedOffset: {
+        // At a fixed offset the instant must fit the count too.
+        zvint64 instant;
+        const bool valid = (st & (DateIsValid | TimeIsValid)) == (DateIsValid | TimeIsValid)
+            && (isShort(dt)
+                || !__builtin_sub_overflow(count(dt), zvint64(longData(dt)->offsetFromUtc) * 1000, &instant));
+        setStatus(dt, valid ? (st | DateTimeIsValid) : (st & ~zvuint32(DateTimeIsValid)));
         break;
+    }
     case Vela::TimeZone:
     case Vela::LocalTime:
         refreshLocalTime(dt);
@@ -526,7 +528,7 @@ zvint64 ZvDateTimePrivate::localToEpochMSecs(zvint64 localMsecs, DaylightHint &d
         if (localTime)
             *localTime = outTime;
         zvint64 utc;
-        if (!countFromParts(floorDiv(r, MSECS_PER_DAY) + diff + JULIAN_DAY_FOR_EPOCH, floorMod(r, MSECS_PER_DAY),
+        if (!countFromParts(zvFloorDiv(r, MSECS_PER_DAY) + diff + JULIAN_DAY_FOR_EPOCH, zvFloorMod(r, MSECS_PER_DAY),
                             &utc)) {
             utc = diff < 0 ? LLONG_MIN : LLONG_MAX;
         }
@@ -710,7 +712,8 @@ zvint64 ZvDateTime::msecsTo(const ZvDateTime &other) const
 {
     if (!isValid() || !other.isValid())
         return 0;
-    return other.toMSecsSinceEpoch() - toMSecsSinceEpoch();
+    // The distance between the two ends of the count does not fit: saturate.
+    return subtractSaturated(other.toMSecsSinceEpoch(), toMSecsSinceEpoch());
 }
 
 ZvDateTime ZvDateTime::toTimeSpec(Vela::TimeSpec spec) const

@@ -1,15 +1,10 @@
 #include "zvgregoriancalendar_p.h"
 
-namespace {
+#include "zvcalendarmath_p.h"
+#include "zvdatetime.h"
 
-// Floor division: the calendar arithmetic below must round toward minus
+// The arithmetic below uses floor division: it must round toward minus
 // infinity for dates before the epoch of the day count.
-inline zvint64 floorDiv(zvint64 a, zvint64 b) noexcept
-{
-    return (a - (a < 0 ? b - 1 : 0)) / b;
-}
-
-} // namespace
 
 ZvGregorianCalendar::ZvGregorianCalendar() : ZvRomanCalendar(ZvString::fromLatin1("Gregorian"), 0)
 {
@@ -76,23 +71,27 @@ bool ZvGregorianCalendar::julianFromParts(int year, int month, int day, zvint64 
     const int a = month < 3 ? 1 : 0;
     const zvint64 Y = y + 4800 - a;
     const int M = month + 12 * a - 3;
-    *jd = day + floorDiv(153 * M + 2, 5) - 32045 + 365 * Y + floorDiv(Y, 4) - floorDiv(Y, 100)
-        + floorDiv(Y, 400);
+    *jd = day + zvFloorDiv(153 * M + 2, 5) - 32045 + 365 * Y + zvFloorDiv(Y, 4) - zvFloorDiv(Y, 100)
+        + zvFloorDiv(Y, 400);
     return true;
 }
 
 ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulian(zvint64 jd) noexcept
 {
+    // Beyond the dates' range the year leaves int and the terms below leave
+    // 64 bits: no parts rather than wrong ones.
+    if (jd < ZvDate::minJd() || jd > ZvDate::maxJd())
+        return ZvCalendar::DateParts();
     const zvint64 A = jd + 32044;
-    const zvint64 B = floorDiv(4 * A + 3, 146097);
-    const int C = int(A - floorDiv(146097 * B, 4));
-    const int D = int(floorDiv(4 * C + 3, 1461));
-    const int E = C - int(floorDiv(1461 * zvint64(D), 4));
-    const int M = int(floorDiv(5 * E + 2, 153));
+    const zvint64 B = zvFloorDiv(4 * A + 3, 146097);
+    const int C = int(A - zvFloorDiv(146097 * B, 4));
+    const int D = int(zvFloorDiv(4 * C + 3, 1461));
+    const int E = C - int(zvFloorDiv(1461 * zvint64(D), 4));
+    const int M = int(zvFloorDiv(5 * E + 2, 153));
 
-    const int day = E - int(floorDiv(153 * M + 2, 5)) + 1;
-    const int month = M + 3 - 12 * int(floorDiv(M, 10));
-    int year = int(100 * B + D - 4800 + floorDiv(M, 10));
+    const int day = E - int(zvFloorDiv(153 * M + 2, 5)) + 1;
+    const int month = M + 3 - 12 * int(zvFloorDiv(M, 10));
+    int year = int(100 * B + D - 4800 + zvFloorDiv(M, 10));
     if (year <= 0)
         --year;
     return ZvCalendar::DateParts(year, month, day);

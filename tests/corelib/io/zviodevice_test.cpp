@@ -1,6 +1,8 @@
 #include "io/zviodevice.h"
 #include "io/zviodevice_p.h"
 
+#include "../global/messagecontexttestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -713,3 +715,35 @@ TEST(ZvIODeviceTest, MisuseWarnings)
         EXPECT_TRUE(device.openMode() == c.mode);
     }
 }
+
+namespace {
+
+TEST(ZvIODeviceDeathTest, MisuseWarningsNameThePublicFunction)
+{
+    struct Case
+    {
+        bool sequential;
+        ZvIODevice::OpenMode mode;
+        std::function<void(FakeDevice &)> action;
+        const char *function;
+    };
+    const Case cases[] = {
+        { false, ZvIODevice::NotOpen, [](FakeDevice &d) { char c; (void)d.read(&c, 1); }, "ZvIODevice::read" },
+        { false, ZvIODevice::ReadOnly, [](FakeDevice &d) { (void)d.write("ab", 2); }, "ZvIODevice::write" },
+        { false, ZvIODevice::ReadOnly, [](FakeDevice &d) { (void)d.readLine(-1); }, "ZvIODevice::readLine" },
+        { true, ZvIODevice::ReadOnly, [](FakeDevice &d) { (void)d.seek(1); }, "ZvIODevice::seek" },
+        { false, ZvIODevice::NotOpen, [](FakeDevice &d) { d.setTextModeEnabled(true); },
+          "ZvIODevice::setTextModeEnabled" },
+    };
+    for (const Case &c : cases) {
+        const auto raise = [&c] {
+            FakeDevice device("ab\n", c.sequential);
+            if (c.mode.toInt() != 0)
+                device.open(c.mode);
+            c.action(device);
+        };
+        MessageContextTest::expectRaisedBy(raise, c.function, "corelib/io/zviodevice.cpp");
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "io/zvbuffer.h"
 #include "io/zvfile.h"
 
+#include "../global/messagecontexttestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -286,6 +288,29 @@ TEST(ZvTextStream, WithoutDeviceOnlyWarns)
     for (int i = 0; i < 8; ++i)
         expected += "ZvTextStream: No device\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+}
+
+TEST(ZvTextStreamDeathTest, NoDeviceWarningNamesThePublicFunction)
+{
+    struct Case
+    {
+        std::function<void(ZvTextStream &)> action;
+        const char *function;
+    };
+    const Case cases[] = {
+        // The clean-up keeps the return type of this operator name.
+        { [](ZvTextStream &s) { s << 1; }, "ZvTextStream& ZvTextStream::operator<<" },
+        { [](ZvTextStream &s) { (void)s.atEnd(); }, "ZvTextStream::atEnd" },
+        { [](ZvTextStream &s) { (void)s.readAll(); }, "ZvTextStream::readAll" },
+        { [](ZvTextStream &s) { (void)s.readLineInto(nullptr); }, "ZvTextStream::readLineInto" },
+    };
+    for (const Case &c : cases) {
+        const auto raise = [&c] {
+            ZvTextStream s;
+            c.action(s);
+        };
+        MessageContextTest::expectRaisedBy(raise, c.function, "corelib/serialization/zvtextstream.cpp");
+    }
 }
 
 class TextFileTest : public ::testing::Test

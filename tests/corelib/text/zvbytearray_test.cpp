@@ -760,7 +760,12 @@ TEST(ZvByteArrayTest, SetNumAndNumber)
     EXPECT_EQ(ba.setNum(zvlonglong(-255), 16), "ffffffffffffff01");
     EXPECT_EQ(ba.setNum(zvlonglong(-255), 10), "-255");
     EXPECT_EQ(ba.setNum(zvulonglong(255), 2), "11111111");
-    EXPECT_EQ(ba.setNum(-1, 16), "ffffffff");
+    // A plain int goes through the 64-bit form; only number(int) keeps 32 bits.
+    EXPECT_EQ(ba.setNum(-255, 16), "ffffffffffffff01");
+    EXPECT_EQ(ba.setNum(-255, 10), "-255");
+    EXPECT_EQ(ba.setNum(-1, 16), "ffffffffffffffff");
+    EXPECT_EQ(ba.setNum(INT_MIN, 10), "-2147483648");
+    EXPECT_EQ(ba.setNum(4294967295u, 16), "ffffffff");
 
     struct Case
     {
@@ -769,6 +774,8 @@ TEST(ZvByteArrayTest, SetNumAndNumber)
     };
     const Case cases[] = {
         { ZvByteArray::number(-1, 16), "ffffffff" },
+        { ZvByteArray::number(-255, 16), "ffffff01" },
+        { ZvByteArray::number(INT_MIN, 10), "-2147483648" },
         { ZvByteArray::number(-255), "-255" },
         { ZvByteArray::number(0), "0" },
         { ZvByteArray::number(0, 36), "0" },

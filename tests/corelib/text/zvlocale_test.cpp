@@ -169,7 +169,14 @@ TEST(ZvLocaleTest, UnsLongLongToString)
     };
     const Case cases[] = {
         { 0, -1, 10, -1, 0, "0" },
-        { 0, -1, 16, -1, L::ShowBasePrefix, "0x0" },
+        // 0 is the single padding character: no prefix, no sign.
+        { 0, -1, 16, -1, L::ShowBasePrefix, "0" },
+        { 0, -1, 8, -1, L::ShowBasePrefix, "0" },
+        { 0, -1, 10, -1, L::PlusBeforePositive, "0" },
+        { 0, -1, 8, -1, L::SpaceBeforePositive, "0" },
+        { 0, -1, 16, 5, L::ZeroPad | L::ShowBasePrefix, "00000" },
+        { 0, -1, 10, 5, L::ZeroPad | L::PlusBeforePositive, "00000" },
+        { 0, 3, 16, -1, L::ShowBasePrefix, "000" },
         { 0, 3, 10, -1, 0, "000" },
         { 0, -1, 10, 4, L::ZeroPad, "0000" },
         { ~0ULL, -1, 10, -1, 0, "18446744073709551615" },

@@ -1,11 +1,15 @@
 #include "text/zvstring.h"
 
+#include "../global/messagecontexttestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -89,6 +93,63 @@ TEST(ZvStringFormatTest, AsprintfIntegers)
     EXPECT_EQ(utf8(ZvString::asprintf("%Ld,%d", 9)), "0,9");
 }
 
+// Where the formatter's rules and C's printf agree, the texts are the same.
+// (They differ for '+' and ' ' on non-zero unsigned numbers, which the
+// formatter signs, for the prefix of "%#X", which stays "0x", and for a
+// precision of 0 with the value 0.)
+TEST(ZvStringFormatTest, AsprintfAgreesWithTheCLibrary)
+{
+    const char *const integerFormats[] = {
+        "%u",   "%x",    "%X",    "%o",    "%#x",   "%#o",   "%05u",  "%#05x", "%#08o", "%#.3x",
+        "%#.3o", "%.3u", "%5u",   "%-5u|", "%+u",   "% u",   "% o",   "%+x",   "%+05u", "%#-6x|",
+    };
+    for (const char *format : integerFormats) {
+        for (unsigned value : { 0u, 1u, 8u, 255u, UINT_MAX }) {
+            if (value != 0 && (std::strchr(format, '+') || std::strchr(format, ' ')))
+                continue; // the formatter signs unsigned numbers; C does not
+            SCOPED_TRACE(testing::Message() << format << " of " << value);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, format, value);
+            EXPECT_EQ(utf8(ZvString::asprintf(format, value)), expected);
+        }
+    }
+    const char *const signedFormats[] = { "%d", "%+d", "% d", "%05d", "%+05d", "%-5d|", "%.3d", "%+.3d" };
+    for (const char *format : signedFormats) {
+        for (int value : { 0, 7, -7, INT_MIN, INT_MAX }) {
+            SCOPED_TRACE(testing::Message() << format << " of " << value);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, format, value);
+            EXPECT_EQ(utf8(ZvString::asprintf(format, value)), expected);
+        }
+    }
+    // Past 999 places the digits are zeros: exact, as C writes them.
+    const char *const doubleFormats[] = { "%.2f", "%08.3f", "%+.1e", "%.1500f", "%.1200e" };
+    for (const char *format : doubleFormats) {
+        for (double value : { 0.1, 1.5, -2.25, 1e300 }) {
+            SCOPED_TRACE(testing::Message() << format << " of " << value);
+            std::string expected(2048, '\0');
+            expected.resize(size_t(std::snprintf(expected.data(), expected.size(), format, value)));
+            EXPECT_EQ(utf8(ZvString::asprintf(format, value)), expected);
+        }
+    }
+}
+
+TEST(ZvStringFormatTest, AsprintfAtExtremePrecisions)
+{
+    // The precision is bounded at 1,000,000 decimals.
+    const std::string huge = utf8(ZvString::asprintf("%.2147483646f", 1.5));
+    EXPECT_EQ(huge, "1.5" + std::string(999999, '0'));
+    EXPECT_EQ(utf8(ZvString::asprintf("%.*f|", INT_MAX, 1.5)), "1.5" + std::string(999999, '0') + "|");
+    EXPECT_EQ(utf8(ZvString::asprintf("%.2147483646g", 1.5)), "1.5");
+    EXPECT_EQ(utf8(ZvString::asprintf("%.1000000f", 1.5)), huge);
+
+    // "%.Nls" stops at N units without looking at the unit after them.
+    const std::unique_ptr<ushort[]> two(new ushort[2]{ 'a', 'b' });
+    EXPECT_EQ(utf8(ZvString::asprintf("%.2ls", two.get())), "ab");
+    EXPECT_EQ(utf8(ZvString::asprintf("%.1ls", two.get())), "a");
+    EXPECT_EQ(utf8(ZvString::asprintf("[%.0ls]", two.get())), "[]");
+}
+
 TEST(ZvStringFormatTest, AsprintfDoubles)
 {
     EXPECT_EQ(utf8(ZvString::asprintf("%f %e %g", 1.5, 1.5, 1.5)), "1.500000 1.500000e+00 1.5");
@@ -135,6 +196,8 @@ TEST(ZvStringFormatTest, AsprintfPointersAndCounts)
     std::snprintf(expected, sizeof expected, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
     EXPECT_EQ(utf8(ZvString::asprintf("%p", p)), expected);
     EXPECT_EQ(utf8(ZvString::asprintf("%p", static_cast<void *>(nullptr))), "0x0");
+    EXPECT_EQ(utf8(ZvString::asprintf("[%5p|%05p]", static_cast<void *>(nullptr), static_cast<void *>(nullptr))),
+              "[  0x0|0x000]");
 
     int n = -1;
     EXPECT_EQ(utf8(ZvString::asprintf("ab\xc3\xa9%n!", &n)), "ab\xc3\xa9!");
@@ -330,6 +393,57 @@ TEST(ZvStringFormatTest, MultiArgSurplusArgumentsWarn)
     const std::string err = stderrOf([&] { result = multiArg(ZvString::fromLatin1("%1"), { "first", "second" }); });
     EXPECT_EQ(utf8(result), "first");
     EXPECT_EQ(err, "ZvString::arg: 1 argument(s) missing in %1\n");
+}
+
+TEST(ZvStringFormatDeathTest, MissingArgumentWarningsNameThePublicFunction)
+{
+    const ZvString abc = ZvString::fromLatin1("abc");
+    struct Case
+    {
+        std::function<void()> raise;
+        const char *function;
+    };
+    const Case cases[] = {
+        { [&] { (void)abc.arg(ZvString::fromLatin1("x")); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(ZvChar('x')); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(5); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(5u); }, "ZvString::arg" },
+        { [&] { (void)abc.arg(2.5); }, "ZvString::arg" },
+        { [] { (void)multiArg(ZvString::fromLatin1("%1"), { "a", "b" }); }, "VelaPrivate::argToZvString" },
+        { [] {
+             const VelaPrivate::ZvLatin1StringArg a(ZvLatin1String("a"));
+             const VelaPrivate::ArgBase *args[] = { &a, &a };
+             (void)VelaPrivate::argToZvString(ZvLatin1String("%1"), 2, args);
+         },
+          "VelaPrivate::argToZvString" },
+    };
+    for (const Case &c : cases)
+        MessageContextTest::expectRaisedBy(c.raise, c.function, "corelib/text/zvstringformat.cpp");
+}
+
+TEST(ZvStringFormatDeathTest, ExtremeArgArguments)
+{
+    const ZvString one = ZvString::fromLatin1("%1");
+    // INT_MIN has no magnitude of its own: the field is as wide as for
+    // -INT_MAX, which no string can hold.
+    EXPECT_DEATH((void)one.arg(ZvString::fromLatin1("x"), INT_MIN), "Out of memory");
+    EXPECT_DEATH((void)one.arg(ZvString::fromLatin1("x"), -INT_MAX), "Out of memory");
+    EXPECT_DEATH((void)one.arg(5, INT_MIN), "Out of memory");
+    EXPECT_DEATH((void)one.arg(2.5, INT_MIN), "Out of memory");
+
+    const char *assertion = "ASSERT: \"base >= 2 && base <= 36\"";
+    for (int base : { -1, 0, 1, 37 }) {
+        SCOPED_TRACE(base);
+        EXPECT_DEATH((void)one.arg(5, 0, base), assertion);
+        EXPECT_DEATH((void)one.arg(5ULL, 0, base), assertion);
+    }
+}
+
+TEST(ZvStringFormatTest, ArgAtExtremePrecisions)
+{
+    const ZvString one = ZvString::fromLatin1("%1");
+    EXPECT_EQ(utf8(one.arg(1.5, 0, 'f', INT_MAX)), "1.5" + std::string(999999, '0'));
+    EXPECT_EQ(utf8(one.arg(1.5, 0, 'g', INT_MAX)), "1.5");
 }
 
 TEST(ZvStringFormatDeathTest, MultiArgRejectsUtf8Arguments)

@@ -40,6 +40,31 @@ TEST(ZvStringNumberTest, IntegersToText)
     EXPECT_EQ(utf8(s), "fff");
 }
 
+TEST(ZvStringNumberDeathTest, BasesOutsideTwoToThirtySixAreRejected)
+{
+    const char *assertion = "ASSERT: \"base >= 2 && base <= 36\"";
+    for (int base : { INT_MIN, -1, 0, 1, 37 }) {
+        SCOPED_TRACE(base);
+        EXPECT_DEATH(ZvString::number(35, base), assertion);
+        EXPECT_DEATH(ZvString::number(35ULL, base), assertion);
+    }
+}
+
+// Past the bound the precision counts as 1,000,000: the text keeps its zeros
+// up to there instead of asking for more than a string can hold.
+TEST(ZvStringNumberTest, HugePrecisionsAreBounded)
+{
+    EXPECT_EQ(utf8(ZvString::number(1.5, 'g', INT_MAX)), "1.5");
+    EXPECT_EQ(utf8(ZvString::number(1.5, 'G', INT_MAX - 1)), "1.5");
+    for (int precision : { 1000000, 1000001, INT_MAX }) {
+        SCOPED_TRACE(precision);
+        const std::string f = utf8(ZvString::number(1.5, 'f', precision));
+        EXPECT_EQ(f, "1.5" + std::string(999999, '0'));
+        const std::string e = utf8(ZvString::number(-1.5, 'e', precision));
+        EXPECT_EQ(e, "-1.5" + std::string(999999, '0') + "e+00");
+    }
+}
+
 TEST(ZvStringNumberTest, DoublesToText)
 {
     struct Case

@@ -202,6 +202,15 @@ TEST(ZvGregorianCalendar, RoundTripsOverTheWholeRange)
     }
 }
 
+// Outside the dates' range the year would leave int and the terms 64 bits.
+TEST(ZvGregorianCalendar, DaysBeyondTheRangeHaveNoParts)
+{
+    for (zvint64 jd : { ZvDate::minJd() - 1, ZvDate::maxJd() + 1, zvint64(LLONG_MIN), zvint64(LLONG_MAX) }) {
+        SCOPED_TRACE(jd);
+        EXPECT_FALSE(ZvGregorianCalendar::partsFromJulian(jd).isValid());
+    }
+}
+
 TEST(ZvGregorianCalendar, YearOneFollowsMinusOne)
 {
     zvint64 last = 0, first = 0;

@@ -176,6 +176,66 @@ TEST(ZvDateTime, DatesBeyondTheCountAreInvalid)
     EXPECT_TRUE(fits.isValid());
 }
 
+// The lowest and highest counts still split into a date and a time; a
+// value whose parts or instant do not fit is invalid, never a wrong reading.
+TEST(ZvDateTime, EndsOfTheCount)
+{
+    const ZvDate firstDay = ZvDate::fromJulianDay(-106749550579LL);
+    ASSERT_EQ(ymd(firstDay), -2922750560517LL);
+    EXPECT_EQ(ZvDate(-292275056, 5, 17).toJulianDay(), firstDay.toJulianDay());
+    const ZvDate lastDay = ZvDate::fromJulianDay(106754431755LL);
+
+    const ZvDateTime start = ZvDate(-292275056, 5, 17).startOfDay(Vela::UTC);
+    ASSERT_TRUE(start.isValid());
+    EXPECT_EQ(start.date().toJulianDay(), firstDay.toJulianDay());
+    EXPECT_EQ(start.time().msecsSinceStartOfDay(), 0);
+    EXPECT_EQ(start.toMSecsSinceEpoch(), (firstDay.toJulianDay() - 2440588) * msecsPerDay);
+
+    const auto utcAt = [](zvint64 msecs) {
+        ZvDateTime v(ZvDate(1970, 1, 1), ZvTime(0, 0), Vela::UTC);
+        v.setMSecsSinceEpoch(msecs);
+        return v;
+    };
+    struct Case
+    {
+        zvint64 msecs;
+        zvint64 date;
+        ZvTime time;
+    };
+    const Case cases[] = {
+        { LLONG_MIN, -2922750560516LL, ZvTime(16, 47, 4, 192) },
+        { LLONG_MIN + 1, -2922750560516LL, ZvTime(16, 47, 4, 193) },
+        { LLONG_MIN + 86399999, -2922750560517LL, ZvTime(16, 47, 4, 191) },
+        { (firstDay.toJulianDay() - 2440588) * msecsPerDay - 1, -2922750560516LL, ZvTime(23, 59, 59, 999) },
+        { LLONG_MAX, 2922789940817LL, ZvTime(7, 12, 55, 807) },
+        { LLONG_MAX - 86399999, 2922789940816LL, ZvTime(7, 12, 55, 808) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.msecs);
+        const ZvDateTime v = utcAt(c.msecs);
+        ASSERT_TRUE(v.isValid());
+        EXPECT_EQ(ymd(v.date()), c.date);
+        EXPECT_EQ(v.time().msecsSinceStartOfDay(), c.time.msecsSinceStartOfDay());
+        EXPECT_EQ(v.toMSecsSinceEpoch(), c.msecs);
+    }
+    EXPECT_EQ(utcAt(LLONG_MAX).date().toJulianDay(), lastDay.toJulianDay());
+    EXPECT_EQ(utcAt(LLONG_MIN).msecsTo(utcAt(LLONG_MIN + 5)), 5);
+    // The distance between the ends does not fit: it saturates.
+    EXPECT_EQ(utcAt(LLONG_MIN).msecsTo(utcAt(LLONG_MAX)), LLONG_MAX);
+    EXPECT_EQ(utcAt(LLONG_MAX).msecsTo(utcAt(LLONG_MIN)), LLONG_MIN);
+
+    // A fixed offset whose instant would leave the count makes the value invalid.
+    // The first day starts 25,975,808 ms above the lowest count.
+    EXPECT_FALSE(ZvDateTime(firstDay, ZvTime(0, 0), Vela::FixedOffset, 14 * 3600).isValid());
+    EXPECT_FALSE(firstDay.startOfDay(Vela::FixedOffset, 14 * 3600).isValid());
+    EXPECT_TRUE(firstDay.startOfDay(Vela::FixedOffset, 7 * 3600).isValid());
+    const ZvDateTime west(firstDay, ZvTime(0, 0), Vela::FixedOffset, -3600);
+    ASSERT_TRUE(west.isValid());
+    EXPECT_EQ(west.toMSecsSinceEpoch(), start.toMSecsSinceEpoch() + 3600000);
+    EXPECT_FALSE(ZvDateTime(lastDay, ZvTime(7, 0), Vela::FixedOffset, -3600).isValid());
+    EXPECT_TRUE(ZvDateTime(lastDay, ZvTime(7, 0), Vela::FixedOffset, 3600).isValid());
+}
+
 TEST(ZvDate, StartOfDayInUtcAndFixedOffset)
 {
     const ZvDate day(2012, 12, 21);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -165,6 +166,16 @@ TEST_F(TimeZoneTest, DateTimeWriting)
     EXPECT_EQ(str(farFuture.toString(Vela::TextDateFormat)), "Mon Jan 1 00:00:00 12345 GMT");
     EXPECT_TRUE(ZvDateTime(ZvDate(-1, 6, 1), ZvTime(0, 0), Vela::UTC).toString(Vela::IsoDateFormat).isNull());
     EXPECT_TRUE(ZvDateTime().toString(Vela::TextDateFormat).isNull());
+
+    // The ends of the count.
+    EXPECT_EQ(str(ZvDate(-292275056, 5, 17).startOfDay(Vela::UTC).toString(Vela::TextDateFormat)),
+              "Mon May 17 00:00:00 -292275056 GMT");
+    ZvDateTime lowest(ZvDate(1970, 1, 1), ZvTime(0, 0), Vela::UTC);
+    lowest.setMSecsSinceEpoch(LLONG_MIN);
+    EXPECT_EQ(str(lowest.toString(Vela::TextDateFormat)), "Sun May 16 16:47:04 -292275056 GMT");
+    ZvDateTime highest(ZvDate(1970, 1, 1), ZvTime(0, 0), Vela::UTC);
+    highest.setMSecsSinceEpoch(LLONG_MAX);
+    EXPECT_EQ(str(highest.toString(Vela::TextDateFormat)), "Sun Aug 17 07:12:55 292278994 GMT");
 }
 
 TEST_F(TimeZoneTest, Abbreviations)
@@ -361,6 +372,13 @@ TEST_F(TimeZoneTest, TextDateTimeReading)
         { "Sat 19 13:45:00 2026 GMT", "invalid" },
         { "Dec 19 13:45:00 2026", "invalid" },
         { "Sat Dec 19 13:45:00", "invalid" },
+        // The first day whose start fits the count, and what lies before it.
+        { "Mon May 17 00:00:00 -292275056 GMT", "-292275056-05-17 00:00:00.000 spec=1 off=0" },
+        { "Mon May 17 07:12:00 -292275056 GMT+0712", "-292275056-05-17 07:12:00.000 spec=2 off=25920" },
+        { "Mon May 17 00:00:00 -292275056 GMT+1400", "invalid" },
+        { "Sun May 16 23:59:59 -292275056 GMT", "invalid" },
+        { "Sun Aug 17 07:12:55 292278994 GMT", "292278994-08-17 07:12:55.000 spec=1 off=0" },
+        { "Sun Aug 17 07:12:55 292278994 GMT-0100", "invalid" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
