@@ -247,12 +247,15 @@ bool ZvTemporaryFileEngine::remove()
     return true;
 }
 
+// An unnamed file lives only in its descriptor: a naming that fails keeps
+// it open (and unnamed), so the data survive for another rename or a name.
 bool ZvTemporaryFileEngine::rename(const ZvString &newName)
 {
     if (unnamedFile) {
-        const bool ok = materializeUnnamedFile(newName, DontOverwrite);
+        if (!materializeUnnamedFile(newName, DontOverwrite))
+            return false;
         reallyClose();
-        return ok;
+        return true;
     }
     reallyClose();
     return ZvFSFileEngine::rename(newName);
@@ -261,9 +264,10 @@ bool ZvTemporaryFileEngine::rename(const ZvString &newName)
 bool ZvTemporaryFileEngine::renameOverwrite(const ZvString &newName)
 {
     if (unnamedFile) {
-        const bool ok = materializeUnnamedFile(newName, Overwrite);
+        if (!materializeUnnamedFile(newName, Overwrite))
+            return false;
         reallyClose();
-        return ok;
+        return true;
     }
     reallyClose();
     return ZvFSFileEngine::renameOverwrite(newName);
@@ -332,17 +336,13 @@ bool ZvTemporaryFileEngine::materializeUnnamedFile(const ZvString &newName, Mate
             int ignored = 0;
             if (!linkFromTemplate(templateName, &ignored))
                 return false;
-            reallyClose();
             if (ZvFSFileEngine::renameOverwrite(newName)) {
                 setNamed(target);
                 return true;
             }
-            // Nothing refers to the stand-in name: take it away again, as
-            // the unnamed file would have vanished on its own.
-            ZvSystemError ignoredError;
-            ZvFileSystemEngine::removeFile(dtf()->fileEntry, ignoredError);
-            dtf()->fileEntry = ZvFileSystemEntry();
-            filePathIsTemplate = true;
+            // A file once linked cannot be linked again after its last name
+            // goes: it keeps the stand-in name (and stays open), so that a
+            // later rename or a removal still reaches it.
             return false;
         }
     }
