@@ -100,6 +100,27 @@ ZvByteArray ZvTemporaryFileName::generateNext()
     return path;
 }
 
+int ZvTemporaryFileName::createFile(zvuint32 mode, ZvByteArray *name, int *failure)
+{
+    *failure = 0;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const ZvByteArray candidate = generateNext();
+        int fd;
+        do {
+            fd = systemCalls().open(candidate.constData(), O_CLOEXEC | O_EXCL | O_CREAT | O_RDWR, mode_t(mode));
+        } while (fd == -1 && errno == EINTR);
+        if (fd != -1) {
+            *name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            *failure = errno;
+            return -1;
+        }
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------------------
 
 ZvTemporaryFileEngine::ZvTemporaryFileEngine(const ZvString *templateName) : templateName(*templateName) { }
@@ -181,26 +202,14 @@ bool ZvTemporaryFileEngine::open(ZvIODevice::OpenMode openMode)
     }
 
     if (!opened && failure == 0) {
-        int attempt = 0;
-        for (; attempt < maxAttempts; ++attempt) {
-            const ZvByteArray candidate = names.generateNext();
-            int fd;
-            do {
-                fd = systemCalls().open(candidate.constData(), O_CLOEXEC | O_EXCL | O_CREAT | O_RDWR,
-                                        mode_t(fileMode));
-            } while (fd == -1 && errno == EINTR);
-            if (fd != -1) {
-                d->fd = fd;
-                filePathIsTemplate = false;
-                unnamedFile = false;
-                d->fileEntry = ZvFileSystemEntry(candidate, ZvFileSystemEntry::FromNativePath());
-                opened = true;
-                break;
-            }
-            if (errno != EEXIST) {
-                failure = errno;
-                break;
-            }
+        ZvByteArray candidate;
+        const int fd = names.createFile(fileMode, &candidate, &failure);
+        if (fd != -1) {
+            d->fd = fd;
+            filePathIsTemplate = false;
+            unnamedFile = false;
+            d->fileEntry = ZvFileSystemEntry(candidate, ZvFileSystemEntry::FromNativePath());
+            opened = true;
         }
     }
 
