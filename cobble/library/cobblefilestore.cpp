@@ -6,7 +6,7 @@
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "io/zvfilesystemengine_p.h"
-#include "io/zvtemporaryfile.h"
+#include "io/zvreplacingwriter.h"
 #include "tools/zvhash.h"
 
 #include <sys/stat.h>
@@ -53,38 +53,6 @@ bool writeInPlace(const ZvString &fileName, ZvIODevice::OpenMode mode, bool exec
     }
     *errorText = file.errorString();
     return false;
-}
-
-// Writes a file beside the target and renames it over the target, so that
-// a failed write leaves the old contents whole.
-bool writeReplacing(const ZvString &target, bool existed, bool executable, const ZvByteArray &bytes,
-                    ZvString *errorText)
-{
-    ZvTemporaryFile temp(target + ZvLatin1String(".XXXXXX"));
-    if (!temp.open(ZvIODevice::WriteOnly)) {
-        *errorText = temp.errorString();
-        return false;
-    }
-    ZvFile::Permissions perms = existed ? ZvFile(target).permissions() : ZvFile::Permissions::fromInt(ZvFileSystemEngine::creationPermissions());
-    if (executable)
-        perms |= executeBits;
-    if (!temp.setPermissions(perms) || temp.write(bytes.constData(), bytes.size()) != bytes.size()
-        || !temp.flush()) {
-        *errorText = temp.errorString();
-        return false;
-    }
-    const ZvString tempName = temp.fileName(); // an unnamed file gets its name here
-    if (tempName.isEmpty()) {
-        *errorText = temp.errorString();
-        return false;
-    }
-    ZvSystemError error;
-    if (!ZvFileSystemEngine::renameOverwriteFile(ZvFileSystemEntry(tempName), ZvFileSystemEntry(target), error)) {
-        *errorText = error.toString();
-        return false; // the temporary file removes itself
-    }
-    temp.setAutoRemove(false);
-    return true;
 }
 
 } // namespace
@@ -200,19 +168,19 @@ bool CobbleFileStore::writeFile(int id, ZvIODevice::OpenMode mode, int flags, co
         }
     }
 
-    // Replace the file a link points to, not the link; anything that is not
-    // a regular file (a device, a pipe, a directory) is written as it is.
-    const ZvFileInfo info(fileName);
-    ZvString target = fileName;
-    if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty())
-            return writeInPlace(fileName, mode, executable, bytes, errorText);
+    // The replacing writer keeps a failed write from leaving the old contents
+    // short, replaces what a link points to, and writes in place what is not
+    // a regular file or cannot be replaced without changing what it is.
+    ZvReplacingWriter writer(fileName);
+    ZvFile::Permissions perms = ZvFile::Permissions::fromInt(ZvFileSystemEngine::creationPermissions());
+    writer.setNewFilePermissions(executable ? perms | executeBits : perms);
+    if (!writer.write(bytes)) {
+        *errorText = writer.errorString();
+        return false;
     }
-    const bool existed = info.exists();
-    // A file we may not write stays as it is, with the error the in-place
-    // open gives, although the directory would let us replace it.
-    if (existed && (!info.isFile() || !info.isWritable()))
-        return writeInPlace(fileName, mode, executable, bytes, errorText);
-    return writeReplacing(target, existed, executable, bytes, errorText);
+    if (executable) {
+        ZvFile file(fileName);
+        file.setPermissions(file.permissions() | executeBits);
+    }
+    return true;
 }

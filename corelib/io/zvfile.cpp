@@ -22,6 +22,28 @@ void warnAlreadyOpen(const char *function, const ZvString &name)
     zvWarning("ZvFile::%s: File (%ls) already open", function, name.utf16());
 }
 
+enum class ZvBlockCopy { Copied, ReadFailed, WriteFailed };
+
+// The block copy behind rename and copy: the rest of in goes to out and out's
+// buffer is written, so Copied means every byte reached out's file (a full
+// disk shows at the last flush as often as at a block). *total counts the
+// bytes read.
+ZvBlockCopy zvCopyBlocks(ZvFile &in, ZvFile &out, zvint64 *total)
+{
+    char block[copyBlockSize];
+    for (;;) {
+        const zvint64 bytes = in.read(block, sizeof(block));
+        if (bytes < 0)
+            return ZvBlockCopy::ReadFailed;
+        if (bytes == 0)
+            break;
+        *total += bytes;
+        if (out.write(block, bytes) != bytes)
+            return ZvBlockCopy::WriteFailed;
+    }
+    return out.flush() ? ZvBlockCopy::Copied : ZvBlockCopy::WriteFailed;
+}
+
 } // namespace
 
 ZvFilePrivate::ZvFilePrivate() = default;
@@ -256,35 +278,40 @@ bool ZvFile::rename(const ZvString &newName)
         return false;
     }
 
-    bool failed = false;
-    char block[copyBlockSize];
-    zvint64 bytes;
-    while ((bytes = read(block, sizeof(block))) > 0) {
-        if (bytes != out.write(block, bytes)) {
-            d->setError(RenameError, out.errorString());
-            failed = true;
-            break;
-        }
+    // The source goes only once the whole copy is in its file, closed; a
+    // failure removes the partial copy and keeps the source as it was.
+    zvint64 total = 0;
+    ZvString failure;
+    switch (zvCopyBlocks(*this, out, &total)) {
+    case ZvBlockCopy::ReadFailed:
+        failure = errorString();
+        break;
+    case ZvBlockCopy::WriteFailed:
+        failure = out.errorString();
+        break;
+    case ZvBlockCopy::Copied:
+        // A new file gets the creation mode; the moved file keeps its own.
+        out.setPermissions(permissions());
+        out.close();
+        if (out.error() != NoError)
+            failure = out.errorString();
+        break;
     }
-    if (bytes == -1) {
-        d->setError(RenameError, errorString());
-        failed = true;
-    }
-    if (!failed) {
-        if (!remove()) {
-            d->setError(RenameError, ZvString::fromLatin1("Cannot remove source file"));
-            failed = true;
-        }
-    }
-    if (failed) {
+    if (failure.isNull() && !remove())
+        failure = ZvString::fromLatin1("Cannot remove source file");
+    if (!failure.isNull()) {
+        // Closed first: remove skips the unlink while a failing flush is pending.
+        out.close();
         out.remove();
-    } else {
-        d->fileEngine->setFileName(newName);
-        unsetError();
-        setFileName(newName);
+        close();
+        d->setError(RenameError, failure);
+        return false;
     }
+    d->fileEngine->setFileName(newName);
+    unsetError();
+    setFileName(newName);
     close();
-    return !failed;
+    return true;
 }
 
 bool ZvFile::copy(const ZvString &newName)
@@ -327,30 +354,25 @@ bool ZvFile::copy(const ZvString &newName)
 
     ZvAbstractFileEngine *const outEngine = static_cast<ZvFilePrivate *>(out.d_ptr)->engine();
     if (!d->engine()->cloneTo(outEngine)) {
-        char block[copyBlockSize];
         zvint64 totalRead = 0;
-        while (!atEnd()) {
-            const zvint64 in = read(block, sizeof(block));
-            if (in <= 0)
-                break;
-            totalRead += in;
-            if (in != out.write(block, in)) {
-                close();
-                d->setError(CopyError, ZvString::fromLatin1("Failure to write block"));
-                return false;
-            }
-        }
-        if (totalRead != size())
+        const ZvBlockCopy copied = zvCopyBlocks(*this, out, &totalRead);
+        if (copied == ZvBlockCopy::WriteFailed) {
+            close();
+            d->setError(CopyError, ZvString::fromLatin1("Failure to write block"));
             return false;
+        }
+        if (copied == ZvBlockCopy::ReadFailed || totalRead != size()) {
+            // The failing read's error stays; a file that ended early has none.
+            const FileError readError = copied == ZvBlockCopy::ReadFailed ? error() : CopyError;
+            const ZvString text = copied == ZvBlockCopy::ReadFailed
+                ? errorString()
+                : ZvString::fromLatin1("Failure to read block");
+            close();
+            d->setError(readError, text);
+            return false;
+        }
     }
 
-    // Blocks still in the write buffer are written now; a failure here is a
-    // failed block write, found late, and must not leave a short copy.
-    if (!out.flush()) {
-        close();
-        d->setError(CopyError, ZvString::fromLatin1("Failure to write block"));
-        return false;
-    }
     outEngine->syncToDisk();
     if (!out.rename(newName)) {
         close();

@@ -1,6 +1,7 @@
 #include "zvfilesystementry_p.h"
 
 #include <algorithm>
+#include <utility>
 
 // -2 marks a position that has not been computed yet.
 ZvFileSystemEntry::ZvFileSystemEntry()
@@ -124,7 +125,9 @@ bool ZvFileSystemEntry::isClean() const
     int dots = 0;
     bool dotsOnly = true;     // the current component holds only dots so far
     bool separatorOk = true;  // the previous character was not a separator
-    for (const ZvChar c : m_filePath) {
+    // Read through a const view: iterating the mutable cache would detach it
+    // and turn a null path into an empty one.
+    for (const ZvChar c : std::as_const(m_filePath)) {
         if (c == ZvChar(u'/')) {
             if (dots == 1 || dots == 2)
                 return false; // a "." or ".." component

@@ -829,12 +829,14 @@ zvint64 ZvFSFileEnginePrivate::writeFdFh(const char *data, zvint64 len)
     if (len == 0)
         return 0;
     zvint64 writtenBytes = 0;
+    bool callFailed = false;
     if (fh) {
         size_t result;
         do {
             result = std::fwrite(data + writtenBytes, 1, size_t(len - writtenBytes), fh);
             writtenBytes += zvint64(result);
         } while (result == 0 ? errno == EINTR : writtenBytes < len);
+        callFailed = writtenBytes < len && std::ferror(fh);
     } else if (fd != -1) {
         ssize_t result;
         do {
@@ -843,12 +845,18 @@ zvint64 ZvFSFileEnginePrivate::writeFdFh(const char *data, zvint64 len)
             if (result > 0)
                 writtenBytes += result;
         } while ((result == -1 && errno == EINTR) || (result > 0 && writtenBytes < len));
+        callFailed = result == -1;
     }
+    const int saved = errno;
     if (len && writtenBytes == 0) {
-        const int saved = errno;
         writtenBytes = -1;
         setError(saved == ENOSPC ? ZvFileDevice::ResourceError : ZvFileDevice::WriteError, systemErrorText(saved));
     } else {
+        // A short count stands; the call that stopped it still gives the
+        // reason (a full disk), which the device reports for the rest.
+        if (callFailed)
+            setError(saved == ENOSPC ? ZvFileDevice::ResourceError : ZvFileDevice::WriteError,
+                     systemErrorText(saved));
         metaData.clearFlags(ZvFileSystemMetaData::Size);
     }
     return writtenBytes;

@@ -4,11 +4,13 @@
 #include "global/zvenvironment.h"
 #include "global/zvlibraryinfo.h"
 #include "global/zvlogging.h"
+#include "io/zvbuffer.h"
 #include "io/zvdir.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "io/zvfilesystemengine_p.h"
 #include "io/zvfilesystementry_p.h"
+#include "io/zvreplacingwriter.h"
 #include "io/zvtemporaryfile.h"
 #include "kernel/zvsystemerror.h"
 #include "text/zvlatin1string.h"
@@ -552,7 +554,7 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
 
     parseAllSections(file);
     const ZvParsedSettingsMap merged = file->mergedKeys();
-    if (!writeFile(file, merged, isNew)) {
+    if (!writeFile(file, merged)) {
         setStatus(ZvSettings::StatusAccessError);
         return;
     }
@@ -566,57 +568,21 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
     file->modificationTime = written.lastModified();
 }
 
-// Writes the whole map so that a failure never leaves the file short: the
-// text goes to a temporary file beside the real one, which then replaces it.
-// A link is kept by replacing what it points to. Only when no file can be
-// created in the directory (while the file itself is writable) is the file
-// rewritten in place.
-bool ZvConfFileSettingsPrivate::writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map, bool isNew)
+// Writes the whole map through the replacing writer, so that a failure
+// never leaves the file short and the file keeps its owner, mode and links;
+// a link is kept by replacing what it points to.
+bool ZvConfFileSettingsPrivate::writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map)
 {
-    ZvString target = file->path;
-    const ZvFileInfo targetInfo(target);
-    if (targetInfo.isSymLink()) {
-        const ZvString resolved = targetInfo.canonicalFilePath();
-        if (!resolved.isEmpty())
-            target = resolved;
+    ZvByteArray text;
+    {
+        ZvBuffer buffer(&text);
+        if (!buffer.open(ZvIODevice::WriteOnly) || !writeIniFile(buffer, map))
+            return false;
     }
-
-    const ZvFileDevice::Permissions extra = newFileExtraPermissions(file->userFile);
-    // A link to nothing yet: writing through it creates what it points to.
-    const bool danglingLink = isNew && targetInfo.isSymLink();
-    if (!danglingLink) {
-        ZvTemporaryFile temp(target);
-        if (temp.open(ZvIODevice::ReadWrite)) {
-            const ZvString tempName = temp.fileName();
-            if (tempName.isEmpty())
-                return false;
-            if (!writeIniFile(temp, map) || !temp.flush())
-                return false;
-            const ZvFileDevice::Permissions mode =
-                isNew ? ZvFileDevice::Permissions::fromInt(ZvFileSystemEngine::creationPermissions()) | extra : ZvFileInfo(target).permissions();
-            // A file system without modes still takes the settings.
-            temp.setPermissions(mode);
-            temp.close();
-            ZvSystemError error;
-            if (!ZvFileSystemEngine::renameOverwriteFile(ZvFileSystemEntry(tempName), ZvFileSystemEntry(target),
-                                                        error))
-                return false;
-            temp.setAutoRemove(false);
-            return true;
-        }
-    }
-
-    ZvFile out(target);
-    if (!out.open(ZvIODevice::WriteOnly))
-        return false;
-    bool ok = writeIniFile(out, map);
-    ok = out.flush() && ok;
-    out.close();
-    if (!ok)
-        return false;
-    if (isNew)
-        out.setPermissions(out.permissions() | extra);
-    return true;
+    ZvReplacingWriter writer(file->path);
+    writer.setNewFilePermissions(ZvFileDevice::Permissions::fromInt(ZvFileSystemEngine::creationPermissions())
+                                 | newFileExtraPermissions(file->userFile));
+    return writer.write(text);
 }
 
 // ---- the handle ----

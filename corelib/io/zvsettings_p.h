@@ -143,7 +143,7 @@ private:
     void parseAllSections(ZvSettingsFile *file) const;
     void parseSectionsBelow(ZvSettingsFile *file, const ZvString &prefix) const;
     void syncFile(ZvSettingsFile *file);
-    bool writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map, bool isNew);
+    bool writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map);
 
     ZvVector<ZvSettingsFile *> files;
     ZvString extension;

@@ -39,7 +39,7 @@ const ZvSystemCalls realCalls = {
     ::mkdir,     ::rmdir,    ::symlink,     ::link,    ::unlink,   ::rename,        realRenameat2,
     ::chmod,     ::fchmod,   realIoctlFiclone, ::sendfile, ::ftruncate, ::lseek,   ::getpwuid,
     ::getgrgid,  ::getcwd,   ::chdir,       ::opendir, ::readdir,  ::closedir,
-    realOpen,    ::linkat,
+    realOpen,    ::linkat,   ::fchown,      ::fsync,
 };
 
 const ZvSystemCalls *currentCalls = &realCalls;

@@ -48,6 +48,9 @@ struct ZvSystemCalls
     // Temporary files: open with O_TMPFILE or O_EXCL, and linkat to name an unnamed file.
     int (*open)(const char *path, int flags, mode_t mode);
     int (*linkat)(int oldDirFd, const char *oldPath, int newDirFd, const char *newPath, int flags);
+    // Replacing a file: carrying its owner over, and making the new contents durable.
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*fsync)(int fd);
 };
 
 // The table in force; the engine calls through it and nowhere else.

@@ -100,6 +100,27 @@ ZvByteArray ZvTemporaryFileName::generateNext()
     return path;
 }
 
+int ZvTemporaryFileName::createFile(zvuint32 mode, ZvByteArray *name, int *failure)
+{
+    *failure = 0;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const ZvByteArray candidate = generateNext();
+        int fd;
+        do {
+            fd = systemCalls().open(candidate.constData(), O_CLOEXEC | O_EXCL | O_CREAT | O_RDWR, mode_t(mode));
+        } while (fd == -1 && errno == EINTR);
+        if (fd != -1) {
+            *name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            *failure = errno;
+            return -1;
+        }
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------------------
 
 ZvTemporaryFileEngine::ZvTemporaryFileEngine(const ZvString *templateName) : templateName(*templateName) { }
@@ -181,26 +202,14 @@ bool ZvTemporaryFileEngine::open(ZvIODevice::OpenMode openMode)
     }
 
     if (!opened && failure == 0) {
-        int attempt = 0;
-        for (; attempt < maxAttempts; ++attempt) {
-            const ZvByteArray candidate = names.generateNext();
-            int fd;
-            do {
-                fd = systemCalls().open(candidate.constData(), O_CLOEXEC | O_EXCL | O_CREAT | O_RDWR,
-                                        mode_t(fileMode));
-            } while (fd == -1 && errno == EINTR);
-            if (fd != -1) {
-                d->fd = fd;
-                filePathIsTemplate = false;
-                unnamedFile = false;
-                d->fileEntry = ZvFileSystemEntry(candidate, ZvFileSystemEntry::FromNativePath());
-                opened = true;
-                break;
-            }
-            if (errno != EEXIST) {
-                failure = errno;
-                break;
-            }
+        ZvByteArray candidate;
+        const int fd = names.createFile(fileMode, &candidate, &failure);
+        if (fd != -1) {
+            d->fd = fd;
+            filePathIsTemplate = false;
+            unnamedFile = false;
+            d->fileEntry = ZvFileSystemEntry(candidate, ZvFileSystemEntry::FromNativePath());
+            opened = true;
         }
     }
 
@@ -247,12 +256,15 @@ bool ZvTemporaryFileEngine::remove()
     return true;
 }
 
+// An unnamed file lives only in its descriptor: a naming that fails keeps
+// it open (and unnamed), so the data survive for another rename or a name.
 bool ZvTemporaryFileEngine::rename(const ZvString &newName)
 {
     if (unnamedFile) {
-        const bool ok = materializeUnnamedFile(newName, DontOverwrite);
+        if (!materializeUnnamedFile(newName, DontOverwrite))
+            return false;
         reallyClose();
-        return ok;
+        return true;
     }
     reallyClose();
     return ZvFSFileEngine::rename(newName);
@@ -261,9 +273,10 @@ bool ZvTemporaryFileEngine::rename(const ZvString &newName)
 bool ZvTemporaryFileEngine::renameOverwrite(const ZvString &newName)
 {
     if (unnamedFile) {
-        const bool ok = materializeUnnamedFile(newName, Overwrite);
+        if (!materializeUnnamedFile(newName, Overwrite))
+            return false;
         reallyClose();
-        return ok;
+        return true;
     }
     reallyClose();
     return ZvFSFileEngine::renameOverwrite(newName);
@@ -332,17 +345,13 @@ bool ZvTemporaryFileEngine::materializeUnnamedFile(const ZvString &newName, Mate
             int ignored = 0;
             if (!linkFromTemplate(templateName, &ignored))
                 return false;
-            reallyClose();
             if (ZvFSFileEngine::renameOverwrite(newName)) {
                 setNamed(target);
                 return true;
             }
-            // Nothing refers to the stand-in name: take it away again, as
-            // the unnamed file would have vanished on its own.
-            ZvSystemError ignoredError;
-            ZvFileSystemEngine::removeFile(dtf()->fileEntry, ignoredError);
-            dtf()->fileEntry = ZvFileSystemEntry();
-            filePathIsTemplate = true;
+            // A file once linked cannot be linked again after its last name
+            // goes: it keeps the stand-in name (and stays open), so that a
+            // later rename or a removal still reaches it.
             return false;
         }
     }

@@ -18,6 +18,10 @@ public:
 
     // Fills the placeholder with fresh random letters; the whole native path.
     ZvByteArray generateNext();
+    // Creates and opens (read-write, exclusively) a file under the next
+    // candidate not in use, trying 16 at most: the descriptor and *name, or
+    // -1 with *failure the error number (0 after nothing but collisions).
+    int createFile(zvuint32 mode, ZvByteArray *name, int *failure);
 
     ZvByteArray path;
     zvint64 pos = 0;

@@ -288,16 +288,41 @@ TEST_F(CobbleFileStoreTest, DevicesAreWrittenInPlace)
         << toStd(errorText);
 }
 
-TEST_F(CobbleFileStoreTest, FailedWriteInReadOnlyDirectoryKeepsTheOldFile)
+// A writable file whose directory takes no new entries is written in place;
+// a new file there cannot be made.
+TEST_F(CobbleFileStoreTest, ReadOnlyDirectoryWritesTheFileInPlace)
 {
     makeDir("ro");
     makeFile("ro/Makefile", "old contents", 0644);
     ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
+    const ino_t inode = statOf("ro/Makefile").st_ino;
     runWithoutRootRights([&] {
-        EXPECT_FALSE(write("ro/Makefile", qs("new contents")));
+        EXPECT_TRUE(write("ro/Makefile", qs("new contents"))) << toStd(error);
+        EXPECT_FALSE(write("ro/new", qs("x")));
         EXPECT_EQ(toStd(error), toStd(ZvSystemError::stdString(EACCES)));
     });
-    EXPECT_EQ(filetest::readFile(at("ro/Makefile")), "old contents");
+    EXPECT_EQ(filetest::readFile(at("ro/Makefile")), "new contents");
+    EXPECT_EQ(statOf("ro/Makefile").st_ino, inode);
+    EXPECT_EQ(entryCount("ro"), 1);
+}
+
+// Replacing never cuts a hard link off, and root leaves a user's file the user's.
+TEST_F(CobbleFileStoreTest, ChangedContentsKeepLinksAndOwner)
+{
+    makeFile("Makefile", "old contents", 0644);
+    ASSERT_EQ(::link(at("Makefile").c_str(), at("other").c_str()), 0);
+    ASSERT_TRUE(write("Makefile", qs("new contents"))) << toStd(error);
+    EXPECT_EQ(filetest::readFile(at("other")), "new contents");
+
+    if (!isRoot())
+        return; // only root can hand a file to another user
+    makeFile("user.pro", "old", 0600);
+    ASSERT_EQ(::chown(at("user.pro").c_str(), filetest::ordinaryUser, filetest::ordinaryUser), 0);
+    ASSERT_TRUE(write("user.pro", qs("new"))) << toStd(error);
+    const struct stat st = statOf("user.pro");
+    EXPECT_EQ(st.st_uid, filetest::ordinaryUser);
+    EXPECT_EQ(st.st_gid, gid_t(filetest::ordinaryUser));
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
 }
 
 TEST_F(CobbleFileStoreTest, ReadOnlyFileIsNotReplaced)

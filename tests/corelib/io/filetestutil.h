@@ -6,12 +6,14 @@
 
 #include "text/zvstring.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,20 +41,16 @@ inline void writeFile(const std::string &path, const std::string &content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-// The user that permission checks run as when the suite runs as root.
-constexpr uid_t ordinaryUser = 65534;
-
-// File modes do not bind the superuser: runs check in a child process that,
-// when started by root, first becomes ordinaryUser. True when the check held.
-inline bool runAsOrdinaryUser(const std::function<bool()> &check)
+// Runs check in a forked child once prepare has set the child up (a failed
+// preparation ends the child at once); true when the check held there.
+inline bool runInChild(const std::function<bool()> &prepare, const std::function<bool()> &check)
 {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;
     if (pid == 0) {
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(ordinaryUser) != 0 || ::setuid(ordinaryUser) != 0))
+        if (!prepare())
             ::_exit(3);
         const bool held = check();
         std::fflush(nullptr);
@@ -61,6 +59,38 @@ inline bool runAsOrdinaryUser(const std::function<bool()> &check)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The user that permission checks run as when the suite runs as root.
+constexpr uid_t ordinaryUser = 65534;
+
+// File modes do not bind the superuser: runs check in a child process that,
+// when started by root, first becomes ordinaryUser. True when the check held.
+inline bool runAsOrdinaryUser(const std::function<bool()> &check)
+{
+    return runInChild(
+        [] {
+            return ::geteuid() != 0
+                || (::setgroups(0, nullptr) == 0 && ::setgid(ordinaryUser) == 0 && ::setuid(ordinaryUser) == 0);
+        },
+        check);
+}
+
+// A full file system without filling one: the check runs in a child whose
+// files may grow to limit bytes; writes beyond fail with EFBIG (the signal
+// that would end the child is ignored). True when the check held.
+inline bool runWithFileSizeLimit(rlim_t limit, const std::function<bool()> &check)
+{
+    return runInChild(
+        [limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small;
+            if (::getrlimit(RLIMIT_FSIZE, &small) != 0)
+                return false;
+            small.rlim_cur = limit;
+            return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+        },
+        check);
 }
 
 } // namespace filetest

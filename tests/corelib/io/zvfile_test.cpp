@@ -282,6 +282,8 @@ TEST_F(FileTest, RenameInPlace)
     EXPECT_EQ(readFile(path("b")), "A");
 }
 
+std::string bigContent(size_t size);
+
 // Makes every native rename fail as if the target were on another device.
 VelaPrivate::ZvSystemCalls crossDeviceCalls()
 {
@@ -302,18 +304,85 @@ TEST_F(FileTest, RenameAcrossDevicesCopiesBlocks)
     std::string content;
     for (int i = 0; i < 3000; ++i)
         content += std::to_string(i) + ",";
-    writeFile(path("src"), content); // several 4096-byte blocks
     static const VelaPrivate::ZvSystemCalls calls = crossDeviceCalls();
-    VelaPrivate::setSystemCallsForTesting(&calls);
+    // The copy keeps the source's mode, whatever the creation mask allows.
+    for (mode_t mode : { mode_t(0755), mode_t(0600), mode_t(0640) }) {
+        writeFile(path("src"), content); // several 4096-byte blocks
+        ASSERT_EQ(::chmod(path("src").c_str(), mode), 0);
+        VelaPrivate::setSystemCallsForTesting(&calls);
+        ZvFile file(qs(path("src")));
+        EXPECT_TRUE(file.rename(qs(path("dst"))));
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+        EXPECT_EQ(file.error(), ZvFileDevice::NoError);
+        EXPECT_EQ(toStd(file.fileName()), path("dst"));
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(std::filesystem::exists(path("src")));
+        EXPECT_EQ(readFile(path("dst")), content);
+        struct stat st;
+        ASSERT_EQ(::stat(path("dst").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        std::filesystem::remove(path("dst"));
+    }
+}
 
-    ZvFile file(qs(path("src")));
-    EXPECT_TRUE(file.rename(qs(path("dst"))));
-    VelaPrivate::setSystemCallsForTesting(nullptr);
-    EXPECT_EQ(file.error(), ZvFileDevice::NoError);
-    EXPECT_EQ(toStd(file.fileName()), path("dst"));
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_FALSE(std::filesystem::exists(path("src")));
-    EXPECT_EQ(readFile(path("dst")), content);
+// A second file system for renames that really cross devices; empty when
+// there is none beside the test directory's.
+std::string otherFileSystemDir(const std::string &dir)
+{
+    struct stat here;
+    struct stat there;
+    if (::stat(dir.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev
+        || ::access("/dev/shm", W_OK) != 0)
+        return std::string();
+    std::string pattern = "/dev/shm/zvfile.XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A copy that runs out of room fails as a whole: the source stays, the
+// partial destination goes, and the error is the system's reason.
+TEST_F(FileTest, RenameAcrossDevicesOntoAFullFileSystem)
+{
+    const std::string other = otherFileSystemDir(dir);
+    static const VelaPrivate::ZvSystemCalls calls = crossDeviceCalls();
+    struct Case {
+        const char *label;
+        bool realDevice;
+        size_t size; // within the write buffer, or beyond it
+    } cases[] = {
+        { "injected, buffered", false, 10000 },
+        { "injected, beyond the buffer", false, 40000 },
+        { "other file system, buffered", true, 10000 },
+        { "other file system, beyond the buffer", true, 40000 },
+    };
+    bool skipped = false;
+    for (const Case &c : cases) {
+        if (c.realDevice && other.empty()) {
+            skipped = true;
+            continue;
+        }
+        const std::string content = bigContent(c.size);
+        writeFile(path("src"), content);
+        const std::string target = (c.realDevice ? other : dir) + "/dst";
+        EXPECT_TRUE(runWithFileSizeLimit(5000, [&] {
+            if (!c.realDevice)
+                VelaPrivate::setSystemCallsForTesting(&calls);
+            ZvFile file(qs(path("src")));
+            EXPECT_FALSE(file.rename(qs(target))) << c.label;
+            VelaPrivate::setSystemCallsForTesting(nullptr);
+            EXPECT_EQ(file.error(), ZvFileDevice::RenameError) << c.label;
+            EXPECT_EQ(toStd(file.errorString()), toStd(ZvSystemError::stdString(EFBIG))) << c.label;
+            EXPECT_FALSE(file.isOpen()) << c.label;
+            EXPECT_EQ(toStd(file.fileName()), path("src")) << c.label;
+            return !testing::Test::HasFailure();
+        })) << c.label;
+        EXPECT_TRUE(readFile(path("src")) == content) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.label;
+        std::filesystem::remove(target);
+    }
+    if (!other.empty())
+        std::filesystem::remove_all(other);
+    if (skipped)
+        GTEST_SKIP() << "no second file system beside " << dir;
 }
 
 TEST_F(FileTest, RenameAcrossDevicesNeverWritesThroughADanglingLink)
@@ -531,6 +600,31 @@ TEST_F(FileTest, CopyWhoseWritesFailLeavesNothing)
         EXPECT_FALSE(file.isOpen()) << limit;
         EXPECT_EQ(dirEntries(dir), std::vector<std::string>{ "src" }) << limit;
     }
+}
+
+// A source that ends before its size says (it shrank while being copied):
+// the copy fails, the source is closed and nothing is left behind.
+TEST_F(FileTest, CopyOfASourceThatEndsEarly)
+{
+    writeFile(path("src"), bigContent(10000));
+    static const VelaPrivate::ZvSystemCalls calls = [] {
+        VelaPrivate::ZvSystemCalls c = noCloneCalls();
+        c.statx = [](int d, const char *p, int f, unsigned int m, struct statx *b) {
+            const int result = VelaPrivate::realSystemCalls().statx(d, p, f, m, b);
+            if (result == 0 && (b->stx_mode & S_IFMT) == S_IFREG && b->stx_size == 10000)
+                b->stx_size += 100;
+            return result;
+        };
+        return c;
+    }();
+    VelaPrivate::setSystemCallsForTesting(&calls);
+    ZvFile file(qs(path("src")));
+    EXPECT_FALSE(file.copy(qs(path("dst"))));
+    VelaPrivate::setSystemCallsForTesting(nullptr);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.error(), ZvFileDevice::CopyError);
+    EXPECT_EQ(toStd(file.errorString()), "Failure to read block");
+    EXPECT_EQ(dirEntries(dir), std::vector<std::string>{ "src" });
 }
 
 // ---- renames that only change letter case ----

@@ -34,6 +34,23 @@ TEST(FileSystemEntry, DefaultEntry)
     EXPECT_FALSE(entry.isRoot());
 }
 
+// The accessors only fill caches: asking one must not change what another
+// answers afterwards (a null name stays null).
+TEST(FileSystemEntry, AccessorsLeaveTheDefaultEntryAlone)
+{
+    const ZvFileSystemEntry entry;
+    EXPECT_TRUE(entry.isClean());
+    EXPECT_TRUE(entry.isRelative());
+    EXPECT_FALSE(entry.isRoot());
+    EXPECT_TRUE(entry.nativeFilePath().isNull());
+    EXPECT_TRUE(entry.isEmpty());
+    expectString(entry.filePath(), nullptr, "filePath");
+    expectString(entry.fileName(), nullptr, "fileName");
+    expectString(entry.baseName(), nullptr, "baseName");
+    expectString(entry.completeBaseName(), nullptr, "completeBaseName");
+    expectString(entry.suffix(), nullptr, "suffix");
+}
+
 struct NameCase
 {
     const char *path;

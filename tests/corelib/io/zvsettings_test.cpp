@@ -451,6 +451,58 @@ TEST_F(SettingsTest, FailedReplacementKeepsTheOldFile)
     EXPECT_EQ(readFile(path("f.ini")), "[General]\na=1\nb=2\nc=3\nd=4\n");
 }
 
+int refusingRename(const char *, const char *)
+{
+    errno = EACCES;
+    return -1;
+}
+
+// Saving keeps what the file is: a refused rename writes in place, a hard
+// link stays one file, and root leaves a user's file the user's.
+TEST_F(SettingsTest, SavingKeepsWhatTheFileIs)
+{
+    const std::string old = "[General]\na=1\n";
+    const std::string saved = "[General]\na=1\nb=2\n";
+    struct stat st;
+
+    put("refused.ini", old);
+    VelaPrivate::ZvSystemCalls calls = VelaPrivate::realSystemCalls();
+    calls.rename = refusingRename;
+    VelaPrivate::setSystemCallsForTesting(&calls);
+    {
+        ZvSettings s(qs(path("refused.ini")), ZvSettings::IniFileFormat);
+        s.setValue(qs("b"), 2);
+        EXPECT_EQ(s.status(), ZvSettings::StatusOk);
+    }
+    VelaPrivate::setSystemCallsForTesting(nullptr);
+    EXPECT_EQ(readFile(path("refused.ini")), saved);
+
+    put("linked.ini", old);
+    ASSERT_EQ(::link(path("linked.ini").c_str(), path("other.ini").c_str()), 0);
+    {
+        ZvSettings s(qs(path("linked.ini")), ZvSettings::IniFileFormat);
+        s.setValue(qs("b"), 2);
+    }
+    EXPECT_EQ(readFile(path("other.ini")), saved);
+    ASSERT_EQ(::stat(path("linked.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, nlink_t(2));
+
+    if (::geteuid() != 0)
+        return; // only root can hand a file to another user
+    put("user.ini", old);
+    ASSERT_EQ(::chmod(path("user.ini").c_str(), 0600), 0);
+    ASSERT_EQ(::chown(path("user.ini").c_str(), ordinaryUser, ordinaryUser), 0);
+    {
+        ZvSettings s(qs(path("user.ini")), ZvSettings::IniFileFormat);
+        s.setValue(qs("b"), 2);
+    }
+    EXPECT_EQ(readFile(path("user.ini")), saved);
+    ASSERT_EQ(::stat(path("user.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ordinaryUser);
+    EXPECT_EQ(st.st_gid, gid_t(ordinaryUser));
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+}
+
 TEST_F(SettingsTest, ReadOnlyDirectoryOrFile)
 {
     fs::permissions(root, fs::perms::all);

@@ -39,6 +39,7 @@ struct Fault
 Fault unnamedOpen; // open with O_TMPFILE
 Fault namedOpen;   // open with O_EXCL
 Fault linkCall;    // linkat
+Fault renameCall;  // rename (the replacing rename)
 
 bool inject(Fault &f)
 {
@@ -58,6 +59,9 @@ ZvSystemCalls makeCalls()
     };
     c.linkat = [](int da, const char *a, int db, const char *b, int flags) {
         return inject(linkCall) ? -1 : realSystemCalls().linkat(da, a, db, b, flags);
+    };
+    c.rename = [](const char *a, const char *b) {
+        return inject(renameCall) ? -1 : realSystemCalls().rename(a, b);
     };
     return c;
 }
@@ -94,7 +98,7 @@ protected:
         dir = std::filesystem::canonical(pattern).string();
         oldCwd = std::filesystem::current_path().string();
         ASSERT_EQ(::chdir(dir.c_str()), 0);
-        unnamedOpen = namedOpen = linkCall = Fault();
+        unnamedOpen = namedOpen = linkCall = renameCall = Fault();
         // The random source keeps its descriptor for the whole process.
         ZvRandomGenerator::global()->generate();
         ZvRandomGenerator64::system()->generate();
@@ -484,6 +488,58 @@ TEST_F(TemporaryFileTest, RenameNeverReplaces)
     });
 }
 
+// A refused rename leaves the written file where it was, unnamed or named,
+// so that another rename, or asking for its name, still finds the data.
+TEST_F(TemporaryFileTest, FailedRenameKeepsTheFile)
+{
+    forBothCreationModes([&](bool unnamed) {
+        struct Case {
+            const char *label;
+            int injectedLinkError; // 0: the target exists
+            bool thenAskName;      // after the failure: name it, or rename again
+        } cases[] = {
+            { "existing target, renamed again", 0, false },
+            { "existing target, then named", 0, true },
+            { "other file system, renamed again", EXDEV, false },
+            { "other file system, then named", EXDEV, true },
+        };
+        for (const Case &c : cases) {
+            if (c.injectedLinkError && !unnamed)
+                continue; // only an unnamed file is named through linkat
+            SCOPED_TRACE(std::string(c.label) + (unnamed ? ", unnamed" : ", named"));
+            writeFile(path("target"), "precious");
+            std::filesystem::remove(path("second"));
+            linkCall = Fault();
+            if (c.injectedLinkError) {
+                linkCall.error = c.injectedLinkError;
+                linkCall.failFor = 1;
+                VelaPrivate::setSystemCallsForTesting(&faultyCalls());
+            }
+            ZvTemporaryFile file(qs("mvXXXXXX"));
+            ASSERT_TRUE(file.open(IO::ReadWrite));
+            EXPECT_EQ(file.write("kept data"), 9);
+            EXPECT_FALSE(file.rename(qs(path("target"))));
+            EXPECT_EQ(file.error(), ZvFileDevice::RenameError);
+            EXPECT_EQ(file.errorString(), ZvSystemError::stdString(c.injectedLinkError ? c.injectedLinkError : EEXIST));
+            EXPECT_EQ(readFile(path("target")), "precious");
+            if (c.thenAskName) {
+                const ZvString name = file.fileName();
+                ASSERT_FALSE(name.isEmpty());
+                EXPECT_EQ(readFile(toStd(name)), "kept data");
+            } else {
+                EXPECT_TRUE(file.rename(qs(path("second")))) << toStd(file.errorString());
+                EXPECT_EQ(toStd(file.fileName()), path("second"));
+                EXPECT_EQ(readFile(path("second")), "kept data");
+            }
+        }
+        // Every temporary file removed itself: only the targets are left.
+        std::filesystem::remove(path("second"));
+        EXPECT_EQ(entries(), std::vector<std::string>{ "target" });
+        std::filesystem::remove(path("target"));
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+    });
+}
+
 // The engine alone, as a replacing writer uses it.
 class TemporaryEngineTest : public TemporaryFileTest
 {
@@ -569,6 +625,30 @@ TEST_F(TemporaryEngineTest, NamingFailures)
         EXPECT_EQ(linkCall.calls, 17);
         EXPECT_TRUE(engine.errorString().isEmpty());
         EXPECT_EQ(readFile(path("target")), "old");
+    }
+    // The replacing rename of the stand-in name is refused: the file keeps
+    // the stand-in name and stays open, and a later attempt works.
+    {
+        linkCall = Fault();
+        renameCall = Fault();
+        renameCall.error = EACCES;
+        renameCall.failFor = 1;
+        ZvTemporaryFileEngine engine(&templ);
+        ASSERT_TRUE(engine.open(IO::ReadWrite | IO::Unbuffered));
+        EXPECT_EQ(engine.write("fresh", 5), 5);
+        EXPECT_FALSE(engine.renameOverwrite(qs(path("target"))));
+        EXPECT_EQ(engine.error(), ZvFileDevice::RenameError);
+        EXPECT_EQ(toStd(engine.errorString()), "Permission denied");
+        EXPECT_TRUE(engine.isReallyOpen());
+        EXPECT_FALSE(engine.isUnnamedFile());
+        const std::string standIn = toStd(engine.fileName(ZvAbstractFileEngine::DefaultName));
+        EXPECT_TRUE(matchesPattern(standIn, path("eng??????")));
+        EXPECT_EQ(readFile(standIn), "fresh");
+        EXPECT_EQ(readFile(path("target")), "old");
+        EXPECT_TRUE(engine.renameOverwrite(qs(path("target")))) << toStd(engine.errorString());
+        EXPECT_EQ(readFile(path("target")), "fresh");
+        EXPECT_EQ(entries(), std::vector<std::string>{ "target" });
+        writeFile(path("target"), "old");
     }
     // Plain rename onto an existing name: RenameError with the system text.
     {

@@ -1,0 +1,196 @@
+#include "io/zvreplacingwriter.h"
+
+#include "io/zvfilesystemengine_p.h"
+#include "io/zvfilesystementry_p.h"
+#include "io/zvsystemcalls_p.h"
+#include "io/zvtemporaryfile_p.h"
+#include "kernel/zvsystemerror.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using VelaPrivate::systemCalls;
+
+namespace {
+
+// The directory will not take a new entry or the rename: the file itself
+// may still be writable.
+bool isRefusal(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// Writes every byte; false with *failure the error number.
+bool writeAll(int fd, const ZvByteArray &contents, int *failure)
+{
+    const char *data = contents.constData();
+    size_t left = size_t(contents.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *failure = errno;
+            return false;
+        }
+        data += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+bool syncFile(int fd, int *failure)
+{
+    int result;
+    do {
+        result = systemCalls().fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+        *failure = errno;
+    return result == 0;
+}
+
+// Closing reports what a network file system keeps for last; the
+// descriptor is gone either way (no retry after EINTR).
+bool closeFile(int fd, int *failure)
+{
+    if (::close(fd) == 0)
+        return true;
+    *failure = errno;
+    return false;
+}
+
+} // namespace
+
+ZvReplacingWriter::ZvReplacingWriter(const ZvString &fileName)
+    : m_fileName(fileName),
+      m_newFilePermissions(ZvFileDevice::Permissions::fromInt(ZvFileSystemEngine::creationPermissions()))
+{
+}
+
+void ZvReplacingWriter::setNewFilePermissions(ZvFileDevice::Permissions permissions)
+{
+    m_newFilePermissions = permissions;
+}
+
+bool ZvReplacingWriter::fail(int error)
+{
+    m_errorString = ZvSystemError::stdString(error);
+    return false;
+}
+
+bool ZvReplacingWriter::write(const ZvByteArray &contents)
+{
+    m_errorString = ZvString();
+    const ZvByteArray name = ZvFileSystemEntry(m_fileName).nativeFilePath();
+    if (name.isEmpty())
+        return fail(ENOENT);
+
+    struct stat st;
+    if (systemCalls().lstat(name.constData(), &st) != 0) {
+        // Missing: created through a temporary file like any other. Not to
+        // be looked at: the in-place open reports why.
+        if (errno != ENOENT)
+            return writeInPlace(name, true, contents);
+        const Outcome outcome = replace(name, nullptr, contents);
+        return outcome == WriteInPlace ? writeInPlace(name, false, contents) : outcome == Replaced;
+    }
+
+    ZvByteArray target = name;
+    if (S_ISLNK(st.st_mode)) {
+        char *const resolved = systemCalls().realpath(name.constData(), nullptr);
+        // A link to nothing: writing through it creates what it points to.
+        if (!resolved)
+            return writeInPlace(name, false, contents);
+        target = ZvByteArray(resolved);
+        std::free(resolved);
+        if (systemCalls().stat(target.constData(), &st) != 0)
+            return writeInPlace(target, true, contents);
+    }
+
+    // Anything but a regular file with one name is written as it is, and a
+    // file we may not write keeps the error its in-place open gives.
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1 || systemCalls().access(target.constData(), W_OK) != 0)
+        return writeInPlace(target, true, contents);
+    const Outcome outcome = replace(target, &st, contents);
+    return outcome == WriteInPlace ? writeInPlace(target, true, contents) : outcome == Replaced;
+}
+
+ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target, const struct stat *existing,
+                                                      const ZvByteArray &contents)
+{
+    ZvTemporaryFileName names(ZvFileSystemEntry(target + ".XXXXXX", ZvFileSystemEntry::FromNativePath()).filePath());
+    ZvByteArray tempName;
+    int failure = 0;
+    const int fd = names.createFile(0600, &tempName, &failure);
+    if (fd == -1) {
+        if (isRefusal(failure))
+            return WriteInPlace;
+        fail(failure ? failure : EEXIST);
+        return Failed;
+    }
+
+    // Owner first: changing it may clear the set-id bits of the mode.
+    bool keepsWhatItIs = true;
+    if (existing) {
+        struct stat mine;
+        if (systemCalls().fstat(fd, &mine) != 0) {
+            keepsWhatItIs = false;
+        } else if (mine.st_uid != existing->st_uid || mine.st_gid != existing->st_gid) {
+            const uid_t owner = mine.st_uid != existing->st_uid ? existing->st_uid : uid_t(-1);
+            const gid_t group = mine.st_gid != existing->st_gid ? existing->st_gid : gid_t(-1);
+            keepsWhatItIs = systemCalls().fchown(fd, owner, group) == 0;
+        }
+        keepsWhatItIs = keepsWhatItIs && systemCalls().fchmod(fd, existing->st_mode & 07777) == 0;
+    } else {
+        ZvSystemError ignored;
+        keepsWhatItIs = ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
+    }
+
+    bool written = keepsWhatItIs && writeAll(fd, contents, &failure) && syncFile(fd, &failure);
+    written = closeFile(fd, &failure) && written;
+    if (written && systemCalls().rename(tempName.constData(), target.constData()) == 0)
+        return Replaced;
+    if (written)
+        failure = errno;
+
+    ZvSystemError ignored;
+    ZvFileSystemEngine::removeFile(ZvFileSystemEntry(tempName, ZvFileSystemEntry::FromNativePath()), ignored);
+    if (!keepsWhatItIs || (written && isRefusal(failure)))
+        return WriteInPlace;
+    fail(failure);
+    return Failed;
+}
+
+// Overwrites from the start and cuts the rest off afterwards, so a shorter
+// or equal text never needs more room than the old one had.
+bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, const ZvByteArray &contents)
+{
+    int fd;
+    do {
+        fd = systemCalls().open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd == -1 && errno == EINTR);
+    if (fd == -1)
+        return fail(errno);
+
+    int failure = 0;
+    struct stat st;
+    bool ok = systemCalls().fstat(fd, &st) == 0 || (failure = errno, false);
+    const bool regular = ok && S_ISREG(st.st_mode);
+    // A file this open created gets the mode of a new file (a file system
+    // without modes still takes the contents).
+    if (ok && regular && !existed) {
+        ZvSystemError ignored;
+        ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
+    }
+    ok = ok && writeAll(fd, contents, &failure);
+    if (ok && regular) {
+        ok = systemCalls().ftruncate(fd, off_t(contents.size())) == 0 || (failure = errno, false);
+        ok = ok && syncFile(fd, &failure);
+    }
+    ok = closeFile(fd, &failure) && ok;
+    return ok || fail(failure);
+}

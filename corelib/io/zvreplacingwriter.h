@@ -1,0 +1,47 @@
+// ZvReplacingWriter: gives a user's file new contents so that a failed or
+// interrupted write never leaves the old file short. The contents go to a
+// temporary file beside the target, are written, flushed and synced, take
+// the target's owner, group and mode, and are then renamed into place.
+// Where a rename would change what the file is, the file is rewritten in
+// place instead: it has more than one link, its owner cannot be carried
+// over, or its directory refuses the temporary file or the rename. A
+// symbolic link is kept and the file it points to is replaced; a link to
+// nothing is written through.
+#ifndef ZVREPLACINGWRITER_H
+#define ZVREPLACINGWRITER_H
+
+#include "io/zvfiledevice.h"
+#include "text/zvbytearray.h"
+#include "text/zvstring.h"
+
+struct stat;
+
+class ZvReplacingWriter
+{
+public:
+    explicit ZvReplacingWriter(const ZvString &fileName);
+
+    // The mode of a file that does not exist yet; by default what the
+    // creation mask leaves of read and write for everybody.
+    void setNewFilePermissions(ZvFileDevice::Permissions permissions);
+
+    // Makes contents the whole file. On failure the old file is as it was
+    // (after an in-place write: as far as the write got), no temporary file
+    // is left, and errorString() gives the system's reason.
+    bool write(const ZvByteArray &contents);
+
+    ZvString errorString() const { return m_errorString; }
+
+private:
+    enum Outcome { Replaced, Failed, WriteInPlace };
+
+    Outcome replace(const ZvByteArray &target, const struct stat *existing, const ZvByteArray &contents);
+    bool writeInPlace(const ZvByteArray &path, bool existed, const ZvByteArray &contents);
+    bool fail(int error);
+
+    ZvString m_fileName;
+    ZvFileDevice::Permissions m_newFilePermissions;
+    ZvString m_errorString;
+};
+
+#endif // ZVREPLACINGWRITER_H

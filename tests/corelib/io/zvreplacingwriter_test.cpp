@@ -1,0 +1,297 @@
+#include "io/zvreplacingwriter.h"
+#include "io/zvsystemcalls_p.h"
+#include "kernel/zvsystemerror.h"
+
+#include "dirtestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using filetest::readFile;
+using VelaPrivate::realSystemCalls;
+using VelaPrivate::ZvSystemCalls;
+
+// One injected failure of a call the writer makes; 0 passes calls through.
+struct Injected
+{
+    int renameError = 0;
+    int fchownError = 0;
+    int fsyncError = 0;
+} injected;
+
+const ZvSystemCalls &faultyCalls()
+{
+    static const ZvSystemCalls calls = [] {
+        ZvSystemCalls c = realSystemCalls();
+        c.rename = [](const char *a, const char *b) {
+            if (injected.renameError) {
+                errno = injected.renameError;
+                return -1;
+            }
+            return realSystemCalls().rename(a, b);
+        };
+        c.fchown = [](int fd, uid_t owner, gid_t group) {
+            if (injected.fchownError) {
+                errno = injected.fchownError;
+                return -1;
+            }
+            return realSystemCalls().fchown(fd, owner, group);
+        };
+        c.fsync = [](int fd) {
+            if (injected.fsyncError) {
+                errno = injected.fsyncError;
+                return -1;
+            }
+            return realSystemCalls().fsync(fd);
+        };
+        return c;
+    }();
+    return calls;
+}
+
+class ReplacingWriterTest : public dirtest::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        injected = Injected();
+        VelaPrivate::setSystemCallsForTesting(&faultyCalls());
+    }
+    void TearDown() override
+    {
+        VelaPrivate::setSystemCallsForTesting(nullptr);
+        TempDirTest::TearDown();
+    }
+
+    // Writes through a fresh writer; error holds its text afterwards.
+    bool write(const std::string &name, const std::string &contents)
+    {
+        ZvReplacingWriter writer(qat(name));
+        const bool ok = writer.write(ZvByteArray(contents.data(), zvsizetype(contents.size())));
+        error = dirtest::toStd(writer.errorString());
+        return ok;
+    }
+
+    struct stat statOf(const std::string &name) const
+    {
+        struct stat st = {};
+        EXPECT_EQ(::stat(at(name).c_str(), &st), 0) << name;
+        return st;
+    }
+
+    std::vector<std::string> entries(const std::string &dir = ".") const
+    {
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(at(dir)))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string error;
+};
+
+// Where the new contents go: through a temporary file that replaces the
+// target (a new inode), or into the target itself (the same inode). Either
+// way the target ends up with the new contents, its mode and nothing else
+// in its directory.
+TEST_F(ReplacingWriterTest, ReplacesOrWritesInPlace)
+{
+    struct Case {
+        const char *label;
+        std::function<void()> setUp; // makes "d/f"
+        bool withoutRootRights;
+        bool inPlace;
+    } cases[] = {
+        { "plain file", [] {}, false, false },
+        { "plain file, ordinary user", [] {}, true, false },
+        { "directory refuses new entries",
+          [&] { ASSERT_EQ(::chmod(at("d").c_str(), 0555), 0); }, true, true },
+        { "rename refused (EACCES)", [] { injected.renameError = EACCES; }, false, true },
+        { "rename refused (EPERM)", [] { injected.renameError = EPERM; }, false, true },
+        { "hard link", [&] { ASSERT_EQ(::link(at("d/f").c_str(), at("other").c_str()), 0); },
+          false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(at("d"));
+        std::filesystem::remove(at("other"));
+        makeDir("d");
+        makeFile("d/f", "old contents that are longer", 0640);
+        injected = Injected();
+        c.setUp();
+        const struct stat before = statOf("d/f");
+        auto check = [&] {
+            EXPECT_TRUE(write("d/f", "new")) << error;
+            EXPECT_EQ(readFile(at("d/f")), "new");
+            return !testing::Test::HasFailure();
+        };
+        if (c.withoutRootRights)
+            runWithoutRootRights([&] { check(); });
+        else
+            check();
+        const struct stat after = statOf("d/f");
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode & 07777, mode_t(before.st_mode & 07777));
+        EXPECT_EQ(entries("d"), std::vector<std::string>{ "f" });
+        if (std::filesystem::exists(at("other"))) {
+            EXPECT_EQ(readFile(at("other")), "new"); // both names see it
+        }
+    }
+}
+
+TEST_F(ReplacingWriterTest, NewFilesTakeTheirMode)
+{
+    const mode_t oldMask = ::umask(027);
+    EXPECT_TRUE(write("plain", "x")) << error;
+    {
+        ZvReplacingWriter writer(qat("chosen"));
+        writer.setNewFilePermissions(ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner | ZvFileDevice::ReadUser
+                                     | ZvFileDevice::WriteUser | ZvFileDevice::ReadOther);
+        EXPECT_TRUE(writer.write("y"));
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(statOf("plain").st_mode & 07777, mode_t(0640));
+    EXPECT_EQ(statOf("chosen").st_mode & 07777, mode_t(0604));
+    EXPECT_EQ(readFile(at("chosen")), "y");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "chosen", "plain" }));
+}
+
+TEST_F(ReplacingWriterTest, SymbolicLinks)
+{
+    makeDir("real");
+    makeFile("real/target", "old", 0600);
+    makeLink(at("real/target"), "link");
+    EXPECT_TRUE(write("link", "new")) << error;
+    struct stat st;
+    ASSERT_EQ(::lstat(at("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(readFile(at("real/target")), "new");
+    EXPECT_EQ(statOf("real/target").st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(entries("real"), std::vector<std::string>{ "target" });
+
+    // A link to nothing is written through: what it points to is made.
+    makeLink(at("real/made"), "dangling");
+    EXPECT_TRUE(write("dangling", "fresh")) << error;
+    ASSERT_EQ(::lstat(at("dangling").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(readFile(at("real/made")), "fresh");
+}
+
+// Run as root on a user's file, the replaced file is still the user's.
+TEST_F(ReplacingWriterTest, RootKeepsTheOwnerGroupAndMode)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to own a file for another user";
+    makeFile("settings.conf", "old", 0600);
+    ASSERT_EQ(::chown(at("settings.conf").c_str(), filetest::ordinaryUser, filetest::ordinaryUser), 0);
+    const struct stat before = statOf("settings.conf");
+    EXPECT_TRUE(write("settings.conf", "new")) << error;
+    const struct stat after = statOf("settings.conf");
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, filetest::ordinaryUser);
+    EXPECT_EQ(after.st_gid, gid_t(filetest::ordinaryUser));
+    EXPECT_EQ(after.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(readFile(at("settings.conf")), "new");
+
+    // An owner that cannot be given to the temporary file: in place.
+    injected.fchownError = EPERM;
+    EXPECT_TRUE(write("settings.conf", "newer")) << error;
+    EXPECT_EQ(statOf("settings.conf").st_ino, after.st_ino);
+    EXPECT_EQ(statOf("settings.conf").st_uid, filetest::ordinaryUser);
+    EXPECT_EQ(readFile(at("settings.conf")), "newer");
+    EXPECT_EQ(entries(), std::vector<std::string>{ "settings.conf" });
+}
+
+// A shared sticky directory (as /tmp): an ordinary user may write another
+// user's file there but neither replace it nor give a new file its owner.
+TEST_F(ReplacingWriterTest, StickyDirectoryOfAnotherUser)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to make a directory of another user";
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+    makeDir("shared");
+    ASSERT_EQ(::chmod(at("shared").c_str(), 01777), 0);
+    makeFile("shared/f", "old", 0666);
+    const struct stat before = statOf("shared/f");
+    EXPECT_TRUE(filetest::runAsOrdinaryUser([&] {
+        EXPECT_TRUE(write("shared/f", "new")) << error;
+        return !testing::Test::HasFailure();
+    }));
+    const struct stat after = statOf("shared/f");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, uid_t(0));
+    EXPECT_EQ(readFile(at("shared/f")), "new");
+    EXPECT_EQ(entries("shared"), std::vector<std::string>{ "f" });
+}
+
+// Failures leave the old file whole and no temporary file, with the
+// system's reason.
+TEST_F(ReplacingWriterTest, FailuresKeepTheOldFile)
+{
+    struct Case {
+        const char *label;
+        Injected faults;
+        int error;
+    } cases[] = {
+        { "rename fails", { EIO, 0, 0 }, EIO },
+        { "sync fails", { 0, 0, EIO }, EIO },
+        { "rename fails, disk full", { ENOSPC, 0, 0 }, ENOSPC },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        makeFile("f", "old contents", 0644);
+        injected = c.faults;
+        EXPECT_FALSE(write("f", "new contents"));
+        injected = Injected();
+        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(c.error)));
+        EXPECT_EQ(readFile(at("f")), "old contents");
+        EXPECT_EQ(entries(), std::vector<std::string>{ "f" });
+    }
+
+    makeDir("adir");
+    EXPECT_FALSE(write("adir", "x"));
+    EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EISDIR)));
+
+    // Neither a temporary file nor the file itself can be made.
+    makeDir("ro");
+    ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
+    runWithoutRootRights([&] {
+        EXPECT_FALSE(write("ro/new", "x"));
+        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EACCES)));
+    });
+    EXPECT_TRUE(entries("ro").empty());
+}
+
+// A full file system (a file-size limit in a child): through a temporary
+// file the old file stays whole; in place it holds what the write got to.
+TEST_F(ReplacingWriterTest, FullFileSystem)
+{
+    const std::string contents = std::string(10000, 'n');
+    makeFile("f", "old contents", 0644);
+    makeFile("linked", "old contents", 0644);
+    ASSERT_EQ(::link(at("linked").c_str(), at("second").c_str()), 0);
+    EXPECT_TRUE(filetest::runWithFileSizeLimit(5000, [&] {
+        EXPECT_FALSE(write("f", contents));
+        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EFBIG)));
+        EXPECT_FALSE(write("linked", contents));
+        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EFBIG)));
+        return !testing::Test::HasFailure();
+    }));
+    EXPECT_EQ(readFile(at("f")), "old contents");
+    EXPECT_EQ(readFile(at("second")), std::string(5000, 'n'));
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "f", "linked", "second" }));
+}
+
+} // namespace
