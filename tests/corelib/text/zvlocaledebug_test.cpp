@@ -27,9 +27,9 @@ TEST(ZvLocaleDebugTest, NamesOfTheCLocale)
 
 TEST(ZvLocaleDebugTest, NameTables)
 {
-    EXPECT_EQ(VelaPrivate::localeLanguageNameCount, 2);
-    EXPECT_EQ(VelaPrivate::localeScriptNameCount, 1);
-    EXPECT_EQ(VelaPrivate::localeCountryNameCount, 1);
+    EXPECT_EQ(VelaPrivate::localeLanguageNameCount, 371);
+    EXPECT_EQ(VelaPrivate::localeScriptNameCount, 142);
+    EXPECT_EQ(VelaPrivate::localeCountryNameCount, 262);
 
     struct Case
     {
