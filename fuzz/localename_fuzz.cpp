@@ -2,6 +2,7 @@
 // and the environment): no crash, the parts that splitLocaleName keeps are
 // tags it may keep, and every locale made from a name is a row of the
 // database whose name makes a locale of the same language and country.
+#include "fuzzcheck.h"
 #include "text/zvlocale.h"
 #include "text/zvlocale_p.h"
 #include "text/zvstring.h"
@@ -11,14 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);        \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (false)
 
 bool isTag(const ZvString &tag)
 {

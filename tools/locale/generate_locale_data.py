@@ -104,6 +104,11 @@ C_RECORD_FIELDS = [
 ]
 
 
+# The C locale's month-name pairs in the Roman calendars' pool: stand-alone
+# short, long and narrow, then short, long and narrow (the month numbers).
+C_MONTH_NAMES = "{ 0, 48 }, { 48, 86 }, { 134, 24 }, { 0, 48 }, { 48, 86 }, { 158, 29 }"
+
+
 def fail(message):
     sys.stderr.write("generate_locale_data.py: %s\n" % message)
     sys.exit(1)
@@ -290,6 +295,7 @@ def write_source(path, codes, records, pairs, index, names):
     emit("// Regenerate with the generator and check with tools/locale/check_locale_data.sh.")
     emit('#include "text/zvlocale_p.h"')
     emit('#include "text/zvlocalenames_p.h"')
+    emit('#include "time/zvcalendarbackend_p.h"')
     emit("")
     emit("namespace VelaPrivate {")
     emit("")
@@ -308,6 +314,18 @@ def write_source(path, codes, records, pairs, index, names):
     emit("const int localeDataCount = %d;" % (len(records) + 1))
     emit("")
     emit("#undef ZV_C_LOCALE_FIELDS")
+    emit("")
+    emit("// The month names of the Roman calendars for each record, in record order")
+    emit("// (a locale's record index selects its row): the C locale's names.")
+    emit("#define ZV_C_MONTH_NAMES %s" % C_MONTH_NAMES)
+    emit("")
+    emit("const ZvCalendarBackend::MonthIndexRow romanMonthIndexData[] = {")
+    emit("    { 1, 0, 0, ZV_C_MONTH_NAMES }, // C")
+    for r in records:
+        emit("    { %d, %d, %d, ZV_C_MONTH_NAMES }, // %s" % (r[0], r[1], r[2], codes.name(r)))
+    emit("};")
+    emit("")
+    emit("#undef ZV_C_MONTH_NAMES")
     emit("")
     emit("// The position of each language's first record; 0 for languages without records.")
     emit("const ushort localeIndex[%d] = {" % len(index))
@@ -361,6 +379,8 @@ def verify(path, core, names_dir):
     except OSError as e:
         fail("cannot read %s: %s" % (path, e))
     rows = [tuple(map(int, m)) for m in re.findall(r"^    \{ (\d+), (\d+), (\d+), ZV_C_LOCALE_FIELDS \}", text, re.M)]
+    month_rows = [tuple(map(int, m)) for m in re.findall(r"^    \{ (\d+), (\d+), (\d+), ZV_C_MONTH_NAMES \}", text, re.M)]
+    check(month_rows == rows, "the month-name rows do not follow the records")
     written_pairs = {tuple(map(int, m[:3])): tuple(map(int, m[3:])) for m in re.findall(
         r"^    \{ \{ (\d+), (\d+), (\d+) \}, \{ (\d+), (\d+), (\d+) \} \}", text, re.M)}
     check(len(rows) == EXPECTED_RECORDS, "%s holds %d records" % (path, len(rows)))
