@@ -114,20 +114,29 @@ bool isScriptTag(const ZvChar *tag) noexcept
     return false;
 }
 
+enum { NotFound = -1, NotACode = -2 };
+
+// The position of a 2- or 3-character code, folded into key, among the 3-byte
+// cells of a language or country table from position first on.
+int findShortCode(ZvStringView code, const char *table, int first, int (*fold)(ushort) noexcept,
+                  int (&key)[3]) noexcept
+{
+    if (code.size() != 2 && code.size() != 3)
+        return NotACode;
+    makeKey(code, key, fold);
+    return findCell(table, first, key);
+}
+
 } // namespace
 
 ZvLocale::Language ZvLocalePrivate::codeToLanguage(ZvStringView code) noexcept
 {
-    const zvsizetype size = code.size();
-    if (size != 2 && size != 3)
-        return ZvLocale::C;
     int key[localeLanguageCodeWidth];
-    makeKey(code, key, asciiLower);
     // Positions 0 and 1 (any language, C) have no code.
-    const int found = findCell(localeLanguageCodes, 2, key);
+    const int found = findShortCode(code, localeLanguageCodes, 2, asciiLower, key);
     if (found >= 0)
         return ZvLocale::Language(found);
-    if (size == 3)
+    if (found == NotACode || code.size() == 3)
         return ZvLocale::C;
 
     // Retired two-letter codes name their successors.
@@ -161,12 +170,8 @@ ZvLocale::Script ZvLocalePrivate::codeToScript(ZvStringView code) noexcept
 
 ZvLocale::Country ZvLocalePrivate::codeToCountry(ZvStringView code) noexcept
 {
-    const zvsizetype size = code.size();
-    if (size != 2 && size != 3)
-        return ZvLocale::AnyCountry;
     int key[localeCountryCodeWidth];
-    makeKey(code, key, asciiUpper);
-    const int found = findCell(localeCountryCodes, 0, key);
+    const int found = findShortCode(code, localeCountryCodes, 0, asciiUpper, key);
     return found >= 0 ? ZvLocale::Country(found) : ZvLocale::AnyCountry;
 }
 

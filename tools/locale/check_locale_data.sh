@@ -8,35 +8,23 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-# Package, tarball and the sha1 of the published tarball, so that other data
-# can never pass as these versions.
+# Package, tarball, the sha1 of the published tarball and the directory it is
+# unpacked into.
 packages=(
   "cldr-core@37.0.0 cldr-core-37.0.0.tgz f148d6faebed52a7fb8a17cccc4ac858770f663a core"
   "cldr-localenames-full@37.0.0 cldr-localenames-full-37.0.0.tgz b88fc19523e24eb503d5511bbb2af9c78058a84c names"
 )
 
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
-
-command -v npm >/dev/null 2>&1 || skip "npm is not installed"
-command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
+. "$root/tools/npm_package.sh"
+require_npm_and_python
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 for entry in "${packages[@]}"; do
   read -r package tarball expected_sha1 dir <<<"$entry"
-  if ! (cd "$work" && timeout 120 npm pack --offline "$package" --silent >"$work/npm.log" 2>&1 </dev/null); then
-    skip "$package is not in npm's cache (npm pack $package fetches it)"
-  fi
-  [ -f "$work/$tarball" ] || skip "npm pack did not produce $tarball"
-  actual_sha1="$(sha1sum "$work/$tarball" | cut -d' ' -f1)"
-  if [ "$actual_sha1" != "$expected_sha1" ]; then
-    echo "FAIL: $tarball has sha1 $actual_sha1, expected $expected_sha1"
-    exit 1
-  fi
+  # Only from npm's cache (npm pack PACKAGE puts it there).
+  fetch_npm_package "$work" "$package" "$tarball" "$expected_sha1" 120 --offline
   mkdir -p "$work/$dir"
   tar xzf "$work/$tarball" -C "$work/$dir" || { echo "FAIL: cannot unpack $tarball"; exit 1; }
 done

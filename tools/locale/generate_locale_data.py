@@ -306,11 +306,15 @@ def write_source(path, codes, records, pairs, index, names):
     emit("")
     emit("// Record 0 is the C locale; the others follow grouped by language, the")
     emit("// language's likely locale first.")
-    emit("const ZvLocaleData localeData[] = {")
-    emit("    { 1, 0, 0, ZV_C_LOCALE_FIELDS }, // C")
-    for r in records:
-        emit("    { %d, %d, %d, ZV_C_LOCALE_FIELDS }, // %s" % (r[0], r[1], r[2], codes.name(r)))
-    emit("};")
+    def emit_rows(declaration, fields):
+        # One row per record, C first, each the record's identifier and fields.
+        emit(declaration + " = {")
+        emit("    { 1, 0, 0, %s }, // C" % fields)
+        for r in records:
+            emit("    { %d, %d, %d, %s }, // %s" % (r[0], r[1], r[2], fields, codes.name(r)))
+        emit("};")
+
+    emit_rows("const ZvLocaleData localeData[]", "ZV_C_LOCALE_FIELDS")
     emit("const int localeDataCount = %d;" % (len(records) + 1))
     emit("")
     emit("#undef ZV_C_LOCALE_FIELDS")
@@ -319,11 +323,7 @@ def write_source(path, codes, records, pairs, index, names):
     emit("// (a locale's record index selects its row): the C locale's names.")
     emit("#define ZV_C_MONTH_NAMES %s" % C_MONTH_NAMES)
     emit("")
-    emit("const ZvCalendarBackend::MonthIndexRow romanMonthIndexData[] = {")
-    emit("    { 1, 0, 0, ZV_C_MONTH_NAMES }, // C")
-    for r in records:
-        emit("    { %d, %d, %d, ZV_C_MONTH_NAMES }, // %s" % (r[0], r[1], r[2], codes.name(r)))
-    emit("};")
+    emit_rows("const ZvCalendarBackend::MonthIndexRow romanMonthIndexData[]", "ZV_C_MONTH_NAMES")
     emit("")
     emit("#undef ZV_C_MONTH_NAMES")
     emit("")
