@@ -77,16 +77,10 @@ ZvString cellText(const char *table, int width, int position)
     return ZvString::fromLatin1(cell, size);
 }
 
-int countCells(const char *table, int width) noexcept
-{
-    int n = 0;
-    while (table[n * width])
-        ++n;
-    return n;
-}
-
-const int languageCodeCount = countCells(localeLanguageCodes, localeLanguageCodeWidth);
-const int countryCodeCount = countCells(localeCountryCodes, localeCountryCodeWidth);
+// The tables hold a cell for every value up to the last (their test counts
+// them); constants, so that no lookup waits for a static initialiser.
+constexpr int languageCodeCount = ZvLocale::LastLanguage + 1;
+constexpr int countryCodeCount = ZvLocale::LastCountry + 1;
 constexpr int scriptCodeCount = ZvLocale::LastScript + 1;
 
 bool isSeparator(ushort c) noexcept
