@@ -2,6 +2,7 @@
 // outside the buffers, both UTF-8 forms and an independent decoder agree,
 // UTF-16 fed in random pieces through a state equals one call, and
 // well-formed text survives UTF-16 -> UTF-8 -> UTF-16 and Latin-1 round trips.
+#include "fuzzcheck.h"
 #include "tests/corelib/text/utf8reference.h"
 #include "text/zvstring.h"
 #include "text/zvstringconverter_p.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);        \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (false)
 
 std::u16string units(const ZvString &s)
 {

@@ -29,74 +29,54 @@ const ushort pm_data[] = { 'P', 'M', 0 };
 // The general pool: no text of the C record lives here.
 const ushort locale_text_data[] = { 0 };
 
+const ZvLocaleData *const cLocaleData = VelaPrivate::localeData;
+
 namespace {
 
-// Record 0 is the C locale, the only record this system selects.
-const ZvLocaleData locale_data[] = {
-    {
-        ZvLocale::C, ZvLocale::AnyScript, ZvLocale::AnyCountry,
-        '.', ',', ';', '%', '0', '-', '+', 'e',
-        '"', '"', '\'', '\'',
-        0, 0, 0, 0, 0, 0, 0, 0,       // list patterns
-        0, 0, 0, 0, 0, 0, 0, 0,       // date and time formats
-        0, 28, 28, 57, 85, 14,        // stand-alone short, long, narrow days
-        0, 28, 28, 57, 99, 14,        // short, long, narrow days
-        0, 2, 0, 2,                   // AM, PM
-        0, 0, 0, 0, 0, 0,             // byte units
-        { 0, 0, 0 },                  // currency code
-        0, 0, 0, 0,                   // currency symbol and name
-        0, 0, 0, 0,                   // currency formats
-        0, 0, 0, 0,                   // endonyms
-        0                             // calendar bits
-    },
-};
-const int locale_data_count = int(sizeof locale_data / sizeof locale_data[0]);
+using VelaPrivate::likelySubtags;
+using VelaPrivate::likelySubtagsCount;
+using VelaPrivate::localeData;
+using VelaPrivate::localeDataCount;
+using VelaPrivate::localeIndex;
 
-// The position of each language's first record; languages without records
-// point at record 0.
-const ushort locale_index[ZvLocale::LastLanguage + 1] = {
-    0, // AnyLanguage
-    0, // C
-};
-
-// Pairs of (language, script, country): a partial identifier and its
-// completion. The C locale needs none.
-const ZvLocaleId likely_subtags[][2] = {
-    { { 0, 0, 0 }, { 0, 0, 0 } },
-};
-const int likely_subtags_count = 0;
-
-bool matches(const ZvLocaleId &pattern, ushort language, ushort script, ushort country) noexcept
+bool precedes(const ZvLocaleId &a, const ZvLocaleId &b) noexcept
 {
-    return pattern.language_id == language && pattern.script_id == script && pattern.country_id == country;
+    if (a.language_id != b.language_id)
+        return a.language_id < b.language_id;
+    if (a.script_id != b.script_id)
+        return a.script_id < b.script_id;
+    return a.country_id < b.country_id;
 }
 
-// The first pair whose first triple is (language, script, country).
+// The pair whose first triple is (language, script, country). The partial
+// identifiers are unique and sorted, so the pair found by halves is the one a
+// search from the start would find.
 const ZvLocaleId *findLikely(ushort language, ushort script, ushort country) noexcept
 {
-    for (int i = 0; i < likely_subtags_count; ++i) {
-        if (matches(likely_subtags[i][0], language, script, country))
-            return &likely_subtags[i][1];
-    }
-    return nullptr;
+    const ZvLocaleId key = { language, script, country };
+    const ZvLocaleId(*const end)[2] = likelySubtags + likelySubtagsCount;
+    const auto it = std::lower_bound(likelySubtags, end, key, [](const ZvLocaleId(&pair)[2], const ZvLocaleId &k) {
+        return precedes(pair[0], k);
+    });
+    return it != end && (*it)[0] == key ? &(*it)[1] : nullptr;
 }
 
 const ZvLocaleData *findLocaleDataById(const ZvLocaleId &localeId)
 {
-    const uint idx = locale_index[localeId.language_id];
+    const uint idx = localeIndex[localeId.language_id];
     // A non-zero language without records of its own.
     if (localeId.language_id && idx == 0)
-        return locale_data;
+        return localeData;
 
-    if (idx >= uint(locale_data_count))
+    if (idx >= uint(localeDataCount))
         return nullptr;
-    const ZvLocaleData *data = locale_data + idx;
+    const ZvLocaleData *data = localeData + idx;
     ZV_ASSERT(localeId.language_id ? data->m_language_id == localeId.language_id : data->m_language_id);
 
     if (localeId.script_id == ZvLocale::AnyScript && localeId.country_id == ZvLocale::AnyCountry)
         return data;
 
-    const ZvLocaleData *const end = locale_data + locale_data_count;
+    const ZvLocaleData *const end = localeData + localeDataCount;
     for (; data != end; ++data) {
         if (localeId.language_id ? data->m_language_id != localeId.language_id : data->m_language_id == 0)
             break;
@@ -138,12 +118,12 @@ ZvLocaleId ZvLocaleId::withLikelySubtagsAdded() const noexcept
 
 const ZvLocaleData *ZvLocaleData::c() noexcept
 {
-    return locale_data;
+    return localeData;
 }
 
 int ZvLocaleData::indexOf(const ZvLocaleData *data) noexcept
 {
-    return int(data - locale_data);
+    return int(data - localeData);
 }
 
 const ZvLocaleData *ZvLocaleData::findLocaleData(ZvLocale::Language language, ZvLocale::Script script,
@@ -182,7 +162,7 @@ const ZvLocaleData *ZvLocaleData::findLocaleData(ZvLocale::Language language, Zv
             return data;
     }
 
-    return locale_data + locale_index[likelyId.language_id];
+    return localeData + localeIndex[likelyId.language_id];
 }
 
 // ---- the privates ----
@@ -190,7 +170,7 @@ const ZvLocaleData *ZvLocaleData::findLocaleData(ZvLocale::Language language, Zv
 namespace {
 
 // The C locale leaves group separators out when formatting.
-ZvLocalePrivate c_private = { locale_data, 1, 0, ZvLocale::OmitGroupSeparator };
+ZvLocalePrivate c_private = { localeData, 1, 0, ZvLocale::OmitGroupSeparator };
 
 enum class StaticState { Alive, Destroyed };
 
@@ -199,7 +179,7 @@ struct StaticPrivate
 {
     explicit StaticPrivate(StaticState *state) : state(state)
     {
-        p = new ZvLocalePrivate{ locale_data, 1, 0, ZvLocale::DefaultNumberOptions };
+        p = new ZvLocalePrivate{ localeData, 1, 0, ZvLocale::DefaultNumberOptions };
         ZV_CHECK_PTR(p);
     }
     ~StaticPrivate()
@@ -259,6 +239,25 @@ ZvLocalePrivate *localePrivateFor(ZvLocale::Language language, ZvLocale::Country
     return p;
 }
 
+ZvLocalePrivate *localePrivateFor(const ZvString &name)
+{
+    if (name == ZvLatin1String("C")) {
+        ++c_private.ref;
+        return &c_private;
+    }
+    ZvLocale::Language language;
+    ZvLocale::Script script;
+    ZvLocale::Country country;
+    ZvLocalePrivate::getLangAndCountry(name, language, script, country);
+    const ZvLocaleData *data = ZvLocaleData::findLocaleData(language, script, country);
+    // Only the C record keeps group separators out, as the built-in C locale does.
+    const unsigned options =
+        data->m_language_id == ZvLocale::C ? ZvLocale::OmitGroupSeparator : ZvLocale::DefaultNumberOptions;
+    ZvLocalePrivate *p = new ZvLocalePrivate{ data, 1, ZvLocaleData::indexOf(data), options };
+    ZV_CHECK_PTR(p);
+    return p;
+}
+
 } // namespace
 
 ZvLocale ZvLocalePrivate::dateTextLocale()
@@ -279,6 +278,8 @@ ZvLocale::ZvLocale() : d(defaultPrivate())
 }
 
 ZvLocale::ZvLocale(Language language, Country country) : d(localePrivateFor(language, country)) {}
+
+ZvLocale::ZvLocale(const ZvString &name) : d(localePrivateFor(name)) {}
 
 ZvLocale::ZvLocale(const ZvLocale &other) noexcept : d(other.d)
 {
@@ -301,6 +302,16 @@ ZvLocale::~ZvLocale()
 bool ZvLocale::operator==(const ZvLocale &other) const noexcept
 {
     return d->m_data == other.d->m_data && d->m_numberOptions == other.d->m_numberOptions;
+}
+
+ZvLocale::Language ZvLocale::language() const noexcept
+{
+    return Language(d->m_data->m_language_id);
+}
+
+ZvLocale::Country ZvLocale::country() const noexcept
+{
+    return Country(d->m_data->m_country_id);
 }
 
 ZvLocale::NumberOptions ZvLocale::numberOptions() const noexcept

@@ -1,7 +1,7 @@
-// ZvLocale: the implicitly shared locale object. Every locale the system makes
-// is the C locale; the object exists so that number and date texts take their
-// characters from one place, and so that "L" placeholders can ask for digit
-// grouping.
+// ZvLocale: the implicitly shared locale object. Number and date texts take
+// their characters from its record, and "L" placeholders ask it for digit
+// grouping. Named locales (de_DE) carry their language and country for
+// resource bundles and catalogs; their characters are the C locale's.
 #ifndef ZVLOCALE_H
 #define ZVLOCALE_H
 
@@ -55,6 +55,9 @@ public:
     // The default locale: the C data without the C locale's number options.
     ZvLocale();
     ZvLocale(Language language, Country country = AnyCountry);
+    // The locale of a name such as de_DE or zh_Hans_CN.UTF-8; "C" and names
+    // of no known language give the C locale.
+    explicit ZvLocale(const ZvString &name);
     ZvLocale(const ZvLocale &other) noexcept;
     ZvLocale &operator=(const ZvLocale &other) noexcept;
     ~ZvLocale();
@@ -68,6 +71,21 @@ public:
 
     bool operator==(const ZvLocale &other) const noexcept;
     bool operator!=(const ZvLocale &other) const noexcept { return !operator==(other); }
+
+    // The locale of the environment: the first non-empty of LC_ALL,
+    // LC_MESSAGES and LANG; none, "C" or "POSIX" give the C locale.
+    static ZvLocale system();
+
+    // The values of the record found, not of the name parsed.
+    Language language() const noexcept;
+    Country country() const noexcept;
+    // Language code, "_" and country code (de_DE), or "C".
+    ZvString name() const;
+
+    // English names ("German", "Germany"); "Default" for the any values,
+    // "Unknown" beyond the tables.
+    static ZvString languageToString(Language language);
+    static ZvString countryToString(Country country);
 
     NumberOptions numberOptions() const noexcept;
     ZvChar negativeSign() const noexcept;

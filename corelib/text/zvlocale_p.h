@@ -163,6 +163,34 @@ extern const ushort days_data[];
 extern const ushort am_data[];
 extern const ushort pm_data[];
 
+// The first record of the database: the C locale's.
+extern const ZvLocaleData *const cLocaleData;
+
+namespace VelaPrivate {
+// The database (zvlocaledata.cpp, generated): records grouped by language,
+// the position of each language's first record, and the likely-subtags pairs
+// sorted by their partial identifier.
+extern const ZvLocaleData localeData[];
+extern const int localeDataCount;
+extern const ushort localeIndex[ZvLocale::LastLanguage + 1];
+extern const ZvLocaleId likelySubtags[][2];
+extern const int likelySubtagsCount;
+
+// The code tables (zvlocalecodes.cpp): fixed-width ASCII cells whose
+// positions are the enumeration values.
+inline constexpr int localeLanguageCodeWidth = 3;
+inline constexpr int localeScriptCodeWidth = 4;
+inline constexpr int localeCountryCodeWidth = 3;
+extern const char localeLanguageCodes[];
+extern const char localeScriptCodes[];
+extern const char localeCountryCodes[];
+} // namespace VelaPrivate
+
+// Splits a locale name such as zh_Hans_CN or en_US.UTF-8 into its language,
+// script and country parts; a code set or modifier after them is ignored.
+// True when the language part has 2 or 3 characters.
+bool splitLocaleName(const ZvString &name, ZvString &lang, ZvString &script, ZvString &cntry);
+
 class ZvLocalePrivate
 {
 public:
@@ -174,6 +202,22 @@ public:
     static ZvLocalePrivate *get(const ZvLocale &l) noexcept { return l.d; }
     // The shared locale used by the date and time texts.
     static ZvLocale dateTextLocale();
+
+    // Codes to enumeration values: C for an unknown language code (obsolete
+    // two-letter codes give their successors), 0 for an unknown script or
+    // country code. Letter case does not matter.
+    static ZvLocale::Language codeToLanguage(ZvStringView code) noexcept;
+    static ZvLocale::Script codeToScript(ZvStringView code) noexcept;
+    static ZvLocale::Country codeToCountry(ZvStringView code) noexcept;
+    // The codes of values as the tables spell them; empty beyond a table or
+    // for the values without a code (any language, C).
+    static ZvString languageToCode(ZvLocale::Language language);
+    static ZvString countryToCode(ZvLocale::Country country);
+
+    // The three values of a locale name; script and country stay 0 unless
+    // the language is known.
+    static void getLangAndCountry(const ZvString &name, ZvLocale::Language &lang, ZvLocale::Script &script,
+                                  ZvLocale::Country &cntry);
 };
 
 #endif // ZVLOCALE_P_H

@@ -1,4 +1,5 @@
-// English names of locale languages, scripts and countries, for debug output.
+// English names of locale languages, scripts and countries (UTF-8), for debug
+// output and the catalog tools.
 #ifndef ZVLOCALENAMES_P_H
 #define ZVLOCALENAMES_P_H
 
@@ -10,7 +11,11 @@ const char *localeLanguageName(uint language) noexcept;
 const char *localeScriptName(uint script) noexcept;
 const char *localeCountryName(uint country) noexcept;
 
-// The number of rows each table holds (for its test).
+// The tables by value (zvlocaledata.cpp, generated), and the number of rows
+// each holds.
+extern const char *const localeLanguageNames[];
+extern const char *const localeScriptNames[];
+extern const char *const localeCountryNames[];
 extern const int localeLanguageNameCount;
 extern const int localeScriptNameCount;
 extern const int localeCountryNameCount;

@@ -86,8 +86,9 @@ protected:
     ZvRomanCalendar(const ZvString &name, int id = -1) : ZvCalendarBackend(name, id) {}
 };
 
-// Only the C locale's row of the month-name table is carried: the core
-// library never makes another locale.
+// The month-name table has one row per locale record, in record order (the
+// rows are generated with the locale database); every row names the C
+// locale's months.
 namespace VelaPrivate {
 extern const ZvCalendarBackend::MonthIndexRow romanMonthIndexData[];
 extern const char16_t romanMonthData[];

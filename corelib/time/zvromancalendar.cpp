@@ -2,13 +2,10 @@
 
 namespace VelaPrivate {
 
-// The C locale's row: short names at 0 (48 units), long names at 48 (86),
-// stand-alone narrow names at 134 (24) and the narrow names, the month
-// numbers, at 158 (29).
-const ZvCalendarBackend::MonthIndexRow romanMonthIndexData[] = {
-    { 1, 0, 0, { 0, 48 }, { 48, 86 }, { 134, 24 }, { 0, 48 }, { 48, 86 }, { 158, 29 } },
-};
-
+// Every locale's row (romanMonthIndexData, generated with the locale
+// database) points at the C locale's names: short names at 0 (48 units), long
+// names at 48 (86), stand-alone narrow names at 134 (24) and the narrow names,
+// the month numbers, at 158 (29).
 const char16_t romanMonthData[] =
     u"Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec;"
     u"January;February;March;April;May;June;July;August;September;October;November;December;"

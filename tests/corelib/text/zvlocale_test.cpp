@@ -300,10 +300,11 @@ TEST(ZvLocaleTest, ConstructionAndEquality)
     EXPECT_EQ(c1.numberOptions(), ZvLocale::NumberOptions(ZvLocale::OmitGroupSeparator));
     EXPECT_EQ(dflt.numberOptions(), ZvLocale::NumberOptions());
 
-    // Any other language finds the C record and takes the default options.
-    const ZvLocale other(ZvLocale::Language(200), ZvLocale::Country(50));
+    // A language without records of its own (ab) finds the C record and
+    // takes the default options.
+    const ZvLocale other(ZvLocale::Language(2), ZvLocale::Country(50));
     EXPECT_TRUE(other == dflt);
-    EXPECT_EQ(ZvLocaleData::findLocaleData(ZvLocale::Language(200), ZvLocale::AnyScript, ZvLocale::Country(50)),
+    EXPECT_EQ(ZvLocaleData::findLocaleData(ZvLocale::Language(2), ZvLocale::AnyScript, ZvLocale::Country(50)),
               ZvLocaleData::c());
     EXPECT_EQ(ZvLocaleData::findLocaleData(ZvLocale::C, ZvLocale::AnyScript, ZvLocale::AnyCountry),
               ZvLocaleData::c());

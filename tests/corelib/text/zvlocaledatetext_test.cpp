@@ -67,6 +67,29 @@ TEST(LocaleDateText, MonthNames)
     EXPECT_TRUE(backend->monthName(c, 0, 2026, ZvLocale::LongFormat).isNull());
 }
 
+TEST(LocaleDateText, NamedLocalesUseTheCNames)
+{
+    // A named locale's record index selects its own row of the month-name
+    // table, which carries the C names; the last record reads its row too.
+    const ZvDate date(2024, 3, 5);
+    for (const char *name : { "de_DE", "zh_TW", "pcm" }) {
+        SCOPED_TRACE(name);
+        const ZvLocale locale(zs(name));
+        EXPECT_NE(ZvLocalePrivate::get(locale)->m_index, 0);
+        EXPECT_EQ(str(locale.toString(date, zs("dddd, d MMMM yyyy, MMM"))), "Tuesday, 5 March 2024, Mar");
+        EXPECT_EQ(str(locale.dayName(7, ZvLocale::ShortFormat)), "Sun");
+    }
+    const ZvCalendar gregorian;
+    EXPECT_EQ(str(gregorian.monthName(ZvLocale(zs("pcm")), 12)), "December");
+    for (int i = 0; i < VelaPrivate::localeDataCount; ++i) {
+        const ZvCalendarBackend::MonthIndexRow &row = VelaPrivate::romanMonthIndexData[i];
+        const ZvLocaleData &data = VelaPrivate::localeData[i];
+        EXPECT_EQ(row.languageId, data.m_language_id) << i;
+        EXPECT_EQ(row.scriptId, data.m_script_id) << i;
+        EXPECT_EQ(row.territoryId, data.m_country_id) << i;
+    }
+}
+
 TEST(LocaleDateText, Patterns)
 {
     const ZvLocale c(ZvLocale::C);
