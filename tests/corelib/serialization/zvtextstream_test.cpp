@@ -173,13 +173,13 @@ public:
 TEST(ZvTextStream, WritesThroughTheLocaleCodec)
 {
     HexCodec codec;
-    ZvTextCodec::setCodecForLocale(&codec);
+    ZvTextCodec::installLocaleCodec(&codec);
     ZvByteArray bytes;
     {
         ZvTextStream s(&bytes, IO::WriteOnly);
         s << ZvString(ZvChar(0x100)) << "A";
     }
-    ZvTextCodec::setCodecForLocale(nullptr);
+    ZvTextCodec::installLocaleCodec(nullptr);
     EXPECT_EQ(toStd(bytes), "01000041");
     EXPECT_TRUE(codec.seenHeaderDone); // no byte-order mark
 }
