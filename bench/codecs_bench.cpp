@@ -93,10 +93,9 @@ void runIconv(benchmark::State &state, const char *to, const char *from, const c
     state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(size));
 }
 
-void BM_DecoderUtf8(benchmark::State &state)
+// Feeds the whole text through one decoder per iteration, a chunk at a time.
+void runDecoder(benchmark::State &state, const ZvTextCodec *codec, const std::string &t)
 {
-    const std::string &t = utf8Text(int(state.range(0)));
-    const ZvTextCodec *codec = ZvTextCodec::codecForMib(106);
     for (auto _ : state) {
         ZvTextDecoder decoder(codec);
         ZvString out;
@@ -106,6 +105,11 @@ void BM_DecoderUtf8(benchmark::State &state)
         }
     }
     state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(t.size()));
+}
+
+void BM_DecoderUtf8(benchmark::State &state)
+{
+    runDecoder(state, ZvTextCodec::codecForMib(106), utf8Text(int(state.range(0))));
 }
 
 void BM_IconvUtf8(benchmark::State &state)
@@ -137,17 +141,7 @@ void BM_IconvUtf16BE(benchmark::State &state)
 
 void BM_Latin15(benchmark::State &state)
 {
-    const std::string &t = latinText();
-    const ZvTextCodec *codec = ZvTextCodec::codecForName(ZvByteArray("ISO-8859-15"));
-    for (auto _ : state) {
-        ZvTextDecoder decoder(codec);
-        ZvString out;
-        for (size_t at = 0; at < t.size(); at += chunkSize) {
-            decoder.toUnicode(&out, t.data() + at, int(std::min(chunkSize, t.size() - at)));
-            benchmark::DoNotOptimize(out.constData());
-        }
-    }
-    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(t.size()));
+    runDecoder(state, ZvTextCodec::codecForName(ZvByteArray("ISO-8859-15")), latinText());
 }
 
 void BM_IconvLatin15(benchmark::State &state)

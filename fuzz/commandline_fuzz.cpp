@@ -1,6 +1,7 @@
 // The command-line parser over argument vectors cut from the input at NUL
 // bytes, in both single-dash modes: no crash, and the results stay within
 // what was given. The help layout runs over the same texts.
+#include "fuzzcheck.h"
 #include "tools/zvcommandlineparser.h"
 #include "tools/zvcommandlineparser_p.h"
 
@@ -10,14 +11,6 @@
 #include <cstring>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);        \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (false)
 
 void addOptions(ZvCommandLineParser &parser)
 {

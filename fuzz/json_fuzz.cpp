@@ -1,6 +1,7 @@
 // The JSON reader over arbitrary bytes: no crash, no access outside the input,
 // an error offset inside the input (or one past its end), and a tree that
 // reads back completely when the parse succeeds.
+#include "fuzzcheck.h"
 #include "serialization/zvjsondocument.h"
 
 #include <cstdint>
@@ -8,14 +9,6 @@
 #include <cstdlib>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                           \
-    do {                                                                           \
-        if (!(cond)) {                                                             \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-            std::abort();                                                          \
-        }                                                                          \
-    } while (false)
 
 void walk(const ZvJsonValue &v, int depth);
 

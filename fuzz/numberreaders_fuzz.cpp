@@ -2,6 +2,7 @@
 // layout of doubles, placeholder substitution and version parsing over
 // arbitrary bytes: no crash, no read outside the input, and results that agree
 // with one another and with the C library.
+#include "fuzzcheck.h"
 #include "text/zvbytearray.h"
 #include "text/zvlocale_p.h"
 #include "text/zvlocaletools_p.h"
@@ -19,14 +20,6 @@
 #include <string>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);        \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (false)
 
 bool isSpace(char c)
 {

@@ -4,6 +4,7 @@
 // well-formed text survives UTF-16 -> UTF-8 -> UTF-16 and Latin-1 round trips.
 // Every registered codec fed in random pieces through a state equals one
 // call, and what decodes without a fault encodes back to the same bytes.
+#include "fuzzcheck.h"
 #include "codecs/zvtextcodec.h"
 #include "tests/corelib/text/utf8reference.h"
 #include "text/zvstring.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__);        \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (false)
 
 std::u16string units(const ZvString &s)
 {

@@ -140,6 +140,17 @@ inline ZvString unitsForBytes(zvint64 size)
     return ZvString(int(size), Vela::Uninitialized);
 }
 
+// The four-byte form of a surrogate pair.
+inline uchar *writeUtf8Pair(uchar *out, ushort high, ushort low) noexcept
+{
+    const char32_t c = ZvChar::surrogateToUcs4(high, low);
+    *out++ = uchar(0xf0 | (c >> 18));
+    *out++ = uchar(0x80 | ((c >> 12) & 0x3f));
+    *out++ = uchar(0x80 | ((c >> 6) & 0x3f));
+    *out++ = uchar(0x80 | (c & 0x3f));
+    return out;
+}
+
 inline void writeUtf32(uchar *out, char32_t c, int order) noexcept
 {
     if (order == ZvUtf16::BigEndian) {
@@ -284,11 +295,7 @@ ZvByteArray ZvUtf8::convertFromUnicode(const ZvChar *units, int length, ZvTextCo
     if (hasPending && src < end) {
         hasPending = false;
         if (ZvChar::isHighSurrogate(pending) && ZvChar::isLowSurrogate(*src)) {
-            const char32_t c = ZvChar::surrogateToUcs4(pending, *src++);
-            *out++ = uchar(0xf0 | (c >> 18));
-            *out++ = uchar(0x80 | ((c >> 12) & 0x3f));
-            *out++ = uchar(0x80 | ((c >> 6) & 0x3f));
-            *out++ = uchar(0x80 | (c & 0x3f));
+            out = writeUtf8Pair(out, pending, *src++);
         } else {
             *out++ = replacement;
             ++invalid;
@@ -313,11 +320,7 @@ ZvByteArray ZvUtf8::convertFromUnicode(const ZvChar *units, int length, ZvTextCo
                 pending = u;
             }
         } else if (ZvChar::isHighSurrogate(u) && ZvChar::isLowSurrogate(*src)) {
-            const char32_t c = ZvChar::surrogateToUcs4(u, *src++);
-            *out++ = uchar(0xf0 | (c >> 18));
-            *out++ = uchar(0x80 | ((c >> 12) & 0x3f));
-            *out++ = uchar(0x80 | ((c >> 6) & 0x3f));
-            *out++ = uchar(0x80 | (c & 0x3f));
+            out = writeUtf8Pair(out, u, *src++);
         } else {
             *out++ = replacement;
             ++invalid;

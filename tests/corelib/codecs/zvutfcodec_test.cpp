@@ -131,6 +131,16 @@ TEST(ZvUtf8CodecTest, Encoding)
     }
 }
 
+TEST(ZvUtf8CodecTest, KeepsItsOwnRulesBesideTheStringConversion)
+{
+    // A last lone high surrogate: "?" from the string's own conversion,
+    // nothing from the codec without a state.
+    const std::u16string units = u"a\xD800";
+    const ZvString s(zc(units), int(units.size()));
+    EXPECT_EQ(str(s.toUtf8()), "a?");
+    EXPECT_EQ(str(codec("UTF-8")->fromUnicode(ZvStringView(s))), "a");
+}
+
 TEST(ZvUtf8CodecTest, EncodingCarriesASurrogate)
 {
     ZvTextCodec *utf8 = codec("UTF-8");
