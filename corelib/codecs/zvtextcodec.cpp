@@ -130,7 +130,7 @@ ZvCodecRegistry::~ZvCodecRegistry()
         delete codec;
 }
 
-bool zvCodecNameMatch(const ZvByteArray &candidate, const ZvByteArray &requested) noexcept
+bool codecNameMatch(const ZvByteArray &candidate, const ZvByteArray &requested) noexcept
 {
     if (zvstricmp(candidate.constData(), requested.constData()) == 0)
         return true;
@@ -214,10 +214,10 @@ ZvTextCodec *ZvTextCodec::codecForName(const ZvByteArray &name)
             return cached;
     }
     for (ZvTextCodec *codec : registry->codecs) {
-        bool found = zvCodecNameMatch(codec->name(), name);
+        bool found = codecNameMatch(codec->name(), name);
         if (!found) {
             for (const ZvByteArray &alias : codec->aliases()) {
-                if ((found = zvCodecNameMatch(alias, name)))
+                if ((found = codecNameMatch(alias, name)))
                     break;
             }
         }

@@ -21,6 +21,6 @@ struct ZvCodecRegistry
 
 // Whether two codec names match: equal ignoring Latin-1 case, or the same
 // letters and digits, lower-cased, with everything else skipped.
-bool zvCodecNameMatch(const ZvByteArray &candidate, const ZvByteArray &requested) noexcept;
+bool codecNameMatch(const ZvByteArray &candidate, const ZvByteArray &requested) noexcept;
 
 #endif // ZVTEXTCODEC_P_H

@@ -114,7 +114,7 @@ TEST(ZvTextCodecTest, NameMatchRule)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.candidate) + " / " + c.requested);
-        EXPECT_EQ(zvCodecNameMatch(ZvByteArray(c.candidate), ZvByteArray(c.requested)), c.match);
+        EXPECT_EQ(codecNameMatch(ZvByteArray(c.candidate), ZvByteArray(c.requested)), c.match);
     }
 }
 

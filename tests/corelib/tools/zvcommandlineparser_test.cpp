@@ -1,4 +1,5 @@
 #include "kernel/zvcoreapplication.h"
+#include "kernel/zvtranslator.h"
 #include "tools/zvcommandlineparser.h"
 #include "tools/zvcommandlineparser_p.h"
 
@@ -180,6 +181,37 @@ TEST_F(ZvCommandLineParserTest, SetUpWarnings)
     // Nothing of the refused option was registered.
     ASSERT_FALSE(parser.parse(argumentList({ "-y" })));
     EXPECT_EQ(utf8(parser.parseErrorText()), "Unknown option 'y'.");
+}
+
+// Answers the parser's texts in another language while it is switched on.
+class GermanParserTexts : public ZvTranslator
+{
+public:
+    ZvString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (!active || std::string(context) != "ZvCommandLineParser")
+            return ZvString();
+        const std::string source(sourceText);
+        if (source == "Unknown option '%1'.")
+            return ZvString("Unbekannte Option '%1'.");
+        if (source == "Options:")
+            return ZvString("Optionen:");
+        return ZvString();
+    }
+    bool active = true;
+};
+
+TEST_F(ZvCommandLineParserTest, TextsGoThroughTheTranslators)
+{
+    static GermanParserTexts german;
+    ZvCoreApplication::installTranslator(&german);
+    german.active = true;
+    ZvCommandLineParser parser;
+    parser.addOption(ZvCommandLineOption(ZvString("a")));
+    EXPECT_FALSE(parser.parse(argumentList({ "-x" })));
+    EXPECT_EQ(utf8(parser.parseErrorText()), "Unbekannte Option 'x'.");
+    EXPECT_EQ(utf8(parser.helpText()), "Usage: /usr/bin/tool [options]\n\nOptionen:\n  -a\n");
+    german.active = false; // the other tests read the texts as written
 }
 
 // ---- help ----
