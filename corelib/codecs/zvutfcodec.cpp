@@ -191,7 +191,8 @@ ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::Co
         uchar sequence[4];
         std::memcpy(sequence, state->stateData, size_t(pending));
         const int taken = std::min(4 - pending, length);
-        std::memcpy(sequence + pending, src, size_t(taken));
+        if (taken > 0)
+            std::memcpy(sequence + pending, src, size_t(taken));
         const uchar *cursor = sequence + 1;
         const int used = decodeUtf8Sequence(sequence[0], out, cursor, sequence + pending + taken);
         if (used == Incomplete && length > 0) {
@@ -255,7 +256,8 @@ ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::Co
             state->flags |= ZvTextCodec::HeaderDone;
         state->pendingCount = int(end - src);
         state->stateData[0] = 0;
-        std::memcpy(state->stateData, src, size_t(end - src));
+        if (src < end)
+            std::memcpy(state->stateData, src, size_t(end - src));
     } else {
         // Each byte of an unfinished sequence is replaced.
         for (; src < end; ++src)
@@ -434,9 +436,9 @@ ZvByteArray ZvUtf16::convertFromUnicode(const ZvChar *units, int length, ZvTextC
         *out++ = char(order == BigEndian ? 0xff : 0xfe);
     }
     constexpr int host = std::endian::native == std::endian::little ? LittleEndian : BigEndian;
-    if (order == host)
+    if (length > 0 && order == host)
         std::memcpy(out, units, size_t(length) * 2);
-    else
+    else if (length > 0)
         swapUtf16Bytes(units, size_t(length), out);
     if (state) {
         state->pendingCount = 0;

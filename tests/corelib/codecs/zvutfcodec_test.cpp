@@ -264,6 +264,22 @@ TEST(ZvUtfCodecTest, EverySplitEqualsOneCall)
     }
 }
 
+TEST(ZvUtfCodecTest, NullAndEmptyInput)
+{
+    for (const char *name : { "UTF-8", "UTF-16", "UTF-16BE", "UTF-16LE", "UTF-32", "UTF-32BE", "UTF-32LE",
+                              "ISO-8859-1", "ISO-8859-15" }) {
+        SCOPED_TRACE(name);
+        ZvTextCodec *target = codec(name);
+        State state;
+        EXPECT_TRUE(target->convertToUnicode(nullptr, 0, &state).isEmpty());
+        EXPECT_TRUE(target->convertToUnicode("", 0, nullptr).isEmpty());
+        // Only a byte-order mark, if the codec writes one.
+        EXPECT_LE(target->convertFromUnicode(nullptr, 0, nullptr).size(), 4);
+        State done(ZvTextCodec::HeaderDone);
+        EXPECT_TRUE(target->convertFromUnicode(nullptr, 0, &done).isEmpty());
+    }
+}
+
 // ---- the UTF-8 helpers ----
 
 TEST(ZvUtf8Test, Validity)
