@@ -46,7 +46,7 @@ inline ushort *writeCodePoint(ushort *out, char32_t c) noexcept
 // its length with the units written at out and cursor past it; Invalid with
 // nothing moved (decoding goes on at the byte after the lead); or Incomplete
 // when the input ends inside the sequence.
-int decodeUtf8Sequence(uchar lead, ushort *&out, const uchar *&cursor, const uchar *end) noexcept
+inline int decodeUtf8Sequence(uchar lead, ushort *&out, const uchar *&cursor, const uchar *end) noexcept
 {
     if (lead < 0x80) {
         *out++ = lead;
@@ -230,6 +230,23 @@ ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::Co
             src += n;
             out += n;
             continue;
+        }
+        if (started && end - src >= 4) {
+            // Away from the end, well-formed two- and three-byte forms take
+            // few and well predicted branches; the rest goes the careful way.
+            const uint b0 = src[0], b1 = src[1], b2 = src[2];
+            if (b0 >= 0xc2 && b0 < 0xe0 && isContinuation(uchar(b1))) {
+                *out++ = ushort(((b0 & 0x1f) << 6) | (b1 & 0x3f));
+                src += 2;
+                continue;
+            }
+            const uint c = ((b0 & 0x0f) << 12) | ((b1 & 0x3f) << 6) | (b2 & 0x3f);
+            const bool continued = (((b1 & 0xc0) ^ 0x80) | ((b2 & 0xc0) ^ 0x80)) == 0;
+            if ((b0 & 0xf0) == 0xe0 && continued && c >= 0x800 && !ZvChar::isSurrogate(c)) {
+                *out++ = ushort(c);
+                src += 3;
+                continue;
+            }
         }
         const uchar *cursor = src + 1;
         const int used = decodeUtf8Sequence(*src, out, cursor, end);

@@ -45,6 +45,8 @@ TEST(ZvUtf8CodecTest, Decoding)
         { "long ASCII then error", std::string(40, 'a') + "\x80" + std::string(20, 'b'), 0,
           std::u16string(40, u'a') + u"\uFFFD" + std::u16string(20, u'b'), 1, 0 },
         { "invalid first, mark later is a character", "\x80\xEF\xBB\xBF", 0, u"\uFFFD\uFEFF", 1, 0 },
+        { "away from the end", "a\xC3\xA9\xE2\x82\xAC\xED\xA0\x80\xE0\x80\x80\xC3\x28\xC1\xBFxyz", 0,
+          u"a\u00E9\u20AC\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD(\uFFFD\uFFFDxyz", 9, 0 },
     };
     ZvTextCodec *utf8 = codec("UTF-8");
     for (const Case &c : cases) {
