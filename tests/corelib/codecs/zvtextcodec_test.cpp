@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <locale.h>
 #include <vector>
 
 using namespace codectest;
@@ -237,6 +239,22 @@ TEST_F(ZvLocaleCodecTest, FromTheEnvironment)
         EXPECT_EXIT(printLocaleCodec(c.lcAll, c.lcCtype, c.lang), ::testing::ExitedWithCode(0),
                     std::string("^") + c.expected + "\n$");
     }
+}
+
+TEST_F(ZvLocaleCodecTest, TheCLibraryCodeSetComesFirst)
+{
+    locale_t probe = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (!probe)
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    freelocale(probe);
+    // The code set names a codec, so the environment (and its "@euro") is
+    // not looked at.
+    EXPECT_EXIT(
+        {
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+            printLocaleCodec(nullptr, nullptr, "de_DE@euro");
+        },
+        ::testing::ExitedWithCode(0), "^\\[UTF-8\\]\n$");
 }
 
 TEST_F(ZvLocaleCodecTest, RegistrationCallAndTeardown)
