@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -347,13 +348,24 @@ protected:
         addGeneratorOptions(parser);
     }
 
-    // Standard output joins standard error, which the exit checks read.
-    void run(const std::vector<const char *> &args)
+    enum Stream { Out, Err };
+    // The exit checks read standard error: the stream asked for is led
+    // there, the other one goes nowhere, so a text on the wrong one fails.
+    static void keepOnly(Stream stream)
     {
         std::fflush(stdout); // what the test runner printed stays out
-        dup2(2, 1);
+        const int pipe = dup(2);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, stream == Out ? 2 : 1);
+        if (stream == Out)
+            dup2(pipe, 1);
+    }
+
+    void run(Stream stream, const std::vector<const char *> &args)
+    {
+        keepOnly(stream);
         parser.process(argumentList(args));
-        std::fputs("returned\n", stderr);
+        std::fputs("returned\n", stream == Out ? stdout : stderr);
         std::exit(7);
     }
 
@@ -362,16 +374,18 @@ protected:
 
 TEST_F(ZvCommandLineProcessTest, Exits)
 {
-    EXPECT_EXIT(run({ "--nope" }), testing::ExitedWithCode(1), "^tool: Unknown option 'nope'.\n$");
-    EXPECT_EXIT(run({ "-o" }), testing::ExitedWithCode(1), "^tool: Missing value after '-o'.\n$");
-    EXPECT_EXIT(run({ "--help", "--version" }), testing::ExitedWithCode(0), "^tool 1.2\n$");
-    EXPECT_EXIT(run({ "-h" }), testing::ExitedWithCode(0), "^Usage: /usr/bin/tool \\[options\\]");
-    EXPECT_EXIT(run({ "--help-all" }), testing::ExitedWithCode(0), "--zvmljsdebugger <value>");
-    EXPECT_EXIT(run({ "-o", "x" }), testing::ExitedWithCode(7), "^returned\n$");
+    EXPECT_EXIT(run(Err, { "--nope" }), testing::ExitedWithCode(1), "^tool: Unknown option 'nope'.\n$");
+    EXPECT_EXIT(run(Out, { "--nope" }), testing::ExitedWithCode(1), "^$");
+    EXPECT_EXIT(run(Err, { "-o" }), testing::ExitedWithCode(1), "^tool: Missing value after '-o'.\n$");
+    EXPECT_EXIT(run(Out, { "--help", "--version" }), testing::ExitedWithCode(0), "^tool 1.2\n$");
+    EXPECT_EXIT(run(Err, { "--version" }), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(run(Out, { "-h" }), testing::ExitedWithCode(0), "^Usage: /usr/bin/tool \\[options\\]");
+    EXPECT_EXIT(run(Err, { "-h" }), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(run(Out, { "--help-all" }), testing::ExitedWithCode(0), "--zvmljsdebugger <value>");
+    EXPECT_EXIT(run(Out, { "-o", "x" }), testing::ExitedWithCode(7), "^returned\n$");
     EXPECT_EXIT(
         {
-            std::fflush(stdout);
-            dup2(2, 1);
+            keepOnly(Out);
             parser.showHelp(3);
         },
         testing::ExitedWithCode(3), "Options:\n");
