@@ -2,7 +2,10 @@
 // outside the buffers, both UTF-8 forms and an independent decoder agree,
 // UTF-16 fed in random pieces through a state equals one call, and
 // well-formed text survives UTF-16 -> UTF-8 -> UTF-16 and Latin-1 round trips.
+// Every registered codec fed in random pieces through a state equals one
+// call, and what decodes without a fault encodes back to the same bytes.
 #include "fuzzcheck.h"
+#include "codecs/zvtextcodec.h"
 #include "tests/corelib/text/utf8reference.h"
 #include "text/zvstring.h"
 #include "text/zvstringconverter_p.h"
@@ -127,6 +130,54 @@ void checkRoundTrips(const uint8_t *data, size_t size)
     FUZZ_CHECK(inPlace == narrow);
 }
 
+std::string bytesOf(const ZvByteArray &ba)
+{
+    return std::string(ba.constData(), size_t(ba.size()));
+}
+
+void checkCodecs(const uint8_t *data, size_t size)
+{
+    const char *bytes = reinterpret_cast<const char *>(data);
+    const std::string input(bytes, size);
+    for (const char *name : { "UTF-8", "UTF-16", "UTF-16BE", "UTF-16LE", "UTF-32", "UTF-32BE", "UTF-32LE",
+                              "ISO-8859-1", "ISO-8859-15" }) {
+        const ZvTextCodec *codec = ZvTextCodec::codecForName(ZvByteArray(name));
+        FUZZ_CHECK(codec);
+        ZvTextCodec::ConverterState whole;
+        const ZvString oneCall = codec->convertToUnicode(bytes, int(size), &whole);
+        FUZZ_CHECK(oneCall.constData()[oneCall.size()] == ZvChar(0));
+
+        std::minstd_rand rng(uint32_t(size) * 2654435761u + uint32_t(name[4]));
+        ZvTextCodec::ConverterState state;
+        std::u16string pieces;
+        size_t at = 0;
+        while (at < size) {
+            // Never an empty piece: that would end the stream.
+            const size_t piece = std::min<size_t>(size - at, 1 + rng() % 9);
+            pieces += units(codec->convertToUnicode(bytes + at, int(piece), &state));
+            at += piece;
+        }
+        FUZZ_CHECK(pieces == units(oneCall));
+        FUZZ_CHECK(state.pendingCount == whole.pendingCount);
+        FUZZ_CHECK(state.invalidCount == whole.invalidCount);
+
+        // Without a fault and with nothing left over, encoding gives the
+        // bytes back, less a byte-order mark the decoder took.
+        if (whole.invalidCount || whole.pendingCount)
+            continue;
+        const std::string n(name);
+        if (n == "UTF-16" || n == "UTF-32" || (n.rfind("UTF-16", 0) == 0 && size % 2))
+            continue; // the byte order was detected, or an odd byte was dropped
+        ZvTextCodec::ConverterState encoding(ZvTextCodec::HeaderDone);
+        const std::string again = bytesOf(codec->convertFromUnicode(oneCall.constData(), oneCall.size(), &encoding));
+        FUZZ_CHECK(encoding.invalidCount == 0);
+        FUZZ_CHECK(again.size() <= input.size());
+        FUZZ_CHECK(input.compare(input.size() - again.size(), again.size(), again) == 0);
+        const size_t markSize = input.size() - again.size();
+        FUZZ_CHECK(markSize == 0 || markSize == (n == "UTF-8" ? 3u : n.rfind("UTF-16", 0) == 0 ? 2u : 4u));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -136,5 +187,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkUtf8(data, size);
     checkUtf16(data, size);
     checkRoundTrips(data, size);
+    checkCodecs(data, size);
     return 0;
 }

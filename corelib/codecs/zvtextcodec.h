@@ -1,7 +1,10 @@
-// ZvTextCodec: the interface of the text codecs that turn local 8-bit text
-// into strings and back. The core library ships no codecs of its own: a tool
-// that has them installs its locale codec once at start, and until then local
-// 8-bit text is Latin-1.
+// ZvTextCodec: the interface of the text codecs that turn byte encodings into
+// strings and back, with the process-wide registry of codecs and its three
+// lookups (by name, by MIB number, for the system locale).
+//
+// Local 8-bit text (file names, messages, text streams) is Latin-1 until a
+// tool installs a codec for it; the tools that carry codecs do that once, first
+// thing in main, with installLocaleCodec().
 #ifndef ZVTEXTCODEC_H
 #define ZVTEXTCODEC_H
 
@@ -11,6 +14,7 @@
 #include "global/zvglobal.h"
 #include "text/zvbytearray.h"
 #include "text/zvstring.h"
+#include "text/zvstringview.h"
 #include "tools/zvlist.h"
 
 class ZvTextCodec
@@ -22,6 +26,11 @@ public:
         // The start of the stream is behind us: no byte-order mark is written
         // or looked for any more.
         HeaderDone = 0x1,
+        // The state is released by a function of its own, whose address is
+        // stored (unaligned) in stateData words 0 and 1.
+        CustomRelease = 0x2,
+        // Unconvertible input becomes 0 instead of the codec's replacement.
+        InvalidToNull = 0x80000000,
     };
     typedef ZvFlags<ConversionFlag> ConversionFlags;
 
@@ -40,6 +49,9 @@ public:
         uint stateData[3] = { 0, 0, 0 };
         void *privateData = nullptr; // storage owned by the state, released with free()
     };
+    typedef void (*ReleaseFunction)(ConverterState *state);
+    // Stores a release function and sets CustomRelease.
+    static void setCustomRelease(ConverterState *state, ReleaseFunction release) noexcept;
 
     // The operations every codec supplies, in this order.
     virtual ZvByteArray name() const = 0;
@@ -48,17 +60,32 @@ public:
     // A null state converts the whole buffer with no carry-over.
     virtual ZvString convertToUnicode(const char *in, int length, ConverterState *state) const = 0;
     virtual ZvByteArray convertFromUnicode(const ZvChar *in, int length, ConverterState *state) const = 0;
+    // Codecs are made with new and deleted by the registry at process exit.
     virtual ~ZvTextCodec();
 
-    // The codec of the system locale, or null when none was installed: the
-    // local 8-bit conversions then use Latin-1.
-    static ZvTextCodec *codecForLocale() noexcept;
-    // Installs (or, with null, removes) the locale codec. The codec is not
-    // owned and must outlive its use.
-    static void setCodecForLocale(ZvTextCodec *codec) noexcept;
+    // Null for an empty or unknown name or MIB number, and after teardown.
+    static ZvTextCodec *codecForName(const ZvByteArray &name);
+    static ZvTextCodec *codecForMib(int mib);
+    // The codec of the system locale, chosen once; never null while the
+    // registry lives (Latin-1 is the last resort).
+    static ZvTextCodec *codecForLocale();
+
+    // Whole-buffer conversions without a state.
+    ZvByteArray fromUnicode(ZvStringView string) const;
+    ZvString toUnicode(const ZvByteArray &bytes) const;
+
+    // The codec local 8-bit text goes through, or null for Latin-1.
+    static ZvTextCodec *installedLocaleCodec() noexcept;
+    // The one registration call of the tools that carry codecs: local 8-bit
+    // text follows codecForLocale() from now on.
+    static void installLocaleCodec();
+    // Installs (or, with null, removes) a codec for local 8-bit text. A codec
+    // that is deleted removes itself.
+    static void installLocaleCodec(ZvTextCodec *codec) noexcept;
 
 protected:
-    ZvTextCodec() noexcept = default;
+    // Registers the codec (the built-in codecs come first).
+    ZvTextCodec();
 };
 
 #endif // ZVTEXTCODEC_H

@@ -173,8 +173,8 @@ void ZvTextStreamPrivate::flushWriteBuffer()
     if (string || !device || status != ZvTextStream::Ok || writeBuffer.isEmpty())
         return;
     ZvByteArray data;
-    if (ZvTextCodec *codec = ZvTextCodec::codecForLocale())
-        data = codec->convertFromUnicode(writeBuffer.constData(), writeBuffer.size(), &writeConverterState);
+    if (ZvTextCodec *encoder = codec ? codec : ZvTextCodec::installedLocaleCodec())
+        data = encoder->convertFromUnicode(writeBuffer.constData(), writeBuffer.size(), &writeConverterState);
     else
         data = writeBuffer.toLatin1();
     writeBuffer.clear();
@@ -357,6 +357,19 @@ void ZvTextStream::setFieldWidth(int width) { d_ptr->params.fieldWidth = width; 
 int ZvTextStream::fieldWidth() const { return d_ptr->params.fieldWidth; }
 void ZvTextStream::setIntegerBase(int base) { d_ptr->params.integerBase = base; }
 int ZvTextStream::integerBase() const { return d_ptr->params.integerBase; }
+void ZvTextStream::setCodec(ZvTextCodec *codec)
+{
+    // What was written so far goes out through the codec it was written for;
+    // the write state carries on, so no byte-order mark appears mid-stream.
+    d_ptr->flushWriteBuffer();
+    d_ptr->codec = codec;
+}
+
+ZvTextCodec *ZvTextStream::codec() const
+{
+    return d_ptr->codec ? d_ptr->codec : ZvTextCodec::installedLocaleCodec();
+}
+
 void ZvTextStream::reset() { d_ptr->params = ZvTextStreamPrivate::Params(); }
 
 void ZvTextStream::flush()

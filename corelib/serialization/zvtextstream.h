@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+class ZvTextCodec;
 class ZvTextStreamPrivate;
 
 class ZvTextStream
@@ -33,6 +34,11 @@ public:
 
     ZvIODevice *device() const;
     Status status() const;
+
+    // Writes go through the codec from now on (null: the installed locale
+    // codec, or Latin-1); the codec is not owned.
+    void setCodec(ZvTextCodec *codec);
+    ZvTextCodec *codec() const;
 
     void setFieldAlignment(FieldAlignment alignment);
     FieldAlignment fieldAlignment() const;

@@ -38,7 +38,9 @@ public:
     ZvLocale locale;
     int lastTokenSize = 0;
     bool deleteDevice = false;
-    // The locale codec's state, kept for the whole stream (no byte-order mark).
+    // Set by setCodec; null follows the installed locale codec (or Latin-1).
+    ZvTextCodec *codec = nullptr;
+    // The codec's state, kept for the whole stream (no byte-order mark).
     ZvTextCodec::ConverterState writeConverterState{ZvTextCodec::HeaderDone};
 
     ZvTextStream *publicObject;

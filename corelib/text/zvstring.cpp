@@ -344,7 +344,7 @@ ZvString ZvString::fromLocal8Bit_helper(const char *str, int size)
         return sharedEmptyString();
     if (size < 0)
         size = ZV_CHECKED_SIZE(zvint64(std::strlen(str)));
-    if (const ZvTextCodec *codec = ZvTextCodec::codecForLocale())
+    if (const ZvTextCodec *codec = ZvTextCodec::installedLocaleCodec())
         return codec->convertToUnicode(str, size, nullptr);
     return fromLatin1_helper(str, size);
 }
@@ -397,7 +397,7 @@ ZvByteArray ZvString::toLocal8Bit_helper(const ZvChar *data, int size)
 {
     if (!data)
         return ZvByteArray();
-    if (const ZvTextCodec *codec = ZvTextCodec::codecForLocale())
+    if (const ZvTextCodec *codec = ZvTextCodec::installedLocaleCodec())
         return codec->convertFromUnicode(data, size, nullptr);
     return convertToLatin1(ZvStringView(data, size));
 }

@@ -9,6 +9,7 @@
 #include "codecs/zvtextcodec.h"
 #include "global/zvglobal.h"
 #include "zvbytearray.h"
+#include "zvlatin1string.h"
 #include "zvstring.h"
 #include "zvstringview.h"
 
@@ -25,6 +26,22 @@ struct ZvUtf8
     // difference of the first two code points that differ, or 1 / -1 for the
     // text that goes on longer.
     static int compareUtf8(const char *bytes, int length, const ZvChar *units, int unitLength) noexcept;
+
+    // The text codec's conversions (corelib/codecs/zvutfcodec.cpp): with a
+    // state, unfinished input waits for the next call, the byte-order mark is
+    // handled only at the start and replacements are counted.
+    static ZvString convertToUnicode(const char *bytes, int length, ZvTextCodec::ConverterState *state);
+    static ZvByteArray convertFromUnicode(const ZvChar *units, int length, ZvTextCodec::ConverterState *state);
+    struct ValidUtf8Result
+    {
+        bool isValidUtf8;
+        bool isValidAscii;
+    };
+    static ValidUtf8Result isValidUtf8(const char *bytes, zvint64 length) noexcept;
+    // Against Latin-1 text: the difference of the first two characters that
+    // differ (an invalid sequence counts as U+FFFD), else -1 / 1 for the
+    // shorter / longer side.
+    static int compareUtf8(const char *bytes, zvint64 length, ZvLatin1String latin1) noexcept;
 };
 
 struct ZvUtf16
@@ -36,7 +53,14 @@ struct ZvUtf16
     // byte, pendingCount 1 while a byte is held).
     static ZvString convertToUnicode(const char *bytes, int length, ZvTextCodec::ConverterState *state,
                                      int byteOrder = DetectByteOrder);
+    // A byte-order mark first unless the state has HeaderDone; detection
+    // writes little-endian. Units are copied unchecked.
+    static ZvByteArray convertFromUnicode(const ZvChar *units, int length, ZvTextCodec::ConverterState *state,
+                                          int byteOrder = DetectByteOrder);
 };
+
+// Copies count units to dst with the two bytes of each exchanged.
+void swapUtf16Bytes(const ZvChar *src, size_t count, char *dst) noexcept;
 
 // Widens count Latin-1 bytes to units.
 void vela_from_latin1(ushort *dst, const char *str, size_t count) noexcept;

@@ -1,5 +1,6 @@
 #include "io/zvdiriterator.h"
 
+#include "codecs/zvtextcodec.h"
 #include "dirtestutil.h"
 #include "io/zvabstractfileengine.h"
 #include "io/zvfsfileengine_p.h"
@@ -216,6 +217,51 @@ TEST_F(DirIteratorTest, PathsJoinTheStartingPathUncleaned)
     ASSERT_TRUE(top.hasNext());
     const std::string first = toStd(top.next());
     EXPECT_EQ(first.rfind('/'), 0u) << first;
+}
+
+TEST_F(DirIteratorTest, NamesInvalidInTheLocaleCodecAreSkipped)
+{
+    makeFile("ok");
+    makeFile("caf\xC3\xA9");
+    makeFile("bad\xFF");
+    const auto count = [this] {
+        ZvDirIterator it(qat(""), ZvDir::Files);
+        return walk(it).size();
+    };
+    struct Case
+    {
+        const char *codec; // null: none installed
+        size_t listed;
+    } const cases[] = {
+        { nullptr, 3 },
+        { "UTF-8", 2 },       // "bad\xFF" is no UTF-8
+        { "ISO-8859-1", 3 },  // every name is Latin-1
+        { "x-strict-ascii", 1 }, // any other codec decides by decoding
+    };
+    // Decodes ASCII only, counting every other byte; writes Latin-1.
+    class StrictAsciiCodec : public ZvTextCodec
+    {
+    public:
+        ZvByteArray name() const override { return ZvByteArray("x-strict-ascii"); }
+        int mibEnum() const override { return -5; }
+        ZvString convertToUnicode(const char *in, int length, ConverterState *state) const override
+        {
+            for (int i = 0; state && i < length; ++i)
+                state->invalidCount += uchar(in[i]) >= 0x80;
+            return ZvString::fromLatin1(in, length);
+        }
+        ZvByteArray convertFromUnicode(const ZvChar *in, int length, ConverterState *) const override
+        {
+            return ZvString(in, length).toLatin1();
+        }
+    };
+    StrictAsciiCodec strict;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codec ? c.codec : "none");
+        ZvTextCodec::installLocaleCodec(c.codec ? ZvTextCodec::codecForName(ZvByteArray(c.codec)) : nullptr);
+        EXPECT_EQ(count(), c.listed);
+    }
+    ZvTextCodec::installLocaleCodec(nullptr);
 }
 
 TEST_F(DirIteratorTest, CurrentEntryBeforeTheFirstAndAfterTheLast)

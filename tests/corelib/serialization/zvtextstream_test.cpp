@@ -175,15 +175,36 @@ public:
 TEST(ZvTextStream, WritesThroughTheLocaleCodec)
 {
     HexCodec codec;
-    ZvTextCodec::setCodecForLocale(&codec);
+    ZvTextCodec::installLocaleCodec(&codec);
     ZvByteArray bytes;
     {
         ZvTextStream s(&bytes, IO::WriteOnly);
         s << ZvString(ZvChar(0x100)) << "A";
     }
-    ZvTextCodec::setCodecForLocale(nullptr);
+    ZvTextCodec::installLocaleCodec(nullptr);
     EXPECT_EQ(toStd(bytes), "01000041");
     EXPECT_TRUE(codec.seenHeaderDone); // no byte-order mark
+}
+
+TEST(ZvTextStream, WritesThroughTheCodecItWasGiven)
+{
+    ZvTextCodec *utf16 = ZvTextCodec::codecForName(ZvByteArray("UTF-16LE"));
+    ZvTextCodec *utf8 = ZvTextCodec::codecForName(ZvByteArray("UTF-8"));
+    ZvByteArray bytes;
+    {
+        ZvTextStream s(&bytes, IO::WriteOnly);
+        EXPECT_EQ(s.codec(), nullptr); // Latin-1
+        s << ZvString(ZvChar(0xE9));
+        s.setCodec(utf16);
+        EXPECT_EQ(s.codec(), utf16);
+        s << "A";
+        s.reset();
+        s.setCodec(utf8);
+        s << ZvString(ZvChar(0xE9));
+    }
+    // The text before each switch keeps its codec, and the kept write state
+    // writes no byte-order mark.
+    EXPECT_EQ(toStd(bytes), std::string("\xE9" "A\0" "\xC3\xA9", 5));
 }
 
 TEST(ZvTextStream, ReadLines)

@@ -1088,7 +1088,7 @@ public:
 
 TEST(ZvStringTest, LocalEightBitIsLatin1WithoutACodec)
 {
-    ASSERT_EQ(ZvTextCodec::codecForLocale(), nullptr);
+    ASSERT_EQ(ZvTextCodec::installedLocaleCodec(), nullptr);
     EXPECT_EQ(u16(ZvString::fromLocal8Bit("caf\xE9")), u"caf\u00E9");
     EXPECT_EQ(u16(ZvString::fromLocal8Bit("ab", 1)), u"a");
     EXPECT_TRUE(ZvString::fromLocal8Bit(nullptr).isNull());
@@ -1104,8 +1104,8 @@ TEST(ZvStringTest, LocalEightBitIsLatin1WithoutACodec)
 TEST(ZvStringTest, LocalEightBitGoesThroughTheInstalledCodec)
 {
     RecordingCodec *codec = new RecordingCodec;
-    ZvTextCodec::setCodecForLocale(codec);
-    EXPECT_EQ(ZvTextCodec::codecForLocale(), codec);
+    ZvTextCodec::installLocaleCodec(codec);
+    EXPECT_EQ(ZvTextCodec::installedLocaleCodec(), codec);
 
     EXPECT_EQ(u16(ZvString::fromLocal8Bit("bytes\xE9")), u"decoded");
     EXPECT_EQ(codec->lastBytes, "bytes\xE9");
@@ -1126,13 +1126,13 @@ TEST(ZvStringTest, LocalEightBitGoesThroughTheInstalledCodec)
 
     // A codec that goes away takes its registration with it.
     delete codec;
-    EXPECT_EQ(ZvTextCodec::codecForLocale(), nullptr);
+    EXPECT_EQ(ZvTextCodec::installedLocaleCodec(), nullptr);
     EXPECT_EQ(u16(ZvString::fromLocal8Bit("\xE9")), u"\u00E9");
 
     RecordingCodec other;
-    ZvTextCodec::setCodecForLocale(&other);
-    ZvTextCodec::setCodecForLocale(nullptr);
-    EXPECT_EQ(ZvTextCodec::codecForLocale(), nullptr);
+    ZvTextCodec::installLocaleCodec(&other);
+    ZvTextCodec::installLocaleCodec(nullptr);
+    EXPECT_EQ(ZvTextCodec::installedLocaleCodec(), nullptr);
 }
 
 TEST(ZvStringTest, ConverterStateStartsEmptyAndFreesItsStorage)

@@ -1,5 +1,6 @@
 #include "text/zvstringconverter_p.h"
 
+#include "tests/corelib/codecs/codectestutil.h"
 #include "utf8reference.h"
 
 #include <gtest/gtest.h>
@@ -12,42 +13,7 @@
 
 namespace {
 
-std::u16string u16(const ZvString &s)
-{
-    return std::u16string(reinterpret_cast<const char16_t *>(s.constData()), size_t(s.size()));
-}
-
-std::string str(const ZvByteArray &ba)
-{
-    return std::string(ba.constData(), size_t(ba.size()));
-}
-
-const ZvChar *zc(const std::u16string &s)
-{
-    return reinterpret_cast<const ZvChar *>(s.data());
-}
-
-std::string hex(const std::string &bytes)
-{
-    std::string out;
-    char buf[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02X ", c);
-        out += buf;
-    }
-    return out;
-}
-
-std::string hex(const std::u16string &units)
-{
-    std::string out;
-    char buf[8];
-    for (char16_t c : units) {
-        std::snprintf(buf, sizeof buf, "%04X ", unsigned(c));
-        out += buf;
-    }
-    return out;
-}
+using namespace codectest;
 
 // Both decoding forms; the buffer form gets exactly one unit per byte on the
 // heap, so that a write past it shows under the address sanitizer.
