@@ -160,7 +160,7 @@ const BuiltinFunctionInfo *findBuiltin(const ZvHash<ProVarName, BuiltinFunctionI
                                        const ProVarName &name)
 {
     const auto it = registry.constFind(name);
-    return it == registry.end() ? nullptr : &it.value();
+    return it == registry.constEnd() ? nullptr : &it.value();
 }
 
 } // namespace

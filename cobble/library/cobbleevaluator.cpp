@@ -113,7 +113,7 @@ const ProStringList *CobbleEvaluator::lookupList(const ProVarName &name) const
     for (int i = m_scopes.size() - 1; i >= 0; --i) {
         const VariableMap &scope = m_scopes.at(i);
         const auto it = scope.constFind(name);
-        if (it != scope.end())
+        if (it != scope.constEnd())
             return isHideMarker(it.value()) ? nullptr : &it.value();
         // Function parameters belong to their own call.
         if (i == m_scopes.size() - 1 && isDigitsOnly(name))
@@ -155,7 +155,7 @@ ProStringList &CobbleEvaluator::values(const ProVarName &name)
         for (int i = m_scopes.size() - 2; i >= 0; --i) {
             const VariableMap &scope = m_scopes.at(i);
             const auto outer = scope.constFind(name);
-            if (outer == scope.end())
+            if (outer == scope.constEnd())
                 continue;
             const ProStringList copy = isHideMarker(outer.value()) ? ProStringList() : outer.value();
             return *top.insert(name, copy);
@@ -200,7 +200,7 @@ bool CobbleEvaluator::isConfigActive(const ProString &config, bool regex)
 ProVarName CobbleEvaluator::mapDeprecatedName(const ProVarName &name)
 {
     const auto it = cobbleStatics.deprecatedNames.constFind(name);
-    if (it == cobbleStatics.deprecatedNames.end())
+    if (it == cobbleStatics.deprecatedNames.constEnd())
         return name;
     report(CobbleHandler::EvalWarnDeprecated, zvMessage("Variable %1 is deprecated; use %2 instead.", { name.toString(), it.value().toString() }));
     return it.value();

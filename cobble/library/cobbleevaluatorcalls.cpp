@@ -16,7 +16,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateTestCall(const ProVarName &
         return callBuiltinTest(*adef, func, args);
     }
     const auto it = m_testFunctions.constFind(func);
-    if (it != m_testFunctions.end()) {
+    if (it != m_testFunctions.constEnd()) {
         // A copy keeps the body alive should the function redefine itself.
         const FunctionDefinition def = it.value();
         ZvList<ProStringList> args;
@@ -44,7 +44,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateReplaceCall(const ProVarNam
         result = expandVariableReferences(tokPtr, 5, &args, true);
         if (result != ResultError)
             result = callBuiltinReplace(*adef, func, args, ret);
-    } else if (const auto it = m_replaceFunctions.constFind(func); it != m_replaceFunctions.end()) {
+    } else if (const auto it = m_replaceFunctions.constFind(func); it != m_replaceFunctions.constEnd()) {
         const FunctionDefinition def = it.value();
         ZvList<ProStringList> args;
         result = prepareFunctionArgs(tokPtr, &args);
