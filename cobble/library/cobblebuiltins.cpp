@@ -181,24 +181,26 @@ const BuiltinFunctionInfo *CobbleEvaluator::builtinReplaceFunction(const ProVarN
     return findBuiltin(cobbleStatics.builtinReplaceFunctions, name);
 }
 
-int CobbleEvaluator::builtinArgumentCount(const ProStringList &args) const
+bool CobbleEvaluator::acceptBuiltinCall(const BuiltinFunctionInfo &adef, const char *traceFormat,
+                                        const ProVarName &function, const ProStringList &args)
 {
-    if (args.size() != 1)
-        return args.size();
-    return args.first().isEmpty() ? 0 : 1;
+    if (m_debugLevel)
+        traceMessage(traceFormat, function.toLocal8Bit().constData(),
+                     formatValueList(args, true).toLocal8Bit().constData());
+    // A call without arguments passes one empty value: both count as none.
+    const int argc = args.size() == 1 && args.first().isEmpty() ? 0 : args.size();
+    if (argc < adef.minArgs || argc > adef.maxArgs) {
+        evalError(adef.usage);
+        return false;
+    }
+    return true;
 }
 
 CobbleEvaluator::EvalResult CobbleEvaluator::callBuiltinTest(const BuiltinFunctionInfo &adef,
                                                              const ProVarName &function, const ProStringList &args)
 {
-    if (m_debugLevel)
-        traceMessage("calling built-in %s(%s)", function.toLocal8Bit().constData(),
-                     formatValueList(args, true).toLocal8Bit().constData());
-    const int argc = builtinArgumentCount(args);
-    if (argc < adef.minArgs || argc > adef.maxArgs) {
-        evalError(adef.usage);
+    if (!acceptBuiltinCall(adef, "calling built-in %s(%s)", function, args))
         return ResultFalse;
-    }
     return runBuiltinTest(adef.code, function, args);
 }
 
@@ -206,14 +208,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::callBuiltinReplace(const BuiltinFun
                                                                 const ProVarName &function,
                                                                 const ProStringList &args, ProStringList *ret)
 {
-    if (m_debugLevel)
-        traceMessage("calling built-in $$%s(%s)", function.toLocal8Bit().constData(),
-                     formatValueList(args, true).toLocal8Bit().constData());
-    const int argc = builtinArgumentCount(args);
-    if (argc < adef.minArgs || argc > adef.maxArgs) {
-        evalError(adef.usage);
+    if (!acceptBuiltinCall(adef, "calling built-in $$%s(%s)", function, args))
         return ResultTrue;
-    }
     return runBuiltinReplace(adef.code, function, args, ret);
 }
 

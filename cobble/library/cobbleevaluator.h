@@ -201,7 +201,8 @@ private:
     EvalResult runParsedText(ProParsedFile *pro);
     EvalResult runBuiltinTest(int code, const ProVarName &function, const ProStringList &args);
     EvalResult runBuiltinReplace(int code, const ProVarName &function, const ProStringList &args, ProStringList *ret);
-    int builtinArgumentCount(const ProStringList &args) const;
+    bool acceptBuiltinCall(const BuiltinFunctionInfo &adef, const char *traceFormat, const ProVarName &function,
+                           const ProStringList &args);
 
     int m_debugLevel = 0;
     Location m_current;
