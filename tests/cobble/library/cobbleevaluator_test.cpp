@@ -302,6 +302,22 @@ TEST(CobbleEvaluatorExpansion, WordMode)
 }
 
 // Values with an empty first value can only be made from outside.
+TEST(CobbleEvaluatorExpansion, References)
+{
+    Evaluation e;
+    e.eval->setSpecSearchPaths(ZvStringList() << qs("/a/specs") << qs("/b/specs"));
+    setenv("ZV_EVAL_TEST_ENV", "e v", 1);
+    e.run("X = $$[COBBLE_MKSPECS] $$[UNKNOWN_PROPERTY]\nY = $$(ZV_EVAL_TEST_ENV)x $$(ZV_EVAL_TEST_UNSET)\n"
+          "Z = $$(ZV_EVAL_TEST_ENV)",
+          "refs.pro", 3);
+    unsetenv("ZV_EVAL_TEST_ENV");
+    EXPECT_EQ(e.var("X"), "/a/specs:/b/specs");
+    EXPECT_EQ(e.var("Y"), "e vx");
+    // Environment values carry no file id until a literal joins them.
+    EXPECT_EQ(e.eval->lookupValues(ProVarName("Z")).first().sourceFile(), 0);
+    EXPECT_EQ(e.eval->lookupValues(ProVarName("Y")).first().sourceFile(), 3);
+}
+
 TEST(CobbleEvaluatorExpansion, EmptyFirstValue)
 {
     struct Case
