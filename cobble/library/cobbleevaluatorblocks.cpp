@@ -162,12 +162,12 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProBlock(const ushort *tokPtr)
                     } else {
                         okey = isConfigActive(curr.at(0), true) ^ invert;
                         if (m_debugLevel)
-                            traceMessage("condition %s is %s", formatValue(curr.at(0)).toLocal8Bit().constData(),
+                            traceMessage("condition %s is %s", formatValue(curr.at(0), true).toLocal8Bit().constData(),
                                          truthWord(okey));
                     }
                 } else if (m_debugLevel) {
                     traceMessage("skipped condition %s",
-                                 curr.size() == 1 ? formatValue(curr.at(0)).toLocal8Bit().constData()
+                                 curr.size() == 1 ? formatValue(curr.at(0), true).toLocal8Bit().constData()
                                                   : "<invalid>");
                 }
                 orOp = !okey;
@@ -182,8 +182,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProBlock(const ushort *tokPtr)
                         okey = false;
                     } else {
                         if (m_debugLevel)
-                            traceMessage("evaluating test function %s",
-                                         formatValue(curr.at(0)).toLocal8Bit().constData());
+                            traceMessage("evaluating test function %s", curr.at(0).toLocal8Bit().constData());
                         ret = evaluateTestCall(ProVarName(curr.at(0)), tokPtr);
                         if (ret == ResultTrue) {
                             okey = true;
@@ -201,8 +200,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProBlock(const ushort *tokPtr)
                 } else {
                     if (m_debugLevel)
                         traceMessage("skipped test function %s",
-                                     curr.size() == 1 ? formatValue(curr.at(0)).toLocal8Bit().constData()
-                                                      : "<invalid>");
+                                     curr.size() == 1 ? curr.at(0).toLocal8Bit().constData() : "<invalid>");
                     skipExpression(tokPtr);
                 }
                 orOp = !okey;
@@ -280,7 +278,7 @@ void CobbleEvaluator::defineFunction(ushort kind, const ProVarName &name, const 
     map.insert(name, FunctionDefinition(pro, offset));
     if (m_debugLevel)
         traceMessage("defined %s function %s", kind == TokTestFunctionDef ? "test" : "replace",
-                     formatValue(name).toLocal8Bit().constData());
+                     name.toLocal8Bit().constData());
 }
 
 CobbleEvaluator::EvalResult CobbleEvaluator::visitOuterScope(const ushort *tokPtr)
@@ -392,8 +390,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::substitute(const ProVarName &varNam
             break;
     }
     if (m_debugLevel >= 2)
-        debugMessage(2, "replaced %s with %s", formatValue(ProString(pattern)).toLocal8Bit().constData(),
-                     formatValue(ProString(replace)).toLocal8Bit().constData());
+        debugMessage(2, "replaced %s with %s", formatValue(ProString(pattern), true).toLocal8Bit().constData(),
+                     formatValue(ProString(replace), true).toLocal8Bit().constData());
     return ResultTrue;
 }
 
@@ -480,7 +478,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProLoop(const ProVarName &var,
     } else {
         if (m_debugLevel)
             traceMessage("entering loop for %s over %s", variable.toLocal8Bit().constData(),
-                         formatValue(itList).toLocal8Bit().constData());
+                         formatValue(itList, true).toLocal8Bit().constData());
         if (range) {
             // Counted, never listed: 0..2000000000 needs no memory.
             const zvint64 step = first <= last ? 1 : -1;
@@ -489,7 +487,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProLoop(const ProVarName &var,
                 if (!variable.isEmpty())
                     m_scopes.last()[variable] = ProStringList(value);
                 if (m_debugLevel)
-                    traceMessage("loop iteration %s", formatValue(value).toLocal8Bit().constData());
+                    traceMessage("loop iteration %s", formatValue(value, true).toLocal8Bit().constData());
                 ret = runLoopBody(tokPtr, bodyLength, &stop);
                 if (n == last)
                     break;
@@ -502,7 +500,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProLoop(const ProVarName &var,
                 if (!variable.isEmpty())
                     m_scopes.last()[variable] = ProStringList(value);
                 if (m_debugLevel)
-                    traceMessage("loop iteration %s", formatValue(value).toLocal8Bit().constData());
+                    traceMessage("loop iteration %s", formatValue(value, true).toLocal8Bit().constData());
                 ret = runLoopBody(tokPtr, bodyLength, &stop);
             }
         }

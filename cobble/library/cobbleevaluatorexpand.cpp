@@ -98,14 +98,14 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
         case TokText: {
             const ProString text = readStringToken(m_current.pro, tokPtr);
             if (m_debugLevel >= 2)
-                debugMessage(2, "literal %s", formatValue(text).toLocal8Bit().constData());
+                debugMessage(2, "literal %s", formatValue(text, true).toLocal8Bit().constData());
             out.addString(text);
             break;
         }
         case TokHashedText: {
             const ProVarName text = readHashedNameToken(m_current.pro, tokPtr);
             if (m_debugLevel >= 2)
-                debugMessage(2, "hashed literal %s", formatValue(text).toLocal8Bit().constData());
+                debugMessage(2, "hashed literal %s", formatValue(text, true).toLocal8Bit().constData());
             out.addString(text);
             break;
         }
@@ -129,7 +129,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             const ProString value = propertyValue(name);
             if (m_debugLevel >= 2)
                 debugMessage(2, "property %s => %s", name.toLocal8Bit().constData(),
-                             formatValue(value).toLocal8Bit().constData());
+                             formatValue(value, true).toLocal8Bit().constData());
             out.addString(value);
             break;
         }
@@ -138,7 +138,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             const ProString value(m_globals->environmentValue(name.toString()));
             if (m_debugLevel >= 2)
                 debugMessage(2, "env var %s => %s", name.toLocal8Bit().constData(),
-                             formatValue(value).toLocal8Bit().constData());
+                             formatValue(value, true).toLocal8Bit().constData());
             out.addString(value);
             break;
         }

@@ -273,13 +273,23 @@ TEST(CobbleEvaluatorMessages, TraceLevels)
     EXPECT_EQ(once.find("DEBUG 2:"), std::string::npos) << once;
     const std::string twice = traceOf(2, "A = 1");
     EXPECT_NE(twice.find("DEBUG 2: evaluating expression\n"), std::string::npos) << twice;
-    EXPECT_NE(twice.find("DEBUG 2: literal 1\n"), std::string::npos) << twice;
+    EXPECT_NE(twice.find("DEBUG 2: literal \"1\"\n"), std::string::npos) << twice;
     EXPECT_NE(twice.find("DEBUG 2: assigning\n"), std::string::npos) << twice;
     EXPECT_EQ(traceOf(0, "A = 1"), "");
 
     const std::string calls = traceOf(1, "defineTest(t) { return(1) }\nt(a b, c)\nmessage(x  y, z)");
     EXPECT_NE(calls.find("calling t(a b, c)\n"), std::string::npos) << calls;
     EXPECT_NE(calls.find("calling built-in message(\"x y\", z)\n"), std::string::npos) << calls;
+
+    const std::string blocks =
+        traceOf(1, "CONFIG = a\na: X = 1\nL = p\nfor(i, L) { }\ndefineTest(t) { return(1) }\nt()\nb: X = 2");
+    for (const char *line : { "DEBUG 1: test.pro:2: condition \"a\" is true\n", "taking 'then' branch\n",
+                              "entering loop for i over \"L\"\n", "loop iteration \"p\"\n", "done looping\n",
+                              "defined test function t\n", "evaluating test function t\n",
+                              "flow control statement 'return', aborting block\n", "test function returned true\n",
+                              "condition \"b\" is false\n", "taking 'else' branch\n",
+                              "leaving block, okey=true\n" })
+        EXPECT_NE(blocks.find(line), std::string::npos) << line << blocks;
 
     Evaluation bare(1);
     testing::internal::CaptureStderr();
