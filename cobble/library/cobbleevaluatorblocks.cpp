@@ -313,6 +313,10 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
         ProStringList varVal;
         if (expandVariableReferences(tokPtr, sizeHint, &varVal, false) == ResultError)
             return ResultError;
+        // "*=" and "-=" compare every value with every value of the variable.
+        if ((tok == TokAddUniqueOp || tok == TokSubtractOp)
+            && !spendBudget(zvint64(varVal.size()) * lookupValues(varName).size() / 16))
+            return ResultError;
         switch (tok) {
         case TokSetOp:
             if (m_debugLevel >= 2)
@@ -374,6 +378,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::substitute(const ProVarName &varNam
     const ZvRegExp regexp(pattern, cs);
 
     ProStringList &list = values(varName);
+    if (!spendBudget(list.size()))
+        return ResultError;
     for (int i = 0; i < list.size();) {
         const ZvString copy = list.at(i).toString();
         ZvString changed = copy;
