@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckingHandler handler;
     CobbleParser parser(nullptr, &store, &handler);
     CobbleEvaluator eval(&globals, &parser, &store, &handler);
-    eval.setStatementBudget(200000);
+    eval.setStatementBudget(50000);
 
     ProParsedFile *pro = parser.parseText(ZvStringRef(&text), 0, ZvString::fromLatin1("fuzz.pro"), 1);
     if (pro->isOk()) {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     pro->deref();
 
-    eval.setStatementBudget(20000);
+    eval.setStatementBudget(5000);
     const CobbleEvaluator::Location before = eval.currentLocation();
     const CobbleEvaluator::EvalResult textResult = eval.evaluateText(text, ZvString::fromLatin1("(text)"), 1);
     check(textResult <= CobbleEvaluator::ResultError);

@@ -584,6 +584,9 @@ CobbleEvaluator::EvalResult CobbleEvaluator::checkRequirements(const ProStringLi
     const ZvString where = m_current.pro ? m_current.pro->fileName() : ZvString();
     const int line = m_current.line;
     for (const ProString &dep : deps) {
+        // Every assignment rechecks them all: the parses add up.
+        if (!spendBudget(1 + dep.size() / 16))
+            return ResultError;
         const EvalResult ret = evaluateText(dep.toString(), where, line);
         if (ret == ResultError)
             return ResultError;
