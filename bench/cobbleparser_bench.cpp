@@ -9,16 +9,10 @@
 #include "library/cobblefilestore.h"
 #include "library/cobbleparser.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "makerun.h"
 
-extern char **environ;
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -26,12 +20,7 @@ constexpr int projectLines = 100000;
 
 const std::string &benchDir()
 {
-    static const std::string dir = [] {
-        char templ[] = "/tmp/vela_cobbleparser_bench.XXXXXX";
-        if (!mkdtemp(templ))
-            std::abort();
-        return std::string(templ);
-    }();
+    static const std::string dir = makerun::makeTempDir("vela_cobbleparser_bench");
     return dir;
 }
 
@@ -42,12 +31,6 @@ struct Inputs
     long projectBytes = 0;
     long makefileBytes = 0;
 };
-
-long fileSize(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? long(st.st_size) : 0;
-}
 
 // Ten-line groups; the makefile gets the same assignments.
 const Inputs &inputs()
@@ -80,8 +63,8 @@ const Inputs &inputs()
         std::fprintf(mk, "all: ;\n");
         std::fclose(pro);
         std::fclose(mk);
-        r.projectBytes = fileSize(r.project);
-        r.makefileBytes = fileSize(r.makefile);
+        r.projectBytes = makerun::fileSize(r.project);
+        r.makefileBytes = makerun::fileSize(r.makefile);
         return r;
     }();
     return in;
@@ -108,24 +91,7 @@ void BM_parseProject_ours(benchmark::State &state)
 void BM_readMakefile_make(benchmark::State &state)
 {
     const Inputs &in = inputs();
-    const char *argv[] = { "make", "-s", "-n", "-r", "-R", "-f", in.makefile.c_str(), nullptr };
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid;
-        if (posix_spawnp(&pid, "make", &actions, nullptr, const_cast<char **>(argv), environ) != 0) {
-            state.SkipWithError("make cannot be started");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("make failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    makerun::runMake(state, in.makefile);
     state.SetBytesProcessed(state.iterations() * in.makefileBytes);
 }
 

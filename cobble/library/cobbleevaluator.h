@@ -1,0 +1,239 @@
+// The evaluator of the project language: it executes the token stream of
+// parsed files (protokens.h) over a stack of variable scopes, calls built-in
+// and user-defined functions, and reports problems to the message handler.
+// The project object and every build-file generator read the evaluated
+// project through its accessors.
+#ifndef COBBLEEVALUATOR_H
+#define COBBLEEVALUATOR_H
+
+#include "library/cobblehandler.h"
+#include "library/proparsecache.h"
+#include "library/prostring.h"
+
+#include "text/zvstring.h"
+#include "text/zvstringlist.h"
+#include "tools/zvhash.h"
+#include "tools/zvlist.h"
+
+#include <memory>
+
+class CobbleFileStore;
+class CobbleGlobals;
+class CobbleParser;
+struct FeatureRoots;
+
+typedef ZvHash<ProVarName, ProStringList> VariableMap;
+
+// A user function: the parsed file holding its body (kept alive while the
+// definition exists) and where the body starts in the file's tokens.
+class FunctionDefinition
+{
+public:
+    FunctionDefinition(ProParsedFile *file, int offset) : m_file(file), m_offset(offset) { m_file->ref(); }
+    FunctionDefinition(const FunctionDefinition &other) : m_file(other.m_file), m_offset(other.m_offset)
+    {
+        m_file->ref();
+    }
+    FunctionDefinition &operator=(const FunctionDefinition &other)
+    {
+        other.m_file->ref();
+        m_file->deref();
+        m_file = other.m_file;
+        m_offset = other.m_offset;
+        return *this;
+    }
+    ~FunctionDefinition() { m_file->deref(); }
+
+    ProParsedFile *file() const { return m_file; }
+    const ushort *tokens() const { return reinterpret_cast<const ushort *>(m_file->tokens().constData()) + m_offset; }
+
+private:
+    ProParsedFile *m_file;
+    int m_offset;
+};
+
+typedef ZvHash<ProVarName, FunctionDefinition> FunctionDefinitionMap;
+
+// A registry value built from one row of the built-in tables.
+struct BuiltinFunctionInfo
+{
+    ZvString usage;
+    int code = 0;
+    int minArgs = 0;
+    int maxArgs = 0;
+};
+
+class CobbleEvaluator
+{
+public:
+    enum EvalResult {
+        ResultFalse = 0,
+        ResultTrue = 1,
+        ResultError = 2,
+        ResultBreak = 3,
+        ResultNext = 4,
+        ResultReturn = 5
+    };
+
+    // Blocks and replace calls in arguments nest through recursion; deeper
+    // input is refused with an evaluation error before the stack runs out.
+    enum : int { MaxNestingDepth = 1000 };
+
+    struct Location
+    {
+        ProParsedFile *pro = nullptr;
+        ushort line = 0;
+    };
+
+    CobbleEvaluator(CobbleGlobals *globals, CobbleParser *parser, CobbleFileStore *store,
+                    CobbleHandler *handler);
+    ~CobbleEvaluator();
+    ZV_DISABLE_COPY(CobbleEvaluator)
+
+    // ---- state and variables ----
+    void initFrom(const CobbleEvaluator *other);
+    ProStringList lookupValues(const ProVarName &name) const;
+    ProStringList &values(const ProVarName &name);
+    ProStringList *findValues(const ProVarName &name);
+    ProString firstValue(const ProVarName &name) const;
+    bool isConfigActive(const ProString &config, bool regex = false);
+    bool isConfigActive(const ZvString &config, bool regex = false) { return isConfigActive(ProString(config), regex); }
+    ProVarName mapDeprecatedName(const ProVarName &name);
+    ProString propertyValue(const ProVarName &name) const;
+
+    ProParsedFile *currentParsedFile() const { return m_fileStack.isEmpty() ? nullptr : m_fileStack.last(); }
+    int currentFileId() const;
+    ZvString currentFileName() const;
+    ZvString currentDirectory() const;
+
+    void setBuiltinVariables();
+    void setProjectVariables();
+    void setTemplate();
+
+    // Until project-file evaluation lands, the owner (and the tests) make a
+    // parsed file current with these; the evaluator holds a reference.
+    void enterFile(ProParsedFile *pro);
+    void leaveFile();
+
+    // ---- block execution ----
+    EvalResult visitProBlock(ProParsedFile *pro, const ushort *tokPtr);
+    EvalResult visitProBlock(const ushort *tokPtr);
+    EvalResult evaluateText(const ZvString &text, const ZvString &where, int line);
+    void evaluateCommand(const ZvString &cmds, const ZvString &where);
+    void applyExtraConfigs();
+    EvalResult checkRequirements(const ProStringList &deps);
+
+    // ---- expansion ----
+    EvalResult evaluateExpression(const ushort *&tokPtr, ProStringList *ret, bool joined);
+    EvalResult expandVariableReferences(const ushort *&tokPtr, int sizeHint, ProStringList *ret, bool joined);
+    ProStringList splitValueList(const ZvString &vals, int source = 0);
+
+    // ---- function calls ----
+    EvalResult evaluateTestCall(const ProVarName &func, const ushort *&tokPtr);
+    EvalResult evaluateReplaceCall(const ProVarName &func, const ushort *&tokPtr, ProStringList *ret);
+    EvalResult prepareFunctionArgs(const ushort *&tokPtr, ZvList<ProStringList> *ret);
+    EvalResult evaluateFunction(const FunctionDefinition &func, const ZvList<ProStringList> &argumentsList,
+                                ProStringList *ret);
+    EvalResult evaluateBoolFunction(const FunctionDefinition &func, const ZvList<ProStringList> &argumentsList,
+                                    const ProString &function);
+
+    // ---- built-in registry ----
+    static void registerBuiltins();
+    static const BuiltinFunctionInfo *builtinTestFunction(const ProVarName &name);
+    static const BuiltinFunctionInfo *builtinReplaceFunction(const ProVarName &name);
+    EvalResult callBuiltinTest(const BuiltinFunctionInfo &adef, const ProVarName &function,
+                               const ProStringList &args);
+    EvalResult callBuiltinReplace(const BuiltinFunctionInfo &adef, const ProVarName &function,
+                                  const ProStringList &args, ProStringList *ret);
+    bool memberRange(const ProString &name, int len, const ProStringList &args, int &start, int &end);
+    ZvString pathInCurrentDirectory(const ZvString &path) const;
+    ZvString pathArgument(const ProStringList &args) const;
+    ZvString expandedPathArgument(const ProStringList &args) const;
+
+    // ---- messages and tracing ----
+    void report(int type, const ZvString &msg);
+    void evalError(const ZvString &msg) { report(CobbleHandler::EvalError, msg); }
+    void debugMessage(int level, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+    void traceMessage(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+    static ZvString formatValue(const ProString &val, bool forceQuote = false);
+    static ZvString formatValueList(const ProStringList &vals, bool commas = false);
+    static ZvString formatValueListList(const ZvList<ProStringList> &lists);
+
+    // ---- what the owner presets and reads ----
+    VariableMap &extraVariables() { return m_extraVars; }
+    ProStringList &extraConfigs() { return m_extraConfigs; }
+    void setOutputDir(const ZvString &dir) { m_outputDir = dir; }
+    void setHostBuild(bool hostBuild) { m_hostBuild = hostBuild; }
+    bool isHostBuild() const { return m_hostBuild; }
+    bool variablesInitialized() const { return m_variablesInitialized; }
+    const ZvString &specDir() const { return m_specDir; }
+    const ZvString &specName() const { return m_specName; }
+    void setSpecSearchPaths(const ZvStringList &paths) { m_specSearchPaths = paths; }
+    const ProString &dirSep() const { return m_dirSep; }
+    const ZvList<VariableMap> &scopes() const { return m_scopes; }
+    const FunctionDefinitionMap &testFunctions() const { return m_testFunctions; }
+    const FunctionDefinitionMap &replaceFunctions() const { return m_replaceFunctions; }
+    const Location &currentLocation() const { return m_current; }
+    CobbleGlobals *globals() const { return m_globals; }
+    CobbleParser *parser() const { return m_parser; }
+    CobbleFileStore *fileStore() const { return m_store; }
+
+#ifdef COBBLE_STATEMENT_BUDGET
+    // Fuzzing builds only: loops nested through recursion multiply, so no
+    // input size bounds the work; past the budget evaluation fails.
+    void setStatementBudget(zvint64 budget) { m_budget = budget; }
+#endif
+
+private:
+    const ProStringList *lookupList(const ProVarName &name) const;
+    bool enterNesting();
+    void leaveNesting() { --m_nesting; }
+    bool spendBudget(zvint64 cost);
+
+    EvalResult visitProVariable(ushort tok, const ProStringList &curr, const ushort *&tokPtr);
+    EvalResult visitProLoop(const ProVarName &variable, const ushort *exprPtr, const ushort *tokPtr, uint bodyLength);
+    EvalResult runLoopBody(const ushort *tokPtr, uint bodyLength, bool *stop);
+    EvalResult substitute(const ProVarName &varName, const ushort *&tokPtr, int sizeHint);
+    EvalResult afterAssignment(const ProVarName &varName);
+    void defineFunction(ushort kind, const ProVarName &name, const ushort *body);
+    EvalResult visitOuterScope(const ushort *tokPtr);
+    void skipExpression(const ushort *&tokPtr);
+    EvalResult runParsedText(ProParsedFile *pro);
+    EvalResult runBuiltinTest(int code, const ProVarName &function, const ProStringList &args);
+    EvalResult runBuiltinReplace(int code, const ProVarName &function, const ProStringList &args, ProStringList *ret);
+    bool acceptBuiltinCall(const BuiltinFunctionInfo &adef, const char *traceFormat, const ProVarName &function,
+                           const ProStringList &args);
+
+    int m_debugLevel = 0;
+    Location m_current;
+    ZvList<Location> m_locationStack;
+    ZvList<ProParsedFile *> m_fileStack;
+    VariableMap m_extraVars;
+    ProStringList m_extraConfigs;
+    ZvString m_outputDir;
+    bool m_variablesInitialized = false;
+    bool m_hostBuild = false;
+    ZvString m_specDir;
+    ZvString m_specName;
+    ZvStringList m_specSearchPaths;
+    std::shared_ptr<FeatureRoots> m_featureRoots;
+    ProString m_dirSep;
+    FunctionDefinitionMap m_testFunctions;
+    FunctionDefinitionMap m_replaceFunctions;
+    ProStringList m_returnValue;
+    ZvList<VariableMap> m_scopes;
+    CobbleGlobals *m_globals;
+    CobbleParser *m_parser;
+    CobbleHandler *m_handler;
+    CobbleFileStore *m_store;
+
+    int m_nesting = 0;
+#ifdef COBBLE_STATEMENT_BUDGET
+    zvint64 m_budget = -1;
+#endif
+};
+
+// True for "true" in any case and for decimal integers other than 0.
+bool valueIsTrue(const ProString &value);
+
+#endif // COBBLEEVALUATOR_H
