@@ -161,8 +161,8 @@ void BM_CompileA1000(benchmark::State &state)
 {
     const ZvRegExpCacheKey key { ZvString::fromLatin1("a{1000}"), ZvRegExp::StandardRegExp, Vela::CaseSensitive };
     for (auto _ : state) {
-        ZvRegExpEngine eng(key);
-        benchmark::DoNotOptimize(eng.valid);
+        ZvRegExpEngine engine(key);
+        benchmark::DoNotOptimize(engine.valid);
     }
 }
 BENCHMARK(BM_CompileA1000)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,7 @@ using namespace VelaRegExp;
 uint zvHash(const ZvRegExpCacheKey &key, uint seed) noexcept
 {
     uint h = seed;
-    const uint values[3] = { zvHash(key.pattern, 0), uint(key.patternSyntax), uint(key.cs) };
+    const uint values[3] = { zvHash(key.pattern, 0), uint(key.patternSyntax), uint(key.caseSensitivity) };
     for (uint v : values)
         h ^= v + 0x9e3779b9u + (h << 6) + (h >> 2);
     return h;
@@ -24,7 +24,7 @@ constexpr int IdleBudget = 100;
 struct IdleEntry
 {
     ZvRegExpCacheKey key;
-    ZvRegExpEngine *eng;
+    ZvRegExpEngine *engine;
     int cost;
     IdleEntry *prev;
     IdleEntry *next;
@@ -54,27 +54,27 @@ struct EngineStore
         if (!e)
             return nullptr;
         unlink(e);
-        ZvRegExpEngine *eng = e->eng;
+        ZvRegExpEngine *engine = e->engine;
         delete e;
-        return eng;
+        return engine;
     }
     void dropEntry(IdleEntry *e)
     {
         unlink(e);
-        delete e->eng;
+        delete e->engine;
         delete e;
     }
-    void insert(const ZvRegExpCacheKey &key, ZvRegExpEngine *eng, int cost)
+    void insert(const ZvRegExpCacheKey &key, ZvRegExpEngine *engine, int cost)
     {
         if (IdleEntry *old = idle.value(key, nullptr))
             dropEntry(old);
         if (cost > IdleBudget) {
-            delete eng;
+            delete engine;
             return;
         }
         while (tail && total > IdleBudget - cost)
             dropEntry(tail);
-        IdleEntry *e = new IdleEntry { key, eng, cost, nullptr, head };
+        IdleEntry *e = new IdleEntry { key, engine, cost, nullptr, head };
         ZV_CHECK_PTR(e);
         if (head)
             head->prev = e;
@@ -94,7 +94,7 @@ void destroyStore()
 {
     for (IdleEntry *e = store->head; e;) {
         IdleEntry *next = e->next;
-        delete e->eng;
+        delete e->engine;
         delete e;
         e = next;
     }
@@ -116,64 +116,64 @@ EngineStore *engineStore()
 
 ZvRegExpEngine *compileEngine(const ZvRegExpCacheKey &key)
 {
-    ZvRegExpEngine *eng = new ZvRegExpEngine(key);
-    ZV_CHECK_PTR(eng);
-    return eng;
+    ZvRegExpEngine *engine = new ZvRegExpEngine(key);
+    ZV_CHECK_PTR(engine);
+    return engine;
 }
 
 void acquireEngine(ZvRegExpPrivate *priv)
 {
-    ZV_ASSERT(!priv->eng);
+    ZV_ASSERT(!priv->engine);
     if (storeState == Destroyed) {
-        priv->eng = compileEngine(priv->engineKey);
+        priv->engine = compileEngine(priv->engineKey);
         return;
     }
     EngineStore *st = engineStore();
-    ZvRegExpEngine *eng = st->take(priv->engineKey);
-    if (eng) {
-        ++eng->ref;
-    } else if ((eng = st->engaged.value(priv->engineKey, nullptr))) {
-        ++eng->ref;
+    ZvRegExpEngine *engine = st->take(priv->engineKey);
+    if (engine) {
+        ++engine->refCount;
+    } else if ((engine = st->engaged.value(priv->engineKey, nullptr))) {
+        ++engine->refCount;
     } else {
-        eng = compileEngine(priv->engineKey);
+        engine = compileEngine(priv->engineKey);
     }
-    st->engaged.insert(priv->engineKey, eng);
-    priv->eng = eng;
+    st->engaged.insert(priv->engineKey, engine);
+    priv->engine = engine;
 }
 
 void prepareEngine(ZvRegExpPrivate *priv)
 {
-    if (priv->eng)
+    if (priv->engine)
         return;
     acquireEngine(priv);
-    priv->matchState.prepare(priv->eng);
+    priv->scanState.prepare(priv->engine);
 }
 
 void releaseEngine(ZvRegExpPrivate *priv)
 {
-    if (!priv->eng)
+    if (!priv->engine)
         return;
-    if (--priv->eng->ref == 0) {
+    if (--priv->engine->refCount == 0) {
         if (storeState == Destroyed) {
-            delete priv->eng;
+            delete priv->engine;
         } else {
             EngineStore *st = engineStore();
-            st->insert(priv->engineKey, priv->eng, 4 + priv->engineKey.pattern.length() / 4);
+            st->insert(priv->engineKey, priv->engine, 4 + priv->engineKey.pattern.length() / 4);
             st->engaged.remove(priv->engineKey);
         }
     }
-    priv->eng = nullptr;
-    priv->matchState.release();
+    priv->engine = nullptr;
+    priv->scanState.release();
 }
 
-void prepareForRun(ZvRegExpPrivate *priv, const ZvString &str)
+void prepareForRun(ZvRegExpPrivate *priv, const ZvString &text)
 {
     prepareEngine(priv);
     // A run leaves the scan buffers ready for the next one and rewrites all
     // results, so they are laid out again only when the engine changes.
-    if (priv->matchState.eng != priv->eng || !priv->matchState.captured)
-        priv->matchState.prepare(priv->eng);
-    priv->t = str;
+    if (priv->scanState.engine != priv->engine || !priv->scanState.results)
+        priv->scanState.prepare(priv->engine);
+    priv->subject = text;
     priv->capturedCache.clear();
 }
 
@@ -219,16 +219,16 @@ ZvRegExp &ZvRegExp::operator=(const ZvRegExp &other)
     if (this == &other)
         return *this;
     prepareEngine(other.priv);
-    ++other.priv->eng->ref;
+    ++other.priv->engine->refCount;
     releaseEngine(priv);
-    priv->eng = other.priv->eng;
+    priv->engine = other.priv->engine;
     priv->engineKey = other.priv->engineKey;
     priv->minimal = other.priv->minimal;
-    priv->t = other.priv->t;
+    priv->subject = other.priv->subject;
     priv->capturedCache = other.priv->capturedCache;
-    priv->matchState.prepare(priv->eng);
-    for (int i = 0; i < priv->matchState.capturedSize; ++i)
-        priv->matchState.captured[i] = other.priv->matchState.captured[i];
+    priv->scanState.prepare(priv->engine);
+    for (int i = 0; i < priv->scanState.resultSize; ++i)
+        priv->scanState.results[i] = other.priv->scanState.results[i];
     return *this;
 }
 
@@ -245,13 +245,13 @@ bool ZvRegExp::isEmpty() const
 bool ZvRegExp::isValid() const
 {
     prepareEngine(priv);
-    return priv->eng->valid;
+    return priv->engine->valid;
 }
 
 ZvString ZvRegExp::errorString() const
 {
     prepareEngine(priv);
-    return priv->eng->yyError;
+    return priv->engine->errorText;
 }
 
 void ZvRegExp::setPattern(const ZvString &pattern)
@@ -264,9 +264,9 @@ void ZvRegExp::setPattern(const ZvString &pattern)
 
 void ZvRegExp::setCaseSensitivity(Vela::CaseSensitivity cs)
 {
-    if (bool(cs) != bool(priv->engineKey.cs)) {
+    if (bool(cs) != bool(priv->engineKey.caseSensitivity)) {
         releaseEngine(priv);
-        priv->engineKey.cs = cs;
+        priv->engineKey.caseSensitivity = cs;
     }
 }
 
@@ -281,48 +281,48 @@ int ZvRegExp::indexIn(const ZvString &str, int offset, CaretRule caret) const
     if (offset < 0)
         offset += str.length();
     const int caretIndex = caret == CaretAtStringStart ? 0 : caret == CaretAtSearchOffset ? offset : -1;
-    priv->matchState.run(str.unicode(), str.length(), offset, priv->minimal, false, caretIndex);
-    return priv->matchState.captured[0];
+    priv->scanState.run(str.unicode(), str.length(), offset, priv->minimal, false, caretIndex);
+    return priv->scanState.results[0];
 }
 
 bool ZvRegExp::exactMatch(const ZvString &str) const
 {
     prepareForRun(priv, str);
-    ZvRegExpScanState &m = priv->matchState;
-    m.run(str.unicode(), str.length(), 0, priv->minimal, true, 0);
-    if (m.captured[1] == str.length())
+    ZvRegExpScanState &scan = priv->scanState;
+    scan.run(str.unicode(), str.length(), 0, priv->minimal, true, 0);
+    if (scan.results[1] == str.length())
         return true;
-    m.captured[0] = 0;
-    m.captured[1] = m.oneTestMatchedLen;
+    scan.results[0] = 0;
+    scan.results[1] = scan.oneTestLength;
     return false;
 }
 
 int ZvRegExp::matchedLength() const
 {
-    return priv->matchState.captured ? priv->matchState.captured[1] : -1;
+    return priv->scanState.results ? priv->scanState.results[1] : -1;
 }
 
 int ZvRegExp::captureCount() const
 {
     prepareEngine(priv);
-    return priv->eng->captureCount();
+    return priv->engine->captureCount();
 }
 
 ZvStringList ZvRegExp::capturedTexts() const
 {
     if (priv->capturedCache.isEmpty()) {
         prepareEngine(priv);
-        const int *captured = priv->matchState.captured;
-        const int n = priv->matchState.capturedSize;
+        const int *results = priv->scanState.results;
+        const int n = priv->scanState.resultSize;
         for (int i = 0; i < n; i += 2) {
             ZvString m;
-            if (captured[i + 1] == 0)
+            if (results[i + 1] == 0)
                 m = emptyString();
-            else if (captured[i] >= 0)
-                m = priv->t.mid(captured[i], captured[i + 1]);
+            else if (results[i] >= 0)
+                m = priv->subject.mid(results[i], results[i + 1]);
             priv->capturedCache.append(m);
         }
-        priv->t = ZvString();
+        priv->subject = ZvString();
     }
     return priv->capturedCache;
 }

@@ -69,17 +69,17 @@ class ZvRegExpCharClass
 public:
     ZvRegExpCharClass();
     void clear();
-    bool negative() const { return n; }
+    bool negative() const { return negated; }
     void setNegative(bool negative);
     void addCategories(uint cats);
     void addRange(ushort from, ushort to);
     void addSingleton(ushort ch) { addRange(ch, ch); }
     bool contains(ushort ch) const;
 
-    uint c;
-    ZvVector<ZvRegExpClassRange> r;
-    bool n;
-    int occ1[VelaRegExp::NumBadChars];
+    uint categories;
+    ZvVector<ZvRegExpClassRange> ranges;
+    bool negated;
+    int firstOccurrence[VelaRegExp::NumBadChars];
 };
 
 struct ZvRegExpIntPair
@@ -94,9 +94,9 @@ struct ZvRegExpState
 {
     int atom;
     int match;
-    ZvVector<int> outs;       // sorted, no duplicates
-    ZvRegExpIntMap reenter;   // target -> atom re-entered on that transition
-    ZvRegExpIntMap anchors;   // target -> condition of that transition
+    ZvVector<int> transitions; // targets, sorted, no duplicates
+    ZvRegExpIntMap reenter;    // target -> atom re-entered on that transition
+    ZvRegExpIntMap anchors;    // target -> condition of that transition
 };
 
 struct ZvRegExpAtomInfo
@@ -117,8 +117,8 @@ ZV_DECLARE_TYPEINFO(ZvRegExpAnchorPair, ZV_PRIMITIVE_TYPE);
 class ZvRegExpEngine;
 struct ZvRegExpLookaheadEntry
 {
-    ZvRegExpEngine *eng;
-    bool neg;
+    ZvRegExpEngine *engine;
+    bool negative;
 };
 ZV_DECLARE_TYPEINFO(ZvRegExpLookaheadEntry, ZV_PRIMITIVE_TYPE);
 
@@ -126,10 +126,10 @@ struct ZvRegExpCacheKey
 {
     ZvString pattern;
     ZvRegExp::PatternSyntax patternSyntax;
-    Vela::CaseSensitivity cs;
+    Vela::CaseSensitivity caseSensitivity;
     bool operator==(const ZvRegExpCacheKey &o) const
     {
-        return pattern == o.pattern && patternSyntax == o.patternSyntax && cs == o.cs;
+        return pattern == o.pattern && patternSyntax == o.patternSyntax && caseSensitivity == o.caseSensitivity;
     }
 };
 uint zvHash(const ZvRegExpCacheKey &key, uint seed = 0) noexcept;
@@ -148,107 +148,105 @@ class ZvRegExpEngine
 {
 public:
     explicit ZvRegExpEngine(const ZvRegExpCacheKey &key);
-    ZvRegExpEngine(bool caseSensitive, bool greedy, bool xml, ZvRegExpBudget *budget, int depth);
+    ZvRegExpEngine(bool sensitive, bool greedy, bool xml, ZvRegExpBudget *budget, int depth);
     ~ZvRegExpEngine();
     ZvRegExpEngine(const ZvRegExpEngine &) = delete;
     ZvRegExpEngine &operator=(const ZvRegExpEngine &) = delete;
 
-    int compile(const ZvChar *in, int len);
+    int compile(const ZvChar *text, int length);
 
-    int numStates() const { return s.size(); }
-    int captureCount() const { return officialncap; }
+    int numStates() const { return states.size(); }
+    int captureCount() const { return officialCaptureCount; }
 
-    bool goodStringMatch(ZvRegExpScanState &m) const;
-    bool badCharMatch(ZvRegExpScanState &m) const;
+    bool scanWithGoodString(ZvRegExpScanState &scan) const;
+    bool scanWithBadCharacters(ZvRegExpScanState &scan) const;
 
-    // ---- fragments ----
+    // ---- fragments: the automaton of a piece of the pattern ----
     class Box
     {
     public:
-        explicit Box(ZvRegExpEngine *engine);
-        void set(ZvChar ch);
-        void set(const ZvRegExpCharClass &cc);
-        void set(int bref);
-        void cat(const Box &b);
-        void orx(const Box &b);
-        void plus(int atom);
-        void opt();
-        void catAnchor(int a);
+        explicit Box(ZvRegExpEngine *owner);
+        void setCharacter(ZvChar ch);
+        void setClass(const ZvRegExpCharClass &cc);
+        void setBackReference(int bref);
+        void append(const Box &b);
+        void alternate(const Box &b);
+        void makeRepeatable(int atom);
+        void makeOptional();
+        void appendAnchor(int a);
         void clear();
 
-        void addAnchorsToEngine(const Box &to) const;
+        void linkAnchors(const Box &to) const;
 
-        ZvRegExpEngine *eng;
-        ZvVector<int> ls, rs;
-        ZvRegExpIntMap lanchors, ranchors;
-        int skipanchors;
+        ZvRegExpEngine *engine;
+        ZvVector<int> leftStates, rightStates;
+        ZvRegExpIntMap leftAnchors, rightAnchors;
+        int skipAnchors;
         int earlyStart, lateStart;
-        ZvString str, leftStr, rightStr;
-        int maxl, minl;
-        int occ1[VelaRegExp::NumBadChars];
+        ZvString goodString, leftString, rightString;
+        int maxLength, minLength;
+        int firstOccurrence[VelaRegExp::NumBadChars];
     };
 
     // ---- construction (zvregexpautomaton.cpp) ----
     void initialize();
     int addState(int match);
-    int setupState(int match);
-    void addCatTransitions(const ZvVector<int> &from, const ZvVector<int> &to);
-    void addPlusTransitions(const ZvVector<int> &from, const ZvVector<int> &to, int atom);
-    void addAnchorsBatch(int from, ZvRegExpIntMap &batch);
-    int anchorAlternation(int a, int b);
-    int anchorConcatenation(int a, int b);
-    int createState(ZvChar ch);
-    int createState(const ZvRegExpCharClass &cc);
-    int createState(int bref);
-    int startAtom(bool officialCapture);
-    void finishAtom(int atom, bool needCapture);
-    int addLookahead(ZvRegExpEngine *eng, bool negative);
-    void setupGoodStringHeuristic(int earlyStart, int lateStart, const ZvString &str);
-    void setupBadCharHeuristic(int minLen, const int *occ1);
-    void heuristicallyChooseHeuristic();
+    void linkStates(const ZvVector<int> &from, const ZvVector<int> &to);
+    void linkRepeat(const ZvVector<int> &from, const ZvVector<int> &to, int atom);
+    void addTransitionAnchors(int from, ZvRegExpIntMap &batch);
+    int anchorEither(int a, int b);
+    int anchorBoth(int a, int b);
+    int addCharacterState(ZvChar ch);
+    int addClassState(const ZvRegExpCharClass &cc);
+    int addBackReferenceState(int bref);
+    int openAtom(bool officialCapture);
+    void closeAtom(int atom, bool needCapture);
+    int registerLookahead(ZvRegExpEngine *sub, bool negative);
+    void computeHeuristics(const Box &middle);
+    void chooseHeuristic();
     void finishCaptures();
     void finish();
     bool charge(int n);
 
-    void parseAtom(Box *box);
-    void parseFactor(Box *box);
-    void parseTerm(Box *box);
-    void parseExpression(Box *box);
+    void parsePrimary(Box *box);
+    void parseRepetition(Box *box);
+    void parseConcatenation(Box *box);
+    void parseAlternation(Box *box);
 
     // ---- tokenizer (zvregexpsyntax.cpp) ----
-    void openPattern(const ZvChar *in, int len);
-    int getChar();
-    int getEscape();
-    int getRep(int def);
-    int getToken();
-    void error(const char *msg);
+    void openPattern(const ZvChar *text, int length);
+    int nextCharacter();
+    int readEscape();
+    int readRepeatCount(int def);
+    int nextToken();
+    void recordError(const char *msg);
     void skipRest();
 
     // ---- the compiled automaton ----
-    int ref;
-    ZvVector<ZvRegExpState> s;
-    ZvVector<ZvRegExpAtomInfo> f;
-    int nf;
-    int cf;
-    ZvVector<int> captureForOfficialCapture;
-    int officialncap;
-    int ncap;
-    ZvVector<ZvRegExpCharClass> cl;
-    ZvVector<ZvRegExpLookaheadEntry> ahead;
-    ZvVector<ZvRegExpAnchorPair> aa;
+    int refCount;
+    ZvVector<ZvRegExpState> states;
+    ZvVector<ZvRegExpAtomInfo> atoms;
+    int atomCount;
+    int currentAtom;
+    ZvVector<int> captureMap;
+    int officialCaptureCount;
+    int slotCount;
+    ZvVector<ZvRegExpCharClass> classes;
+    ZvVector<ZvRegExpLookaheadEntry> lookaheads;
+    ZvVector<ZvRegExpAnchorPair> anchorPairs;
     bool caretAnchored;
     bool trivial;
     bool valid;
-    bool cs;
+    bool caseSensitive;
     bool greedyQuantifiers;
     bool xmlSchemaExtensions;
-    int nbrefs;
+    int backReferenceCount;
     bool useGoodStringHeuristic;
     int goodEarlyStart;
     int goodLateStart;
-    ZvString goodStr;
-    int minl;
-    int occ1[VelaRegExp::NumBadChars];
+    ZvString goodString;
+    int minLength;
+    int firstOccurrence[VelaRegExp::NumBadChars];
 
     // Flattened form for the matcher, built when compiling ends: the
     // transitions of state i are outTarget[outStart[i] .. outStart[i + 1]),
@@ -263,25 +261,25 @@ public:
     ZvVector<zvuint64> bitTable;
     void setupBitParallel();
     inline bool stateAccepts(int state, ushort ch) const;
-    zvuint64 acceptingStates(zvuint64 states, ushort ch) const;
+    zvuint64 acceptingStates(zvuint64 candidates, ushort ch) const;
 
-    ZvString yyError; // the first compile error
+    ZvString errorText; // the first compile error
     ZvRegExpBudget ownBudget;
     ZvRegExpBudget *budget;
     int depth;
 
 private:
     // tokenizer state, only while compiling
-    const ZvChar *yyIn;
-    int yyPos0;
-    int yyPos;
-    int yyLen;
-    int yyCh;
-    ZvRegExpCharClass *yyCharClass;
-    int yyMinRep;
-    int yyMaxRep;
-    int yyTok;
-    bool yyMayCapture;
+    const ZvChar *patternText;
+    int tokenPosition;
+    int readPosition;
+    int patternLength;
+    int currentChar;
+    ZvRegExpCharClass *workingClass;
+    int repeatMin;
+    int repeatMax;
+    int currentToken;
+    bool mayCapture;
 };
 
 class ZvRegExpScanState
@@ -292,55 +290,55 @@ public:
     ZvRegExpScanState(const ZvRegExpScanState &) = delete;
     ZvRegExpScanState &operator=(const ZvRegExpScanState &) = delete;
 
-    void prepare(const ZvRegExpEngine *eng);
+    void prepare(const ZvRegExpEngine *compiled);
     void release();
-    void run(const ZvChar *str, int len, int pos, bool minimal, bool oneTest, int caretIndex);
-    bool matchHere();
-    bool matchHereBits();
-    bool testAnchor(int i, int a, const int *capBegin);
-    bool testSimpleAnchor(int i, int a, const int *capBegin);
+    void run(const ZvChar *str, int length, int start, bool minimalMatch, bool oneTest, int caretIndex);
+    bool matchAt();
+    bool matchAtWithBitSets();
+    bool anchorHolds(int i, int a, const int *begins);
+    bool simpleAnchorHolds(int i, int a, const int *begins);
 
-    const ZvChar *in = nullptr;
-    int pos = 0;
-    int caretPos = 0;
-    int len = 0;
+    const ZvChar *text = nullptr;
+    int startPosition = 0;
+    int caretPosition = 0;
+    int textLength = 0;
     bool minimal = false;
-    int *bigArray = nullptr;
-    int *inNextStack = nullptr;
-    int *curStack = nullptr;
+    int *workBuffer = nullptr;
+    int *inNextIndex = nullptr;
+    int *currentStack = nullptr;
     int *nextStack = nullptr;
-    int *curCapBegin = nullptr;
-    int *nextCapBegin = nullptr;
-    int *curCapEnd = nullptr;
-    int *nextCapEnd = nullptr;
-    int *tempCapBegin = nullptr;
-    int *tempCapEnd = nullptr;
-    int *capBegin = nullptr;
-    int *capEnd = nullptr;
-    int *slideTab = nullptr;
-    int *captured = nullptr;
-    int slideTabSize = 0;
-    int capturedSize = 0;
-    ZvList<ZvVector<int>> sleeping;
-    int matchLen = -1;
-    int oneTestMatchedLen = 0;
-    const ZvRegExpEngine *eng = nullptr;
+    int *currentBegins = nullptr;
+    int *nextBegins = nullptr;
+    int *currentEnds = nullptr;
+    int *nextEnds = nullptr;
+    int *tempBegins = nullptr;
+    int *tempEnds = nullptr;
+    int *finalBegins = nullptr;
+    int *finalEnds = nullptr;
+    int *slideTable = nullptr;
+    int *results = nullptr;
+    int slideSize = 0;
+    int resultSize = 0;
+    ZvList<ZvVector<int>> sleepers;
+    int matchLength = -1;
+    int oneTestLength = 0;
+    const ZvRegExpEngine *engine = nullptr;
 };
 
 struct ZvRegExpPrivate
 {
-    ZvRegExpEngine *eng = nullptr;
+    ZvRegExpEngine *engine = nullptr;
     ZvRegExpCacheKey engineKey;
     bool minimal = false;
-    ZvString t;
+    ZvString subject;
     ZvStringList capturedCache;
-    ZvRegExpScanState matchState;
+    ZvRegExpScanState scanState;
 };
 
 namespace VelaPrivate {
-ZvString regExpToCanonicalPattern(const ZvString &pattern, ZvRegExp::PatternSyntax syntax);
+ZvString toCanonicalPattern(const ZvString &pattern, ZvRegExp::PatternSyntax syntax);
 ZvString wildcardToRegExp(const ZvString &wc, bool enableEscaping);
-bool regExpIsWordChar(ushort ch);
+bool isWordCharacter(ushort ch);
 }
 
 #endif // ZVREGEXP_P_H

@@ -142,7 +142,7 @@ bool ZvRegExpEngine::charge(int n)
     if (budget->size > MaxAutomatonSize || budget->transitions > MaxTransitions)
         budget->exhausted = true;
     if (budget->exhausted) {
-        error("met internal limit");
+        recordError("met internal limit");
         return false;
     }
     return true;
@@ -150,67 +150,67 @@ bool ZvRegExpEngine::charge(int n)
 
 // ---- states and transitions ----
 
-int ZvRegExpEngine::setupState(int match)
+int ZvRegExpEngine::addState(int match)
 {
     charge(1);
-    s.append(ZvRegExpState { cf, match, ZvVector<int>(), ZvRegExpIntMap(), ZvRegExpIntMap() });
-    return s.size() - 1;
+    states.append(ZvRegExpState { currentAtom, match, ZvVector<int>(), ZvRegExpIntMap(), ZvRegExpIntMap() });
+    return states.size() - 1;
 }
 
-int ZvRegExpEngine::createState(ZvChar ch)
+int ZvRegExpEngine::addCharacterState(ZvChar ch)
 {
-    return setupState(ch.unicode());
+    return addState(ch.unicode());
 }
 
-int ZvRegExpEngine::createState(const ZvRegExpCharClass &cc)
+int ZvRegExpEngine::addClassState(const ZvRegExpCharClass &cc)
 {
-    const int n = cl.size();
-    cl.append(cc);
-    return setupState(ClassBase + n);
+    const int n = classes.size();
+    classes.append(cc);
+    return addState(ClassBase + n);
 }
 
-int ZvRegExpEngine::createState(int bref)
+int ZvRegExpEngine::addBackReferenceState(int bref)
 {
-    if (bref > nbrefs) {
-        nbrefs = bref;
-        if (nbrefs > MaxBackRefs) {
-            error("met internal limit");
+    if (bref > backReferenceCount) {
+        backReferenceCount = bref;
+        if (backReferenceCount > MaxBackRefs) {
+            recordError("met internal limit");
             return 0;
         }
     }
-    return setupState(BackRefFlag | bref);
+    return addState(BackRefFlag | bref);
 }
 
-void ZvRegExpEngine::addCatTransitions(const ZvVector<int> &from, const ZvVector<int> &to)
+void ZvRegExpEngine::linkStates(const ZvVector<int> &from, const ZvVector<int> &to)
 {
     for (int i = 0; i < from.size(); ++i) {
         if (budget->exhausted)
             return;
-        ZvRegExpState &st = s[from.at(i)];
-        const int before = st.outs.size();
-        mergeSortedInto(&st.outs, to);
-        budget->transitions += st.outs.size() - before;
+        ZvRegExpState &st = states[from.at(i)];
+        const int before = st.transitions.size();
+        mergeSortedInto(&st.transitions, to);
+        budget->transitions += st.transitions.size() - before;
         if (budget->transitions > MaxTransitions)
             charge(0);
     }
 }
 
-void ZvRegExpEngine::addPlusTransitions(const ZvVector<int> &from, const ZvVector<int> &to, int atom)
+void ZvRegExpEngine::linkRepeat(const ZvVector<int> &from, const ZvVector<int> &to, int atom)
 {
     for (int i = 0; i < from.size(); ++i) {
         if (budget->exhausted)
             return;
-        ZvRegExpState &st = s[from.at(i)];
-        const int before = st.outs.size();
-        if (f.at(atom).capture != -1) {
+        ZvRegExpState &st = states[from.at(i)];
+        const int before = st.transitions.size();
+        if (atoms.at(atom).capture != -1) {
             for (int j = 0; j < to.size(); ++j) {
                 const int t = to.at(j);
-                if (!sortedContains(st.outs, t) && !mapFind(st.reenter, t))
+                if (!sortedContains(st.transitions, t) && !mapFind(st.reenter, t))
                     mapInsert(&st.reenter, t, atom);
             }
         }
-        mergeSortedInto(&st.outs, to);
-        budget->transitions += st.outs.size() - before;
+        mergeSortedInto(&st.transitions, to);
+        budget->transitions += st.transitions.size() - before;
         if (budget->transitions > MaxTransitions)
             charge(0);
     }
@@ -218,9 +218,9 @@ void ZvRegExpEngine::addPlusTransitions(const ZvVector<int> &from, const ZvVecto
 
 // Conditions for the transitions from one state, in ascending target order;
 // a condition met again is combined with the one stored (either may hold).
-void ZvRegExpEngine::addAnchorsBatch(int from, ZvRegExpIntMap &batch)
+void ZvRegExpEngine::addTransitionAnchors(int from, ZvRegExpIntMap &batch)
 {
-    ZvRegExpIntMap &m = s[from].anchors;
+    ZvRegExpIntMap &m = states[from].anchors;
     if (m.isEmpty()) {
         m = batch;
         return;
@@ -241,42 +241,42 @@ void ZvRegExpEngine::addAnchorsBatch(int from, ZvRegExpIntMap &batch)
             const int key = pa[i].key;
             ++i;
             ++j;
-            c.append(ZvRegExpIntPair { key, anchorAlternation(a, b) });
+            c.append(ZvRegExpIntPair { key, anchorEither(a, b) });
         }
     }
     while (i < na)
         c.append(pa[i++]);
     while (j < nb)
         c.append(pb[j++]);
-    s[from].anchors = c;
+    states[from].anchors = c;
 }
 
 // ---- the anchor algebra ----
 
-int ZvRegExpEngine::anchorAlternation(int a, int b)
+int ZvRegExpEngine::anchorEither(int a, int b)
 {
     if (((a & b) == a || (a & b) == b) && ((a | b) & Anchor_Alternation) == 0)
         return a & b;
 
-    const int n = aa.size();
-    if (n > 0 && aa.at(n - 1).a == a && aa.at(n - 1).b == b)
+    const int n = anchorPairs.size();
+    if (n > 0 && anchorPairs.at(n - 1).a == a && anchorPairs.at(n - 1).b == b)
         return Anchor_Alternation | (n - 1);
 
-    const int da = (a & Anchor_Alternation) ? aa.at(a ^ Anchor_Alternation).depth : 0;
-    const int db = (b & Anchor_Alternation) ? aa.at(b ^ Anchor_Alternation).depth : 0;
-    const int depth = 1 + (da > db ? da : db);
-    if (depth > MaxAnchorDepth) {
+    const int da = (a & Anchor_Alternation) ? anchorPairs.at(a ^ Anchor_Alternation).depth : 0;
+    const int db = (b & Anchor_Alternation) ? anchorPairs.at(b ^ Anchor_Alternation).depth : 0;
+    const int pairDepth = 1 + (da > db ? da : db);
+    if (pairDepth > MaxAnchorDepth) {
         budget->exhausted = true;
         charge(0);
         return 0;
     }
     if (!charge(1))
         return 0;
-    aa.append(ZvRegExpAnchorPair { a, b, depth });
+    anchorPairs.append(ZvRegExpAnchorPair { a, b, pairDepth });
     return Anchor_Alternation | n;
 }
 
-int ZvRegExpEngine::anchorConcatenation(int a, int b)
+int ZvRegExpEngine::anchorBoth(int a, int b)
 {
     if (((a | b) & Anchor_Alternation) == 0)
         return a | b;
@@ -287,254 +287,255 @@ int ZvRegExpEngine::anchorConcatenation(int a, int b)
         a = b;
         b = t;
     }
-    const ZvRegExpAnchorPair pair = aa.at(a ^ Anchor_Alternation);
-    const int aprime = anchorConcatenation(pair.a, b);
-    const int bprime = anchorConcatenation(pair.b, b);
-    return anchorAlternation(aprime, bprime);
+    const ZvRegExpAnchorPair pair = anchorPairs.at(a ^ Anchor_Alternation);
+    const int aprime = anchorBoth(pair.a, b);
+    const int bprime = anchorBoth(pair.b, b);
+    return anchorEither(aprime, bprime);
 }
 
 // ---- atoms and lookaheads ----
 
-int ZvRegExpEngine::startAtom(bool officialCapture)
+int ZvRegExpEngine::openAtom(bool officialCapture)
 {
     charge(1);
-    if (nf + 1 >= f.size())
-        f.resize(2 * (nf + 1));
-    const int n = nf++;
-    f[n].parent = cf;
-    f[n].capture = officialCapture ? -2 : -1;
-    cf = n;
+    if (atomCount + 1 >= atoms.size())
+        atoms.resize(2 * (atomCount + 1));
+    const int n = atomCount++;
+    atoms[n].parent = currentAtom;
+    atoms[n].capture = officialCapture ? -2 : -1;
+    currentAtom = n;
     return n;
 }
 
-void ZvRegExpEngine::finishAtom(int atom, bool needCapture)
+void ZvRegExpEngine::closeAtom(int atom, bool needCapture)
 {
-    if (greedyQuantifiers && needCapture && f.at(atom).capture == -1)
-        f[atom].capture = -3;
-    cf = f.at(atom).parent;
+    if (greedyQuantifiers && needCapture && atoms.at(atom).capture == -1)
+        atoms[atom].capture = -3;
+    currentAtom = atoms.at(atom).parent;
 }
 
-int ZvRegExpEngine::addLookahead(ZvRegExpEngine *eng, bool negative)
+int ZvRegExpEngine::registerLookahead(ZvRegExpEngine *sub, bool negative)
 {
-    const int n = ahead.size();
+    const int n = lookaheads.size();
     if (n == MaxLookaheads) {
-        error("met internal limit");
-        delete eng;
+        recordError("met internal limit");
+        delete sub;
         return 0;
     }
-    ahead.append(ZvRegExpLookaheadEntry { eng, negative });
+    lookaheads.append(ZvRegExpLookaheadEntry { sub, negative });
     return Anchor_FirstLookahead << n;
 }
 
 // ---- fragments ----
 
-ZvRegExpEngine::Box::Box(ZvRegExpEngine *engine)
-    : eng(engine), skipanchors(0), earlyStart(0), lateStart(0), maxl(0), minl(0)
+ZvRegExpEngine::Box::Box(ZvRegExpEngine *owner)
+    : engine(owner), skipAnchors(0), earlyStart(0), lateStart(0), maxLength(0), minLength(0)
 {
     for (int i = 0; i < NumBadChars; ++i)
-        occ1[i] = Infinity;
+        firstOccurrence[i] = Infinity;
 }
 
-void ZvRegExpEngine::Box::set(ZvChar ch)
+void ZvRegExpEngine::Box::setCharacter(ZvChar ch)
 {
-    ls = ZvVector<int>();
-    ls.append(eng->createState(ch));
-    rs = ls;
-    str = ch;
-    leftStr = ch;
-    rightStr = ch;
-    maxl = 1;
-    minl = 1;
-    occ1[ch.unicode() % NumBadChars] = 0;
+    leftStates = ZvVector<int>();
+    leftStates.append(engine->addCharacterState(ch));
+    rightStates = leftStates;
+    goodString = ch;
+    leftString = ch;
+    rightString = ch;
+    maxLength = 1;
+    minLength = 1;
+    firstOccurrence[ch.unicode() % NumBadChars] = 0;
 }
 
-void ZvRegExpEngine::Box::set(const ZvRegExpCharClass &cc)
+void ZvRegExpEngine::Box::setClass(const ZvRegExpCharClass &cc)
 {
-    ls = ZvVector<int>();
-    ls.append(eng->createState(cc));
-    rs = ls;
-    maxl = 1;
-    minl = 1;
-    std::memcpy(occ1, cc.occ1, sizeof(occ1));
+    leftStates = ZvVector<int>();
+    leftStates.append(engine->addClassState(cc));
+    rightStates = leftStates;
+    maxLength = 1;
+    minLength = 1;
+    std::memcpy(firstOccurrence, cc.firstOccurrence, sizeof(firstOccurrence));
 }
 
-void ZvRegExpEngine::Box::set(int bref)
+void ZvRegExpEngine::Box::setBackReference(int bref)
 {
-    ls = ZvVector<int>();
-    ls.append(eng->createState(bref));
-    rs = ls;
+    leftStates = ZvVector<int>();
+    leftStates.append(engine->addBackReferenceState(bref));
+    rightStates = leftStates;
     if (bref >= 1 && bref <= MaxBackRefs)
-        skipanchors = Anchor_BackRef0Empty << bref;
-    maxl = Infinity;
-    minl = 0;
+        skipAnchors = Anchor_BackRef0Empty << bref;
+    maxLength = Infinity;
+    minLength = 0;
 }
 
-void ZvRegExpEngine::Box::cat(const Box &b)
+void ZvRegExpEngine::Box::append(const Box &b)
 {
-    eng->addCatTransitions(rs, b.ls);
-    addAnchorsToEngine(b);
-    if (minl == 0) {
-        mapMergeInto(&lanchors, b.lanchors);
-        if (skipanchors != 0) {
-            for (int i = 0; i < b.ls.size(); ++i) {
-                const int st = b.ls.at(i);
-                mapInsert(&lanchors, st, eng->anchorConcatenation(mapValue(lanchors, st), skipanchors));
+    engine->linkStates(rightStates, b.leftStates);
+    linkAnchors(b);
+    if (minLength == 0) {
+        mapMergeInto(&leftAnchors, b.leftAnchors);
+        if (skipAnchors != 0) {
+            for (int i = 0; i < b.leftStates.size(); ++i) {
+                const int st = b.leftStates.at(i);
+                mapInsert(&leftAnchors, st, engine->anchorBoth(mapValue(leftAnchors, st), skipAnchors));
             }
         }
-        mergeSortedInto(&ls, b.ls);
+        mergeSortedInto(&leftStates, b.leftStates);
     }
-    if (b.minl == 0) {
-        mapMergeInto(&ranchors, b.ranchors);
-        if (b.skipanchors != 0) {
-            for (int i = 0; i < rs.size(); ++i) {
-                const int st = rs.at(i);
-                mapInsert(&ranchors, st, eng->anchorConcatenation(mapValue(ranchors, st), b.skipanchors));
+    if (b.minLength == 0) {
+        mapMergeInto(&rightAnchors, b.rightAnchors);
+        if (b.skipAnchors != 0) {
+            for (int i = 0; i < rightStates.size(); ++i) {
+                const int st = rightStates.at(i);
+                mapInsert(&rightAnchors, st, engine->anchorBoth(mapValue(rightAnchors, st), b.skipAnchors));
             }
         }
-        mergeSortedInto(&rs, b.rs);
+        mergeSortedInto(&rightStates, b.rightStates);
     } else {
-        ranchors = b.ranchors;
-        rs = b.rs;
+        rightAnchors = b.rightAnchors;
+        rightStates = b.rightStates;
     }
 
-    if (maxl != Infinity) {
-        const int rl = rightStr.length();
-        if (rl + b.leftStr.length() > (str.length() > b.str.length() ? str.length() : b.str.length())) {
-            earlyStart = minl - rl;
-            lateStart = maxl - rl;
-            str = rightStr + b.leftStr;
-        } else if (b.str.length() > str.length()) {
-            earlyStart = minl + b.earlyStart;
-            lateStart = maxl + b.lateStart;
-            str = b.str;
+    if (maxLength != Infinity) {
+        const int rl = rightString.length();
+        const int longer = goodString.length() > b.goodString.length() ? goodString.length() : b.goodString.length();
+        if (rl + b.leftString.length() > longer) {
+            earlyStart = minLength - rl;
+            lateStart = maxLength - rl;
+            goodString = rightString + b.leftString;
+        } else if (b.goodString.length() > goodString.length()) {
+            earlyStart = minLength + b.earlyStart;
+            lateStart = maxLength + b.lateStart;
+            goodString = b.goodString;
         }
     }
 
-    if (leftStr.length() == maxl)
-        leftStr += b.leftStr;
-    if (b.rightStr.length() == b.maxl)
-        rightStr += b.rightStr;
+    if (leftString.length() == maxLength)
+        leftString += b.leftString;
+    if (b.rightString.length() == b.maxLength)
+        rightString += b.rightString;
     else
-        rightStr = b.rightStr;
+        rightString = b.rightString;
 
-    if (maxl == Infinity || b.maxl == Infinity)
-        maxl = Infinity;
+    if (maxLength == Infinity || b.maxLength == Infinity)
+        maxLength = Infinity;
     else
-        maxl += b.maxl;
+        maxLength += b.maxLength;
 
     for (int i = 0; i < NumBadChars; ++i) {
-        if (b.occ1[i] != Infinity && minl + b.occ1[i] < occ1[i])
-            occ1[i] = minl + b.occ1[i];
+        if (b.firstOccurrence[i] != Infinity && minLength + b.firstOccurrence[i] < firstOccurrence[i])
+            firstOccurrence[i] = minLength + b.firstOccurrence[i];
     }
 
-    minl += b.minl;
-    if (minl == 0)
-        skipanchors = eng->anchorConcatenation(skipanchors, b.skipanchors);
+    minLength += b.minLength;
+    if (minLength == 0)
+        skipAnchors = engine->anchorBoth(skipAnchors, b.skipAnchors);
     else
-        skipanchors = 0;
+        skipAnchors = 0;
 }
 
-void ZvRegExpEngine::Box::orx(const Box &b)
+void ZvRegExpEngine::Box::alternate(const Box &b)
 {
-    mergeSortedInto(&ls, b.ls);
-    mapMergeInto(&lanchors, b.lanchors);
-    mergeSortedInto(&rs, b.rs);
-    mapMergeInto(&ranchors, b.ranchors);
+    mergeSortedInto(&leftStates, b.leftStates);
+    mapMergeInto(&leftAnchors, b.leftAnchors);
+    mergeSortedInto(&rightStates, b.rightStates);
+    mapMergeInto(&rightAnchors, b.rightAnchors);
 
-    if (b.minl == 0) {
-        if (minl == 0)
-            skipanchors = eng->anchorAlternation(skipanchors, b.skipanchors);
+    if (b.minLength == 0) {
+        if (minLength == 0)
+            skipAnchors = engine->anchorEither(skipAnchors, b.skipAnchors);
         else
-            skipanchors = b.skipanchors;
+            skipAnchors = b.skipAnchors;
     }
 
     for (int i = 0; i < NumBadChars; ++i) {
-        if (occ1[i] > b.occ1[i])
-            occ1[i] = b.occ1[i];
+        if (firstOccurrence[i] > b.firstOccurrence[i])
+            firstOccurrence[i] = b.firstOccurrence[i];
     }
     earlyStart = 0;
     lateStart = 0;
-    str = ZvString();
-    leftStr = ZvString();
-    rightStr = ZvString();
-    if (b.maxl > maxl)
-        maxl = b.maxl;
-    if (b.minl < minl)
-        minl = b.minl;
+    goodString = ZvString();
+    leftString = ZvString();
+    rightString = ZvString();
+    if (b.maxLength > maxLength)
+        maxLength = b.maxLength;
+    if (b.minLength < minLength)
+        minLength = b.minLength;
 }
 
-void ZvRegExpEngine::Box::plus(int atom)
+void ZvRegExpEngine::Box::makeRepeatable(int atom)
 {
-    eng->addPlusTransitions(rs, ls, atom);
-    addAnchorsToEngine(*this);
-    maxl = Infinity;
+    engine->linkRepeat(rightStates, leftStates, atom);
+    linkAnchors(*this);
+    maxLength = Infinity;
 }
 
-void ZvRegExpEngine::Box::opt()
+void ZvRegExpEngine::Box::makeOptional()
 {
     earlyStart = 0;
     lateStart = 0;
-    str = ZvString();
-    leftStr = ZvString();
-    rightStr = ZvString();
-    skipanchors = 0;
-    minl = 0;
+    goodString = ZvString();
+    leftString = ZvString();
+    rightString = ZvString();
+    skipAnchors = 0;
+    minLength = 0;
 }
 
-void ZvRegExpEngine::Box::catAnchor(int a)
+void ZvRegExpEngine::Box::appendAnchor(int a)
 {
     if (a == 0)
         return;
-    for (int i = 0; i < rs.size(); ++i) {
-        const int st = rs.at(i);
-        a = eng->anchorConcatenation(mapValue(ranchors, st), a);
-        mapInsert(&ranchors, st, a);
+    for (int i = 0; i < rightStates.size(); ++i) {
+        const int st = rightStates.at(i);
+        a = engine->anchorBoth(mapValue(rightAnchors, st), a);
+        mapInsert(&rightAnchors, st, a);
     }
-    if (minl == 0)
-        skipanchors = eng->anchorConcatenation(skipanchors, a);
+    if (minLength == 0)
+        skipAnchors = engine->anchorBoth(skipAnchors, a);
 }
 
 void ZvRegExpEngine::Box::clear()
 {
-    *this = Box(eng);
+    *this = Box(engine);
 }
 
-void ZvRegExpEngine::Box::addAnchorsToEngine(const Box &to) const
+void ZvRegExpEngine::Box::linkAnchors(const Box &to) const
 {
     ZvRegExpIntMap batch;
-    for (int j = 0; j < rs.size(); ++j) {
-        if (eng->budget->exhausted)
+    for (int j = 0; j < rightStates.size(); ++j) {
+        if (engine->budget->exhausted)
             return;
-        const int from = rs.at(j);
-        const int ra = mapValue(ranchors, from);
+        const int from = rightStates.at(j);
+        const int ra = mapValue(rightAnchors, from);
         batch.resize(0);
-        batch.reserve(to.ls.size());
-        for (int i = 0; i < to.ls.size(); ++i) {
-            const int t = to.ls.at(i);
-            batch.append(ZvRegExpIntPair { t, eng->anchorConcatenation(ra, mapValue(to.lanchors, t)) });
+        batch.reserve(to.leftStates.size());
+        for (int i = 0; i < to.leftStates.size(); ++i) {
+            const int t = to.leftStates.at(i);
+            batch.append(ZvRegExpIntPair { t, engine->anchorBoth(ra, mapValue(to.leftAnchors, t)) });
         }
-        eng->addAnchorsBatch(from, batch);
+        engine->addTransitionAnchors(from, batch);
     }
 }
 
 // ---- the parser ----
 
-void ZvRegExpEngine::parseAtom(Box *box)
+void ZvRegExpEngine::parsePrimary(Box *box)
 {
     if (budget->exhausted) {
         skipRest();
         return;
     }
-    if ((yyTok & Tok_Char) != 0) {
-        box->set(ZvChar(ushort(yyTok ^ Tok_Char)));
+    if ((currentToken & Tok_Char) != 0) {
+        box->setCharacter(ZvChar(ushort(currentToken ^ Tok_Char)));
     } else {
         trivial = false;
-        switch (yyTok) {
+        switch (currentToken) {
         case Tok_Dollar:
-            box->catAnchor(Anchor_Dollar);
+            box->appendAnchor(Anchor_Dollar);
             break;
         case Tok_Caret:
-            box->catAnchor(Anchor_Caret);
+            box->appendAnchor(Anchor_Caret);
             break;
         case Tok_PosLookahead:
         case Tok_NegLookahead: {
@@ -544,16 +545,17 @@ void ZvRegExpEngine::parseAtom(Box *box)
                 skipRest();
                 return;
             }
-            const bool neg = (yyTok == Tok_NegLookahead);
-            if (!yyError.isEmpty()) {
+            const bool negative = (currentToken == Tok_NegLookahead);
+            if (!errorText.isEmpty()) {
                 // Already invalid: compiling the tail again for every
                 // nested lookahead would only cost time.
                 break;
             }
-            ZvRegExpEngine *sub = new ZvRegExpEngine(cs, greedyQuantifiers, xmlSchemaExtensions, budget, depth + 1);
+            ZvRegExpEngine *sub =
+                    new ZvRegExpEngine(caseSensitive, greedyQuantifiers, xmlSchemaExtensions, budget, depth + 1);
             ZV_CHECK_PTR(sub);
-            const int start = (yyCh == -1) ? yyLen : yyPos - 1;
-            const int r = sub->compile(yyIn + start, yyLen - start);
+            const int start = (currentChar == -1) ? patternLength : readPosition - 1;
+            const int r = sub->compile(patternText + start, patternLength - start);
             if (r < 0) {
                 if (budget->exhausted) {
                     delete sub;
@@ -561,22 +563,22 @@ void ZvRegExpEngine::parseAtom(Box *box)
                     skipRest();
                     return;
                 }
-                error("bad lookahead syntax");
+                recordError("bad lookahead syntax");
             } else if (r > 0) {
-                yyPos += r - 1;
-                yyCh = getChar();
+                readPosition += r - 1;
+                currentChar = nextCharacter();
             }
-            box->catAnchor(addLookahead(sub, neg));
-            yyTok = getToken();
-            if (yyTok != Tok_RightParen)
-                error("bad lookahead syntax");
+            box->appendAnchor(registerLookahead(sub, negative));
+            currentToken = nextToken();
+            if (currentToken != Tok_RightParen)
+                recordError("bad lookahead syntax");
             break;
         }
         case Tok_Word:
-            box->catAnchor(Anchor_Word);
+            box->appendAnchor(Anchor_Word);
             break;
         case Tok_NonWord:
-            box->catAnchor(Anchor_NonWord);
+            box->appendAnchor(Anchor_NonWord);
             break;
         case Tok_LeftParen:
         case Tok_MagicLeftParen:
@@ -587,156 +589,155 @@ void ZvRegExpEngine::parseAtom(Box *box)
                 return;
             }
             ++depth;
-            yyTok = getToken();
-            parseExpression(box);
+            currentToken = nextToken();
+            parseAlternation(box);
             --depth;
-            if (yyTok != Tok_RightParen)
-                error("unexpected end");
+            if (currentToken != Tok_RightParen)
+                recordError("unexpected end");
             break;
         case Tok_CharClass:
-            box->set(*yyCharClass);
+            box->setClass(*workingClass);
             break;
         case Tok_Quantifier:
-            error("bad repetition syntax");
+            recordError("bad repetition syntax");
             break;
         default:
-            if ((yyTok & Tok_BackRef) != 0)
-                box->set(yyTok ^ Tok_BackRef);
+            if ((currentToken & Tok_BackRef) != 0)
+                box->setBackReference(currentToken ^ Tok_BackRef);
             else
-                error("disabled feature used");
+                recordError("disabled feature used");
         }
     }
-    yyTok = getToken();
+    currentToken = nextToken();
 }
 
-void ZvRegExpEngine::parseFactor(Box *box)
+void ZvRegExpEngine::parseRepetition(Box *box)
 {
-    const int outerAtom = greedyQuantifiers ? startAtom(false) : -1;
-    const int innerAtom = startAtom(yyMayCapture && yyTok == Tok_LeftParen);
-    const bool magicLeftParen = (yyTok == Tok_MagicLeftParen);
+    const int outerAtom = greedyQuantifiers ? openAtom(false) : -1;
+    const int innerAtom = openAtom(mayCapture && currentToken == Tok_LeftParen);
+    const bool magicLeftParen = (currentToken == Tok_MagicLeftParen);
 
     // Counted repetition parses the primary again from here, once per copy.
-    const ZvChar *in = yyIn;
-    const int pos0 = yyPos0;
-    const int pos = yyPos;
-    const int len = yyLen;
-    const int ch = yyCh;
-    ZvRegExpCharClass charClass;
-    if (yyTok == Tok_CharClass)
-        charClass = *yyCharClass;
-    const int tok = yyTok;
-    const bool mayCapture = yyMayCapture;
+    const ZvChar *savedText = patternText;
+    const int savedTokenPosition = tokenPosition;
+    const int savedReadPosition = readPosition;
+    const int savedLength = patternLength;
+    const int savedChar = currentChar;
+    ZvRegExpCharClass savedClass;
+    if (currentToken == Tok_CharClass)
+        savedClass = *workingClass;
+    const int savedToken = currentToken;
+    const bool savedMayCapture = mayCapture;
 
-    parseAtom(box);
-    finishAtom(innerAtom, magicLeftParen);
+    parsePrimary(box);
+    closeAtom(innerAtom, magicLeftParen);
 
-    const bool hasQuantifier = (yyTok == Tok_Quantifier);
+    const bool hasQuantifier = (currentToken == Tok_Quantifier);
     if (hasQuantifier) {
         trivial = false;
-        if (yyMaxRep == UnboundedRep)
-            box->plus(innerAtom);
-        else if (yyMaxRep == 0)
+        if (repeatMax == UnboundedRep)
+            box->makeRepeatable(innerAtom);
+        else if (repeatMax == 0)
             box->clear();
-        if (yyMinRep == 0)
-            box->opt();
+        if (repeatMin == 0)
+            box->makeOptional();
 
-        yyMayCapture = false;
-        const int alpha = (yyMinRep == 0) ? 0 : yyMinRep - 1;
-        const int beta = (yyMaxRep == UnboundedRep) ? 0 : yyMaxRep - (alpha + 1);
+        mayCapture = false;
+        const int alpha = (repeatMin == 0) ? 0 : repeatMin - 1;
+        const int beta = (repeatMax == UnboundedRep) ? 0 : repeatMax - (alpha + 1);
 
         auto restore = [&]() {
-            yyIn = in;
-            yyPos0 = pos0;
-            yyPos = pos;
-            yyLen = len;
-            yyCh = ch;
-            *yyCharClass = charClass;
-            yyMinRep = 0;
-            yyMaxRep = 0;
-            yyTok = tok;
+            patternText = savedText;
+            tokenPosition = savedTokenPosition;
+            readPosition = savedReadPosition;
+            patternLength = savedLength;
+            currentChar = savedChar;
+            *workingClass = savedClass;
+            repeatMin = 0;
+            repeatMax = 0;
+            currentToken = savedToken;
         };
 
         Box rightBox(this);
-        for (int i = 0; i < beta && yyError.isEmpty() && charge(1); ++i) {
+        for (int i = 0; i < beta && errorText.isEmpty() && charge(1); ++i) {
             restore();
             Box leftBox(this);
-            parseAtom(&leftBox);
-            leftBox.cat(rightBox);
-            leftBox.opt();
+            parsePrimary(&leftBox);
+            leftBox.append(rightBox);
+            leftBox.makeOptional();
             rightBox = leftBox;
         }
-        for (int i = 0; i < alpha && yyError.isEmpty() && charge(1); ++i) {
+        for (int i = 0; i < alpha && errorText.isEmpty() && charge(1); ++i) {
             restore();
             Box leftBox(this);
-            parseAtom(&leftBox);
-            leftBox.cat(rightBox);
+            parsePrimary(&leftBox);
+            leftBox.append(rightBox);
             rightBox = leftBox;
         }
-        rightBox.cat(*box);
+        rightBox.append(*box);
         *box = rightBox;
-        yyTok = getToken();
-        yyMayCapture = mayCapture;
+        currentToken = nextToken();
+        mayCapture = savedMayCapture;
     }
     if (greedyQuantifiers)
-        finishAtom(outerAtom, hasQuantifier);
+        closeAtom(outerAtom, hasQuantifier);
 }
 
-void ZvRegExpEngine::parseTerm(Box *box)
+void ZvRegExpEngine::parseConcatenation(Box *box)
 {
-    if (yyTok != Tok_Eos && yyTok != Tok_RightParen && yyTok != Tok_Bar)
-        parseFactor(box);
-    while (yyTok != Tok_Eos && yyTok != Tok_RightParen && yyTok != Tok_Bar) {
+    if (currentToken != Tok_Eos && currentToken != Tok_RightParen && currentToken != Tok_Bar)
+        parseRepetition(box);
+    while (currentToken != Tok_Eos && currentToken != Tok_RightParen && currentToken != Tok_Bar) {
         Box rightBox(this);
-        parseFactor(&rightBox);
-        box->cat(rightBox);
+        parseRepetition(&rightBox);
+        box->append(rightBox);
     }
 }
 
-void ZvRegExpEngine::parseExpression(Box *box)
+void ZvRegExpEngine::parseAlternation(Box *box)
 {
-    parseTerm(box);
-    while (yyTok == Tok_Bar) {
+    parseConcatenation(box);
+    while (currentToken == Tok_Bar) {
         trivial = false;
         Box rightBox(this);
-        yyTok = getToken();
-        parseTerm(&rightBox);
-        box->orx(rightBox);
+        currentToken = nextToken();
+        parseConcatenation(&rightBox);
+        box->alternate(rightBox);
     }
 }
 
 // ---- hints ----
 
-void ZvRegExpEngine::setupGoodStringHeuristic(int earlyStart, int lateStart, const ZvString &str)
+void ZvRegExpEngine::computeHeuristics(const Box &middle)
 {
-    goodEarlyStart = earlyStart;
-    goodLateStart = lateStart;
-    goodStr = cs ? str : str.toLower();
-}
-
-void ZvRegExpEngine::setupBadCharHeuristic(int minLen, const int *firstOcc)
-{
-    minl = minLen;
-    if (cs) {
+    goodEarlyStart = middle.earlyStart;
+    goodLateStart = middle.lateStart;
+    goodString = caseSensitive ? middle.goodString : middle.goodString.toLower();
+    minLength = middle.minLength;
+    const int *occurrence = middle.firstOccurrence;
+    if (caseSensitive) {
         for (int i = 0; i < NumBadChars; ++i)
-            occ1[i] = (firstOcc[i] != Infinity && firstOcc[i] >= minl) ? minl : firstOcc[i];
+            firstOccurrence[i] =
+                    (occurrence[i] != Infinity && occurrence[i] >= minLength) ? minLength : occurrence[i];
     } else {
         for (int i = 0; i < NumBadChars; ++i)
-            occ1[i] = 0;
+            firstOccurrence[i] = 0;
     }
+    chooseHeuristic();
 }
 
-void ZvRegExpEngine::heuristicallyChooseHeuristic()
+void ZvRegExpEngine::chooseHeuristic()
 {
-    if (minl == 0) {
+    if (minLength == 0) {
         useGoodStringHeuristic = false;
     } else if (trivial) {
         useGoodStringHeuristic = true;
     } else {
-        const int goodStringScore = (64 * goodStr.length() / minl) - (goodLateStart - goodEarlyStart);
+        const int goodStringScore = (64 * goodString.length() / minLength) - (goodLateStart - goodEarlyStart);
         int badCharScore = 0;
         for (int i = 1; i < NumBadChars; i += 2)
-            badCharScore += (occ1[i] == Infinity) ? minl : occ1[i];
-        badCharScore /= minl;
+            badCharScore += (firstOccurrence[i] == Infinity) ? minLength : firstOccurrence[i];
+        badCharScore /= minLength;
         useGoodStringHeuristic = (goodStringScore > badCharScore);
     }
 }
@@ -745,38 +746,38 @@ void ZvRegExpEngine::heuristicallyChooseHeuristic()
 
 void ZvRegExpEngine::finishCaptures()
 {
-    for (int i = 0; i < nf; ++i) {
-        ZvRegExpAtomInfo &a = f[i];
+    for (int i = 0; i < atomCount; ++i) {
+        ZvRegExpAtomInfo &a = atoms[i];
         if (a.capture == -2) {
-            a.capture = ncap;
-            captureForOfficialCapture.append(ncap);
-            ++ncap;
-            ++officialncap;
+            a.capture = slotCount;
+            captureMap.append(slotCount);
+            ++slotCount;
+            ++officialCaptureCount;
         } else if (a.capture == -3) {
             if (greedyQuantifiers)
-                a.capture = ncap++;
+                a.capture = slotCount++;
             else
                 a.capture = -1;
         }
     }
-    if (officialncap == 0 && nbrefs == 0) {
-        nf = 0;
-        ncap = 0;
-        f.resize(0);
+    if (officialCaptureCount == 0 && backReferenceCount == 0) {
+        atomCount = 0;
+        slotCount = 0;
+        atoms.resize(0);
     }
     // Slots for back-references to groups that do not exist: never set, so
     // such a reference can only be skipped. Past the limit the engine is
     // invalid and gets none.
-    if (nbrefs <= MaxBackRefs) {
-        for (int i = officialncap; i < nbrefs; ++i)
-            captureForOfficialCapture.append(ncap++);
+    if (backReferenceCount <= MaxBackRefs) {
+        for (int i = officialCaptureCount; i < backReferenceCount; ++i)
+            captureMap.append(slotCount++);
     }
 }
 
 void ZvRegExpEngine::finish()
 {
     // Caret-anchored: every way out of the initial state needs the caret.
-    const ZvRegExpIntMap &init = s.at(InitialState).anchors;
+    const ZvRegExpIntMap &init = states.at(InitialState).anchors;
     caretAnchored = !init.isEmpty();
     for (int i = 0; i < init.size(); ++i) {
         const int a = init.at(i).value;
@@ -784,11 +785,11 @@ void ZvRegExpEngine::finish()
             caretAnchored = false;
     }
 
-    const int ns = s.size();
+    const int stateCount = states.size();
     int total = 0;
-    for (int i = 0; i < ns; ++i)
-        total += s.at(i).outs.size();
-    outStart.resize(ns + 1);
+    for (int i = 0; i < stateCount; ++i)
+        total += states.at(i).transitions.size();
+    outStart.resize(stateCount + 1);
     outTarget.resize(total);
     outAnchor.resize(total);
     outReenter.resize(total);
@@ -797,8 +798,8 @@ void ZvRegExpEngine::finish()
     int *an = outAnchor.data();
     int *re = outReenter.data();
     int k = 0;
-    for (int i = 0; i < ns; ++i) {
-        ZvRegExpState &state = s[i];
+    for (int i = 0; i < stateCount; ++i) {
+        ZvRegExpState &state = states[i];
         // Conditions that always hold are dropped.
         ZvRegExpIntMap kept;
         for (int j = 0; j < state.anchors.size(); ++j) {
@@ -807,109 +808,107 @@ void ZvRegExpEngine::finish()
         }
         state.anchors = kept;
         st[i] = k;
-        for (int j = 0; j < state.outs.size(); ++j) {
-            const int t = state.outs.at(j);
+        for (int j = 0; j < state.transitions.size(); ++j) {
+            const int t = state.transitions.at(j);
             tg[k] = t;
             an[k] = mapValue(state.anchors, t);
             re[k] = mapValue(state.reenter, t);
             ++k;
         }
     }
-    st[ns] = k;
+    st[stateCount] = k;
     setupBitParallel();
 }
 
-int ZvRegExpEngine::compile(const ZvChar *in, int len)
+int ZvRegExpEngine::compile(const ZvChar *text, int length)
 {
     valid = true;
-    openPattern(in, len);
-    yyTok = getToken();
-    yyMayCapture = true;
+    openPattern(text, length);
+    currentToken = nextToken();
+    mayCapture = true;
 
-    const int atom = startAtom(false);
+    const int atom = openAtom(false);
 
     ZvRegExpCharClass anything;
     Box boxStart(this);
-    boxStart.set(anything);
+    boxStart.setClass(anything);
     Box boxEnd(this);
-    boxEnd.set(anything);
+    boxEnd.setClass(anything);
 
     Box middleBox(this);
-    parseExpression(&middleBox);
-    finishAtom(atom, false);
+    parseAlternation(&middleBox);
+    closeAtom(atom, false);
 
-    setupGoodStringHeuristic(middleBox.earlyStart, middleBox.lateStart, middleBox.str);
-    setupBadCharHeuristic(middleBox.minl, middleBox.occ1);
-    heuristicallyChooseHeuristic();
+    computeHeuristics(middleBox);
 
-    boxStart.cat(middleBox);
-    boxStart.cat(boxEnd);
+    boxStart.append(middleBox);
+    boxStart.append(boxEnd);
 
-    delete yyCharClass;
-    yyCharClass = nullptr;
+    delete workingClass;
+    workingClass = nullptr;
 
     finishCaptures();
 
     // The scan state's buffer grows with capture slots times states.
-    const zvint64 bufferSize = zvint64(3 + 4 * zvint64(ncap)) * s.size() + 4 * zvint64(ncap);
+    const zvint64 bufferSize = zvint64(3 + 4 * zvint64(slotCount)) * states.size() + 4 * zvint64(slotCount);
     if (bufferSize > MaxScanBuffer) {
         budget->exhausted = true;
         charge(0);
     }
 
-    if (!yyError.isEmpty())
+    if (!errorText.isEmpty())
         return -1;
 
     finish();
-    return yyPos0;
+    return tokenPosition;
 }
 
 // ---- engines ----
 
 void ZvRegExpEngine::initialize()
 {
-    ref = 1;
-    f.resize(32);
-    nf = 0;
-    cf = -1;
-    officialncap = 0;
-    ncap = 0;
+    refCount = 1;
+    atoms.resize(32);
+    atomCount = 0;
+    currentAtom = -1;
+    officialCaptureCount = 0;
+    slotCount = 0;
     caretAnchored = true;
     trivial = true;
     valid = false;
-    nbrefs = 0;
+    backReferenceCount = 0;
     useGoodStringHeuristic = true;
     goodEarlyStart = 0;
     goodLateStart = 0;
-    minl = 0;
+    minLength = 0;
     for (int i = 0; i < NumBadChars; ++i)
-        occ1[i] = 0;
+        firstOccurrence[i] = 0;
 }
 
-ZvRegExpEngine::ZvRegExpEngine(bool caseSensitive, bool greedy, bool xml, ZvRegExpBudget *sharedBudget, int nesting)
-    : cs(caseSensitive), greedyQuantifiers(greedy), xmlSchemaExtensions(xml), budget(sharedBudget),
-      depth(nesting), yyIn(nullptr), yyPos0(0), yyPos(0), yyLen(0), yyCh(-1), yyCharClass(nullptr),
-      yyMinRep(0), yyMaxRep(0), yyTok(Tok_Eos), yyMayCapture(false)
+ZvRegExpEngine::ZvRegExpEngine(bool sensitive, bool greedy, bool xml, ZvRegExpBudget *sharedBudget, int nesting)
+    : caseSensitive(sensitive), greedyQuantifiers(greedy), xmlSchemaExtensions(xml), budget(sharedBudget),
+      depth(nesting), patternText(nullptr), tokenPosition(0), readPosition(0), patternLength(0), currentChar(-1),
+      workingClass(nullptr), repeatMin(0), repeatMax(0), currentToken(Tok_Eos), mayCapture(false)
 {
     initialize();
 }
 
 ZvRegExpEngine::ZvRegExpEngine(const ZvRegExpCacheKey &key)
-    : ZvRegExpEngine(key.cs != Vela::CaseInsensitive, key.patternSyntax == ZvRegExp::GreedyRegExp,
+    : ZvRegExpEngine(key.caseSensitivity != Vela::CaseInsensitive, key.patternSyntax == ZvRegExp::GreedyRegExp,
                      key.patternSyntax == ZvRegExp::XmlSchemaRegExp, nullptr, 0)
 {
     budget = &ownBudget;
-    const ZvString rx = VelaPrivate::regExpToCanonicalPattern(key.pattern, key.patternSyntax);
+    const ZvString rx = VelaPrivate::toCanonicalPattern(key.pattern, key.patternSyntax);
     valid = (compile(rx.unicode(), rx.length()) == rx.length());
     if (!valid) {
         trivial = false;
-        error("missing left delim");
+        recordError("missing left delim");
     }
 }
 
 ZvRegExpEngine::~ZvRegExpEngine()
 {
-    for (int i = 0; i < ahead.size(); ++i)
-        delete ahead.at(i).eng;
-    delete yyCharClass;
+    for (int i = 0; i < lookaheads.size(); ++i)
+        delete lookaheads.at(i).engine;
+    delete workingClass;
 }

@@ -17,9 +17,9 @@ namespace {
 const ZvChar nulUnit[1] = { ZvChar(ushort(0)) };
 
 // Whether the first rows are preferable: the earlier begin, then the later end.
-inline bool isBetterCapture(int ncap, const int *begin1, const int *end1, const int *begin2, const int *end2)
+inline bool isBetterCapture(int slotCount, const int *begin1, const int *end1, const int *begin2, const int *end2)
 {
-    for (int i = 0; i < ncap; ++i) {
+    for (int i = 0; i < slotCount; ++i) {
         zvint64 delta = zvint64(begin2[i]) - begin1[i];
         if (delta == 0)
             delta = zvint64(end1[i]) - end2[i];
@@ -37,7 +37,7 @@ inline ushort lower(ushort c)
 } // namespace
 
 namespace VelaPrivate {
-bool regExpIsWordChar(ushort ch)
+bool isWordCharacter(ushort ch)
 {
     if (ch < 128)
         return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
@@ -47,148 +47,149 @@ bool regExpIsWordChar(ushort ch)
 
 ZvRegExpScanState::~ZvRegExpScanState()
 {
-    std::free(bigArray);
+    std::free(workBuffer);
 }
 
 void ZvRegExpScanState::release()
 {
-    std::free(bigArray);
-    bigArray = nullptr;
-    captured = nullptr;
-    eng = nullptr;
+    std::free(workBuffer);
+    workBuffer = nullptr;
+    results = nullptr;
+    engine = nullptr;
 }
 
-void ZvRegExpScanState::prepare(const ZvRegExpEngine *engine)
+void ZvRegExpScanState::prepare(const ZvRegExpEngine *compiled)
 {
     // An invalid engine never runs: it needs its results only.
-    const int ns = engine->valid ? engine->s.size() : 0;
-    const int ncap = engine->valid ? engine->ncap : 0;
-    slideTabSize = engine->minl + 1 > 16 ? engine->minl + 1 : 16;
-    capturedSize = 2 + 2 * engine->officialncap;
-    const zvint64 numInts = zvint64(3 + 4 * ncap) * ns + 4 * ncap + slideTabSize + capturedSize;
+    const int stateCount = compiled->valid ? compiled->states.size() : 0;
+    const int slotCount = compiled->valid ? compiled->slotCount : 0;
+    slideSize = compiled->minLength + 1 > 16 ? compiled->minLength + 1 : 16;
+    resultSize = 2 + 2 * compiled->officialCaptureCount;
+    const zvint64 numInts = zvint64(3 + 4 * slotCount) * stateCount + 4 * slotCount + slideSize + resultSize;
 
-    int *p = static_cast<int *>(std::realloc(bigArray, size_t(numInts) * sizeof(int)));
+    int *p = static_cast<int *>(std::realloc(workBuffer, size_t(numInts) * sizeof(int)));
     ZV_CHECK_PTR(p);
-    bigArray = p;
-    inNextStack = p;
-    p += ns;
-    curStack = p;
-    p += ns;
+    workBuffer = p;
+    inNextIndex = p;
+    p += stateCount;
+    currentStack = p;
+    p += stateCount;
     nextStack = p;
-    p += ns;
-    curCapBegin = p;
-    p += ncap * ns;
-    nextCapBegin = p;
-    p += ncap * ns;
-    curCapEnd = p;
-    p += ncap * ns;
-    nextCapEnd = p;
-    p += ncap * ns;
-    tempCapBegin = p;
-    p += ncap;
-    tempCapEnd = p;
-    p += ncap;
-    capBegin = p;
-    p += ncap;
-    capEnd = p;
-    p += ncap;
-    slideTab = p;
-    p += slideTabSize;
-    captured = p;
+    p += stateCount;
+    currentBegins = p;
+    p += slotCount * stateCount;
+    nextBegins = p;
+    p += slotCount * stateCount;
+    currentEnds = p;
+    p += slotCount * stateCount;
+    nextEnds = p;
+    p += slotCount * stateCount;
+    tempBegins = p;
+    p += slotCount;
+    tempEnds = p;
+    p += slotCount;
+    finalBegins = p;
+    p += slotCount;
+    finalEnds = p;
+    p += slotCount;
+    slideTable = p;
+    p += slideSize;
+    results = p;
 
-    for (int i = 0; i < ns; ++i)
-        inNextStack[i] = -1;
-    for (int i = 0; i < capturedSize; ++i)
-        captured[i] = -1;
-    eng = engine;
+    for (int i = 0; i < stateCount; ++i)
+        inNextIndex[i] = -1;
+    for (int i = 0; i < resultSize; ++i)
+        results[i] = -1;
+    engine = compiled;
 }
 
 void ZvRegExpScanState::run(const ZvChar *str, int length, int start, bool minimalMatch, bool oneTest,
                             int caretIndex)
 {
     bool matched = false;
-    if (eng->trivial && !oneTest) {
-        pos = VelaPrivate::findString(ZvStringView(str ? str : nulUnit, str ? length : 0), start,
-                                      ZvStringView(eng->goodStr),
-                                      eng->cs ? Vela::CaseSensitive : Vela::CaseInsensitive);
-        matchLen = eng->goodStr.length();
-        matched = (pos != -1);
+    if (engine->trivial && !oneTest) {
+        startPosition = VelaPrivate::findString(ZvStringView(str ? str : nulUnit, str ? length : 0), start,
+                                                ZvStringView(engine->goodString),
+                                                engine->caseSensitive ? Vela::CaseSensitive
+                                                                      : Vela::CaseInsensitive);
+        matchLength = engine->goodString.length();
+        matched = (startPosition != -1);
     } else {
-        in = str ? str : nulUnit;
-        pos = start;
-        caretPos = caretIndex;
-        len = str ? length : 0;
+        text = str ? str : nulUnit;
+        startPosition = start;
+        caretPosition = caretIndex;
+        textLength = str ? length : 0;
         minimal = minimalMatch;
-        matchLen = 0;
-        oneTestMatchedLen = 0;
-        if (eng->valid && pos >= 0 && pos <= len) {
+        matchLength = 0;
+        oneTestLength = 0;
+        if (engine->valid && startPosition >= 0 && startPosition <= textLength) {
             if (oneTest) {
-                matched = matchHere();
-            } else if (pos <= len - eng->minl) {
-                if (eng->caretAnchored)
-                    matched = matchHere();
-                else if (eng->useGoodStringHeuristic)
-                    matched = eng->goodStringMatch(*this);
+                matched = matchAt();
+            } else if (startPosition <= textLength - engine->minLength) {
+                if (engine->caretAnchored)
+                    matched = matchAt();
+                else if (engine->useGoodStringHeuristic)
+                    matched = engine->scanWithGoodString(*this);
                 else
-                    matched = eng->badCharMatch(*this);
+                    matched = engine->scanWithBadCharacters(*this);
             }
         }
     }
 
     if (matched) {
-        captured[0] = pos;
-        captured[1] = matchLen;
-        for (int j = 0; j < eng->officialncap; ++j) {
-            const int slot = eng->captureForOfficialCapture.at(j);
-            const int b = capBegin[slot];
-            const int e = capEnd[slot];
+        results[0] = startPosition;
+        results[1] = matchLength;
+        for (int j = 0; j < engine->officialCaptureCount; ++j) {
+            const int slot = engine->captureMap.at(j);
+            const int b = finalBegins[slot];
+            const int e = finalEnds[slot];
             if (b == Infinity || e == Infinity) {
-                captured[2 + 2 * j] = -1;
-                captured[3 + 2 * j] = -1;
+                results[2 + 2 * j] = -1;
+                results[3 + 2 * j] = -1;
             } else {
                 const int l = e - b;
-                captured[2 + 2 * j] = l > 0 ? pos + b : 0;
-                captured[3 + 2 * j] = l;
+                results[2 + 2 * j] = l > 0 ? startPosition + b : 0;
+                results[3 + 2 * j] = l;
             }
         }
     } else {
-        for (int j = 0; j < capturedSize; ++j)
-            captured[j] = -1;
+        for (int j = 0; j < resultSize; ++j)
+            results[j] = -1;
     }
 }
 
-bool ZvRegExpScanState::testSimpleAnchor(int i, int a, const int *capBeginRow)
+bool ZvRegExpScanState::simpleAnchorHolds(int i, int a, const int *begins)
 {
-    const int w = pos + i;
-    if ((a & Anchor_Caret) != 0 && w != caretPos)
+    const int w = startPosition + i;
+    if ((a & Anchor_Caret) != 0 && w != caretPosition)
         return false;
-    if ((a & Anchor_Dollar) != 0 && w != len)
+    if ((a & Anchor_Dollar) != 0 && w != textLength)
         return false;
     if ((a & (Anchor_Word | Anchor_NonWord)) != 0) {
-        const bool before = w > 0 && VelaPrivate::regExpIsWordChar(in[w - 1].unicode());
-        const bool after = w < len && VelaPrivate::regExpIsWordChar(in[w].unicode());
+        const bool before = w > 0 && VelaPrivate::isWordCharacter(text[w - 1].unicode());
+        const bool after = w < textLength && VelaPrivate::isWordCharacter(text[w].unicode());
         if ((a & Anchor_Word) != 0 && before == after)
             return false;
         if ((a & Anchor_NonWord) != 0 && before != after)
             return false;
     }
     if ((a & Anchor_LookaheadMask) != 0) {
-        for (int j = 0; j < eng->ahead.size(); ++j) {
+        for (int j = 0; j < engine->lookaheads.size(); ++j) {
             if ((a & (Anchor_FirstLookahead << j)) != 0) {
-                const ZvRegExpLookaheadEntry &la = eng->ahead.at(j);
+                const ZvRegExpLookaheadEntry &la = engine->lookaheads.at(j);
                 ZvRegExpScanState sub;
-                sub.prepare(la.eng);
-                sub.run(in + w, len - w, 0, true, true, caretPos - w);
-                if ((sub.captured[0] == 0) == la.neg)
+                sub.prepare(la.engine);
+                sub.run(text + w, textLength - w, 0, true, true, caretPosition - w);
+                if ((sub.results[0] == 0) == la.negative)
                     return false;
             }
         }
     }
     if ((a & Anchor_BackRefMask) != 0) {
-        const int n = eng->nbrefs < MaxBackRefs ? eng->nbrefs : MaxBackRefs;
+        const int n = engine->backReferenceCount < MaxBackRefs ? engine->backReferenceCount : MaxBackRefs;
         for (int j = 1; j <= n; ++j) {
             if ((a & (Anchor_BackRef0Empty << j)) != 0) {
-                if (capBeginRow[eng->captureForOfficialCapture.at(j - 1)] != Infinity)
+                if (begins[engine->captureMap.at(j - 1)] != Infinity)
                     return false;
             }
         }
@@ -198,20 +199,20 @@ bool ZvRegExpScanState::testSimpleAnchor(int i, int a, const int *capBeginRow)
 
 // An alternation holds when either member does; members may be alternations
 // themselves, walked with an explicit stack so that no nesting can overflow.
-bool ZvRegExpScanState::testAnchor(int i, int a, const int *capBeginRow)
+bool ZvRegExpScanState::anchorHolds(int i, int a, const int *begins)
 {
     if ((a & Anchor_Alternation) == 0)
-        return testSimpleAnchor(i, a, capBeginRow);
+        return simpleAnchorHolds(i, a, begins);
     ZvVarLengthArray<int, 64> stack;
     stack.append(a);
     while (stack.size() > 0) {
         const int c = stack.data()[stack.size() - 1];
         stack.resize(stack.size() - 1);
         if ((c & Anchor_Alternation) != 0) {
-            const ZvRegExpAnchorPair &p = eng->aa.at(c ^ Anchor_Alternation);
+            const ZvRegExpAnchorPair &p = engine->anchorPairs.at(c ^ Anchor_Alternation);
             stack.append(p.b);
             stack.append(p.a);
-        } else if (testSimpleAnchor(i, c, capBeginRow)) {
+        } else if (simpleAnchorHolds(i, c, begins)) {
             return true;
         }
     }
@@ -220,21 +221,21 @@ bool ZvRegExpScanState::testAnchor(int i, int a, const int *capBeginRow)
 
 inline bool ZvRegExpEngine::stateAccepts(int state, ushort ch) const
 {
-    const int m = s.constData()[state].match;
+    const int m = states.constData()[state].match;
     if (m < ClassBase)
-        return (m == ch) || (!cs && lower(ushort(m)) == lower(ch));
-    const ZvRegExpCharClass &cc = cl.constData()[m - ClassBase];
-    if (cs)
+        return (m == ch) || (!caseSensitive && lower(ushort(m)) == lower(ch));
+    const ZvRegExpCharClass &cc = classes.constData()[m - ClassBase];
+    if (caseSensitive)
         return cc.contains(ch);
     if (cc.negative())
         return cc.contains(lower(ch)) && cc.contains(ushort(ZvChar::toUpper(ch)));
     return cc.contains(lower(ch)) || cc.contains(ushort(ZvChar::toUpper(ch)));
 }
 
-zvuint64 ZvRegExpEngine::acceptingStates(zvuint64 states, ushort ch) const
+zvuint64 ZvRegExpEngine::acceptingStates(zvuint64 candidates, ushort ch) const
 {
     zvuint64 accepted = 0;
-    for (zvuint64 rest = states; rest != 0; rest &= rest - 1) {
+    for (zvuint64 rest = candidates; rest != 0; rest &= rest - 1) {
         const int st = __builtin_ctzll(rest);
         if (st != FinalState && stateAccepts(st, ch))
             accepted |= zvuint64(1) << st;
@@ -244,45 +245,45 @@ zvuint64 ZvRegExpEngine::acceptingStates(zvuint64 states, ushort ch) const
 
 void ZvRegExpEngine::setupBitParallel()
 {
-    const int ns = s.size();
+    const int stateCount = states.size();
     bitParallel = false;
     bitTable.clear();
-    if (!valid || ns > 64 || ns <= FinalState || ncap != 0 || !ahead.isEmpty())
+    if (!valid || stateCount > 64 || stateCount <= FinalState || slotCount != 0 || !lookaheads.isEmpty())
         return;
-    for (int i = 0; i < ns; ++i) {
-        if (i != FinalState && s.at(i).match < 0)
+    for (int i = 0; i < stateCount; ++i) {
+        if (i != FinalState && states.at(i).match < 0)
             return; // a back-reference
     }
     for (int k = 0; k < outAnchor.size(); ++k) {
         if (outAnchor.at(k) != 0)
             return;
     }
-    bitTable.resize(ns + 256);
+    bitTable.resize(stateCount + 256);
     zvuint64 *t = bitTable.data();
     zvuint64 all = 0;
-    for (int i = 0; i < ns; ++i) {
-        zvuint64 outs = 0;
+    for (int i = 0; i < stateCount; ++i) {
+        zvuint64 targets = 0;
         for (int k = outStart.at(i); k < outStart.at(i + 1); ++k)
-            outs |= zvuint64(1) << outTarget.at(k);
-        t[i] = outs;
+            targets |= zvuint64(1) << outTarget.at(k);
+        t[i] = targets;
         all |= zvuint64(1) << i;
     }
     for (int ch = 0; ch < 256; ++ch)
-        t[ns + ch] = acceptingStates(all, ushort(ch));
+        t[stateCount + ch] = acceptingStates(all, ushort(ch));
     bitParallel = true;
 }
 
-// The same walk as matchHere for automata where no path carries captures or
+// The same walk as matchAt for automata where no path carries captures or
 // conditions: only which states are active matters, so each step is a few
 // mask operations.
-bool ZvRegExpScanState::matchHereBits()
+bool ZvRegExpScanState::matchAtWithBitSets()
 {
-    const ZvRegExpEngine &e = *eng;
-    const zvuint64 *outs = e.bitTable.constData();
-    const zvuint64 *accepts = outs + e.s.size();
+    const ZvRegExpEngine &e = *engine;
+    const zvuint64 *targets = e.bitTable.constData();
+    const zvuint64 *accepts = targets + e.states.size();
     constexpr zvuint64 finalBit = zvuint64(1) << FinalState;
-    const ZvChar *text = in + pos;
-    const int room = len - pos;
+    const ZvChar *window = text + startPosition;
+    const int room = textLength - startPosition;
     const bool minimalMatch = minimal;
     zvuint64 cur = zvuint64(1) << InitialState;
     int found = -1;
@@ -290,14 +291,14 @@ bool ZvRegExpScanState::matchHereBits()
     bool stop = false;
     // The active set often stays the same for a while (a loop over "any").
     zvuint64 reachOf = cur;
-    zvuint64 reach = outs[InitialState];
+    zvuint64 reach = targets[InitialState];
 
     while (!stop && i <= room) {
-        const ushort ch = (i < room) ? text[i].unicode() : 0;
+        const ushort ch = (i < room) ? window[i].unicode() : 0;
         if (cur != reachOf) {
             reach = 0;
             for (zvuint64 rest = cur; rest != 0; rest &= rest - 1)
-                reach |= outs[__builtin_ctzll(rest)];
+                reach |= targets[__builtin_ctzll(rest)];
             reachOf = cur;
         }
         zvuint64 next = reach & finalBit;
@@ -316,25 +317,25 @@ bool ZvRegExpScanState::matchHereBits()
             break;
     }
 
-    matchLen = found;
-    oneTestMatchedLen = i - 1;
+    matchLength = found;
+    oneTestLength = i - 1;
     return found >= 0;
 }
 
-bool ZvRegExpScanState::matchHere()
+bool ZvRegExpScanState::matchAt()
 {
-    if (eng->bitParallel)
-        return matchHereBits();
-    const ZvRegExpEngine &e = *eng;
-    const int ncap = e.ncap;
+    if (engine->bitParallel)
+        return matchAtWithBitSets();
+    const ZvRegExpEngine &e = *engine;
+    const int slotCount = e.slotCount;
     const int *outStart = e.outStart.constData();
     const int *outTarget = e.outTarget.constData();
     const int *outAnchor = e.outAnchor.constData();
     const int *outReenter = e.outReenter.constData();
-    const ZvRegExpState *states = e.s.constData();
-    const ZvRegExpAtomInfo *atoms = e.f.constData();
-    const bool cs = e.cs;
-    const size_t rowBytes = size_t(ncap) * sizeof(int);
+    const ZvRegExpState *states = e.states.constData();
+    const ZvRegExpAtomInfo *atoms = e.atoms.constData();
+    const bool cs = e.caseSensitive;
+    const size_t rowBytes = size_t(slotCount) * sizeof(int);
     ZvVarLengthArray<uchar, 256> marks;
 
     int ncur = 1;
@@ -342,30 +343,30 @@ bool ZvRegExpScanState::matchHere()
     int i = 0;
     bool stop = false;
 
-    matchLen = -1;
-    oneTestMatchedLen = -1;
-    curStack[0] = InitialState;
-    for (int j = 0; j < ncap; ++j) {
-        curCapBegin[j] = Infinity;
-        curCapEnd[j] = Infinity;
+    matchLength = -1;
+    oneTestLength = -1;
+    currentStack[0] = InitialState;
+    for (int j = 0; j < slotCount; ++j) {
+        currentBegins[j] = Infinity;
+        currentEnds[j] = Infinity;
     }
 
-    const int room = len - pos;
+    const int room = textLength - startPosition;
     while (!stop && i <= room) {
-        const ushort ch = (i < room) ? in[pos + i].unicode() : 0;
+        const ushort ch = (i < room) ? text[startPosition + i].unicode() : 0;
         for (int j = 0; j < ncur; ++j) {
-            const int cur = curStack[j];
+            const int cur = currentStack[j];
             const ZvRegExpState &scur = states[cur];
             for (int k = outStart[cur]; k < outStart[cur + 1]; ++k) {
                 const int next = outTarget[k];
                 const int a = outAnchor[k];
-                if (a != 0 && !testAnchor(i, a, curCapBegin + j * ncap))
+                if (a != 0 && !anchorHolds(i, a, currentBegins + j * slotCount))
                     continue;
 
                 int needSomeSleep = 0;
                 bool inside;
                 if (next == FinalState) {
-                    matchLen = i;
+                    matchLength = i;
                     stop = minimal;
                     inside = true;
                 } else {
@@ -377,19 +378,19 @@ bool ZvRegExpScanState::matchHere()
                         // what follows; the path then sleeps over it.
                         const int bref = m & ~BackRefFlag;
                         inside = false;
-                        if (bref >= 1 && bref <= ncap && bref <= e.captureForOfficialCapture.size()) {
-                            const int slot = e.captureForOfficialCapture.at(bref - 1);
-                            const int b = curCapBegin[j * ncap + slot];
-                            const int en = curCapEnd[j * ncap + slot];
-                            if (b != Infinity && pos + b < len) {
-                                const ushort first = in[pos + b].unicode();
+                        if (bref >= 1 && bref <= slotCount && bref <= e.captureMap.size()) {
+                            const int slot = e.captureMap.at(bref - 1);
+                            const int b = currentBegins[j * slotCount + slot];
+                            const int en = currentEnds[j * slotCount + slot];
+                            if (b != Infinity && startPosition + b < textLength) {
+                                const ushort first = text[startPosition + b].unicode();
                                 if (first == ch || (!cs && lower(first) == lower(ch))) {
                                     const int delta = (en == Infinity) ? i - b : en - b;
-                                    if (delta <= len - (pos + i)) {
+                                    if (delta <= textLength - (startPosition + i)) {
                                         inside = true;
                                         for (int l = 1; l < delta; ++l) {
-                                            const ushort x = in[pos + b + l].unicode();
-                                            const ushort y = in[pos + i + l].unicode();
+                                            const ushort x = text[startPosition + b + l].unicode();
+                                            const ushort y = text[startPosition + i + l].unicode();
                                             if (x != y && (cs || lower(x) != lower(y))) {
                                                 inside = false;
                                                 break;
@@ -406,34 +407,34 @@ bool ZvRegExpScanState::matchHere()
                 if (!inside)
                     continue;
 
-                int m = inNextStack[next];
+                int m = inNextIndex[next];
                 const bool pushed = (m == -1);
                 int *wBegin;
                 int *wEnd;
                 if (pushed) {
                     m = nnext++;
                     nextStack[m] = next;
-                    inNextStack[next] = m;
-                    wBegin = nextCapBegin + m * ncap;
-                    wEnd = nextCapEnd + m * ncap;
+                    inNextIndex[next] = m;
+                    wBegin = nextBegins + m * slotCount;
+                    wEnd = nextEnds + m * slotCount;
                 } else {
-                    wBegin = tempCapBegin;
-                    wEnd = tempCapEnd;
+                    wBegin = tempBegins;
+                    wEnd = tempEnds;
                 }
 
-                if (ncap > 0) {
-                    std::memcpy(wBegin, curCapBegin + j * ncap, rowBytes);
-                    std::memcpy(wEnd, curCapEnd + j * ncap, rowBytes);
+                if (slotCount > 0) {
+                    std::memcpy(wBegin, currentBegins + j * slotCount, rowBytes);
+                    std::memcpy(wEnd, currentEnds + j * slotCount, rowBytes);
                     int c = scur.atom;
                     int n = states[next].atom;
                     int p = -1;
                     const int r = outReenter[k];
                     if (r != 0) {
                         // Re-entering a group clears the captures inside it.
-                        marks.resize(e.nf);
-                        std::memset(marks.data(), 0, size_t(e.nf));
+                        marks.resize(e.atomCount);
+                        std::memset(marks.data(), 0, size_t(e.atomCount));
                         marks.data()[r] = 1;
-                        for (int l = r + 1; l < e.nf; ++l) {
+                        for (int l = r + 1; l < e.atomCount; ++l) {
                             const int parent = atoms[l].parent;
                             if (parent >= 0 && marks.data()[parent]) {
                                 marks.data()[l] = 1;
@@ -475,126 +476,128 @@ bool ZvRegExpScanState::matchHere()
                     }
                     // A sleeping path has not arrived yet: it competes when it wakes.
                     if (!pushed && needSomeSleep == 0
-                        && isBetterCapture(ncap, wBegin, wEnd, nextCapBegin + m * ncap, nextCapEnd + m * ncap)) {
-                        std::memcpy(nextCapBegin + m * ncap, wBegin, rowBytes);
-                        std::memcpy(nextCapEnd + m * ncap, wEnd, rowBytes);
+                        && isBetterCapture(slotCount, wBegin, wEnd, nextBegins + m * slotCount,
+                                           nextEnds + m * slotCount)) {
+                        std::memcpy(nextBegins + m * slotCount, wBegin, rowBytes);
+                        std::memcpy(nextEnds + m * slotCount, wEnd, rowBytes);
                     }
                 }
 
                 if (needSomeSleep > 0) {
-                    ZvVector<int> zzZ(2 + 2 * ncap);
+                    ZvVector<int> zzZ(2 + 2 * slotCount);
                     int *z = zzZ.data();
                     z[0] = i + needSomeSleep;
                     z[1] = next;
-                    if (ncap > 0) {
+                    if (slotCount > 0) {
                         std::memcpy(z + 2, wBegin, rowBytes);
-                        std::memcpy(z + 2 + ncap, wEnd, rowBytes);
+                        std::memcpy(z + 2 + slotCount, wEnd, rowBytes);
                     }
                     // Only an entry this path pushed is taken back.
                     if (pushed) {
                         --nnext;
-                        inNextStack[next] = -1;
+                        inNextIndex[next] = -1;
                     }
-                    sleeping.append(zzZ);
+                    sleepers.append(zzZ);
                 }
             }
         }
 
-        if (ncap > 0) {
-            const int f = inNextStack[FinalState];
-            if (f != -1) {
-                std::memcpy(capBegin, nextCapBegin + f * ncap, rowBytes);
-                std::memcpy(capEnd, nextCapEnd + f * ncap, rowBytes);
+        if (slotCount > 0) {
+            const int finalIndex = inNextIndex[FinalState];
+            if (finalIndex != -1) {
+                std::memcpy(finalBegins, nextBegins + finalIndex * slotCount, rowBytes);
+                std::memcpy(finalEnds, nextEnds + finalIndex * slotCount, rowBytes);
             }
         }
 
-        for (int l = 0; l < sleeping.size();) {
-            const ZvVector<int> &zzZ = sleeping.at(l);
+        for (int l = 0; l < sleepers.size();) {
+            const ZvVector<int> &zzZ = sleepers.at(l);
             if (zzZ.at(0) != i) {
                 ++l;
                 continue;
             }
             const int next = zzZ.at(1);
             const int *zBegin = zzZ.constData() + 2;
-            const int *zEnd = zBegin + ncap;
-            int m = inNextStack[next];
+            const int *zEnd = zBegin + slotCount;
+            int m = inNextIndex[next];
             bool copyOver = true;
             if (m == -1) {
                 m = nnext++;
                 nextStack[m] = next;
-                inNextStack[next] = m;
+                inNextIndex[next] = m;
             } else {
-                copyOver = isBetterCapture(ncap, nextCapBegin + m * ncap, nextCapEnd + m * ncap, zBegin, zEnd);
+                copyOver = isBetterCapture(slotCount, nextBegins + m * slotCount, nextEnds + m * slotCount, zBegin,
+                                           zEnd);
             }
-            if (copyOver && ncap > 0) {
-                std::memcpy(nextCapBegin + m * ncap, zBegin, rowBytes);
-                std::memcpy(nextCapEnd + m * ncap, zEnd, rowBytes);
+            if (copyOver && slotCount > 0) {
+                std::memcpy(nextBegins + m * slotCount, zBegin, rowBytes);
+                std::memcpy(nextEnds + m * slotCount, zEnd, rowBytes);
             }
-            sleeping.removeAt(l);
+            sleepers.removeAt(l);
         }
 
         for (int j = 0; j < nnext; ++j)
-            inNextStack[nextStack[j]] = -1;
+            inNextIndex[nextStack[j]] = -1;
 
-        if (nnext == 1 && nextStack[0] == FinalState && sleeping.isEmpty())
+        if (nnext == 1 && nextStack[0] == FinalState && sleepers.isEmpty())
             stop = true;
 
-        int *t = curStack;
-        curStack = nextStack;
+        int *t = currentStack;
+        currentStack = nextStack;
         nextStack = t;
-        t = curCapBegin;
-        curCapBegin = nextCapBegin;
-        nextCapBegin = t;
-        t = curCapEnd;
-        curCapEnd = nextCapEnd;
-        nextCapEnd = t;
+        t = currentBegins;
+        currentBegins = nextBegins;
+        nextBegins = t;
+        t = currentEnds;
+        currentEnds = nextEnds;
+        nextEnds = t;
         ncur = nnext;
         nnext = 0;
         ++i;
 
-        if (ncur == 0 && sleeping.isEmpty())
+        if (ncur == 0 && sleepers.isEmpty())
             break;
     }
 
-    sleeping.clear();
-    oneTestMatchedLen = i - 1;
-    return matchLen >= 0;
+    sleepers.clear();
+    oneTestLength = i - 1;
+    return matchLength >= 0;
 }
 
 // ---- start positions ----
 
-bool ZvRegExpEngine::goodStringMatch(ZvRegExpScanState &m) const
+bool ZvRegExpEngine::scanWithGoodString(ZvRegExpScanState &scan) const
 {
-    int k = m.pos + goodEarlyStart;
-    const ZvStringMatcher matcher(goodStr.unicode(), goodStr.length(),
-                                  cs ? Vela::CaseSensitive : Vela::CaseInsensitive);
-    while ((k = matcher.indexIn(m.in, m.len, k)) != -1) {
+    int k = scan.startPosition + goodEarlyStart;
+    const ZvStringMatcher matcher(goodString.unicode(), goodString.length(),
+                                  caseSensitive ? Vela::CaseSensitive : Vela::CaseInsensitive);
+    while ((k = matcher.indexIn(scan.text, scan.textLength, k)) != -1) {
         const int from = k - goodLateStart;
         const int to = k - goodEarlyStart;
-        if (from > m.pos)
-            m.pos = from;
-        while (m.pos <= to) {
-            if (m.matchHere())
+        if (from > scan.startPosition)
+            scan.startPosition = from;
+        while (scan.startPosition <= to) {
+            if (scan.matchAt())
                 return true;
-            ++m.pos;
+            ++scan.startPosition;
         }
         ++k;
     }
     return false;
 }
 
-bool ZvRegExpEngine::badCharMatch(ZvRegExpScanState &m) const
+bool ZvRegExpEngine::scanWithBadCharacters(ZvRegExpScanState &scan) const
 {
-    int *slideTab = m.slideTab;
-    const int slideTabSize = m.slideTabSize;
+    int *slide = scan.slideTable;
+    const int slideSize = scan.slideSize;
     int slideHead = 0;
     int slideNext = 0;
-    const int lastPos = m.len - minl;
-    std::memset(slideTab, 0, size_t(slideTabSize) * sizeof(int));
+    const int lastPos = scan.textLength - minLength;
+    std::memset(slide, 0, size_t(slideSize) * sizeof(int));
 
     // Skips due to the units already under the window.
-    for (int i = 0; i < minl; ++i) {
-        int sk = occ1[m.in[m.pos + i].unicode() % NumBadChars];
+    for (int i = 0; i < minLength; ++i) {
+        int sk = firstOccurrence[scan.text[scan.startPosition + i].unicode() % NumBadChars];
         int k;
         if (sk == Infinity) {
             sk = i + 1;
@@ -608,40 +611,40 @@ bool ZvRegExpEngine::badCharMatch(ZvRegExpScanState &m) const
                 k = 0;
             }
         }
-        if (sk > slideTab[k])
-            slideTab[k] = sk;
+        if (sk > slide[k])
+            slide[k] = sk;
     }
 
-    if (m.pos > lastPos)
+    if (scan.startPosition > lastPos)
         return false;
 
     for (;;) {
-        if (++slideNext >= slideTabSize)
+        if (++slideNext >= slideSize)
             slideNext = 0;
-        if (slideTab[slideHead] > 0) {
-            if (slideTab[slideHead] - 1 > slideTab[slideNext])
-                slideTab[slideNext] = slideTab[slideHead] - 1;
-            slideTab[slideHead] = 0;
+        if (slide[slideHead] > 0) {
+            if (slide[slideHead] - 1 > slide[slideNext])
+                slide[slideNext] = slide[slideHead] - 1;
+            slide[slideHead] = 0;
         } else {
-            if (m.matchHere())
+            if (scan.matchAt())
                 return true;
         }
 
-        if (m.pos == lastPos)
+        if (scan.startPosition == lastPos)
             break;
 
-        const int sk = occ1[m.in[m.pos + minl].unicode() % NumBadChars];
+        const int sk = firstOccurrence[scan.text[scan.startPosition + minLength].unicode() % NumBadChars];
         if (sk == Infinity) {
-            slideTab[slideNext] = minl;
+            slide[slideNext] = minLength;
         } else if (sk > 0) {
-            int k = slideNext + minl - sk;
-            if (k >= slideTabSize)
-                k -= slideTabSize;
-            if (sk > slideTab[k])
-                slideTab[k] = sk;
+            int k = slideNext + minLength - sk;
+            if (k >= slideSize)
+                k -= slideSize;
+            if (sk > slide[k])
+                slide[k] = sk;
         }
         slideHead = slideNext;
-        ++m.pos;
+        ++scan.startPosition;
     }
     return false;
 }

@@ -11,14 +11,14 @@ using namespace VelaRegExp;
 namespace {
 
 // Category bits, numbered as ZvChar::Category.
-constexpr uint cat(ZvChar::Category c) { return 1u << uint(c); }
+constexpr uint bitOf(ZvChar::Category c) { return 1u << uint(c); }
 constexpr uint AllCategories = 0x3fffffffu;
-constexpr uint WordCategories = cat(ZvChar::Mark_NonSpacing) | cat(ZvChar::Mark_SpacingCombining)
-        | cat(ZvChar::Mark_Enclosing) | cat(ZvChar::Number_DecimalDigit) | cat(ZvChar::Number_Letter)
-        | cat(ZvChar::Number_Other) | cat(ZvChar::Letter_Uppercase) | cat(ZvChar::Letter_Lowercase)
-        | cat(ZvChar::Letter_Titlecase) | cat(ZvChar::Letter_Modifier) | cat(ZvChar::Letter_Other);
-constexpr uint SpaceCategories = cat(ZvChar::Separator_Space) | cat(ZvChar::Separator_Line)
-        | cat(ZvChar::Separator_Paragraph);
+constexpr uint WordCategories = bitOf(ZvChar::Mark_NonSpacing) | bitOf(ZvChar::Mark_SpacingCombining)
+        | bitOf(ZvChar::Mark_Enclosing) | bitOf(ZvChar::Number_DecimalDigit) | bitOf(ZvChar::Number_Letter)
+        | bitOf(ZvChar::Number_Other) | bitOf(ZvChar::Letter_Uppercase) | bitOf(ZvChar::Letter_Lowercase)
+        | bitOf(ZvChar::Letter_Titlecase) | bitOf(ZvChar::Letter_Modifier) | bitOf(ZvChar::Letter_Other);
+constexpr uint SpaceCategories = bitOf(ZvChar::Separator_Space) | bitOf(ZvChar::Separator_Line)
+        | bitOf(ZvChar::Separator_Paragraph);
 
 struct CategoryName
 {
@@ -145,12 +145,12 @@ uint categoryMask(const char *name, int len)
         if (len == 1) {
             uint m = 0;
             for (int i = 0; i < n; ++i)
-                m |= cat(c.first[i]);
+                m |= bitOf(c.first[i]);
             return m;
         }
         for (int i = 0; i < n; ++i) {
             if (c.seconds[i] == name[1])
-                return cat(c.first[i]);
+                return bitOf(c.first[i]);
         }
         return 0;
     }
@@ -265,7 +265,7 @@ ZvString wildcardToRegExp(const ZvString &wc, bool enableEscaping)
     return rx;
 }
 
-ZvString regExpToCanonicalPattern(const ZvString &pattern, ZvRegExp::PatternSyntax syntax)
+ZvString toCanonicalPattern(const ZvString &pattern, ZvRegExp::PatternSyntax syntax)
 {
     switch (syntax) {
     case ZvRegExp::PlainWildcard:
@@ -283,31 +283,31 @@ ZvString regExpToCanonicalPattern(const ZvString &pattern, ZvRegExp::PatternSynt
 
 // ---- character classes ----
 
-ZvRegExpCharClass::ZvRegExpCharClass() : c(0), n(false)
+ZvRegExpCharClass::ZvRegExpCharClass() : categories(0), negated(false)
 {
     for (int i = 0; i < NumBadChars; ++i)
-        occ1[i] = Infinity;
+        firstOccurrence[i] = Infinity;
 }
 
 void ZvRegExpCharClass::clear()
 {
-    c = 0;
-    r.resize(0);
-    n = false;
+    categories = 0;
+    ranges.resize(0);
+    negated = false;
 }
 
 void ZvRegExpCharClass::setNegative(bool negative)
 {
-    n = negative;
+    negated = negative;
     for (int i = 0; i < NumBadChars; ++i)
-        occ1[i] = 0;
+        firstOccurrence[i] = 0;
 }
 
 void ZvRegExpCharClass::addCategories(uint cats)
 {
-    c |= cats & AllCategories;
+    categories |= cats & AllCategories;
     for (int i = 0; i < NumBadChars; ++i)
-        occ1[i] = 0;
+        firstOccurrence[i] = 0;
 }
 
 void ZvRegExpCharClass::addRange(ushort from, ushort to)
@@ -317,82 +317,82 @@ void ZvRegExpCharClass::addRange(ushort from, ushort to)
         from = to;
         to = t;
     }
-    r.append(ZvRegExpClassRange { from, int(to) - int(from) + 1 });
+    ranges.append(ZvRegExpClassRange { from, int(to) - int(from) + 1 });
     if (int(to) - int(from) < NumBadChars) {
         // Buckets wrap around past 63.
         for (int i = from % NumBadChars; ; i = (i + 1) % NumBadChars) {
-            occ1[i] = 0;
+            firstOccurrence[i] = 0;
             if (i == to % NumBadChars)
                 break;
         }
     } else {
         for (int i = 0; i < NumBadChars; ++i)
-            occ1[i] = 0;
+            firstOccurrence[i] = 0;
     }
 }
 
 bool ZvRegExpCharClass::contains(ushort ch) const
 {
-    if (occ1[ch % NumBadChars] == Infinity)
-        return n;
-    if (c != 0 && (c & (1u << uint(ZvChar::category(ch)))) != 0)
-        return !n;
-    const int count = r.size();
-    const ZvRegExpClassRange *ranges = r.constData();
+    if (firstOccurrence[ch % NumBadChars] == Infinity)
+        return negated;
+    if (categories != 0 && (categories & (1u << uint(ZvChar::category(ch)))) != 0)
+        return !negated;
+    const int count = ranges.size();
+    const ZvRegExpClassRange *spans = ranges.constData();
     for (int i = 0; i < count; ++i) {
-        if (uint(ch - ranges[i].from) < uint(ranges[i].len))
-            return !n;
+        if (uint(ch - spans[i].from) < uint(spans[i].len))
+            return !negated;
     }
-    return n;
+    return negated;
 }
 
 // ---- tokenizer ----
 
-void ZvRegExpEngine::error(const char *msg)
+void ZvRegExpEngine::recordError(const char *msg)
 {
-    if (yyError.isEmpty())
-        yyError = ZvString::fromLatin1(msg);
+    if (errorText.isEmpty())
+        errorText = ZvString::fromLatin1(msg);
 }
 
-int ZvRegExpEngine::getChar()
+int ZvRegExpEngine::nextCharacter()
 {
-    return (yyPos == yyLen) ? -1 : yyIn[yyPos++].unicode();
+    return (readPosition == patternLength) ? -1 : patternText[readPosition++].unicode();
 }
 
-void ZvRegExpEngine::openPattern(const ZvChar *in, int len)
+void ZvRegExpEngine::openPattern(const ZvChar *text, int length)
 {
-    yyIn = in;
-    yyPos0 = 0;
-    yyPos = 0;
-    yyLen = len;
-    yyCh = getChar();
-    yyCharClass = new ZvRegExpCharClass;
-    ZV_CHECK_PTR(yyCharClass);
-    yyMinRep = 0;
-    yyMaxRep = 0;
-    yyError = ZvString();
+    patternText = text;
+    tokenPosition = 0;
+    readPosition = 0;
+    patternLength = length;
+    currentChar = nextCharacter();
+    workingClass = new ZvRegExpCharClass;
+    ZV_CHECK_PTR(workingClass);
+    repeatMin = 0;
+    repeatMax = 0;
+    errorText = ZvString();
 }
 
 // Past a limit: the rest of the pattern is consumed without building
 // anything, so that nothing recurses further.
 void ZvRegExpEngine::skipRest()
 {
-    yyPos = yyLen;
-    yyCh = -1;
-    yyTok = Tok_Eos;
+    readPosition = patternLength;
+    currentChar = -1;
+    currentToken = Tok_Eos;
 }
 
-int ZvRegExpEngine::getEscape()
+int ZvRegExpEngine::readEscape()
 {
     static const char tab[] = "afnrtv";
     static const int backTab[] = { '\a', '\f', '\n', '\r', '\t', '\v' };
 
-    const int prevCh = yyCh;
+    const int prevCh = currentChar;
     if (prevCh == -1) {
-        error("unexpected end");
+        recordError("unexpected end");
         return Tok_Char | '\\';
     }
-    yyCh = getChar();
+    currentChar = nextCharacter();
     if ((prevCh & ~0xff) != 0)
         return Tok_Char | prevCh;
     if (prevCh == 0)
@@ -404,38 +404,38 @@ int ZvRegExpEngine::getEscape()
     case '0': {
         int val = 0;
         for (int i = 0; i < 3; ++i) {
-            if (yyCh >= '0' && yyCh <= '7')
-                val = (val << 3) | (yyCh - '0');
+            if (currentChar >= '0' && currentChar <= '7')
+                val = (val << 3) | (currentChar - '0');
             else
                 break;
-            yyCh = getChar();
+            currentChar = nextCharacter();
         }
         if ((val & ~0377) != 0)
-            error("invalid octal value");
+            recordError("invalid octal value");
         return Tok_Char | val;
     }
     case 'B':
         return Tok_NonWord;
     case 'D':
-        yyCharClass->addCategories(AllCategories ^ cat(ZvChar::Number_DecimalDigit));
+        workingClass->addCategories(AllCategories ^ bitOf(ZvChar::Number_DecimalDigit));
         return Tok_CharClass;
     case 'S':
-        yyCharClass->addCategories(AllCategories ^ (SpaceCategories | cat(ZvChar::Other_Control)));
-        yyCharClass->addRange(0x0000, 0x0008);
-        yyCharClass->addRange(0x000e, 0x001f);
-        yyCharClass->addRange(0x007f, 0x0084);
-        yyCharClass->addRange(0x0086, 0x009f);
+        workingClass->addCategories(AllCategories ^ (SpaceCategories | bitOf(ZvChar::Other_Control)));
+        workingClass->addRange(0x0000, 0x0008);
+        workingClass->addRange(0x000e, 0x001f);
+        workingClass->addRange(0x007f, 0x0084);
+        workingClass->addRange(0x0086, 0x009f);
         return Tok_CharClass;
     case 'W':
-        yyCharClass->addCategories(AllCategories ^ (WordCategories | cat(ZvChar::Punctuation_Connector)));
-        yyCharClass->addRange(0x203f, 0x2040);
-        yyCharClass->addSingleton(0x2040);
-        yyCharClass->addSingleton(0x2054);
-        yyCharClass->addSingleton(0x30fb);
-        yyCharClass->addRange(0xfe33, 0xfe34);
-        yyCharClass->addRange(0xfe4d, 0xfe4f);
-        yyCharClass->addSingleton(0xff3f);
-        yyCharClass->addSingleton(0xff65);
+        workingClass->addCategories(AllCategories ^ (WordCategories | bitOf(ZvChar::Punctuation_Connector)));
+        workingClass->addRange(0x203f, 0x2040);
+        workingClass->addSingleton(0x2040);
+        workingClass->addSingleton(0x2054);
+        workingClass->addSingleton(0x30fb);
+        workingClass->addRange(0xfe33, 0xfe34);
+        workingClass->addRange(0xfe4d, 0xfe4f);
+        workingClass->addSingleton(0xff3f);
+        workingClass->addSingleton(0xff65);
         return Tok_CharClass;
     case 'I':
     case 'C':
@@ -444,22 +444,22 @@ int ZvRegExpEngine::getEscape()
         if (!xmlSchemaExtensions)
             break;
         if (prevCh == 'I' || prevCh == 'C')
-            yyCharClass->setNegative(!yyCharClass->negative());
-        yyCharClass->addCategories(WordCategories);
+            workingClass->setNegative(!workingClass->negative());
+        workingClass->addCategories(WordCategories);
         if (prevCh == 'c' || prevCh == 'C') {
-            yyCharClass->addSingleton('-');
-            yyCharClass->addSingleton('.');
-            yyCharClass->addSingleton(0xb7);
-            yyCharClass->addRange('0', '9');
+            workingClass->addSingleton('-');
+            workingClass->addSingleton('.');
+            workingClass->addSingleton(0xb7);
+            workingClass->addRange('0', '9');
         }
-        yyCharClass->addSingleton(':');
-        yyCharClass->addSingleton('_');
-        yyCharClass->addRange('A', 'Z');
-        yyCharClass->addRange('a', 'z');
-        addXmlNameRanges(yyCharClass);
+        workingClass->addSingleton(':');
+        workingClass->addSingleton('_');
+        workingClass->addRange('A', 'Z');
+        workingClass->addRange('a', 'z');
+        addXmlNameRanges(workingClass);
         if (prevCh == 'c' || prevCh == 'C') {
-            yyCharClass->addRange(0x0300, 0x036f);
-            yyCharClass->addRange(0x203f, 0x2040);
+            workingClass->addRange(0x0300, 0x036f);
+            workingClass->addRange(0x203f, 0x2040);
         }
         return Tok_CharClass;
     case 'P':
@@ -467,29 +467,29 @@ int ZvRegExpEngine::getEscape()
         if (!xmlSchemaExtensions)
             break;
         if (prevCh == 'P')
-            yyCharClass->setNegative(!yyCharClass->negative());
-        if (yyCh != '{') {
-            error("bad char class syntax");
+            workingClass->setNegative(!workingClass->negative());
+        if (currentChar != '{') {
+            recordError("bad char class syntax");
             return Tok_CharClass;
         }
         ZvByteArray name;
-        yyCh = getChar();
-        while (yyCh != '}' && yyCh != -1) {
-            name.append(char(yyCh & 0xff));
-            yyCh = getChar();
+        currentChar = nextCharacter();
+        while (currentChar != '}' && currentChar != -1) {
+            name.append(char(currentChar & 0xff));
+            currentChar = nextCharacter();
         }
-        if (yyCh == -1) {
-            error("unexpected end");
+        if (currentChar == -1) {
+            recordError("unexpected end");
             return Tok_CharClass;
         }
-        yyCh = getChar();
+        currentChar = nextCharacter();
         const int len = name.size();
         if (len == 1 || len == 2) {
             const uint mask = categoryMask(name.constData(), len);
             if (mask)
-                yyCharClass->addCategories(mask);
+                workingClass->addCategories(mask);
             else
-                error("invalid category");
+                recordError("invalid category");
         } else if (len > 2 && name.constData()[0] == 'I' && name.constData()[1] == 's') {
             // Block names have at most 39 characters.
             char blockName[40] = {};
@@ -499,41 +499,41 @@ int ZvRegExpEngine::getEscape()
                 block = findBlock(blockName);
             }
             if (!block)
-                error("invalid category");
+                recordError("invalid category");
             else if (block->last <= 0xffff)
-                yyCharClass->addRange(ushort(block->first), ushort(block->last));
+                workingClass->addRange(ushort(block->first), ushort(block->last));
         } else {
-            error("invalid category");
+            recordError("invalid category");
         }
         return Tok_CharClass;
     }
     case 'b':
         return Tok_Word;
     case 'd':
-        yyCharClass->addCategories(cat(ZvChar::Number_DecimalDigit));
+        workingClass->addCategories(bitOf(ZvChar::Number_DecimalDigit));
         return Tok_CharClass;
     case 's':
-        yyCharClass->addCategories(SpaceCategories);
-        yyCharClass->addRange(0x0009, 0x000d);
-        yyCharClass->addSingleton(0x0085);
+        workingClass->addCategories(SpaceCategories);
+        workingClass->addRange(0x0009, 0x000d);
+        workingClass->addSingleton(0x0085);
         return Tok_CharClass;
     case 'w':
-        yyCharClass->addCategories(WordCategories);
-        yyCharClass->addSingleton(0x005f);
+        workingClass->addCategories(WordCategories);
+        workingClass->addSingleton(0x005f);
         return Tok_CharClass;
     case 'x': {
         int val = 0;
         for (int i = 0; i < 4; ++i) {
-            if (yyCh < 0)
+            if (currentChar < 0)
                 break;
-            const uint low = ZvChar::toLower(uint(yyCh));
+            const uint low = ZvChar::toLower(uint(currentChar));
             if (low >= '0' && low <= '9')
                 val = (val << 4) | int(low - '0');
             else if (low >= 'a' && low <= 'f')
                 val = (val << 4) | int(low - 'a' + 10);
             else
                 break;
-            yyCh = getChar();
+            currentChar = nextCharacter();
         }
         return Tok_Char | val;
     }
@@ -542,52 +542,52 @@ int ZvRegExpEngine::getEscape()
     }
     if (prevCh >= '1' && prevCh <= '9') {
         int val = prevCh - '0';
-        while (yyCh >= '0' && yyCh <= '9') {
-            val = (val * 10 + (yyCh - '0')) % 65536;
-            yyCh = getChar();
+        while (currentChar >= '0' && currentChar <= '9') {
+            val = (val * 10 + (currentChar - '0')) % 65536;
+            currentChar = nextCharacter();
         }
         return Tok_BackRef | val;
     }
     return Tok_Char | prevCh;
 }
 
-int ZvRegExpEngine::getRep(int def)
+int ZvRegExpEngine::readRepeatCount(int def)
 {
-    if (yyCh >= '0' && yyCh <= '9') {
+    if (currentChar >= '0' && currentChar <= '9') {
         int rep = 0;
         do {
-            rep = 10 * rep + yyCh - '0';
+            rep = 10 * rep + currentChar - '0';
             if (rep > 1024) {
-                error("bad repetition syntax");
+                recordError("bad repetition syntax");
                 rep = def;
             }
-            yyCh = getChar();
-        } while (yyCh >= '0' && yyCh <= '9');
+            currentChar = nextCharacter();
+        } while (currentChar >= '0' && currentChar <= '9');
         return rep;
     }
     return def;
 }
 
-int ZvRegExpEngine::getToken()
+int ZvRegExpEngine::nextToken()
 {
-    yyPos0 = yyPos - 1;
-    yyCharClass->clear();
-    yyMinRep = 0;
-    yyMaxRep = 0;
-    const int prevCh = yyCh;
-    yyCh = getChar();
+    tokenPosition = readPosition - 1;
+    workingClass->clear();
+    repeatMin = 0;
+    repeatMax = 0;
+    const int prevCh = currentChar;
+    currentChar = nextCharacter();
 
     switch (prevCh) {
     case -1:
-        yyPos0 = yyPos;
+        tokenPosition = readPosition;
         return Tok_Eos;
     case '$':
         return Tok_Dollar;
     case '(':
-        if (yyCh == '?') {
-            yyCh = getChar();
-            const int kind = yyCh;
-            yyCh = getChar();
+        if (currentChar == '?') {
+            currentChar = nextCharacter();
+            const int kind = currentChar;
+            currentChar = nextCharacter();
             switch (kind) {
             case ':':
                 return Tok_MagicLeftParen;
@@ -596,10 +596,10 @@ int ZvRegExpEngine::getToken()
             case '!':
                 return Tok_NegLookahead;
             case '<':
-                error("lookbehinds not supported, see VELABUG-2371");
+                recordError("lookbehinds not supported, see VELABUG-2371");
                 return Tok_MagicLeftParen;
             default:
-                error("bad lookahead syntax");
+                recordError("bad lookahead syntax");
                 return Tok_MagicLeftParen;
             }
         }
@@ -607,65 +607,65 @@ int ZvRegExpEngine::getToken()
     case ')':
         return Tok_RightParen;
     case '*':
-        yyMinRep = 0;
-        yyMaxRep = UnboundedRep;
+        repeatMin = 0;
+        repeatMax = UnboundedRep;
         return Tok_Quantifier;
     case '+':
-        yyMinRep = 1;
-        yyMaxRep = UnboundedRep;
+        repeatMin = 1;
+        repeatMax = UnboundedRep;
         return Tok_Quantifier;
     case '.':
-        yyCharClass->setNegative(true);
+        workingClass->setNegative(true);
         return Tok_CharClass;
     case '?':
-        yyMinRep = 0;
-        yyMaxRep = 1;
+        repeatMin = 0;
+        repeatMax = 1;
         return Tok_Quantifier;
     case '[': {
-        if (yyCh == '^') {
-            yyCharClass->setNegative(true);
-            yyCh = getChar();
+        if (currentChar == '^') {
+            workingClass->setNegative(true);
+            currentChar = nextCharacter();
         }
         int prev = 0;
         bool charPending = false;
         bool rangePending = false;
         do {
-            if (yyCh == '-' && charPending && !rangePending) {
+            if (currentChar == '-' && charPending && !rangePending) {
                 rangePending = true;
-                yyCh = getChar();
-                if (yyCh == -1) {
-                    yyCharClass->addSingleton('-');
-                    yyCharClass->addSingleton(ushort(prev));
-                    error("unexpected end");
+                currentChar = nextCharacter();
+                if (currentChar == -1) {
+                    workingClass->addSingleton('-');
+                    workingClass->addSingleton(ushort(prev));
+                    recordError("unexpected end");
                     return Tok_CharClass;
                 }
-                if (yyCh == ']')
+                if (currentChar == ']')
                     break;
             } else {
                 if (charPending && !rangePending) {
-                    yyCharClass->addSingleton(ushort(prev));
+                    workingClass->addSingleton(ushort(prev));
                     charPending = false;
                 }
-                if (yyCh == -1)
+                if (currentChar == -1)
                     break;
                 int tok;
-                if (yyCh == '\\') {
-                    yyCh = getChar();
-                    tok = getEscape();
+                if (currentChar == '\\') {
+                    currentChar = nextCharacter();
+                    tok = readEscape();
                 } else {
-                    tok = Tok_Char | yyCh;
-                    yyCh = getChar();
+                    tok = Tok_Char | currentChar;
+                    currentChar = nextCharacter();
                 }
                 if (tok == Tok_CharClass) {
                     if (rangePending) {
-                        yyCharClass->addSingleton('-');
-                        yyCharClass->addSingleton(ushort(prev));
+                        workingClass->addSingleton('-');
+                        workingClass->addSingleton(ushort(prev));
                         charPending = false;
                         rangePending = false;
                     }
                 } else if ((tok & Tok_Char) != 0) {
                     if (rangePending) {
-                        yyCharClass->addRange(ushort(prev), ushort(tok ^ Tok_Char));
+                        workingClass->addRange(ushort(prev), ushort(tok ^ Tok_Char));
                         charPending = false;
                         rangePending = false;
                     } else {
@@ -673,46 +673,46 @@ int ZvRegExpEngine::getToken()
                         charPending = true;
                     }
                 } else {
-                    error("bad char class syntax");
+                    recordError("bad char class syntax");
                 }
             }
-        } while (yyCh != ']' && yyCh != -1);
+        } while (currentChar != ']' && currentChar != -1);
 
         if (rangePending)
-            yyCharClass->addSingleton('-');
+            workingClass->addSingleton('-');
         if (charPending)
-            yyCharClass->addSingleton(ushort(prev));
+            workingClass->addSingleton(ushort(prev));
 
-        if (yyCh == -1)
-            error("unexpected end");
+        if (currentChar == -1)
+            recordError("unexpected end");
         else
-            yyCh = getChar();
+            currentChar = nextCharacter();
         return Tok_CharClass;
     }
     case '\\':
-        return getEscape();
+        return readEscape();
     case ']':
-        error("missing left delim");
+        recordError("missing left delim");
         return Tok_Char | ']';
     case '^':
         return Tok_Caret;
     case '{':
-        yyMinRep = getRep(0);
-        yyMaxRep = yyMinRep;
-        if (yyCh == ',') {
-            yyCh = getChar();
-            yyMaxRep = getRep(UnboundedRep);
-            if (yyMaxRep < yyMinRep)
-                error("invalid interval");
+        repeatMin = readRepeatCount(0);
+        repeatMax = repeatMin;
+        if (currentChar == ',') {
+            currentChar = nextCharacter();
+            repeatMax = readRepeatCount(UnboundedRep);
+            if (repeatMax < repeatMin)
+                recordError("invalid interval");
         }
-        if (yyCh != '}')
-            error("bad repetition syntax");
-        yyCh = getChar();
+        if (currentChar != '}')
+            recordError("bad repetition syntax");
+        currentChar = nextCharacter();
         return Tok_Quantifier;
     case '|':
         return Tok_Bar;
     case '}':
-        error("missing left delim");
+        recordError("missing left delim");
         return Tok_Char | '}';
     default:
         return Tok_Char | prevCh;
