@@ -1,14 +1,18 @@
 // Regular expressions against their nearest outside equivalents, in the same
 // loop shape: wildcard exactMatch against fnmatch, enumerating identifier
-// matches against std::regex and regexec, and the compile cost of a{1000}.
+// matches against std::regex and regexec, and the compile cost of a{1000};
+// then small patterns that used to run for minutes (the matching-time table
+// of the regexp tests), timed alone.
 #include "text/zvregexp.h"
 #include "text/zvregexp_p.h"
 #include "text/zvstringlist.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <regex.h>
+#include <unistd.h>
 
 #include <random>
 #include <regex>
@@ -176,5 +180,53 @@ void BM_CompileA1000Regcomp(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CompileA1000Regcomp)->Unit(benchmark::kMicrosecond);
+
+// Each ran for tens of seconds to minutes before repeated empty-matching
+// loops and runs of wildcard stars were collapsed, searches without
+// back-references got their one-pass test, and every run its step budget
+// (the back-reference case gives up after its budget, with a warning).
+struct SlowCase
+{
+    const char *pattern;
+    int repeatPattern; // the pattern is repeated, then patternTail appended
+    const char *patternTail;
+    ZvRegExp::PatternSyntax syntax;
+    char textUnit;
+    int textLength;
+    bool exact;
+};
+
+const SlowCase slowCases[] = {
+    { "(?:a*){1000}b", 1, "", ZvRegExp::StandardRegExp, 'a', 200, false },
+    { "(a*)", 100, "b", ZvRegExp::StandardRegExp, 'a', 1000, false },
+    { "(.*)*x", 1, "", ZvRegExp::StandardRegExp, 'q', 100000, false },
+    { "(a*)*\\1b", 1, "", ZvRegExp::StandardRegExp, 'a', 3000, false },
+    { "*", 1400, "b", ZvRegExp::PlainWildcard, 'a', 4000, true },
+};
+
+void BM_FormerlySlowPatterns(benchmark::State &state)
+{
+    const SlowCase &c = slowCases[state.range(0)];
+    ZvString pattern;
+    for (int i = 0; i < c.repeatPattern; ++i)
+        pattern += ZvString::fromLatin1(c.pattern);
+    pattern += ZvString::fromLatin1(c.patternTail);
+    const ZvString text(c.textLength, ZvChar(c.textUnit));
+    const ZvRegExp rx(pattern, Vela::CaseSensitive, c.syntax);
+    state.SetLabel(std::string(c.repeatPattern > 1 ? std::to_string(c.repeatPattern) + " x " : "") + c.pattern
+                   + c.patternTail + " on " + std::to_string(c.textLength) + " " + c.textUnit);
+    // The give-up warning would be printed on every iteration.
+    const int savedStderr = dup(2);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 2);
+    for (auto _ : state) {
+        const int r = c.exact ? int(rx.exactMatch(text)) : rx.indexIn(text);
+        benchmark::DoNotOptimize(r);
+    }
+    dup2(savedStderr, 2);
+    close(devNull);
+    close(savedStderr);
+}
+BENCHMARK(BM_FormerlySlowPatterns)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "zvregexp.h"
 #include "zvregexp_p.h"
+#include "global/zvlogging.h"
 
 #include <cstdlib>
 
@@ -182,6 +183,23 @@ ZvString emptyString()
     return ZvString(ZvStringDataPtr { ZvStringData::sharedEmpty() });
 }
 
+// The warning of a run that spent its step budget, with the pattern as the
+// caller wrote it (its first 100 units, so that a long pattern stays readable).
+ZvByteArray gaveUpMessage(const ZvString &pattern)
+{
+    constexpr int Shown = 100;
+    ZvString message = ZvString::fromLatin1("ZvRegExp: matching gave up (met internal limit) on the pattern \"");
+    if (pattern.length() > Shown) {
+        const int cut = pattern.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown;
+        message += pattern.left(cut);
+        message += ZvString::fromLatin1("...");
+    } else {
+        message += pattern;
+    }
+    message += ZvChar('"');
+    return message.toUtf8();
+}
+
 } // namespace
 
 ZvRegExp::ZvRegExp()
@@ -282,6 +300,8 @@ int ZvRegExp::indexIn(const ZvString &str, int offset, CaretRule caret) const
         offset += str.length();
     const int caretIndex = caret == CaretAtStringStart ? 0 : caret == CaretAtSearchOffset ? offset : -1;
     priv->scanState.run(str.unicode(), str.length(), offset, priv->minimal, false, caretIndex);
+    if (priv->scanState.gaveUp())
+        zvWarning("%s", gaveUpMessage(priv->engineKey.pattern).constData());
     return priv->scanState.results[0];
 }
 
@@ -290,6 +310,8 @@ bool ZvRegExp::exactMatch(const ZvString &str) const
     prepareForRun(priv, str);
     ZvRegExpScanState &scan = priv->scanState;
     scan.run(str.unicode(), str.length(), 0, priv->minimal, true, 0);
+    if (scan.gaveUp())
+        zvWarning("%s", gaveUpMessage(priv->engineKey.pattern).constData());
     if (scan.results[1] == str.length())
         return true;
     scan.results[0] = 0;

@@ -33,6 +33,16 @@ constexpr int MaxAnchorDepth = 1024;
 // Integers in one scan state's working buffer (capture rows x states).
 constexpr zvint64 MaxScanBuffer = 1 << 23;
 
+// The work of one run (indexIn or exactMatch, lookaheads included), in
+// steps: a transition looked at, a state or a sleeping path carried over one
+// text position, each weighted by the capture slots it copies. A run may
+// take MatchStepsPerUnit x the engine's size x (text length + 1) steps,
+// never fewer than MinMatchSteps and never more than MaxMatchSteps; past
+// that it gives up as no match (ZvRegExp warns).
+constexpr zvint64 MatchStepsPerUnit = 16;
+constexpr zvint64 MinMatchSteps = zvint64(1) << 22;
+constexpr zvint64 MaxMatchSteps = zvint64(1) << 26;
+
 enum Token {
     Tok_Eos = 0, Tok_Dollar = 1, Tok_LeftParen = 2, Tok_MagicLeftParen = 3, Tok_PosLookahead = 4,
     Tok_NegLookahead = 5, Tok_RightParen = 6, Tok_CharClass = 7, Tok_Caret = 8, Tok_Quantifier = 9,
@@ -142,6 +152,13 @@ struct ZvRegExpBudget
     bool exhausted = false;
 };
 
+// Steps left to one run, shared by the scan states of its lookaheads.
+struct ZvRegExpStepBudget
+{
+    zvint64 left = 0;
+    bool exhausted = false;
+};
+
 class ZvRegExpScanState;
 
 class ZvRegExpEngine
@@ -186,6 +203,12 @@ public:
         ZvString goodString, leftString, rightString;
         int maxLength, minLength;
         int firstOccurrence[VelaRegExp::NumBadChars];
+        // Ours, for collapsing repetitions that cannot change a result:
+        // plain: only characters and classes (no capture, condition,
+        // back-reference or lookahead); emptyLoop: the whole fragment is a
+        // plain X* (so any repetition of it matches what it matches).
+        bool plain = true;
+        bool emptyLoop = false;
     };
 
     // ---- construction (zvregexpautomaton.cpp) ----
@@ -248,6 +271,12 @@ public:
     int minLength;
     int firstOccurrence[VelaRegExp::NumBadChars];
 
+    // The matcher's cost per text position when every state is active:
+    // (states + transitions) x stepWeight, lookaheads included; stepWeight
+    // grows with the capture rows a taken transition copies.
+    zvint64 matchSize = 0;
+    int stepWeight = 1;
+
     // Flattened form for the matcher, built when compiling ends: the
     // transitions of state i are outTarget[outStart[i] .. outStart[i + 1]),
     // with their condition (0: none) and re-entered atom (0: none).
@@ -295,8 +324,24 @@ public:
     void run(const ZvChar *str, int length, int start, bool minimalMatch, bool oneTest, int caretIndex);
     bool matchAt();
     bool matchAtWithBitSets();
+    bool matchExistsFrom(int from);
+    bool matchExistsFromWithBitSets(int from);
+    // After a failed start position: whether a scan should go on. Not when
+    // the budget is spent; not when the pending one-pass test (made once
+    // the scan has spent enough to pay for it several times) finds that no
+    // later start position can match.
+    bool keepScanning()
+    {
+        if (steps->exhausted)
+            return false;
+        return !passPending || steps->left > passAfter || makePendingPass();
+    }
+    bool makePendingPass();
     bool anchorHolds(int i, int a, const int *begins);
     bool simpleAnchorHolds(int i, int a, const int *begins);
+    // Takes steps from the run's budget; false once it is spent.
+    bool spend(zvint64 n);
+    bool gaveUp() const { return steps->exhausted; }
 
     const ZvChar *text = nullptr;
     int startPosition = 0;
@@ -323,6 +368,14 @@ public:
     int matchLength = -1;
     int oneTestLength = 0;
     const ZvRegExpEngine *engine = nullptr;
+    // A run started by ZvRegExp fills ownSteps; a lookahead's scan state
+    // points at the budget of the run that tests it.
+    ZvRegExpStepBudget ownSteps;
+    ZvRegExpStepBudget *steps = &ownSteps;
+    // The one-pass test still to be made once fewer steps than passAfter
+    // are left (see keepScanning).
+    bool passPending = false;
+    zvint64 passAfter = 0;
 };
 
 struct ZvRegExpPrivate
@@ -339,6 +392,15 @@ namespace VelaPrivate {
 ZvString toCanonicalPattern(const ZvString &pattern, ZvRegExp::PatternSyntax syntax);
 ZvString wildcardToRegExp(const ZvString &wc, bool enableEscaping);
 bool isWordCharacter(ushort ch);
+// The bounds in force: the constants above, unless the fuzz harness lowers
+// them so that one input stays quick in its instrumented build.
+struct RegExpLimits
+{
+    int automatonSize = VelaRegExp::MaxAutomatonSize;
+    zvint64 transitions = VelaRegExp::MaxTransitions;
+    zvint64 matchSteps = VelaRegExp::MaxMatchSteps;
+};
+extern RegExpLimits regExpLimits;
 }
 
 #endif // ZVREGEXP_P_H

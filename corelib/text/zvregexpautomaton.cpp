@@ -139,7 +139,8 @@ void mapMergeInto(ZvRegExpIntMap *a, const ZvRegExpIntMap &b)
 bool ZvRegExpEngine::charge(int n)
 {
     budget->size += n;
-    if (budget->size > MaxAutomatonSize || budget->transitions > MaxTransitions)
+    const VelaPrivate::RegExpLimits &limits = VelaPrivate::regExpLimits;
+    if (budget->size > limits.automatonSize || budget->transitions > limits.transitions)
         budget->exhausted = true;
     if (budget->exhausted) {
         recordError("met internal limit");
@@ -190,7 +191,7 @@ void ZvRegExpEngine::linkStates(const ZvVector<int> &from, const ZvVector<int> &
         const int before = st.transitions.size();
         mergeSortedInto(&st.transitions, to);
         budget->transitions += st.transitions.size() - before;
-        if (budget->transitions > MaxTransitions)
+        if (budget->transitions > VelaPrivate::regExpLimits.transitions)
             charge(0);
     }
 }
@@ -211,7 +212,7 @@ void ZvRegExpEngine::linkRepeat(const ZvVector<int> &from, const ZvVector<int> &
         }
         mergeSortedInto(&st.transitions, to);
         budget->transitions += st.transitions.size() - before;
-        if (budget->transitions > MaxTransitions)
+        if (budget->transitions > VelaPrivate::regExpLimits.transitions)
             charge(0);
     }
 }
@@ -367,10 +368,13 @@ void ZvRegExpEngine::Box::setBackReference(int bref)
         skipAnchors = Anchor_BackRef0Empty << bref;
     maxLength = Infinity;
     minLength = 0;
+    plain = false;
 }
 
 void ZvRegExpEngine::Box::append(const Box &b)
 {
+    plain = plain && b.plain;
+    emptyLoop = false;
     engine->linkStates(rightStates, b.leftStates);
     linkAnchors(b);
     if (minLength == 0) {
@@ -437,6 +441,8 @@ void ZvRegExpEngine::Box::append(const Box &b)
 
 void ZvRegExpEngine::Box::alternate(const Box &b)
 {
+    plain = plain && b.plain;
+    emptyLoop = false;
     mergeSortedInto(&leftStates, b.leftStates);
     mapMergeInto(&leftAnchors, b.leftAnchors);
     mergeSortedInto(&rightStates, b.rightStates);
@@ -486,6 +492,8 @@ void ZvRegExpEngine::Box::appendAnchor(int a)
 {
     if (a == 0)
         return;
+    plain = false;
+    emptyLoop = false;
     for (int i = 0; i < rightStates.size(); ++i) {
         const int st = rightStates.at(i);
         a = engine->anchorBoth(mapValue(rightAnchors, st), a);
@@ -631,10 +639,22 @@ void ZvRegExpEngine::parseRepetition(Box *box)
 
     parsePrimary(box);
     closeAtom(innerAtom, magicLeftParen);
+    if (atoms.at(innerAtom).capture != -1)
+        box->plain = false;
 
     const bool hasQuantifier = (currentToken == Tok_Quantifier);
-    if (hasQuantifier) {
+    // (X*)* (X*)+ (X*)? (X*){m,n}: with no capture, condition or
+    // back-reference inside, any repetition of a plain X* matches what X*
+    // matches, with the same lengths; the copies would only multiply the
+    // automaton (and the matcher's work) for nothing. The greedy syntax
+    // records captures for quantified factors, so it keeps them.
+    const bool loopable = box->plain && !greedyQuantifiers;
+    if (hasQuantifier && loopable && box->emptyLoop && repeatMax != 0) {
         trivial = false;
+        currentToken = nextToken();
+    } else if (hasQuantifier) {
+        trivial = false;
+        const bool star = (repeatMin == 0 && repeatMax == UnboundedRep);
         if (repeatMax == UnboundedRep)
             box->makeRepeatable(innerAtom);
         else if (repeatMax == 0)
@@ -676,6 +696,7 @@ void ZvRegExpEngine::parseRepetition(Box *box)
         }
         rightBox.append(*box);
         *box = rightBox;
+        box->emptyLoop = loopable && star;
         currentToken = nextToken();
         mayCapture = savedMayCapture;
     }
@@ -818,6 +839,11 @@ void ZvRegExpEngine::finish()
     }
     st[stateCount] = k;
     setupBitParallel();
+
+    stepWeight = 1 + slotCount / 4;
+    matchSize = zvint64(stateCount + k) * stepWeight;
+    for (int i = 0; i < lookaheads.size(); ++i)
+        matchSize += lookaheads.at(i).engine->matchSize;
 }
 
 int ZvRegExpEngine::compile(const ZvChar *text, int length)

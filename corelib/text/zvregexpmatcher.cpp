@@ -34,9 +34,23 @@ inline ushort lower(ushort c)
     return ushort(ZvChar::toLower(c));
 }
 
+zvint64 stepBudget(zvint64 matchSize, int textLength)
+{
+    const zvint64 ceiling = VelaPrivate::regExpLimits.matchSteps;
+    // Below 2^26 x 16 x 2^31 the product cannot overflow.
+    zvint64 wanted = MaxMatchSteps;
+    if (matchSize < MaxMatchSteps) {
+        const zvint64 steps = MatchStepsPerUnit * matchSize * (zvint64(textLength) + 1);
+        wanted = steps > MaxMatchSteps ? MaxMatchSteps : steps < MinMatchSteps ? MinMatchSteps : steps;
+    }
+    return wanted < ceiling ? wanted : ceiling;
+}
+
 } // namespace
 
 namespace VelaPrivate {
+RegExpLimits regExpLimits;
+
 bool isWordCharacter(ushort ch)
 {
     if (ch < 128)
@@ -107,6 +121,10 @@ void ZvRegExpScanState::run(const ZvChar *str, int length, int start, bool minim
                             int caretIndex)
 {
     bool matched = false;
+    if (steps == &ownSteps) {
+        ownSteps.left = stepBudget(engine->matchSize, str ? length : 0);
+        ownSteps.exhausted = false;
+    }
     if (engine->trivial && !oneTest) {
         startPosition = VelaPrivate::findString(ZvStringView(str ? str : nulUnit, str ? length : 0), start,
                                                 ZvStringView(engine->goodString),
@@ -126,8 +144,16 @@ void ZvRegExpScanState::run(const ZvChar *str, int length, int start, bool minim
             if (oneTest) {
                 matched = matchAt();
             } else if (startPosition <= textLength - engine->minLength) {
+                // The one-pass test: at once where one simulation costs much
+                // (captures, conditions, many states), else only when the
+                // scan has spent four such passes already (keepScanning).
+                const bool testable = engine->backReferenceCount == 0;
+                passPending = testable && engine->bitParallel;
+                passAfter = steps->left - 4 * (1 + engine->states.size()) * (zvint64(textLength - start) + 1);
                 if (engine->caretAnchored)
                     matched = matchAt();
+                else if (testable && !engine->bitParallel && !matchExistsFrom(startPosition))
+                    matched = false;
                 else if (engine->useGoodStringHeuristic)
                     matched = engine->scanWithGoodString(*this);
                 else
@@ -178,6 +204,7 @@ bool ZvRegExpScanState::simpleAnchorHolds(int i, int a, const int *begins)
             if ((a & (Anchor_FirstLookahead << j)) != 0) {
                 const ZvRegExpLookaheadEntry &la = engine->lookaheads.at(j);
                 ZvRegExpScanState sub;
+                sub.steps = steps;
                 sub.prepare(la.engine);
                 sub.run(text + w, textLength - w, 0, true, true, caretPosition - w);
                 if ((sub.results[0] == 0) == la.negative)
@@ -292,8 +319,12 @@ bool ZvRegExpScanState::matchAtWithBitSets()
     // The active set often stays the same for a while (a loop over "any").
     zvuint64 reachOf = cur;
     zvuint64 reach = targets[InitialState];
+    // A step costs at most one unit per state; the steps the budget pays
+    // for are counted out before, so that the loop stays as it was.
+    const zvint64 perStep = 1 + e.states.size();
+    const int last = steps->left >= perStep * (zvint64(room) + 1) ? room : int(steps->left / perStep) - 1;
 
-    while (!stop && i <= room) {
+    while (!stop && i <= last) {
         const ushort ch = (i < room) ? window[i].unicode() : 0;
         if (cur != reachOf) {
             reach = 0;
@@ -317,9 +348,134 @@ bool ZvRegExpScanState::matchAtWithBitSets()
             break;
     }
 
+    steps->left -= i * perStep;
+    if (last < room && i > last && !stop && cur != 0) {
+        // Out of steps before the paths ended.
+        steps->left = -1;
+        steps->exhausted = true;
+        found = -1;
+    }
     matchLength = found;
     oneTestLength = i - 1;
     return found >= 0;
+}
+
+// Ours, before a scan tries start positions one by one (which costs up to
+// the square of the text length when paths live long): one pass that starts
+// a path at every position at once, without captures, and stops at the
+// first position where any path reaches the final state. When none does,
+// no start position can match and the scan is skipped; otherwise the scan
+// runs as before, so results do not change. The conditions of a transition
+// depend on the text position only (not on where the match began), except
+// for back-references, so engines with back-references are not tested.
+bool ZvRegExpScanState::matchExistsFrom(int from)
+{
+    const ZvRegExpEngine &e = *engine;
+    if (e.bitParallel)
+        return matchExistsFromWithBitSets(from);
+    const int *outStart = e.outStart.constData();
+    const int *outTarget = e.outTarget.constData();
+    const int *outAnchor = e.outAnchor.constData();
+    const int savedStart = startPosition;
+    startPosition = 0; // anchors are tested at text positions
+    bool found = false;
+    int ncur = 0;
+    for (int pos = from; pos <= textLength && !found; ++pos) {
+        // The initial state is no transition's target, so it is never
+        // already on the stack.
+        currentStack[ncur++] = InitialState;
+        const bool atEnd = (pos == textLength);
+        const ushort ch = atEnd ? 0 : text[pos].unicode();
+        int nnext = 0;
+        bool spent = !spend(ncur);
+        for (int j = 0; j < ncur && !found && !spent; ++j) {
+            const int cur = currentStack[j];
+            if (!spend(outStart[cur + 1] - outStart[cur])) {
+                spent = true;
+                break;
+            }
+            for (int k = outStart[cur]; k < outStart[cur + 1]; ++k) {
+                const int next = outTarget[k];
+                if (next == FinalState) {
+                    if (outAnchor[k] == 0 || anchorHolds(pos, outAnchor[k], nullptr)) {
+                        found = true;
+                        break;
+                    }
+                    continue;
+                }
+                // A state entered at the end of the text leads nowhere.
+                if (atEnd || inNextIndex[next] != -1 || !e.stateAccepts(next, ch))
+                    continue;
+                if (outAnchor[k] != 0 && !anchorHolds(pos, outAnchor[k], nullptr))
+                    continue;
+                inNextIndex[next] = nnext;
+                nextStack[nnext++] = next;
+            }
+        }
+        for (int j = 0; j < nnext; ++j)
+            inNextIndex[nextStack[j]] = -1;
+        int *t = currentStack;
+        currentStack = nextStack;
+        nextStack = t;
+        ncur = nnext;
+        if (spent)
+            break;
+    }
+    startPosition = savedStart;
+    return found;
+}
+
+// The same pass as sets of states (no conditions there).
+bool ZvRegExpScanState::matchExistsFromWithBitSets(int from)
+{
+    const ZvRegExpEngine &e = *engine;
+    const zvuint64 *targets = e.bitTable.constData();
+    const zvuint64 *accepts = targets + e.states.size();
+    constexpr zvuint64 finalBit = zvuint64(1) << FinalState;
+    const zvint64 perStep = 1 + e.states.size();
+    const int last = steps->left >= perStep * (zvint64(textLength - from) + 1)
+            ? textLength
+            : from + int(steps->left / perStep) - 1;
+    zvuint64 cur = 0;
+    bool found = false;
+    int pos = from;
+    for (; pos <= last; ++pos) {
+        cur |= zvuint64(1) << InitialState;
+        zvuint64 reach = 0;
+        for (zvuint64 rest = cur; rest != 0; rest &= rest - 1)
+            reach |= targets[__builtin_ctzll(rest)];
+        if ((reach & finalBit) != 0) {
+            found = true;
+            break;
+        }
+        if (pos == textLength)
+            break;
+        const ushort ch = text[pos].unicode();
+        const zvuint64 candidates = reach & ~finalBit;
+        cur = candidates & (ch < 256 ? accepts[ch] : e.acceptingStates(candidates, ch));
+    }
+    steps->left -= zvint64(pos - from + 1) * perStep;
+    if (!found && last < textLength) {
+        steps->left = -1;
+        steps->exhausted = true;
+    }
+    return found;
+}
+
+// The pending one-pass test of keepScanning, made once.
+bool ZvRegExpScanState::makePendingPass()
+{
+    passPending = false;
+    const bool possible = matchExistsFrom(startPosition + 1);
+    return possible && !steps->exhausted;
+}
+
+bool ZvRegExpScanState::spend(zvint64 n)
+{
+    steps->left -= n;
+    if (steps->left < 0)
+        steps->exhausted = true;
+    return !steps->exhausted;
 }
 
 bool ZvRegExpScanState::matchAt()
@@ -354,9 +510,17 @@ bool ZvRegExpScanState::matchAt()
     const int room = textLength - startPosition;
     while (!stop && i <= room) {
         const ushort ch = (i < room) ? text[startPosition + i].unicode() : 0;
-        for (int j = 0; j < ncur; ++j) {
+        // Each state is paid for before its transitions are looked at, so
+        // that one step of a large automaton cannot overrun the budget by
+        // much; lookaheads tested meanwhile spend from the same budget.
+        bool spent = !spend((zvint64(ncur) + sleepers.size()) * e.stepWeight);
+        for (int j = 0; j < ncur && !spent; ++j) {
             const int cur = currentStack[j];
             const ZvRegExpState &scur = states[cur];
+            if (!spend(zvint64(outStart[cur + 1] - outStart[cur]) * e.stepWeight)) {
+                spent = true;
+                break;
+            }
             for (int k = outStart[cur]; k < outStart[cur + 1]; ++k) {
                 const int next = outTarget[k];
                 const int a = outAnchor[k];
@@ -502,6 +666,13 @@ bool ZvRegExpScanState::matchAt()
             }
         }
 
+        if (spent) {
+            for (int j = 0; j < nnext; ++j)
+                inNextIndex[nextStack[j]] = -1;
+            matchLength = -1;
+            break;
+        }
+
         if (slotCount > 0) {
             const int finalIndex = inNextIndex[FinalState];
             if (finalIndex != -1) {
@@ -579,6 +750,8 @@ bool ZvRegExpEngine::scanWithGoodString(ZvRegExpScanState &scan) const
         while (scan.startPosition <= to) {
             if (scan.matchAt())
                 return true;
+            if (!scan.keepScanning())
+                return false;
             ++scan.startPosition;
         }
         ++k;
@@ -628,6 +801,8 @@ bool ZvRegExpEngine::scanWithBadCharacters(ZvRegExpScanState &scan) const
         } else {
             if (scan.matchAt())
                 return true;
+            if (!scan.keepScanning())
+                return false;
         }
 
         if (scan.startPosition == lastPos)

@@ -218,7 +218,15 @@ ZvString wildcardToRegExp(const ZvString &wc, bool enableEscaping)
             isEscaping = true;
             break;
         case '*':
-            rx += isEscaping ? ZvLatin1String("\\*") : ZvLatin1String(".*");
+            if (isEscaping) {
+                rx += ZvLatin1String("\\*");
+            } else {
+                rx += ZvLatin1String(".*");
+                // A run of stars matches what one star matches; each more
+                // would only add a loop for the matcher to follow.
+                while (i < wclen && w[i] == ZvChar('*'))
+                    ++i;
+            }
             isEscaping = false;
             break;
         case '?':

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ TEST(ZvRegExpSyntax, WildcardConversion)
         { "a(b)+c", false, "a\\(b\\)\\+c" },
         { "x$^{|}", false, "x\\$\\^\\{\\|\\}" },
         { "a\\.", false, "a\\\\\\\\\\." },
+        // A run of stars is one star; an escaped star ends the run.
+        { "a**b", false, "a.*b" },
+        { "***", true, ".*" },
+        { "\\**", true, "\\*.*" },
+        { "\\**", false, "\\\\\\*.*" },
+        { "*\\**", true, ".*\\*.*" },
     };
     for (const WildcardCase &c : cases) {
         EXPECT_EQ(utf8(VelaPrivate::wildcardToRegExp(zs(c.wildcard), c.escaping)), c.regexp)
@@ -435,6 +442,84 @@ TEST(ZvRegExpLimits, PathologicalPatterns)
         brokenLookaheads += zs("(?=");
     brokenLookaheads += zs("[");
     EXPECT_FALSE(ZvRegExp(brokenLookaheads).isValid());
+}
+
+ZvString repeated(const char *piece, int times)
+{
+    ZvString out;
+    for (int i = 0; i < times; ++i)
+        out += zs(piece);
+    return out;
+}
+
+// Small valid patterns that used to run for minutes: each now ends at once,
+// with its result (where a collapsed loop or the one-pass test decides it)
+// or as no match with one warning naming the pattern (where the step budget
+// is spent). The whole table runs in milliseconds; the limit is generous
+// so that a loaded machine or a sanitizer build cannot fail it.
+TEST(ZvRegExpLimits, MatchingTimeIsBounded)
+{
+    using S = ZvRegExp::PatternSyntax;
+    struct Case
+    {
+        const char *name;
+        ZvString pattern;
+        S syntax;
+        ZvString text;
+        bool exact;     // exactMatch instead of indexIn
+        int result;     // indexIn's position, or exactMatch's 0 or 1
+        int length;     // matchedLength afterwards
+        bool givesUp;   // the warning is expected
+    };
+    const ZvString as200(200, ZvChar('a'));
+    const ZvString as1000(1000, ZvChar('a'));
+    const ZvString as3000(3000, ZvChar('a'));
+    const ZvString qs(100000, ZvChar('q'));
+    const ZvString as4000(4000, ZvChar('a'));
+    const Case cases[] = {
+        // Repeating a loop that may match nothing matches what the loop does.
+        { "(?:a*){1000}b", zs("(?:a*){1000}b"), S::StandardRegExp, as200, false, -1, -1, false },
+        { "(?:a*){1000}b, found", zs("(?:a*){1000}b"), S::StandardRegExp, as200 + zs("b"), false, 0, 201, false },
+        // No b anywhere: one pass over the text says so.
+        { "(a*) x100 then b", repeated("(a*)", 100) + zs("b"), S::StandardRegExp, as1000, false, -1, -1, false },
+        { "(.*)*x", zs("(.*)*x"), S::StandardRegExp, qs, false, -1, -1, false },
+        { "(.*)*x, found", zs("(.*)*x"), S::StandardRegExp, qs + zs("x"), false, 0, 100001, false },
+        // A back-reference needs the scan by start positions: its budget ends it.
+        { "(a*)*\\1b", zs("(a*)*\\1b"), S::StandardRegExp, as3000, false, -1, -1, true },
+        { "(a*)*\\1b, short", zs("(a*)*\\1b"), S::StandardRegExp, zs("aab"), false, 0, 3, false },
+        // ... also when it is reached through a lookahead.
+        { "(?=(a*)*\\1b)", zs("(?=(a*)*\\1b)"), S::StandardRegExp, as3000, false, -1, -1, true },
+        // A run of stars is one star.
+        { "1,400 stars then b", repeated("*", 1400) + zs("b"), S::PlainWildcard, as4000, true, 0, 4000, false },
+        { "1,400 stars then b, found", repeated("*", 1400) + zs("b"), S::EscapingWildcard, as4000 + zs("b"), true,
+          1, 4001, false },
+    };
+    for (const Case &c : cases) {
+        ZvRegExp rx(c.pattern, Vela::CaseSensitive, c.syntax);
+        ASSERT_TRUE(rx.isValid()) << c.name;
+        const auto start = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();
+        const int result = c.exact ? int(rx.exactMatch(c.text)) : rx.indexIn(c.text);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(rx.matchedLength(), c.length) << c.name;
+        EXPECT_LT(seconds, 10.0) << c.name;
+        const std::string shown = utf8(c.pattern.left(100)) + (c.pattern.length() > 100 ? "..." : "");
+        const std::string warning = "ZvRegExp: matching gave up (met internal limit) on the pattern \"" + shown + "\"\n";
+        EXPECT_EQ(err, c.givesUp ? warning : std::string()) << c.name;
+    }
+}
+
+// Collapsing a repeated loop keeps the captures around it.
+TEST(ZvRegExpLimits, CollapsedLoopsKeepCaptures)
+{
+    ZvRegExp rx(zs("((?:a*){3})(a*)(?:(?:b*)+)(b)"));
+    ASSERT_EQ(rx.indexIn(zs("xaabbb")), 1);
+    EXPECT_EQ(caps(rx), (std::vector<std::string> { "aabbb", "aa", "(null)", "b" }));
+    ZvRegExp longPattern(repeated("(?:x*){5}", 30) + zs("y"));
+    EXPECT_EQ(longPattern.indexIn(zs("xxxy")), 0);
+    EXPECT_EQ(longPattern.matchedLength(), 4);
 }
 
 } // namespace
