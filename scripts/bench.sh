@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on demand and prints each pair with its ratio. Installs the
-# peers some benchmarks compare against (the Unicode library) when run as root.
+# peers some benchmarks compare against (the Unicode library, RapidJSON) when run
+# as root.
 # Usage: scripts/bench.sh [name-filter]   e.g. scripts/bench.sh utf8
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,15 @@ if ! dpkg-query -W -f='${Status}' libicu-dev 2>/dev/null | grep -q "install ok i
       echo "note: libicu-dev not installed; its comparison is left out" >&2
   else
     echo "note: install libicu-dev to include its comparison" >&2
+  fi
+fi
+
+if ! dpkg-query -W -f='${Status}' rapidjson-dev 2>/dev/null | grep -q "install ok installed"; then
+  if [ "$(id -u)" = 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends rapidjson-dev </dev/null ||
+      echo "note: rapidjson-dev not installed; the JSON writer's benchmark is left out" >&2
+  else
+    echo "note: install rapidjson-dev to build the JSON writer's benchmark" >&2
   fi
 fi
 
