@@ -15,30 +15,37 @@ inline int sign(int v) noexcept
     return (v > 0) - (v < 0);
 }
 
-// The order of stored key e against the key sought.
-int compareKey(const ZvCborContainerPrivate *o, const Element &e, const ZvString &key) noexcept
+int compareUnits(const VelaCbor::ByteData *b, const ZvString &key) noexcept
 {
-    if (e.type != ZvCborValue::String)
-        return sign(int(e.type) - int(ZvCborValue::String));
-    if (!(e.flags & Element::HasByteData))
-        return key.isEmpty() ? 0 : -1;
-    const VelaCbor::ByteData *b = o->byteData(e);
-    if (e.flags & Element::TextIsUtf16)
-        return ZvString::compare_helper(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2, key.constData(),
-                                        key.size());
+    return ZvString::compare_helper(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2, key.constData(),
+                                    key.size());
+}
+
+int compareUnits(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
+{
+    return ZvString::compare_helper(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2, key);
+}
+
+int compareBytes(const VelaCbor::ByteData *b, const ZvString &key) noexcept
+{
     return ZvUtf8::compareUtf8(b->byte(), b->len, key.constData(), key.size());
 }
 
-int compareKey(const ZvCborContainerPrivate *o, const Element &e, ZvLatin1String key) noexcept
+int compareBytes(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
+{
+    return ZvUtf8::compareUtf8(b->byte(), b->len, key);
+}
+
+// The order of stored key e against the key sought.
+template <typename Key>
+int compareKey(const ZvCborContainerPrivate *o, const Element &e, const Key &key) noexcept
 {
     if (e.type != ZvCborValue::String)
         return sign(int(e.type) - int(ZvCborValue::String));
     if (!(e.flags & Element::HasByteData))
         return key.isEmpty() ? 0 : -1;
     const VelaCbor::ByteData *b = o->byteData(e);
-    if (e.flags & Element::TextIsUtf16)
-        return ZvString::compare_helper(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2, key);
-    return ZvUtf8::compareUtf8(b->byte(), b->len, key);
+    return (e.flags & Element::TextIsUtf16) ? compareUnits(b, key) : compareBytes(b, key);
 }
 
 template <typename Key>
