@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on demand and prints each pair with its ratio. Installs the
-# peers some benchmarks compare against (the Unicode library) when run as root.
+# peers some benchmarks compare against (the Unicode library, RapidJSON) when run
+# as root.
 # Usage: scripts/bench.sh [name-filter]   e.g. scripts/bench.sh utf8
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! dpkg-query -W -f='${Status}' libicu-dev 2>/dev/null | grep -q "install ok installed"; then
-  if [ "$(id -u)" = 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libicu-dev </dev/null ||
-      echo "note: libicu-dev not installed; its comparison is left out" >&2
-  else
-    echo "note: install libicu-dev to include its comparison" >&2
+# installPeer PACKAGE WHAT: installs a peer package, or says what is left out.
+installPeer() {
+  if ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; then
+    if [ "$(id -u)" = 0 ]; then
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$1" </dev/null ||
+        echo "note: $1 not installed; $2 is left out" >&2
+    else
+      echo "note: install $1 to include $2" >&2
+    fi
   fi
-fi
+}
+installPeer libicu-dev "its comparison"
+installPeer rapidjson-dev "the JSON writer's benchmark"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"

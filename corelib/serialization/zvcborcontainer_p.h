@@ -1,6 +1,7 @@
 // The storage behind JSON arrays, objects and texts: a shared list of typed
 // elements plus one byte buffer holding the texts of all of them, each text a
-// 4-aligned record {length, bytes}. Filled once by the parser, then only read.
+// 4-aligned record {length, bytes}. The parser fills it in one pass; the
+// building operations copy a shared container before they write to it.
 #ifndef ZVCBORCONTAINER_P_H
 #define ZVCBORCONTAINER_P_H
 
@@ -59,6 +60,9 @@ public:
     };
 
     ShareCount ref = { 1 };
+    // Bytes of data that elements still refer to (records with their length
+    // words); a replaced or removed text stays in data but stops counting.
+    zvint32 usedData = 0;
     ZvByteArray data;
     ZvVector<VelaCbor::Element> elements;
 
@@ -72,8 +76,26 @@ public:
     // Drops one count; the last one releases the children and frees this.
     void deref() noexcept;
 
+    // A copy with count 0 that shares d's byte data, owns its element list
+    // (with room for reserve elements) and counts each child once more; a
+    // null d gives a new empty container.
+    static ZvCborContainerPrivate *detach(ZvCborContainerPrivate *d, int reserve);
+
     void appendText(const char *bytes, int length, ZvCborValue::Type type, int extraFlags);
+    void insertText(int i, const char *bytes, int length, ZvCborValue::Type type, int extraFlags);
+    // A string element of text made here: bytes when every unit is ASCII,
+    // else UTF-16 units.
+    void insertString(int i, const ZvChar *units, int length);
+    void insertString(int i, ZvLatin1String text);
+    // Store a value as element i: a child takes one more count, a text is
+    // copied into this container's data with its flags.
     void append(const ZvCborValue &value);
+    void insertAt(int i, const ZvCborValue &value);
+    void replaceAt(int i, const ZvCborValue &value);
+    void removeAt(int i);
+    // Lets go of what an element holds: its child's count, or its text's
+    // share of usedData.
+    void release(const VelaCbor::Element &e) noexcept;
 
     ZvCborValue valueAt(int idx) const;
     ZvString stringAt(int idx) const;
@@ -83,8 +105,11 @@ public:
 
 private:
     ~ZvCborContainerPrivate() = default;
-    ZvCborContainerPrivate *detachedCopy();
+    VelaCbor::Element elementFor(const ZvCborValue &value);
     int addByteData(const char *bytes, int length);
+    // Room for a record of length bytes, its length word written; the bytes
+    // are the caller's to fill.
+    int reserveByteData(int length);
 };
 
 #endif // ZVCBORCONTAINER_P_H

@@ -1,6 +1,8 @@
 // ZvCborValue's sharing and the element storage of ZvCborContainerPrivate.
 #include "serialization/zvcborcontainer_p.h"
 
+#include "text/zvascii_p.h"
+
 #include <cstring>
 
 using VelaCbor::ByteData;
@@ -68,31 +70,78 @@ void ZvCborContainerPrivate::deref() noexcept
     delete this;
 }
 
-int ZvCborContainerPrivate::addByteData(const char *bytes, int length)
+int ZvCborContainerPrivate::reserveByteData(int length)
 {
     const int offset = (data.size() + int(ZV_ALIGNOF(ByteData)) - 1) & ~(int(ZV_ALIGNOF(ByteData)) - 1);
     const zvint64 newSize = zvint64(offset) + zvint64(sizeof(ByteData)) + length;
     ZV_ASSERT(newSize <= 0x7fffffff - 1);
     data.resize(int(newSize));
-    char *dst = data.data() + offset;
     const zvint32 len = length;
-    std::memcpy(dst, &len, sizeof len);
+    std::memcpy(data.data() + offset, &len, sizeof len);
+    usedData += length + int(sizeof(ByteData));
+    return offset;
+}
+
+int ZvCborContainerPrivate::addByteData(const char *bytes, int length)
+{
+    const int offset = reserveByteData(length);
     if (length)
-        std::memcpy(dst + sizeof(ByteData), bytes, size_t(length));
+        std::memcpy(data.data() + offset + sizeof(ByteData), bytes, size_t(length));
     return offset;
 }
 
 void ZvCborContainerPrivate::appendText(const char *bytes, int length, ZvCborValue::Type type, int extraFlags)
 {
-    const int offset = addByteData(bytes, length);
-    elements.append(Element(offset, type, Element::HasByteData | extraFlags));
+    insertText(elements.size(), bytes, length, type, extraFlags);
 }
 
-ZvCborContainerPrivate *ZvCborContainerPrivate::detachedCopy()
+void ZvCborContainerPrivate::insertText(int i, const char *bytes, int length, ZvCborValue::Type type,
+                                        int extraFlags)
+{
+    const int offset = addByteData(bytes, length);
+    elements.insert(i, Element(offset, type, Element::HasByteData | extraFlags));
+}
+
+void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length)
+{
+    const ushort *u = reinterpret_cast<const ushort *>(units);
+    int ascii = 0;
+    while (ascii < length && u[ascii] < 0x80)
+        ++ascii;
+    if (ascii < length) {
+        ZV_ASSERT(length <= 0x3fffffff);
+        insertText(i, reinterpret_cast<const char *>(units), length * 2, ZvCborValue::String, Element::TextIsUtf16);
+        return;
+    }
+    const int offset = reserveByteData(length);
+    char *dst = data.data() + offset + sizeof(ByteData);
+    for (int k = 0; k < length; ++k)
+        dst[k] = char(u[k]);
+    elements.insert(i, Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii));
+}
+
+void ZvCborContainerPrivate::insertString(int i, ZvLatin1String text)
+{
+    if (VelaPrivate::isAscii(text)) {
+        insertText(i, text.latin1(), text.size(), ZvCborValue::String, Element::TextIsAscii);
+        return;
+    }
+    const ZvString wide(text);
+    insertText(i, reinterpret_cast<const char *>(wide.constData()), wide.size() * 2, ZvCborValue::String,
+               Element::TextIsUtf16);
+}
+
+ZvCborContainerPrivate *ZvCborContainerPrivate::detach(ZvCborContainerPrivate *d, int reserve)
 {
     ZvCborContainerPrivate *copy = create();
-    copy->data = data;
-    copy->elements = elements;
+    copy->ref.value = 0;
+    if (!d)
+        return copy;
+    copy->usedData = d->usedData;
+    copy->data = d->data;
+    copy->elements = d->elements;
+    if (reserve > copy->elements.size())
+        copy->elements.reserve(reserve);
     copy->elements.detach();
     const Element *e = copy->elements.constData();
     for (int i = 0, count = copy->elements.size(); i < count; ++i) {
@@ -102,31 +151,34 @@ ZvCborContainerPrivate *ZvCborContainerPrivate::detachedCopy()
     return copy;
 }
 
-void ZvCborContainerPrivate::append(const ZvCborValue &value)
+void ZvCborContainerPrivate::release(const Element &e) noexcept
+{
+    if (e.flags & Element::HasContainer)
+        e.container()->deref();
+    else if (e.flags & Element::HasByteData)
+        usedData -= byteData(e)->len + int(sizeof(ByteData));
+}
+
+Element ZvCborContainerPrivate::elementFor(const ZvCborValue &value)
 {
     if (!value.container) {
         const bool empty = value.t == ZvCborValue::Array || value.t == ZvCborValue::Map;
-        elements.append(Element(empty ? 0 : value.n, value.t));
-        return;
+        return Element(empty ? 0 : value.n, value.t);
     }
     if (value.n < 0) {
         ZvCborContainerPrivate *child = value.container;
         if (child == this) {
             // The caller's value holds a count besides the container's own.
             ZV_ASSERT(ref.loadRelaxed() >= 2);
-            child = detachedCopy();
-        } else {
-            child->addRef();
+            child = detach(this, 0);
         }
-        elements.append(Element(zvint64(zvuintptr(child)), value.t, Element::HasContainer));
-        return;
+        child->addRef();
+        return Element(zvint64(zvuintptr(child)), value.t, Element::HasContainer);
     }
     // A text: copy its record into this container, keeping the flags.
     const Element source = value.container->elements.at(int(value.n));
-    if (!(source.flags & Element::HasByteData)) {
-        elements.append(source);
-        return;
-    }
+    if (!(source.flags & Element::HasByteData))
+        return source;
     const ByteData *b = value.container->byteData(source);
     int offset;
     if (value.container == this) {
@@ -136,7 +188,31 @@ void ZvCborContainerPrivate::append(const ZvCborValue &value)
     } else {
         offset = addByteData(b->byte(), b->len);
     }
-    elements.append(Element(offset, source.type, source.flags));
+    return Element(offset, source.type, source.flags);
+}
+
+void ZvCborContainerPrivate::append(const ZvCborValue &value)
+{
+    elements.append(elementFor(value));
+}
+
+void ZvCborContainerPrivate::insertAt(int i, const ZvCborValue &value)
+{
+    elements.insert(i, elementFor(value));
+}
+
+void ZvCborContainerPrivate::replaceAt(int i, const ZvCborValue &value)
+{
+    // The new element first: the value may live in what the old one holds.
+    const Element e = elementFor(value);
+    release(elements.at(i));
+    elements[i] = e;
+}
+
+void ZvCborContainerPrivate::removeAt(int i)
+{
+    release(elements.at(i));
+    elements.remove(i);
 }
 
 const ByteData *ZvCborContainerPrivate::byteData(const Element &e) const

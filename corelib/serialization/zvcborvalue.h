@@ -6,8 +6,11 @@
 #include "global/zvglobal.h"
 
 class ZvCborContainerPrivate;
+class ZvCborValue;
+class ZvJsonValue;
 namespace ZvJsonPrivate {
 class Parser;
+ZvCborValue valueToElement(const ZvJsonValue &v);
 }
 
 class ZvCborValue
@@ -48,6 +51,7 @@ private:
     friend class ZvJsonPrivate::Parser;
     friend class ZvJsonValue;
     friend class ZvJsonDocument;
+    friend ZvCborValue ZvJsonPrivate::valueToElement(const ZvJsonValue &v);
 
     // Takes over one count of container, which the caller already holds.
     ZvCborValue(ZvCborContainerPrivate *c, zvint64 payload, Type type) noexcept

@@ -1,5 +1,6 @@
-// A read-only JSON array: one shared reference to the container of its items,
-// or none for an empty array. Copying shares the items.
+// A JSON array: one shared reference to the container of its items, or none
+// for an array never written. Copying shares the items; every write copies a
+// shared container first, so copies never see each other's changes.
 #ifndef ZVJSONARRAY_H
 #define ZVJSONARRAY_H
 
@@ -16,8 +17,21 @@ public:
     ~ZvJsonArray();
 
     int size() const noexcept;
+    bool isEmpty() const noexcept { return size() == 0; }
     // Undefined outside 0 to size() - 1.
     ZvJsonValue at(int i) const;
+
+    // Before element i (0 to size()); an undefined value is stored as null.
+    // Another i changes nothing.
+    void insert(int i, const ZvJsonValue &value);
+    void append(const ZvJsonValue &value) { insert(size(), value); }
+    // Element i (0 to size() - 1); an undefined value stays undefined.
+    // Another i changes nothing.
+    void replace(int i, const ZvJsonValue &value);
+
+    // Copies a shared container, with room for reserve elements (0: as many
+    // as it holds); true when there was no container or there is one now.
+    bool detach(int reserve = 0);
 
 private:
     friend class ZvJsonValue;

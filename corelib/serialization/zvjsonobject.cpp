@@ -1,7 +1,92 @@
-// ZvJsonObject: members read by index from key/value element pairs.
+// ZvJsonObject: members read by index from key/value element pairs, and
+// written in key order with copy on write.
 #include "serialization/zvjsonobject.h"
 
 #include "serialization/zvcborcontainer_p.h"
+#include "serialization/zvjsonkeys_p.h"
+#include "text/zvstringconverter_p.h"
+
+using VelaCbor::Element;
+
+namespace {
+
+inline int sign(int v) noexcept
+{
+    return (v > 0) - (v < 0);
+}
+
+int compareUnits(const VelaCbor::ByteData *b, const ZvString &key) noexcept
+{
+    return ZvString::compare_helper(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2, key.constData(),
+                                    key.size());
+}
+
+int compareUnits(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
+{
+    return ZvString::compare_helper(reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2, key);
+}
+
+int compareBytes(const VelaCbor::ByteData *b, const ZvString &key) noexcept
+{
+    return ZvUtf8::compareUtf8(b->byte(), b->len, key.constData(), key.size());
+}
+
+int compareBytes(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
+{
+    return ZvUtf8::compareUtf8(b->byte(), b->len, key);
+}
+
+// The order of stored key e against the key sought.
+template <typename Key>
+int compareKey(const ZvCborContainerPrivate *o, const Element &e, const Key &key) noexcept
+{
+    if (e.type != ZvCborValue::String)
+        return sign(int(e.type) - int(ZvCborValue::String));
+    if (!(e.flags & Element::HasByteData))
+        return key.isEmpty() ? 0 : -1;
+    const VelaCbor::ByteData *b = o->byteData(e);
+    return (e.flags & Element::TextIsUtf16) ? compareUnits(b, key) : compareBytes(b, key);
+}
+
+template <typename Key>
+ZvJsonPrivate::KeyPosition lowerBound(const ZvCborContainerPrivate *o, const Key &key) noexcept
+{
+    // Over member numbers; the element index is twice that.
+    int first = 0;
+    int count = o ? o->elements.size() / 2 : 0;
+    const Element *e = o ? o->elements.constData() : nullptr;
+    while (count > 0) {
+        const int half = count / 2;
+        if (compareKey(o, e[2 * (first + half)], key) < 0) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    const bool found = o && 2 * first < o->elements.size() && compareKey(o, e[2 * first], key) == 0;
+    return { 2 * first, found };
+}
+
+} // namespace
+
+ZvJsonPrivate::KeyPosition ZvJsonPrivate::findKey(const ZvCborContainerPrivate *o, const ZvString &key)
+{
+    return lowerBound(o, key);
+}
+
+ZvJsonPrivate::KeyPosition ZvJsonPrivate::findKey(const ZvCborContainerPrivate *o, ZvLatin1String key)
+{
+    return lowerBound(o, key);
+}
+
+ZvJsonElementRef &ZvJsonElementRef::operator=(const ZvJsonValue &value)
+{
+    // The index stays what it was when the reference was made.
+    if (m_index < m_object->size())
+        m_object->setValueAt(m_index, value);
+    return *this;
+}
 
 ZvJsonObject::ZvJsonObject(ZvCborContainerPrivate *object) noexcept : o(object)
 {
@@ -58,4 +143,67 @@ ZvJsonValue ZvJsonObject::valueAt(int i) const
     if (!o || i < 0 || 2 * zvint64(i) + 1 >= o->elements.size())
         return ZvJsonValue(ZvJsonValue::Undefined);
     return ZvJsonValue(o->valueAt(2 * i + 1));
+}
+
+bool ZvJsonObject::detach(int reservePairs)
+{
+    if (!o)
+        return true;
+    if (o->ref.loadRelaxed() > 1) {
+        ZvCborContainerPrivate *copy =
+            ZvCborContainerPrivate::detach(o, reservePairs ? 2 * reservePairs : o->elements.size());
+        copy->addRef();
+        o->deref();
+        o = copy;
+    }
+    return o;
+}
+
+namespace {
+void insertKey(ZvCborContainerPrivate *o, int i, const ZvString &key)
+{
+    o->insertString(i, key.constData(), key.size());
+}
+
+void insertKey(ZvCborContainerPrivate *o, int i, ZvLatin1String key)
+{
+    o->insertString(i, key);
+}
+} // namespace
+
+template <typename Key>
+ZvJsonElementRef ZvJsonObject::memberFor(const Key &key)
+{
+    if (!o)
+        o = ZvCborContainerPrivate::create();
+    const ZvJsonPrivate::KeyPosition pos = ZvJsonPrivate::findKey(o, key);
+    if (!pos.keyExists) {
+        detach(size() + 1);
+        insertKey(o, pos.index, key);
+        o->insertAt(pos.index + 1, ZvCborValue(ZvCborValue::Null));
+    }
+    return ZvJsonElementRef(this, pos.index / 2);
+}
+
+ZvJsonElementRef ZvJsonObject::operator[](const ZvString &key)
+{
+    return memberFor(key);
+}
+
+ZvJsonElementRef ZvJsonObject::operator[](ZvLatin1String key)
+{
+    return memberFor(key);
+}
+
+void ZvJsonObject::setValueAt(int i, const ZvJsonValue &value)
+{
+    if (i < 0 || i >= size())
+        return;
+    detach(0);
+    if (value.type() == ZvJsonValue::Undefined) {
+        o->removeAt(2 * i + 1);
+        o->removeAt(2 * i);
+        return;
+    }
+    o->replaceAt(2 * i + 1, ZvJsonPrivate::valueToElement(value));
 }

@@ -151,12 +151,6 @@ int compareKeys(const ZvCborContainerPrivate *c, const Element &aKey, const Elem
     return ZvUtf8::compareUtf8(a->byte(), a->len, reinterpret_cast<const ZvChar *>(b->utf16()), b->len / 2);
 }
 
-void releaseValue(const Element &e) noexcept
-{
-    if (e.flags & Element::HasContainer)
-        e.container()->deref();
-}
-
 } // namespace
 
 Parser::Parser(const char *data, int length) : head(data), json(data), end(data + (length > 0 ? length : 0)) {}
@@ -597,8 +591,10 @@ void Parser::sortMembers()
         int last = i;
         while (last + 1 < count && compareKeys(c, members[size_t(last)].key, members[size_t(last) + 1].key) == 0)
             ++last;
-        for (int j = i; j < last; ++j)
-            releaseValue(members[size_t(j)].value);
+        for (int j = i; j < last; ++j) {
+            container->release(members[size_t(j)].key);
+            container->release(members[size_t(j)].value);
+        }
         members[size_t(kept++)] = members[size_t(last)];
         i = last + 1;
     }

@@ -6,6 +6,7 @@
 #include "serialization/zvjsonobject.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 ZvCborValue::Type storedCode(ZvJsonValue::Type type) noexcept
@@ -30,6 +31,28 @@ ZvCborValue::Type storedCode(ZvJsonValue::Type type) noexcept
 } // namespace
 
 ZvJsonValue::ZvJsonValue(Type type) noexcept : n(0), d(nullptr), t(storedCode(type)) {}
+
+ZvJsonValue::ZvJsonValue(const ZvString &s) : n(0), d(ZvCborContainerPrivate::create()), t(ZvCborValue::String)
+{
+    d->insertString(0, s.constData(), s.size());
+}
+
+ZvJsonValue::ZvJsonValue(ZvLatin1String s) : n(0), d(ZvCborContainerPrivate::create()), t(ZvCborValue::String)
+{
+    d->insertString(0, s);
+}
+
+ZvJsonValue::ZvJsonValue(const ZvJsonArray &a) noexcept : n(-1), d(a.a), t(ZvCborValue::Array)
+{
+    if (d)
+        d->addRef();
+}
+
+ZvJsonValue::ZvJsonValue(const ZvJsonObject &o) noexcept : n(-1), d(o.o), t(ZvCborValue::Map)
+{
+    if (d)
+        d->addRef();
+}
 
 ZvJsonValue::ZvJsonValue(ZvCborValue &&v) noexcept : n(v.n), d(v.container), t(v.t)
 {
@@ -78,6 +101,13 @@ ZvJsonValue::~ZvJsonValue()
 {
     if (d)
         d->deref();
+}
+
+void ZvJsonValue::swap(ZvJsonValue &other) noexcept
+{
+    std::swap(n, other.n);
+    std::swap(d, other.d);
+    std::swap(t, other.t);
 }
 
 ZvJsonValue::Type ZvJsonValue::type() const noexcept
@@ -142,4 +172,32 @@ ZvJsonObject ZvJsonValue::toObject() const
     if (t == ZvCborValue::Map && n < 0 && d)
         return ZvJsonObject(d);
     return ZvJsonObject();
+}
+
+ZvCborValue ZvJsonPrivate::valueToElement(const ZvJsonValue &v)
+{
+    switch (v.type()) {
+    case ZvJsonValue::Null:
+        return ZvCborValue(ZvCborValue::Null);
+    case ZvJsonValue::Bool:
+        return ZvCborValue(v.t);
+    case ZvJsonValue::Double: {
+        if (v.t == ZvCborValue::Integer)
+            return ZvCborValue(nullptr, v.n, ZvCborValue::Integer);
+        const double value = v.toDouble();
+        // The range check comes first: outside it the conversion is undefined.
+        if (value >= -9223372036854775808.0 && value < 9223372036854775808.0 && value == double(zvint64(value)))
+            return ZvCborValue(nullptr, zvint64(value), ZvCborValue::Integer);
+        return ZvCborValue(nullptr, v.n, ZvCborValue::Double);
+    }
+    case ZvJsonValue::String:
+    case ZvJsonValue::Array:
+    case ZvJsonValue::Object:
+        // A text keeps its record (the store copies it); a container is shared.
+        if (v.d)
+            v.d->addRef();
+        return ZvCborValue(v.d, v.n, v.t);
+    default:
+        return ZvCborValue(ZvCborValue::Undefined);
+    }
 }
