@@ -20,7 +20,7 @@ public:
     Vela::CaseSensitivity caseSensitivity() const noexcept { return m_caseSensitivity; }
 
 private:
-    void *d_ptr = nullptr; // reserved
+    [[maybe_unused]] void *d_ptr = nullptr; // reserved: keeps the layout
     ZvString m_pattern;
     Vela::CaseSensitivity m_caseSensitivity;
     uchar m_skipTable[256];
