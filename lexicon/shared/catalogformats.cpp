@@ -82,6 +82,18 @@ ZvString text(const char *latin1)
     return ZvString::fromLatin1(latin1);
 }
 
+// The registered format that the name or the format argument selects; an
+// error line (with the argument as given) when there is none.
+const CatalogFormat *formatFor(const ZvString &fileName, const ZvString &format, ConversionOptions &options,
+                               ZvString *guessed)
+{
+    *guessed = Catalog::guessFormat(fileName, format);
+    const CatalogFormat *found = findFormat(*guessed);
+    if (!found)
+        options.appendError(text("Unknown format %1 for file %2").arg(format).arg(fileName));
+    return found;
+}
+
 } // namespace
 
 void Catalog::registerFormat(const CatalogFormat &format)
@@ -122,12 +134,10 @@ bool Catalog::load(const ZvString &fileName, ConversionOptions &options, const Z
         return false;
     }
 
-    const ZvString guessed = guessFormat(fileName, format);
-    const CatalogFormat *loadFormat = findFormat(guessed);
-    if (!loadFormat) {
-        options.appendError(text("Unknown format %1 for file %2").arg(format).arg(fileName));
+    ZvString guessed;
+    const CatalogFormat *loadFormat = formatFor(fileName, format, options, &guessed);
+    if (!loadFormat)
         return false;
-    }
     if (!loadFormat->loader) {
         options.appendError(text("No loader for format %1 found").arg(guessed));
         return false;
@@ -139,12 +149,10 @@ bool Catalog::load(const ZvString &fileName, ConversionOptions &options, const Z
 // a failing saver or a full disk leaves the old catalog as it was.
 bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const ZvString &format) const
 {
-    const ZvString guessed = guessFormat(fileName, format);
-    const CatalogFormat *saveFormat = findFormat(guessed);
-    if (!saveFormat) {
-        options.appendError(text("Unknown format %1 for file %2").arg(format).arg(fileName));
+    ZvString guessed;
+    const CatalogFormat *saveFormat = formatFor(fileName, format, options, &guessed);
+    if (!saveFormat)
         return false;
-    }
     if (!saveFormat->saver) {
         options.appendError(text("Cannot save %1 files").arg(guessed));
         return false;
