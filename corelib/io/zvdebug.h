@@ -12,6 +12,8 @@
 #include "text/zvlatin1string.h"
 #include "text/zvstring.h"
 #include "text/zvstringview.h"
+#include "tools/zvhash.h"
+#include "tools/zvlist.h"
 
 class ZvDebugStateSaver;
 
@@ -113,5 +115,32 @@ private:
     int flags;
     ZvDebug::FormatParams params;
 };
+
+// Lists as "(a, b)"; hashes as "ZvHash((key, value)(key, value))" in the
+// table's own order. Elements are written with their own operators.
+template <class T>
+ZvDebug operator<<(ZvDebug debug, const ZvList<T> &list)
+{
+    ZvDebugStateSaver saver(debug);
+    debug.nospace() << "(";
+    for (int i = 0; i < list.size(); ++i) {
+        if (i)
+            debug << ", ";
+        debug << list.at(i);
+    }
+    debug << ")";
+    return debug;
+}
+
+template <class Key, class T>
+ZvDebug operator<<(ZvDebug debug, const ZvHash<Key, T> &hash)
+{
+    ZvDebugStateSaver saver(debug);
+    debug.nospace() << "ZvHash(";
+    for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+        debug << "(" << it.key() << ", " << it.value() << ")";
+    debug << ")";
+    return debug;
+}
 
 #endif // ZVDEBUG_H

@@ -205,8 +205,13 @@ struct ZvHashNode : ZvHashData::Node
 };
 
 template <class Key, class T>
+class ZvMultiHash;
+
+template <class Key, class T>
 class ZvHash
 {
+    friend class ZvMultiHash<Key, T>;
+
     typedef ZvHashNode<Key, T> Node;
     typedef ZvHashData::Node BaseNode;
     static constexpr bool isSet = std::is_same_v<T, ZvHashDummyValue>;

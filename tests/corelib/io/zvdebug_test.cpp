@@ -140,3 +140,24 @@ TEST(ZvDebugDeathTest, FatalTypeEndsTheProcess)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZvDebugTest, ListsAndHashes)
+{
+    const ZvList<ZvString> texts{ ZvString::fromLatin1("a"), ZvString::fromLatin1("b\n") };
+    EXPECT_EQ(messageOf([&](ZvDebug d) { d << texts << 1; }), "(\"a\", \"b\\n\") 1\n");
+    EXPECT_EQ(messageOf([&](ZvDebug d) { d.nospace() << ZvList<int>() << 1; }), "()1\n");
+    EXPECT_EQ(messageOf([&](ZvDebug d) { d << ZvList<int>{ 1, 2, 3 }; }), "(1, 2, 3)\n");
+
+    ZvHash<ZvString, ZvString> hash;
+    EXPECT_EQ(messageOf([&](ZvDebug d) { d << hash << 2; }), "ZvHash() 2\n");
+    hash.insert(ZvString::fromLatin1("k"), ZvString::fromLatin1("v"));
+    EXPECT_EQ(messageOf([&](ZvDebug d) { d << hash; }), "ZvHash((\"k\", \"v\"))\n");
+    hash.insert(ZvString::fromLatin1("j"), ZvString::fromLatin1("w"));
+    // Two entries, in the table's order.
+    const std::string two = messageOf([&](ZvDebug d) { d << hash; });
+    EXPECT_TRUE(two == "ZvHash((\"k\", \"v\")(\"j\", \"w\"))\n" || two == "ZvHash((\"j\", \"w\")(\"k\", \"v\"))\n") << two;
+}
+
+} // namespace

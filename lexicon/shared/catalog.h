@@ -1,0 +1,134 @@
+// Catalog: the in-memory translation catalog every tool reads into, edits and
+// writes out. An ordered list of messages with the catalog-wide attributes
+// and three lookup indexes (by key, by id, by context comment) that appends
+// keep current and bulk changes mark stale, to be rebuilt at the next lookup.
+#ifndef CATALOG_H
+#define CATALOG_H
+
+#include "catalogformat.h"
+#include "catalogmessage.h"
+
+#include "text/zvlocale.h"
+#include "tools/zvset.h"
+
+class ZvDir;
+struct ConversionOptions;
+
+// (context, source text, comment): a message's identity apart from its id.
+struct MessageKey
+{
+    ZvString context;
+    ZvString sourceText;
+    ZvString comment;
+
+    bool operator==(const MessageKey &other) const
+    {
+        return sourceText == other.sourceText && context == other.context && comment == other.comment;
+    }
+};
+
+inline uint zvHash(const MessageKey &key, uint seed = 0) noexcept
+{
+    return zvHash(key.context, seed) ^ zvHash(key.sourceText, seed) ^ zvHash(key.comment, seed);
+}
+
+// What resolveDuplicates dropped: positions of the kept partners.
+struct DuplicateSets
+{
+    ZvSet<int> idDuplicates;
+    ZvSet<int> contentDuplicates;
+};
+
+class Catalog
+{
+public:
+    enum LocationMode { None = 1, Relative = 2, Absolute = 3 };
+
+    Catalog() = default;
+
+    // ---- attributes ----
+    ZvString languageCode() const { return m_languageCode; }
+    void setLanguageCode(const ZvString &code) { m_languageCode = code; }
+    ZvString sourceLanguageCode() const { return m_sourceLanguageCode; }
+    void setSourceLanguageCode(const ZvString &code) { m_sourceLanguageCode = code; }
+    LocationMode locationMode() const { return m_locationMode; }
+    void setLocationMode(LocationMode mode) { m_locationMode = mode; }
+    ZvStringList dependencies() const { return m_dependencies; }
+    void setDependencies(const ZvStringList &dependencies) { m_dependencies = dependencies; }
+    ZvStringHash extras() const { return m_extras; }
+    void setExtras(const ZvStringHash &extras) { m_extras = extras; }
+    ZvString extra(const ZvString &key) const { return m_extras.value(key); }
+    bool hasExtra(const ZvString &key) const { return m_extras.contains(key); }
+    void setExtra(const ZvString &key, const ZvString &value) { m_extras.insert(key, value); }
+
+    // ---- messages ----
+    ZvList<CatalogMessage> messages() const { return m_messages; }
+    int messageCount() const { return m_messages.size(); }
+    const CatalogMessage &message(int position) const { return m_messages.at(position); }
+    // Writing through this does not update the indexes.
+    CatalogMessage &message(int position) { return m_messages[position]; }
+
+    void insert(int position, const CatalogMessage &message);
+    void append(const CatalogMessage &message) { insert(m_messages.size(), message); }
+    void insertByLocation(const CatalogMessage &message);
+    void replaceSorted(const CatalogMessage &message);
+    void absorbMessage(const CatalogMessage &message, ConversionOptions &options);
+    void dump() const;
+
+    // ---- lookup: positions, -1 when absent ----
+    int findMessage(const CatalogMessage &message) const;
+    int findContextComment(const ZvString &context) const;
+    int findByReferences(const ZvString &context, const ZvString &comment,
+                         const CatalogMessage::References &references) const;
+
+    // ---- languages ----
+    static void languageAndCountry(const ZvString &code, ZvLocale::Language *language, ZvLocale::Country *country);
+    static ZvString guessLanguageCodeFromFileName(const ZvString &fileName);
+
+    // ---- format registry and files (catalogformats.cpp) ----
+    static void registerFormat(const CatalogFormat &format);
+    static ZvList<CatalogFormat> registeredFormats();
+    static ZvString guessFormat(const ZvString &fileName, const ZvString &format);
+
+    bool load(const ZvString &fileName, ConversionOptions &options, const ZvString &format);
+    bool save(const ZvString &fileName, ConversionOptions &options, const ZvString &format) const;
+
+    // ---- clean-up (catalogcleanup.cpp) ----
+    bool hasTranslations() const;
+    void dropTranslations();
+    void normalizeTranslations(ConversionOptions &options);
+
+    void stripObsoleteMessages();
+    void stripNonPluralForms();
+    void stripFinishedMessages();
+    void stripUntranslatedMessages();
+    void stripIdenticalSourceTranslations();
+    void dropContextCommentEntries();
+
+    void makeReferencesAbsolute(const ZvDir &directory);
+    void dropUiLines();
+
+    DuplicateSets resolveDuplicates();
+    void reportDuplicates(const DuplicateSets &sets, const ZvString &fileName, bool verbose) const;
+
+private:
+    void addIndexEntries(const CatalogMessage &message, int position) const;
+    void removeIndexEntries(const CatalogMessage &message) const;
+    void ensureIndexes() const;
+    template <typename Predicate>
+    void removeMessagesIf(Predicate shouldGo);
+
+    ZvList<CatalogMessage> m_messages;
+    LocationMode m_locationMode = Absolute;
+    ZvString m_languageCode;
+    ZvString m_sourceLanguageCode;
+    ZvStringList m_dependencies;
+    ZvStringHash m_extras;
+    // The indexes are a cache over m_messages, rebuilt by lookups.
+    mutable bool m_indexValid = true;
+    mutable ZvHash<ZvString, int> m_contextCommentIndex;
+    mutable ZvHash<ZvString, int> m_idIndex;
+    mutable ZvHash<MessageKey, int> m_keyIndex;
+};
+
+#endif // CATALOG_H

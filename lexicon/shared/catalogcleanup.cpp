@@ -1,0 +1,279 @@
+// The bulk operations run between loading and saving: filters, plural-form
+// adjustment, reference rewriting and duplicate removal. Each is one pass;
+// removals leave the indexes stale for the next lookup to rebuild.
+#include "catalog.h"
+
+#include "conversionoptions.h"
+#include "pluralrules.h"
+
+#include "io/zvdir.h"
+#include "io/zvfileinfo.h"
+
+#include <cstdio>
+
+namespace {
+
+const ZvLatin1String contextCommentSource("VELA_LEXICON_INTERNAL_CONTEXT_COMMENT");
+
+// Content equality of duplicate detection: comments count only where there
+// is a source text.
+struct ContentKey
+{
+    ZvString context;
+    ZvString sourceText;
+    ZvString comment;
+
+    explicit ContentKey(const CatalogMessage &message)
+        : context(message.contextRef()), sourceText(message.sourceTextRef()),
+          comment(message.sourceTextRef().isEmpty() ? ZvString() : message.commentRef())
+    {
+    }
+    bool operator==(const ContentKey &other) const
+    {
+        return sourceText == other.sourceText && context == other.context && comment == other.comment;
+    }
+};
+
+inline uint zvHash(const ContentKey &key, uint seed = 0) noexcept
+{
+    uint h = zvHash(key.context, seed) ^ zvHash(key.sourceText, seed);
+    if (!key.sourceText.isEmpty())
+        h ^= zvHash(key.comment, seed);
+    return h;
+}
+
+// Local 8-bit text on standard error; every line feed flushes.
+void printToStderr(const ZvString &text)
+{
+    const ZvByteArray bytes = text.toLocal8Bit();
+    const char *data = bytes.constData();
+    const int size = bytes.size();
+    int start = 0;
+    for (int i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            std::fwrite(data + start, 1, size_t(i + 1 - start), stderr);
+            std::fflush(stderr);
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        std::fwrite(data + start, 1, size_t(size - start), stderr);
+}
+
+} // namespace
+
+// Keeps the order of the rest; the indexes go stale even when nothing went.
+template <typename Predicate>
+void Catalog::removeMessagesIf(Predicate shouldGo)
+{
+    m_indexValid = false;
+    ZvList<CatalogMessage> kept;
+    kept.reserve(m_messages.size());
+    for (const CatalogMessage &message : std::as_const(m_messages)) {
+        if (!shouldGo(message))
+            kept.append(message);
+    }
+    if (kept.size() != m_messages.size())
+        m_messages = kept;
+}
+
+bool Catalog::hasTranslations() const
+{
+    for (const CatalogMessage &message : m_messages) {
+        if (message.isTranslated())
+            return true;
+    }
+    return false;
+}
+
+void Catalog::dropTranslations()
+{
+    for (CatalogMessage &message : m_messages) {
+        if (message.type() == CatalogMessage::Finished)
+            message.setType(CatalogMessage::Unfinished);
+        message.setTranslation(ZvString(ZvLatin1String("")));
+    }
+}
+
+void Catalog::normalizeTranslations(ConversionOptions &options)
+{
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    languageAndCountry(m_languageCode, &language, &country);
+    int forms = 1;
+    ZvStringList formNames;
+    if (language != ZvLocale::C && lookupPluralRules(language, country, nullptr, &formNames))
+        forms = formNames.size();
+
+    bool removed = false;
+    for (CatalogMessage &message : m_messages) {
+        const int wanted = message.isPlural() ? forms : 1;
+        ZvStringList translations = message.translations();
+        if (translations.size() == wanted)
+            continue;
+        if (translations.size() > wanted) {
+            translations = translations.mid(0, wanted);
+            removed = true;
+        }
+        while (translations.size() < wanted)
+            translations.append(ZvString(ZvLatin1String("")));
+        message.setTranslations(translations);
+    }
+    if (removed) {
+        options.appendError(ZvString(ZvLatin1String(
+            "Removed plural forms as the target language has less forms.\n"
+            "If this sounds wrong, possibly the target language is not set or recognized.")));
+    }
+}
+
+void Catalog::stripObsoleteMessages()
+{
+    removeMessagesIf([](const CatalogMessage &m) {
+        return m.type() == CatalogMessage::Vanished || m.type() == CatalogMessage::Obsolete;
+    });
+}
+
+void Catalog::stripNonPluralForms()
+{
+    removeMessagesIf([](const CatalogMessage &m) { return !m.isPlural(); });
+}
+
+void Catalog::stripFinishedMessages()
+{
+    removeMessagesIf([](const CatalogMessage &m) { return m.type() == CatalogMessage::Finished; });
+}
+
+void Catalog::stripUntranslatedMessages()
+{
+    removeMessagesIf([](const CatalogMessage &m) { return !m.isTranslated(); });
+}
+
+void Catalog::stripIdenticalSourceTranslations()
+{
+    removeMessagesIf([](const CatalogMessage &m) {
+        const ZvStringList translations = m.translations();
+        return translations.size() == 1 && translations.first() == m.sourceTextRef();
+    });
+}
+
+void Catalog::dropContextCommentEntries()
+{
+    removeMessagesIf([](const CatalogMessage &m) { return m.sourceTextRef() == contextCommentSource; });
+}
+
+void Catalog::makeReferencesAbsolute(const ZvDir &directory)
+{
+    for (CatalogMessage &message : m_messages) {
+        const CatalogMessage::References references = message.allReferences();
+        message.clearReferences();
+        for (const CatalogMessage::Reference &reference : references) {
+            const ZvString fileName = ZvFileInfo(reference.fileName).isRelative()
+                ? directory.absoluteFilePath(reference.fileName)
+                : reference.fileName;
+            message.addReference(fileName, reference.lineNumber);
+        }
+    }
+}
+
+void Catalog::dropUiLines()
+{
+    const ZvLatin1String uiSuffix(".ui"), juiSuffix(".jui");
+    for (CatalogMessage &message : m_messages) {
+        CatalogMessage::References references;
+        ZvSet<ZvString> formFiles;
+        for (const CatalogMessage::Reference &reference : message.allReferences()) {
+            if (!reference.fileName.endsWith(uiSuffix) && !reference.fileName.endsWith(juiSuffix)) {
+                references.append(reference);
+            } else if (!formFiles.contains(reference.fileName)) {
+                formFiles.insert(reference.fileName);
+                references.append(CatalogMessage::Reference{ reference.fileName, -1 });
+            }
+        }
+        message.setReferences(references);
+    }
+}
+
+// One compacting pass: kept messages move to their final positions at once,
+// so every position recorded in the tables and sets stays valid.
+DuplicateSets Catalog::resolveDuplicates()
+{
+    DuplicateSets sets;
+    ZvHash<ZvString, int> idTable;
+    ZvHash<ContentKey, int> contentTable;
+    ZvList<CatalogMessage> kept;
+    kept.reserve(m_messages.size());
+    bool dropped = false;
+
+    for (const CatalogMessage &message : std::as_const(m_messages)) {
+        const ZvString &id = message.idRef();
+        int partner = -1;
+        ZvSet<int> *target = nullptr;
+        if (!id.isEmpty()) {
+            partner = idTable.value(id, -1);
+            target = &sets.idDuplicates;
+        }
+        const ContentKey content(message);
+        if (partner < 0) {
+            const int other = contentTable.value(content, -1);
+            if (other >= 0 && (id.isEmpty() || kept.at(other).idRef().isEmpty())) {
+                if (!id.isEmpty()) {
+                    kept[other].setId(id);
+                    idTable.insert(id, other);
+                }
+                partner = other;
+                target = &sets.contentDuplicates;
+            }
+        }
+        if (partner < 0) {
+            const int position = kept.size();
+            if (!id.isEmpty())
+                idTable.insert(id, position);
+            contentTable.insert(content, position);
+            kept.append(message);
+            continue;
+        }
+        target->insert(partner);
+        if (!kept.at(partner).isTranslated() && message.isTranslated())
+            kept[partner].setTranslations(message.translations());
+        dropped = true;
+    }
+    if (dropped) {
+        m_indexValid = false;
+        m_messages = kept;
+    }
+    return sets;
+}
+
+void Catalog::reportDuplicates(const DuplicateSets &sets, const ZvString &fileName, bool verbose) const
+{
+    if (sets.idDuplicates.isEmpty() && sets.contentDuplicates.isEmpty())
+        return;
+    ZvString text(ZvLatin1String("Warning: dropping duplicate messages in '"));
+    text += fileName;
+    if (!verbose) {
+        text += ZvLatin1String("'\n(try -verbose for more info).\n");
+        printToStderr(text);
+        return;
+    }
+    text += ZvLatin1String("':\n");
+    for (int position : sets.idDuplicates) {
+        text += ZvLatin1String("\n* ID: ");
+        text += message(position).id();
+        text += ZvChar('\n');
+    }
+    for (int position : sets.contentDuplicates) {
+        const CatalogMessage &m = message(position);
+        text += ZvLatin1String("\n* Context: ");
+        text += m.context();
+        text += ZvLatin1String("\n* Source: ");
+        text += m.sourceText();
+        text += ZvChar('\n');
+        if (!m.commentRef().isEmpty()) {
+            text += ZvLatin1String("* Comment: ");
+            text += m.comment();
+            text += ZvChar('\n');
+        }
+    }
+    text += ZvChar('\n');
+    printToStderr(text);
+}

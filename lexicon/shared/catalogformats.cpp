@@ -1,0 +1,205 @@
+// The format registry and the loading and saving of catalog files through it.
+#include "catalog.h"
+
+#include "conversionoptions.h"
+
+#include "io/zvbuffer.h"
+#include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "io/zvreplacingwriter.h"
+
+#include <cstdio>
+
+namespace {
+
+// Before the first record of the same file type with a greater priority;
+// equal priorities keep the order of registration.
+void insertFormat(ZvList<CatalogFormat> &formats, const CatalogFormat &format)
+{
+    for (int i = 0; i < formats.size(); ++i) {
+        const CatalogFormat &other = formats.at(i);
+        if (other.fileType == format.fileType && other.priority > format.priority) {
+            formats.insert(i, format);
+            return;
+        }
+    }
+    formats.append(format);
+}
+
+// The built-in formats, registered here in one place and in this order, so
+// that the registry never depends on the order of static initialisation.
+// A format without loader or saver is reported as such by load and save.
+ZvList<CatalogFormat> builtinFormats()
+{
+    const struct
+    {
+        const char *extension;
+        const char *description;
+        CatalogFormat::FileType fileType;
+        int priority;
+    } builtins[] = {
+        { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0 },
+        { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0 },
+        { "po", "GNU Gettext localization files", CatalogFormat::Source, 1 },
+        { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1 },
+        { "ts", "Vela translation sources", CatalogFormat::Source, 0 },
+        { "xlf", "XLIFF localization files", CatalogFormat::Source, 1 },
+    };
+    ZvList<CatalogFormat> formats;
+    for (const auto &builtin : builtins) {
+        CatalogFormat format;
+        format.extension = ZvString::fromLatin1(builtin.extension);
+        format.description = builtin.description;
+        format.fileType = builtin.fileType;
+        format.priority = builtin.priority;
+        insertFormat(formats, format);
+    }
+    return formats;
+}
+
+ZvList<CatalogFormat> &registry()
+{
+    static ZvList<CatalogFormat> formats = builtinFormats();
+    return formats;
+}
+
+const CatalogFormat *findFormat(const ZvString &extension)
+{
+    for (const CatalogFormat &format : registry()) {
+        if (format.extension == extension)
+            return &format;
+    }
+    return nullptr;
+}
+
+bool isStandardStream(const ZvString &fileName)
+{
+    return fileName.isEmpty() || fileName == ZvLatin1String("-");
+}
+
+ZvString text(const char *latin1)
+{
+    return ZvString::fromLatin1(latin1);
+}
+
+// The registered format that the name or the format argument selects; an
+// error line (with the argument as given) when there is none.
+const CatalogFormat *formatFor(const ZvString &fileName, const ZvString &format, ConversionOptions &options,
+                               ZvString *guessed)
+{
+    *guessed = Catalog::guessFormat(fileName, format);
+    const CatalogFormat *found = findFormat(*guessed);
+    if (!found)
+        options.appendError(text("Unknown format %1 for file %2").arg(format).arg(fileName));
+    return found;
+}
+
+} // namespace
+
+void Catalog::registerFormat(const CatalogFormat &format)
+{
+    insertFormat(registry(), format);
+}
+
+ZvList<CatalogFormat> Catalog::registeredFormats()
+{
+    return registry();
+}
+
+ZvString Catalog::guessFormat(const ZvString &fileName, const ZvString &format)
+{
+    if (format != ZvLatin1String("auto"))
+        return format;
+    for (const CatalogFormat &candidate : registry()) {
+        if (fileName.endsWith(ZvChar('.') + candidate.extension, Vela::CaseInsensitive))
+            return candidate.extension;
+    }
+    return text("ts");
+}
+
+bool Catalog::load(const ZvString &fileName, ConversionOptions &options, const ZvString &format)
+{
+    options.sourceDirectory = ZvFileInfo(fileName).absoluteDir();
+    options.sourceFileName = fileName;
+
+    ZvFile file;
+    if (!isStandardStream(fileName)) {
+        file.setFileName(fileName);
+        if (!file.open(ZvIODevice::ReadOnly)) {
+            options.appendError(text("Cannot open %1: %2").arg(fileName).arg(file.errorString()));
+            return false;
+        }
+    } else if (!file.open(stdin, ZvIODevice::ReadOnly, ZvFileDevice::DontCloseHandle)) {
+        options.appendError(text("Cannot open stdin!? (%1)").arg(file.errorString()));
+        return false;
+    }
+
+    ZvString guessed;
+    const CatalogFormat *loadFormat = formatFor(fileName, format, options, &guessed);
+    if (!loadFormat)
+        return false;
+    if (!loadFormat->loader) {
+        options.appendError(text("No loader for format %1 found").arg(guessed));
+        return false;
+    }
+    return loadFormat->loader(*this, file, options);
+}
+
+// The saver writes into memory; only a complete result replaces the file, so
+// a failing saver or a full disk leaves the old catalog as it was.
+bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const ZvString &format) const
+{
+    ZvString guessed;
+    const CatalogFormat *saveFormat = formatFor(fileName, format, options, &guessed);
+    if (!saveFormat)
+        return false;
+    if (!saveFormat->saver) {
+        options.appendError(text("Cannot save %1 files").arg(guessed));
+        return false;
+    }
+
+    ZvFile output;
+    bool created = false;
+    if (isStandardStream(fileName)) {
+        if (!output.open(stdout, ZvIODevice::WriteOnly, ZvFileDevice::DontCloseHandle)) {
+            options.appendError(text("Cannot open stdout!? (%1)").arg(output.errorString()));
+            return false;
+        }
+    } else {
+        // Opening for appending meets the same refusals as opening for
+        // writing, but truncates nothing: the old contents stay until replaced.
+        created = !ZvFileInfo(fileName).exists();
+        output.setFileName(fileName);
+        if (!output.open(ZvIODevice::WriteOnly | ZvIODevice::Append)) {
+            options.appendError(text("Cannot create %1: %2").arg(fileName).arg(output.errorString()));
+            return false;
+        }
+        output.close();
+    }
+
+    options.targetDirectory = ZvFileInfo(fileName).absoluteDir();
+    ZvByteArray contents;
+    ZvBuffer buffer(&contents);
+    buffer.open(ZvIODevice::WriteOnly);
+    bool ok = saveFormat->saver(*this, buffer, options);
+    buffer.close();
+
+    if (output.isOpen()) {
+        if (ok && (output.write(contents) != contents.size() || !output.flush())) {
+            options.appendError(text("Cannot write %1: %2").arg(fileName).arg(output.errorString()));
+            ok = false;
+        }
+        return ok;
+    }
+    if (ok) {
+        ZvReplacingWriter writer(fileName);
+        if (!writer.write(contents)) {
+            options.appendError(text("Cannot write %1: %2").arg(fileName).arg(writer.errorString()));
+            ok = false;
+        }
+    }
+    // The empty file made by the probe above goes again when nothing came of it.
+    if (!ok && created)
+        ZvFile::remove(fileName);
+    return ok;
+}

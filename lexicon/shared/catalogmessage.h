@@ -1,0 +1,116 @@
+// CatalogMessage: one translatable text of a catalog with its context,
+// comments, translations, state and the places in the sources where it was
+// found. A plain value: every text and list in it is implicitly shared.
+#ifndef CATALOGMESSAGE_H
+#define CATALOGMESSAGE_H
+
+#include "text/zvstring.h"
+#include "text/zvstringlist.h"
+#include "tools/zvhash.h"
+#include "tools/zvlist.h"
+
+typedef ZvHash<ZvString, ZvString> ZvStringHash;
+
+class CatalogMessage
+{
+public:
+    // The numbers are written into other formats.
+    enum Type { Unfinished = 0, Finished = 1, Vanished = 2, Obsolete = 3 };
+
+    struct Reference
+    {
+        ZvString fileName;
+        int lineNumber = -1; // -1: no line
+
+        bool operator==(const Reference &other) const
+        {
+            return lineNumber == other.lineNumber && fileName == other.fileName;
+        }
+    };
+    typedef ZvList<Reference> References;
+
+    CatalogMessage() = default;
+    CatalogMessage(const ZvString &context, const ZvString &sourceText, const ZvString &comment,
+                   const ZvString &userData, const ZvString &fileName, int lineNumber,
+                   const ZvStringList &translations, Type type = Unfinished, bool plural = false);
+
+    ZvString id() const { return m_id; }
+    void setId(const ZvString &id) { m_id = id; }
+    ZvString context() const { return m_context; }
+    void setContext(const ZvString &context) { m_context = context; }
+    ZvString sourceText() const { return m_sourceText; }
+    void setSourceText(const ZvString &sourceText) { m_sourceText = sourceText; }
+    ZvString oldSourceText() const { return m_oldSourceText; }
+    void setOldSourceText(const ZvString &oldSourceText) { m_oldSourceText = oldSourceText; }
+    ZvString comment() const { return m_comment; }
+    void setComment(const ZvString &comment) { m_comment = comment; }
+    ZvString oldComment() const { return m_oldComment; }
+    void setOldComment(const ZvString &oldComment) { m_oldComment = oldComment; }
+    ZvString userData() const { return m_userData; }
+    void setUserData(const ZvString &userData) { m_userData = userData; }
+    ZvStringHash extras() const { return m_extras; }
+    void setExtras(const ZvStringHash &extras) { m_extras = extras; }
+    ZvString extraComment() const { return m_extraComment; }
+    void setExtraComment(const ZvString &extraComment) { m_extraComment = extraComment; }
+    ZvString translatorComment() const { return m_translatorComment; }
+    void setTranslatorComment(const ZvString &translatorComment) { m_translatorComment = translatorComment; }
+    ZvStringList translations() const { return m_translations; }
+    void setTranslations(const ZvStringList &translations) { m_translations = translations; }
+    ZvString fileName() const { return m_fileName; }
+    void setFileName(const ZvString &fileName) { m_fileName = fileName; }
+    int lineNumber() const { return m_lineNumber; }
+    void setLineNumber(int lineNumber) { m_lineNumber = lineNumber; }
+    References extraReferences() const { return m_extraReferences; }
+    void setExtraReferences(const References &references) { m_extraReferences = references; }
+    Type type() const { return m_type; }
+    void setType(Type type) { m_type = type; }
+    bool isPlural() const { return m_plural; }
+    void setPlural(bool plural) { m_plural = plural; }
+
+    // Read-only views for the hot paths of the catalog's indexes.
+    const ZvString &idRef() const { return m_id; }
+    const ZvString &contextRef() const { return m_context; }
+    const ZvString &sourceTextRef() const { return m_sourceText; }
+    const ZvString &commentRef() const { return m_comment; }
+    const ZvString &fileNameRef() const { return m_fileName; }
+
+    // The first translation, or an empty text.
+    ZvString translation() const;
+    void setTranslation(const ZvString &translation);
+    bool isTranslated() const;
+
+    // The primary reference is present exactly when its file name is.
+    void clearReferences();
+    void setReferences(const References &references);
+    void addReference(const ZvString &fileName, int lineNumber);
+    void addReferenceUnique(const ZvString &fileName, int lineNumber);
+    References allReferences() const;
+
+    ZvString extra(const ZvString &key) const { return m_extras.value(key); }
+    bool hasExtra(const ZvString &key) const { return m_extras.contains(key); }
+    void setExtra(const ZvString &key, const ZvString &value) { m_extras.insert(key, value); }
+    void unsetExtra(const ZvString &key) { m_extras.remove(key); }
+
+    // One record on the debug stream; old texts and extra references left out.
+    void debugPrint() const;
+
+private:
+    ZvString m_id;
+    ZvString m_context;
+    ZvString m_sourceText;
+    ZvString m_oldSourceText;
+    ZvString m_comment;
+    ZvString m_oldComment;
+    ZvString m_userData;
+    ZvStringHash m_extras;
+    ZvString m_extraComment;
+    ZvString m_translatorComment;
+    ZvStringList m_translations;
+    ZvString m_fileName;
+    int m_lineNumber = -1;
+    References m_extraReferences;
+    Type m_type = Unfinished;
+    bool m_plural = false;
+};
+
+#endif // CATALOGMESSAGE_H

@@ -1,0 +1,249 @@
+#include "catalog.h"
+
+#include "conversionoptions.h"
+#include "lexicontestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+typedef CatalogMessage::Reference Ref;
+typedef CatalogMessage::References Refs;
+
+TEST(CatalogTest, StartsEmptyAndAbsolute)
+{
+    const Catalog catalog;
+    EXPECT_EQ(catalog.messageCount(), 0);
+    EXPECT_EQ(catalog.locationMode(), Catalog::Absolute);
+    EXPECT_TRUE(catalog.languageCode().isEmpty());
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "s")), -1);
+    EXPECT_EQ(catalog.findContextComment(zs("c")), -1);
+}
+
+TEST(CatalogTest, FindMessageByIdFirstNeverAnotherId)
+{
+    Catalog catalog;
+    catalog.append(withId(makeMessage("c", "s"), "x"));
+    catalog.append(makeMessage("c", "plain"));
+
+    EXPECT_EQ(catalog.findMessage(withId(makeMessage("other", "text"), "x")), 0);
+    EXPECT_EQ(catalog.findMessage(withId(makeMessage("c", "s"), "y")), -1);
+    EXPECT_EQ(catalog.findMessage(withId(makeMessage("c", "plain"), "y")), 1);
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "s")), 0); // without id: by key
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "s", "comment")), -1);
+}
+
+TEST(CatalogTest, LastOfEqualKeysWinsAndInsertionsRebuild)
+{
+    Catalog catalog;
+    catalog.append(makeMessage("c", "s"));
+    catalog.append(makeMessage("c", "s"));
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "s")), 1);
+
+    catalog.insert(0, makeMessage("c", "t")); // before the end: indexes go stale
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "t")), 0);
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "s")), 2);
+}
+
+TEST(CatalogTest, ContextCommentEntries)
+{
+    Catalog catalog;
+    const CatalogMessage entry = makeMessage("Ctx", "", "about Ctx");
+    catalog.append(entry);
+    EXPECT_EQ(catalog.findContextComment(zs("Ctx")), 0);
+    EXPECT_EQ(catalog.findMessage(entry), -1);
+
+    ConversionOptions options;
+    catalog.absorbMessage(entry, options);
+    EXPECT_EQ(catalog.messageCount(), 2);
+    EXPECT_EQ(catalog.findContextComment(zs("Ctx")), 1);
+}
+
+TEST(CatalogTest, ReplaceSorted)
+{
+    Catalog catalog;
+    catalog.append(withId(makeMessage("c", "s", "", "a.cpp", 1), "x"));
+    CatalogMessage replacement = withId(makeMessage("c", "s", "", "b.cpp", 9), "x");
+    replacement.setTranslation(zs("t"));
+    catalog.replaceSorted(replacement);
+    ASSERT_EQ(catalog.messageCount(), 1);
+    EXPECT_EQ(catalog.message(0).fileName(), zs("b.cpp"));
+    EXPECT_EQ(catalog.message(0).translation(), zs("t"));
+
+    catalog.replaceSorted(makeMessage("c", "new", "", "a.cpp", 5));
+    EXPECT_EQ(catalog.messageCount(), 2);
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "new")), 1);
+}
+
+TEST(CatalogTest, FindByReferences)
+{
+    Catalog catalog;
+    catalog.append(makeMessage("c", "one", "", "a.cpp", 1));
+    CatalogMessage two = makeMessage("c", "two", "", "a.cpp", 2);
+    two.addReference(zs("b.cpp"), 7);
+    catalog.append(two);
+    catalog.append(makeMessage("d", "three", "", "b.cpp", 7));
+
+    EXPECT_EQ(catalog.findByReferences(zs("c"), zs(""), Refs{ Ref{ zs("b.cpp"), 7 } }), 1);
+    EXPECT_EQ(catalog.findByReferences(zs("d"), zs(""), Refs{ Ref{ zs("b.cpp"), 7 } }), 2);
+    EXPECT_EQ(catalog.findByReferences(zs("c"), zs("x"), Refs{ Ref{ zs("b.cpp"), 7 } }), -1);
+    EXPECT_EQ(catalog.findByReferences(zs("c"), zs(""), Refs{ Ref{ zs("b.cpp"), 8 } }), -1);
+    EXPECT_EQ(catalog.findByReferences(zs("c"), zs(""), Refs()), -1);
+}
+
+// Lines of the messages of file f, context c after inserting one at `line`.
+struct LocationCase
+{
+    const char *name;
+    std::vector<std::pair<const char *, int>> existing; // (file, line), context "c"
+    const char *file;
+    int line;
+    int expectedPosition;
+};
+
+TEST(CatalogTest, InsertByLocation)
+{
+    const LocationCase cases[] = {
+        { "between", { { "f", 10 }, { "f", 20 } }, "f", 15, 1 },
+        { "after the last", { { "f", 10 }, { "f", 20 } }, "f", 25, 2 },
+        { "before the first", { { "f", 10 }, { "f", 20 } }, "f", 5, 0 },
+        { "after the run, not at the end", { { "f", 10 }, { "f", 20 }, { "g", 1 } }, "f", 25, 2 },
+        { "another file", { { "f", 10 }, { "f", 20 } }, "g", 15, 2 },
+        { "no line", { { "f", 10 }, { "f", 20 } }, "f", -1, 2 },
+        { "empty catalog", {}, "f", 3, 0 },
+        // Two runs of the same file: inside the longer run wins over the edge.
+        { "inside beats edge", { { "f", 30 }, { "g", 1 }, { "f", 10 }, { "f", 20 } }, "f", 15, 3 },
+        // Equal score and size: the earlier run wins.
+        { "earlier run on ties", { { "f", 10 }, { "f", 20 }, { "g", 1 }, { "f", 10 }, { "f", 20 } }, "f", 15, 1 },
+        // A longer run wins at equal score.
+        { "longer run", { { "f", 10 }, { "f", 20 }, { "g", 1 }, { "f", 10 }, { "f", 12 }, { "f", 20 } }, "f", 15, 5 },
+        // Lines going down start a new run within the same group.
+        { "line goes down", { { "f", 10 }, { "f", 20 }, { "f", 5 }, { "f", 8 } }, "f", 6, 3 },
+    };
+    for (const LocationCase &c : cases) {
+        Catalog catalog;
+        for (const auto &[file, line] : c.existing)
+            catalog.append(makeMessage("c", "s", "", file, line));
+        CatalogMessage added = makeMessage("c", "added", "", c.file, c.line);
+        catalog.insertByLocation(added);
+        ASSERT_EQ(catalog.messageCount(), int(c.existing.size()) + 1) << c.name;
+        EXPECT_EQ(catalog.findMessage(added), c.expectedPosition) << c.name;
+        EXPECT_EQ(catalog.message(c.expectedPosition).sourceText(), zs("added")) << c.name;
+    }
+}
+
+TEST(CatalogTest, InsertByLocationIgnoresOtherContexts)
+{
+    Catalog catalog;
+    catalog.append(makeMessage("other", "s", "", "f", 10));
+    catalog.append(makeMessage("other", "t", "", "f", 20));
+    catalog.insertByLocation(makeMessage("c", "added", "", "f", 15));
+    EXPECT_EQ(catalog.message(2).sourceText(), zs("added"));
+}
+
+TEST(CatalogTest, AbsorbFillsSourceAndMergesReferences)
+{
+    Catalog catalog;
+    ConversionOptions options;
+    catalog.append(withId(makeMessage("c", "", "", "a.cpp", 1), "x"));
+    catalog.absorbMessage(withId(makeMessage("c", "text", "", "b.cpp", 2), "x"), options);
+    ASSERT_EQ(catalog.messageCount(), 1);
+    EXPECT_EQ(catalog.message(0).sourceText(), zs("text"));
+    EXPECT_EQ(catalog.message(0).allReferences(), (Refs{ Ref{ zs("a.cpp"), 1 }, Ref{ zs("b.cpp"), 2 } }));
+    EXPECT_EQ(catalog.findMessage(makeMessage("c", "text")), 0);
+    EXPECT_TRUE(options.errors.isEmpty());
+}
+
+TEST(CatalogTest, AbsorbTwiceAndExtraComments)
+{
+    Catalog catalog;
+    ConversionOptions options;
+    CatalogMessage m = makeMessage("c", "s", "", "a.cpp", 1);
+    m.setExtraComment(zs("first"));
+    catalog.absorbMessage(m, options);
+    catalog.absorbMessage(m, options);
+    EXPECT_EQ(catalog.message(0).allReferences().size(), 1);
+    EXPECT_EQ(catalog.message(0).extraComment(), zs("first"));
+
+    CatalogMessage elsewhere = makeMessage("c", "s", "", "b.cpp", 5);
+    elsewhere.setExtraComment(zs("second"));
+    catalog.absorbMessage(elsewhere, options);
+    catalog.absorbMessage(elsewhere, options);
+    m.setExtraComment(zs("first"));
+    catalog.absorbMessage(m, options);
+    EXPECT_EQ(catalog.message(0).allReferences().size(), 2);
+    EXPECT_EQ(catalog.message(0).extraComment(), zs("first\n----------\nsecond"));
+    EXPECT_EQ(catalog.messageCount(), 1);
+    EXPECT_TRUE(options.errors.isEmpty());
+}
+
+TEST(CatalogTest, AbsorbReportsContradictions)
+{
+    Catalog catalog;
+    ConversionOptions options;
+    catalog.append(withId(makeMessage("c", "one", "", "a.cpp", 1), "x"));
+    catalog.absorbMessage(withId(makeMessage("c", "two", "", "b.cpp", 2), "x"), options);
+    EXPECT_EQ(options.errors, ZvStringList{ zs("Contradicting source strings for message with id 'x'.") });
+    EXPECT_EQ(catalog.message(0).sourceText(), zs("one"));
+    EXPECT_EQ(catalog.message(0).allReferences().size(), 1);
+
+    options.clearErrors();
+    CatalogMessage tagged = withId(makeMessage("c", "one"), "x");
+    tagged.setExtra(zs("k"), zs("1"));
+    catalog.absorbMessage(tagged, options); // takes the extras
+    tagged.setExtra(zs("k"), zs("2"));
+    catalog.absorbMessage(tagged, options);
+    EXPECT_EQ(options.errors, ZvStringList{ zs("Contradicting meta data for for message with id 'x'.") });
+    EXPECT_EQ(catalog.message(0).extra(zs("k")), zs("1"));
+
+    options.clearErrors();
+    const ZvString longSource(110, ZvChar('s'));
+    const ZvString longComment(31, ZvChar('m'));
+    CatalogMessage plain(zs("ctx"), longSource, longComment, ZvString(), zs("a.cpp"), 1, ZvStringList());
+    plain.setExtra(zs("k"), zs("1"));
+    catalog.append(plain);
+    plain.setExtra(zs("k"), zs("2"));
+    catalog.absorbMessage(plain, options);
+    const ZvString expected = zs("Contradicting meta data for for message 'ctx//") + ZvString(95, ZvChar('s'))
+        + zs("[...]//") + ZvString(25, ZvChar('m')) + zs("[...]'.");
+    ASSERT_EQ(options.errors.size(), 1);
+    EXPECT_EQ(str(options.errors.first()), str(expected));
+}
+
+TEST(CatalogTest, GuessLanguageCodeFromFileName)
+{
+    const struct
+    {
+        const char *fileName;
+        const char *expected;
+    } cases[] = {
+        { "app_de.ts", "de_DE" },
+        { "app.de.po", "de_DE" },
+        { "app.ts", "" },
+        { "de.ts", "de_DE" },
+        { "dir/app_pt_BR.po", "pt_BR" },
+        { "", "" },
+        { "ts", "" },
+        { "app_de", "de_DE" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(str(Catalog::guessLanguageCodeFromFileName(zs(c.fileName))), c.expected) << c.fileName;
+}
+
+TEST(CatalogTest, LanguageAndCountry)
+{
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    Catalog::languageAndCountry(zs("pt_BR"), &language, &country);
+    EXPECT_EQ(ZvLocale::languageToString(language), zs("Portuguese"));
+    EXPECT_EQ(ZvLocale::countryToString(country), zs("Brazil"));
+    for (const char *code : { "", "xx", "C", "_DE" }) {
+        Catalog::languageAndCountry(zs(code), &language, &country);
+        EXPECT_EQ(language, ZvLocale::C) << code;
+        EXPECT_EQ(country, ZvLocale::AnyCountry) << code;
+    }
+}
+
+} // namespace

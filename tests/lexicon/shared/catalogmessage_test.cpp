@@ -1,0 +1,136 @@
+#include "catalogmessage.h"
+
+#include "lexicontestutil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+typedef CatalogMessage::Reference Ref;
+typedef CatalogMessage::References Refs;
+
+TEST(CatalogMessageTest, DefaultAndFullConstruction)
+{
+    const CatalogMessage empty;
+    EXPECT_EQ(empty.lineNumber(), -1);
+    EXPECT_EQ(empty.type(), CatalogMessage::Unfinished);
+    EXPECT_FALSE(empty.isPlural());
+    EXPECT_TRUE(empty.translations().isEmpty());
+    EXPECT_TRUE(empty.allReferences().isEmpty());
+    EXPECT_TRUE(empty.translation().isEmpty());
+    EXPECT_FALSE(empty.translation().isNull());
+
+    const CatalogMessage full(zs("ctx"), zs("src"), zs("cmt"), zs("user"), zs("a.cpp"), 7,
+                              ZvStringList{ zs("t1"), zs("t2") }, CatalogMessage::Finished, true);
+    EXPECT_EQ(full.context(), zs("ctx"));
+    EXPECT_EQ(full.sourceText(), zs("src"));
+    EXPECT_EQ(full.comment(), zs("cmt"));
+    EXPECT_EQ(full.userData(), zs("user"));
+    EXPECT_EQ(full.fileName(), zs("a.cpp"));
+    EXPECT_EQ(full.lineNumber(), 7);
+    EXPECT_EQ(full.translation(), zs("t1"));
+    EXPECT_EQ(full.type(), CatalogMessage::Finished);
+    EXPECT_TRUE(full.isPlural());
+    EXPECT_TRUE(full.id().isEmpty());
+    EXPECT_TRUE(full.extraReferences().isEmpty());
+    EXPECT_EQ(int(CatalogMessage::Obsolete), 3);
+}
+
+TEST(CatalogMessageTest, Translations)
+{
+    CatalogMessage m;
+    m.setTranslation(ZvString());
+    EXPECT_EQ(m.translations().size(), 1);
+    EXPECT_FALSE(m.isTranslated());
+    m.setTranslations(ZvStringList{ zs(""), zs("x") });
+    EXPECT_TRUE(m.isTranslated());
+    EXPECT_TRUE(m.translation().isEmpty());
+    m.setTranslation(zs("y"));
+    EXPECT_EQ(m.translations(), ZvStringList{ zs("y") });
+}
+
+TEST(CatalogMessageTest, SetAndAddReferences)
+{
+    CatalogMessage m;
+    m.setReferences(Refs{ Ref{ zs("a.cpp"), 10 }, Ref{ zs("b.cpp"), 20 }, Ref{ zs("a.cpp"), 10 } });
+    EXPECT_EQ(m.fileName(), zs("a.cpp"));
+    EXPECT_EQ(m.lineNumber(), 10);
+    EXPECT_EQ(m.extraReferences(), (Refs{ Ref{ zs("b.cpp"), 20 }, Ref{ zs("a.cpp"), 10 } }));
+
+    m.addReferenceUnique(zs("a.cpp"), 10);
+    m.addReferenceUnique(zs("b.cpp"), 20);
+    EXPECT_EQ(m.extraReferences().size(), 2);
+    m.addReferenceUnique(zs("a.cpp"), 11);
+    EXPECT_EQ(m.extraReferences().size(), 3);
+    m.addReference(zs("a.cpp"), 11); // no check for duplicates
+    EXPECT_EQ(m.allReferences().size(), 5);
+
+    m.clearReferences();
+    EXPECT_TRUE(m.fileName().isEmpty());
+    EXPECT_EQ(m.lineNumber(), -1);
+    EXPECT_TRUE(m.extraReferences().isEmpty());
+
+    m.setReferences(Refs());
+    EXPECT_TRUE(m.allReferences().isEmpty());
+}
+
+// The primary slot counts as present by its file name alone.
+TEST(CatalogMessageTest, PrimaryReferenceIsJudgedByFileName)
+{
+    CatalogMessage m;
+    m.setReferences(Refs{ Ref{ zs(""), 5 }, Ref{ zs("b.cpp"), 20 } });
+    EXPECT_TRUE(m.fileName().isEmpty());
+    EXPECT_EQ(m.extraReferences().size(), 1);
+    EXPECT_TRUE(m.allReferences().isEmpty());
+    m.addReference(zs("c.cpp"), 3); // replaces the empty primary
+    EXPECT_EQ(m.allReferences(), (Refs{ Ref{ zs("c.cpp"), 3 }, Ref{ zs("b.cpp"), 20 } }));
+
+    CatalogMessage noLine;
+    noLine.addReference(zs("a.cpp"), -1);
+    noLine.addReference(zs("b.cpp"), 4);
+    EXPECT_EQ(noLine.allReferences(), (Refs{ Ref{ zs("a.cpp"), -1 }, Ref{ zs("b.cpp"), 4 } }));
+    noLine.clearReferences();
+    noLine.addReferenceUnique(zs("a.cpp"), 1);
+    EXPECT_EQ(noLine.allReferences(), (Refs{ Ref{ zs("a.cpp"), 1 } }));
+}
+
+TEST(CatalogMessageTest, Extras)
+{
+    CatalogMessage m;
+    EXPECT_TRUE(m.extra(zs("k")).isEmpty());
+    EXPECT_FALSE(m.hasExtra(zs("k")));
+    EXPECT_TRUE(m.extras().isEmpty());
+    m.setExtra(zs("k"), zs("v"));
+    m.setExtra(zs("k"), zs("w"));
+    EXPECT_EQ(m.extra(zs("k")), zs("w"));
+    EXPECT_EQ(m.extras().size(), 1);
+    m.unsetExtra(zs("absent"));
+    m.unsetExtra(zs("k"));
+    EXPECT_FALSE(m.hasExtra(zs("k")));
+}
+
+TEST(CatalogMessageTest, DebugPrint)
+{
+    CatalogMessage m(zs("C"), zs("S"), zs(""), zs(""), zs("f.cpp"), 3, ZvStringList{ zs("a"), zs("b") },
+                     CatalogMessage::Finished, true);
+    m.setId(zs("i"));
+    m.setExtra(zs("k"), zs("v"));
+    testing::internal::CaptureStderr();
+    m.debugPrint();
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "\nId                : \"i\""
+                   "\nContext           : \"C\""
+                   "\nSource            : \"S\""
+                   "\nComment           : \"\""
+                   "\nUserData          : \"\""
+                   "\nExtraComment      : \"\""
+                   "\nTranslatorComment : \"\""
+                   "\nTranslations      : (\"a\", \"b\")"
+                   "\nFileName          : \"f.cpp\""
+                   "\nLineNumber        : 3"
+                   "\nType              : 1"
+                   "\nPlural            : true"
+                   "\nExtra             : ZvHash((\"k\", \"v\"))\n");
+}
+
+} // namespace
