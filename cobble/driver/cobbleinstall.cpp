@@ -1,0 +1,135 @@
+// A target is never removed before its replacement is ready: the copy (or
+// link) is made beside it under a temporary name, finished there, and renamed
+// over it, so a failed install leaves the old target as it was.
+#include "driver/cobbleinstall.h"
+
+#include "library/ioutils.h"
+
+#include "io/zvdir.h"
+#include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "text/zvlatin1string.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr ZvFileDevice::Permissions defaultPermissions = ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner
+        | ZvFileDevice::ReadUser | ZvFileDevice::WriteUser | ZvFileDevice::ReadGroup | ZvFileDevice::ReadOther;
+constexpr ZvFileDevice::Permissions executablePermissions =
+        ZvFileDevice::ExeOwner | ZvFileDevice::ExeUser | ZvFileDevice::ExeGroup | ZvFileDevice::ExeOther;
+
+ZvByteArray local(const ZvString &text)
+{
+    return text.toLocal8Bit();
+}
+
+// A name beside target that nothing uses yet.
+ZvString temporaryNameFor(const ZvString &target)
+{
+    const ZvFileInfo info(target);
+    const ZvString stem = info.absolutePath() + ZvString::fromLatin1("/.") + info.fileName()
+            + ZvString::fromLatin1(".install.%1.").arg(int(::getpid()));
+    for (int n = 0;; ++n) {
+        const ZvString candidate = stem + ZvString::number(n);
+        struct stat st;
+        if (::lstat(local(candidate).constData(), &st) != 0 && errno == ENOENT)
+            return candidate;
+    }
+}
+
+// Renames temporary over target; on failure the temporary goes.
+bool replaceTarget(const ZvString &temporary, const ZvString &target, int *error)
+{
+    if (::rename(local(temporary).constData(), local(target).constData()) == 0)
+        return true;
+    *error = errno;
+    ::unlink(local(temporary).constData());
+    return false;
+}
+
+} // namespace
+
+int installFile(const ZvString &source, const ZvString &target, bool executable, bool keepPermissions)
+{
+    if (!ZvFile::exists(target))
+        ZvDir(ZvDir::rootPath()).mkpath(ZvFileInfo(target).absolutePath());
+
+    const ZvString temporary = temporaryNameFor(target);
+    ZvFile sourceFile(source);
+    if (!sourceFile.copy(temporary)) {
+        std::fprintf(stderr, "Error copying %s to %s: %s\n", source.toLatin1().constData(), local(target).constData(),
+                     sourceFile.errorString().toLatin1().constData());
+        return 3;
+    }
+
+    ZvFileDevice::Permissions permissions = keepPermissions ? sourceFile.permissions() : defaultPermissions;
+    if (executable)
+        permissions |= executablePermissions;
+    ZvFile copy(temporary);
+    if (!copy.setPermissions(permissions)) {
+        std::fprintf(stderr, "Error setting permissions on %s: %s\n", local(target).constData(),
+                     local(copy.errorString()).constData());
+        copy.remove();
+        return 3;
+    }
+
+    ZvString error;
+    if (!IoUtils::touchFile(temporary, source, &error)) {
+        error.replace(temporary, target);
+        std::fputs(local(error).constData(), stderr);
+        copy.remove();
+        return 3;
+    }
+
+    int renameError = 0;
+    if (!replaceTarget(temporary, target, &renameError)) {
+        std::fprintf(stderr, "Error copying %s to %s: %s\n", source.toLatin1().constData(), local(target).constData(),
+                     std::strerror(renameError));
+        return 3;
+    }
+    return 0;
+}
+
+int installFileOrDirectory(const ZvString &source, const ZvString &target, bool keepPermissions)
+{
+    const ZvFileInfo info(source);
+    if (info.isSymLink()) {
+        const ZvString absolute = info.absoluteFilePath();
+        ZvString linkText;
+        errno = 0;
+        if (!IoUtils::readLinkTarget(absolute, &linkText)) {
+            std::fprintf(stderr, "Could not read link %s: %s\n", local(absolute).constData(), std::strerror(errno));
+            return 3;
+        }
+        const ZvString temporary = temporaryNameFor(target);
+        int error = 0;
+        if (::symlink(local(linkText).constData(), local(temporary).constData()) != 0)
+            error = errno;
+        else
+            replaceTarget(temporary, target, &error);
+        if (error) {
+            std::fprintf(stderr, "Could not create link: %s\n", std::strerror(error));
+            return 3;
+        }
+        return 0;
+    }
+    if (info.isDir()) {
+        ZvDir().mkpath(target);
+        const ZvDir dir(source);
+        const ZvStringList entries = dir.entryList(ZvDir::AllEntries | ZvDir::Hidden | ZvDir::System | ZvDir::NoDot
+                                                           | ZvDir::NoDotDot,
+                                                   ZvDir::Unsorted);
+        for (const ZvString &entry : entries) {
+            const int status = installFileOrDirectory(dir.filePath(entry), target + ZvChar(u'/') + entry, true);
+            if (status != 0)
+                return status;
+        }
+        return 0;
+    }
+    return installFile(source, target, false, keepPermissions);
+}
