@@ -42,6 +42,12 @@ ZvString temporaryNameFor(const ZvString &target)
     }
 }
 
+// Errors about the temporary file are told about the target.
+ZvString namingTarget(ZvString text, const ZvString &temporary, const ZvString &target)
+{
+    return text.replace(temporary, target);
+}
+
 // Renames temporary over target; on failure the temporary goes.
 bool replaceTarget(const ZvString &temporary, const ZvString &target, int *error)
 {
@@ -63,25 +69,28 @@ int installFile(const ZvString &source, const ZvString &target, bool executable,
     ZvFile sourceFile(source);
     if (!sourceFile.copy(temporary)) {
         std::fprintf(stderr, "Error copying %s to %s: %s\n", source.toLatin1().constData(), local(target).constData(),
-                     sourceFile.errorString().toLatin1().constData());
+                     local(namingTarget(sourceFile.errorString(), temporary, target)).constData());
         return 3;
     }
 
-    ZvFileDevice::Permissions permissions = keepPermissions ? sourceFile.permissions() : defaultPermissions;
+    // The user bits say what this process may do (everything, for root);
+    // the owner bits are the file's own.
+    ZvFileDevice::Permissions permissions = keepPermissions
+            ? ZvFile(source).permissions() & ~(ZvFileDevice::ReadUser | ZvFileDevice::WriteUser | ZvFileDevice::ExeUser)
+            : defaultPermissions;
     if (executable)
         permissions |= executablePermissions;
     ZvFile copy(temporary);
     if (!copy.setPermissions(permissions)) {
         std::fprintf(stderr, "Error setting permissions on %s: %s\n", local(target).constData(),
-                     local(copy.errorString()).constData());
+                     local(namingTarget(copy.errorString(), temporary, target)).constData());
         copy.remove();
         return 3;
     }
 
     ZvString error;
     if (!IoUtils::touchFile(temporary, source, &error)) {
-        error.replace(temporary, target);
-        std::fputs(local(error).constData(), stderr);
+        std::fputs(local(namingTarget(error, temporary, target)).constData(), stderr);
         copy.remove();
         return 3;
     }
