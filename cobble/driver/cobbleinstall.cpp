@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,58 @@ ZvString temporaryNameFor(const ZvString &target)
     }
 }
 
+ZvString systemError(int error)
+{
+    return ZvString::fromLocal8Bit(std::strerror(error));
+}
+
+// Copies the bytes of source into the new file temporary (made 0600, so
+// nobody sees it before it is finished); on failure nothing is left.
+bool copyContents(const ZvString &source, const ZvString &temporary, ZvString *error)
+{
+    const int in = ::open(local(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *error = systemError(errno);
+        return false;
+    }
+    const ZvByteArray tempName = local(temporary);
+    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        *error = systemError(errno);
+        ::close(in);
+        return false;
+    }
+    static char buffer[128 * 1024];
+    int failure = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !failure;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                failure = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (failure)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !failure)
+        failure = errno;
+    if (failure) {
+        *error = systemError(failure);
+        ::unlink(tempName.constData());
+        return false;
+    }
+    return true;
+}
+
 // Errors about the temporary file are told about the target.
 ZvString namingTarget(ZvString text, const ZvString &temporary, const ZvString &target)
 {
@@ -66,10 +119,10 @@ int installFile(const ZvString &source, const ZvString &target, bool executable,
         ZvDir(ZvDir::rootPath()).mkpath(ZvFileInfo(target).absolutePath());
 
     const ZvString temporary = temporaryNameFor(target);
-    ZvFile sourceFile(source);
-    if (!sourceFile.copy(temporary)) {
+    ZvString copyError;
+    if (!copyContents(source, temporary, &copyError)) {
         std::fprintf(stderr, "Error copying %s to %s: %s\n", source.toLatin1().constData(), local(target).constData(),
-                     local(namingTarget(sourceFile.errorString(), temporary, target)).constData());
+                     local(copyError).constData());
         return 3;
     }
 

@@ -52,7 +52,7 @@ public:
 
     // Bounds of the environment expansion in fixPathString: a value that
     // names itself (directly or through others) would expand forever.
-    enum : int { MaxEnvReplacements = 1000, MaxFixedPathLength = 1 << 20 };
+    enum : int { MaxEnvReplacements = 1000, MaxFixedPathLength = 1 << 18 };
 
     static int init(int argc, char **argv);
     static int parseCommandLine(ZvStringList &args, CobbleCmdLineState &state);

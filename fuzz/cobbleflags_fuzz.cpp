@@ -1,0 +1,58 @@
+// COBBLEFLAGS through the word splitter and the command-line parser of each
+// mode: no crash, no empty word, every result a valid bit word, and the
+// argument list never grows. Messages go to /dev/null.
+#include "fuzzcheck.h"
+
+#include "driver/option.h"
+#include "library/cobbleglobals.h"
+
+#include "io/zvdir.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+const int modes[] = { Option::ModeGenerateMakefile, Option::ModeGeneratePrl, Option::ModeGenerateProject,
+                      Option::ModeQueryProperty,    Option::ModeSetProperty, Option::ModeUnsetProperty };
+
+bool quiet()
+{
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool silenced = quiet();
+    (void)silenced;
+    if (size < 1 || size > 4096)
+        return 0;
+    Option::resetForTesting();
+    Option::mode = modes[data[0] % 6];
+    CobbleGlobals globals;
+    Option::globals = &globals;
+
+    const ZvByteArray value(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    ZvStringList words = splitCobbleFlags(value);
+    int total = 0;
+    for (const ZvString &word : words) {
+        FUZZ_CHECK(!word.isEmpty());
+        total += word.length();
+    }
+    FUZZ_CHECK(total <= value.size());
+
+    const int before = words.size();
+    CobbleCmdLineState state(ZvString::fromLatin1("/start"));
+    const int r = Option::parseCommandLine(words, state);
+    FUZZ_CHECK(r == 0 || r == Option::CmdLineShowUsage || r == Option::CmdLineBail
+               || r == (Option::CmdLineShowUsage | Option::CmdLineError));
+    FUZZ_CHECK(words.size() <= before);
+    FUZZ_CHECK(state.phase >= PhaseEarly && state.phase <= PhaseLate);
+    globals.commitCommandLineArguments(state);
+    Option::globals = nullptr;
+    return 0;
+}
