@@ -133,12 +133,10 @@ void debugMessage(int level, const char *format, ...)
 {
     if (Option::debugLevel < level)
         return;
-    std::fprintf(stderr, "DEBUG %d: ", level);
     va_list ap;
     va_start(ap, format);
-    std::vfprintf(stderr, format, ap);
+    printDebugLine(level, format, ap);
     va_end(ap);
-    std::fputc('\n', stderr);
 }
 
 void warnMessage(int kind, const char *format, ...)

@@ -280,13 +280,12 @@ TEST_F(OptionTest, OwnLocation)
     Option::resetForTesting();
     init({ "bin/tool", "x.pro" });
     EXPECT_EQ(toStd(globals.ownLocation), at("bin/tool"));
-    const char *savedPath = std::getenv("PATH");
-    const std::string path = savedPath ? savedPath : "";
-    ::setenv("PATH", ("::/nonexistent:" + at("bin")).c_str(), 1);
-    Option::resetForTesting();
-    init({ "tool", "x.pro" });
-    EXPECT_EQ(toStd(globals.ownLocation), at("bin/tool"));
-    ::setenv("PATH", path.c_str(), 1);
+    {
+        const filetest::ScopedEnv path("PATH", ("::/nonexistent:" + at("bin")).c_str());
+        Option::resetForTesting();
+        init({ "tool", "x.pro" });
+        EXPECT_EQ(toStd(globals.ownLocation), at("bin/tool"));
+    }
 
     EXPECT_EQ(toStd(Option::ownAbsoluteLocation()), at("bin/tool"));
     EXPECT_EQ(toStd(Option::configFileForLibraryInfo()), at("bin/vela.conf"));

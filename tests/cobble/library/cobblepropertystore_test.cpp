@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,10 +34,8 @@ protected:
         dirtest::TempDirTest::SetUp();
         makeDir("home");
         makeDir("xdg");
-        save("HOME", savedHome, hadHome);
-        save("XDG_CONFIG_HOME", savedXdg, hadXdg);
-        ::setenv("HOME", at("home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", at("xdg").c_str(), 1);
+        home = std::make_unique<filetest::ScopedEnv>("HOME", at("home").c_str());
+        xdg = std::make_unique<filetest::ScopedEnv>("XDG_CONFIG_HOME", at("xdg").c_str());
         g_configFile = at("vela.conf");
         filetest::writeFile(g_configFile, "[Paths]\nPrefix=/opt/vela\nLibraries=lib64\nHostPrefix=/host\n"
                                           "HostBinaries=bin\nSettings=" + at("etc") + "\n");
@@ -49,22 +48,9 @@ protected:
         vela_setLibraryInfoSources(nullptr, nullptr);
         ZvLibraryInfoPrivate::reload();
         ZvSettingsPrivate::clearSettingsDirectoriesForTesting();
-        restore("HOME", savedHome, hadHome);
-        restore("XDG_CONFIG_HOME", savedXdg, hadXdg);
+        home.reset();
+        xdg.reset();
         dirtest::TempDirTest::TearDown();
-    }
-    static void save(const char *name, std::string &value, bool &had)
-    {
-        const char *v = std::getenv(name);
-        had = v != nullptr;
-        value = v ? v : "";
-    }
-    static void restore(const char *name, const std::string &value, bool had)
-    {
-        if (had)
-            ::setenv(name, value.c_str(), 1);
-        else
-            ::unsetenv(name);
     }
 
     // Runs an action on a fresh store (destroyed afterwards, so its changes
@@ -83,8 +69,7 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-    std::string savedHome, savedXdg;
-    bool hadHome = false, hadXdg = false;
+    std::unique_ptr<filetest::ScopedEnv> home, xdg;
 };
 
 TEST_F(PropertyStoreTest, BuiltinValuesAndVariants)
@@ -172,13 +157,16 @@ TEST_F(PropertyStoreTest, OddSetStoresTheCompletePairs)
     EXPECT_NE(filetest::readFile(at("xdg/VelaProject/Cobble.conf")).find("A=1"), std::string::npos);
 }
 
-TEST_F(PropertyStoreTest, StoredPropertyFillsAnUnsetBuiltin)
+TEST_F(PropertyStoreTest, StoredVariantNamesFillTheGaps)
 {
+    // singular and raw rows have no such variants, so stored ones show
     bool ok = false;
-    exec(CobblePropertyStore::ActionSet, { "VELA_SYSROOT", "/sys" }, &ok);
+    exec(CobblePropertyStore::ActionSet, { "COBBLE_SPEC/get", "stored", "VELA_SYSROOT/raw", "r" }, &ok);
     CobblePropertyStore store;
-    if (ZvLibraryInfo::rawLocation(ZvLibraryInfo::SysrootPath, ZvLibraryInfo::FinalPaths).isNull())
-        EXPECT_EQ(toStd(store.value(ProString("VELA_SYSROOT")).toString()), "/sys");
+    EXPECT_EQ(toStd(store.value(ProString("COBBLE_SPEC/get")).toString()), "stored");
+    const std::string listing = exec(CobblePropertyStore::ActionQuery, {}, &ok);
+    EXPECT_NE(listing.find("\nCOBBLE_SPEC/get:stored\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\nVELA_SYSROOT/raw:r\n"), std::string::npos) << listing;
 }
 
 TEST_F(PropertyStoreTest, UnwritableStoreFails)
