@@ -10,24 +10,41 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 const int modes[] = { Option::ModeGenerateMakefile, Option::ModeGeneratePrl, Option::ModeGenerateProject,
                       Option::ModeQueryProperty,    Option::ModeSetProperty, Option::ModeUnsetProperty };
 
-bool quiet()
+// Standard error points at /dev/null while it lives.
+class QuietStderr
 {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    return true;
-}
+public:
+    QuietStderr()
+    {
+        static const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(devNull, 2);
+    }
+    ~QuietStderr()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool silenced = quiet();
+    static FILE *const silenced = std::freopen("/dev/null", "w", stdout);
     (void)silenced;
     if (size < 1 || size > 4096)
         return 0;
@@ -47,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const int before = words.size();
     CobbleCmdLineState state(ZvString::fromLatin1("/start"));
-    const int r = Option::parseCommandLine(words, state);
+    int r = 0;
+    {
+        const QuietStderr quiet;
+        r = Option::parseCommandLine(words, state);
+    }
     FUZZ_CHECK(r == 0 || r == Option::CmdLineShowUsage || r == Option::CmdLineBail
                || r == (Option::CmdLineShowUsage | Option::CmdLineError));
     FUZZ_CHECK(words.size() <= before);

@@ -329,6 +329,12 @@ TEST_F(OptionTest, FixPathString)
     ::unsetenv("FP_OUTER");
 }
 
+TEST(OptionDeathTest, TwoSeparatorFlagsStop)
+{
+    EXPECT_DEATH(Option::fixPathString(qs("a/b"), Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators),
+                 "\\(\\(flags & Option::FixPathToLocalSeparators\\) != 0\\) \\+ .* <= 1");
+}
+
 TEST_F(OptionTest, FixPathCacheKeysOnDirectoryAndEnds)
 {
     makeDir("a");
