@@ -16,15 +16,8 @@
 namespace {
 
 using filetest::qs;
+using evaltest::joined;
 using filetest::toStd;
-
-std::string joined(const ZvStringList &list)
-{
-    std::string out;
-    for (int i = 0; i < list.size(); ++i)
-        out += (i ? "|" : "") + toStd(list.at(i));
-    return out;
-}
 
 TEST(CobbleFlags, SplitsIntoWords)
 {

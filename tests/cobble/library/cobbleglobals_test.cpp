@@ -1,6 +1,7 @@
 #include "library/cobbleglobals.h"
 
 #include "dirtestutil.h"
+#include "evaltest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 namespace {
 
 using filetest::qs;
+using evaltest::joined;
 using filetest::toStd;
 
 ZvStringList words(const std::vector<std::string> &list)
@@ -18,14 +20,6 @@ ZvStringList words(const std::vector<std::string> &list)
     ZvStringList out;
     for (const std::string &w : list)
         out << qs(w);
-    return out;
-}
-
-std::string joined(const ZvStringList &list)
-{
-    std::string out;
-    for (int i = 0; i < list.size(); ++i)
-        out += (i ? "|" : "") + toStd(list.at(i));
     return out;
 }
 
