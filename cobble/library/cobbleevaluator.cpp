@@ -5,6 +5,7 @@
 #include "library/cobbleevaluator_p.h"
 
 #include "library/cobbleglobals.h"
+#include "library/cobblepropertystore.h"
 #include "library/ioutils.h"
 
 #include "text/zvregexp.h"
@@ -210,8 +211,9 @@ ProString CobbleEvaluator::propertyValue(const ProVarName &name) const
 {
     if (name == "COBBLE_MKSPECS")
         return ProString(m_specSearchPaths.join(m_globals->dirListSeparator));
-    // The property store arrives with the command-line globals.
-    return ProString();
+    if (!m_globals->propertyStore)
+        return ProString();
+    return m_globals->propertyStore->value(name);
 }
 
 int CobbleEvaluator::currentFileId() const

@@ -10,6 +10,8 @@
 #include "library/proparsecache.h"
 #include "library/prostring.h"
 
+#include "io/zviodevice.h"
+#include "text/zvbytearray.h"
 #include "text/zvstring.h"
 #include "text/zvstringlist.h"
 #include "tools/zvhash.h"
@@ -149,6 +151,19 @@ public:
     ZvString pathInCurrentDirectory(const ZvString &path) const;
     ZvString pathArgument(const ProStringList &args) const;
     ZvString expandedPathArgument(const ProStringList &args) const;
+
+    // ---- quoting, file writing and commands for the built-ins ----
+    // A value that reads back unchanged from a project file.
+    static ZvString quoteForProjectFile(const ProString &value);
+    // Writes through the file store; a cached parse of the file is dropped.
+    // context names the writer in the error ("cache " or empty).
+    bool writeOutputFile(const ZvString &context, const ZvString &path, ZvIODevice::OpenMode mode,
+                         int flags, const ZvString &text);
+    // The shell command run in the current directory: cd there && command.
+    ZvString commandInCurrentDirectory(const ZvString &command) const;
+    // The command's standard output; *exitCode is -1 after a signal and
+    // untouched when the command cannot be started.
+    ZvByteArray runCommandForOutput(const ZvString &command, int *exitCode);
 
     // ---- messages and tracing ----
     void report(int type, const ZvString &msg);

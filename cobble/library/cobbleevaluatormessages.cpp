@@ -55,11 +55,16 @@ void CobbleEvaluator::debugMessage(int level, const char *fmt, ...)
 {
     if (m_debugLevel < level)
         return;
-    std::fprintf(stderr, "DEBUG %d: ", level);
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
+    printDebugLine(level, fmt, ap);
     va_end(ap);
+}
+
+void printDebugLine(int level, const char *format, va_list ap)
+{
+    std::fprintf(stderr, "DEBUG %d: ", level);
+    std::vfprintf(stderr, format, ap);
     std::fputc('\n', stderr);
 }
 

@@ -5,6 +5,8 @@
 
 #include "text/zvstring.h"
 
+#include <cstdarg>
+
 class ProParsedFile;
 
 // Which kind of file the evaluator is about to visit.
@@ -76,5 +78,9 @@ public:
 protected:
     ~CobbleHandler() = default;
 };
+
+// The debug line of the evaluator and the driver: "DEBUG level: ", the
+// formatted text and a line break on standard error.
+void printDebugLine(int level, const char *format, va_list ap);
 
 #endif // COBBLEHANDLER_H

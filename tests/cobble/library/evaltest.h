@@ -63,6 +63,17 @@ inline std::string joined(const ProStringList &list)
     return out;
 }
 
+inline std::string joined(const ZvStringList &list)
+{
+    std::string out;
+    for (int i = 0; i < list.size(); ++i) {
+        if (i)
+            out += '|';
+        out += toStd(list.at(i));
+    }
+    return out;
+}
+
 class Evaluation
 {
 public:

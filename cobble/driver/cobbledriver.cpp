@@ -1,0 +1,213 @@
+// One cobble process: the install step, the command line, property requests,
+// and the loop that evaluates each project file with one project object.
+#include "driver/cobbledriver.h"
+
+#include "driver/cobbleinstall.h"
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "library/cobblefilestore.h"
+#include "library/cobbleglobals.h"
+#include "library/cobbleparser.h"
+#include "library/cobblepropertystore.h"
+#include "library/proparsecache.h"
+
+#include "global/zvlibraryinfo.h"
+#include "io/zvdir.h"
+#include "io/zvfileinfo.h"
+#include "text/zvlatin1string.h"
+#include "tools/zvhash.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+ZvString cachedWorkingDir;
+
+void printPath(const char *format, const ZvString &path)
+{
+    std::fprintf(stderr, format, ZvDir::toNativeSeparators(path).toLatin1().constData());
+}
+
+int runInstall(int argc, char **argv)
+{
+    if (argc == 2) {
+        std::fputs("Error: -install requires further arguments\n", stderr);
+        return 3;
+    }
+    if (std::strcmp(argv[2], "zvinstall") != 0) {
+        std::fprintf(stderr, "Error: unrecognized -install subcommand '%s'\n", argv[2]);
+        return 3;
+    }
+    if (argc == 6 && std::strcmp(argv[3], "-exe") == 0)
+        return installFile(ZvString::fromLocal8Bit(argv[4]), ZvString::fromLocal8Bit(argv[5]), true, false);
+    if (argc == 5)
+        return installFileOrDirectory(ZvString::fromLocal8Bit(argv[3]), ZvString::fromLocal8Bit(argv[4]), false);
+    std::fputs("Error: usage: [-exe] source target\n", stderr);
+    return 3;
+}
+
+// Keeps the output directory out of an Xcode project and makes the output
+// name relative to it.
+void rebaseOutput()
+{
+    const ZvString name = Option::output.fileName();
+    if (name.isEmpty() || name == ZvLatin1String("-"))
+        return;
+    const ZvFileInfo info(name);
+    ZvString dir = ZvDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (ZvFileInfo(dir).fileName().endsWith(ZvLatin1String(".xcodeproj")))
+        dir = ZvDir::cleanPath(dir + ZvString::fromLatin1("/.."));
+    Option::outputDir = dir;
+    const ZvString file = ZvDir::cleanPath(info.absoluteFilePath());
+    const int skip = dir.endsWith(ZvChar(u'/')) ? dir.length() : dir.length() + 1;
+    Option::output.setFileName(file.mid(skip));
+}
+
+CobblePropertyStore::Action propertyAction(int mode)
+{
+    switch (mode) {
+    case Option::ModeQueryProperty:
+        return CobblePropertyStore::ActionQuery;
+    case Option::ModeSetProperty:
+        return CobblePropertyStore::ActionSet;
+    case Option::ModeUnsetProperty:
+        return CobblePropertyStore::ActionUnset;
+    default:
+        return CobblePropertyStore::ActionNone;
+    }
+}
+
+// The meta generator arrives with the build-file writers; until then an
+// evaluated project has nothing to write and generation succeeds.
+bool generateFor(CobbleProject &, const ZvString &)
+{
+    return true;
+}
+
+// Evaluates the project files in turn; the last failure's status is the run's.
+int runProjects(CobbleProject &project, const ZvString &startDir)
+{
+    ZvStringList entries;
+    if (Option::mode == Option::ModeGenerateProject)
+        entries << ZvString::fromLatin1("(*hack*)");
+    else
+        entries = Option::projectFiles;
+    int status = 0;
+    for (const ZvString &entry : entries) {
+        if (Option::mode == Option::ModeGenerateMakefile || Option::mode == Option::ModeGeneratePrl) {
+            // Back to the start directory first: every entry is named
+            // relative to it, not to the directory of the entry before.
+            debugMessage(1, "Resetting dir to: %s", startDir.toLocal8Bit().constData());
+            setCurrentWorkingDir(startDir);
+            ZvString fn = Option::fixPathString(entry, Option::FixEnvVars | Option::FixPathCanonicalize
+                                                               | Option::FixPathToNormalSeparators);
+            if (!ZvFile::exists(fn)) {
+                printPath("Cannot find file: %s.\n", fn);
+                status = 2;
+                continue;
+            }
+            const int slash = fn.lastIndexOf(ZvChar(u'/'));
+            if (slash >= 0) {
+                const ZvString dir = fn.left(slash);
+                debugMessage(1, "Changing dir to: %s", dir.toLocal8Bit().constData());
+                if (!setCurrentWorkingDir(dir)) {
+                    // Reading the bare name here would evaluate another file
+                    // of the start directory and overwrite its output.
+                    printPath("Cannot find directory: %s\n", dir);
+                    status = 3;
+                    continue;
+                }
+                fn = fn.mid(slash + 1);
+            }
+            Option::setProjectDirectories(fn);
+            if (!project.read(fn, CobbleProject::LoadComplete)) {
+                printPath("Error processing project file: %s\n", entry);
+                status = 3;
+                continue;
+            }
+            if (Option::doPreprocess) {
+                project.dump();
+                continue;
+            }
+        }
+        if (!generateFor(project, entry)) {
+            if (Option::mode == Option::ModeGenerateProject)
+                std::fputs("Unable to generate project file.\n", stderr);
+            else
+                printPath("Unable to generate makefile for: %s\n", entry);
+            status = 5;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+ZvString currentWorkingDir()
+{
+    if (cachedWorkingDir.isNull())
+        cachedWorkingDir = ZvDir::currentPath();
+    return cachedWorkingDir;
+}
+
+bool setCurrentWorkingDir(const ZvString &path)
+{
+    if (!ZvDir::setCurrent(path))
+        return false;
+    cachedWorkingDir = ZvDir::currentPath();
+    return true;
+}
+
+int runCobble(int argc, char **argv)
+{
+    zvSetGlobalZvHashSeed(0);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    if (argc >= 2 && std::strcmp(argv[1], "-install") == 0)
+        return runInstall(argc, argv);
+
+    CobbleFileStore fileStore;
+    CobbleGlobals globals;
+    Option::fileStore = &fileStore;
+    Option::globals = &globals;
+    vela_setLibraryInfoSources(Option::configFileForLibraryInfo, Option::ownAbsoluteLocation);
+    struct Unpublish
+    {
+        ~Unpublish()
+        {
+            vela_setLibraryInfoSources(nullptr, nullptr);
+            Option::parser = nullptr;
+            Option::globals = nullptr;
+            Option::fileStore = nullptr;
+        }
+    } unpublish;
+
+    const int r = Option::init(argc, argv);
+    if (r != Option::CmdLineSuccess)
+        return (r >> 2) & 1;
+
+    const ZvString startDir = currentWorkingDir();
+    Option::outputDir = startDir;
+    rebaseOutput();
+
+    auto propertyStore = std::make_unique<CobblePropertyStore>();
+    const CobblePropertyStore::Action action = propertyAction(Option::mode);
+    if (action != CobblePropertyStore::ActionNone)
+        return propertyStore->exec(action, Option::properties) ? 0 : 101;
+
+    globals.propertyStore = propertyStore.get();
+    ProParseCache parseCache;
+    CobbleParser parser(&parseCache, &fileStore, &Option::evalHandler);
+    Option::parser = &parser;
+    int status = 0;
+    {
+        CobbleProject project;
+        status = runProjects(project, startDir);
+    }
+    clearRegisteredCaches();
+    globals.propertyStore = nullptr;
+    return status;
+}

@@ -1,0 +1,252 @@
+// The small services the whole program calls: path fixing with its cache,
+// debug and warning messages, the message handler, the registry of caches
+// cleared at the end of a run, the extension settings of a project, the
+// shadow-build roots, and the install-path lookup's two answers.
+#include "driver/option.h"
+
+#include "driver/cobbledriver.h"
+
+#include "library/cobbleevaluator.h"
+#include "library/cobbleglobals.h"
+
+#include "global/zvenvironment.h"
+#include "io/zvdir.h"
+#include "io/zvfileinfo.h"
+#include "text/zvlatin1string.h"
+#include "tools/zvhash.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct FixKey
+{
+    ZvString text;
+    ZvString directory;
+    unsigned char flags;
+    bool operator==(const FixKey &other) const
+    {
+        return flags == other.flags && text == other.text && directory == other.directory;
+    }
+};
+
+// The directory takes part in equality only, so hashing stays cheap.
+uint zvHash(const FixKey &key, uint seed = 0)
+{
+    return ::zvHash(key.text, seed) ^ key.flags;
+}
+
+typedef ZvHash<FixKey, ZvString> FixCache;
+FixCache *fixCache = nullptr;
+
+void deleteFixCache(void *cache)
+{
+    delete static_cast<FixCache *>(cache);
+}
+
+struct CacheClearEntry
+{
+    CacheClearFunction clear;
+    void **slot;
+};
+
+std::vector<CacheClearEntry> &cacheClearRegistry()
+{
+    static std::vector<CacheClearEntry> registry;
+    return registry;
+}
+
+// Expands "$(NAME)" from the start again after each replacement, so a value
+// may refer to further variables; a value that leads back to itself would
+// never end, so the replacements and the text's length are bounded and the
+// rest is left unexpanded.
+ZvString expandEnvironmentReferences(const ZvString &input)
+{
+    ZvString text = input;
+    for (int replacements = 0;; ++replacements) {
+        const int p = text.indexOf(ZvLatin1String("$("));
+        if (p < 0)
+            break;
+        const int e = text.indexOf(ZvChar(u')'), p + 2);
+        if (e < 0)
+            break;
+        const ZvByteArray name = text.mid(p + 2, e - p - 2).toLatin1();
+        const ZvString value = ZvString::fromLocal8Bit(zvgetenv(name.constData()).constData());
+        if (replacements >= Option::MaxEnvReplacements
+            || zvint64(text.length()) - (e - p + 1) + value.length() > Option::MaxFixedPathLength) {
+            warnMessage(Option::WarnLogic, "Environment references in %s expand without end; left unexpanded",
+                        input.toLocal8Bit().constData());
+            break;
+        }
+        text.replace(p, e - p + 1, value);
+    }
+    return text;
+}
+
+void printMessage(const char *prefix, const ZvString &text, const ZvString &fileName, int line)
+{
+    const ZvByteArray msg = text.toLocal8Bit();
+    const ZvByteArray file = fileName.toLocal8Bit();
+    if (line > 0)
+        std::fprintf(stderr, "%s%s:%d: %s\n", prefix, file.constData(), line, msg.constData());
+    else if (line < 0)
+        std::fprintf(stderr, "%s%s: %s\n", prefix, file.constData(), msg.constData());
+    else
+        std::fprintf(stderr, "%s%s\n", prefix, msg.constData());
+}
+
+} // namespace
+
+ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
+{
+    if (!fixCache) {
+        fixCache = new FixCache;
+        registerCacheClear(deleteFixCache, reinterpret_cast<void **>(&fixCache));
+    }
+    const FixKey key{ string, currentWorkingDir(), flags };
+    const auto cached = fixCache->constFind(key);
+    if (cached != fixCache->constEnd())
+        return cached.value();
+
+    ZvString text = string;
+    if (flags & FixEnvVars)
+        text = expandEnvironmentReferences(text);
+    if (flags & FixPathCanonicalize)
+        text = ZvDir::cleanPath(text);
+    ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
+    if (flags & (FixPathToLocalSeparators | FixPathToNormalSeparators)) {
+        text.replace(ZvChar(u'\\'), ZvChar(u'/'));
+    } else if (flags & FixPathToTargetSeparators) {
+        text.replace(ZvChar(u'/'), dirSeparator);
+        text.replace(ZvChar(u'\\'), dirSeparator);
+    }
+    if ((text.startsWith(ZvChar(u'"')) && text.endsWith(ZvChar(u'"')))
+        || (text.startsWith(ZvChar(u'\'')) && text.endsWith(ZvChar(u'\''))))
+        text = text.mid(1, text.length() - 2);
+    fixCache->insert(key, text);
+    return text;
+}
+
+void debugMessage(int level, const char *format, ...)
+{
+    if (Option::debugLevel < level)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    printDebugLine(level, format, ap);
+    va_end(ap);
+}
+
+void warnMessage(int kind, const char *format, ...)
+{
+    if (!(kind & Option::warnLevel))
+        return;
+    std::fputs("WARNING: ", stderr);
+    va_list ap;
+    va_start(ap, format);
+    std::vfprintf(stderr, format, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+}
+
+void EvalHandler::message(int type, const ZvString &text, const ZvString &fileName, int line)
+{
+    const char *prefix = "";
+    if ((type & CategoryMask) == CategoryWarning) {
+        // Language and deprecation warnings of both sources follow -Wparser.
+        if ((type & 0xe) == 0 && !(Option::warnLevel & Option::WarnParser))
+            return;
+        prefix = "WARNING: ";
+    }
+    printMessage(prefix, text, fileName, line);
+}
+
+void EvalHandler::fileMessage(int, const ZvString &text)
+{
+    printMessage("", text, ZvString(), 0);
+}
+
+void EvalHandler::evaluationStarting(ProParsedFile *, ProParsedFile *, EvalFileKind) {}
+
+void EvalHandler::evaluationFinished(ProParsedFile *) {}
+
+void registerCacheClear(CacheClearFunction clear, void **slot)
+{
+    cacheClearRegistry().push_back({ clear, slot });
+}
+
+void clearRegisteredCaches()
+{
+    std::vector<CacheClearEntry> entries;
+    entries.swap(cacheClearRegistry());
+    for (const CacheClearEntry &entry : entries) {
+        entry.clear(*entry.slot);
+        *entry.slot = nullptr;
+    }
+}
+
+bool Option::readExtensionSettings(CobbleEvaluator *project)
+{
+    struct ListSetting
+    {
+        const char *variable;
+        ZvStringList *member;
+    };
+    struct ValueSetting
+    {
+        const char *variable;
+        ZvString *member;
+    };
+    const ListSetting lists[] = {
+        { "COBBLE_EXT_CPP", &cppExtensions },
+        { "COBBLE_EXT_H", &hExtensions },
+        { "COBBLE_EXT_C", &cExtensions },
+    };
+    const ValueSetting values[] = {
+        { "COBBLE_EXT_OBJC", &objcExtension },
+        { "COBBLE_EXT_OBJCXX", &objcppExtension },
+        { "COBBLE_EXT_RES", &resExtension },
+        { "COBBLE_EXT_PKGCONFIG", &pkgconfigExtension },
+        { "COBBLE_EXT_LIBTOOL", &libtoolExtension },
+        { "COBBLE_EXT_PRL", &prlExtension },
+        { "COBBLE_EXT_UI", &uiExtension },
+        { "COBBLE_EXT_CPP_REFLGEN", &cppReflgenExtension },
+        { "COBBLE_EXT_LEX", &lexExtension },
+        { "COBBLE_EXT_YACC", &yaccExtension },
+        { "COBBLE_EXT_OBJ", &objExtension },
+        { "COBBLE_H_MOD_REFLGEN", &hReflgenModifier },
+        { "COBBLE_MOD_LEX", &lexModifier },
+    };
+    for (const ListSetting &setting : lists)
+        *setting.member = project->values(ProVarName(setting.variable)).toStringList();
+    for (const ValueSetting &setting : values)
+        *setting.member = project->firstValue(ProVarName(setting.variable)).toString();
+    dirSeparator = project->dirSep().toString();
+    // The build root (and with it cacheFileDepth) comes with specification
+    // discovery; until then the depth keeps its value.
+    return true;
+}
+
+void Option::setProjectDirectories(const ZvString &projectFile)
+{
+    const ZvString src = ZvFileInfo(ZvFileInfo(projectFile).absolutePath()).canonicalFilePath();
+    globals->setDirectories(src, outputDir);
+}
+
+ZvString Option::configFileForLibraryInfo()
+{
+    if (!globals)
+        return ZvString();
+    if (!globals->configFile.isEmpty())
+        return globals->configFile;
+    if (!globals->ownLocation.isEmpty())
+        return ZvFileInfo(globals->ownLocation).absoluteDir().filePath(ZvString::fromLatin1("vela.conf"));
+    return ZvString();
+}
+
+ZvString Option::ownAbsoluteLocation()
+{
+    return globals ? globals->ownLocation : ZvString();
+}

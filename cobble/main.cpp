@@ -1,0 +1,6 @@
+#include "driver/cobbledriver.h"
+
+int main(int argc, char **argv)
+{
+    return runCobble(argc, argv);
+}

@@ -1,0 +1,464 @@
+#include "driver/cobbledriver.h"
+#include "driver/option.h"
+
+#include "library/cobbleglobals.h"
+
+#include "dirtestutil.h"
+#include "evaltest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using filetest::qs;
+using evaltest::joined;
+using filetest::toStd;
+
+TEST(CobbleFlags, SplitsIntoWords)
+{
+    struct Case
+    {
+        const char *value;
+        const char *words;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "a b", "a|b" },
+        { "a'b c'd", "ab cd" },
+        { "''", "" },
+        { "a  b ", "a|b" },
+        { "\"x 'y'\" z", "x 'y'|z" },
+        { "a\tb", "a\tb" },
+        { "-o 'my file' -d", "-o|my file|-d" },
+        { "'unclosed rest", "unclosed rest" },
+        { "a''b", "ab" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(joined(splitCobbleFlags(ZvByteArray(c.value))), c.words) << c.value;
+}
+
+TEST(Option, DefaultModeForProgram)
+{
+    struct Case
+    {
+        const char *name;
+        int mode;
+    };
+    const Case cases[] = {
+        { "cobble", Option::ModeGenerateMakefile },
+        { "zezizorir", Option::ModeGenerateProject },
+        { "/usr/bin/zezizorir", Option::ModeGenerateProject },
+        { "/opt/vela-config", Option::ModeQueryProperty },
+        { "vela-config/cobble", Option::ModeGenerateMakefile },
+        { "Zezizorir", Option::ModeGenerateMakefile },
+        { "", Option::ModeGenerateMakefile },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Option::defaultModeForProgram(qs(c.name)), c.mode) << c.name;
+}
+
+// Option::init over a fresh set of globals in a scratch directory; the
+// output of each init is captured.
+class OptionTest : public dirtest::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        dirtest::TempDirTest::SetUp();
+        Option::resetForTesting();
+        Option::globals = &globals;
+        setCurrentWorkingDir(qs(root));
+        ::unsetenv("COBBLEFLAGS");
+    }
+    void TearDown() override
+    {
+        ::unsetenv("COBBLEFLAGS");
+        clearRegisteredCaches();
+        Option::globals = nullptr;
+        Option::resetForTesting();
+        setCurrentWorkingDir(qs(oldCwd));
+        dirtest::TempDirTest::TearDown();
+    }
+
+    int init(std::vector<std::string> args)
+    {
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int r = Option::init(int(args.size()), argv.data());
+        std::fflush(nullptr);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        return r;
+    }
+
+    CobbleGlobals globals;
+    std::string out, err;
+};
+
+TEST_F(OptionTest, ModesByNameAndFirstWord)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int mode;
+    };
+    const Case cases[] = {
+        { { "zezizorir" }, Option::ModeGenerateProject },
+        { { "/usr/bin/vela-config" }, Option::ModeQueryProperty },
+        { { "cobble", "-project" }, Option::ModeGenerateProject },
+        { { "cobble", "-prl", "x.pro" }, Option::ModeGeneratePrl },
+        { { "cobble", "-set", "a", "b" }, Option::ModeSetProperty },
+        { { "cobble", "-unset", "a" }, Option::ModeUnsetProperty },
+        { { "zezizorir", "-makefile", "x.pro" }, Option::ModeGenerateMakefile },
+        // only the first word selects; -project is then an ignored option
+        { { "cobble", "-query", "-project" }, Option::ModeQueryProperty },
+    };
+    for (const Case &c : cases) {
+        Option::resetForTesting();
+        EXPECT_EQ(init(c.args), Option::CmdLineSuccess) << c.args.back() << err;
+        EXPECT_EQ(Option::mode, c.mode) << c.args.back();
+    }
+    EXPECT_EQ(toStd(Option::proExtension), ".pro");
+    EXPECT_EQ(Option::fieldSeparator, ' ');
+}
+
+TEST_F(OptionTest, OptionsOfOption)
+{
+    EXPECT_EQ(init({ "cobble", "-d", "-d", "-Wnone", "-Wlogic", "-r", "-nodepend", "-E", "-o", "out/Makefile",
+                     "A=1", "x.pro", "y.pro" }),
+              Option::CmdLineSuccess)
+            << err;
+    EXPECT_EQ(Option::debugLevel, 2);
+    EXPECT_EQ(globals.debugLevel, 2);
+    EXPECT_EQ(Option::warnLevel, int(Option::WarnLogic));
+    EXPECT_TRUE(Option::recursive);
+    EXPECT_FALSE(Option::doDeps);
+    EXPECT_TRUE(Option::doPreprocess);
+    EXPECT_EQ(toStd(Option::output.fileName()), "out/Makefile");
+    EXPECT_EQ(joined(Option::projectFiles), "x.pro|y.pro");
+    // kept options and assignments are the arguments; -r and -o are gone
+    EXPECT_EQ(joined(globals.arguments), "-d|-d|-Wnone|-Wlogic|-nodepend|-E|A=1");
+    EXPECT_EQ(toStd(globals.extraCommands[PhaseBefore]), "A=1");
+}
+
+TEST_F(OptionTest, ErrorsAndBails)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int result;
+        const char *err;
+        bool usage;
+    };
+    const Case cases[] = {
+        { { "cobble", "-bogus", "x.pro" }, 5, "***Unknown option -bogus\n", true },
+        { { "cobble", "x.pro", "-o" }, 5, "***Option -o requires a parameter\n", true },
+        { { "cobble", "-spec" }, 5, "***Option -spec requires a parameter\n", true },
+        { { "cobble", "-X=1" }, 5, "***Unknown option -X=1\n", true },
+        { { "cobble", "-install" }, 5, "***Unknown option -install\n", true },
+        { { "cobble", "-nopwd", "x.pro" }, 5, "***Unknown option -nopwd\n", true },
+        { { "zezizorir", "-nodepend" }, 5, "***Unknown option -nodepend\n", true },
+        { { "cobble", "-h" }, 1, "", true },
+        { { "cobble", "-v" }, 2, "", false },
+        { { "cobble" }, 4, "", true }, // no project file here
+        { { "cobble", "-query", "-bogus", "NAME" }, 0, "", false },
+    };
+    for (const Case &c : cases) {
+        Option::resetForTesting();
+        EXPECT_EQ(init(c.args), c.result) << c.args[1];
+        EXPECT_EQ(err, c.err) << c.args[1];
+        EXPECT_EQ(out.rfind("Usage: cobble [mode]", 0) == 0 || out.rfind("Usage: zezizorir", 0) == 0, c.usage)
+                << c.args[1] << out;
+    }
+    Option::resetForTesting();
+    init({ "cobble", "-v" });
+    EXPECT_EQ(out.rfind("Cobble version 3.1\nUsing Vela version 5.15.8 in ", 0), 0u) << out;
+}
+
+TEST_F(OptionTest, CobbleFlagsComeFirst)
+{
+    ::setenv("COBBLEFLAGS", "-o 'my file' -d -late L=1 env.pro", 1);
+    EXPECT_EQ(init({ "cobble", "A=1", "cmd.pro" }), Option::CmdLineSuccess) << err;
+    EXPECT_EQ(toStd(Option::output.fileName()), "my file");
+    EXPECT_EQ(Option::debugLevel, 1);
+    EXPECT_EQ(joined(Option::projectFiles), "env.pro|cmd.pro");
+    // the phase chosen in COBBLEFLAGS does not carry over
+    EXPECT_EQ(toStd(globals.extraCommands[PhaseLate]), "L=1");
+    EXPECT_EQ(toStd(globals.extraCommands[PhaseBefore]), "A=1");
+    EXPECT_EQ(joined(globals.arguments), "A=1");
+}
+
+TEST_F(OptionTest, CobbleFlagsErrorsAreNotFatal)
+{
+    struct Case
+    {
+        const char *flags;
+        const char *err;
+        bool version;
+    };
+    const Case cases[] = {
+        { "-bogus -d", "***Unknown option -bogus\n", false },
+        { "-d -cache", "***Option -cache requires a parameter\n", false },
+        { "-h -d", "", false },
+        { "-v", "", true },
+    };
+    for (const Case &c : cases) {
+        Option::resetForTesting();
+        ::setenv("COBBLEFLAGS", c.flags, 1);
+        EXPECT_EQ(init({ "cobble", "x.pro" }), Option::CmdLineSuccess) << c.flags;
+        EXPECT_EQ(err, c.err) << c.flags;
+        EXPECT_EQ(out.rfind("Cobble version 3.1\n", 0) == 0, c.version) << c.flags << out;
+        EXPECT_EQ(out.find("Usage:"), std::string::npos) << c.flags;
+        EXPECT_EQ(joined(Option::projectFiles), "x.pro");
+    }
+    // the flags are parsed under the mode of the program name
+    Option::resetForTesting();
+    ::setenv("COBBLEFLAGS", "NAME", 1);
+    EXPECT_EQ(init({ "cobble", "-query" }), Option::CmdLineSuccess);
+    EXPECT_EQ(joined(Option::properties), "");
+    EXPECT_EQ(joined(Option::projectFiles), "NAME");
+}
+
+TEST_F(OptionTest, ExtraArguments)
+{
+    EXPECT_EQ(init({ "cobble", "x.pro", "--", "a b", "-d" }), Option::CmdLineSuccess);
+    EXPECT_EQ(joined(globals.extraArguments), "a b|-d");
+    EXPECT_EQ(joined(globals.arguments), "");
+    EXPECT_EQ(Option::debugLevel, 0);
+    EXPECT_EQ(toStd(globals.extraCommands[PhaseBefore]), "COBBLE_EXTRA_ARGS = \"a b\" -d");
+}
+
+TEST_F(OptionTest, ProjectFileSearch)
+{
+    makeDir("app");
+    makeFile("app/other.pro");
+    EXPECT_EQ(toStd(Option::findProjectFile(qat("app"))), at("app/other.pro"));
+    makeFile("app/app.pro");
+    EXPECT_EQ(toStd(Option::findProjectFile(qat("app"))), at("app/app.pro"));
+    makeDir("two");
+    makeFile("two/a.pro");
+    makeFile("two/b.pro");
+    EXPECT_TRUE(Option::findProjectFile(qat("two")).isNull());
+    makeDir("none");
+    EXPECT_TRUE(Option::findProjectFile(qat("none")).isNull());
+
+    // directory arguments are replaced by their project file, or kept
+    EXPECT_EQ(init({ "cobble", "app", "none" }), Option::CmdLineSuccess);
+    EXPECT_EQ(joined(Option::projectFiles), "app/app.pro|none");
+
+    Option::resetForTesting();
+    setCurrentWorkingDir(qat("two"));
+    EXPECT_EQ(init({ "cobble" }), Option::CmdLineError);
+    Option::resetForTesting();
+    setCurrentWorkingDir(qat("app"));
+    EXPECT_EQ(init({ "cobble" }), Option::CmdLineSuccess);
+    EXPECT_EQ(joined(Option::projectFiles), at("app/app.pro"));
+}
+
+TEST_F(OptionTest, OwnLocation)
+{
+    makeDir("bin");
+    makeFile("bin/tool", "", 0755);
+    init({ at("bin/../bin/tool"), "x.pro" });
+    EXPECT_EQ(toStd(globals.ownLocation), at("bin/tool"));
+    Option::resetForTesting();
+    init({ "bin/tool", "x.pro" });
+    EXPECT_EQ(toStd(globals.ownLocation), at("bin/tool"));
+    {
+        const filetest::ScopedEnv path("PATH", ("::/nonexistent:" + at("bin")).c_str());
+        Option::resetForTesting();
+        init({ "tool", "x.pro" });
+        EXPECT_EQ(toStd(globals.ownLocation), at("bin/tool"));
+    }
+
+    EXPECT_EQ(toStd(Option::ownAbsoluteLocation()), at("bin/tool"));
+    EXPECT_EQ(toStd(Option::configFileForLibraryInfo()), at("bin/vela.conf"));
+    globals.configFile = qs("/given/vela.conf");
+    EXPECT_EQ(toStd(Option::configFileForLibraryInfo()), "/given/vela.conf");
+}
+
+TEST_F(OptionTest, FixPathString)
+{
+    ::setenv("FP_HOME", "/h", 1);
+    ::unsetenv("FP_UNSET");
+    ::setenv("FP_OUTER", "$(FP_HOME)/in", 1);
+    Option::dirSeparator = qs("\\");
+    struct Case
+    {
+        const char *text;
+        unsigned char flags;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "$(FP_HOME)/x", Option::FixEnvVars, "/h/x" },
+        { "a$(FP_UNSET)b", Option::FixEnvVars, "ab" },
+        { "a$(b", Option::FixEnvVars, "a$(b" },
+        { "$(FP_OUTER)/x", Option::FixEnvVars, "/h/in/x" }, // inserted references expand too
+        { "$(FP_HOME)/x", 0, "$(FP_HOME)/x" },
+        { "a//b/../c", Option::FixPathCanonicalize, "a/c" },
+        { "\"/p q\"", 0, "/p q" },
+        { "'x'", 0, "x" },
+        { "\"", 0, "" },
+        { "\"x", 0, "\"x" },
+        { "a/b\\c", Option::FixPathToTargetSeparators, "a\\b\\c" },
+        { "a\\b", Option::FixPathToNormalSeparators, "a/b" },
+        { "a\\b", Option::FixPathToLocalSeparators, "a/b" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toStd(Option::fixPathString(qs(c.text), c.flags)), c.expected) << c.text;
+    clearRegisteredCaches();
+    Option::dirSeparator = qs("/");
+    EXPECT_EQ(toStd(Option::fixPathString(qs("a/b\\c"), Option::FixPathToTargetSeparators)), "a/b/c");
+    ::unsetenv("FP_HOME");
+    ::unsetenv("FP_OUTER");
+}
+
+TEST(OptionDeathTest, TwoSeparatorFlagsStop)
+{
+    EXPECT_DEATH(Option::fixPathString(qs("a/b"), Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators),
+                 "\\(\\(flags & Option::FixPathToLocalSeparators\\) != 0\\) \\+ .* <= 1");
+}
+
+TEST_F(OptionTest, FixPathCacheKeysOnDirectoryAndEnds)
+{
+    makeDir("a");
+    makeDir("b");
+    ::setenv("FP_VALUE", "one", 1);
+    setCurrentWorkingDir(qat("a"));
+    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "one");
+    ::setenv("FP_VALUE", "two", 1);
+    // the same text, flags and directory: the cached result
+    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "one");
+    setCurrentWorkingDir(qat("b"));
+    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "two");
+    clearRegisteredCaches();
+    setCurrentWorkingDir(qat("a"));
+    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "two");
+    ::unsetenv("FP_VALUE");
+}
+
+TEST_F(OptionTest, SelfReferenceEndsWithOneWarning)
+{
+    struct Case
+    {
+        const char *name, *value;
+    };
+    const Case cases[] = {
+        { "FP_SELF", "x$(FP_SELF)" },     // grows
+        { "FP_LOOP", "$(FP_LOOP)" },      // stays the same
+        { "FP_DOUBLE", "$(FP_DOUBLE)$(FP_DOUBLE)" }, // doubles
+    };
+    for (const Case &c : cases) {
+        ::setenv(c.name, c.value, 1);
+        testing::internal::CaptureStderr();
+        const ZvString result = Option::fixPathString(qs(std::string("$(") + c.name + ")"), Option::FixEnvVars);
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_LE(result.length(), int(Option::MaxFixedPathLength)) << c.name;
+        EXPECT_TRUE(result.contains(qs(std::string("$(") + c.name + ")"))) << c.name;
+        EXPECT_EQ(warning.rfind("WARNING: ", 0), 0u) << c.name;
+        EXPECT_EQ(warning.find('\n'), warning.size() - 1) << warning;
+        ::unsetenv(c.name);
+    }
+}
+
+TEST_F(OptionTest, Messages)
+{
+    struct Case
+    {
+        int warnLevel;
+        int type;
+        int line;
+        const char *printed;
+    };
+    const int defaults = Option::WarnLogic | Option::WarnDeprecated;
+    const Case cases[] = {
+        { defaults, CobbleParserHandler::ParserWarning, 3, "" },
+        { Option::WarnParser, CobbleParserHandler::ParserWarning, 3, "WARNING: f.pro:3: text\n" },
+        { Option::WarnAll, CobbleParserHandler::ParserDeprecation, 3, "WARNING: f.pro:3: text\n" },
+        { Option::WarnDeprecated, CobbleHandler::EvalWarnDeprecated, 3, "" },
+        { Option::WarnParser, CobbleHandler::EvalWarnDeprecated, 2, "WARNING: f.pro:2: text\n" },
+        { defaults, CobbleHandler::EvalWarnLanguage, 1, "" },
+        { defaults, CobbleHandler::EvalError, 0, "text\n" },
+        { defaults, CobbleHandler::EvalError, -1, "f.pro: text\n" },
+        { 0, CobbleParserHandler::ParserSyntaxError, 7, "f.pro:7: text\n" },
+        { 0, CobbleParserHandler::CategoryInfo, 0, "text\n" },
+    };
+    for (const Case &c : cases) {
+        Option::warnLevel = c.warnLevel;
+        testing::internal::CaptureStderr();
+        Option::evalHandler.message(c.type, qs("text"), qs("f.pro"), c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed) << c.type << " " << c.line;
+    }
+    testing::internal::CaptureStderr();
+    Option::evalHandler.fileMessage(CobbleHandler::EvalError, qs("Project ERROR: x"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Project ERROR: x\n");
+
+    Option::warnLevel = defaults;
+    Option::debugLevel = 1;
+    testing::internal::CaptureStderr();
+    warnMessage(Option::WarnLogic, "w %d", 1);
+    warnMessage(Option::WarnParser, "hidden");
+    debugMessage(1, "d %s", "x");
+    debugMessage(2, "hidden");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: w 1\nDEBUG 1: d x\n");
+    Option::warnLevel = Option::WarnNone;
+    testing::internal::CaptureStderr();
+    warnMessage(Option::WarnLogic, "silenced");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+int clearedCount = 0;
+void countClear(void *p)
+{
+    clearedCount += *static_cast<int *>(p);
+}
+
+TEST(CacheRegistry, ClearsInOrderAndNullsTheSlots)
+{
+    clearRegisteredCaches();
+    int one = 1, ten = 10;
+    void *a = &one;
+    void *b = &ten;
+    registerCacheClear(countClear, &a);
+    registerCacheClear(countClear, &b);
+    clearRegisteredCaches();
+    EXPECT_EQ(clearedCount, 11);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    clearRegisteredCaches(); // an empty registry
+    EXPECT_EQ(clearedCount, 11);
+}
+
+TEST_F(OptionTest, ExtensionSettingsAndProjectDirectories)
+{
+    evaltest::Evaluation e;
+    e.run("COBBLE_EXT_CPP = .cpp .cc\nCOBBLE_EXT_OBJ = .o .obj\nCOBBLE_MOD_LEX = _lex\n");
+    EXPECT_TRUE(Option::readExtensionSettings(e.eval.get()));
+    EXPECT_EQ(joined(Option::cppExtensions), ".cpp|.cc");
+    EXPECT_EQ(toStd(Option::objExtension), ".o");
+    EXPECT_EQ(toStd(Option::lexModifier), "_lex");
+    EXPECT_TRUE(Option::hExtensions.isEmpty());
+    EXPECT_TRUE(Option::yaccExtension.isEmpty());
+    EXPECT_EQ(Option::cacheFileDepth, -1);
+
+    makeDir("src");
+    makeDir("src/sub");
+    makeDir("build");
+    makeDir("build/sub");
+    makeLink("src/sub", "linked");
+    Option::outputDir = qat("build/sub");
+    Option::setProjectDirectories(qs("linked/p.pro"));
+    EXPECT_EQ(toStd(globals.sourceRoot), root + "/src");
+    EXPECT_EQ(toStd(globals.buildRoot), root + "/build");
+}
+
+} // namespace
