@@ -1,0 +1,3 @@
+#include "xmltrace.h"
+#include <gtest/gtest.h>
+TEST(ZvXmlStreamReaderTest, Placeholder) {}
