@@ -112,6 +112,7 @@ void ZvXmlStreamReaderPrivate::resetParser()
     // The storage starts with the one predefined binding: xml.
     storage = ZvString::fromLatin1("xml") + ZvString::fromLatin1(XmlNamespace);
     storageInitialLength = storage.size();
+    storageUsed = storageInitialLength;
     bindings.clear();
     bindings.push_back(ZvXmlNamespaceBinding{ { 0, 3 }, { 3, storageInitialLength - 3 } });
     name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
