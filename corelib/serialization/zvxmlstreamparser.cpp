@@ -327,17 +327,35 @@ bool ZvXmlStreamReaderPrivate::scanKeyword(ZvLatin1String keyword, int terminal,
     if (needsSpace) {
         const zvint64 savedLine = lineNumber;
         const zvint64 savedLineStart = lineStart;
-        if (scanWhitespace() == 0 || inputExhausted) {
-            for (int j = textBuffer.size() - 1; j >= start; --j)
-                pushBack(textBuffer.at(j).unicode());
-            textBuffer.truncate(start);
-            lineNumber = savedLine;
-            lineStart = savedLineStart;
+        std::vector<zvint64> lineStarts;
+        lineStartLog = &lineStarts;
+        const int taken = scanWhitespace();
+        lineStartLog = nullptr;
+        if (taken == 0 || inputExhausted) {
+            giveBackText(start, savedLine, savedLineStart, lineStarts);
             return false;
         }
     }
     pushBack(terminalItem(terminal));
     return true;
+}
+
+void ZvXmlStreamReaderPrivate::giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart,
+                                            const std::vector<zvint64> &lineStarts)
+{
+    size_t lineFeeds = lineStarts.size();
+    for (int j = textBuffer.size() - 1; j >= start; --j) {
+        const ushort c = textBuffer.at(j).unicode();
+        if (c == '\n' && lineFeeds > 0) {
+            lineStartStack.push_back(lineStarts[--lineFeeds]);
+            pushBack(uint(CountedLineFeed));
+        } else {
+            pushBack(c);
+        }
+    }
+    textBuffer.truncate(start);
+    lineNumber = savedLine;
+    lineStart = savedLineStart;
 }
 
 int ZvXmlStreamReaderPrivate::scanWhitespace()
@@ -503,12 +521,11 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLa
     const zvint64 savedLineStart = lineStart;
     const int markerSize = marker.size();
     const char *m = marker.latin1();
+    std::vector<zvint64> lineStarts;
+    lineStartLog = &lineStarts;
     auto giveBack = [&]() {
-        for (int j = textBuffer.size() - 1; j >= start; --j)
-            pushBack(textBuffer.at(j).unicode());
-        textBuffer.truncate(start);
-        lineNumber = savedLine;
-        lineStart = savedLineStart;
+        lineStartLog = nullptr;
+        giveBackText(start, savedLine, savedLineStart, lineStarts);
         return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
     };
     for (;;) {
@@ -530,6 +547,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLa
         } else if (c == '\n') {
             countLine();
         } else if ((c < 0x20 && c != '\t') || c == 0xfffe || c == 0xffff) {
+            lineStartLog = nullptr;
             raiseWellFormedError(ZvString::fromLatin1("Invalid XML character."));
             return Failed;
         }
@@ -540,8 +558,10 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLa
             bool matched = true;
             for (int i = 0; i < markerSize - 1 && matched; ++i)
                 matched = tail[i] == ZvChar(uchar(m[i]));
-            if (matched)
+            if (matched) {
+                lineStartLog = nullptr;
                 return Done;
+            }
         }
     }
 }

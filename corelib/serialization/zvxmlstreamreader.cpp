@@ -100,6 +100,9 @@ void ZvXmlStreamReaderPrivate::resetParser()
     symbolStack.push_back(ZvXmlSymbol());
     pushback.clear();
     pushback.reserve(32);
+    lineStartStack.clear();
+    lineStartLog = nullptr;
+    pendingLineStart = -1;
     textBuffer.clear();
     textBuffer.reserve(257);
     attributes.clear();

@@ -72,8 +72,14 @@ public:
     int readCharacter()
     {
         if (!pushback.empty()) {
-            const int item = int(pushback.back());
+            int item = int(pushback.back());
             pushback.pop_back();
+            if (item == CountedLineFeed) {
+                // Taken before and given back: its line keeps the start it had.
+                pendingLineStart = lineStartStack.back();
+                lineStartStack.pop_back();
+                item = '\n';
+            }
             return item;
         }
         if (readPosition < readBuffer.size())
@@ -91,7 +97,18 @@ public:
     bool parse();
     Outcome reduce(int rule);
     void reportSyntaxError();
-    void countLine() { ++lineNumber; lineStart = characterOffset(); }
+    void countLine()
+    {
+        ++lineNumber;
+        lineStart = pendingLineStart >= 0 ? pendingLineStart : characterOffset();
+        pendingLineStart = -1;
+        if (lineStartLog)
+            lineStartLog->push_back(lineStart);
+    }
+    // Gives back the text buffer from start on, restoring the line counter;
+    // the line feeds keep their line starts (lineStarts, in order) for the
+    // next time they are taken.
+    void giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart, const std::vector<zvint64> &lineStarts);
     void appendText(ushort c) { textBuffer.append(ZvChar(c)); }
     bool scanKeyword(ZvLatin1String keyword, int terminal, bool needsSpace);
     int scanWhitespace();
@@ -156,6 +173,10 @@ public:
     bool resuming = false;
 
     // counters
+    static constexpr int CountedLineFeed = 0x40000000 | '\n';
+    std::vector<zvint64> lineStartStack;   // of the CountedLineFeed items, last given back on top
+    std::vector<zvint64> *lineStartLog = nullptr;
+    zvint64 pendingLineStart = -1;
     zvint64 lineNumber = 0;
     zvint64 lineStart = 0;
     zvint64 readBufferOffset = 0;

@@ -203,6 +203,13 @@ std::vector<TraceCase> errorCases()
         { "text before the root", "x<a/>", std::string(Start) + "Invalid 3 1:1 Start tag expected.\n" },
         { "only a declaration", "<?xml version='1.0'?>",
           "DocumentStart version=1.0\nInvalid 4 1:21 Premature end of document.\n" },
+        // Columns after markers that were given back on a premature end and read again.
+        { "columns after a PI over lines", "<a><?p x\ny\r\nz?></b>",
+          std::string(Start) + "ElementStart a\nPI p 'x\\ny\\nz'\nInvalid 3 3:7 Opening and ending tag mismatch.\n" },
+        { "columns after a comment over lines", "<a><!--\n\n--></b>",
+          std::string(Start) + "ElementStart a\nComment '\\n\\n'\nInvalid 3 3:7 Opening and ending tag mismatch.\n" },
+        { "columns after a declaration keyword and lines", "<!DOCTYPE\n\na><a></b>",
+          std::string(Start) + "Dtd '<!DOCTYPE\\n\\na>'\nElementStart a\nInvalid 3 3:9 Opening and ending tag mismatch.\n" },
         { "bad UTF-8", "<a>\xff</a>", std::string(Start) + "Invalid 3 1:2 Encountered incorrectly encoded content.\n" },
     };
 }
