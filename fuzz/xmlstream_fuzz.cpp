@@ -115,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ChunkDevice paused(bytes, seed, true);
     paused.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
     const std::string resumed = traceOf(&paused, long(bytes.size()) * 4 + 16);
-    const bool agrees = sameUpToEncodingError(whole, resumed)
-        || (lastLine(resumed) == "DocumentEnd\n" && isPrefix(withoutLastLine(resumed), whole))
-        || (lastLine(resumed).find("incorrectly encoded") != std::string::npos
-            && isPrefix(withoutLastLine(resumed), whole));
+    const bool wholeBadlyEncoded = lastLine(whole).find("incorrectly encoded") != std::string::npos;
+    const bool agrees = resumed == whole
+        || (wholeBadlyEncoded && isPrefix(withoutLastLine(whole), resumed))
+        || (lastLine(resumed) == "DocumentEnd\n" && isPrefix(withoutLastLine(resumed), whole));
     if (!agrees) {
         std::fprintf(stderr, "whole:\n%s\nwith pauses:\n%s\n", whole.c_str(), resumed.c_str());
         FUZZ_CHECK(false);
