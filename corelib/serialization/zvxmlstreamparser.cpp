@@ -173,10 +173,9 @@ bool ZvXmlStreamReaderPrivate::parse()
     }
 
     for (;;) {
-        const int state = stateStack.back();
+        const int state = stateStack[size_t(stackTop)];
         if (state == AcceptState) {
-            stateStack.resize(1);
-            symbolStack.resize(1);
+            stackTop = 0;
             lookahead = -1;
             return type != ZvXmlStreamReader::TokenInvalid;
         }
@@ -228,13 +227,15 @@ bool ZvXmlStreamReaderPrivate::parse()
             action = actionTable[state * TerminalCount + lookahead];
         }
         if (action > 0) {
-            stateStack.push_back(action - 1);
-            ZvXmlSymbol symbol;
+            growStacks();
+            ++stackTop;
+            stateStack[size_t(stackTop)] = action - 1;
+            ZvXmlSymbol &symbol = symbolStack[size_t(stackTop)];
             symbol.position = textBuffer.size();
             symbol.length = lookaheadCharacter ? 1 : 0;
+            symbol.prefix = 0;
             symbol.character = lookaheadCharacter;
             symbol.terminal = short(lookahead);
-            symbolStack.push_back(symbol);
             if (lookaheadCharacter)
                 appendText(lookaheadCharacter);
             lookahead = -1;
@@ -254,21 +255,20 @@ bool ZvXmlStreamReaderPrivate::parse()
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)
 {
     const int count = ruleLength[rule];
-    const size_t base = symbolStack.size() - size_t(count);
+    const int base = stackTop + 1 - count;
     const Outcome outcome = documentAction(rule, symbolStack.data() + base);
     if (outcome != Done)
         return outcome;
-    if (stateStack.size() == 1 && (rule == 1 || rule == 0))
+    if (stackTop == 0 && (rule == 1 || rule == 0))
         return Done; // rule 1 failed and reset the stacks
-    ZvXmlSymbol result;
-    if (count)
-        result = symbolStack[base];
-    else
+    if (count == 0) {
+        growStacks();
+        ZvXmlSymbol &result = symbolStack[size_t(base)];
+        result = ZvXmlSymbol();
         result.position = textBuffer.size();
-    symbolStack.resize(base);
-    symbolStack.push_back(result);
-    stateStack.resize(stateStack.size() - size_t(count));
-    stateStack.push_back(gotoTable[stateStack.back() * NonterminalCount + ruleLhs[rule]]);
+    }
+    stackTop = base;
+    stateStack[size_t(base)] = gotoTable[stateStack[size_t(base - 1)] * NonterminalCount + ruleLhs[rule]];
     return Done;
 }
 
@@ -280,7 +280,7 @@ void ZvXmlStreamReaderPrivate::reportSyntaxError()
     }
     const char *got = terminalTexts[lookahead] ? terminalTexts[lookahead] : "";
     if (lookahead != NonCharacter) {
-        const int state = stateStack.back();
+        const int state = stateStack[size_t(stackTop)];
         const char *expected[3];
         int found = 0;
         for (int t = 0; t < TerminalCount && found <= 3; ++t) {
@@ -463,9 +463,44 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
     }
 }
 
+// Takes the run of plain text at the read position in one append: characters
+// that need no decision beyond the white-space flag and line counting.
+void ZvXmlStreamReaderPrivate::takePlainRun(ZvXmlSymbol &symbol)
+{
+    const ZvChar *units = readBuffer.constData();
+    const int start = readPosition;
+    const int end = readBuffer.size();
+    int i = start;
+    bool allSpace = whitespace;
+    while (i < end) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x20) {
+            if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe)
+                break;
+            if (c != ' ')
+                allSpace = false;
+        } else if (c == '\n') {
+            ++lineNumber;
+            lineStart = readBufferOffset + i + 1;
+        } else if (c != '\t') {
+            break;
+        }
+        ++i;
+    }
+    if (i == start)
+        return;
+    textBuffer.append(units + start, i - start);
+    symbol.length += i - start;
+    readPosition = i;
+    whitespace = allSpace;
+    closingBrackets = 0;
+}
+
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(ZvXmlSymbol &symbol)
 {
     for (;;) {
+        if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
+            takePlainRun(symbol);
         int c = readCharacter();
         if (c < 0)
             return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;

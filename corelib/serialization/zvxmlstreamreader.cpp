@@ -92,12 +92,9 @@ void ZvXmlStreamReaderPrivate::resetParser()
     spaceBeforeNdata = false;
     closingBrackets = 0;
 
-    stateStack.clear();
-    stateStack.reserve(128);
-    stateStack.push_back(0);
-    symbolStack.clear();
-    symbolStack.reserve(128);
-    symbolStack.push_back(ZvXmlSymbol());
+    stateStack.assign(128, 0);
+    symbolStack.assign(128, ZvXmlSymbol());
+    stackTop = 0;
     pushback.clear();
     pushback.reserve(32);
     lineStartStack.clear();

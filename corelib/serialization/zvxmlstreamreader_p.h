@@ -115,6 +115,7 @@ public:
     Outcome scanName(ZvXmlSymbol &symbol, bool trackPrefix);
     Outcome scanLiteralText(ZvXmlSymbol &symbol);
     Outcome scanCharacterData(ZvXmlSymbol &symbol);
+    void takePlainRun(ZvXmlSymbol &symbol);
     Outcome scanUntilMarker(ZvLatin1String marker);
     Outcome scanNameToken(ZvXmlSymbol &symbol);
     // Tries the keywords in order; Interrupted when the input ran out first.
@@ -129,8 +130,8 @@ public:
     void openTag(const ZvXmlSymbol &name);
     void closeTag();
     ZvXmlRange prefixNamespace(ZvStringRef prefix, bool *ok);
-    bool characterReference(const ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);
-    Outcome entityReference(const ZvXmlSymbol &ampersand, const ZvXmlSymbol &name, bool inAttribute);
+    bool characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);
+    Outcome entityReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &name, bool inAttribute);
     ZvXmlRange store(ZvStringRef text);
     ZvStringRef textRef(int position, int length) const noexcept { return ZvStringRef(&textBuffer, position, length); }
     ZvStringRef symbolText(const ZvXmlSymbol &s) const noexcept
@@ -165,8 +166,17 @@ public:
     int storageInitialLength = 0;
 
     // parser
+    // Both stacks are used up to stackTop; they double when full.
     std::vector<int> stateStack;
     std::vector<ZvXmlSymbol> symbolStack;
+    int stackTop = 0;
+    void growStacks()
+    {
+        if (size_t(stackTop) + 1 >= stateStack.size()) {
+            stateStack.resize(stateStack.size() * 2);
+            symbolStack.resize(symbolStack.size() * 2);
+        }
+    }
     int lookahead = -1;
     ushort lookaheadCharacter = 0;
     int resumeRule = 0;

@@ -95,12 +95,16 @@ namespace ZvXmlChars {
 bool isLetter(ushort c) noexcept
 {
     using namespace ZvXmlCharClasses;
+    if (c < 0x80)
+        return isLatinLetter(c);
     return inRanges(baseCharRanges, baseCharCount, c) || inRanges(ideographicRanges, ideographicCount, c);
 }
 
 bool isNameCharacter(ushort c) noexcept
 {
     using namespace ZvXmlCharClasses;
+    if (c < 0x80)
+        return isLatinLetter(c) || isAsciiDigit(c) || c == '.' || c == '-' || c == '_' || c == ':';
     return isLetter(c) || inRanges(digitRanges, digitCount, c) || c == '.' || c == '-' || c == '_' || c == ':'
         || inRanges(combiningCharRanges, combiningCharCount, c) || inRanges(extenderRanges, extenderCount, c);
 }
@@ -169,8 +173,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 1:
         if (!rootSeen) {
             raiseWellFormedError(ZvString::fromLatin1("Start tag expected."));
-            stateStack.resize(1);
-            symbolStack.resize(1);
+            stackTop = 0;
             return Failed;
         }
         type = Reader::TokenDocumentEnd;
@@ -609,7 +612,7 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
     return true;
 }
 
-bool ZvXmlStreamReaderPrivate::characterReference(const ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits)
+bool ZvXmlStreamReaderPrivate::characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits)
 {
     uint value = 0;
     const bool converted = characterValue(symbolText(digits), &value);
@@ -620,7 +623,7 @@ bool ZvXmlStreamReaderPrivate::characterReference(const ZvXmlSymbol &ampersand, 
         return false;
     }
     textBuffer.truncate(ampersand.position);
-    symbolStack[symbolStack.size() - 4].length = 0;
+    ampersand.length = 0;
     if (value < 0x10000) {
         pushBack((uint(Letter) << 16) | value);
     } else {
@@ -630,7 +633,7 @@ bool ZvXmlStreamReaderPrivate::characterReference(const ZvXmlSymbol &ampersand, 
     return true;
 }
 
-ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::entityReference(const ZvXmlSymbol &ampersand,
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::entityReference(ZvXmlSymbol &ampersand,
                                                                             const ZvXmlSymbol &entity,
                                                                             bool inAttribute)
 {
@@ -644,12 +647,12 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::entityReference(cons
         }
         pendingEntityName = entityName.toString();
         textBuffer.truncate(ampersand.position);
-        symbolStack[symbolStack.size() - 3].length = 0;
+        ampersand.length = 0;
         pushBack(uint(UndeclaredEntityMark) << 16);
         return Done;
     }
     textBuffer.truncate(ampersand.position);
-    symbolStack[symbolStack.size() - 3].length = 0;
+    ampersand.length = 0;
     // A predefined entity is data: its "<" or "&" never starts markup.
     pushBack((uint(Letter) << 16) | uchar(replacement[0]));
     return Done;
