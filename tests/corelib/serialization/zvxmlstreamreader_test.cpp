@@ -1,5 +1,8 @@
 #include "serialization/zvxmlstreamreader.h"
 
+#include "serialization/zvxmlcharclasses_p.h"
+#include "serialization/zvxmlstreamreader_p.h"
+
 #include "io/zvbuffer.h"
 #include "io/zviodevice.h"
 #include "text/zvbytearray.h"
@@ -471,6 +474,61 @@ TEST(ZvXmlStreamReaderTest, StringInputEndsTheDocument)
     ZvXmlStreamReader cut(ZvString::fromLatin1("<a>x"));
     EXPECT_EQ(xmltrace::trace(cut), std::string(Start) + "ElementStart a\nInvalid 4 1:4 Premature end of document.\n");
     EXPECT_TRUE(cut.atEnd());
+}
+
+TEST(ZvXmlCharClassesTest, TablesAndTests)
+{
+    using namespace ZvXmlCharClasses;
+    EXPECT_EQ(baseCharCount, 201);
+    EXPECT_EQ(ideographicCount, 3);
+    EXPECT_EQ(combiningCharCount, 86);
+    EXPECT_EQ(digitCount, 15);
+    EXPECT_EQ(extenderCount, 10);
+    EXPECT_EQ(baseCharRanges[0].first, 0x41);
+    EXPECT_EQ(baseCharRanges[0].last, 0x5a);
+    EXPECT_EQ(baseCharRanges[baseCharCount - 1].first, 0xac00);
+    EXPECT_EQ(baseCharRanges[baseCharCount - 1].last, 0xd7a3);
+    EXPECT_EQ(ideographicRanges[0].first, 0x3007);
+    EXPECT_EQ(ideographicRanges[1].first, 0x3021);
+    EXPECT_EQ(ideographicRanges[1].last, 0x3029);
+    EXPECT_EQ(ideographicRanges[2].last, 0x9fa5);
+    EXPECT_EQ(digitRanges[0].first, 0x30);
+    EXPECT_EQ(digitRanges[0].last, 0x39);
+    EXPECT_EQ(extenderRanges[0].first, 0xb7);
+    // Sorted, merged: every range starts past the end of the one before and its neighbour.
+    const ZvXmlCharRange *tables[] = { baseCharRanges, ideographicRanges, combiningCharRanges, digitRanges, extenderRanges };
+    const int counts[] = { baseCharCount, ideographicCount, combiningCharCount, digitCount, extenderCount };
+    for (int t = 0; t < 5; ++t) {
+        for (int i = 0; i < counts[t]; ++i) {
+            EXPECT_LE(tables[t][i].first, tables[t][i].last);
+            if (i) {
+                EXPECT_GT(tables[t][i].first, tables[t][i - 1].last + 1);
+            }
+        }
+    }
+
+    struct NameCase { const char *utf8; bool ncName; };
+    const NameCase names[] = {
+        { "a", true }, { "_a1.-", true }, { "\xc3\xa9t\xc3\xa9", true }, { "a\xc2\xb7", true },
+        { "\xe4\xb8\x80", true }, { "\xe3\x80\x87x", true }, { "a\xcc\x81", true }, { "", false },
+        { "1a", false }, { ".a", false }, { "a:b", false }, { "\xc2\xb7" "a", false }, { "a\xe2\x82\xac", false },
+        { "\xea\xb0\x80", true }, { "\xed\x9e\xa4", false },
+    };
+    for (const NameCase &c : names) {
+        const ZvString s = ZvString::fromUtf8(c.utf8);
+        EXPECT_EQ(ZvXmlChars::isNcName(ZvStringRef(&s)), c.ncName) << c.utf8;
+    }
+    struct TextCase { const char *text; bool encoding; bool publicId; };
+    const TextCase texts[] = {
+        { "UTF-8", true, true }, { "ISO_8859-1.x", true, true }, { "8bit", false, true }, { "", false, true },
+        { "a b", false, true }, { "-//W3C//DTD X 1.0//EN", false, true }, { "a{b", false, false },
+        { "a\tb", false, false }, { "http://x.org/?a=1;b=2#c", false, true },
+    };
+    for (const TextCase &c : texts) {
+        const ZvString s = ZvString::fromLatin1(c.text);
+        EXPECT_EQ(ZvXmlChars::isEncodingName(ZvStringRef(&s)), c.encoding) << c.text;
+        EXPECT_EQ(ZvXmlChars::isPublicId(ZvStringRef(&s)), c.publicId) << c.text;
+    }
 }
 
 } // namespace
