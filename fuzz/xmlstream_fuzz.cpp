@@ -4,7 +4,7 @@
 // reader resumes from. The first two bytes choose the chunk sizes.
 #include "fuzzcheck.h"
 #include "io/zvbuffer.h"
-#include "io/zviodevice.h"
+#include "../tests/corelib/serialization/paceddevice.h"
 #include "../tests/corelib/serialization/xmltrace.h"
 
 #include <algorithm>
@@ -13,34 +13,26 @@
 
 namespace {
 
-class ChunkDevice : public ZvIODevice
+// Chunks of 1 to 17 bytes from a seeded generator; with pauses, about one
+// read in four gives nothing yet.
+class ChunkDevice : public PacedDevice
 {
 public:
-    ChunkDevice(const std::string &data, unsigned seed, bool pauses) : m_data(data), m_seed(seed | 1), m_pauses(pauses) {}
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_position >= m_data.size(); }
-    zvint64 bytesAvailable() const override { return zvint64(m_data.size() - m_position); }
-
-protected:
-    zvint64 readData(char *data, zvint64 maxSize) override
+    ChunkDevice(const std::string &data, unsigned seed, bool pauses)
+        : PacedDevice(data, [this] { return next(); }), m_seed(seed | 1), m_pauses(pauses)
     {
-        if (maxSize <= 0 || m_position >= m_data.size())
-            return 0;
+    }
+
+private:
+    size_t next()
+    {
         m_seed = m_seed * 1103515245u + 12345u;
         const unsigned r = m_seed >> 16;
         if (m_pauses && (r & 3) == 0)
             return 0;
-        size_t n = 1 + (r >> 2) % 17;
-        n = std::min({ n, size_t(maxSize), m_data.size() - m_position });
-        m_data.copy(data, n, m_position);
-        m_position += n;
-        return zvint64(n);
+        return 1 + (r >> 2) % 17;
     }
-    zvint64 writeData(const char *, zvint64) override { return -1; }
 
-private:
-    std::string m_data;
-    size_t m_position = 0;
     unsigned m_seed;
     bool m_pauses;
 };

@@ -199,20 +199,11 @@ bool ZvXmlStreamReaderPrivate::parse()
                     if (item == '\n') {
                         countLine();
                     } else if (item == '\r') {
-                        // CR LF and a lone CR are one line feed.
-                        const int next = readCharacter();
+                        const bool folded = foldCarriageReturn();
                         if (type == ZvXmlStreamReader::TokenInvalid)
                             return false;
-                        if (next < 0) {
-                            pushBack('\r');
-                            lookahead = EndOfInput;
-                            lookaheadCharacter = 0;
-                        } else {
-                            if (next != '\n')
-                                pushBack(uint(next));
-                            lookaheadCharacter = '\n';
-                            countLine();
-                        }
+                        lookahead = folded ? Space : EndOfInput;
+                        lookaheadCharacter = folded ? '\n' : 0;
                     }
                 } else {
                     lookahead = (item == 0xfffe || item == 0xffff) ? NonCharacter : Letter;
@@ -340,6 +331,19 @@ bool ZvXmlStreamReaderPrivate::scanKeyword(ZvLatin1String keyword, int terminal,
     return true;
 }
 
+bool ZvXmlStreamReaderPrivate::foldCarriageReturn()
+{
+    const int next = readCharacter();
+    if (next < 0) {
+        pushBack('\r');
+        return false;
+    }
+    if (next != '\n')
+        pushBack(uint(next));
+    countLine();
+    return true;
+}
+
 void ZvXmlStreamReaderPrivate::giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart,
                                             const std::vector<zvint64> &lineStarts)
 {
@@ -371,15 +375,9 @@ int ZvXmlStreamReaderPrivate::scanWhitespace()
             appendText('\n');
             countLine();
         } else if (c == '\r') {
-            const int next = readCharacter();
-            if (next < 0) {
-                pushBack('\r');
+            if (!foldCarriageReturn())
                 return count;
-            }
-            if (next != '\n')
-                pushBack(uint(next));
             appendText('\n');
-            countLine();
         } else {
             pushBack(uint(c));
             return count;
@@ -393,7 +391,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol
     for (;;) {
         int c = readCharacter();
         if (c < 0)
-            return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
+            return ranOut();
         if (c >= 0x10000) {
             if (!isDataItem(c)) {
                 pushBack(uint(c));
@@ -430,7 +428,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
     for (;;) {
         int c = readCharacter();
         if (c < 0)
-            return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
+            return ranOut();
         if (c >= 0x10000) {
             if (!isDataItem(c)) {
                 pushBack(uint(c));
@@ -442,14 +440,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
             pushBack(uint(c));
             return Done;
         } else if (c == '\r') {
-            const int next = readCharacter();
-            if (next < 0) {
-                pushBack('\r');
-                return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
-            }
-            if (next != '\n')
-                pushBack(uint(next));
-            countLine();
+            if (!foldCarriageReturn())
+                return ranOut();
             c = normaliseAttributeValues ? ' ' : '\n';
         } else if (c == '\n') {
             countLine();
@@ -503,7 +495,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(Zv
             takePlainRun(symbol);
         int c = readCharacter();
         if (c < 0)
-            return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
+            return ranOut();
         if (c >= 0x10000) {
             if (!isDataItem(c)) {
                 pushBack(uint(c));
@@ -517,14 +509,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(Zv
             pushBack(uint(c));
             return Done;
         } else if (c == '\r') {
-            const int next = readCharacter();
-            if (next < 0) {
-                pushBack('\r');
-                return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
-            }
-            if (next != '\n')
-                pushBack(uint(next));
-            countLine();
+            if (!foldCarriageReturn())
+                return ranOut();
             c = '\n';
             closingBrackets = 0;
         } else if (c == '\n') {
@@ -561,7 +547,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLa
     auto giveBack = [&]() {
         lineStartLog = nullptr;
         giveBackText(start, savedLine, savedLineStart, lineStarts);
-        return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
+        return ranOut();
     };
     for (;;) {
         int c = readCharacter();
@@ -570,14 +556,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLa
         if (c >= 0x10000) {
             c &= 0xffff;
         } else if (c == '\r') {
-            const int next = readCharacter();
-            if (next < 0) {
-                pushBack('\r');
+            if (!foldCarriageReturn())
                 return giveBack();
-            }
-            if (next != '\n')
-                pushBack(uint(next));
-            countLine();
             c = '\n';
         } else if (c == '\n') {
             countLine();
@@ -606,7 +586,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanNameToken(ZvXmlS
     for (;;) {
         int c = readCharacter();
         if (c < 0)
-            return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted;
+            return ranOut();
         bool taken;
         if (c >= 0x10000) {
             taken = isDataItem(c);

@@ -105,6 +105,12 @@ public:
         if (lineStartLog)
             lineStartLog->push_back(lineStart);
     }
+    // After a carriage return: it and a line feed right after it are one line
+    // feed. False when the input ran out first (the carriage return waits in
+    // the pushback for the next attempt).
+    bool foldCarriageReturn();
+    // What a scanning routine that ran out of input comes to.
+    Outcome ranOut() const { return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted; }
     // Gives back the text buffer from start on, restoring the line counter;
     // the line feeds keep their line starts (lineStarts, in order) for the
     // next time they are taken.

@@ -181,7 +181,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 11:
         if (scanKeyword(ZvLatin1String("version"), KwVersion, false))
             return Done;
-        return type == Reader::TokenInvalid ? Failed : (inputExhausted ? Interrupted : Done);
+        return (type == Reader::TokenInvalid || inputExhausted) ? ranOut() : Done;
     case 12:
         type = Reader::TokenDocumentStart;
         version = ZvXmlRange{ s[5].position, s[5].length };
@@ -229,18 +229,14 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
             spaceBeforeNdata = false;
         if (scanWhitespace() > 0)
             spaceBeforeNdata = true;
-        if (type == Reader::TokenInvalid)
-            return Failed;
-        if (inputExhausted)
-            return Interrupted;
+        if (type == Reader::TokenInvalid || inputExhausted)
+            return ranOut();
         if (!spaceBeforeNdata)
             return Done;
         if (scanKeyword(ZvLatin1String("NDATA"), KwNdata, true))
             return Done;
-        if (type == Reader::TokenInvalid)
-            return Failed;
-        if (inputExhausted)
-            return Interrupted;
+        if (type == Reader::TokenInvalid || inputExhausted)
+            return ranOut();
         pushBack(uint(Space) << 16);
         return Done;
     }
@@ -418,9 +414,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
         return characterReference(s[0], s[2]) ? Done : Failed;
     case 259:
         s[0].length += scanWhitespace();
-        if (type == Reader::TokenInvalid)
-            return Failed;
-        return inputExhausted ? Interrupted : Done;
+        return (type == Reader::TokenInvalid || inputExhausted) ? ranOut() : Done;
     case 262:
     case 263:
         return scanName(s[0], rule == 262);

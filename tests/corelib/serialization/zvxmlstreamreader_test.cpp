@@ -6,6 +6,7 @@
 #include "io/zvbuffer.h"
 #include "io/zviodevice.h"
 #include "text/zvbytearray.h"
+#include "paceddevice.h"
 #include "xmltrace.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,15 @@ namespace {
 
 // A sequential device that gives one byte per read, with "nothing yet" (a
 // read of 0 bytes) between any two bytes.
-class TrickleDevice : public ZvIODevice
+class TrickleDevice : public PacedDevice
 {
 public:
-    explicit TrickleDevice(std::string data) : m_data(std::move(data)) {}
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_position >= m_data.size(); }
-    zvint64 bytesAvailable() const override { return zvint64(m_data.size() - m_position); }
-
-protected:
-    zvint64 readData(char *data, zvint64 maxSize) override
+    explicit TrickleDevice(std::string data)
+        : PacedDevice(std::move(data), [this] { return size_t(m_ready = !m_ready); })
     {
-        if (maxSize <= 0 || m_position >= m_data.size())
-            return 0;
-        m_ready = !m_ready;
-        if (!m_ready)
-            return 0;
-        *data = m_data[m_position++];
-        return 1;
     }
-    zvint64 writeData(const char *, zvint64) override { return -1; }
 
 private:
-    std::string m_data;
-    size_t m_position = 0;
     bool m_ready = false;
 };
 
