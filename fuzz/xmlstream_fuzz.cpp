@@ -37,6 +37,7 @@ private:
     bool m_pauses;
 };
 
+// Trace lines are single lines: texts and messages have their line feeds escaped.
 std::string lastLine(const std::string &trace)
 {
     const size_t end = trace.size() - 1;
@@ -49,6 +50,13 @@ std::string withoutLastLine(const std::string &trace)
     return trace.substr(0, trace.size() - lastLine(trace).size());
 }
 
+bool isEncodingError(const std::string &line)
+{
+    const std::string message = " Encountered incorrectly encoded content.\n";
+    return line.rfind("Invalid 3 ", 0) == 0 && line.size() > message.size()
+        && line.compare(line.size() - message.size(), message.size(), message) == 0;
+}
+
 bool isPrefix(const std::string &prefix, const std::string &s)
 {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -59,7 +67,7 @@ bool isPrefix(const std::string &prefix, const std::string &s)
 // that error or to another one before it.
 bool sameUpToEncodingError(const std::string &whole, const std::string &chunked)
 {
-    if (lastLine(whole).find("incorrectly encoded") == std::string::npos)
+    if (!isEncodingError(lastLine(whole)))
         return whole == chunked;
     return isPrefix(withoutLastLine(whole), chunked) && lastLine(chunked).rfind("Invalid", 0) == 0;
 }
@@ -107,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ChunkDevice paused(bytes, seed, true);
     paused.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
     const std::string resumed = traceOf(&paused, long(bytes.size()) * 4 + 16);
-    const bool wholeBadlyEncoded = lastLine(whole).find("incorrectly encoded") != std::string::npos;
+    const bool wholeBadlyEncoded = isEncodingError(lastLine(whole));
     const bool agrees = resumed == whole
         || (wholeBadlyEncoded && isPrefix(withoutLastLine(whole), resumed))
         || (lastLine(resumed) == "DocumentEnd\n" && isPrefix(withoutLastLine(resumed), whole));

@@ -10,9 +10,10 @@
 
 namespace xmltrace {
 
-inline std::string quoted(const ZvStringRef &r)
+// The text with line feeds, backslashes, quotes and non-ASCII escaped.
+inline std::string escaped(const ZvStringRef &r)
 {
-    std::string out = "'";
+    std::string out;
     for (int i = 0; i < r.size(); ++i) {
         const ushort c = r.at(i).unicode();
         if (c == '\n') {
@@ -28,7 +29,12 @@ inline std::string quoted(const ZvStringRef &r)
             out += buf;
         }
     }
-    return out + "'";
+    return out;
+}
+
+inline std::string quoted(const ZvStringRef &r)
+{
+    return "'" + escaped(r) + "'";
 }
 
 inline std::string plain(const ZvStringRef &r)
@@ -47,7 +53,7 @@ inline std::string tokenLine(const ZvXmlStreamReader &r)
     case R::TokenInvalid: {
         const ZvString message = r.errorString();
         return "Invalid " + std::to_string(int(r.error())) + " " + std::to_string(r.lineNumber()) + ":"
-            + std::to_string(r.columnNumber()) + " " + plain(ZvStringRef(&message));
+            + std::to_string(r.columnNumber()) + " " + escaped(ZvStringRef(&message));
     }
     case R::TokenDocumentStart: {
         std::string line = "DocumentStart";
