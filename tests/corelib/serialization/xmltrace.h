@@ -10,15 +10,16 @@
 
 namespace xmltrace {
 
-// The text with line feeds, backslashes, quotes and non-ASCII escaped.
-inline std::string escaped(const ZvStringRef &r)
+// The text with line feeds, backslashes, non-ASCII (and apostrophes when
+// asked) escaped.
+inline std::string escaped(const ZvStringRef &r, bool apostrophes = false)
 {
     std::string out;
     for (int i = 0; i < r.size(); ++i) {
         const ushort c = r.at(i).unicode();
         if (c == '\n') {
             out += "\\n";
-        } else if (c == '\\' || c == '\'') {
+        } else if (c == '\\' || (apostrophes && c == '\'')) {
             out += '\\';
             out += char(c);
         } else if (c >= 0x20 && c < 0x7f) {
@@ -34,7 +35,7 @@ inline std::string escaped(const ZvStringRef &r)
 
 inline std::string quoted(const ZvStringRef &r)
 {
-    return "'" + escaped(r) + "'";
+    return "'" + escaped(r, true) + "'";
 }
 
 inline std::string plain(const ZvStringRef &r)

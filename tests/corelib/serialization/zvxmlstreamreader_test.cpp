@@ -141,7 +141,7 @@ std::vector<TraceCase> errorCases()
         { "PI target ends at a colon", "<a><?a:b c?></a>",
           std::string(Start) + "ElementStart a\nInvalid 3 1:7 Expected ' ' or '?', but got ':'.\n" },
         { "bad PI target", "<a><?\xc2\xb7 c?></a>",
-          std::string(Start) + "ElementStart a\nInvalid 3 1:10 \xc2\xb7 is an invalid processing instruction name.\n" },
+          std::string(Start) + "ElementStart a\nInvalid 3 1:10 \\u00B7 is an invalid processing instruction name.\n" },
         { "bad element name", "<1a/>", std::string(Start) + "Invalid 3 1:2 Expected '?', '!', or '[a-zA-Z]', but got '[0-9]'.\n" },
         { "name starting with a dot", "<a.b><.c/></a.b>",
           std::string(Start) + "ElementStart a.b\nInvalid 3 1:7 Unexpected '.'.\n" },
