@@ -4,6 +4,8 @@
 #include "serialization/zvxmlstreamreader.h"
 
 #include "io/zvbuffer.h"
+#include "paceddevice.h"
+#include "xmltrace.h"
 #include "text/zvbytearray.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,41 @@ bool knownDifference(const std::string &doc)
     if (declaration == std::string::npos)
         return false;
     return doc.find("version='1.0'") == std::string::npos && doc.find("version=\"1.0\"") == std::string::npos;
+}
+
+std::string wholeTrace(const std::string &bytes)
+{
+    ZvByteArray array(bytes.data(), int(bytes.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    return xmltrace::trace(reader);
+}
+
+// One byte per read with "nothing yet" between reads: every premature end is
+// read again. Once the root has closed, a pause may end the document, so the
+// trace may stop early with DocumentEnd.
+TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
+{
+    DocumentGenerator generator(7);
+    for (int i = 0; i < 600; ++i) {
+        std::string doc = generator.document();
+        if (i % 2)
+            doc = mutate(generator, doc);
+        const std::string whole = wholeTrace(doc);
+        bool ready = false;
+        PacedDevice device(doc, [&ready] { return size_t(ready = !ready); });
+        device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader reader(&device);
+        const std::string paced = xmltrace::trace(reader, 1L << 30);
+        const std::string endLine = "DocumentEnd\n";
+        const bool endedEarly = paced.size() >= endLine.size()
+            && paced.compare(paced.size() - endLine.size(), endLine.size(), endLine) == 0
+            && whole.compare(0, paced.size() - endLine.size(), paced, 0, paced.size() - endLine.size()) == 0;
+        if (whole.find("incorrectly encoded") != std::string::npos)
+            continue; // found at the first read of the whole buffer, later byte by byte
+        EXPECT_TRUE(paced == whole || endedEarly) << doc << "\nwhole:\n" << whole << "paced:\n" << paced;
+    }
 }
 
 #ifdef VELA_XMLLINT

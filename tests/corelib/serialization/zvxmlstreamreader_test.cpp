@@ -136,6 +136,8 @@ std::vector<TraceCase> errorCases()
           "Invalid 3 1:31 Invalid attribute in XML declaration.\n" },
         { "late declaration", "<a><?xml version='1.0'?></a>",
           std::string(Start) + "ElementStart a\nInvalid 3 1:24 XML declaration not at start of document.\n" },
+        { "XML target with data in any case", "<a><?XmL d?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:12 XML declaration not at start of document.\n" },
         { "XML target in any case", "<a><?XmL?></a>",
           std::string(Start) + "ElementStart a\nInvalid 3 1:10 Invalid processing instruction name.\n" },
         { "PI target ends at a colon", "<a><?a:b c?></a>",
