@@ -197,14 +197,16 @@ int ZvXmlStreamReaderPrivate::fillReadBuffer()
 // The declared encoding replaces the detected one while nothing was reported
 // yet: the bytes of the current read are decoded again and reading goes on at
 // the same character position. Only a document read as UTF-8 (the default for
-// any ASCII-compatible start) is decoded again: the UTF-16 and UTF-32 forms
-// were recognised from their bytes, and decoding those bytes with a declared
-// 8-bit codec would corrupt the text.
+// any ASCII-compatible start) is decoded again, and only with an
+// ASCII-compatible codec: the UTF-16 and UTF-32 forms are recognised from
+// their first bytes, and decoding bytes with a form they are not in would
+// corrupt the text.
 bool ZvXmlStreamReaderPrivate::switchCodec(const ZvTextCodec *newCodec)
 {
     if (!device || !decoder || reportDecodingErrors || newCodec->mibEnum() == codec->mibEnum())
         return true;
-    if (codec->mibEnum() != 106)
+    const int mib = newCodec->mibEnum();
+    if (codec->mibEnum() != 106 || (mib >= 1013 && mib <= 1019))
         return true;
     codec = newCodec;
     delete decoder;

@@ -277,6 +277,11 @@ TEST(ZvXmlStreamReaderTest, EncodingDetection)
     EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9</a>"),
               "DocumentStart version=1.0 encoding=ISO-8859-1\nElementStart a\nCharacters '\\u00E9'\n"
               "ElementEnd a\nDocumentEnd\n");
+    // A document read as 8-bit text is not decoded again as UTF-16 or UTF-32.
+    EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='UTF16'?><a>x</a>"),
+              "DocumentStart version=1.0 encoding=UTF16\nElementStart a\nCharacters 'x'\nElementEnd a\nDocumentEnd\n");
+    EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='UTF-32BE'?><a/>"),
+              "DocumentStart version=1.0 encoding=UTF-32BE\nElementStart a\nElementEnd a\nDocumentEnd\n");
     // A document recognised as UTF-16 stays UTF-16 whatever it declares.
     EXPECT_EQ(traceOfBytes(utf16le("<?xml version='1.0' encoding='ISO-8859-1'?><a/>", true)),
               "DocumentStart version=1.0 encoding=ISO-8859-1\nElementStart a\nElementEnd a\nDocumentEnd\n");
