@@ -408,6 +408,14 @@ TEST(ZvXmlStreamReaderTest, AttributesAndNamespaceProcessing)
     EXPECT_EQ(attributes.at(0).qualifiedName(), ZvLatin1String("b"));
     EXPECT_EQ(attributes.at(1).value(), ZvLatin1String("2"));
 
+    // A vector holding one qualified name twice gives the first value.
+    ZvXmlStreamReader other(ZvString::fromLatin1("<a c='9'/>"));
+    other.readNext();
+    ASSERT_EQ(other.readNext(), ZvXmlStreamReader::TokenElementStart);
+    ZvXmlStreamAttributes doubled = attributes;
+    doubled.append(other.attributes().at(0));
+    EXPECT_EQ(doubled.value(ZvLatin1String("c")), ZvLatin1String("2"));
+
     ZvXmlStreamReader twice(ZvString::fromLatin1("<a b='1' c='2' b='3'/>"));
     twice.setNamespaceProcessing(false);
     EXPECT_EQ(xmltrace::trace(twice), std::string(Start) + "Invalid 3 1:22 Attribute 'b' redefined.\n");
