@@ -331,6 +331,23 @@ bool ZvXmlStreamReaderPrivate::scanKeyword(ZvLatin1String keyword, int terminal,
     return true;
 }
 
+int ZvXmlStreamReaderPrivate::nextScanCharacter(bool *data)
+{
+    const int c = readCharacter();
+    *data = false;
+    if (c < 0)
+        return RanOut;
+    if (c >= 0x10000) {
+        if (!isDataItem(c)) {
+            pushBack(uint(c));
+            return AtTerminal;
+        }
+        *data = true;
+        return c & 0xffff;
+    }
+    return c;
+}
+
 bool ZvXmlStreamReaderPrivate::foldCarriageReturn()
 {
     const int next = readCharacter();
@@ -389,16 +406,13 @@ int ZvXmlStreamReaderPrivate::scanWhitespace()
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol &symbol, bool trackPrefix)
 {
     for (;;) {
-        int c = readCharacter();
-        if (c < 0)
+        bool data;
+        const int c = nextScanCharacter(&data);
+        if (c == RanOut)
             return ranOut();
-        if (c >= 0x10000) {
-            if (!isDataItem(c)) {
-                pushBack(uint(c));
-                break;
-            }
-            c &= 0xffff;
-        } else if (c < 128 && nameEnds.ends[c]) {
+        if (c == AtTerminal)
+            break;
+        if (!data && c < 128 && nameEnds.ends[c]) {
             if (symbol.prefix && symbol.prefix == symbol.length) {
                 // "a:" followed by the end: the colon is not part of the name.
                 textBuffer.chop(1);
@@ -410,7 +424,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol
             }
             pushBack(uint(c));
             break;
-        } else if (c == ':') {
+        } else if (!data && c == ':') {
             if (!trackPrefix || symbol.prefix) {
                 pushBack(':');
                 break;
@@ -426,15 +440,14 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXmlSymbol &symbol)
 {
     for (;;) {
-        int c = readCharacter();
-        if (c < 0)
+        bool data;
+        int c = nextScanCharacter(&data);
+        if (c == RanOut)
             return ranOut();
-        if (c >= 0x10000) {
-            if (!isDataItem(c)) {
-                pushBack(uint(c));
-                return Done;
-            }
-            c &= 0xffff;
+        if (c == AtTerminal)
+            return Done;
+        if (data) {
+            // taken as it is
         } else if (c == '"' || c == '&' || c == '\'' || c == '<' || c == 0xfffe || c == 0xffff
                    || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
             pushBack(uint(c));
@@ -493,15 +506,13 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(Zv
     for (;;) {
         if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
             takePlainRun(symbol);
-        int c = readCharacter();
-        if (c < 0)
+        bool data;
+        int c = nextScanCharacter(&data);
+        if (c == RanOut)
             return ranOut();
-        if (c >= 0x10000) {
-            if (!isDataItem(c)) {
-                pushBack(uint(c));
-                return Done;
-            }
-            c &= 0xffff;
+        if (c == AtTerminal)
+            return Done;
+        if (data) {
             whitespace = false;
             closingBrackets = 0;
         } else if (c == '&' || c == '<' || c == 0xfffe || c == 0xffff

@@ -105,6 +105,11 @@ public:
         if (lineStartLog)
             lineStartLog->push_back(lineStart);
     }
+    // The next character for a scanning routine: RanOut, AtTerminal at a
+    // terminal item (pushed back again), or a character; *data tells one
+    // marked as data, which no scanner stops at.
+    enum { RanOut = -1, AtTerminal = -2 };
+    int nextScanCharacter(bool *data);
     // After a carriage return: it and a line feed right after it are one line
     // feed. False when the input ran out first (the carriage return waits in
     // the pushback for the next attempt).
