@@ -1,6 +1,7 @@
 #include "zvstring.h"
 
 #include "codecs/zvtextcodec.h"
+#include "codecs/zvutfcodec_p.h"
 #include "tools/zvvarlengtharray.h"
 #include "zvnormalization_p.h"
 #include "zvstringconverter_p.h"
@@ -347,6 +348,20 @@ ZvString ZvString::fromLocal8Bit_helper(const char *str, int size)
     if (const ZvTextCodec *codec = ZvTextCodec::installedLocaleCodec())
         return codec->convertToUnicode(str, size, nullptr);
     return fromLatin1_helper(str, size);
+}
+
+ZvString ZvString::fromUcs4(const uint *data, int size)
+{
+    if (!data)
+        return ZvString();
+    if (size < 0) {
+        size = 0;
+        while (data[size])
+            ++size;
+    }
+    const int bytes = ZV_CHECKED_SIZE(zvint64(size) * 4);
+    return ZvUtf32::convertToUnicode(reinterpret_cast<const char *>(data), bytes, nullptr,
+                                     ZvUtf16::DetectByteOrder);
 }
 
 ZvString ZvString::fromUtf16(const ushort *unicode, int size)

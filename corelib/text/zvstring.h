@@ -125,6 +125,9 @@ public:
     // The units in memory order; a leading byte-order mark is dropped, a
     // byte-swapped one makes the rest byte-swapped.
     static ZvString fromUtf16(const ushort *unicode, int size = -1);
+    // UTF-32 values in host byte order; a leading U+FEFF is taken as a byte-order
+    // mark. A negative size reads up to the first zero value.
+    static ZvString fromUcs4(const uint *data, int size = -1);
     static ZvString fromUtf16(const char16_t *str, int size = -1)
     {
         return fromUtf16(reinterpret_cast<const ushort *>(str), size);
@@ -375,6 +378,7 @@ public:
     int toInt(bool *ok = nullptr, int base = 10) const;
     zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
     zvulonglong toULongLong(bool *ok = nullptr, int base = 10) const;
+    uint toUInt(bool *ok = nullptr, int base = 10) const;
     double toDouble(bool *ok = nullptr) const;
     float toFloat(bool *ok = nullptr) const;
 
@@ -391,6 +395,7 @@ public:
     ZvString arg(const ZvString &a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
     ZvString arg(ZvStringView a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
     ZvString arg(ZvChar a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
+    ZvString arg(ZvLatin1String a, int fieldWidth = 0, ZvChar fillChar = ZvChar(' ')) const;
     ZvString arg(long long a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const;
     ZvString arg(unsigned long long a, int fieldWidth = 0, int base = 10, ZvChar fillChar = ZvChar(' ')) const;
     // A char is a Latin-1 character, not a number.

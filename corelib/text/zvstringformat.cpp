@@ -527,6 +527,15 @@ ZvString ZvString::arg(ZvChar a, int fieldWidth, ZvChar fillChar) const
     return arg(ZvStringView(&a, 1), fieldWidth, fillChar);
 }
 
+ZvString ZvString::arg(ZvLatin1String a, int fieldWidth, ZvChar fillChar) const
+{
+    // Widened on the stack up to 256 units, on the heap beyond.
+    ZvVarLengthArray<ZvChar, 256> units(a.size());
+    for (int i = 0; i < a.size(); ++i)
+        units[i] = ZvChar::fromLatin1(a.latin1()[i]);
+    return arg(ZvStringView(units.constData(), a.size()), fieldWidth, fillChar);
+}
+
 ZvString ZvString::arg(long long a, int fieldWidth, int base, ZvChar fillChar) const
 {
     const PlaceholderScan scan = scanPlaceholders(*this);

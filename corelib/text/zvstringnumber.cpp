@@ -27,6 +27,21 @@ zvlonglong toIntegral(ZvStringView s, bool *ok, int base, zvlonglong min, zvlong
     return v;
 }
 
+// An unsigned number that must fit in 32 bits; a larger one gives 0 with ok false.
+uint toUnsigned32(ZvStringView s, bool *ok, int base)
+{
+    bool valid = false;
+    const zvulonglong v = ZvLocaleData::c()->stringToUnsLongLong(s, base, &valid, kParseOptions);
+    if (!valid || v > 0xffffffffULL) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    if (ok)
+        *ok = true;
+    return uint(v);
+}
+
 float toFloatFrom(double d, bool *ok)
 {
     if (std::isinf(d))
@@ -100,6 +115,11 @@ zvulonglong ZvString::toULongLong(bool *ok, int base) const
     return ZvLocaleData::c()->stringToUnsLongLong(*this, base, ok, kParseOptions);
 }
 
+uint ZvString::toUInt(bool *ok, int base) const
+{
+    return toUnsigned32(*this, ok, base);
+}
+
 double ZvString::toDouble(bool *ok) const
 {
     return ZvLocaleData::c()->stringToDouble(*this, ok, kParseOptions);
@@ -118,6 +138,11 @@ int ZvStringRef::toInt(bool *ok, int base) const
 zvlonglong ZvStringRef::toLongLong(bool *ok, int base) const
 {
     return ZvLocaleData::c()->stringToLongLong(ZvStringView(*this), base, ok, kParseOptions);
+}
+
+uint ZvStringRef::toUInt(bool *ok, int base) const
+{
+    return toUnsigned32(ZvStringView(*this), ok, base);
 }
 
 short ZvStringRef::toShort(bool *ok, int base) const

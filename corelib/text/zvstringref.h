@@ -120,6 +120,7 @@ public:
     int toInt(bool *ok = nullptr, int base = 10) const;
     zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
     short toShort(bool *ok = nullptr, int base = 10) const;
+    uint toUInt(bool *ok = nullptr, int base = 10) const;
 
 private:
     static const ushort null_unit;

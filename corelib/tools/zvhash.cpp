@@ -59,6 +59,13 @@ void zvSetGlobalZvHashSeed(int newSeed)
     zvHashSeed = newSeed & 0x7fffffff;
 }
 
+int zvGlobalZvHashSeed() noexcept
+{
+    if (zvHashSeed == -1)
+        zvHashSeed = 0;
+    return zvHashSeed;
+}
+
 int VelaPrivate::globalZvHashSeed() noexcept
 {
     return zvHashSeed;

@@ -13,6 +13,7 @@
 #include "global/zvtypeinfo.h"
 #include "text/zvbytearray.h"
 #include "text/zvchar.h"
+#include "text/zvstringview.h"
 #include "zvlist.h"
 #include "zvrefcount.h"
 
@@ -102,11 +103,27 @@ inline uint zvHash(const ZvByteArray &key, uint seed = 0) noexcept
     return zvHash(key.constData(), key.size(), seed);
 }
 uint zvHash(const ZvString &key, uint seed = 0) noexcept;
+inline uint zvHash(ZvStringView key, uint seed = 0) noexcept
+{
+    return zvHash(key.unicode(), key.size(), seed);
+}
+
+// The name hash that resource bundles store: h = (h << 4) + unit per unit, then
+// bits 28-31 folded into bits 5-8 (a shift by 23) and the top four bits cleared.
+inline uint zvNameHash(const ZvChar *units, size_t length, uint h = 0) noexcept
+{
+    for (size_t i = 0; i < length; ++i)
+        h = (h << 4) + units[i].unicode();
+    h ^= (h >> 23) & 0x1e0;
+    return h & 0x0fffffff;
+}
 
 // Sets the process-wide seed: -1 means the default, 0; any other value is
 // masked to 31 bits after a warning. Nothing changes while VELA_HASH_SEED is
 // set in the environment, whatever its value.
 void zvSetGlobalZvHashSeed(int newSeed);
+// The process-wide seed; while none was chosen the first call fixes it at 0.
+int zvGlobalZvHashSeed() noexcept;
 
 namespace VelaPrivate {
 // The process-wide seed: -1 until the first table or zvSetGlobalZvHashSeed chooses it.

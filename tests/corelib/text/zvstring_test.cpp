@@ -1226,4 +1226,19 @@ TEST(ZvStringDeathTest, ImpossibleSizesStopAsOutOfMemory)
         where);
 }
 
+TEST(ZvStringUcs4Test, FromUcs4)
+{
+    EXPECT_TRUE(ZvString::fromUcs4(nullptr, 3).isNull());
+    const uint bom[] = { 0xfeff };
+    EXPECT_TRUE(ZvString::fromUcs4(bom, 1).isEmpty());
+    const uint smile[] = { 0x1f600, 0 };
+    const ZvString s = ZvString::fromUcs4(smile, -1);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s.at(0).unicode(), 0xd83d);
+    EXPECT_EQ(s.at(1).unicode(), 0xde00);
+    const uint mixed[] = { 'a', 0xe9, 'b', 0 };
+    EXPECT_EQ(ZvString::fromUcs4(mixed, 2), ZvString::fromLatin1("a\xe9"));
+    EXPECT_EQ(ZvString::fromUcs4(mixed), ZvString::fromLatin1("a\xe9" "b"));
+}
+
 } // namespace

@@ -453,4 +453,15 @@ TEST(ZvStringFormatDeathTest, MultiArgRejectsUtf8Arguments)
     EXPECT_DEATH(VelaPrivate::argToZvString(ZvLatin1String("%1"), 1, args), "ASSERT: \"arg.tag != ArgBase::U8\"");
 }
 
+TEST(ZvStringFormatTest, ArgLatin1AndCharacter)
+{
+    const ZvString pattern = ZvString::fromLatin1("%2 <%1>");
+    EXPECT_EQ(pattern.arg(ZvLatin1String("ab"), 4, ZvChar('.')), ZvString::fromLatin1("%2 <..ab>"));
+    EXPECT_EQ(pattern.arg(ZvLatin1String("\xe9")), ZvString::fromLatin1("%2 <\xe9>"));
+    EXPECT_EQ(pattern.arg(ZvChar('x'), -3), ZvString::fromLatin1("%2 <x  >"));
+    // Longer than the stack buffer.
+    const std::string big(1000, 'q');
+    EXPECT_EQ(ZvString::fromLatin1("%1").arg(ZvLatin1String(big.c_str())), ZvString::fromLatin1(big.c_str()));
+}
+
 } // namespace

@@ -279,4 +279,27 @@ TEST(ZvStringNumberTest, ByteArrayDoubles)
     EXPECT_EQ(std::string(shared.constData()), "old");
 }
 
+TEST(ZvStringNumberTest, UnsignedThirtyTwoBit)
+{
+    struct Case { const char *text; int base; uint value; bool ok; };
+    const Case cases[] = {
+        { "4294967295", 10, 4294967295u, true },
+        { "4294967296", 10, 0, false },
+        { "ff", 16, 255, true },
+        { "-1", 10, 0, false },
+        { "1,000", 10, 0, false },
+        { "", 10, 0, false },
+    };
+    for (const Case &c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(ZvString::fromLatin1(c.text).toUInt(&ok, c.base), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+        const ZvString padded = ZvString::fromLatin1("[") + ZvString::fromLatin1(c.text) + ZvString::fromLatin1("]");
+        ok = !c.ok;
+        EXPECT_EQ(padded.midRef(1, padded.size() - 2).toUInt(&ok, c.base), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    EXPECT_EQ(ZvString::fromLatin1("7").toUInt(), 7u);  // ok may be null
+}
+
 } // namespace

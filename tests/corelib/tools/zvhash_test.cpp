@@ -1032,4 +1032,31 @@ TEST_F(HashDeathTest, ForeignIteratorsAndSteppingPastTheEnd)
     EXPECT_DEATH(nullEnd++, assertFailure("ZvHash", "Iterating beyond end()", "corelib/tools/zvhash.cpp"));
 }
 
+TEST(ZvHashFunctionsTest, NameHashAndViewHash)
+{
+    const ZvChar ab[] = { ZvChar('A'), ZvChar('B') };
+    EXPECT_EQ(zvNameHash(ab, 0, 0), 0u);
+    EXPECT_EQ(zvNameHash(ab, 1, 0), 0x41u);
+    EXPECT_EQ(zvNameHash(ab, 2, 0), 0x452u);
+    // Eight units push bits into 28-31: they come back at 5-8 (shift 23), then the top is cleared.
+    const ZvString longName = ZvString::fromLatin1("abcdefgh");
+    uint h = 0;
+    for (ZvChar c : longName)
+        h = (h << 4) + c.unicode();
+    EXPECT_EQ(zvNameHash(longName.unicode(), size_t(longName.size()), 0), (h ^ ((h >> 23) & 0x1e0)) & 0x0fffffff);
+    EXPECT_LT(zvNameHash(longName.unicode(), size_t(longName.size()), 0), 1u << 28);
+
+    EXPECT_EQ(zvHash(ZvStringView(), 1234u), 1234u);
+    const ZvString s = ZvString::fromLatin1("xyz");
+    EXPECT_EQ(zvHash(ZvStringView(s), 7u), ((7u * 31u + 'x') * 31u + 'y') * 31u + 'z');
+    EXPECT_EQ(zvHash(ZvStringView(s), 7u), zvHash(s, 7u));
+}
+
+TEST(ZvHashFunctionsTest, GlobalSeedIsFixedAtZeroByFirstUse)
+{
+    // The test environment never forces a seed.
+    EXPECT_EQ(zvGlobalZvHashSeed(), 0);
+    EXPECT_EQ(VelaPrivate::globalZvHashSeed(), 0);
+}
+
 } // namespace

@@ -1,0 +1,157 @@
+// The XML stream reader token by token over a generated document in memory,
+// beside libxml2's xmlTextReader on the same bytes, and xmllint --stream as
+// the whole-process reference. Two shapes (markup-heavy and text-heavy) in
+// UTF-8 and UTF-16LE; VELA_XML_BENCH_MB sets the size (default 100 MB).
+#include "benchpairs.h"
+
+#include "io/zvbuffer.h"
+#include "serialization/zvxmlstreamreader.h"
+#include "text/zvbytearray.h"
+#include "text/zvstring.h"
+
+#include <libxml/xmlreader.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+size_t targetBytes()
+{
+    const char *mb = std::getenv("VELA_XML_BENCH_MB");
+    return size_t(mb ? std::atoi(mb) : 100) << 20;
+}
+
+std::string generate(bool markupHeavy)
+{
+    const size_t target = targetBytes();
+    std::string out = "<?xml version='1.0' encoding='UTF-8'?>\n<catalog xmlns:x='urn:x'>\n";
+    unsigned n = 0;
+    while (out.size() < target) {
+        ++n;
+        if (markupHeavy) {
+            out += "<item id='" + std::to_string(n) + "' x:kind=\"plain\" flag='y'><a/><b c='1'/><!-- c -->"
+                   "<name>n" + std::to_string(n) + "</name><?p d?></item>\n";
+        } else {
+            out += "<para>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                   "incididunt ut labore et dolore magna aliqua &amp; more text \xc3\xa9t\xc3\xa9 here. Ut enim "
+                   "ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip.</para>\n";
+        }
+    }
+    out += "</catalog>\n";
+    return out;
+}
+
+std::string toUtf16le(const std::string &utf8)
+{
+    const ZvString s = ZvString::fromUtf8(utf8.data(), int(utf8.size()));
+    std::string out("\xff\xfe", 2);
+    out.reserve(size_t(s.size()) * 2 + 2);
+    for (int i = 0; i < s.size(); ++i) {
+        out += char(s.at(i).unicode() & 0xff);
+        out += char(s.at(i).unicode() >> 8);
+    }
+    // The declaration names the form the bytes are in.
+    const std::string from = std::string("e\0n\0c\0o\0d\0i\0n\0g\0=\0'\0U\0T\0F\0-\0008\0'\0", 32);
+    const size_t at = out.find(from);
+    if (at != std::string::npos)
+        out.replace(at, from.size(), std::string("e\0n\0c\0o\0d\0i\0n\0g\0=\0'\0U\0T\0F\0-\0001\0006\0'\0", 34));
+    return out;
+}
+
+const std::string &document(int shape)
+{
+    static std::string docs[4];
+    if (docs[shape].empty()) {
+        docs[shape] = shape < 2 ? generate(shape == 0) : toUtf16le(document(shape - 2));
+    }
+    return docs[shape];
+}
+
+const char *const shapeNames[4] = { "markup UTF-8", "text UTF-8", "markup UTF-16LE", "text UTF-16LE" };
+
+void ours(benchmark::State &state)
+{
+    const std::string &doc = document(int(state.range(0)));
+    ZvByteArray bytes(doc.data(), int(doc.size()));
+    long tokens = 0;
+    for (auto _ : state) {
+        ZvBuffer buffer(&bytes);
+        buffer.open(ZvIODevice::ReadOnly);
+        ZvXmlStreamReader reader(&buffer);
+        for (;;) {
+            const ZvXmlStreamReader::TokenType t = reader.readNext();
+            ++tokens;
+            if (t == ZvXmlStreamReader::TokenDocumentEnd || t == ZvXmlStreamReader::TokenInvalid)
+                break;
+        }
+        if (reader.tokenType() != ZvXmlStreamReader::TokenDocumentEnd)
+            state.SkipWithError(reader.errorString().toUtf8().constData());
+    }
+    benchmark::DoNotOptimize(tokens);
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(doc.size()));
+}
+
+void libxml2Reader(benchmark::State &state)
+{
+    const std::string &doc = document(int(state.range(0)));
+    long nodes = 0;
+    for (auto _ : state) {
+        xmlTextReaderPtr reader = xmlReaderForMemory(doc.data(), int(doc.size()), nullptr, nullptr, XML_PARSE_NONET);
+        int status;
+        while ((status = xmlTextReaderRead(reader)) == 1)
+            nodes += xmlTextReaderNodeType(reader);
+        xmlFreeTextReader(reader);
+        if (status != 0)
+            state.SkipWithError("libxml2 refused the document");
+    }
+    benchmark::DoNotOptimize(nodes);
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(doc.size()));
+}
+
+void xmllintProcess(benchmark::State &state)
+{
+    const std::string &doc = document(int(state.range(0)));
+    const std::string path = "/tmp/vela_xml_bench_" + std::to_string(state.range(0)) + ".xml";
+    if (FILE *f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(doc.data(), 1, doc.size(), f);
+        std::fclose(f);
+    }
+    const std::string command = "xmllint --stream --noout --nonet " + path;
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("xmllint failed");
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(doc.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int shape = 0; shape < 4; ++shape) {
+        benchmark::RegisterBenchmark("xml [ours]", ours)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("xml [libxml2]", libxml2Reader)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("xml [xmllint]", xmllintProcess)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchpairs::Reporter reporter(benchpairs::Clock::Real);
+    if (!benchpairs::runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double mb = double(targetBytes()) / (1 << 20);
+    std::printf("\n%-18s %12s %12s %12s %8s\n", "document", "ours MB/s", "libxml2 MB/s", "xmllint MB/s", "ratio");
+    for (int shape = 0; shape < 4; ++shape) {
+        const std::string arg = "/" + std::to_string(shape);
+        const double *o = reporter.find("xml [ours]" + arg + "/real_time");
+        const double *l = reporter.find("xml [libxml2]" + arg + "/real_time");
+        const double *x = reporter.find("xml [xmllint]" + arg + "/real_time");
+        const double size = shape < 2 ? mb : mb * 2; // UTF-16 doubles the bytes
+        auto rate = [&](const double *ns) { return ns ? size / (*ns / 1e9) : 0.0; };
+        std::printf("%-18s %12.1f %12.1f %12.1f %8.2f\n", shapeNames[shape], rate(o), rate(l), rate(x),
+                    (o && l) ? *o / *l : 0.0);
+    }
+    std::printf("(ratio: our time / libxml2's; input of about %.0f MB of UTF-8 each)\n", mb);
+    return 0;
+}

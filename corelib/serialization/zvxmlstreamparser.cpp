@@ -1,0 +1,641 @@
+// The engine behind ZvXmlStreamReader::readNext: the document-start check, the
+// table-driven parse step with its interruption and resumption, the character
+// classification and the scanning routines that take whole names, texts and
+// markers inside one reduction.
+#include "codecs/zvtextdecoder.h"
+#include "serialization/zvxmlstreamgrammar_p.h"
+#include "serialization/zvxmlstreamreader_p.h"
+
+using namespace ZvXmlGrammar;
+
+namespace {
+
+// Terminals of the ASCII characters; the rest are Letter or decided below.
+struct AsciiTerminals
+{
+    unsigned char terminal[128];
+    constexpr AsciiTerminals() : terminal()
+    {
+        for (int c = 0; c < 128; ++c)
+            terminal[c] = c < 0x20 ? BadCharacter : Letter;
+        terminal[int('\t')] = Space;
+        terminal[int('\n')] = Space;
+        terminal[int('\r')] = Space;
+        terminal[int(' ')] = Space;
+        for (int c = '0'; c <= '9'; ++c)
+            terminal[c] = Digit;
+        const char punctuation[] = "<>&#'\"[]()|=%/:;,-+*.?!";
+        const unsigned char terminals[] = { LessThan, GreaterThan, Ampersand, Hash, Apostrophe, QuotationMark,
+                                            LeftBracket, RightBracket, LeftParen, RightParen, Bar, Equals,
+                                            Percent, Slash, Colon, Semicolon, Comma, Minus, Plus, Star, Dot,
+                                            Question, Exclamation };
+        for (int i = 0; punctuation[i]; ++i)
+            terminal[int(punctuation[i])] = terminals[i];
+    }
+};
+constexpr AsciiTerminals asciiTerminals;
+
+// The characters that end a name.
+struct NameEnds
+{
+    bool ends[128];
+    constexpr NameEnds() : ends()
+    {
+        const char list[] = "\t\n\r !\"#%&'()*+,/;<=>?[]^|";
+        for (int i = 0; list[i]; ++i)
+            ends[int(list[i])] = true;
+    }
+};
+constexpr NameEnds nameEnds;
+
+// What syntax errors show for each terminal; null for none.
+const char *const terminalTexts[TerminalCount] = {
+    "end of file", nullptr, " ", "<", ">", "&", "#", "'", "\"", "[", "]", "(", ")", "|", "=", "%", "/", ":",
+    ";", ",", "-", "+", "*", ".", "?", "!", "[a-zA-Z]", "[0-9]", "[CDATA[", "DOCTYPE", "ELEMENT",
+    "ATTLIST", "ENTITY", "NOTATION", "SYSTEM", "PUBLIC", "NDATA", "REQUIRED", "IMPLIED", "FIXED",
+    "EMPTY", "ANY", "PCDATA", nullptr, nullptr, nullptr, nullptr, "CDATA", "ID", "IDREF", "IDREFS",
+    "ENTITIES", "NMTOKEN", "NMTOKENS", "<?xml", "version", nullptr
+};
+
+constexpr uint terminalItem(int terminal, ushort c = 0)
+{
+    return (uint(terminal) << 16) | c;
+}
+
+// A pushback item that carries the data marker: its character is text whatever it is.
+constexpr bool isDataItem(int item)
+{
+    return (item >> 16) == Letter;
+}
+
+// The rules whose reductions stop the parse when they are interrupted resume
+// as themselves, except 129, which resumes as 130.
+constexpr int resumeRuleFor(int rule)
+{
+    return rule == 129 ? 130 : rule;
+}
+
+} // namespace
+
+bool ZvXmlStreamReaderPrivate::checkDocumentStart()
+{
+    documentStartHandled = true;
+    if (scanKeyword(ZvLatin1String("<?xml"), XmlDeclOpen, true))
+        return true;
+    if (type == ZvXmlStreamReader::TokenInvalid)
+        return false;
+    type = ZvXmlStreamReader::TokenDocumentStart;
+    if (inputExhausted) {
+        documentStartHandled = false;
+        raiseError(ZvXmlStreamReader::ErrorPrematureEnd);
+    }
+    return false;
+}
+
+bool ZvXmlStreamReaderPrivate::parse()
+{
+    using Reader = ZvXmlStreamReader;
+    switch (type) {
+    case Reader::TokenDocumentStart:
+        reportDecodingErrors = true;
+        version = encoding = ZvXmlRange();
+        if (decoder && decoder->hasFailure()) {
+            raiseWellFormedError(ZvString::fromLatin1("Encountered incorrectly encoded content."));
+            return false;
+        }
+        break;
+    case Reader::TokenElementStart:
+        name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
+        attributes.clear();
+        if (emptyElementPending) {
+            emptyElementPending = false;
+            closeTag();
+            type = Reader::TokenElementEnd;
+            return true;
+        }
+        break;
+    case Reader::TokenElementEnd:
+        name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
+        break;
+    case Reader::TokenDtd:
+    case Reader::TokenCharacters:
+    case Reader::TokenComment:
+        text = ZvXmlRange();
+        whitespace = true;
+        cdata = false;
+        break;
+    case Reader::TokenEntityReference:
+        text = ZvXmlRange();
+        name = ZvXmlRange();
+        break;
+    case Reader::TokenProcessingInstruction:
+        piTarget = piData = ZvXmlRange();
+        break;
+    default:
+        break;
+    }
+    // A step that resumes after a premature end keeps the text its
+    // interrupted reduction has taken so far.
+    if (type != Reader::TokenNone && !insideInternalSubset)
+        textBuffer.truncate(0);
+    type = Reader::TokenNone;
+
+    auto finish = [this](int rule, Outcome outcome, bool *stop) {
+        *stop = true;
+        if (outcome == Interrupted) {
+            resumeRule = resumeRuleFor(rule);
+            if (type != ZvXmlStreamReader::TokenInvalid)
+                raiseError(ZvXmlStreamReader::ErrorPrematureEnd);
+            return false;
+        }
+        if (outcome == Failed || type == ZvXmlStreamReader::TokenInvalid)
+            return false;
+        if (type == ZvXmlStreamReader::TokenNone) {
+            *stop = false;
+            return false;
+        }
+        // The end of the document goes on to the accepting state.
+        if ((rule == 0 || rule == 1) && lookahead == EndOfInput)
+            *stop = false;
+        return true;
+    };
+
+    bool stop = false;
+    if (resumeRule) {
+        const int rule = resumeRule;
+        resumeRule = 0;
+        resuming = true;
+        const Outcome outcome = reduce(rule);
+        resuming = false;
+        const bool delivered = finish(rule, outcome, &stop);
+        if (stop)
+            return delivered;
+    }
+
+    for (;;) {
+        const int state = stateStack[size_t(stackTop)];
+        if (state == AcceptState) {
+            stackTop = 0;
+            lookahead = -1;
+            return type != ZvXmlStreamReader::TokenInvalid;
+        }
+        int action;
+        if (reduceOnly[state]) {
+            action = actionTable[state * TerminalCount];
+        } else {
+            if (lookahead < 0) {
+                const int item = inputExhausted ? -1 : readCharacter();
+                if (type == ZvXmlStreamReader::TokenInvalid)
+                    return false;
+                if (item < 0) {
+                    lookahead = EndOfInput;
+                    lookaheadCharacter = 0;
+                } else if (item >= 0x10000) {
+                    lookahead = item >> 16;
+                    lookaheadCharacter = ushort(item);
+                } else if (item < 128) {
+                    lookahead = asciiTerminals.terminal[item];
+                    lookaheadCharacter = ushort(item);
+                    if (item == '\n') {
+                        countLine();
+                    } else if (item == '\r') {
+                        const bool folded = foldCarriageReturn();
+                        if (type == ZvXmlStreamReader::TokenInvalid)
+                            return false;
+                        lookahead = folded ? Space : EndOfInput;
+                        lookaheadCharacter = folded ? '\n' : 0;
+                    }
+                } else {
+                    lookahead = (item == 0xfffe || item == 0xffff) ? NonCharacter : Letter;
+                    lookaheadCharacter = ushort(item);
+                }
+            }
+            if (lookahead == EndOfInput && !rootClosed && !entityValueMode) {
+                raiseError(ZvXmlStreamReader::ErrorPrematureEnd);
+                lookahead = -1;
+                return false;
+            }
+            action = actionTable[state * TerminalCount + lookahead];
+        }
+        if (action > 0) {
+            growStacks();
+            ++stackTop;
+            stateStack[size_t(stackTop)] = action - 1;
+            ZvXmlSymbol &symbol = symbolStack[size_t(stackTop)];
+            symbol.position = textBuffer.size();
+            symbol.length = lookaheadCharacter ? 1 : 0;
+            symbol.prefix = 0;
+            symbol.character = lookaheadCharacter;
+            symbol.terminal = short(lookahead);
+            if (lookaheadCharacter)
+                appendText(lookaheadCharacter);
+            lookahead = -1;
+            continue;
+        }
+        if (action == 0) {
+            reportSyntaxError();
+            return false;
+        }
+        const int rule = -action - 1;
+        const bool delivered = finish(rule, reduce(rule), &stop);
+        if (stop)
+            return delivered;
+    }
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)
+{
+    const int count = ruleLength[rule];
+    const int base = stackTop + 1 - count;
+    const Outcome outcome = documentAction(rule, symbolStack.data() + base);
+    if (outcome != Done)
+        return outcome;
+    if (stackTop == 0 && (rule == 1 || rule == 0))
+        return Done; // rule 1 failed and reset the stacks
+    if (count == 0) {
+        growStacks();
+        ZvXmlSymbol &result = symbolStack[size_t(base)];
+        result = ZvXmlSymbol();
+        result.position = textBuffer.size();
+    }
+    stackTop = base;
+    stateStack[size_t(base)] = gotoTable[stateStack[size_t(base - 1)] * NonterminalCount + ruleLhs[rule]];
+    return Done;
+}
+
+void ZvXmlStreamReaderPrivate::reportSyntaxError()
+{
+    if (lookahead == EndOfInput) {
+        raiseError(ZvXmlStreamReader::ErrorPrematureEnd);
+        return;
+    }
+    const char *got = terminalTexts[lookahead] ? terminalTexts[lookahead] : "";
+    if (lookahead != NonCharacter) {
+        const int state = stateStack[size_t(stackTop)];
+        const char *expected[3];
+        int found = 0;
+        for (int t = 0; t < TerminalCount && found <= 3; ++t) {
+            if (actionTable[state * TerminalCount + t] > 0 && terminalTexts[t]) {
+                if (found < 3)
+                    expected[found] = terminalTexts[t];
+                ++found;
+            }
+        }
+        if (found >= 1 && found <= 3) {
+            ZvString list = ZvString::fromLatin1("'%1'").arg(ZvLatin1String(expected[0]));
+            if (found == 2)
+                list = ZvString::fromLatin1("%1 or '%2'").arg(list).arg(ZvLatin1String(expected[1]));
+            if (found == 3) {
+                list = ZvString::fromLatin1("%1, '%2'").arg(list).arg(ZvLatin1String(expected[1]));
+                list = ZvString::fromLatin1("%1, or '%2'").arg(list).arg(ZvLatin1String(expected[2]));
+            }
+            raiseWellFormedError(
+                ZvString::fromLatin1("Expected %1, but got '%2'.").arg(list).arg(ZvLatin1String(got)));
+            return;
+        }
+    }
+    raiseWellFormedError(ZvString::fromLatin1("Unexpected '%1'.").arg(ZvLatin1String(got)));
+}
+
+// ---- scanning routines ----
+
+bool ZvXmlStreamReaderPrivate::scanKeyword(ZvLatin1String keyword, int terminal, bool needsSpace)
+{
+    const int size = keyword.size();
+    const char *k = keyword.latin1();
+    for (int i = 0; i < size; ++i) {
+        const int c = readCharacter();
+        if (c != uchar(k[i])) {
+            if (c >= 0)
+                pushBack(uint(c));
+            for (int j = i - 1; j >= 0; --j)
+                pushBack(uchar(k[j]));
+            return false;
+        }
+    }
+    const int start = textBuffer.size();
+    textBuffer.append(keyword);
+    if (needsSpace) {
+        const zvint64 savedLine = lineNumber;
+        const zvint64 savedLineStart = lineStart;
+        std::vector<zvint64> lineStarts;
+        lineStartLog = &lineStarts;
+        const int taken = scanWhitespace();
+        lineStartLog = nullptr;
+        if (taken == 0 || inputExhausted) {
+            giveBackText(start, savedLine, savedLineStart, lineStarts);
+            return false;
+        }
+    }
+    pushBack(terminalItem(terminal));
+    return true;
+}
+
+int ZvXmlStreamReaderPrivate::nextScanCharacter(bool *data)
+{
+    const int c = readCharacter();
+    *data = false;
+    if (c < 0)
+        return RanOut;
+    if (c >= 0x10000) {
+        if (!isDataItem(c)) {
+            pushBack(uint(c));
+            return AtTerminal;
+        }
+        *data = true;
+        return c & 0xffff;
+    }
+    return c;
+}
+
+bool ZvXmlStreamReaderPrivate::foldCarriageReturn()
+{
+    const int next = readCharacter();
+    if (next < 0) {
+        pushBack('\r');
+        return false;
+    }
+    if (next != '\n')
+        pushBack(uint(next));
+    countLine();
+    return true;
+}
+
+void ZvXmlStreamReaderPrivate::giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart,
+                                            const std::vector<zvint64> &lineStarts)
+{
+    size_t lineFeeds = lineStarts.size();
+    for (int j = textBuffer.size() - 1; j >= start; --j) {
+        const ushort c = textBuffer.at(j).unicode();
+        if (c == '\n' && lineFeeds > 0) {
+            lineStartStack.push_back(lineStarts[--lineFeeds]);
+            pushBack(uint(CountedLineFeed));
+        } else {
+            pushBack(c);
+        }
+    }
+    textBuffer.truncate(start);
+    lineNumber = savedLine;
+    lineStart = savedLineStart;
+}
+
+int ZvXmlStreamReaderPrivate::scanWhitespace()
+{
+    int count = 0;
+    for (;;) {
+        const int c = readCharacter();
+        if (c < 0)
+            return count;
+        if (c == ' ' || c == '\t') {
+            appendText(ushort(c));
+        } else if (c == '\n') {
+            appendText('\n');
+            countLine();
+        } else if (c == '\r') {
+            if (!foldCarriageReturn())
+                return count;
+            appendText('\n');
+        } else {
+            pushBack(uint(c));
+            return count;
+        }
+        ++count;
+    }
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol &symbol, bool trackPrefix)
+{
+    for (;;) {
+        bool data;
+        const int c = nextScanCharacter(&data);
+        if (c == RanOut)
+            return ranOut();
+        if (c == AtTerminal)
+            break;
+        if (!data && c < 128 && nameEnds.ends[c]) {
+            if (symbol.prefix && symbol.prefix == symbol.length) {
+                // "a:" followed by the end: the colon is not part of the name.
+                textBuffer.chop(1);
+                --symbol.length;
+                symbol.prefix = 0;
+                pushBack(uint(c));
+                pushBack(':');
+                return Done;
+            }
+            pushBack(uint(c));
+            break;
+        } else if (!data && c == ':') {
+            if (!trackPrefix || symbol.prefix) {
+                pushBack(':');
+                break;
+            }
+            symbol.prefix = symbol.length + 1;
+        }
+        appendText(ushort(c));
+        ++symbol.length;
+    }
+    return Done;
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXmlSymbol &symbol)
+{
+    for (;;) {
+        bool data;
+        int c = nextScanCharacter(&data);
+        if (c == RanOut)
+            return ranOut();
+        if (c == AtTerminal)
+            return Done;
+        if (data) {
+            // taken as it is
+        } else if (c == '"' || c == '&' || c == '\'' || c == '<' || c == 0xfffe || c == 0xffff
+                   || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+            pushBack(uint(c));
+            return Done;
+        } else if (c == '\r') {
+            if (!foldCarriageReturn())
+                return ranOut();
+            c = normaliseAttributeValues ? ' ' : '\n';
+        } else if (c == '\n') {
+            countLine();
+            if (normaliseAttributeValues)
+                c = ' ';
+        } else if (c == '\t' && normaliseAttributeValues) {
+            c = ' ';
+        }
+        appendText(ushort(c));
+        ++symbol.length;
+    }
+}
+
+// Takes the run of plain text at the read position in one append: characters
+// that need no decision beyond the white-space flag and line counting.
+void ZvXmlStreamReaderPrivate::takePlainRun(ZvXmlSymbol &symbol)
+{
+    const ZvChar *units = readBuffer.constData();
+    const int start = readPosition;
+    const int end = readBuffer.size();
+    int i = start;
+    bool allSpace = whitespace;
+    while (i < end) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x20) {
+            if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe)
+                break;
+            if (c != ' ')
+                allSpace = false;
+        } else if (c == '\n') {
+            ++lineNumber;
+            lineStart = readBufferOffset + i + 1;
+        } else if (c != '\t') {
+            break;
+        }
+        ++i;
+    }
+    if (i == start)
+        return;
+    textBuffer.append(units + start, i - start);
+    symbol.length += i - start;
+    readPosition = i;
+    whitespace = allSpace;
+    closingBrackets = 0;
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(ZvXmlSymbol &symbol)
+{
+    for (;;) {
+        if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
+            takePlainRun(symbol);
+        bool data;
+        int c = nextScanCharacter(&data);
+        if (c == RanOut)
+            return ranOut();
+        if (c == AtTerminal)
+            return Done;
+        if (data) {
+            whitespace = false;
+            closingBrackets = 0;
+        } else if (c == '&' || c == '<' || c == 0xfffe || c == 0xffff
+                   || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+            pushBack(uint(c));
+            return Done;
+        } else if (c == '\r') {
+            if (!foldCarriageReturn())
+                return ranOut();
+            c = '\n';
+            closingBrackets = 0;
+        } else if (c == '\n') {
+            countLine();
+            closingBrackets = 0;
+        } else if (c == ' ' || c == '\t') {
+            closingBrackets = 0;
+        } else {
+            whitespace = false;
+            if (c == ']') {
+                ++closingBrackets;
+            } else {
+                if (c == '>' && closingBrackets >= 2) {
+                    raiseWellFormedError(ZvString::fromLatin1("Sequence ']]>' not allowed in content."));
+                    return Failed;
+                }
+                closingBrackets = 0;
+            }
+        }
+        appendText(ushort(c));
+        ++symbol.length;
+    }
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLatin1String marker)
+{
+    const int start = textBuffer.size();
+    const zvint64 savedLine = lineNumber;
+    const zvint64 savedLineStart = lineStart;
+    const int markerSize = marker.size();
+    const char *m = marker.latin1();
+    std::vector<zvint64> lineStarts;
+    lineStartLog = &lineStarts;
+    auto giveBack = [&]() {
+        lineStartLog = nullptr;
+        giveBackText(start, savedLine, savedLineStart, lineStarts);
+        return ranOut();
+    };
+    for (;;) {
+        int c = readCharacter();
+        if (c < 0)
+            return giveBack();
+        if (c >= 0x10000) {
+            c &= 0xffff;
+        } else if (c == '\r') {
+            if (!foldCarriageReturn())
+                return giveBack();
+            c = '\n';
+        } else if (c == '\n') {
+            countLine();
+        } else if ((c < 0x20 && c != '\t') || c == 0xfffe || c == 0xffff) {
+            lineStartLog = nullptr;
+            raiseWellFormedError(ZvString::fromLatin1("Invalid XML character."));
+            return Failed;
+        }
+        appendText(ushort(c));
+        const int taken = textBuffer.size() - start;
+        if (taken >= markerSize && c == uchar(m[markerSize - 1])) {
+            const ZvChar *tail = textBuffer.constData() + textBuffer.size() - markerSize;
+            bool matched = true;
+            for (int i = 0; i < markerSize - 1 && matched; ++i)
+                matched = tail[i] == ZvChar(uchar(m[i]));
+            if (matched) {
+                lineStartLog = nullptr;
+                return Done;
+            }
+        }
+    }
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanNameToken(ZvXmlSymbol &symbol)
+{
+    for (;;) {
+        int c = readCharacter();
+        if (c < 0)
+            return ranOut();
+        bool taken;
+        if (c >= 0x10000) {
+            taken = isDataItem(c);
+            if (taken)
+                c &= 0xffff;
+        } else if (c < 0x80) {
+            taken = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+                || c == '-' || c == '_' || c == ':';
+        } else {
+            const int category = ZvChar(ushort(c)).category();
+            taken = category <= ZvChar::Number_Other
+                || (category >= ZvChar::Letter_Uppercase && category <= ZvChar::Letter_Other);
+        }
+        if (!taken) {
+            pushBack(uint(c));
+            return Done;
+        }
+        appendText(ushort(c));
+        ++symbol.length;
+    }
+}
+
+ZvXmlStreamReaderPrivate::Outcome
+ZvXmlStreamReaderPrivate::dispatchKeywords(std::initializer_list<std::pair<const char *, int>> keywords,
+                                           bool needsSpace)
+{
+    for (const auto &[keyword, terminal] : keywords) {
+        if (scanKeyword(ZvLatin1String(keyword), terminal, needsSpace))
+            return Done;
+        if (type == ZvXmlStreamReader::TokenInvalid)
+            return Failed;
+        if (inputExhausted)
+            return Interrupted;
+    }
+    return Done;
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::dispatchExternalId()
+{
+    return dispatchKeywords({ { "PUBLIC", KwPublic }, { "SYSTEM", KwSystem } }, true);
+}

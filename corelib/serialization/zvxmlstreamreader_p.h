@@ -1,0 +1,247 @@
+// The private record of ZvXmlStreamReader: input and decoding, the scanner's
+// pushback and text buffers, the table-driven parser and the document state.
+#ifndef ZVXMLSTREAMREADER_P_H
+#define ZVXMLSTREAMREADER_P_H
+
+#include "serialization/zvxmlstreamreader.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+class ZvTextCodec;
+class ZvTextDecoder;
+
+// A range of a buffer (the text buffer or the string storage).
+struct ZvXmlRange
+{
+    int position = 0;
+    int length = 0;
+};
+
+// One grammar symbol on the parser's stack: its text is the range
+// (position + prefix, length - prefix) of the text buffer; a qualified name
+// with a prefix has the colon at position + prefix - 1.
+struct ZvXmlSymbol
+{
+    int position = 0;
+    int length = 0;
+    int prefix = 0;
+    ushort character = 0;
+    short terminal = -1;   // the terminal a shifted symbol came from
+};
+
+// An open element; the names are ranges of the string storage.
+struct ZvXmlTag
+{
+    ZvXmlRange qualifiedName;
+    ZvXmlRange name;
+    ZvXmlRange namespaceUri;
+    ZvXmlRange prefix;
+    int bindingCount = 0;
+    int storageLength = 0;
+};
+
+struct ZvXmlNamespaceBinding
+{
+    ZvXmlRange prefix;
+    ZvXmlRange namespaceUri;
+};
+
+// An attribute of the tag being read; the ranges are in the text buffer.
+struct ZvXmlPendingAttribute
+{
+    ZvXmlRange qualifiedName;
+    ZvXmlRange prefix;
+    ZvXmlRange name;
+    ZvXmlRange value;
+};
+
+class ZvXmlStreamReaderPrivate
+{
+public:
+    // What a reduction's action came to.
+    enum Outcome { Done, Interrupted, Failed };
+
+    explicit ZvXmlStreamReaderPrivate(ZvXmlStreamReader *reader);
+    ~ZvXmlStreamReaderPrivate();
+
+    // ---- input (zvxmlstreamreader.cpp) ----
+    void resetParser();
+    int fillReadBuffer();
+    int readCharacter()
+    {
+        if (!pushback.empty()) {
+            int item = int(pushback.back());
+            pushback.pop_back();
+            if (item == CountedLineFeed) {
+                // Taken before and given back: its line keeps the start it had.
+                pendingLineStart = lineStartStack.back();
+                lineStartStack.pop_back();
+                item = '\n';
+            }
+            return item;
+        }
+        if (readPosition < readBuffer.size())
+            return readBuffer.at(readPosition++).unicode();
+        return fillReadBuffer();
+    }
+    void pushBack(uint item) { pushback.push_back(item); }
+    zvint64 characterOffset() const noexcept { return readBufferOffset + readPosition; }
+    void raiseError(ZvXmlStreamReader::ErrorCode code, const ZvString &message = ZvString());
+    void raiseWellFormedError(const ZvString &message) { raiseError(ZvXmlStreamReader::ErrorNotWellFormed, message); }
+    bool switchCodec(const ZvTextCodec *codec);
+
+    // ---- scanning and parsing (zvxmlstreamparser.cpp) ----
+    bool checkDocumentStart();
+    bool parse();
+    Outcome reduce(int rule);
+    void reportSyntaxError();
+    void countLine()
+    {
+        ++lineNumber;
+        lineStart = pendingLineStart >= 0 ? pendingLineStart : characterOffset();
+        pendingLineStart = -1;
+        if (lineStartLog)
+            lineStartLog->push_back(lineStart);
+    }
+    // The next character for a scanning routine: RanOut, AtTerminal at a
+    // terminal item (pushed back again), or a character; *data tells one
+    // marked as data, which no scanner stops at.
+    enum { RanOut = -1, AtTerminal = -2 };
+    int nextScanCharacter(bool *data);
+    // After a carriage return: it and a line feed right after it are one line
+    // feed. False when the input ran out first (the carriage return waits in
+    // the pushback for the next attempt).
+    bool foldCarriageReturn();
+    // What a scanning routine that ran out of input comes to.
+    Outcome ranOut() const { return type == ZvXmlStreamReader::TokenInvalid ? Failed : Interrupted; }
+    // Gives back the text buffer from start on, restoring the line counter;
+    // the line feeds keep their line starts (lineStarts, in order) for the
+    // next time they are taken.
+    void giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart, const std::vector<zvint64> &lineStarts);
+    void appendText(ushort c) { textBuffer.append(ZvChar(c)); }
+    bool scanKeyword(ZvLatin1String keyword, int terminal, bool needsSpace);
+    int scanWhitespace();
+    Outcome scanName(ZvXmlSymbol &symbol, bool trackPrefix);
+    Outcome scanLiteralText(ZvXmlSymbol &symbol);
+    Outcome scanCharacterData(ZvXmlSymbol &symbol);
+    void takePlainRun(ZvXmlSymbol &symbol);
+    Outcome scanUntilMarker(ZvLatin1String marker);
+    Outcome scanNameToken(ZvXmlSymbol &symbol);
+    // Tries the keywords in order; Interrupted when the input ran out first.
+    Outcome dispatchKeywords(std::initializer_list<std::pair<const char *, int>> keywords, bool needsSpace);
+    Outcome dispatchExternalId();
+
+    // ---- document structure (zvxmlstreamstructure.cpp) ----
+    Outcome documentAction(int rule, ZvXmlSymbol *symbols);
+    bool processXmlDeclaration();
+    bool collectAttribute(const ZvXmlSymbol &name, const ZvXmlSymbol &value);
+    bool completeStartTag();
+    void openTag(const ZvXmlSymbol &name);
+    void closeTag();
+    ZvXmlRange prefixNamespace(ZvStringRef prefix, bool *ok);
+    bool characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);
+    Outcome entityReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &name, bool inAttribute);
+    ZvXmlRange store(ZvStringRef text);
+    ZvStringRef textRef(int position, int length) const noexcept { return ZvStringRef(&textBuffer, position, length); }
+    ZvStringRef symbolText(const ZvXmlSymbol &s) const noexcept
+    {
+        return textRef(s.position + s.prefix, s.length - s.prefix);
+    }
+    ZvStringRef symbolPrefix(const ZvXmlSymbol &s) const noexcept
+    {
+        return s.prefix ? textRef(s.position, s.prefix - 1) : ZvStringRef(&textBuffer, s.position, 0);
+    }
+    ZvStringRef stored(ZvXmlRange r) const noexcept { return ZvStringRef(&storage, r.position, r.length); }
+
+    ZvXmlStreamReader *q;
+
+    // input
+    ZvIODevice *device = nullptr;
+    bool deviceOwned = false;
+    std::vector<char> rawBuffer;
+    int rawCount = 0;
+    const ZvTextCodec *codec = nullptr;
+    ZvTextDecoder *decoder = nullptr;
+    ZvString readBuffer;
+    int readPosition = 0;
+    ZvString pendingText;   // decoded input handed in as a string
+    bool inputExhausted = false;
+
+    // scanner
+    std::vector<uint> pushback;
+    ZvString textBuffer;
+    ZvString storage;
+    int storageUsed = 0;
+    int storageInitialLength = 0;
+
+    // parser
+    // Both stacks are used up to stackTop; they double when full.
+    std::vector<int> stateStack;
+    std::vector<ZvXmlSymbol> symbolStack;
+    int stackTop = 0;
+    void growStacks()
+    {
+        if (size_t(stackTop) + 1 >= stateStack.size()) {
+            stateStack.resize(stateStack.size() * 2);
+            symbolStack.resize(symbolStack.size() * 2);
+        }
+    }
+    int lookahead = -1;
+    ushort lookaheadCharacter = 0;
+    int resumeRule = 0;
+    bool resuming = false;
+
+    // counters
+    static constexpr int CountedLineFeed = 0x40000000 | '\n';
+    std::vector<zvint64> lineStartStack;   // of the CountedLineFeed items, last given back on top
+    std::vector<zvint64> *lineStartLog = nullptr;
+    zvint64 pendingLineStart = -1;
+    zvint64 lineNumber = 0;
+    zvint64 lineStart = 0;
+    zvint64 readBufferOffset = 0;
+
+    // structure
+    std::vector<ZvXmlTag> tagStack;
+    std::vector<ZvXmlNamespaceBinding> bindings;
+    std::vector<ZvXmlPendingAttribute> attributeList;
+    std::vector<ZvXmlRange> attributeUris;   // scratch of completeStartTag
+    int closingBrackets = 0;     // real "]" just taken in character data
+    bool spaceBeforeNdata = false;
+    ZvString pendingEntityName;
+
+    // current token
+    ZvXmlStreamReader::TokenType type = ZvXmlStreamReader::TokenNone;
+    ZvXmlStreamReader::ErrorCode error = ZvXmlStreamReader::ErrorNone;
+    ZvString errorString;
+    ZvXmlRange name, namespaceUri, qualifiedName, prefix;   // storage
+    ZvXmlRange text, piTarget, piData, version, encoding;   // text buffer
+    ZvXmlStreamAttributes attributes;
+
+    // flags
+    bool emptyElementPending = false;
+    bool whitespace = true;
+    bool cdata = false;
+    bool standalone = false;
+    bool documentStartHandled = false;
+    bool normaliseAttributeValues = false;
+    bool rootSeen = false;
+    bool rootClosed = false;
+    bool entityValueMode = false;
+    bool namespaceProcessing = true;
+    bool reportDecodingErrors = false;
+    bool insideInternalSubset = false;
+    bool parameterEntityDeclaration = false;
+};
+
+// The XML 1.0 character classes.
+namespace ZvXmlChars {
+bool isLetter(ushort c) noexcept;
+bool isNameCharacter(ushort c) noexcept;
+bool isNcName(ZvStringRef s) noexcept;
+bool isEncodingName(ZvStringRef s) noexcept;
+bool isPublicId(ZvStringRef s) noexcept;
+} // namespace ZvXmlChars
+
+#endif // ZVXMLSTREAMREADER_P_H

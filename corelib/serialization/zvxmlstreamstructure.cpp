@@ -1,0 +1,653 @@
+// What the reductions of the XML grammar do: the XML declaration, tags and
+// attributes with their namespaces, character data and references, comments
+// and processing instructions, and the syntax-only reading of a DOCTYPE.
+#include "codecs/zvtextcodec.h"
+#include "serialization/zvxmlcharclasses_p.h"
+#include "serialization/zvxmlstreamgrammar_p.h"
+#include "serialization/zvxmlstreamreader_p.h"
+
+#include <algorithm>
+
+using namespace ZvXmlGrammar;
+
+namespace {
+
+const char XmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+const char XmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
+
+bool inRanges(const ZvXmlCharRange *ranges, int count, ushort c) noexcept
+{
+    const ZvXmlCharRange *end = ranges + count;
+    const ZvXmlCharRange *r =
+        std::lower_bound(ranges, end, c, [](const ZvXmlCharRange &range, ushort v) { return range.last < v; });
+    return r != end && r->first <= c;
+}
+
+bool isLatinLetter(ushort c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(ushort c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+// A processing-instruction target that would be the XML declaration.
+bool isXmlInAnyCase(ZvStringRef target)
+{
+    return target.size() == 3 && (target.at(0).unicode() | 0x20) == 'x' && (target.at(1).unicode() | 0x20) == 'm'
+        && (target.at(2).unicode() | 0x20) == 'l';
+}
+
+// The replacement texts of the predefined entities; null for any other name.
+const char *predefinedEntity(ZvStringRef name)
+{
+    if (name == ZvLatin1String("lt"))
+        return "<";
+    if (name == ZvLatin1String("gt"))
+        return ">";
+    if (name == ZvLatin1String("amp"))
+        return "&";
+    if (name == ZvLatin1String("apos"))
+        return "'";
+    if (name == ZvLatin1String("quot"))
+        return "\"";
+    return nullptr;
+}
+
+// A character value written in decimal, or in hexadecimal after an "x"; false
+// when a digit is missing or wrong, or the value passes U+10FFFF.
+bool characterValue(ZvStringRef digits, uint *value)
+{
+    int i = 0;
+    uint base = 10;
+    if (digits.size() > 0 && digits.at(0) == ZvChar('x')) {
+        base = 16;
+        i = 1;
+    }
+    if (i >= digits.size())
+        return false;
+    uint v = 0;
+    for (; i < digits.size(); ++i) {
+        const ushort c = digits.at(i).unicode();
+        uint d;
+        if (isAsciiDigit(c))
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * base + d;
+        if (v > 0x10ffff)
+            return false;
+    }
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+namespace ZvXmlChars {
+
+bool isLetter(ushort c) noexcept
+{
+    using namespace ZvXmlCharClasses;
+    if (c < 0x80)
+        return isLatinLetter(c);
+    return inRanges(baseCharRanges, baseCharCount, c) || inRanges(ideographicRanges, ideographicCount, c);
+}
+
+bool isNameCharacter(ushort c) noexcept
+{
+    using namespace ZvXmlCharClasses;
+    if (c < 0x80)
+        return isLatinLetter(c) || isAsciiDigit(c) || c == '.' || c == '-' || c == '_' || c == ':';
+    return isLetter(c) || inRanges(digitRanges, digitCount, c) || c == '.' || c == '-' || c == '_' || c == ':'
+        || inRanges(combiningCharRanges, combiningCharCount, c) || inRanges(extenderRanges, extenderCount, c);
+}
+
+bool isNcName(ZvStringRef s) noexcept
+{
+    if (s.isEmpty())
+        return false;
+    const ushort first = s.at(0).unicode();
+    if (!isLetter(first) && first != '_')
+        return false;
+    for (int i = 0; i < s.size(); ++i) {
+        const ushort c = s.at(i).unicode();
+        if (c == ':' || !isNameCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+bool isEncodingName(ZvStringRef s) noexcept
+{
+    if (s.isEmpty() || !isLatinLetter(s.at(0).unicode()))
+        return false;
+    for (int i = 1; i < s.size(); ++i) {
+        const ushort c = s.at(i).unicode();
+        if (!isLatinLetter(c) && !isAsciiDigit(c) && c != '.' && c != '_' && c != '-')
+            return false;
+    }
+    return true;
+}
+
+bool isPublicId(ZvStringRef s) noexcept
+{
+    static const char extra[] = " \r\n-'()+,./:=?;!*#@$_%";
+    for (int i = 0; i < s.size(); ++i) {
+        const ushort c = s.at(i).unicode();
+        if (isLatinLetter(c) || isAsciiDigit(c))
+            continue;
+        bool listed = false;
+        for (const char *p = extra; *p && !listed; ++p)
+            listed = c == uchar(*p);
+        if (!listed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace ZvXmlChars
+
+ZvXmlRange ZvXmlStreamReaderPrivate::store(ZvStringRef value)
+{
+    storage.truncate(storageUsed);
+    storage.append(value);
+    const ZvXmlRange r{ storageUsed, value.size() };
+    storageUsed += value.size();
+    return r;
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int rule, ZvXmlSymbol *s)
+{
+    using Reader = ZvXmlStreamReader;
+    switch (rule) {
+    case 0:
+        type = Reader::TokenDocumentEnd;
+        return Done;
+    case 1:
+        if (!rootSeen) {
+            raiseWellFormedError(ZvString::fromLatin1("Start tag expected."));
+            stackTop = 0;
+            return Failed;
+        }
+        type = Reader::TokenDocumentEnd;
+        return Done;
+    case 11:
+        if (scanKeyword(ZvLatin1String("version"), KwVersion, false))
+            return Done;
+        return (type == Reader::TokenInvalid || inputExhausted) ? ranOut() : Done;
+    case 12:
+        type = Reader::TokenDocumentStart;
+        version = ZvXmlRange{ s[5].position, s[5].length };
+        return processXmlDeclaration() ? Done : Failed;
+
+    // DOCTYPE and internal subset: read for their syntax.
+    case 16:
+    case 89:
+    case 102:
+        parameterEntityDeclaration = false;
+        return dispatchExternalId();
+    case 90:
+        parameterEntityDeclaration = true;
+        return dispatchExternalId();
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+        type = Reader::TokenDtd;
+        text = ZvXmlRange{ 0, textBuffer.size() };
+        return Done;
+    case 21:
+        insideInternalSubset = true;
+        return Done;
+    case 22:
+        insideInternalSubset = false;
+        return Done;
+    case 37:
+        return dispatchKeywords({ { "EMPTY", KwEmpty }, { "ANY", KwAny } }, false);
+    case 43:
+        return dispatchKeywords({ { "PCDATA", KwPcdata } }, false);
+    case 78:
+        return dispatchKeywords({ { "FIXED", KwFixed }, { "IMPLIED", KwImplied }, { "REQUIRED", KwRequired } },
+                                false);
+    case 83:
+        return dispatchKeywords({ { "ID", KwId }, { "IDREF", KwIdref }, { "IDREFS", KwIdrefs }, { "CDATA", KwCdata },
+                                  { "ENTITY", KwEntity }, { "ENTITIES", KwEntities }, { "NOTATION", KwNotation },
+                                  { "NMTOKEN", KwNmtoken }, { "NMTOKENS", KwNmtokens } },
+                                true);
+    case 91:
+    case 92: {
+        // White space after the literal may begin an NDATA part; when it does
+        // not, the grammar still gets its space (as a terminal without text).
+        if (!resuming)
+            spaceBeforeNdata = false;
+        if (scanWhitespace() > 0)
+            spaceBeforeNdata = true;
+        if (type == Reader::TokenInvalid || inputExhausted)
+            return ranOut();
+        if (!spaceBeforeNdata)
+            return Done;
+        if (scanKeyword(ZvLatin1String("NDATA"), KwNdata, true))
+            return Done;
+        if (type == Reader::TokenInvalid || inputExhausted)
+            return ranOut();
+        pushBack(uint(Space) << 16);
+        return Done;
+    }
+    case 93:
+        if (parameterEntityDeclaration) {
+            raiseWellFormedError(ZvString::fromLatin1("NDATA in parameter entity declaration."));
+            return Failed;
+        }
+        return Done;
+    case 175:
+        if (!ZvXmlChars::isPublicId(symbolText(s[0]))) {
+            raiseWellFormedError(
+                ZvString::fromLatin1("%1 is an invalid PUBLIC identifier.").arg(symbolText(s[0]).toString()));
+            return Failed;
+        }
+        return Done;
+    case 239:
+        raiseWellFormedError(ZvString::fromLatin1("Entity '%1' not declared.").arg(pendingEntityName));
+        return Failed;
+    case 240:
+        return entityReference(s[0], s[1], false);
+    case 241:
+        raiseWellFormedError(ZvString::fromLatin1("Entity '%1' not declared.").arg(symbolText(s[1]).toString()));
+        return Failed;
+    case 243:
+        return entityReference(s[0], s[1], true);
+
+    // Processing instructions, comments and CDATA sections.
+    case 96: {
+        const Outcome o = scanUntilMarker(ZvLatin1String("?>"));
+        if (o != Done)
+            return o;
+        type = Reader::TokenProcessingInstruction;
+        piTarget = ZvXmlRange{ s[2].position, s[2].length };
+        const int dataStart = s[3].position + s[3].length;
+        piData = ZvXmlRange{ dataStart, textBuffer.size() - 2 - dataStart };
+        const ZvStringRef target = symbolText(s[2]);
+        if (isXmlInAnyCase(target)) {
+            raiseWellFormedError(ZvString::fromLatin1("XML declaration not at start of document."));
+            return Failed;
+        }
+        if (!ZvXmlChars::isNcName(target)) {
+            raiseWellFormedError(
+                ZvString::fromLatin1("%1 is an invalid processing instruction name.").arg(target.toString()));
+            return Failed;
+        }
+        return Done;
+    }
+    case 97:
+        type = Reader::TokenProcessingInstruction;
+        piTarget = ZvXmlRange{ s[2].position, s[2].length };
+        if (isXmlInAnyCase(symbolText(s[2]))) {
+            raiseWellFormedError(ZvString::fromLatin1("Invalid processing instruction name."));
+            return Failed;
+        }
+        return Done;
+    case 98: {
+        const Outcome o = dispatchKeywords({ { "ATTLIST", KwAttlist }, { "DOCTYPE", KwDoctype },
+                                             { "ELEMENT", KwElement }, { "ENTITY", KwEntity },
+                                             { "NOTATION", KwNotation } },
+                                           true);
+        if (o != Done || (!pushback.empty() && pushback.back() >= 0x10000))
+            return o;
+        return dispatchKeywords({ { "[CDATA[", CdataOpen } }, false);
+    }
+    case 99:
+        return scanUntilMarker(ZvLatin1String("--"));
+    case 100:
+        type = Reader::TokenComment;
+        text = ZvXmlRange{ s[0].position + 4, textBuffer.size() - s[0].position - 7 };
+        return Done;
+    case 101: {
+        const Outcome o = scanUntilMarker(ZvLatin1String("]]>"));
+        if (o != Done)
+            return o;
+        type = Reader::TokenCharacters;
+        cdata = true;
+        whitespace = false;
+        text = ZvXmlRange{ s[0].position + 9, textBuffer.size() - s[0].position - 12 };
+        return Done;
+    }
+
+    // Character data.
+    case 129:
+        whitespace = false;
+        [[fallthrough]];
+    case 130:
+        if (!resuming)
+            closingBrackets = s[0].terminal == RightBracket ? 1 : 0;
+        return scanCharacterData(s[0]);
+    case 139:
+        if (!textBuffer.isEmpty()) {
+            type = Reader::TokenCharacters;
+            text = ZvXmlRange{ 0, textBuffer.size() };
+        }
+        return Done;
+
+    // Literals and attribute values.
+    case 140:
+    case 141:
+    case 176:
+    case 177:
+    case 213:
+    case 214:
+        s[0] = ZvXmlSymbol();
+        s[0].position = textBuffer.size();
+        return Done;
+    case 142:
+    case 143:
+    case 178:
+    case 179:
+    case 215:
+    case 216:
+        s[0] = s[1];
+        return Done;
+    case 144:
+    case 145:
+    case 146:
+    case 147:
+    case 180:
+    case 181:
+    case 182:
+    case 183:
+    case 217:
+    case 218:
+    case 219:
+    case 220:
+    case 247:
+    case 248:
+        s[0].length += s[1].length;
+        return Done;
+    case 173:
+        if (normaliseAttributeValues && s[0].length == 1)
+            textBuffer.data()[s[0].position] = ZvChar(' ');
+        return Done;
+    case 174:
+        return scanLiteralText(s[0]);
+
+    // Tags.
+    case 229:
+        return collectAttribute(s[0], s[4]) ? Done : Failed;
+    case 235:
+        openTag(s[1]);
+        if ((s[1].prefix && !ZvXmlChars::isNcName(symbolPrefix(s[1]))) || !ZvXmlChars::isNcName(symbolText(s[1]))) {
+            raiseWellFormedError(ZvString::fromLatin1("Invalid XML name."));
+            return Failed;
+        }
+        return Done;
+    case 236:
+        emptyElementPending = true;
+        [[fallthrough]];
+    case 237:
+        type = Reader::TokenElementStart;
+        if (!completeStartTag())
+            return Failed;
+        if (tagStack.size() == 1 && rootSeen && !entityValueMode) {
+            raiseWellFormedError(ZvString::fromLatin1("Extra content at end of document."));
+            return Failed;
+        }
+        rootSeen = true;
+        return Done;
+    case 238: {
+        const bool matches = !tagStack.empty()
+            && textRef(s[2].position, s[2].length) == stored(tagStack.back().qualifiedName);
+        type = Reader::TokenElementEnd;
+        if (!tagStack.empty())
+            closeTag();
+        if (!matches) {
+            raiseWellFormedError(ZvString::fromLatin1("Opening and ending tag mismatch."));
+            return Failed;
+        }
+        return Done;
+    }
+    case 244:
+        return characterReference(s[0], s[2]) ? Done : Failed;
+    case 259:
+        s[0].length += scanWhitespace();
+        return (type == Reader::TokenInvalid || inputExhausted) ? ranOut() : Done;
+    case 262:
+    case 263:
+        return scanName(s[0], rule == 262);
+    case 264:
+    case 265:
+    case 266:
+    case 267:
+    case 268:
+        return scanNameToken(s[0]);
+    default:
+        return Done;
+    }
+}
+
+bool ZvXmlStreamReaderPrivate::processXmlDeclaration()
+{
+    ZvString message;
+    const ZvStringRef versionText = textRef(version.position, version.length);
+    if (versionText != ZvLatin1String("1.0")) {
+        message = ZvString::fromLatin1(versionText.contains(ZvChar(' ')) ? "Invalid XML version string."
+                                                                         : "Unsupported XML version.");
+    }
+    bool standaloneSeen = false;
+    for (size_t i = 0; i < attributeList.size() && message.isEmpty(); ++i) {
+        const ZvXmlPendingAttribute &a = attributeList[i];
+        const ZvStringRef key = a.prefix.length ? ZvStringRef() : textRef(a.name.position, a.name.length);
+        const ZvStringRef value = textRef(a.value.position, a.value.length);
+        if (key == ZvLatin1String("encoding")) {
+            if (standaloneSeen)
+                message = ZvString::fromLatin1("The standalone pseudo attribute must appear after the encoding.");
+            encoding = a.value;
+            const ZvTextCodec *newCodec = nullptr;
+            if (!ZvXmlChars::isEncodingName(value)) {
+                message = ZvString::fromLatin1("%1 is an invalid encoding name.").arg(value.toString());
+            } else if (!(newCodec = ZvTextCodec::codecForName(value.toString().toLatin1()))) {
+                message = ZvString::fromLatin1("Encoding %1 is unsupported").arg(value.toString());
+            } else if (message.isEmpty()) {
+                switchCodec(newCodec);
+            }
+        } else if (key == ZvLatin1String("standalone")) {
+            standaloneSeen = true;
+            if (value == ZvLatin1String("yes"))
+                standalone = true;
+            else if (value == ZvLatin1String("no"))
+                standalone = false;
+            else
+                message = ZvString::fromLatin1("Standalone accepts only yes or no.");
+        } else {
+            message = ZvString::fromLatin1("Invalid attribute in XML declaration.");
+        }
+    }
+    attributeList.clear();
+    if (!message.isEmpty()) {
+        raiseWellFormedError(message);
+        return false;
+    }
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const ZvXmlSymbol &value)
+{
+    const ZvStringRef prefixText = symbolPrefix(qname);
+    const ZvStringRef local = symbolText(qname);
+    const ZvStringRef valueText = symbolText(value);
+    const ZvString illegal = ZvString::fromLatin1("Illegal namespace declaration.");
+    if (namespaceProcessing && !qname.prefix && local == ZvLatin1String("xmlns")) {
+        if (valueText == ZvLatin1String(XmlnsNamespace) || valueText == ZvLatin1String(XmlNamespace)) {
+            raiseWellFormedError(illegal);
+            return false;
+        }
+        const ZvXmlRange uri = store(valueText);
+        bindings.push_back(ZvXmlNamespaceBinding{ ZvXmlRange{ uri.position, 0 }, uri });
+        return true;
+    }
+    if (namespaceProcessing && qname.prefix && prefixText == ZvLatin1String("xmlns")) {
+        const bool isXml = local == ZvLatin1String("xml");
+        const bool isXmlUri = valueText == ZvLatin1String(XmlNamespace);
+        if ((isXml && !isXmlUri) || (isXmlUri && !isXml) || valueText == ZvLatin1String(XmlnsNamespace)
+            || valueText.isEmpty() || local == ZvLatin1String("xmlns")) {
+            raiseWellFormedError(illegal);
+            return false;
+        }
+        const ZvXmlRange boundPrefix = store(local);
+        const ZvXmlRange uri = store(valueText);
+        bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri });
+        return true;
+    }
+    ZvXmlPendingAttribute a;
+    a.qualifiedName = ZvXmlRange{ qname.position, qname.length };
+    a.prefix = ZvXmlRange{ qname.position, qname.prefix ? qname.prefix - 1 : 0 };
+    a.name = ZvXmlRange{ qname.position + qname.prefix, qname.length - qname.prefix };
+    a.value = ZvXmlRange{ value.position, value.length };
+    attributeList.push_back(a);
+    return true;
+}
+
+ZvXmlRange ZvXmlStreamReaderPrivate::prefixNamespace(ZvStringRef prefixText, bool *ok)
+{
+    *ok = true;
+    for (size_t i = bindings.size(); i-- > 0;) {
+        if (stored(bindings[i].prefix) == prefixText)
+            return bindings[i].namespaceUri;
+    }
+    if (namespaceProcessing && !prefixText.isEmpty()) {
+        raiseWellFormedError(ZvString::fromLatin1("Namespace prefix '%1' not declared").arg(prefixText.toString()));
+        *ok = false;
+    }
+    return ZvXmlRange();
+}
+
+void ZvXmlStreamReaderPrivate::openTag(const ZvXmlSymbol &qname)
+{
+    ZvXmlTag tag;
+    tag.bindingCount = int(bindings.size());
+    tag.storageLength = storageUsed;
+    tag.qualifiedName = store(textRef(qname.position, qname.length));
+    tag.prefix = ZvXmlRange{ tag.qualifiedName.position, qname.prefix ? qname.prefix - 1 : 0 };
+    tag.name = ZvXmlRange{ tag.qualifiedName.position + qname.prefix, qname.length - qname.prefix };
+    tagStack.push_back(tag);
+    normaliseAttributeValues = true;
+    qualifiedName = tag.qualifiedName;
+    name = tag.name;
+    prefix = tag.prefix;
+    namespaceUri = ZvXmlRange();
+}
+
+void ZvXmlStreamReaderPrivate::closeTag()
+{
+    const ZvXmlTag &tag = tagStack.back();
+    qualifiedName = tag.qualifiedName;
+    name = tag.name;
+    namespaceUri = tag.namespaceUri;
+    prefix = tag.prefix;
+    bindings.resize(size_t(tag.bindingCount));
+    storageUsed = tag.storageLength;
+    tagStack.pop_back();
+    if (tagStack.empty())
+        rootClosed = true;
+}
+
+bool ZvXmlStreamReaderPrivate::completeStartTag()
+{
+    bool ok;
+    namespaceUri = prefixNamespace(stored(prefix), &ok);
+    if (!ok) {
+        attributeList.clear();
+        return false;
+    }
+    tagStack.back().namespaceUri = namespaceUri;
+    attributes.clear();
+    const int count = int(attributeList.size());
+    attributes.reserve(count);
+    std::vector<ZvXmlRange> &uris = attributeUris;
+    uris.assign(static_cast<size_t>(count), ZvXmlRange());
+    for (int i = 0; i < count; ++i) {
+        const ZvXmlPendingAttribute &a = attributeList[size_t(i)];
+        if (a.prefix.length) {
+            uris[size_t(i)] = prefixNamespace(textRef(a.prefix.position, a.prefix.length), &ok);
+            if (!ok) {
+                attributeList.clear();
+                return false;
+            }
+        }
+        for (int j = 0; j < i; ++j) {
+            const ZvXmlPendingAttribute &b = attributeList[size_t(j)];
+            const bool sameName = textRef(a.name.position, a.name.length) == textRef(b.name.position, b.name.length);
+            const bool sameUri = stored(uris[size_t(i)]) == stored(uris[size_t(j)])
+                && (a.prefix.length != 0) == (b.prefix.length != 0);
+            const bool sameQualified = namespaceProcessing
+                || textRef(a.qualifiedName.position, a.qualifiedName.length)
+                    == textRef(b.qualifiedName.position, b.qualifiedName.length);
+            if (sameName && sameUri && sameQualified) {
+                raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.")
+                                         .arg(textRef(a.qualifiedName.position, a.qualifiedName.length).toString()));
+                attributeList.clear();
+                attributes.clear();
+                return false;
+            }
+        }
+        ZvXmlStreamAttribute attribute;
+        attribute.m_name = XmlTextRef{ textBuffer, a.name.position, a.name.length };
+        attribute.m_qualifiedName = XmlTextRef{ textBuffer, a.qualifiedName.position, a.qualifiedName.length };
+        attribute.m_value = XmlTextRef{ textBuffer, a.value.position, a.value.length };
+        if (a.prefix.length)
+            attribute.m_namespaceUri = XmlTextRef{ storage, uris[size_t(i)].position, uris[size_t(i)].length };
+        attributes.append(attribute);
+    }
+    attributeList.clear();
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits)
+{
+    uint value = 0;
+    const bool converted = characterValue(symbolText(digits), &value);
+    if (!converted
+        || !(value == 9 || value == 10 || value == 13 || (value >= 0x20 && value <= 0xd7ff)
+             || (value >= 0xe000 && value <= 0xfffd) || (value >= 0x10000 && value <= 0x10ffff))) {
+        raiseWellFormedError(ZvString::fromLatin1("Invalid character reference."));
+        return false;
+    }
+    textBuffer.truncate(ampersand.position);
+    ampersand.length = 0;
+    if (value < 0x10000) {
+        pushBack((uint(Letter) << 16) | value);
+    } else {
+        pushBack((uint(Letter) << 16) | ZvChar::lowSurrogate(value));
+        pushBack((uint(Letter) << 16) | ZvChar::highSurrogate(value));
+    }
+    return true;
+}
+
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::entityReference(ZvXmlSymbol &ampersand,
+                                                                            const ZvXmlSymbol &entity,
+                                                                            bool inAttribute)
+{
+    const ZvStringRef entityName = symbolText(entity);
+    const char *replacement = predefinedEntity(entityName);
+    if (!replacement) {
+        // Only the predefined entities are known: no declaration is kept.
+        if (inAttribute) {
+            raiseWellFormedError(ZvString::fromLatin1("Entity '%1' not declared.").arg(entityName.toString()));
+            return Failed;
+        }
+        pendingEntityName = entityName.toString();
+        textBuffer.truncate(ampersand.position);
+        ampersand.length = 0;
+        pushBack(uint(UndeclaredEntityMark) << 16);
+        return Done;
+    }
+    textBuffer.truncate(ampersand.position);
+    ampersand.length = 0;
+    // A predefined entity is data: its "<" or "&" never starts markup.
+    pushBack((uint(Letter) << 16) | uchar(replacement[0]));
+    return Done;
+}

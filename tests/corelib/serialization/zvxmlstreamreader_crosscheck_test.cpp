@@ -1,0 +1,279 @@
+// The reader's accept/reject decisions against xmllint's streaming parser on
+// generated documents: well-formed ones and one-byte mutations of them, in
+// UTF-8 and in UTF-16 with a byte-order mark.
+#include "serialization/zvxmlstreamreader.h"
+
+#include "io/zvbuffer.h"
+#include "paceddevice.h"
+#include "xmltrace.h"
+#include "text/zvbytearray.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+class DocumentGenerator
+{
+public:
+    explicit DocumentGenerator(unsigned seed) : m_random(seed) {}
+
+    std::string document()
+    {
+        std::string out;
+        if (chance(2))
+            out += pick({ "<?xml version='1.0'?>", "<?xml version=\"1.0\" standalone='yes'?>",
+                          "<?xml version='1.0' encoding='UTF-8'?>" });
+        misc(out);
+        element(out, 0, true);
+        misc(out);
+        return out;
+    }
+
+    int below(int n) { return int(m_random() % unsigned(n)); }
+    bool chance(int n) { return below(n) == 0; }
+    const char *pick(std::initializer_list<const char *> items) { return items.begin()[below(int(items.size()))]; }
+
+private:
+    void misc(std::string &out)
+    {
+        for (int i = below(3); i > 0; --i)
+            out += pick({ "\n", " ", "<!-- note -->", "<?pi some data?>", "<?empty?>", "\r\n" });
+    }
+
+    std::string text()
+    {
+        std::string t;
+        for (int i = below(8); i >= 0; --i)
+            t += pick({ "a", "b c", "1", " ", "\n", "\t", "\r\n", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;",
+                        "&#65;", "&#x263A;", ">", "]", "'", "\"", "=", "/", "\xc3\xa9" });
+        return t;
+    }
+
+    void element(std::string &out, int depth, bool root)
+    {
+        const std::string name = pick({ "a", "b", "c1", "d-e", "f.g", "_h", "p:i", "q:j", "k" });
+        out += "<" + name;
+        std::vector<std::string> used;
+        if (root)
+            out += " xmlns:p='urn:p' xmlns:q=\"urn:q\"";
+        for (int i = below(4); i > 0; --i) {
+            const std::string attribute = pick({ "x", "y", "p:x", "q:y", "z", "xmlns", "xml:lang" });
+            bool seen = false;
+            for (const std::string &u : used)
+                seen = seen || u == attribute;
+            if (seen)
+                continue;
+            used.push_back(attribute);
+            const char quote = chance(2) ? '\'' : '"';
+            std::string value;
+            if (attribute == "xmlns")
+                value = pick({ "urn:d", "", "http://example.org/n" });
+            for (int k = attribute == "xmlns" ? 0 : below(5); k > 0; --k)
+                value += pick({ "v", " ", "\t", "\n", "&amp;", "&#x20;", ">", "1" });
+            out += pick({ " ", "\n", "  " }) + attribute + pick({ "=", " = " }) + quote + value + quote;
+        }
+        if (depth > 4 || chance(4)) {
+            out += pick({ "/>", " />" });
+            return;
+        }
+        out += ">";
+        for (int i = below(5); i > 0; --i) {
+            switch (below(6)) {
+            case 0:
+            case 1:
+                out += text();
+                break;
+            case 2:
+                element(out, depth + 1, false);
+                break;
+            case 3:
+                out += pick({ "<!-- c -->", "<!---->", "<!-- a - b -->" });
+                break;
+            case 4:
+                out += pick({ "<?t d?>", "<?t?>", "<?t  x y ?>" });
+                break;
+            default:
+                out += pick({ "<![CDATA[ x < y ]]>", "<![CDATA[]]>", "<![CDATA[]]]>" });
+                break;
+            }
+        }
+        out += "</" + name + pick({ ">", " >" });
+    }
+
+    std::mt19937 m_random;
+};
+
+std::string mutate(DocumentGenerator &g, std::string doc)
+{
+    const char *const bytes = "<>&;'\"=/!?-[]a0 \n:#x";
+    const size_t at = size_t(g.below(int(doc.size())));
+    const char c = bytes[g.below(20)];
+    switch (g.below(3)) {
+    case 0:
+        doc[at] = c;
+        break;
+    case 1:
+        doc.erase(at, 1);
+        break;
+    default:
+        doc.insert(at, 1, c);
+        break;
+    }
+    return doc;
+}
+
+// UTF-16LE with a byte-order mark; the text is UTF-8 with at most two-byte forms.
+std::string toUtf16(const std::string &utf8)
+{
+    const ZvString s = ZvString::fromUtf8(utf8.data(), int(utf8.size()));
+    std::string out("\xff\xfe", 2);
+    for (int i = 0; i < s.size(); ++i) {
+        out += char(s.at(i).unicode() & 0xff);
+        out += char(s.at(i).unicode() >> 8);
+    }
+    return out;
+}
+
+bool readerAccepts(const std::string &bytes)
+{
+    ZvByteArray array(bytes.data(), int(bytes.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    for (;;) {
+        const ZvXmlStreamReader::TokenType t = reader.readNext();
+        if (t == ZvXmlStreamReader::TokenInvalid)
+            return false;
+        if (t == ZvXmlStreamReader::TokenDocumentEnd)
+            return true;
+    }
+}
+
+// Documents on which the two are known to differ: a declaration of another
+// version, or a declaration that lost its place or its shape.
+bool knownDifference(const std::string &doc)
+{
+    const size_t declaration = doc.find("<?xml");
+    if (declaration == std::string::npos)
+        return false;
+    return doc.find("version='1.0'") == std::string::npos && doc.find("version=\"1.0\"") == std::string::npos;
+}
+
+std::string wholeTrace(const std::string &bytes)
+{
+    ZvByteArray array(bytes.data(), int(bytes.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    return xmltrace::trace(reader);
+}
+
+// One byte per read with "nothing yet" between reads: every premature end is
+// read again. Once the root has closed, a pause may end the document, so the
+// trace may stop early with DocumentEnd.
+TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
+{
+    DocumentGenerator generator(7);
+    for (int i = 0; i < 600; ++i) {
+        std::string doc = generator.document();
+        if (i % 2)
+            doc = mutate(generator, doc);
+        const std::string whole = wholeTrace(doc);
+        bool ready = false;
+        PacedDevice device(doc, [&ready] { return size_t(ready = !ready); });
+        device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader reader(&device);
+        const std::string paced = xmltrace::trace(reader, 1L << 30);
+        const std::string endLine = "DocumentEnd\n";
+        const bool endedEarly = paced.size() >= endLine.size()
+            && paced.compare(paced.size() - endLine.size(), endLine.size(), endLine) == 0
+            && whole.compare(0, paced.size() - endLine.size(), paced, 0, paced.size() - endLine.size()) == 0;
+        if (whole.find("incorrectly encoded") != std::string::npos)
+            continue; // found at the first read of the whole buffer, later byte by byte
+        EXPECT_TRUE(paced == whole || endedEarly) << doc << "\nwhole:\n" << whole << "paced:\n" << paced;
+    }
+}
+
+#ifdef VELA_XMLLINT
+TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
+{
+    char dirTemplate[] = "/tmp/zvxmlcheckXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+
+    DocumentGenerator generator(20261227);
+    struct Sample { std::string file; std::string bytes; bool mutated; };
+    std::vector<Sample> samples;
+    for (int i = 0; i < 3000; ++i) {
+        std::string doc = generator.document();
+        const bool mutated = i % 2 == 1;
+        if (mutated)
+            doc = mutate(generator, doc);
+        if (knownDifference(doc))
+            continue;
+        const bool utf16 = i % 4 >= 2;
+        if (utf16 && doc.find("encoding='UTF-8'") != std::string::npos)
+            continue;
+        samples.push_back({ dir + "/d" + std::to_string(i) + ".xml", utf16 ? toUtf16(doc) : doc, mutated });
+    }
+
+    std::set<std::string> rejected;
+    // xmllint also checks that namespace names are URIs, which the reader
+    // does not: documents it faults for that alone are left out.
+    std::set<std::string> uriComplaints;
+    for (size_t first = 0; first < samples.size(); first += 500) {
+        std::string command = std::string(VELA_XMLLINT) + " --stream --noout --nonet";
+        for (size_t i = first; i < samples.size() && i < first + 500; ++i) {
+            std::ofstream(samples[i].file, std::ios::binary) << samples[i].bytes;
+            command += " " + samples[i].file;
+        }
+        command += " 2>&1";
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[4096];
+        while (std::fgets(line, sizeof line, pipe)) {
+            const std::string l = line;
+            if (l.rfind(dir, 0) != 0)
+                continue;
+            const size_t end = l.find_first_of(" :");
+            if (l.find("parser error") != std::string::npos || l.find("namespace error") != std::string::npos
+                || l.find(" : failed to parse") != std::string::npos)
+                rejected.insert(l.substr(0, end));
+            if (l.find("is not a valid URI") != std::string::npos)
+                uriComplaints.insert(l.substr(0, end));
+        }
+        pclose(pipe);
+    }
+
+    int accepted = 0, refused = 0;
+    for (const Sample &s : samples) {
+        if (uriComplaints.count(s.file)) {
+            std::remove(s.file.c_str());
+            continue;
+        }
+        const bool lint = rejected.count(s.file) == 0;
+        EXPECT_EQ(readerAccepts(s.bytes), lint) << s.file << (s.mutated ? " (mutated)" : "") << "\n" << s.bytes;
+        (lint ? accepted : refused)++;
+        if (!::testing::Test::HasFailure())
+            std::remove(s.file.c_str());
+    }
+    if (!::testing::Test::HasFailure())
+        rmdir(dir.c_str());
+    // Both outcomes are well represented.
+    EXPECT_GT(accepted, 1000);
+    EXPECT_GT(refused, 500);
+}
+#endif
+
+} // namespace

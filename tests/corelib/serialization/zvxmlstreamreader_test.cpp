@@ -1,0 +1,535 @@
+#include "serialization/zvxmlstreamreader.h"
+
+#include "serialization/zvxmlcharclasses_p.h"
+#include "serialization/zvxmlstreamreader_p.h"
+
+#include "io/zvbuffer.h"
+#include "io/zviodevice.h"
+#include "text/zvbytearray.h"
+#include "paceddevice.h"
+#include "xmltrace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A sequential device that gives one byte per read, with "nothing yet" (a
+// read of 0 bytes) between any two bytes.
+class TrickleDevice : public PacedDevice
+{
+public:
+    explicit TrickleDevice(std::string data)
+        : PacedDevice(std::move(data), [this] { return size_t(m_ready = !m_ready); })
+    {
+    }
+
+private:
+    bool m_ready = false;
+};
+
+std::string traceOfBytes(const std::string &bytes, bool namespaces = true)
+{
+    ZvByteArray array(bytes.data(), int(bytes.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    reader.setNamespaceProcessing(namespaces);
+    return xmltrace::trace(reader);
+}
+
+std::string traceOfTrickle(const std::string &bytes)
+{
+    TrickleDevice device(bytes);
+    device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+    ZvXmlStreamReader reader(&device);
+    return xmltrace::trace(reader, 1L << 30);
+}
+
+struct TraceCase
+{
+    const char *name;
+    std::string document;
+    std::string trace;
+};
+
+const char *const Start = "DocumentStart\n";
+
+std::vector<TraceCase> structureCases()
+{
+    return {
+        { "empty element", "<a/>", std::string(Start) + "ElementStart a\nElementEnd a\nDocumentEnd\n" },
+        { "declaration", "<?xml version='1.0' encoding='UTF-8' standalone='yes'?><a/>",
+          "DocumentStart version=1.0 encoding=UTF-8\nElementStart a\nElementEnd a\nDocumentEnd\n" },
+        { "text, space and nesting", "<a> <b>x y</b>\n</a>",
+          std::string(Start) + "ElementStart a\nSpace ' '\nElementStart b\nCharacters 'x y'\nElementEnd b\n"
+              "Space '\\n'\nElementEnd a\nDocumentEnd\n" },
+        { "comment, PI, CDATA", "<a><!-- c -- --><?t d  e?><?u?><![CDATA[ ]]></a>",
+          std::string(Start) + "ElementStart a\n"
+              "Invalid 3 1:13 Expected '>', but got ' '.\n" },
+        { "comment, PI, CDATA well formed", "<a><!--c--><!----><?t d  e?><?u?><![CDATA[ ]]><![CDATA[]]></a>",
+          std::string(Start) + "ElementStart a\nComment 'c'\nComment ''\nPI t 'd  e'\nPI u ''\n"
+              "Characters ' '\nCharacters ''\nElementEnd a\nDocumentEnd\n" },
+        { "predefined entities and character references", "<a>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&amp;lt;</a>",
+          std::string(Start) + "ElementStart a\nCharacters '<>&\\'\"AB&lt;'\nElementEnd a\nDocumentEnd\n" },
+        { "supplementary character reference", "<a>&#x10000;</a>",
+          std::string(Start) + "ElementStart a\nCharacters '\\uD800\\uDC00'\nElementEnd a\nDocumentEnd\n" },
+        { "entity in attribute is data", "<a b='&lt;c&gt;&#38;'/>",
+          std::string(Start) + "ElementStart a b='<c>&'\nElementEnd a\nDocumentEnd\n" },
+        { "attribute value normalisation", "<a b='x\ty\r\nz\rw\n'/>",
+          std::string(Start) + "ElementStart a b='x y z w '\nElementEnd a\nDocumentEnd\n" },
+        { "other quotes in values", "<a b=\"it's\" c='say \"hi\"'/>",
+          std::string(Start) + "ElementStart a b='it\\'s' c='say \"hi\"'\nElementEnd a\nDocumentEnd\n" },
+        { "namespaces", "<p:a xmlns:p='urn:p' xmlns='urn:d'><b p:c='1' c='2'/></p:a>",
+          std::string(Start) + "ElementStart p:a {urn:p}a\nElementStart b {urn:d}b p:c{urn:p}c='1' c='2'\n"
+              "ElementEnd b\nElementEnd p:a\nDocumentEnd\n" },
+        { "xml prefix is bound", "<a xml:lang='en'/>",
+          std::string(Start) + "ElementStart a xml:lang{http://www.w3.org/XML/1998/namespace}lang='en'\n"
+              "ElementEnd a\nDocumentEnd\n" },
+        { "bindings end with their element", "<a><b xmlns:p='urn:p'/><p:c/></a>",
+          std::string(Start) + "ElementStart a\nElementStart b\nElementEnd b\n"
+              "Invalid 3 1:29 Namespace prefix 'p' not declared\n" },
+        { "a single bracket and greater-than", "<a>]>]] ></a>",
+          std::string(Start) + "ElementStart a\nCharacters ']>]] >'\nElementEnd a\nDocumentEnd\n" },
+        { "DOCTYPE with internal subset", "<!DOCTYPE r SYSTEM 'r.dtd' [\n<!ELEMENT r (a|b)*>\n"
+                                          "<!ATTLIST r x CDATA #IMPLIED y (p|q) 'p'>\n<!-- in -->\n"
+                                          "<!ENTITY e 'v'>\n<!NOTATION n PUBLIC 'p'>\n]><r/>",
+          std::string(Start) + "Comment ' in '\n"
+              "Dtd '<!DOCTYPE r SYSTEM \\'r.dtd\\' [\\n<!ELEMENT r (a|b)*>\\n<!ATTLIST r x CDATA #IMPLIED y (p|q) "
+              "\\'p\\'>\\n<!-- in -->\\n<!ENTITY e \\'v\\'>\\n<!NOTATION n PUBLIC \\'p\\'>\\n]>'\n"
+              "ElementStart r\nElementEnd r\nDocumentEnd\n" },
+        { "misc after the root", "<a/>\n<!--x-->\n<?p?>\n",
+          std::string(Start) + "ElementStart a\nElementEnd a\nComment 'x'\nPI p ''\nDocumentEnd\n" },
+        { "UTF-8 text", "<a>\xc3\xa9\xe2\x82\xac</a>",
+          std::string(Start) + "ElementStart a\nCharacters '\\u00E9\\u20AC'\nElementEnd a\nDocumentEnd\n" },
+    };
+}
+
+std::vector<TraceCase> errorCases()
+{
+    return {
+        { "empty input", "", "Invalid 4 1:0 Premature end of document.\n" },
+        { "fewer than four bytes", "<a>", "Invalid 4 1:0 Premature end of document.\n" },
+        { "unclosed element", "<a>", "Invalid 4 1:0 Premature end of document.\n" },
+        { "unclosed root", "<a><b/>", std::string(Start) + "ElementStart a\nElementStart b\nElementEnd b\n"
+                                                             "Invalid 4 1:7 Premature end of document.\n" },
+        { "two roots", "<a/><b/>", std::string(Start) + "ElementStart a\nElementEnd a\n"
+                                                         "Invalid 3 1:8 Extra content at end of document.\n" },
+        { "text after the root", "<a/>x", std::string(Start) + "ElementStart a\nElementEnd a\n"
+                                                                "Invalid 3 1:5 Extra content at end of document.\n" },
+        { "tag mismatch", "<a></b>", std::string(Start) + "ElementStart a\nInvalid 3 1:7 Opening and ending tag mismatch.\n" },
+        { "]]> in content", "<a>x]]>y</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:7 Sequence ']]>' not allowed in content.\n" },
+        { "version 1.1", "<?xml version='1.1'?><a/>", "Invalid 3 1:21 Unsupported XML version.\n" },
+        { "version with a space", "<?xml version='1. 0'?><a/>", "Invalid 3 1:22 Invalid XML version string.\n" },
+        { "standalone before encoding", "<?xml version='1.0' standalone='no' encoding='UTF-8'?><a/>",
+          "Invalid 3 1:54 The standalone pseudo attribute must appear after the encoding.\n" },
+        { "bad encoding name", "<?xml version='1.0' encoding='8bit'?><a/>",
+          "Invalid 3 1:37 8bit is an invalid encoding name.\n" },
+        { "unknown encoding", "<?xml version='1.0' encoding='no-such-code'?><a/>",
+          "Invalid 3 1:45 Encoding no-such-code is unsupported\n" },
+        { "standalone value", "<?xml version='1.0' standalone='maybe'?><a/>",
+          "Invalid 3 1:40 Standalone accepts only yes or no.\n" },
+        { "unknown pseudo attribute", "<?xml version='1.0' other='x'?><a/>",
+          "Invalid 3 1:31 Invalid attribute in XML declaration.\n" },
+        { "late declaration", "<a><?xml version='1.0'?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:24 XML declaration not at start of document.\n" },
+        { "XML target with data in any case", "<a><?XmL d?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:12 XML declaration not at start of document.\n" },
+        { "XML target in any case", "<a><?XmL?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:10 Invalid processing instruction name.\n" },
+        { "PI target ends at a colon", "<a><?a:b c?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:7 Expected ' ' or '?', but got ':'.\n" },
+        { "bad PI target", "<a><?\xc2\xb7 c?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:10 \\u00B7 is an invalid processing instruction name.\n" },
+        { "bad element name", "<1a/>", std::string(Start) + "Invalid 3 1:2 Expected '?', '!', or '[a-zA-Z]', but got '[0-9]'.\n" },
+        { "name starting with a dot", "<a.b><.c/></a.b>",
+          std::string(Start) + "ElementStart a.b\nInvalid 3 1:7 Unexpected '.'.\n" },
+        { "invalid XML name", "<a\xe2\x82\xac/>", std::string(Start) + "Invalid 3 1:4 Invalid XML name.\n" },
+        { "undeclared prefix", "<p:a/>", std::string(Start) + "Invalid 3 1:6 Namespace prefix 'p' not declared\n" },
+        { "attribute redefined", "<a b='1' b='2'/>",
+          std::string(Start) + "Invalid 3 1:16 Attribute 'b' redefined.\n" },
+        { "attribute redefined through prefixes", "<a xmlns:p='u' xmlns:q='u' p:b='1' q:b='2'/>",
+          std::string(Start) + "Invalid 3 1:44 Attribute 'q:b' redefined.\n" },
+        { "illegal default namespace", "<a xmlns='http://www.w3.org/2000/xmlns/'/>",
+          std::string(Start) + "Invalid 3 1:40 Illegal namespace declaration.\n" },
+        { "illegal empty prefix binding", "<a xmlns:p=''/>",
+          std::string(Start) + "Invalid 3 1:13 Illegal namespace declaration.\n" },
+        { "rebinding xml", "<a xmlns:xml='urn:x'/>",
+          std::string(Start) + "Invalid 3 1:20 Illegal namespace declaration.\n" },
+        { "character reference to 0", "<a>&#0;</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:7 Invalid character reference.\n" },
+        { "character reference to a surrogate", "<a>&#xD800;</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:11 Invalid character reference.\n" },
+        { "character reference to FFFE", "<a>&#xFFFE;</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:11 Invalid character reference.\n" },
+        { "undeclared entity", "<a>&e;</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:6 Entity 'e' not declared.\n" },
+        { "undeclared entity in attribute", "<a b='&e;'/>",
+          std::string(Start) + "Invalid 3 1:9 Entity 'e' not declared.\n" },
+        { "undeclared entity with an external subset", "<!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>",
+          std::string(Start) + "Dtd '<!DOCTYPE a SYSTEM \\'a.dtd\\'>'\nElementStart a\n"
+              "Invalid 3 1:33 Entity 'e' not declared.\n" },
+        { "parameter entity", "<!DOCTYPE a [%p;]><a/>", std::string(Start) + "Invalid 3 1:16 Entity 'p' not declared.\n" },
+        { "bad public identifier", "<!DOCTYPE a PUBLIC 'a{b' 'c'><a/>",
+          std::string(Start) + "Invalid 3 1:24 a{b is an invalid PUBLIC identifier.\n" },
+        { "NDATA in a parameter entity", "<!DOCTYPE a [<!ENTITY % e SYSTEM 'x' NDATA n>]><a/>",
+          std::string(Start) + "Invalid 3 1:45 NDATA in parameter entity declaration.\n" },
+        { "invalid character in comment", "<a><!-- \x01 --></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:9 Invalid XML character.\n" },
+        { "control character in content", "<a>x\x01</a>",
+          std::string(Start) + "ElementStart a\nCharacters 'x'\nInvalid 3 1:5 Unexpected ''.\n" },
+        { "two expected terminals", "<a b='1'c='2'/>",
+          std::string(Start) + "Invalid 3 1:9 Expected '>' or '/', but got '[a-zA-Z]'.\n" },
+        { "two expected after a reference opening", "<a>&#;</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:6 Expected '[a-zA-Z]' or '[0-9]', but got ';'.\n" },
+        { "three expected terminals", "<a><!x></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:6 Expected '-', '[CDATA[', or 'DOCTYPE', but got '[a-zA-Z]'.\n" },
+        { "four or more shifts", "<a><1/></a>", std::string(Start) + "ElementStart a\nInvalid 3 1:5 Unexpected '[0-9]'.\n" },
+        { "non-character", "<a>\xef\xbf\xbe</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:4 Unexpected ''.\n" },
+        { "unquoted attribute", "<a b=c/>", std::string(Start) + "Invalid 3 1:6 Expected ''' or '\"', but got '[a-zA-Z]'.\n" },
+        { "text before the root", "x<a/>", std::string(Start) + "Invalid 3 1:1 Start tag expected.\n" },
+        { "only a declaration", "<?xml version='1.0'?>",
+          "DocumentStart version=1.0\nInvalid 4 1:21 Premature end of document.\n" },
+        // Columns after markers that were given back on a premature end and read again.
+        { "columns after a PI over lines", "<a><?p x\ny\r\nz?></b>",
+          std::string(Start) + "ElementStart a\nPI p 'x\\ny\\nz'\nInvalid 3 3:7 Opening and ending tag mismatch.\n" },
+        { "columns after a comment over lines", "<a><!--\n\n--></b>",
+          std::string(Start) + "ElementStart a\nComment '\\n\\n'\nInvalid 3 3:7 Opening and ending tag mismatch.\n" },
+        { "columns after a declaration keyword and lines", "<!DOCTYPE\n\na><a></b>",
+          std::string(Start) + "Dtd '<!DOCTYPE\\n\\na>'\nElementStart a\nInvalid 3 3:9 Opening and ending tag mismatch.\n" },
+        { "bad UTF-8", "<a>\xff</a>", std::string(Start) + "Invalid 3 1:2 Encountered incorrectly encoded content.\n" },
+    };
+}
+
+TEST(ZvXmlStreamReaderTest, DocumentStructure)
+{
+    for (const TraceCase &c : structureCases())
+        EXPECT_EQ(traceOfBytes(c.document), c.trace) << c.name;
+}
+
+TEST(ZvXmlStreamReaderTest, ErrorsWithTheirPositions)
+{
+    for (const TraceCase &c : errorCases())
+        EXPECT_EQ(traceOfBytes(c.document), c.trace) << c.name;
+}
+
+
+std::string utf16le(const std::string &ascii, bool bom)
+{
+    std::string out = bom ? std::string("\xff\xfe", 2) : std::string();
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+std::string utf16be(const std::string &ascii, bool bom)
+{
+    std::string out = bom ? std::string("\xfe\xff", 2) : std::string();
+    for (char c : ascii) {
+        out += '\0';
+        out += c;
+    }
+    return out;
+}
+
+std::string utf32(const std::string &ascii, bool littleEndian, bool bom)
+{
+    std::string out;
+    auto unit = [&](uint v) {
+        const char b[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+        for (int k = 0; k < 4; ++k)
+            out += littleEndian ? b[3 - k] : b[k];
+    };
+    if (bom)
+        unit(0xfeff);
+    for (char c : ascii)
+        unit(uchar(c));
+    return out;
+}
+
+TEST(ZvXmlStreamReaderTest, EncodingDetection)
+{
+    const std::string doc = "<?xml version='1.0'?><a>x</a>";
+    const std::string expected = "DocumentStart version=1.0\nElementStart a\nCharacters 'x'\nElementEnd a\nDocumentEnd\n";
+    struct Case { const char *name; std::string bytes; };
+    const Case cases[] = {
+        { "UTF-16LE without BOM", utf16le(doc, false) },
+        { "UTF-16 with BOM FF FE", utf16le(doc, true) },
+        { "UTF-16 with BOM FE FF", utf16be(doc, true) },
+        { "UTF-16BE without BOM", utf16be(doc, false) },
+        { "UTF-32 with BOM FF FE 00 00", utf32(doc, true, true) },
+        { "UTF-32LE without BOM", utf32(doc, true, false) },
+        { "UTF-32 with BOM 00 00 FE FF", utf32(doc, false, true) },
+        { "UTF-32BE without BOM", utf32(doc, false, false) },
+        { "UTF-8 with BOM", "\xef\xbb\xbf" + doc },
+        { "UTF-8", doc },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(traceOfBytes(c.bytes), expected) << c.name;
+
+    // A declared 8-bit encoding decodes the first read again.
+    EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9</a>"),
+              "DocumentStart version=1.0 encoding=ISO-8859-1\nElementStart a\nCharacters '\\u00E9'\n"
+              "ElementEnd a\nDocumentEnd\n");
+    // A document read as 8-bit text is not decoded again as UTF-16 or UTF-32.
+    EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='UTF16'?><a>x</a>"),
+              "DocumentStart version=1.0 encoding=UTF16\nElementStart a\nCharacters 'x'\nElementEnd a\nDocumentEnd\n");
+    EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='UTF-32BE'?><a/>"),
+              "DocumentStart version=1.0 encoding=UTF-32BE\nElementStart a\nElementEnd a\nDocumentEnd\n");
+    // A document recognised as UTF-16 stays UTF-16 whatever it declares.
+    EXPECT_EQ(traceOfBytes(utf16le("<?xml version='1.0' encoding='ISO-8859-1'?><a/>", true)),
+              "DocumentStart version=1.0 encoding=ISO-8859-1\nElementStart a\nElementEnd a\nDocumentEnd\n");
+}
+
+TEST(ZvXmlStreamReaderTest, OneByteAtATimeGivesTheSameTrace)
+{
+    std::vector<TraceCase> all = structureCases();
+    for (const TraceCase &c : errorCases())
+        all.push_back(c);
+    for (const TraceCase &c : all) {
+        // An encoding error is found at the first read of the whole buffer but
+        // only when the bad byte arrives one at a time.
+        if (c.trace.find("incorrectly encoded") != std::string::npos)
+            continue;
+        // What follows the root is not waited for once the root has closed
+        // and the input paused.
+        if (c.document.rfind(">") + 1 != c.document.size() || std::string(c.name).find("after the root") != std::string::npos
+            || std::string(c.name) == "two roots")
+            continue;
+        EXPECT_EQ(traceOfTrickle(c.document), c.trace) << c.name;
+    }
+}
+
+TEST(ZvXmlStreamReaderTest, PrematureEndResumesOnASequentialDevice)
+{
+    // The comment is cut off: the reader waits, then delivers it whole.
+    TrickleDevice device("<a><!-- long comment --></a>");
+    device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+    ZvXmlStreamReader reader(&device);
+    std::string tokens;
+    int prematureEnds = 0;
+    for (;;) {
+        const ZvXmlStreamReader::TokenType t = reader.readNext();
+        if (t == ZvXmlStreamReader::TokenInvalid) {
+            ASSERT_EQ(reader.error(), ZvXmlStreamReader::ErrorPrematureEnd);
+            EXPECT_EQ(reader.errorString(), ZvString::fromLatin1("Premature end of document."));
+            EXPECT_FALSE(reader.atEnd());
+            ++prematureEnds;
+            continue;
+        }
+        // A resumed parse reports no error for its tokens.
+        EXPECT_EQ(reader.error(), ZvXmlStreamReader::ErrorNone);
+        EXPECT_TRUE(reader.errorString().isEmpty());
+        tokens += xmltrace::tokenLine(reader) + "\n";
+        if (t == ZvXmlStreamReader::TokenDocumentEnd)
+            break;
+    }
+    EXPECT_GT(prematureEnds, 20);
+    EXPECT_EQ(tokens, std::string(Start) + "ElementStart a\nComment ' long comment '\nElementEnd a\nDocumentEnd\n");
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(ZvXmlStreamReaderTest, ErrorsAreFinalAndAtEnd)
+{
+    ZvByteArray empty;
+    ZvBuffer buffer(&empty);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    EXPECT_EQ(reader.tokenType(), ZvXmlStreamReader::TokenNone);
+    EXPECT_FALSE(reader.atEnd());
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenInvalid);
+    EXPECT_EQ(reader.error(), ZvXmlStreamReader::ErrorPrematureEnd);
+    EXPECT_TRUE(reader.atEnd());
+
+    ZvXmlStreamReader custom(ZvString::fromLatin1("<a><b/></a>"));
+    EXPECT_EQ(custom.readNext(), ZvXmlStreamReader::TokenDocumentStart);
+    EXPECT_EQ(custom.error(), ZvXmlStreamReader::ErrorNone);
+    custom.raiseError();
+    EXPECT_EQ(custom.tokenType(), ZvXmlStreamReader::TokenInvalid);
+    EXPECT_EQ(custom.error(), ZvXmlStreamReader::ErrorCustom);
+    EXPECT_EQ(custom.errorString(), ZvString::fromLatin1("Invalid document."));
+    EXPECT_TRUE(custom.atEnd());
+    EXPECT_EQ(custom.readNext(), ZvXmlStreamReader::TokenInvalid);
+    custom.raiseError(ZvString::fromLatin1("mine"));
+    EXPECT_EQ(custom.errorString(), ZvString::fromLatin1("mine"));
+
+    // Not well-formed stays until the device is set again.
+    ZvXmlStreamReader bad(ZvString::fromLatin1("<a></b>"));
+    EXPECT_EQ(xmltrace::trace(bad), std::string(Start) + "ElementStart a\nInvalid 3 1:7 Opening and ending tag mismatch.\n");
+    EXPECT_EQ(bad.readNext(), ZvXmlStreamReader::TokenInvalid);
+    ZvByteArray good("<b/>");
+    ZvBuffer goodBuffer(&good);
+    goodBuffer.open(ZvIODevice::ReadOnly);
+    bad.setDevice(&goodBuffer);
+    EXPECT_EQ(bad.tokenType(), ZvXmlStreamReader::TokenNone);
+    EXPECT_EQ(xmltrace::trace(bad), std::string(Start) + "ElementStart b\nElementEnd b\nDocumentEnd\n");
+}
+
+TEST(ZvXmlStreamReaderTest, LinesAndColumns)
+{
+    ZvXmlStreamReader reader(ZvString::fromLatin1("<a>\r\nx\ry\nz</a>"));
+    EXPECT_EQ(reader.lineNumber(), 1);
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenDocumentStart);
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    EXPECT_EQ(reader.lineNumber(), 1);
+    EXPECT_EQ(reader.columnNumber(), 3);
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenCharacters);
+    EXPECT_EQ(xmltrace::quoted(reader.text()), "'\\nx\\ny\\nz'");
+    EXPECT_EQ(reader.lineNumber(), 4);
+    EXPECT_EQ(reader.columnNumber(), 2); // "z" and the "<" read ahead
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementEnd);
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenDocumentEnd);
+}
+
+TEST(ZvXmlStreamReaderTest, AttributesAndNamespaceProcessing)
+{
+    ZvXmlStreamReader reader(ZvString::fromLatin1("<a b='1' c='2' xmlns:p='u' p:d='3'/>"));
+    reader.readNext();
+    ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    const ZvXmlStreamAttributes attributes = reader.attributes();
+    ASSERT_EQ(attributes.size(), 3);
+    EXPECT_EQ(attributes.value(ZvLatin1String("c")), ZvLatin1String("2"));
+    EXPECT_EQ(attributes.value(ZvString::fromLatin1("p:d")), ZvLatin1String("3"));
+    EXPECT_EQ(attributes.at(2).namespaceUri(), ZvLatin1String("u"));
+    EXPECT_FALSE(attributes.at(2).isDefault());
+    EXPECT_TRUE(attributes.value(ZvLatin1String("x")).isNull());
+    EXPECT_EQ(attributes.value(ZvLatin1String("x")), ZvString());
+    EXPECT_TRUE(attributes.value(ZvLatin1String("C")).isNull());
+    // The copy stays readable after the reader has moved on.
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementEnd);
+    EXPECT_TRUE(reader.attributes().isEmpty());
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenDocumentEnd);
+    EXPECT_EQ(attributes.at(0).qualifiedName(), ZvLatin1String("b"));
+    EXPECT_EQ(attributes.at(1).value(), ZvLatin1String("2"));
+
+    // A vector holding one qualified name twice gives the first value.
+    ZvXmlStreamReader other(ZvString::fromLatin1("<a c='9'/>"));
+    other.readNext();
+    ASSERT_EQ(other.readNext(), ZvXmlStreamReader::TokenElementStart);
+    ZvXmlStreamAttributes doubled = attributes;
+    doubled.append(other.attributes().at(0));
+    EXPECT_EQ(doubled.value(ZvLatin1String("c")), ZvLatin1String("2"));
+
+    ZvXmlStreamReader twice(ZvString::fromLatin1("<a b='1' c='2' b='3'/>"));
+    twice.setNamespaceProcessing(false);
+    EXPECT_EQ(xmltrace::trace(twice), std::string(Start) + "Invalid 3 1:22 Attribute 'b' redefined.\n");
+
+    // Without namespace processing prefixes and xmlns attributes are plain names.
+    EXPECT_EQ(traceOfBytes("<p:a xmlns:p='u' p:b='1' q:b='2'><p:c/></p:a>", false),
+              std::string(Start) + "ElementStart p:a xmlns:p='u' p:b='1' q:b='2'\nElementStart p:c\nElementEnd p:c\n"
+                                   "ElementEnd p:a\nDocumentEnd\n");
+}
+
+TEST(ZvXmlStreamReaderTest, WhitespaceAndCdata)
+{
+    ZvXmlStreamReader reader(ZvString::fromLatin1("<a> \t\n<![CDATA[ ]]>&#32;</a>"));
+    reader.readNext();
+    reader.readNext();
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenCharacters);
+    EXPECT_TRUE(reader.isWhitespace());
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenCharacters);
+    EXPECT_EQ(reader.text(), ZvLatin1String(" "));
+    EXPECT_FALSE(reader.isWhitespace());
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenCharacters);
+    EXPECT_EQ(reader.text(), ZvLatin1String(" "));
+    EXPECT_FALSE(reader.isWhitespace());
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementEnd);
+    EXPECT_FALSE(reader.isWhitespace());
+}
+
+TEST(ZvXmlStreamReaderTest, ReadElementTextAndSkipCurrentElement)
+{
+    ZvXmlStreamReader reader(ZvString::fromLatin1(
+        "<r><t>a<!--c-->b<?p?>&amp;<![CDATA[c]]></t><s><x><y/>text</x></s><u>1<v/></u></r>"));
+    reader.readNext();
+    reader.readNext();
+    ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    EXPECT_EQ(reader.readElementText(), ZvString::fromLatin1("ab&c"));
+    EXPECT_EQ(reader.tokenType(), ZvXmlStreamReader::TokenElementEnd);
+    EXPECT_EQ(reader.name(), ZvLatin1String("t"));
+
+    ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    EXPECT_EQ(reader.name(), ZvLatin1String("s"));
+    reader.skipCurrentElement();
+    EXPECT_EQ(reader.tokenType(), ZvXmlStreamReader::TokenElementEnd);
+    EXPECT_EQ(reader.name(), ZvLatin1String("s"));
+
+    ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    EXPECT_EQ(reader.readElementText(), ZvString::fromLatin1("1"));
+    EXPECT_EQ(reader.tokenType(), ZvXmlStreamReader::TokenInvalid);
+    EXPECT_EQ(reader.error(), ZvXmlStreamReader::ErrorUnexpectedElement);
+    EXPECT_EQ(reader.errorString(), ZvString::fromLatin1("Expected character data."));
+}
+
+TEST(ZvXmlStreamReaderTest, StringInputEndsTheDocument)
+{
+    ZvXmlStreamReader reader(ZvString::fromUtf8("<a>\xe2\x82\xac</a>"));
+    EXPECT_EQ(xmltrace::trace(reader), std::string(Start) + "ElementStart a\nCharacters '\\u20AC'\nElementEnd a\nDocumentEnd\n");
+    EXPECT_TRUE(reader.atEnd());
+    ZvXmlStreamReader cut(ZvString::fromLatin1("<a>x"));
+    EXPECT_EQ(xmltrace::trace(cut), std::string(Start) + "ElementStart a\nInvalid 4 1:4 Premature end of document.\n");
+    EXPECT_TRUE(cut.atEnd());
+}
+
+TEST(ZvXmlCharClassesTest, TablesAndTests)
+{
+    using namespace ZvXmlCharClasses;
+    EXPECT_EQ(baseCharCount, 201);
+    EXPECT_EQ(ideographicCount, 3);
+    EXPECT_EQ(combiningCharCount, 86);
+    EXPECT_EQ(digitCount, 15);
+    EXPECT_EQ(extenderCount, 10);
+    EXPECT_EQ(baseCharRanges[0].first, 0x41);
+    EXPECT_EQ(baseCharRanges[0].last, 0x5a);
+    EXPECT_EQ(baseCharRanges[baseCharCount - 1].first, 0xac00);
+    EXPECT_EQ(baseCharRanges[baseCharCount - 1].last, 0xd7a3);
+    EXPECT_EQ(ideographicRanges[0].first, 0x3007);
+    EXPECT_EQ(ideographicRanges[1].first, 0x3021);
+    EXPECT_EQ(ideographicRanges[1].last, 0x3029);
+    EXPECT_EQ(ideographicRanges[2].last, 0x9fa5);
+    EXPECT_EQ(digitRanges[0].first, 0x30);
+    EXPECT_EQ(digitRanges[0].last, 0x39);
+    EXPECT_EQ(extenderRanges[0].first, 0xb7);
+    // Sorted, merged: every range starts past the end of the one before and its neighbour.
+    const ZvXmlCharRange *tables[] = { baseCharRanges, ideographicRanges, combiningCharRanges, digitRanges, extenderRanges };
+    const int counts[] = { baseCharCount, ideographicCount, combiningCharCount, digitCount, extenderCount };
+    for (int t = 0; t < 5; ++t) {
+        for (int i = 0; i < counts[t]; ++i) {
+            EXPECT_LE(tables[t][i].first, tables[t][i].last);
+            if (i) {
+                EXPECT_GT(tables[t][i].first, tables[t][i - 1].last + 1);
+            }
+        }
+    }
+
+    struct NameCase { const char *utf8; bool ncName; };
+    const NameCase names[] = {
+        { "a", true }, { "_a1.-", true }, { "\xc3\xa9t\xc3\xa9", true }, { "a\xc2\xb7", true },
+        { "\xe4\xb8\x80", true }, { "\xe3\x80\x87x", true }, { "a\xcc\x81", true }, { "", false },
+        { "1a", false }, { ".a", false }, { "a:b", false }, { "\xc2\xb7" "a", false }, { "a\xe2\x82\xac", false },
+        { "\xea\xb0\x80", true }, { "\xed\x9e\xa4", false },
+    };
+    for (const NameCase &c : names) {
+        const ZvString s = ZvString::fromUtf8(c.utf8);
+        EXPECT_EQ(ZvXmlChars::isNcName(ZvStringRef(&s)), c.ncName) << c.utf8;
+    }
+    struct TextCase { const char *text; bool encoding; bool publicId; };
+    const TextCase texts[] = {
+        { "UTF-8", true, true }, { "ISO_8859-1.x", true, true }, { "8bit", false, true }, { "", false, true },
+        { "a b", false, true }, { "-//W3C//DTD X 1.0//EN", false, true }, { "a{b", false, false },
+        { "a\tb", false, false }, { "http://x.org/?a=1;b=2#c", false, true },
+    };
+    for (const TextCase &c : texts) {
+        const ZvString s = ZvString::fromLatin1(c.text);
+        EXPECT_EQ(ZvXmlChars::isEncodingName(ZvStringRef(&s)), c.encoding) << c.text;
+        EXPECT_EQ(ZvXmlChars::isPublicId(ZvStringRef(&s)), c.publicId) << c.text;
+    }
+}
+
+} // namespace
