@@ -356,8 +356,8 @@ void SubdirsMetaMakefileGenerator::readSubdir(const ProString &subdir, const ZvS
     else if (indent >= MaxSubdirDepth)
         refusal = "nested more than 64 levels";
     if (refusal) {
-        std::fprintf(stderr, "Project file(%s) not recursed: %s\n", info.absoluteFilePath().toLatin1().constData(),
-                     refusal);
+        const ZvString shown = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+        std::fprintf(stderr, "Project file(%s) not recursed: %s\n", shown.toLatin1().constData(), refusal);
         m_hasError = true;
         return;
     }
