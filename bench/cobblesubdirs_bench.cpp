@@ -71,15 +71,25 @@ const std::string &tree()
     return dir;
 }
 
+// Runs start in the tree; cobble finds the built specification tree and the
+// shared features through the environment.
+bool enterTree(benchmark::State &state, bool forCobble)
+{
+    const std::string &dir = tree();
+    if (forCobble) {
+        setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
+        setenv("COBBLEFEATURES", (dir + "/features").c_str(), 1);
+    }
+    if (chdir(dir.c_str()) == 0)
+        return true;
+    state.SkipWithError("cannot enter the tree");
+    return false;
+}
+
 void BM_subdirs_cobble(benchmark::State &state)
 {
-    const std::string dir = tree();
-    setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
-    setenv("COBBLEFEATURES", (dir + "/features").c_str(), 1);
-    if (chdir(dir.c_str()) != 0) {
-        state.SkipWithError("cannot enter the tree");
+    if (!enterTree(state, true))
         return;
-    }
     makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-r", "top.pro" });
 }
 
@@ -87,13 +97,9 @@ void BM_subdirs_cobble(benchmark::State &state)
 // instead of truncating the old ones, which costs the file system less.
 void BM_subdirs_cobble_fresh(benchmark::State &state)
 {
-    const std::string dir = tree();
-    setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
-    setenv("COBBLEFEATURES", (dir + "/features").c_str(), 1);
-    if (chdir(dir.c_str()) != 0) {
-        state.SkipWithError("cannot enter the tree");
+    const std::string &dir = tree();
+    if (!enterTree(state, true))
         return;
-    }
     std::vector<std::string> makefiles{ dir + "/Makefile" };
     for (int p = 0; p < subprojects; ++p)
         makefiles.push_back(dir + "/p" + std::to_string(p) + "/Makefile");
@@ -120,11 +126,9 @@ void BM_subdirs_cobble_fresh(benchmark::State &state)
 
 void BM_subdirs_make(benchmark::State &state)
 {
-    const std::string dir = tree();
-    if (chdir(dir.c_str()) != 0) {
-        state.SkipWithError("cannot enter the tree");
+    const std::string &dir = tree();
+    if (!enterTree(state, false))
         return;
-    }
     makerun::runEach(state, "make", { "make", "-s", "-n", "-r", "-R", "-f", dir + "/top.mk" });
 }
 

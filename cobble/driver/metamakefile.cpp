@@ -49,18 +49,10 @@ class BuildsMetaMakefileGenerator : public MetaMakefileGenerator
 {
 public:
     BuildsMetaMakefileGenerator(CobbleProject *project, const ZvString &name, bool ownsProject)
+        : MetaMakefileGenerator(project, name, ownsProject)
     {
-        m_project = project;
-        m_name = name;
-        m_ownsProject = ownsProject;
     }
-    ~BuildsMetaMakefileGenerator() override
-    {
-        releaseBuilds();
-        if (m_ownsProject)
-            delete m_project;
-        m_ownsProject = false;
-    }
+    ~BuildsMetaMakefileGenerator() override { releaseBuilds(); }
 
     bool init() override;
     int kind() const override { return 1; }
@@ -88,10 +80,8 @@ class SubdirsMetaMakefileGenerator : public MetaMakefileGenerator
 {
 public:
     SubdirsMetaMakefileGenerator(CobbleProject *project, const ZvString &name, bool ownsProject)
+        : MetaMakefileGenerator(project, name, ownsProject)
     {
-        m_project = project;
-        m_name = name;
-        m_ownsProject = ownsProject;
     }
     ~SubdirsMetaMakefileGenerator() override
     {
@@ -99,9 +89,6 @@ public:
             delete entry->metaGenerator;
             delete entry;
         }
-        if (m_ownsProject)
-            delete m_project;
-        m_ownsProject = false;
     }
 
     bool init() override;
@@ -424,7 +411,17 @@ bool SubdirsMetaMakefileGenerator::write()
 
 } // namespace
 
-MetaMakefileGenerator::~MetaMakefileGenerator() = default;
+MetaMakefileGenerator::MetaMakefileGenerator(CobbleProject *project, const ZvString &name, bool ownsProject)
+    : m_project(project), m_ownsProject(ownsProject), m_name(name)
+{
+}
+
+// The entries, which may point at the project, are gone by now.
+MetaMakefileGenerator::~MetaMakefileGenerator()
+{
+    if (m_ownsProject)
+        delete m_project;
+}
 
 void MetaMakefileGenerator::setGeneratorFactoryForTesting(GeneratorFactory factory)
 {

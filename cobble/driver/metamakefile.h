@@ -36,10 +36,10 @@ public:
     virtual bool write() = 0;
 
 protected:
-    MetaMakefileGenerator() = default;
+    MetaMakefileGenerator(CobbleProject *project, const ZvString &name, bool ownsProject);
 
-    CobbleProject *m_project = nullptr;
-    bool m_ownsProject = false;
+    CobbleProject *m_project;
+    bool m_ownsProject;
     ZvString m_name;
     bool m_initialised = false;
 };
