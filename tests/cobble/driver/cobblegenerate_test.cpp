@@ -209,6 +209,24 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         EXPECT_EQ(r.err, c.err) << c.args.back();
         EXPECT_EQ(r.out, c.out) << c.args.back();
     }
+    // The factory's choice shows in the placeholder's first words.
+    const struct
+    {
+        const char *generator;
+        const char *templ;
+        const char *format;
+    } kinds[] = {
+        { "MINGW", "app", "MinGW makefile" },         { "MSVC.NET", "app", "NMake makefile" },
+        { "MSVC.NET", "vcapp", "Visual Studio project" }, { "MSVC.NET", "Vcapp", "NMake makefile" },
+        { "MSBUILD", "vclib", "MSBuild project" },    { "MSBUILD", "lib", "NMake makefile" },
+        { "PROJECTBUILDER", "app", "Xcode project" },
+    };
+    for (const auto &k : kinds) {
+        makeFile("w/kind.pro", std::string("MAKEFILE_GENERATOR = ") + k.generator + "\nTEMPLATE = " + k.templ + "\n");
+        ASSERT_EQ(run({ "kind.pro" }).status, 0) << k.generator;
+        EXPECT_EQ(filetest::readFile(at("w/Makefile")), std::string("# ") + k.format + " build file of kind.pro (not written yet)\n")
+            << k.generator << " " << k.templ;
+    }
     ASSERT_EQ(run({ "-Wnone", "xcode.pro" }).status, 0);
     EXPECT_EQ(filetest::readFile(at("w/Makefile")), "# Xcode project build file of xcode.pro (not written yet)\n");
 }

@@ -168,15 +168,18 @@ TEST_F(ProjectObject, MetaFilesAreReadOncePerName)
     testing::internal::GetCapturedStderr();
 }
 
-// Writes a line, or fails for the pass named "bad".
+// Writes the pass variables and CONFIG, or fails for the pass named "bad".
 class FakeGenerator : public MakefileGenerator
 {
 public:
     bool write() override
     {
-        if (project()->firstValue(ProVarName("BUILD_PASS")) == ProString("bad"))
+        CobbleProject *p = project();
+        if (p->firstValue(ProVarName("BUILD_PASS")) == ProString("bad"))
             return false;
-        return writeText(qs("fake " + toStd(project()->firstValue(ProVarName("BUILD_PASS")).toString()) + "\n"));
+        return writeText(qs(toStd(p->values(ProVarName("BUILD_PASS")).join(ZvChar(u' '))) + "|" +
+                            toStd(p->values(ProVarName("BUILD_NAME")).join(ZvChar(u' '))) + "|" +
+                            toStd(p->values(ProVarName("CONFIG")).join(ZvChar(u' '))) + "\n"));
     }
 
 protected:
@@ -187,7 +190,7 @@ TEST_F(ProjectObject, FailedBuildFileIsDeleted)
 {
     MetaMakefileGenerator::setGeneratorFactoryForTesting(
             [](const ZvString &name) -> MakefileGenerator * { return name == qs("FAKE") ? new FakeGenerator : nullptr; });
-    makeFile("p.pro", "MAKEFILE_GENERATOR = FAKE\nBUILDS = good bad\n");
+    makeFile("p.pro", "MAKEFILE_GENERATOR = FAKE\nBUILDS = good bad\ngood.name = Good One\ngood.CONFIG = x1 x2\n");
     CobbleProject project;
     ASSERT_TRUE(project.read(qs("p.pro"), CobbleEvaluator::LoadComplete));
     bool success = false;
@@ -197,7 +200,10 @@ TEST_F(ProjectObject, FailedBuildFileIsDeleted)
     EXPECT_EQ(meta->kind(), 1);
     EXPECT_FALSE(meta->init());
     EXPECT_FALSE(meta->write());
-    EXPECT_EQ(filetest::readFile(at("Makefile.good")), "fake good\n");
+    const std::string good = filetest::readFile(at("Makefile.good"));
+    EXPECT_EQ(good.substr(0, good.find("|", 5) + 1), "good|Good One|") << good;
+    // The pass's words follow the specification's and come before the project's.
+    EXPECT_NE(good.find("posix x1 x2 good build_pass"), std::string::npos) << good;
     EXPECT_FALSE(std::filesystem::exists(at("Makefile.bad")));
     EXPECT_FALSE(std::filesystem::exists(at("Makefile")));
 }
