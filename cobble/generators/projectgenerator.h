@@ -8,6 +8,10 @@ class ProjectGenerator : public MakefileGenerator
 {
 public:
     bool supportsMultipleBuilds() const override { return false; }
+    // The project file is named after what the generator finds; until the
+    // generator exists it opens none, so project mode leaves the directory
+    // as it is.
+    bool openOutputFile(ZvFile &, const ZvString &) override { return true; }
 
 protected:
     const char *formatName() const override { return "project file"; }

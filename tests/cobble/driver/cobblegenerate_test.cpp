@@ -172,6 +172,13 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     ASSERT_EQ(run({ "p.pro" }, "one").status, 0);
     EXPECT_TRUE(std::filesystem::exists(at("one/Makefile")));
     EXPECT_FALSE(std::filesystem::exists(at("one/Makefile.a")));
+
+    // Project mode writes nothing until its generator exists.
+    makeDir("proj");
+    makeFile("proj/a.cpp", "");
+    const programrun::Result project = run({ "-project" }, "proj");
+    EXPECT_EQ(project.status, 0) << project.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
