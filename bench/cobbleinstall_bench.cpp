@@ -58,39 +58,7 @@ const std::string &tree()
     return path;
 }
 
-// Runs argv once per iteration with its output dropped; with removeFirst the
-// file is removed (untimed) before each run, so every install is a first one.
-void runEach(benchmark::State &state, const char *program, std::vector<std::string> args,
-             const std::string &removeFirst = std::string())
-{
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        if (!removeFirst.empty()) {
-            state.PauseTiming();
-            std::remove(removeFirst.c_str());
-            state.ResumeTiming();
-        }
-        pid_t pid;
-        if (posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
+using makerun::runEach;
 
 void BM_installFile_ours(benchmark::State &state)
 {
@@ -183,9 +151,6 @@ int main(int argc, char **argv)
         benchpairs::printPairs(reporter, named, namedPairs);
     }
     const std::string dir = benchDir();
-    const char *argvRm[] = { "rm", "-rf", dir.c_str(), nullptr };
-    pid_t pid;
-    if (posix_spawnp(&pid, "rm", nullptr, nullptr, const_cast<char **>(argvRm), environ) == 0)
-        waitpid(pid, nullptr, 0);
+    makerun::removeTree(dir);
     return ok ? 0 : 1;
 }

@@ -18,7 +18,7 @@ constexpr size_t Size = 100u << 20;
 const std::vector<uchar> &textLike()
 {
     static std::vector<uchar> data = [] {
-        static const char *words[] = { "resource", "file", "alias=", "\"icon.png\"", "<qresource>", "lang", "prefix",
+        static const char *words[] = { "resource", "file", "alias=", "\"icon.png\"", "<resource>", "lang", "prefix",
                                        "compress", "threshold", "\n", "  ", "images/", "data", "=", "/>" };
         std::mt19937 rng(11);
         std::vector<uchar> v;

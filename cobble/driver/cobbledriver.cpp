@@ -4,6 +4,7 @@
 
 #include "driver/cobbleinstall.h"
 #include "driver/cobbleproject.h"
+#include "driver/metamakefile.h"
 #include "driver/option.h"
 
 #include "library/cobblefilestore.h"
@@ -80,12 +81,6 @@ CobblePropertyStore::Action propertyAction(int mode)
     }
 }
 
-// The meta generator arrives with the build-file writers; until then an
-// evaluated project has nothing to write and generation succeeds.
-bool generateFor(CobbleProject &, const ZvString &)
-{
-    return true;
-}
 
 // Evaluates the project files in turn; the last failure's status is the run's.
 int runProjects(CobbleProject &project, const ZvString &startDir)
@@ -133,13 +128,19 @@ int runProjects(CobbleProject &project, const ZvString &startDir)
                 continue;
             }
         }
-        if (!generateFor(project, entry)) {
+        bool success = true;
+        MetaMakefileGenerator *generator = MetaMakefileGenerator::createForProject(&project, ZvString(), false,
+                                                                                    &success);
+        if (!success)
+            status = 3;
+        if (!generator->write()) {
             if (Option::mode == Option::ModeGenerateProject)
                 std::fputs("Unable to generate project file.\n", stderr);
             else
                 printPath("Unable to generate makefile for: %s\n", entry);
             status = 5;
         }
+        delete generator;
     }
     return status;
 }
@@ -208,6 +209,7 @@ int runCobble(int argc, char **argv)
         status = runProjects(project, startDir);
     }
     clearRegisteredCaches();
+    globals.clearBaseEnvironments();
     globals.propertyStore = nullptr;
     return status;
 }

@@ -3,6 +3,7 @@
 #include "driver/cobbledriver.h"
 #include "driver/option.h"
 
+#include "library/cobbleevaluator_p.h"
 #include "library/cobbleparser.h"
 
 #include "io/zvdir.h"
@@ -13,12 +14,37 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
+// Ends the process on an evaluation error (already reported).
+CobbleEvaluator::EvalResult checked(CobbleEvaluator::EvalResult result)
+{
+    if (result == CobbleEvaluator::ResultError)
+        std::exit(3);
+    return result;
+}
+
+ProStringList joinedArguments(const ZvList<ProStringList> &args)
+{
+    ProStringList joined;
+    for (const ProStringList &arg : args)
+        joined.append(ProString(arg.join(ZvChar(u' '))));
+    return joined;
+}
+
+} // namespace
+
 CobbleProject::CobbleProject()
     : CobbleEvaluator(Option::globals, Option::parser, Option::fileStore, &Option::evalHandler)
 {
 }
 
-bool CobbleProject::read(const ZvString &fileName, int)
+CobbleProject::CobbleProject(CobbleProject *parent) : CobbleProject()
+{
+    initFrom(parent);
+}
+
+bool CobbleProject::read(const ZvString &fileName, int loadFlags)
 {
     projectFile = fileName;
     setOutputDir(Option::outputDir);
@@ -27,31 +53,66 @@ bool CobbleProject::read(const ZvString &fileName, int)
             : ZvDir::cleanPath(ZvDir(currentWorkingDir()).absoluteFilePath(fileName));
     const int slash = abs.lastIndexOf(ZvChar(u'/'));
     projectDirectory = slash < 0 ? ZvString(ZvChar(u'.')) : slash == 0 ? ZvString(ZvChar(u'/')) : abs.left(slash);
+    // A read with the prologue copies its base environment; one without
+    // starts from the built-in variables, not from the previous file.
+    if (!(loadFlags & LoadWithPrologue))
+        resetVariables();
+    return checked(evaluateFile(abs, FileKindProject, loadFlags)) == ResultTrue;
+}
 
-    // Each read starts from an empty state. The specification, cache and
-    // feature files around the project come with project evaluation; until
-    // then the file alone is parsed and run.
-    {
-        const CobbleEvaluator fresh(globals(), parser(), fileStore(), &Option::evalHandler);
-        initFrom(&fresh);
-    }
-    ProParsedFile *pro = parser()->parseFile(abs, CobbleParser::CachedParse | CobbleParser::ComplainIfMissing);
-    if (!pro)
-        return false;
+bool CobbleProject::isEmpty(const ProVarName &name) const
+{
+    const VariableMap &outer = scopes().first();
+    const auto it = outer.constFind(name);
+    return it == outer.constEnd() || it.value().isEmpty();
+}
+
+ProString CobbleProject::expandText(const ZvString &text, const ZvString &where, int line)
+{
+    ProParsedFile *pro = parser()->parseText(ZvStringRef(&text), 0, where, line, CobbleParser::ValueOnly);
     if (!pro->isOk()) {
         pro->deref();
-        return false;
+        return ProString();
     }
-    enterFile(pro);
-    setBuiltinVariables();
-    setProjectVariables();
-    const EvalResult result = visitProBlock(pro, reinterpret_cast<const ushort *>(pro->tokens().constData()));
-    leaveFile();
+    setCurrentLocation({ pro, 0 });
+    const ushort *tokPtr = reinterpret_cast<const ushort *>(pro->tokens().constData());
+    ProStringList result;
+    checked(expandVariableReferences(tokPtr, 1, &result, true));
     pro->deref();
-    // A visit that ran to its end is a success, whatever its last condition.
-    if (result == ResultError)
-        std::exit(3);
-    return true;
+    setCurrentLocation({});
+    return result.isEmpty() ? ProString() : result.first();
+}
+
+ZvStringList CobbleProject::callReplaceFunction(const ProVarName &name, const ZvList<ProStringList> &args)
+{
+    setCurrentLocation({});
+    ProStringList result;
+    if (const BuiltinFunctionInfo *adef = builtinReplaceFunction(name)) {
+        checked(callBuiltinReplace(*adef, name, joinedArguments(args), &result));
+        return result.toStringList();
+    }
+    const auto it = replaceFunctions().constFind(name);
+    if (it != replaceFunctions().constEnd()) {
+        const FunctionDefinition def = it.value();
+        checked(evaluateFunction(def, args, &result));
+        return result.toStringList();
+    }
+    evalError(zvMessage("'%1' is not a recognized replace function.", { name.toString() }));
+    return ZvStringList();
+}
+
+bool CobbleProject::callTestFunction(const ProVarName &name, const ZvList<ProStringList> &args)
+{
+    setCurrentLocation({});
+    if (const BuiltinFunctionInfo *adef = builtinTestFunction(name))
+        return checked(callBuiltinTest(*adef, name, joinedArguments(args))) == ResultTrue;
+    const auto it = testFunctions().constFind(name);
+    if (it != testFunctions().constEnd()) {
+        const FunctionDefinition def = it.value();
+        return checked(evaluateBoolFunction(def, args, ProString(name.toString()))) == ResultTrue;
+    }
+    evalError(zvMessage("'%1' is not a recognized test function.", { name.toString() }));
+    return false;
 }
 
 void CobbleProject::dump()

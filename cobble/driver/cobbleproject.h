@@ -1,5 +1,6 @@
-// The evaluated project the driver works with: an evaluator bound to the
-// run's services, with the project file's name and directory.
+// The evaluated project the driver and the generators work with: an
+// evaluator bound to the run's services, with the project file's name and
+// directory. An evaluation error in any call ends the process with status 3.
 #ifndef COBBLEPROJECT_H
 #define COBBLEPROJECT_H
 
@@ -8,14 +9,19 @@
 class CobbleProject : public CobbleEvaluator
 {
 public:
-    // How much of a file's surroundings a read evaluates.
-    enum LoadFlag { LoadProOnly = 0, LoadPreFiles = 1, LoadPostFiles = 2, LoadComplete = 3 };
-
     CobbleProject();
+    // Starts with a copy of the parent's functions and scopes.
+    explicit CobbleProject(CobbleProject *parent);
 
-    // Evaluates fileName; false when it cannot be read or ends false. An
-    // evaluation error ends the process with status 3.
+    // Evaluates fileName ("-" reads "(stdin)"); false when it cannot be read
+    // or ends false.
     bool read(const ZvString &fileName, int loadFlags);
+    // Only the outermost scope counts.
+    bool isEmpty(const ProVarName &name) const;
+    // The first value of text expanded; empty when it does not parse.
+    ProString expandText(const ZvString &text, const ZvString &where, int line);
+    ZvStringList callReplaceFunction(const ProVarName &name, const ZvList<ProStringList> &args);
+    bool callTestFunction(const ProVarName &name, const ZvList<ProStringList> &args);
     // The outermost scope's variables, sorted, one "NAME = values" line each.
     void dump();
 

@@ -22,7 +22,14 @@
 class CobbleFileStore;
 class CobbleGlobals;
 class CobbleParser;
-struct FeatureRoots;
+
+// The existing feature directories in search order (each ending in "/") and
+// the lookups made in them, failures included (an empty path).
+struct FeatureRoots
+{
+    ZvStringList paths;
+    ZvHash<ZvString, ZvString> cache;
+};
 
 typedef ZvHash<ProVarName, ProStringList> VariableMap;
 
@@ -81,6 +88,16 @@ public:
     // input is refused with an evaluation error before the stack runs out.
     enum : int { MaxNestingDepth = 1000 };
 
+    // What a file visit runs around the file itself.
+    enum LoadFlag {
+        LoadFileOnly = 0,
+        LoadWithPrologue = 1,
+        LoadWithEpilogue = 2,
+        LoadComplete = 3,
+        LoadQuietly = 0x10,
+        LoadUnrecorded = 0x20
+    };
+
     struct Location
     {
         ProParsedFile *pro = nullptr;
@@ -116,6 +133,22 @@ public:
     // parsed file current with these; the evaluator holds a reference.
     void enterFile(ProParsedFile *pro);
     void leaveFile();
+
+    // ---- project evaluation ----
+    EvalResult visitProFile(ProParsedFile *pro, EvalFileKind kind, int flags);
+    EvalResult evaluateFile(const ZvString &fileName, EvalFileKind kind, int flags);
+    // Refuses a file already being evaluated here or by a caller.
+    EvalResult evaluateFileChecked(const ZvString &fileName, EvalFileKind kind, int flags);
+    EvalResult evaluateFileInto(const ZvString &fileName, VariableMap *values, int flags);
+    EvalResult loadConfigFeatures();
+
+    // ---- specification, cache and feature discovery ----
+    bool locateProjectRoots(const ZvString &projectDir);
+    bool loadSpecification();
+    bool readSpecificationFiles();
+    void updateSpecificationPaths();
+    void updateFeatureRoots();
+    EvalResult loadFeature(const ZvString &name, bool quiet);
 
     // ---- block execution ----
     EvalResult visitProBlock(ProParsedFile *pro, const ushort *tokPtr);
@@ -183,12 +216,23 @@ public:
     bool variablesInitialized() const { return m_variablesInitialized; }
     const ZvString &specDir() const { return m_specDir; }
     const ZvString &specName() const { return m_specName; }
+    const ZvStringList &specSearchPaths() const { return m_specSearchPaths; }
+    const ZvStringList &featureRootPaths() const;
+    const ZvString &superFile() const { return m_superFile; }
+    const ZvString &confFile() const { return m_confFile; }
+    const ZvString &cacheFile() const { return m_cacheFile; }
+    const ZvString &stashFile() const { return m_stashFile; }
+    const ZvString &sourceRoot() const { return m_sourceRoot; }
+    const ZvString &buildRoot() const { return m_buildRoot; }
+    // Starts the next read from nothing: no variables, no functions.
+    void resetVariables();
     void setSpecSearchPaths(const ZvStringList &paths) { m_specSearchPaths = paths; }
     const ProString &dirSep() const { return m_dirSep; }
     const ZvList<VariableMap> &scopes() const { return m_scopes; }
     const FunctionDefinitionMap &testFunctions() const { return m_testFunctions; }
     const FunctionDefinitionMap &replaceFunctions() const { return m_replaceFunctions; }
     const Location &currentLocation() const { return m_current; }
+    void setCurrentLocation(const Location &location) { m_current = location; }
     CobbleGlobals *globals() const { return m_globals; }
     CobbleParser *parser() const { return m_parser; }
     CobbleFileStore *fileStore() const { return m_store; }
@@ -231,6 +275,16 @@ private:
     ZvString m_specDir;
     ZvString m_specName;
     ZvStringList m_specSearchPaths;
+    ZvString m_superFile;
+    ZvString m_confFile;
+    ZvString m_cacheFile;
+    ZvString m_stashFile;
+    ZvString m_sourceRoot;
+    ZvString m_buildRoot;
+    ZvStringList m_cachedSearchPaths;
+    ZvStringList m_cachedFeaturePaths;
+    // The evaluator that started this one for a separate variable set.
+    CobbleEvaluator *m_caller = nullptr;
     std::shared_ptr<FeatureRoots> m_featureRoots;
     ProString m_dirSep;
     FunctionDefinitionMap m_testFunctions;

@@ -231,3 +231,15 @@ ZvStringList CobbleGlobals::splitPathList(const ZvString &value) const
         ret << IoUtils::resolvePath(cwd, part);
     return ret;
 }
+
+uint zvHash(const BaseEnvironmentKey &key, uint)
+{
+    return zvHash(key.buildRoot, 0) ^ zvHash(key.stashFile, 0) ^ uint(key.hostBuild);
+}
+
+void CobbleGlobals::clearBaseEnvironments()
+{
+    for (auto it = baseEnvironments.begin(); it != baseEnvironments.end(); ++it)
+        delete it.value().evaluator;
+    baseEnvironments.clear();
+}

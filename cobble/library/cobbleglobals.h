@@ -9,7 +9,32 @@
 #include "text/zvstring.h"
 #include "text/zvstringlist.h"
 
+#include "tools/zvhash.h"
+
+class CobbleEvaluator;
 class CobblePropertyStore;
+
+// Projects with the same roots, stash file and host-build mark share one
+// evaluated specification.
+struct BaseEnvironmentKey
+{
+    ZvString buildRoot;
+    ZvString stashFile;
+    bool hostBuild = false;
+    bool operator==(const BaseEnvironmentKey &other) const
+    {
+        return hostBuild == other.hostBuild && buildRoot == other.buildRoot && stashFile == other.stashFile;
+    }
+};
+uint zvHash(const BaseEnvironmentKey &key, uint seed = 0);
+
+// failed: its specification did not load; later projects with the key fail
+// too instead of copying a half-loaded environment.
+struct BaseEnvironment
+{
+    CobbleEvaluator *evaluator = nullptr;
+    bool failed = false;
+};
 
 // The phases in which command-line assignments are run.
 enum CobblePhase { PhaseEarly = 0, PhaseBefore = 1, PhaseAfter = 2, PhaseLate = 3, PhaseCount = 4 };
@@ -32,6 +57,8 @@ public:
     enum ArgumentResult { ArgumentUnknown = 0, ArgumentMalformed = 1, ArgumentsOk = 2 };
 
     CobbleGlobals() = default;
+    ~CobbleGlobals() { clearBaseEnvironments(); }
+    void clearBaseEnvironments();
     ZV_DISABLE_COPY(CobbleGlobals)
 
     // Consumes options and assignments from *pos on; *pos is left on the
@@ -78,6 +105,7 @@ public:
     ZvString sourceRoot;
     ZvString buildRoot;
     CobblePropertyStore *propertyStore = nullptr; // not owned
+    ZvHash<BaseEnvironmentKey, BaseEnvironment> baseEnvironments; // evaluators owned
 };
 
 #endif // COBBLEGLOBALS_H

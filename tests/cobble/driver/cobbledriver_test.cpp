@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,10 @@ protected:
                            const std::string &argv0 = "cobble", const std::string &dir = "work")
     {
         return programrun::run(argv0, args, at(dir),
-                               { { "HOME", home.c_str() }, { "XDG_CONFIG_HOME", xdg.c_str() }, { "COBBLEFLAGS", flags } },
+                               { { "HOME", home.c_str() },
+                                 { "XDG_CONFIG_HOME", xdg.c_str() },
+                                 { "COBBLEFLAGS", flags },
+                                 { "COBBLEPATH", COBBLE_DATA_DIR } },
                                root);
     }
     std::string home, xdg;
@@ -185,10 +189,12 @@ protected:
         Option::resetForTesting();
         setCurrentWorkingDir(qs(root));
         ::unsetenv("COBBLEFLAGS");
+        cobblePath = std::make_unique<filetest::ScopedEnv>("COBBLEPATH", COBBLE_DATA_DIR);
         makeFile("p.pro", "P = 1\n");
     }
     void TearDown() override
     {
+        cobblePath.reset();
         VelaPrivate::setSystemCallsForTesting(nullptr);
         Option::resetForTesting();
         setCurrentWorkingDir(qs(oldCwd));
@@ -212,6 +218,7 @@ protected:
         return status;
     }
     std::string out, err;
+    std::unique_ptr<filetest::ScopedEnv> cobblePath;
 };
 
 TEST_F(CobbleDriverInProcess, OutputRebasing)

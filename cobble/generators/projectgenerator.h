@@ -1,0 +1,20 @@
+// The generator of project mode: it writes a project file for the sources it finds.
+#ifndef PROJECTGENERATOR_H
+#define PROJECTGENERATOR_H
+
+#include "generators/makefilegenerator.h"
+
+class ProjectGenerator : public MakefileGenerator
+{
+public:
+    bool supportsMultipleBuilds() const override { return false; }
+    // The project file is named after what the generator finds; until the
+    // generator exists it opens none, so project mode leaves the directory
+    // as it is.
+    bool openOutputFile(ZvFile &, const ZvString &) override { return true; }
+
+protected:
+    const char *formatName() const override { return "project file"; }
+};
+
+#endif

@@ -1,0 +1,19 @@
+// The generator of Visual Studio projects in the older XML format.
+#ifndef VCPROJGENERATOR_H
+#define VCPROJGENERATOR_H
+
+#include "generators/makefilegenerator.h"
+
+class VcprojGenerator : public MakefileGenerator
+{
+public:
+    bool supportsMergedBuilds() const override { return true; }
+    // The passes join the glue generator's one project.
+    bool mergeBuild(MakefileGenerator *) override { return true; }
+    ProVarName targetVariable() const override { return ProVarName("DEST_TARGET"); }
+
+protected:
+    const char *formatName() const override { return "Visual Studio project"; }
+};
+
+#endif

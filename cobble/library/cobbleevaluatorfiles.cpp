@@ -1,0 +1,202 @@
+// Project evaluation: the order of a file visit with its prologue and
+// epilogue, the shared base environments, named files, the circular-inclusion
+// check, evaluation into a separate variable set and the CONFIG features.
+#include "library/cobbleevaluator.h"
+#include "library/cobbleevaluator_p.h"
+
+#include "library/cobbleglobals.h"
+#include "library/cobbleparser.h"
+
+#include "tools/zvset.h"
+
+namespace {
+
+const ProVarName &pwdName()
+{
+    static const ProVarName name("PWD");
+    return name;
+}
+
+const ProVarName &includedFilesName()
+{
+    static const ProVarName name("COBBLE_INTERNAL_INCLUDED_FILES");
+    return name;
+}
+
+} // namespace
+
+void CobbleEvaluator::resetVariables()
+{
+    m_scopes.clear();
+    m_scopes.append(VariableMap());
+    m_testFunctions.clear();
+    m_replaceFunctions.clear();
+    m_variablesInitialized = false;
+}
+
+CobbleEvaluator::EvalResult CobbleEvaluator::visitProFile(ProParsedFile *pro, EvalFileKind kind, int flags)
+{
+    if (!pro->isOk())
+        return ResultFalse;
+
+    if (flags & LoadWithPrologue) {
+        locateProjectRoots(pro->directory());
+        m_hostBuild = pro->isHostBuild();
+        const BaseEnvironmentKey key{ m_buildRoot, m_stashFile, m_hostBuild };
+        BaseEnvironment &base = m_globals->baseEnvironments[key];
+        if (base.failed)
+            return ResultFalse;
+        if (!base.evaluator) {
+            CobbleEvaluator *env = new CobbleEvaluator(m_globals, m_parser, m_store, m_handler);
+            base.evaluator = env;
+            env->m_superFile = m_superFile;
+            env->m_confFile = m_confFile;
+            env->m_cacheFile = m_cacheFile;
+            env->m_stashFile = m_stashFile;
+            env->m_sourceRoot = m_sourceRoot;
+            env->m_buildRoot = m_buildRoot;
+            env->m_hostBuild = m_hostBuild;
+            if (!env->loadSpecification()) {
+                // The record may be a new entry of the table: look it up
+                // again, the specification's own evaluation can add others.
+                m_globals->baseEnvironments[key].failed = true;
+                return ResultFalse;
+            }
+        }
+        initFrom(m_globals->baseEnvironments.value(key).evaluator);
+    } else if (!m_variablesInitialized) {
+        setBuiltinVariables();
+    }
+
+    m_handler->evaluationStarting(currentParsedFile(), pro, kind);
+    enterFile(pro);
+    const auto setPwd = [this] {
+        const ZvString dir = currentDirectory();
+        values(pwdName()) = dir.isEmpty() ? ProStringList() : ProStringList(ProString(dir));
+    };
+    setPwd();
+
+    EvalResult result = ResultTrue;
+    const auto run = [&]() -> bool {
+        const ZvString *extra = m_globals->extraCommands;
+        if (flags & LoadWithPrologue) {
+            setProjectVariables();
+            evaluateCommand(extra[PhaseEarly], ZvString::fromLatin1("(command line -early)"));
+            VariableMap &outer = m_scopes.first();
+            for (auto it = m_extraVars.constBegin(); it != m_extraVars.constEnd(); ++it)
+                outer.insert(it.key(), it.value());
+            applyExtraConfigs();
+            if (loadFeature(ZvString::fromLatin1("default_pre.prf"), false) == ResultError)
+                return false;
+            evaluateCommand(extra[PhaseBefore], ZvString::fromLatin1("(command line)"));
+            applyExtraConfigs();
+        }
+
+        debugMessage(1, "visiting file %s", pro->fileName().toLocal8Bit().constData());
+        m_current.pro = pro;
+        m_current.line = 0;
+        const EvalResult own = visitProBlock(pro, reinterpret_cast<const ushort *>(pro->tokens().constData()));
+        if (own == ResultError)
+            return false;
+        debugMessage(1, "done visiting file %s", pro->fileName().toLocal8Bit().constData());
+
+        if (flags & LoadWithEpilogue) {
+            evaluateCommand(extra[PhaseAfter], ZvString::fromLatin1("(command line -after)"));
+            applyExtraConfigs();
+            if (loadFeature(ZvString::fromLatin1("default_post.prf"), false) == ResultError)
+                return false;
+            evaluateCommand(extra[PhaseLate], ZvString::fromLatin1("(command line -late)"));
+            if (loadConfigFeatures() == ResultError)
+                return false;
+        }
+        return true;
+    };
+    if (!run())
+        result = ResultError;
+
+    leaveFile();
+    setPwd();
+    m_handler->evaluationFinished(currentParsedFile());
+    return result;
+}
+
+CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFile(const ZvString &fileName, EvalFileKind kind, int flags)
+{
+    int parseFlags = CobbleParser::CachedParse;
+    if (!(flags & LoadQuietly))
+        parseFlags |= CobbleParser::ComplainIfMissing;
+    ProParsedFile *pro = m_parser->parseFile(fileName, parseFlags);
+    if (!pro)
+        return ResultFalse;
+    m_locationStack.append(m_current);
+    const EvalResult result = visitProFile(pro, kind, flags);
+    m_current = m_locationStack.takeLast();
+    pro->deref();
+    if (result == ResultTrue && !(flags & LoadUnrecorded)) {
+        ProStringList &files = m_scopes.first()[includedFilesName()];
+        const ProString name(fileName);
+        if (!files.contains(name))
+            files.append(name);
+    }
+    return result;
+}
+
+CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFileChecked(const ZvString &fileName, EvalFileKind kind,
+                                                                 int flags)
+{
+    if (fileName.isEmpty())
+        return ResultFalse;
+    for (const CobbleEvaluator *ev = this; ev; ev = ev->m_caller) {
+        for (const ProParsedFile *pro : ev->m_fileStack) {
+            if (pro->fileName() == fileName) {
+                evalError(zvMessage("Circular inclusion of %1.", { fileName }));
+                return ResultFalse;
+            }
+        }
+    }
+    return evaluateFile(fileName, kind, flags);
+}
+
+CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFileInto(const ZvString &fileName, VariableMap *values,
+                                                              int flags)
+{
+    CobbleEvaluator visitor(m_globals, m_parser, m_store, m_handler);
+    visitor.m_caller = this;
+    visitor.m_outputDir = m_outputDir;
+    visitor.m_featureRoots = m_featureRoots;
+    const EvalResult result = visitor.evaluateFileChecked(fileName, FileKindAuxiliary, flags);
+    if (result != ResultTrue)
+        return result;
+    *values = visitor.m_scopes.last();
+    const ProStringList theirs = values->value(includedFilesName());
+    ProStringList &ours = m_scopes.first()[includedFilesName()];
+    for (const ProString &file : theirs) {
+        if (!ours.contains(file))
+            ours.append(file);
+    }
+    return ResultTrue;
+}
+
+CobbleEvaluator::EvalResult CobbleEvaluator::loadConfigFeatures()
+{
+    ZvSet<ProString> processed;
+    for (;;) {
+        bool restart = false;
+        const ProStringList configs = lookupValues(cobbleStatics.strCONFIG);
+        for (int i = configs.size() - 1; i >= 0; --i) {
+            const ProString word(configs.at(i).toString().toLower());
+            if (processed.contains(word))
+                continue;
+            processed.insert(word);
+            const EvalResult r = loadFeature(word.toString(), true);
+            if (r == ResultError)
+                return ResultError;
+            if (r == ResultTrue) {
+                restart = true;
+                break;
+            }
+        }
+        if (!restart)
+            return ResultTrue;
+    }
+}

@@ -1,0 +1,322 @@
+// The built cobble end to end over scratch trees: -E over the installed-like
+// specification tree and over marker trees that show the evaluation order,
+// then BUILDS and SUBDIRS through the meta generators (build files, logic
+// warnings, factory errors, the recursion's progress lines and refusals).
+#include "dirtestutil.h"
+#include "programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CobbleGenerate : public dirtest::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        dirtest::TempDirTest::SetUp();
+        makeDir("home");
+        makeDir("w");
+        home = at("home");
+    }
+
+    programrun::Result run(const std::vector<std::string> &args, const std::string &dir = "w",
+                           std::map<std::string, const char *> env = {})
+    {
+        env.emplace("HOME", home.c_str());
+        env.emplace("XDG_CONFIG_HOME", home.c_str());
+        env.emplace("COBBLEFLAGS", nullptr);
+        env.emplace("COBBLESPEC", nullptr);
+        env.emplace("XCOBBLESPEC", nullptr);
+        env.emplace("COBBLEFEATURES", nullptr);
+        env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
+        return programrun::run("cobble", args, at(dir), env, root);
+    }
+    // A spec tree under name/mkspecs whose every file appends its marker to ORDER.
+    void makeMarkerTree(const std::string &name)
+    {
+        makeDir(name);
+        makeDir(name + "/mkspecs");
+        makeDir(name + "/mkspecs/features");
+        for (const char *spec : { "mark", "other" }) {
+            makeDir(name + "/mkspecs/" + spec);
+            makeFile(name + "/mkspecs/" + spec + "/cobble.conf",
+                     std::string("ORDER += ") + spec + "\nMAKEFILE_GENERATOR = UNIX\n");
+        }
+        for (const char *feature : { "spec_pre", "spec_post", "default_pre", "default_post", "one", "two" })
+            makeFile(name + "/mkspecs/features/" + feature + ".prf", std::string("ORDER += ") + feature + "\n");
+    }
+    std::string home;
+};
+
+// The lines of a dump without the ones that change from run to run.
+std::vector<std::string> stableLines(const std::string &out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("_DATE_ =", 0) == 0 || line.rfind("COBBLE_HOST.", 0) == 0)
+            continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string lineOf(const std::vector<std::string> &lines, const std::string &name)
+{
+    for (const std::string &line : lines) {
+        if (line.rfind(name + " =", 0) == 0)
+            return line;
+    }
+    return "(none)";
+}
+
+TEST_F(CobbleGenerate, DumpOverTheOwnSpecificationTree)
+{
+    makeFile("w/p.pro", "A = 1\nCONFIG += mine\n");
+    const programrun::Result r = run({ "-E", "p.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = stableLines(r.out);
+    std::set<std::string> names;
+    for (const std::string &line : lines)
+        EXPECT_TRUE(names.insert(line.substr(0, line.find(" ="))).second) << "twice: " << line;
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    const std::string mkspecs = std::string(COBBLE_DATA_DIR) + "/mkspecs";
+    EXPECT_EQ(lineOf(lines, "MAKEFILE_GENERATOR"), "MAKEFILE_GENERATOR = UNIX");
+    EXPECT_EQ(lineOf(lines, "COBBLE_DIR_SEP"), "COBBLE_DIR_SEP = /");
+    EXPECT_EQ(lineOf(lines, "COBBLE_EXT_PRL"), "COBBLE_EXT_PRL = .prl");
+    EXPECT_EQ(lineOf(lines, "COBBLESPEC"), "COBBLESPEC = " + mkspecs + "/linux-g++");
+    EXPECT_EQ(lineOf(lines, "A"), "A = 1");
+    EXPECT_EQ(lineOf(lines, "PWD"), "PWD =");
+    const std::string files = lineOf(lines, "COBBLE_INTERNAL_INCLUDED_FILES");
+    EXPECT_NE(files.find(mkspecs + "/linux-g++/cobble.conf"), std::string::npos) << files;
+    EXPECT_EQ(files.substr(files.size() - at("w/p.pro").size()), at("w/p.pro"));
+}
+
+TEST_F(CobbleGenerate, DumpShowsTheEvaluationOrder)
+{
+    makeMarkerTree("t");
+    makeFile("w/p.pro", "ORDER += project\nCONFIG += ONE two\n");
+    const std::string tree = at("t");
+    const std::string phases = "-early ORDER+=early -before ORDER+=before CONFIG+=one -after ORDER+=after "
+                               "-late ORDER+=late";
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::map<std::string, const char *> env;
+        std::string order;
+    };
+    const std::string common = "spec_pre|spec_post|early|default_pre|before|project|after|default_post|late|two|one";
+    const auto marked = [&](const char *spec) {
+        std::string order = "ORDER = " + common;
+        order.insert(order.find("spec_post"), std::string(spec) + " ");
+        std::replace(order.begin(), order.end(), '|', ' ');
+        return order;
+    };
+    const Case cases[] = {
+        { { "-spec", "mark" }, {}, marked("mark") },
+        { { "-spec", tree + "/mkspecs/./mark/" }, {}, marked("mark") },
+        { { "-xspec", "other" }, {}, marked("other") },
+        { {}, { { "COBBLESPEC", "mark" } }, marked("mark") },
+        { {}, { { "XCOBBLESPEC", "other" } }, marked("other") },
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = { "-E" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::istringstream words(phases);
+        for (std::string w; words >> w;)
+            args.push_back(w);
+        args.push_back("p.pro");
+        std::map<std::string, const char *> env = c.env;
+        env.emplace("COBBLEPATH", tree.c_str());
+        const programrun::Result r = run(args, "w", env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(lineOf(stableLines(r.out), "ORDER"), c.order) << args[1];
+    }
+
+    // The two failure texts of the specification.
+    const std::string cobblePath = tree;
+    const programrun::Result unknown = run({ "-E", "-spec", "nope", "p.pro" }, "w", { { "COBBLEPATH", cobblePath.c_str() } });
+    EXPECT_EQ(unknown.status, 3);
+    EXPECT_EQ(unknown.err, "Could not find cobble spec 'nope'.\nError processing project file: p.pro\n");
+    makeDir("t/mkspecs/empty");
+    const programrun::Result unreadable = run({ "-E", "-spec", "empty", "p.pro" }, "w", { { "COBBLEPATH", cobblePath.c_str() } });
+    EXPECT_EQ(unreadable.status, 3);
+    EXPECT_NE(unreadable.err.find("Could not read cobble configuration file " + tree + "/mkspecs/empty/cobble.conf.\n"),
+              std::string::npos)
+        << unreadable.err;
+}
+
+TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
+{
+    makeFile("w/p.pro", "BUILDS = a b\n");
+    const programrun::Result r = run({ "-d", "p.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("DEBUG 1: Meta Generator: Parsing 'p.pro' for build [a].\n"), std::string::npos);
+    EXPECT_EQ(filetest::readFile(at("w/Makefile.a")), "# Unix makefile build file of p.pro (not written yet)\n");
+    EXPECT_TRUE(std::filesystem::exists(at("w/Makefile.b")));
+    EXPECT_EQ(filetest::readFile(at("w/Makefile")),
+              "# Unix makefile glue file of p.pro for BUILDS = a b (not written yet)\n");
+
+    makeDir("one");
+    makeFile("one/p.pro", "BUILDS = a\n");
+    ASSERT_EQ(run({ "p.pro" }, "one").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(at("one/Makefile")));
+    EXPECT_FALSE(std::filesystem::exists(at("one/Makefile.a")));
+
+    // Project mode writes nothing until its generator exists.
+    makeDir("proj");
+    makeFile("proj/a.cpp", "");
+    const programrun::Result project = run({ "-project" }, "proj");
+    EXPECT_EQ(project.status, 0) << project.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
+{
+    makeFile("w/two.pro", "BUILDS = a b\n");
+    makeFile("w/xcode.pro", "BUILDS = a b\nMAKEFILE_GENERATOR = XCODE\n");
+    makeFile("w/clash.pro", "BUILDS = a b c\nCONFIG += build_all\n");
+    makeFile("w/unset.pro", "MAKEFILE_GENERATOR =\n");
+    makeFile("w/bogus.pro", "MAKEFILE_GENERATOR = BOGUS\n");
+    makeFile("w/blocker", "");
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        std::string out;
+    };
+    const Case cases[] = {
+        { { "-o", "-", "two.pro" }, 0, "WARNING: Cannot direct to stdout when using multiple BUILDS.\n",
+          "# Unix makefile build file of two.pro (not written yet)\n" },
+        { { "xcode.pro" }, 0, "WARNING: COBBLESPEC does not support multiple BUILDS.\n", "" },
+        { { "-Wnone", "xcode.pro" }, 0, "", "" },
+        { { "clash.pro" }, 0, "WARNING: Targets of builds 'a' and 'b' conflict: clash.\n", "" },
+        { { "unset.pro" }, 3,
+          "MAKEFILE_GENERATOR variable not set as a result of parsing : unset.pro. Possibly cobble was not able to "
+          "find files included using \"include(..)\" - enable cobble debugging to investigate more.\n",
+          "" },
+        { { "bogus.pro" }, 3, "Unknown generator specified: BOGUS\n", "" },
+        { { "-o", "blocker/Makefile", "two.pro" }, 5,
+          "Failure to open file: " + at("w/blocker/Makefile.a") + "\nUnable to generate makefile for: two.pro\n", "" },
+    };
+    for (const Case &c : cases) {
+        const programrun::Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+    }
+    // The factory's choice shows in the placeholder's first words.
+    const struct
+    {
+        const char *generator;
+        const char *templ;
+        const char *format;
+    } kinds[] = {
+        { "MINGW", "app", "MinGW makefile" },         { "MSVC.NET", "app", "NMake makefile" },
+        { "MSVC.NET", "vcapp", "Visual Studio project" }, { "MSVC.NET", "Vcapp", "NMake makefile" },
+        { "MSBUILD", "vclib", "MSBuild project" },    { "MSBUILD", "lib", "NMake makefile" },
+        { "PROJECTBUILDER", "app", "Xcode project" },
+    };
+    for (const auto &k : kinds) {
+        makeFile("w/kind.pro", std::string("MAKEFILE_GENERATOR = ") + k.generator + "\nTEMPLATE = " + k.templ + "\n");
+        ASSERT_EQ(run({ "kind.pro" }).status, 0) << k.generator;
+        EXPECT_EQ(filetest::readFile(at("w/Makefile")), std::string("# ") + k.format + " build file of kind.pro (not written yet)\n")
+            << k.generator << " " << k.templ;
+    }
+    ASSERT_EQ(run({ "-Wnone", "xcode.pro" }).status, 0);
+    EXPECT_EQ(filetest::readFile(at("w/Makefile")), "# Xcode project build file of xcode.pro (not written yet)\n");
+}
+
+TEST_F(CobbleGenerate, SubdirsRecurseWithProgressLines)
+{
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = sub x/y.pro skipped\n");
+    makeDir("w/sub");
+    makeFile("w/sub/sub.pro", "TEMPLATE = subdirs\nSUBDIRS = inner\n");
+    makeDir("w/sub/inner");
+    makeFile("w/sub/inner/inner.pro", "I = 1\n");
+    makeDir("w/x");
+    makeFile("w/x/y.pro", "Y = 1\n");
+    makeDir("w/skipped");
+    makeFile("w/skipped/skipped.pro", "REQUIRES = false\n");
+
+    const programrun::Result r = run({ "-r", "top.pro" });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Reading " + at("w/sub/sub.pro") + "\n Reading " + at("w/sub/inner/inner.pro") + "\nReading " +
+                             at("w/x/y.pro") + "\nReading " + at("w/skipped/skipped.pro") + "\n");
+    EXPECT_EQ(r.err, "Project file(skipped.pro) not recursed because all requirements not met:\n\tfalse\n");
+    for (const char *file : { "w/Makefile", "w/sub/Makefile", "w/sub/inner/Makefile", "w/x/Makefile.y" })
+        EXPECT_TRUE(std::filesystem::exists(at(file))) << file;
+    EXPECT_FALSE(std::filesystem::exists(at("w/skipped/Makefile")));
+
+    // Another output directory: the sub-projects' build files go below it.
+    const programrun::Result shadow = run({ "-r", "-o", "../out/Makefile", "top.pro" });
+    EXPECT_EQ(shadow.status, 0) << shadow.err;
+    EXPECT_EQ(shadow.out.substr(0, shadow.out.find('\n')),
+              "Reading " + at("w/sub/sub.pro") + " [" + at("out/sub") + "]");
+    EXPECT_TRUE(std::filesystem::exists(at("out/x/Makefile.y")));
+    EXPECT_TRUE(std::filesystem::exists(at("out/Makefile")));
+
+    // Without -r, or with dont_recurse, only the subdirs file itself.
+    makeDir("quiet");
+    makeFile("quiet/top.pro", "TEMPLATE = subdirs\nSUBDIRS = ../w/sub\n");
+    EXPECT_EQ(run({ "top.pro" }, "quiet").out, "");
+    EXPECT_EQ(run({ "-r", "CONFIG+=dont_recurse", "top.pro" }, "quiet").out, "");
+    EXPECT_TRUE(std::filesystem::exists(at("quiet/Makefile")));
+}
+
+TEST_F(CobbleGenerate, SubdirFailuresAreCountedAndCyclesRefused)
+{
+    // A sub-project whose generator cannot be made fails the run; the
+    // others are still written.
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b\n");
+    makeDir("w/a");
+    makeFile("w/a/a.pro", "MAKEFILE_GENERATOR =\n");
+    makeDir("w/b");
+    makeFile("w/b/b.pro", "B = 1\n");
+    const programrun::Result failed = run({ "-r", "top.pro" });
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_NE(failed.err.find("MAKEFILE_GENERATOR variable not set as a result of parsing : a.pro."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(at("w/b/Makefile")));
+    EXPECT_TRUE(std::filesystem::exists(at("w/Makefile")));
+
+    makeDir("c");
+    makeDir("c/a");
+    makeDir("c/b");
+    makeFile("c/a/a.pro", "TEMPLATE = subdirs\nSUBDIRS = ../b\n");
+    makeFile("c/b/b.pro", "TEMPLATE = subdirs\nSUBDIRS = ../a\n");
+    const programrun::Result cycle = run({ "-r", "a.pro" }, "c/a");
+    EXPECT_EQ(cycle.status, 3);
+    EXPECT_EQ(cycle.out, "Reading " + at("c/b/b.pro") + "\n");
+    EXPECT_EQ(cycle.err, "Project file(" + at("c/a/a.pro") + ") not recursed: already being read\n");
+    EXPECT_TRUE(std::filesystem::exists(at("c/b/Makefile")));
+
+    // 70 levels of d/d/...: the 65th is refused.
+    std::string dir = "deep";
+    makeDir(dir);
+    makeFile(dir + "/deep.pro", "TEMPLATE = subdirs\nSUBDIRS = d\n");
+    for (int i = 0; i < 70; ++i) {
+        dir += "/d";
+        makeDir(dir);
+        makeFile(dir + "/d.pro", "TEMPLATE = subdirs\nSUBDIRS = d\n");
+    }
+    const programrun::Result deep = run({ "-r", "deep.pro" }, "deep");
+    EXPECT_EQ(deep.status, 3);
+    std::string refused = at("deep");
+    for (int i = 0; i < 65; ++i)
+        refused += "/d";
+    EXPECT_EQ(deep.err, "Project file(" + refused + "/d.pro) not recursed: nested more than 64 levels\n");
+    EXPECT_EQ(std::count(deep.out.begin(), deep.out.end(), '\n'), 64);
+}
+
+} // namespace
