@@ -87,6 +87,10 @@ public:
     // else UTF-16 units.
     void insertString(int i, const ZvChar *units, int length);
     void insertString(int i, ZvLatin1String text);
+    // A new object member at element i: the key as insertString stores it and
+    // a null value, moved into place together.
+    void insertMember(int i, const ZvChar *units, int length);
+    void insertMember(int i, ZvLatin1String key);
     // Store a value as element i: a child takes one more count, a text is
     // copied into this container's data with its flags.
     void append(const ZvCborValue &value);
@@ -106,6 +110,10 @@ public:
 private:
     ~ZvCborContainerPrivate() = default;
     VelaCbor::Element elementFor(const ZvCborValue &value);
+    // The element of a string, its text stored in data.
+    VelaCbor::Element stringElement(const ZvChar *units, int length);
+    VelaCbor::Element stringElement(ZvLatin1String text);
+    void insertPair(int i, const VelaCbor::Element &first, const VelaCbor::Element &second);
     int addByteData(const char *bytes, int length);
     // Room for a record of length bytes, its length word written; the bytes
     // are the caller's to fill.

@@ -102,7 +102,7 @@ void ZvCborContainerPrivate::insertText(int i, const char *bytes, int length, Zv
     elements.insert(i, Element(offset, type, Element::HasByteData | extraFlags));
 }
 
-void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length)
+Element ZvCborContainerPrivate::stringElement(const ZvChar *units, int length)
 {
     const ushort *u = reinterpret_cast<const ushort *>(units);
     int ascii = 0;
@@ -110,25 +110,57 @@ void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length
         ++ascii;
     if (ascii < length) {
         ZV_ASSERT(length <= 0x3fffffff);
-        insertText(i, reinterpret_cast<const char *>(units), length * 2, ZvCborValue::String, Element::TextIsUtf16);
-        return;
+        const int offset = addByteData(reinterpret_cast<const char *>(units), length * 2);
+        return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsUtf16);
     }
     const int offset = reserveByteData(length);
     char *dst = data.data() + offset + sizeof(ByteData);
     for (int k = 0; k < length; ++k)
         dst[k] = char(u[k]);
-    elements.insert(i, Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii));
+    return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii);
+}
+
+Element ZvCborContainerPrivate::stringElement(ZvLatin1String text)
+{
+    if (VelaPrivate::isAscii(text)) {
+        const int offset = addByteData(text.latin1(), text.size());
+        return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii);
+    }
+    const ZvString wide(text);
+    const int offset = addByteData(reinterpret_cast<const char *>(wide.constData()), wide.size() * 2);
+    return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsUtf16);
+}
+
+void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length)
+{
+    elements.insert(i, stringElement(units, length));
 }
 
 void ZvCborContainerPrivate::insertString(int i, ZvLatin1String text)
 {
-    if (VelaPrivate::isAscii(text)) {
-        insertText(i, text.latin1(), text.size(), ZvCborValue::String, Element::TextIsAscii);
-        return;
-    }
-    const ZvString wide(text);
-    insertText(i, reinterpret_cast<const char *>(wide.constData()), wide.size() * 2, ZvCborValue::String,
-               Element::TextIsUtf16);
+    elements.insert(i, stringElement(text));
+}
+
+void ZvCborContainerPrivate::insertPair(int i, const Element &first, const Element &second)
+{
+    // One move of the tail instead of one per element.
+    const int count = elements.size();
+    ZV_ASSERT(i >= 0 && i <= count);
+    elements.resize(count + 2);
+    Element *e = elements.data();
+    std::memmove(static_cast<void *>(e + i + 2), static_cast<const void *>(e + i), size_t(count - i) * sizeof(Element));
+    e[i] = first;
+    e[i + 1] = second;
+}
+
+void ZvCborContainerPrivate::insertMember(int i, const ZvChar *units, int length)
+{
+    insertPair(i, stringElement(units, length), Element(0, ZvCborValue::Null));
+}
+
+void ZvCborContainerPrivate::insertMember(int i, ZvLatin1String key)
+{
+    insertPair(i, stringElement(key), Element(0, ZvCborValue::Null));
 }
 
 ZvCborContainerPrivate *ZvCborContainerPrivate::detach(ZvCborContainerPrivate *d, int reserve)

@@ -6,6 +6,8 @@
 #include "serialization/zvjsonkeys_p.h"
 #include "text/zvstringconverter_p.h"
 
+#include <cstring>
+
 using VelaCbor::Element;
 
 namespace {
@@ -36,6 +38,33 @@ int compareBytes(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
     return ZvUtf8::compareUtf8(b->byte(), b->len, key);
 }
 
+// An ASCII record holds one code point per byte, so it orders against UTF-16
+// units unit by unit (a unit above 0x7f sorts after every byte either way).
+int compareAscii(const VelaCbor::ByteData *b, const ZvString &key) noexcept
+{
+    const uchar *bytes = reinterpret_cast<const uchar *>(b->byte());
+    const ushort *units = reinterpret_cast<const ushort *>(key.constData());
+    const int length = key.size();
+    const int common = b->len < length ? b->len : length;
+    for (int k = 0; k < common; ++k) {
+        if (bytes[k] != units[k])
+            return int(bytes[k]) - int(units[k]);
+    }
+    return sign(b->len - length);
+}
+
+// Latin-1 bytes are their code points too: a plain unsigned byte comparison.
+int compareAscii(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
+{
+    const int length = key.size();
+    const int common = b->len < length ? b->len : length;
+    if (common) {
+        if (const int r = std::memcmp(b->byte(), key.latin1(), size_t(common)))
+            return r;
+    }
+    return sign(b->len - length);
+}
+
 // The order of stored key e against the key sought.
 template <typename Key>
 int compareKey(const ZvCborContainerPrivate *o, const Element &e, const Key &key) noexcept
@@ -45,7 +74,9 @@ int compareKey(const ZvCborContainerPrivate *o, const Element &e, const Key &key
     if (!(e.flags & Element::HasByteData))
         return key.isEmpty() ? 0 : -1;
     const VelaCbor::ByteData *b = o->byteData(e);
-    return (e.flags & Element::TextIsUtf16) ? compareUnits(b, key) : compareBytes(b, key);
+    if (e.flags & Element::TextIsUtf16)
+        return compareUnits(b, key);
+    return (e.flags & Element::TextIsAscii) ? compareAscii(b, key) : compareBytes(b, key);
 }
 
 template <typename Key>
@@ -160,14 +191,14 @@ bool ZvJsonObject::detach(int reservePairs)
 }
 
 namespace {
-void insertKey(ZvCborContainerPrivate *o, int i, const ZvString &key)
+void insertMember(ZvCborContainerPrivate *o, int i, const ZvString &key)
 {
-    o->insertString(i, key.constData(), key.size());
+    o->insertMember(i, key.constData(), key.size());
 }
 
-void insertKey(ZvCborContainerPrivate *o, int i, ZvLatin1String key)
+void insertMember(ZvCborContainerPrivate *o, int i, ZvLatin1String key)
 {
-    o->insertString(i, key);
+    o->insertMember(i, key);
 }
 } // namespace
 
@@ -179,8 +210,7 @@ ZvJsonElementRef ZvJsonObject::memberFor(const Key &key)
     const ZvJsonPrivate::KeyPosition pos = ZvJsonPrivate::findKey(o, key);
     if (!pos.keyExists) {
         detach(size() + 1);
-        insertKey(o, pos.index, key);
-        o->insertAt(pos.index + 1, ZvCborValue(ZvCborValue::Null));
+        insertMember(o, pos.index, key);
     }
     return ZvJsonElementRef(this, pos.index / 2);
 }
