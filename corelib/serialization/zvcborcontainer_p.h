@@ -107,8 +107,15 @@ public:
     // The record of a HasByteData element, its bounds checked.
     const VelaCbor::ByteData *byteData(const VelaCbor::Element &e) const;
 
+    // Frees the containers kept for reuse on this thread; later releases on it
+    // free theirs at once.
+    static void closeCache() noexcept;
+
 private:
     ~ZvCborContainerPrivate() = default;
+    // A container whose last count went: kept for the next create() on this
+    // thread, with its buffers when they are small and its own, else freed.
+    static void recycle(ZvCborContainerPrivate *d) noexcept;
     VelaCbor::Element elementFor(const ZvCborValue &value);
     // The element of a string, its text stored in data.
     VelaCbor::Element stringElement(const ZvChar *units, int length);

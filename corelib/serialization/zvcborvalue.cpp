@@ -49,11 +49,74 @@ ZvCborValue::~ZvCborValue()
         container->deref();
 }
 
+namespace {
+// Building makes and drops a container for every text value and every small
+// record; reusing them with their buffers saves three allocations each.
+constexpr int zvCacheSlots = 32;
+constexpr int zvCachedDataBytes = 1024;
+constexpr int zvCachedElements = 64;
+
+// Trivially destructible, so it stays usable while the thread's other objects
+// go away; the closer below empties it.
+struct ZvContainerCache
+{
+    ZvCborContainerPrivate *items[zvCacheSlots];
+    int count;
+    bool armed;
+    bool closed;
+};
+thread_local ZvContainerCache zvContainerCache;
+
+struct ZvContainerCacheCloser
+{
+    bool armed = false;
+    ~ZvContainerCacheCloser() { ZvCborContainerPrivate::closeCache(); }
+};
+thread_local ZvContainerCacheCloser zvContainerCacheCloser;
+} // namespace
+
 ZvCborContainerPrivate *ZvCborContainerPrivate::create()
 {
+    ZvContainerCache &cache = zvContainerCache;
+    if (cache.count > 0)
+        return cache.items[--cache.count];
     ZvCborContainerPrivate *d = new ZvCborContainerPrivate;
     ZV_CHECK_PTR(d);
     return d;
+}
+
+void ZvCborContainerPrivate::recycle(ZvCborContainerPrivate *d) noexcept
+{
+    ZvContainerCache &cache = zvContainerCache;
+    if (cache.closed || cache.count == zvCacheSlots) {
+        delete d;
+        return;
+    }
+    if (!cache.armed) {
+        // The first use on this thread makes the closer, which registers its
+        // destructor for the thread's end.
+        zvContainerCacheCloser.armed = true;
+        cache.armed = true;
+    }
+    if (d->elements.isDetached() && d->elements.capacity() <= zvCachedElements)
+        d->elements.resize(0);
+    else
+        d->elements = ZvVector<Element>();
+    if (d->data.isDetached() && d->data.capacity() <= zvCachedDataBytes)
+        d->data.resize(0);
+    else
+        d->data.clear();
+    d->usedData = 0;
+    d->ref.value = 1;
+    cache.items[cache.count++] = d;
+}
+
+void ZvCborContainerPrivate::closeCache() noexcept
+{
+    ZvContainerCache &cache = zvContainerCache;
+    cache.closed = true;
+    while (cache.count > 0)
+        delete cache.items[--cache.count];
 }
 
 void ZvCborContainerPrivate::deref() noexcept
@@ -67,7 +130,7 @@ void ZvCborContainerPrivate::deref() noexcept
         if (e[i].flags & Element::HasContainer)
             e[i].container()->deref();
     }
-    delete this;
+    recycle(this);
 }
 
 int ZvCborContainerPrivate::reserveByteData(int length)
