@@ -86,16 +86,19 @@ ZvJsonPrivate::KeyPosition lowerBound(const ZvCborContainerPrivate *o, const Key
     int first = 0;
     int count = o ? o->elements.size() / 2 : 0;
     const Element *e = o ? o->elements.constData() : nullptr;
+    // The final position is the last probe that did not compare less (or the
+    // end), so its result tells whether the key is there: no second look.
+    int atFirst = 1;
     while (count > 0) {
         const int half = count / 2;
-        if (compareKey(o, e[2 * (first + half)], key) < 0) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
+        const int order = compareKey(o, e[2 * (first + half)], key);
+        // Selects rather than branches: the outcome is data-dependent.
+        const bool less = order < 0;
+        atFirst = less ? atFirst : order;
+        first = less ? first + half + 1 : first;
+        count = less ? count - half - 1 : half;
     }
-    const bool found = o && 2 * first < o->elements.size() && compareKey(o, e[2 * first], key) == 0;
+    const bool found = o && 2 * first < o->elements.size() && atFirst == 0;
     return { 2 * first, found };
 }
 
