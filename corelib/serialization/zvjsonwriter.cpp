@@ -69,6 +69,20 @@ inline bool needsEscape(uchar c) noexcept
     return c < 0x20 || c == '"' || c == '\\';
 }
 
+// Whether any of eight bytes is a control, '"' or '\\'. Exact for the block
+// as a whole (a borrow only runs on from a byte that matches), which is all
+// the scan needs: the byte loop then stops inside the block.
+inline bool anyNeedsEscape(const uchar *p) noexcept
+{
+    constexpr zvuint64 ones = 0x0101010101010101ULL;
+    constexpr zvuint64 high = 0x8080808080808080ULL;
+    zvuint64 v;
+    std::memcpy(&v, p, sizeof v);
+    const zvuint64 quote = v ^ (ones * '"');
+    const zvuint64 backslash = v ^ (ones * '\\');
+    return (((v - ones * 0x20) & ~v) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & high;
+}
+
 // Text that is ASCII or valid UTF-8: runs without escapes go out as they are.
 void appendEscapedBytes(ZvByteArray &out, const char *bytes, int length)
 {
@@ -76,6 +90,8 @@ void appendEscapedBytes(ZvByteArray &out, const char *bytes, int length)
     const uchar *const end = p + length;
     while (p < end) {
         const uchar *run = p;
+        while (end - p >= 8 && !anyNeedsEscape(p))
+            p += 8;
         while (p < end && !needsEscape(*p))
             ++p;
         if (p > run)
