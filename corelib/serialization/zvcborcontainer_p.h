@@ -127,4 +127,15 @@ private:
     int reserveByteData(int length);
 };
 
+// Inline: the key search reads a record at every step.
+inline const VelaCbor::ByteData *ZvCborContainerPrivate::byteData(const VelaCbor::Element &e) const
+{
+    const size_t offset = size_t(e.value);
+    ZV_ASSERT((offset % ZV_ALIGNOF(VelaCbor::ByteData)) == 0);
+    ZV_ASSERT(offset + sizeof(VelaCbor::ByteData) <= size_t(data.size()));
+    const VelaCbor::ByteData *b = reinterpret_cast<const VelaCbor::ByteData *>(data.constData() + offset);
+    ZV_ASSERT(offset + sizeof(*b) + size_t(b->len) <= size_t(data.size()));
+    return b;
+}
+
 #endif // ZVCBORCONTAINER_P_H

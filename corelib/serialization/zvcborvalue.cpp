@@ -310,16 +310,6 @@ void ZvCborContainerPrivate::removeAt(int i)
     elements.remove(i);
 }
 
-const ByteData *ZvCborContainerPrivate::byteData(const Element &e) const
-{
-    const size_t offset = size_t(e.value);
-    ZV_ASSERT((offset % ZV_ALIGNOF(VelaCbor::ByteData)) == 0);
-    ZV_ASSERT(offset + sizeof(VelaCbor::ByteData) <= size_t(data.size()));
-    const ByteData *b = reinterpret_cast<const ByteData *>(data.constData() + offset);
-    ZV_ASSERT(offset + sizeof(*b) + size_t(b->len) <= size_t(data.size()));
-    return b;
-}
-
 ZvCborValue ZvCborContainerPrivate::valueAt(int idx) const
 {
     const Element &e = elements.at(idx);
