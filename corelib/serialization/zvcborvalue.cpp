@@ -147,9 +147,16 @@ int ZvCborContainerPrivate::reserveByteData(int length)
 
 int ZvCborContainerPrivate::addByteData(const char *bytes, int length)
 {
-    const int offset = reserveByteData(length);
-    if (length)
-        std::memcpy(data.data() + offset + sizeof(ByteData), bytes, size_t(length));
+    // Appends, whose common case is inline, instead of a resize and a copy.
+    static const char padding[ZV_ALIGNOF(ByteData)] = {};
+    const int pad = -data.size() & (int(ZV_ALIGNOF(ByteData)) - 1);
+    const int offset = data.size() + pad;
+    ZV_ASSERT(zvint64(offset) + zvint64(sizeof(ByteData)) + length <= 0x7fffffff - 1);
+    const zvint32 len = length;
+    data.append(padding, pad);
+    data.append(reinterpret_cast<const char *>(&len), int(sizeof len));
+    data.append(bytes, length);
+    usedData += length + int(sizeof(ByteData));
     return offset;
 }
 
