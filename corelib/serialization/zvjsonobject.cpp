@@ -212,7 +212,9 @@ ZvJsonElementRef ZvJsonObject::memberFor(const Key &key)
         o = ZvCborContainerPrivate::create();
     const ZvJsonPrivate::KeyPosition pos = ZvJsonPrivate::findKey(o, key);
     if (!pos.keyExists) {
-        detach(size() + 1);
+        // detach() does nothing to an unshared container: no call for it.
+        if (o->ref.loadRelaxed() > 1)
+            detach(o->elements.size() / 2 + 1);
         insertMember(o, pos.index, key);
     }
     return ZvJsonElementRef(this, pos.index / 2);
@@ -232,7 +234,8 @@ void ZvJsonObject::setValueAt(int i, const ZvJsonValue &value)
 {
     if (i < 0 || i >= size())
         return;
-    detach(0);
+    if (o->ref.loadRelaxed() > 1)
+        detach(0);
     if (value.type() == ZvJsonValue::Undefined) {
         o->removeAt(2 * i + 1);
         o->removeAt(2 * i);
