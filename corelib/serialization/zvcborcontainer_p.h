@@ -87,6 +87,10 @@ public:
     // else UTF-16 units.
     void insertString(int i, const ZvChar *units, int length);
     void insertString(int i, ZvLatin1String text);
+    // A new object member at element i: the key as insertString stores it and
+    // a null value, moved into place together.
+    void insertMember(int i, const ZvChar *units, int length);
+    void insertMember(int i, ZvLatin1String key);
     // Store a value as element i: a child takes one more count, a text is
     // copied into this container's data with its flags.
     void append(const ZvCborValue &value);
@@ -103,13 +107,35 @@ public:
     // The record of a HasByteData element, its bounds checked.
     const VelaCbor::ByteData *byteData(const VelaCbor::Element &e) const;
 
+    // Frees the containers kept for reuse on this thread; later releases on it
+    // free theirs at once.
+    static void closeCache() noexcept;
+
 private:
     ~ZvCborContainerPrivate() = default;
+    // A container whose last count went: kept for the next create() on this
+    // thread, with its buffers when they are small and its own, else freed.
+    static void recycle(ZvCborContainerPrivate *d) noexcept;
     VelaCbor::Element elementFor(const ZvCborValue &value);
+    // The element of a string, its text stored in data.
+    VelaCbor::Element stringElement(const ZvChar *units, int length);
+    VelaCbor::Element stringElement(ZvLatin1String text);
+    void insertPair(int i, const VelaCbor::Element &first, const VelaCbor::Element &second);
     int addByteData(const char *bytes, int length);
     // Room for a record of length bytes, its length word written; the bytes
     // are the caller's to fill.
     int reserveByteData(int length);
 };
+
+// Inline: the key search reads a record at every step.
+inline const VelaCbor::ByteData *ZvCborContainerPrivate::byteData(const VelaCbor::Element &e) const
+{
+    const size_t offset = size_t(e.value);
+    ZV_ASSERT((offset % ZV_ALIGNOF(VelaCbor::ByteData)) == 0);
+    ZV_ASSERT(offset + sizeof(VelaCbor::ByteData) <= size_t(data.size()));
+    const VelaCbor::ByteData *b = reinterpret_cast<const VelaCbor::ByteData *>(data.constData() + offset);
+    ZV_ASSERT(offset + sizeof(*b) + size_t(b->len) <= size_t(data.size()));
+    return b;
+}
 
 #endif // ZVCBORCONTAINER_P_H

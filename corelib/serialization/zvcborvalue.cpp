@@ -49,11 +49,74 @@ ZvCborValue::~ZvCborValue()
         container->deref();
 }
 
+namespace {
+// Building makes and drops a container for every text value and every small
+// record; reusing them with their buffers saves three allocations each.
+constexpr int zvCacheSlots = 32;
+constexpr int zvCachedDataBytes = 1024;
+constexpr int zvCachedElements = 64;
+
+// Trivially destructible, so it stays usable while the thread's other objects
+// go away; the closer below empties it.
+struct ZvContainerCache
+{
+    ZvCborContainerPrivate *items[zvCacheSlots];
+    int count;
+    bool armed;
+    bool closed;
+};
+thread_local ZvContainerCache zvContainerCache;
+
+struct ZvContainerCacheCloser
+{
+    bool armed = false;
+    ~ZvContainerCacheCloser() { ZvCborContainerPrivate::closeCache(); }
+};
+thread_local ZvContainerCacheCloser zvContainerCacheCloser;
+} // namespace
+
 ZvCborContainerPrivate *ZvCborContainerPrivate::create()
 {
+    ZvContainerCache &cache = zvContainerCache;
+    if (cache.count > 0)
+        return cache.items[--cache.count];
     ZvCborContainerPrivate *d = new ZvCborContainerPrivate;
     ZV_CHECK_PTR(d);
     return d;
+}
+
+void ZvCborContainerPrivate::recycle(ZvCborContainerPrivate *d) noexcept
+{
+    ZvContainerCache &cache = zvContainerCache;
+    if (cache.closed || cache.count == zvCacheSlots) {
+        delete d;
+        return;
+    }
+    if (!cache.armed) {
+        // The first use on this thread makes the closer, which registers its
+        // destructor for the thread's end.
+        zvContainerCacheCloser.armed = true;
+        cache.armed = true;
+    }
+    if (d->elements.isDetached() && d->elements.capacity() <= zvCachedElements)
+        d->elements.resize(0);
+    else
+        d->elements = ZvVector<Element>();
+    if (d->data.isDetached() && d->data.capacity() <= zvCachedDataBytes)
+        d->data.resize(0);
+    else
+        d->data.clear();
+    d->usedData = 0;
+    d->ref.value = 1;
+    cache.items[cache.count++] = d;
+}
+
+void ZvCborContainerPrivate::closeCache() noexcept
+{
+    ZvContainerCache &cache = zvContainerCache;
+    cache.closed = true;
+    while (cache.count > 0)
+        delete cache.items[--cache.count];
 }
 
 void ZvCborContainerPrivate::deref() noexcept
@@ -67,7 +130,7 @@ void ZvCborContainerPrivate::deref() noexcept
         if (e[i].flags & Element::HasContainer)
             e[i].container()->deref();
     }
-    delete this;
+    recycle(this);
 }
 
 int ZvCborContainerPrivate::reserveByteData(int length)
@@ -84,9 +147,16 @@ int ZvCborContainerPrivate::reserveByteData(int length)
 
 int ZvCborContainerPrivate::addByteData(const char *bytes, int length)
 {
-    const int offset = reserveByteData(length);
-    if (length)
-        std::memcpy(data.data() + offset + sizeof(ByteData), bytes, size_t(length));
+    // Appends, whose common case is inline, instead of a resize and a copy.
+    static const char padding[ZV_ALIGNOF(ByteData)] = {};
+    const int pad = -data.size() & (int(ZV_ALIGNOF(ByteData)) - 1);
+    const int offset = data.size() + pad;
+    ZV_ASSERT(zvint64(offset) + zvint64(sizeof(ByteData)) + length <= 0x7fffffff - 1);
+    const zvint32 len = length;
+    data.append(padding, pad);
+    data.append(reinterpret_cast<const char *>(&len), int(sizeof len));
+    data.append(bytes, length);
+    usedData += length + int(sizeof(ByteData));
     return offset;
 }
 
@@ -102,7 +172,7 @@ void ZvCborContainerPrivate::insertText(int i, const char *bytes, int length, Zv
     elements.insert(i, Element(offset, type, Element::HasByteData | extraFlags));
 }
 
-void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length)
+Element ZvCborContainerPrivate::stringElement(const ZvChar *units, int length)
 {
     const ushort *u = reinterpret_cast<const ushort *>(units);
     int ascii = 0;
@@ -110,25 +180,57 @@ void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length
         ++ascii;
     if (ascii < length) {
         ZV_ASSERT(length <= 0x3fffffff);
-        insertText(i, reinterpret_cast<const char *>(units), length * 2, ZvCborValue::String, Element::TextIsUtf16);
-        return;
+        const int offset = addByteData(reinterpret_cast<const char *>(units), length * 2);
+        return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsUtf16);
     }
     const int offset = reserveByteData(length);
     char *dst = data.data() + offset + sizeof(ByteData);
     for (int k = 0; k < length; ++k)
         dst[k] = char(u[k]);
-    elements.insert(i, Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii));
+    return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii);
+}
+
+Element ZvCborContainerPrivate::stringElement(ZvLatin1String text)
+{
+    if (VelaPrivate::isAscii(text)) {
+        const int offset = addByteData(text.latin1(), text.size());
+        return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsAscii);
+    }
+    const ZvString wide(text);
+    const int offset = addByteData(reinterpret_cast<const char *>(wide.constData()), wide.size() * 2);
+    return Element(offset, ZvCborValue::String, Element::HasByteData | Element::TextIsUtf16);
+}
+
+void ZvCborContainerPrivate::insertString(int i, const ZvChar *units, int length)
+{
+    elements.insert(i, stringElement(units, length));
 }
 
 void ZvCborContainerPrivate::insertString(int i, ZvLatin1String text)
 {
-    if (VelaPrivate::isAscii(text)) {
-        insertText(i, text.latin1(), text.size(), ZvCborValue::String, Element::TextIsAscii);
-        return;
-    }
-    const ZvString wide(text);
-    insertText(i, reinterpret_cast<const char *>(wide.constData()), wide.size() * 2, ZvCborValue::String,
-               Element::TextIsUtf16);
+    elements.insert(i, stringElement(text));
+}
+
+void ZvCborContainerPrivate::insertPair(int i, const Element &first, const Element &second)
+{
+    // One move of the tail instead of one per element.
+    const int count = elements.size();
+    ZV_ASSERT(i >= 0 && i <= count);
+    elements.resize(count + 2);
+    Element *e = elements.data();
+    std::memmove(static_cast<void *>(e + i + 2), static_cast<const void *>(e + i), size_t(count - i) * sizeof(Element));
+    e[i] = first;
+    e[i + 1] = second;
+}
+
+void ZvCborContainerPrivate::insertMember(int i, const ZvChar *units, int length)
+{
+    insertPair(i, stringElement(units, length), Element(0, ZvCborValue::Null));
+}
+
+void ZvCborContainerPrivate::insertMember(int i, ZvLatin1String key)
+{
+    insertPair(i, stringElement(key), Element(0, ZvCborValue::Null));
 }
 
 ZvCborContainerPrivate *ZvCborContainerPrivate::detach(ZvCborContainerPrivate *d, int reserve)
@@ -213,16 +315,6 @@ void ZvCborContainerPrivate::removeAt(int i)
 {
     release(elements.at(i));
     elements.remove(i);
-}
-
-const ByteData *ZvCborContainerPrivate::byteData(const Element &e) const
-{
-    const size_t offset = size_t(e.value);
-    ZV_ASSERT((offset % ZV_ALIGNOF(VelaCbor::ByteData)) == 0);
-    ZV_ASSERT(offset + sizeof(VelaCbor::ByteData) <= size_t(data.size()));
-    const ByteData *b = reinterpret_cast<const ByteData *>(data.constData() + offset);
-    ZV_ASSERT(offset + sizeof(*b) + size_t(b->len) <= size_t(data.size()));
-    return b;
 }
 
 ZvCborValue ZvCborContainerPrivate::valueAt(int idx) const

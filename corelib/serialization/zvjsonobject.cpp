@@ -6,6 +6,8 @@
 #include "serialization/zvjsonkeys_p.h"
 #include "text/zvstringconverter_p.h"
 
+#include <cstring>
+
 using VelaCbor::Element;
 
 namespace {
@@ -36,6 +38,33 @@ int compareBytes(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
     return ZvUtf8::compareUtf8(b->byte(), b->len, key);
 }
 
+// An ASCII record holds one code point per byte, so it orders against UTF-16
+// units unit by unit (a unit above 0x7f sorts after every byte either way).
+int compareAscii(const VelaCbor::ByteData *b, const ZvString &key) noexcept
+{
+    const uchar *bytes = reinterpret_cast<const uchar *>(b->byte());
+    const ushort *units = reinterpret_cast<const ushort *>(key.constData());
+    const int length = key.size();
+    const int common = b->len < length ? b->len : length;
+    for (int k = 0; k < common; ++k) {
+        if (bytes[k] != units[k])
+            return int(bytes[k]) - int(units[k]);
+    }
+    return sign(b->len - length);
+}
+
+// Latin-1 bytes are their code points too: a plain unsigned byte comparison.
+int compareAscii(const VelaCbor::ByteData *b, ZvLatin1String key) noexcept
+{
+    const int length = key.size();
+    const int common = b->len < length ? b->len : length;
+    if (common) {
+        if (const int r = std::memcmp(b->byte(), key.latin1(), size_t(common)))
+            return r;
+    }
+    return sign(b->len - length);
+}
+
 // The order of stored key e against the key sought.
 template <typename Key>
 int compareKey(const ZvCborContainerPrivate *o, const Element &e, const Key &key) noexcept
@@ -45,7 +74,9 @@ int compareKey(const ZvCborContainerPrivate *o, const Element &e, const Key &key
     if (!(e.flags & Element::HasByteData))
         return key.isEmpty() ? 0 : -1;
     const VelaCbor::ByteData *b = o->byteData(e);
-    return (e.flags & Element::TextIsUtf16) ? compareUnits(b, key) : compareBytes(b, key);
+    if (e.flags & Element::TextIsUtf16)
+        return compareUnits(b, key);
+    return (e.flags & Element::TextIsAscii) ? compareAscii(b, key) : compareBytes(b, key);
 }
 
 template <typename Key>
@@ -55,16 +86,19 @@ ZvJsonPrivate::KeyPosition lowerBound(const ZvCborContainerPrivate *o, const Key
     int first = 0;
     int count = o ? o->elements.size() / 2 : 0;
     const Element *e = o ? o->elements.constData() : nullptr;
+    // The final position is the last probe that did not compare less (or the
+    // end), so its result tells whether the key is there: no second look.
+    int atFirst = 1;
     while (count > 0) {
         const int half = count / 2;
-        if (compareKey(o, e[2 * (first + half)], key) < 0) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
+        const int order = compareKey(o, e[2 * (first + half)], key);
+        // Selects rather than branches: the outcome is data-dependent.
+        const bool less = order < 0;
+        atFirst = less ? atFirst : order;
+        first = less ? first + half + 1 : first;
+        count = less ? count - half - 1 : half;
     }
-    const bool found = o && 2 * first < o->elements.size() && compareKey(o, e[2 * first], key) == 0;
+    const bool found = o && 2 * first < o->elements.size() && atFirst == 0;
     return { 2 * first, found };
 }
 
@@ -160,14 +194,14 @@ bool ZvJsonObject::detach(int reservePairs)
 }
 
 namespace {
-void insertKey(ZvCborContainerPrivate *o, int i, const ZvString &key)
+void insertMember(ZvCborContainerPrivate *o, int i, const ZvString &key)
 {
-    o->insertString(i, key.constData(), key.size());
+    o->insertMember(i, key.constData(), key.size());
 }
 
-void insertKey(ZvCborContainerPrivate *o, int i, ZvLatin1String key)
+void insertMember(ZvCborContainerPrivate *o, int i, ZvLatin1String key)
 {
-    o->insertString(i, key);
+    o->insertMember(i, key);
 }
 } // namespace
 
@@ -178,9 +212,10 @@ ZvJsonElementRef ZvJsonObject::memberFor(const Key &key)
         o = ZvCborContainerPrivate::create();
     const ZvJsonPrivate::KeyPosition pos = ZvJsonPrivate::findKey(o, key);
     if (!pos.keyExists) {
-        detach(size() + 1);
-        insertKey(o, pos.index, key);
-        o->insertAt(pos.index + 1, ZvCborValue(ZvCborValue::Null));
+        // detach() does nothing to an unshared container: no call for it.
+        if (o->ref.loadRelaxed() > 1)
+            detach(o->elements.size() / 2 + 1);
+        insertMember(o, pos.index, key);
     }
     return ZvJsonElementRef(this, pos.index / 2);
 }
@@ -199,7 +234,8 @@ void ZvJsonObject::setValueAt(int i, const ZvJsonValue &value)
 {
     if (i < 0 || i >= size())
         return;
-    detach(0);
+    if (o->ref.loadRelaxed() > 1)
+        detach(0);
     if (value.type() == ZvJsonValue::Undefined) {
         o->removeAt(2 * i + 1);
         o->removeAt(2 * i);
