@@ -35,3 +35,8 @@ fi
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
+
+# The main job on the bundled example: cobble evaluates the project with its
+# own specification files and prints the variables it ends with.
+echo "== cobble -E examples/hello/hello.pro"
+(cd examples/hello && ../../build/release/bin/cobble -E hello.pro)
