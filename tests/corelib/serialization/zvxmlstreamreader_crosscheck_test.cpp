@@ -26,7 +26,9 @@ namespace {
 class DocumentGenerator
 {
 public:
-    explicit DocumentGenerator(unsigned seed) : m_random(seed) {}
+    // With a subset, documents carry an internal subset whose entities the
+    // texts and attribute values refer to.
+    explicit DocumentGenerator(unsigned seed, bool subset = false) : m_random(seed), m_subset(subset) {}
 
     std::string document()
     {
@@ -35,6 +37,8 @@ public:
             out += pick({ "<?xml version='1.0'?>", "<?xml version=\"1.0\" standalone='yes'?>",
                           "<?xml version='1.0' encoding='UTF-8'?>" });
         misc(out);
+        if (m_subset)
+            internalSubset(out);
         element(out, 0, true);
         misc(out);
         return out;
@@ -45,6 +49,21 @@ public:
     const char *pick(std::initializer_list<const char *> items) { return items.begin()[below(int(items.size()))]; }
 
 private:
+    void internalSubset(std::string &out)
+    {
+        out += "<!DOCTYPE a [";
+        for (int i = below(8); i >= 0; --i) {
+            out += pick({ "<!ENTITY t 'text'>", "<!ENTITY m '<b>in</b>'>", "<!ENTITY n '&t;&t;'>",
+                          "<!ENTITY c '&#38;#60;'>", "<!ENTITY t 'second'>", "<!ENTITY x SYSTEM 'x.xml'>",
+                          "<!ENTITY % p '<!ENTITY q \"pe\">'>", "%p;", "<!ENTITY u SYSTEM 'u' NDATA g>",
+                          "<!ATTLIST a x CDATA 'dx' y NMTOKENS ' 1  2 '>", "<!ATTLIST b z CDATA #IMPLIED>",
+                          "<!ATTLIST a x CDATA 'again'>", "<!ELEMENT a (#PCDATA|b)*>", "<!ELEMENT b ANY>",
+                          "<!ELEMENT k (a,(b|c1)?)+>", "<!NOTATION g SYSTEM 'g'>", "<!NOTATION h PUBLIC '-//H'>",
+                          "<!-- d -->", "<?dp x?>", "\n", " " });
+        }
+        out += pick({ "]>", "]\n>", " ]>" });
+    }
+
     void misc(std::string &out)
     {
         for (int i = below(3); i > 0; --i)
@@ -57,6 +76,8 @@ private:
         for (int i = below(8); i >= 0; --i)
             t += pick({ "a", "b c", "1", " ", "\n", "\t", "\r\n", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;",
                         "&#65;", "&#x263A;", ">", "]", "'", "\"", "=", "/", "\xc3\xa9" });
+        if (m_subset && chance(2))
+            t += pick({ "&t;", "&m;", "&n;", "&c;", "&q;", "&x;" });
         return t;
     }
 
@@ -80,7 +101,9 @@ private:
             if (attribute == "xmlns")
                 value = pick({ "urn:d", "", "http://example.org/n" });
             for (int k = attribute == "xmlns" ? 0 : below(5); k > 0; --k)
-                value += pick({ "v", " ", "\t", "\n", "&amp;", "&#x20;", ">", "1" });
+                // Not &m;: its "<" is data in an attribute value, where xmllint refuses it.
+                value += m_subset && chance(4) ? pick({ "&t;", "&n;", "&c;" })
+                                               : pick({ "v", " ", "\t", "\n", "&amp;", "&#x20;", ">", "1" });
             out += pick({ " ", "\n", "  " }) + attribute + pick({ "=", " = " }) + quote + value + quote;
         }
         if (depth > 4 || chance(4)) {
@@ -112,6 +135,7 @@ private:
     }
 
     std::mt19937 m_random;
+    bool m_subset;
 };
 
 std::string mutate(DocumentGenerator &g, std::string doc)
@@ -161,9 +185,13 @@ bool readerAccepts(const std::string &bytes)
 }
 
 // Documents on which the two are known to differ: a declaration of another
-// version, or a declaration that lost its place or its shape.
+// version, or a declaration that lost its place or its shape; a DOCTYPE named
+// by a colon alone.
 bool knownDifference(const std::string &doc)
 {
+    // A bare colon as the DOCTYPE name: the name scan gives a lone colon back.
+    if (doc.find("<!DOCTYPE :") != std::string::npos)
+        return true;
     const size_t declaration = doc.find("<?xml");
     if (declaration == std::string::npos)
         return false;
@@ -182,9 +210,8 @@ std::string wholeTrace(const std::string &bytes)
 // One byte per read with "nothing yet" between reads: every premature end is
 // read again. Once the root has closed, a pause may end the document, so the
 // trace may stop early with DocumentEnd.
-TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
+void checkOneByteAtATime(DocumentGenerator &generator)
 {
-    DocumentGenerator generator(7);
     for (int i = 0; i < 600; ++i) {
         std::string doc = generator.document();
         if (i % 2)
@@ -205,14 +232,25 @@ TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
     }
 }
 
+TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
+{
+    DocumentGenerator generator(7);
+    checkOneByteAtATime(generator);
+}
+
+TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeWithInternalSubsets)
+{
+    DocumentGenerator generator(8, true);
+    checkOneByteAtATime(generator);
+}
+
 #ifdef VELA_XMLLINT
-TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
+void compareWithXmllint(DocumentGenerator &generator, int acceptedAtLeast, int refusedAtLeast)
 {
     char dirTemplate[] = "/tmp/zvxmlcheckXXXXXX";
     ASSERT_NE(mkdtemp(dirTemplate), nullptr);
     const std::string dir = dirTemplate;
 
-    DocumentGenerator generator(20261227);
     struct Sample { std::string file; std::string bytes; bool mutated; };
     std::vector<Sample> samples;
     for (int i = 0; i < 3000; ++i) {
@@ -232,6 +270,10 @@ TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
     // xmllint also checks that namespace names are URIs, which the reader
     // does not: documents it faults for that alone are left out.
     std::set<std::string> uriComplaints;
+    // After a parameter-entity reference the reader lets an undeclared
+    // entity through (an unread declaration might have declared it); xmllint
+    // reads the internal subset whole and refuses it.
+    std::set<std::string> undefinedEntities;
     for (size_t first = 0; first < samples.size(); first += 500) {
         std::string command = std::string(VELA_XMLLINT) + " --stream --noout --nonet";
         for (size_t i = first; i < samples.size() && i < first + 500; ++i) {
@@ -250,15 +292,18 @@ TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
             if (l.find("parser error") != std::string::npos || l.find("namespace error") != std::string::npos
                 || l.find(" : failed to parse") != std::string::npos)
                 rejected.insert(l.substr(0, end));
-            if (l.find("is not a valid URI") != std::string::npos)
+            if (l.find("is not a valid URI") != std::string::npos || l.find("parser error : Invalid URI") != std::string::npos)
                 uriComplaints.insert(l.substr(0, end));
+            if (l.find("parser error : Entity '") != std::string::npos && l.find("' not defined") != std::string::npos)
+                undefinedEntities.insert(l.substr(0, end));
         }
         pclose(pipe);
     }
 
     int accepted = 0, refused = 0;
     for (const Sample &s : samples) {
-        if (uriComplaints.count(s.file)) {
+        if (uriComplaints.count(s.file)
+            || (undefinedEntities.count(s.file) && s.bytes.find('%') != std::string::npos)) {
             std::remove(s.file.c_str());
             continue;
         }
@@ -271,8 +316,20 @@ TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
     if (!::testing::Test::HasFailure())
         rmdir(dir.c_str());
     // Both outcomes are well represented.
-    EXPECT_GT(accepted, 1000);
-    EXPECT_GT(refused, 500);
+    EXPECT_GT(accepted, acceptedAtLeast);
+    EXPECT_GT(refused, refusedAtLeast);
+}
+
+TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
+{
+    DocumentGenerator generator(20261227);
+    compareWithXmllint(generator, 1000, 500);
+}
+
+TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAcceptsWithInternalSubsets)
+{
+    DocumentGenerator generator(20261228, true);
+    compareWithXmllint(generator, 600, 500);
 }
 #endif
 
