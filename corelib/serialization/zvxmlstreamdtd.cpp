@@ -427,11 +427,13 @@ void ZvXmlStreamReaderPrivate::pushAsContent(const ZvString &value)
 
 void ZvXmlStreamReaderPrivate::pushAsAttributeText(const ZvString &value)
 {
+    // White space becomes a space, as attribute values are normalised (a tab
+    // too: only a character reference written in the value itself keeps one).
     // "&", ";" and "#" stay markup so that references in the text are expanded
     // in turn; everything else is data.
     for (int i = value.size(); i-- > 0;) {
         const ushort c = value.at(i).unicode();
-        if (c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || c == '\t')
             pushBack(' ');
         else if (c == '&' || c == ';' || c == '#')
             pushBack(c);

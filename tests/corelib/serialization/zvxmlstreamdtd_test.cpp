@@ -110,6 +110,8 @@ std::vector<DtdCase> dtdCases()
           "ElementStart a b='<'\nCharacters '<'\nElementEnd a\nDocumentEnd\n" },
         { "line feed in an attribute value becomes a space", "<!ENTITY e 'l1&#10;l2'>", "<a b='&e;'>&e;</a>",
           "ElementStart a b='l1 l2'\nCharacters 'l1\\nl2'\nElementEnd a\nDocumentEnd\n" },
+        { "tab and carriage return in an attribute value become spaces", "<!ENTITY e 'a&#9;b&#13;c'>",
+          "<a b='&e;&#9;'/>", "ElementStart a b='a b c\\u0009'\nElementEnd a\nDocumentEnd\n" },
         { "prefix bound around the expansion", "<!ENTITY e '<p:b/>'>", "<a xmlns:p='urn:p'>&e;</a>",
           "ElementStart a\nElementStart p:b {urn:p}b\nElementEnd p:b\nElementEnd a\nDocumentEnd\n" },
         { "parameter entity read as markup", "<!ENTITY % p '<!ENTITY e \"pe\">'>%p;", "<a>&e;</a>",

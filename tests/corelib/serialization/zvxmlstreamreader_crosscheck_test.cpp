@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -242,6 +243,181 @@ TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeWithInternalSubsets)
 {
     DocumentGenerator generator(8, true);
     checkOneByteAtATime(generator);
+}
+
+// Well-formed documents whose internal subset declares text and element
+// entities and CDATA attributes with defaults; for the expanded texts and
+// attributes against python3's xml.sax.
+class EntityDocumentGenerator
+{
+public:
+    explicit EntityDocumentGenerator(unsigned seed) : m_random(seed) {}
+
+    std::string document()
+    {
+        std::string out = "<!DOCTYPE r [\n<!ENTITY t 'text'>\n<!ENTITY s \" two  spaces\tand tab \">\n"
+                          "<!ENTITY l 'line&#10;feed'>\n<!ENTITY n '&t;[&s;]&amp;'>\n"
+                          "<!ENTITY m '<b k=\"&t;\">in &n;</b>&lt;'>\n<!ENTITY c '&#38;#60;'>\n";
+        for (int i = below(4); i > 0; --i)
+            out += pick({ "<!ATTLIST r d CDATA 'r-default'>\n", "<!ATTLIST b k CDATA 'k&s;' o CDATA #IMPLIED>\n",
+                          "<!ATTLIST e d CDATA '  spaced  &l; '>\n", "<!ATTLIST e d CDATA 'second'>\n",
+                          "<!ENTITY t 'ignored'>\n" });
+        out += "]>\n";
+        element(out, "r", 0);
+        return out;
+    }
+
+private:
+    int below(int n) { return int(m_random() % unsigned(n)); }
+    const char *pick(std::initializer_list<const char *> items) { return items.begin()[below(int(items.size()))]; }
+
+    void element(std::string &out, const char *name, int depth)
+    {
+        out += std::string("<") + name;
+        if (below(2))
+            out += std::string(" a='") + pick({ "&t;", "x &s; y", "&l;", "&n;&c;", "plain", "" }) + "'";
+        if (below(3) == 0)
+            out += std::string(" d=\"") + pick({ "&t;", "given" }) + "\"";
+        out += ">";
+        for (int i = below(6); i > 0; --i) {
+            const int kind = below(5);
+            if (kind == 0 && depth < 4)
+                element(out, pick({ "e", "b", "r" }), depth + 1);
+            else if (kind == 1)
+                out += pick({ "&m;", "<!-- c -->", "<![CDATA[&t;]]>" });
+            else
+                out += pick({ "&t;", "&s;", "&l;", "&n;", "&c;", "words", " ", "\n", "&#65;" });
+        }
+        out += std::string("</") + name + ">";
+    }
+
+    std::mt19937 m_random;
+};
+
+std::string escapedForSax(ZvStringRef text)
+{
+    std::string out;
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+// The events in the form the python script below prints: S name attributes
+// (sorted), T text (joined between element events), E name.
+std::string saxEvents(const std::string &bytes)
+{
+    ZvXmlStreamReader reader(ZvString::fromUtf8(bytes.data(), int(bytes.size())));
+    std::string out, text;
+    auto flush = [&] {
+        if (!text.empty())
+            out += "T " + text + "\n";
+        text.clear();
+    };
+    for (;;) {
+        switch (reader.readNext()) {
+        case ZvXmlStreamReader::TokenInvalid:
+            return "ERROR\n";
+        case ZvXmlStreamReader::TokenDocumentEnd:
+            return out;
+        case ZvXmlStreamReader::TokenCharacters:
+            text += escapedForSax(reader.text());
+            break;
+        case ZvXmlStreamReader::TokenElementStart: {
+            flush();
+            std::vector<std::string> attributes;
+            for (const ZvXmlStreamAttribute &a : reader.attributes())
+                attributes.push_back(xmltrace::plain(a.qualifiedName()) + "=" + escapedForSax(a.value()));
+            std::sort(attributes.begin(), attributes.end());
+            out += "S " + xmltrace::plain(reader.qualifiedName());
+            for (const std::string &a : attributes)
+                out += " " + a;
+            out += "\n";
+            break;
+        }
+        case ZvXmlStreamReader::TokenElementEnd:
+            flush();
+            out += "E " + xmltrace::plain(reader.qualifiedName()) + "\n";
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const char SaxScript[] = R"(import sys, xml.sax
+class H(xml.sax.ContentHandler):
+    def __init__(s): s.out = []; s.text = ''
+    def flush(s):
+        if s.text: s.out.append('T ' + s.text.encode('unicode_escape').decode())
+        s.text = ''
+    def startElement(s, name, attrs):
+        s.flush()
+        s.out.append(' '.join(['S ' + name] + sorted('%s=%s' % (k, attrs[k].encode('unicode_escape').decode()) for k in attrs.keys())))
+    def endElement(s, name): s.flush(); s.out.append('E ' + name)
+    def characters(s, c): s.text += c
+for f in sys.argv[1:]:
+    h = H()
+    try:
+        xml.sax.parse(f, h)
+        h.flush()
+        sys.stdout.write(''.join(l + '\n' for l in h.out))
+    except Exception:
+        sys.stdout.write('ERROR\n')
+    sys.stdout.write('=====\n')
+)";
+
+TEST(ZvXmlStreamReaderCrossCheck, ExpandedTextAndAttributesAsXmlSax)
+{
+    const char *const python = "/usr/bin/python3";
+    if (access(python, X_OK) != 0)
+        GTEST_SKIP() << "no " << python;
+    char dirTemplate[] = "/tmp/zvxmlsaxXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    std::ofstream(dir + "/events.py") << SaxScript;
+
+    EntityDocumentGenerator generator(1234);
+    std::vector<std::string> documents, files;
+    std::string command = std::string(python) + " " + dir + "/events.py";
+    for (int i = 0; i < 300; ++i) {
+        documents.push_back(generator.document());
+        files.push_back(dir + "/e" + std::to_string(i) + ".xml");
+        std::ofstream(files.back(), std::ios::binary) << documents.back();
+        command += " " + files.back();
+    }
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+
+    size_t at = 0;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const size_t end = output.find("=====\n", at);
+        ASSERT_NE(end, std::string::npos) << "python3 gave " << i << " results";
+        const std::string expected = output.substr(at, end - at);
+        at = end + 6;
+        EXPECT_NE(expected, "ERROR\n") << documents[i];
+        EXPECT_EQ(saxEvents(documents[i]), expected) << documents[i];
+        if (!::testing::Test::HasFailure())
+            std::remove(files[i].c_str());
+    }
+    if (!::testing::Test::HasFailure()) {
+        std::remove((dir + "/events.py").c_str());
+        rmdir(dir.c_str());
+    }
 }
 
 #ifdef VELA_XMLLINT
