@@ -1,7 +1,8 @@
 // The XML stream reader token by token over a generated document in memory,
 // beside libxml2's xmlTextReader on the same bytes, and xmllint --stream as
 // the whole-process reference. Two shapes (markup-heavy and text-heavy) in
-// UTF-8 and UTF-16LE; VELA_XML_BENCH_MB sets the size (default 100 MB).
+// UTF-8 and UTF-16LE, and an entity-heavy one in UTF-8 (libxml2 substituting
+// entities); VELA_XML_BENCH_MB sets the size (default 100 MB).
 #include "benchpairs.h"
 
 #include "io/zvbuffer.h"
@@ -44,6 +45,23 @@ std::string generate(bool markupHeavy)
     return out;
 }
 
+// Internal entities in content and in attribute values, some nested.
+std::string generateEntities()
+{
+    const size_t target = targetBytes();
+    std::string out = "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE catalog [\n"
+                      "<!ENTITY co 'Company Ltd'>\n<!ENTITY ad 'Main Street 1, Town'>\n"
+                      "<!ENTITY q '&co; &amp; partners'>\n<!ENTITY t '<b>bold</b> text'>\n]>\n<catalog>\n";
+    unsigned n = 0;
+    while (out.size() < target) {
+        ++n;
+        out += "<item id='" + std::to_string(n) + "' who='&co;' where=\"&ad; (&q;)\">&q; at &ad;, &t;; "
+               "see &co;.</item>\n";
+    }
+    out += "</catalog>\n";
+    return out;
+}
+
 std::string toUtf16le(const std::string &utf8)
 {
     const ZvString s = ZvString::fromUtf8(utf8.data(), int(utf8.size()));
@@ -63,14 +81,18 @@ std::string toUtf16le(const std::string &utf8)
 
 const std::string &document(int shape)
 {
-    static std::string docs[4];
+    static std::string docs[5];
     if (docs[shape].empty()) {
-        docs[shape] = shape < 2 ? generate(shape == 0) : toUtf16le(document(shape - 2));
+        docs[shape] = shape == 4 ? generateEntities()
+            : shape < 2          ? generate(shape == 0)
+                                 : toUtf16le(document(shape - 2));
     }
     return docs[shape];
 }
 
-const char *const shapeNames[4] = { "markup UTF-8", "text UTF-8", "markup UTF-16LE", "text UTF-16LE" };
+const int ShapeCount = 5;
+const char *const shapeNames[ShapeCount] = { "markup UTF-8", "text UTF-8", "markup UTF-16LE", "text UTF-16LE",
+                                             "entities UTF-8" };
 
 void ours(benchmark::State &state)
 {
@@ -99,7 +121,8 @@ void libxml2Reader(benchmark::State &state)
     const std::string &doc = document(int(state.range(0)));
     long nodes = 0;
     for (auto _ : state) {
-        xmlTextReaderPtr reader = xmlReaderForMemory(doc.data(), int(doc.size()), nullptr, nullptr, XML_PARSE_NONET);
+        const int options = state.range(0) == 4 ? XML_PARSE_NONET | XML_PARSE_NOENT : XML_PARSE_NONET;
+        xmlTextReaderPtr reader = xmlReaderForMemory(doc.data(), int(doc.size()), nullptr, nullptr, options);
         int status;
         while ((status = xmlTextReaderRead(reader)) == 1)
             nodes += xmlTextReaderNodeType(reader);
@@ -119,7 +142,8 @@ void xmllintProcess(benchmark::State &state)
         std::fwrite(doc.data(), 1, doc.size(), f);
         std::fclose(f);
     }
-    const std::string command = "xmllint --stream --noout --nonet " + path;
+    const std::string command =
+        std::string("xmllint --stream --noout --nonet ") + (state.range(0) == 4 ? "--noent " : "") + path;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("xmllint failed");
@@ -132,7 +156,7 @@ void xmllintProcess(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    for (int shape = 0; shape < 4; ++shape) {
+    for (int shape = 0; shape < ShapeCount; ++shape) {
         benchmark::RegisterBenchmark("xml [ours]", ours)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("xml [libxml2]", libxml2Reader)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("xml [xmllint]", xmllintProcess)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -142,12 +166,12 @@ int main(int argc, char **argv)
         return 1;
     const double mb = double(targetBytes()) / (1 << 20);
     std::printf("\n%-18s %12s %12s %12s %8s\n", "document", "ours MB/s", "libxml2 MB/s", "xmllint MB/s", "ratio");
-    for (int shape = 0; shape < 4; ++shape) {
+    for (int shape = 0; shape < ShapeCount; ++shape) {
         const std::string arg = "/" + std::to_string(shape);
         const double *o = reporter.find("xml [ours]" + arg + "/real_time");
         const double *l = reporter.find("xml [libxml2]" + arg + "/real_time");
         const double *x = reporter.find("xml [xmllint]" + arg + "/real_time");
-        const double size = shape < 2 ? mb : mb * 2; // UTF-16 doubles the bytes
+        const double size = (shape < 2 || shape == 4) ? mb : mb * 2; // UTF-16 doubles the bytes
         auto rate = [&](const double *ns) { return ns ? size / (*ns / 1e9) : 0.0; };
         std::printf("%-18s %12.1f %12.1f %12.1f %8.2f\n", shapeNames[shape], rate(o), rate(l), rate(x),
                     (o && l) ? *o / *l : 0.0);

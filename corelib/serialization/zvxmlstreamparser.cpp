@@ -118,6 +118,10 @@ bool ZvXmlStreamReaderPrivate::parse()
         name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
         break;
     case Reader::TokenDtd:
+        dtdName.clear();
+        dtdPublicId.clear();
+        dtdSystemId.clear();
+        [[fallthrough]];
     case Reader::TokenCharacters:
     case Reader::TokenComment:
         text = ZvXmlRange();
@@ -442,8 +446,10 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
     for (;;) {
         bool data;
         int c = nextScanCharacter(&data);
-        if (c == RanOut)
-            return ranOut();
+        if (c == RanOut) {
+            // An entity value being checked ends with its text; nothing more arrives.
+            return entityValueMode && type != ZvXmlStreamReader::TokenInvalid ? Done : ranOut();
+        }
         if (c == AtTerminal)
             return Done;
         if (data) {
@@ -508,8 +514,10 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(Zv
             takePlainRun(symbol);
         bool data;
         int c = nextScanCharacter(&data);
-        if (c == RanOut)
-            return ranOut();
+        if (c == RanOut) {
+            // An entity value being checked ends with its text; nothing more arrives.
+            return entityValueMode && type != ZvXmlStreamReader::TokenInvalid ? Done : ranOut();
+        }
         if (c == AtTerminal)
             return Done;
         if (data) {

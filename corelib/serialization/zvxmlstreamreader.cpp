@@ -88,7 +88,7 @@ void ZvXmlStreamReaderPrivate::resetParser()
     namespaceProcessing = true;
     reportDecodingErrors = false;
     insideInternalSubset = false;
-    parameterEntityDeclaration = false;
+    resetDtd();
     spaceBeforeNdata = false;
     closingBrackets = 0;
 

@@ -6,6 +6,9 @@
 #include "serialization/zvxmlstreamreader.h"
 
 #include <initializer_list>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,48 @@ struct ZvXmlPendingAttribute
     ZvXmlRange prefix;
     ZvXmlRange name;
     ZvXmlRange value;
+};
+
+// A declared (or predefined) entity.
+struct ZvXmlEntity
+{
+    ZvString name;
+    ZvString value;   // the replacement text as declared; null when external
+    uint external : 1 = 0;
+    uint unparsed : 1 = 0;
+    uint literal : 1 = 0;    // pure character data, pushed without parsing
+    uint checked : 1 = 0;    // the value passed the entity-value check
+    uint expanding : 1 = 0;
+};
+
+// One attribute definition of an ATTLIST. Kept in strings of its own, since
+// the string storage is cut back as elements close.
+struct ZvXmlAttributeDeclaration
+{
+    ZvString elementName;     // null while the ATTLIST is read, or when it is skipped
+    ZvString qualifiedName;   // null for a repeat of an earlier declaration
+    ZvString prefix;
+    ZvString name;
+    ZvString defaultValue;    // null without a declared value
+    bool isCdata = false;
+    bool isNamespaceDeclaration = false;
+};
+
+// The working record of an ENTITY declaration while it is read.
+struct ZvXmlEntityDeclaration
+{
+    ZvString name;
+    ZvString notationName;
+    ZvString systemId;
+    ZvString publicId;
+    ZvString value;
+    bool isParameter = false;
+    bool isExternal = false;
+};
+
+struct ZvXmlStringHash
+{
+    size_t operator()(const ZvString &s) const noexcept;
 };
 
 class ZvXmlStreamReaderPrivate
@@ -144,6 +189,33 @@ public:
     bool characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);
     Outcome entityReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &name, bool inAttribute);
     ZvXmlRange store(ZvStringRef text);
+    void keepLastAttributeValue(const ZvXmlSymbol &value)
+    {
+        lastAttributeValueSeen = true;
+        lastAttributeValue = ZvXmlRange{ value.position + value.prefix, value.length - value.prefix };
+    }
+    bool declareNamespace(bool prefixed, ZvStringRef local, ZvStringRef value);
+
+    // ---- DTD and entities (zvxmlstreamdtd.cpp) ----
+    Outcome dtdAction(int rule, ZvXmlSymbol *symbols);
+    void resetDtd();
+    bool tolerateUndeclaredEntities() const noexcept
+    {
+        return entityValueMode
+            || (!standalone && (externalSubsetNamed || parameterEntityReferenceSeen || unreadParameterEntitySeen));
+    }
+    bool declarationsSkipped() const noexcept { return !standalone && unreadParameterEntitySeen; }
+    bool enterEntity(ZvXmlEntity *entity, int referenceLength);
+    bool validateEntityValue(const ZvString &value);
+    void pushAsData(const ZvString &value);
+    void pushAsContent(const ZvString &value);
+    void pushAsAttributeText(const ZvString &value);
+    void pushAsMarkup(const ZvString &value);
+    void addDeclaredEntity();
+    void completeAttlist(const ZvXmlSymbol &elementName);
+    // The attribute declarations that apply to the element (indices into
+    // attributeDeclarations); null when there are none.
+    const std::vector<int> *declaredAttributes(ZvStringRef elementName) const;
     ZvStringRef textRef(int position, int length) const noexcept { return ZvStringRef(&textBuffer, position, length); }
     ZvStringRef symbolText(const ZvXmlSymbol &s) const noexcept
     {
@@ -211,6 +283,35 @@ public:
     bool spaceBeforeNdata = false;
     ZvString pendingEntityName;
 
+    // DTD
+    using EntityTable = std::unordered_map<ZvString, ZvXmlEntity, ZvXmlStringHash>;
+    EntityTable generalEntities;
+    EntityTable parameterEntities;
+    ZvXmlEntityDeclaration entityDeclaration;
+    std::vector<ZvXmlAttributeDeclaration> attributeDeclarations;
+    std::unordered_map<ZvString, std::vector<int>, ZvXmlStringHash> attributesByElement;
+    std::unordered_set<ZvString, ZvXmlStringHash> declaredAttributeKeys;   // element, space, attribute
+    size_t attlistStart = 0;
+    bool cdataMark = false;
+    bool lastAttributeValueSeen = false;
+    ZvXmlRange lastAttributeValue;   // text buffer
+    ZvString dtdName, dtdPublicId, dtdSystemId;
+    bool externalSubsetNamed = false;
+    bool parameterEntityReferenceSeen = false;
+    bool unreadParameterEntitySeen = false;
+
+    // expansion
+    static constexpr zvint64 ExpansionLimit = 4096;
+    // Growth allowed per document: the larger of this and 16 times the
+    // characters read so far, so that a long run of references cannot
+    // multiply the input without bound.
+    static constexpr zvint64 DocumentExpansionFloor = 8388608;
+    static constexpr zvint64 DocumentExpansionFactor = 16;
+    std::vector<ZvXmlEntity *> entityStack;
+    zvint64 expansionTotal = 0;
+    zvint64 documentExpansionTotal = 0;
+    std::unique_ptr<ZvXmlStreamReaderPrivate> nestedReader;
+
     // current token
     ZvXmlStreamReader::TokenType type = ZvXmlStreamReader::TokenNone;
     ZvXmlStreamReader::ErrorCode error = ZvXmlStreamReader::ErrorNone;
@@ -232,7 +333,6 @@ public:
     bool namespaceProcessing = true;
     bool reportDecodingErrors = false;
     bool insideInternalSubset = false;
-    bool parameterEntityDeclaration = false;
 };
 
 // The XML 1.0 character classes.

@@ -1,6 +1,6 @@
 // What the reductions of the XML grammar do: the XML declaration, tags and
 // attributes with their namespaces, character data and references, comments
-// and processing instructions, and the syntax-only reading of a DOCTYPE.
+// and processing instructions. The DTD is zvxmlstreamdtd.cpp.
 #include "codecs/zvtextcodec.h"
 #include "serialization/zvxmlcharclasses_p.h"
 #include "serialization/zvxmlstreamgrammar_p.h"
@@ -38,22 +38,6 @@ bool isXmlInAnyCase(ZvStringRef target)
 {
     return target.size() == 3 && (target.at(0).unicode() | 0x20) == 'x' && (target.at(1).unicode() | 0x20) == 'm'
         && (target.at(2).unicode() | 0x20) == 'l';
-}
-
-// The replacement texts of the predefined entities; null for any other name.
-const char *predefinedEntity(ZvStringRef name)
-{
-    if (name == ZvLatin1String("lt"))
-        return "<";
-    if (name == ZvLatin1String("gt"))
-        return ">";
-    if (name == ZvLatin1String("amp"))
-        return "&";
-    if (name == ZvLatin1String("apos"))
-        return "'";
-    if (name == ZvLatin1String("quot"))
-        return "\"";
-    return nullptr;
 }
 
 // A character value written in decimal, or in hexadecimal after an "x"; false
@@ -187,82 +171,39 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
         version = ZvXmlRange{ s[5].position, s[5].length };
         return processXmlDeclaration() ? Done : Failed;
 
-    // DOCTYPE and internal subset: read for their syntax.
+    // DOCTYPE, internal subset and entity references.
+    case 10:
+    case 13:
+    case 14:
     case 16:
-    case 89:
-    case 102:
-        parameterEntityDeclaration = false;
-        return dispatchExternalId();
-    case 90:
-        parameterEntityDeclaration = true;
-        return dispatchExternalId();
     case 17:
     case 18:
     case 19:
     case 20:
-        type = Reader::TokenDtd;
-        text = ZvXmlRange{ 0, textBuffer.size() };
-        return Done;
     case 21:
-        insideInternalSubset = true;
-        return Done;
     case 22:
-        insideInternalSubset = false;
-        return Done;
     case 37:
-        return dispatchKeywords({ { "EMPTY", KwEmpty }, { "ANY", KwAny } }, false);
     case 43:
-        return dispatchKeywords({ { "PCDATA", KwPcdata } }, false);
+    case 68:
     case 78:
-        return dispatchKeywords({ { "FIXED", KwFixed }, { "IMPLIED", KwImplied }, { "REQUIRED", KwRequired } },
-                                false);
     case 83:
-        return dispatchKeywords({ { "ID", KwId }, { "IDREF", KwIdref }, { "IDREFS", KwIdrefs }, { "CDATA", KwCdata },
-                                  { "ENTITY", KwEntity }, { "ENTITIES", KwEntities }, { "NOTATION", KwNotation },
-                                  { "NMTOKEN", KwNmtoken }, { "NMTOKENS", KwNmtokens } },
-                                true);
+    case 84:
+    case 88:
+    case 89:
+    case 90:
     case 91:
-    case 92: {
-        // White space after the literal may begin an NDATA part; when it does
-        // not, the grammar still gets its space (as a terminal without text).
-        if (!resuming)
-            spaceBeforeNdata = false;
-        if (scanWhitespace() > 0)
-            spaceBeforeNdata = true;
-        if (type == Reader::TokenInvalid || inputExhausted)
-            return ranOut();
-        if (!spaceBeforeNdata)
-            return Done;
-        if (scanKeyword(ZvLatin1String("NDATA"), KwNdata, true))
-            return Done;
-        if (type == Reader::TokenInvalid || inputExhausted)
-            return ranOut();
-        pushBack(uint(Space) << 16);
-        return Done;
-    }
+    case 92:
     case 93:
-        if (parameterEntityDeclaration) {
-            raiseWellFormedError(ZvString::fromLatin1("NDATA in parameter entity declaration."));
-            return Failed;
-        }
-        return Done;
+    case 94:
+    case 95:
+    case 102:
     case 175:
-        if (!ZvXmlChars::isPublicId(symbolText(s[0]))) {
-            raiseWellFormedError(
-                ZvString::fromLatin1("%1 is an invalid PUBLIC identifier.").arg(symbolText(s[0]).toString()));
-            return Failed;
-        }
-        return Done;
     case 239:
-        raiseWellFormedError(ZvString::fromLatin1("Entity '%1' not declared.").arg(pendingEntityName));
-        return Failed;
     case 240:
-        return entityReference(s[0], s[1], false);
     case 241:
-        raiseWellFormedError(ZvString::fromLatin1("Entity '%1' not declared.").arg(symbolText(s[1]).toString()));
-        return Failed;
+    case 242:
     case 243:
-        return entityReference(s[0], s[1], true);
+        return dtdAction(rule, s);
 
     // Processing instructions, comments and CDATA sections.
     case 96: {
@@ -343,6 +284,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 214:
         s[0] = ZvXmlSymbol();
         s[0].position = textBuffer.size();
+        if (rule >= 213)
+            keepLastAttributeValue(s[0]);
         return Done;
     case 142:
     case 143:
@@ -351,6 +294,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 215:
     case 216:
         s[0] = s[1];
+        if (rule >= 215)
+            keepLastAttributeValue(s[0]);
         return Done;
     case 144:
     case 145:
@@ -474,13 +419,10 @@ bool ZvXmlStreamReaderPrivate::processXmlDeclaration()
     return true;
 }
 
-bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const ZvXmlSymbol &value)
+bool ZvXmlStreamReaderPrivate::declareNamespace(bool prefixed, ZvStringRef local, ZvStringRef valueText)
 {
-    const ZvStringRef prefixText = symbolPrefix(qname);
-    const ZvStringRef local = symbolText(qname);
-    const ZvStringRef valueText = symbolText(value);
     const ZvString illegal = ZvString::fromLatin1("Illegal namespace declaration.");
-    if (namespaceProcessing && !qname.prefix && local == ZvLatin1String("xmlns")) {
+    if (!prefixed) {
         if (valueText == ZvLatin1String(XmlnsNamespace) || valueText == ZvLatin1String(XmlNamespace)) {
             raiseWellFormedError(illegal);
             return false;
@@ -489,24 +431,50 @@ bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const 
         bindings.push_back(ZvXmlNamespaceBinding{ ZvXmlRange{ uri.position, 0 }, uri });
         return true;
     }
-    if (namespaceProcessing && qname.prefix && prefixText == ZvLatin1String("xmlns")) {
-        const bool isXml = local == ZvLatin1String("xml");
-        const bool isXmlUri = valueText == ZvLatin1String(XmlNamespace);
-        if ((isXml && !isXmlUri) || (isXmlUri && !isXml) || valueText == ZvLatin1String(XmlnsNamespace)
-            || valueText.isEmpty() || local == ZvLatin1String("xmlns")) {
-            raiseWellFormedError(illegal);
-            return false;
-        }
-        const ZvXmlRange boundPrefix = store(local);
-        const ZvXmlRange uri = store(valueText);
-        bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri });
-        return true;
+    const bool isXml = local == ZvLatin1String("xml");
+    const bool isXmlUri = valueText == ZvLatin1String(XmlNamespace);
+    if ((isXml && !isXmlUri) || (isXmlUri && !isXml) || valueText == ZvLatin1String(XmlnsNamespace)
+        || valueText.isEmpty() || local == ZvLatin1String("xmlns")) {
+        raiseWellFormedError(illegal);
+        return false;
     }
+    const ZvXmlRange boundPrefix = store(local);
+    const ZvXmlRange uri = store(valueText);
+    bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri });
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const ZvXmlSymbol &value)
+{
+    const ZvStringRef prefixText = symbolPrefix(qname);
+    const ZvStringRef local = symbolText(qname);
+    const ZvStringRef valueText = symbolText(value);
+    if (namespaceProcessing && !qname.prefix && local == ZvLatin1String("xmlns"))
+        return declareNamespace(false, local, valueText);
+    if (namespaceProcessing && qname.prefix && prefixText == ZvLatin1String("xmlns"))
+        return declareNamespace(true, local, valueText);
     ZvXmlPendingAttribute a;
     a.qualifiedName = ZvXmlRange{ qname.position, qname.length };
     a.prefix = ZvXmlRange{ qname.position, qname.prefix ? qname.prefix - 1 : 0 };
     a.name = ZvXmlRange{ qname.position + qname.prefix, qname.length - qname.prefix };
-    a.value = ZvXmlRange{ value.position, value.length };
+    a.value = ZvXmlRange{ value.position + value.prefix, value.length - value.prefix };
+    if (const std::vector<int> *declared = declaredAttributes(stored(qualifiedName))) {
+        const ZvStringRef qualified = textRef(a.qualifiedName.position, a.qualifiedName.length);
+        for (int index : *declared) {
+            const ZvXmlAttributeDeclaration &d = attributeDeclarations[size_t(index)];
+            if (d.qualifiedName != qualified)
+                continue;
+            if (!d.isCdata) {
+                // Normalised in place: the simplified text is never longer.
+                const ZvString simple = textRef(a.value.position, a.value.length).toString().simplified();
+                ZvChar *data = textBuffer.data() + a.value.position;
+                for (int i = 0; i < simple.size(); ++i)
+                    data[i] = simple.at(i);
+                a.value.length = simple.size();
+            }
+            break;
+        }
+    }
     attributeList.push_back(a);
     return true;
 }
@@ -558,6 +526,25 @@ void ZvXmlStreamReaderPrivate::closeTag()
 bool ZvXmlStreamReaderPrivate::completeStartTag()
 {
     bool ok;
+    const std::vector<int> *declared = declaredAttributes(stored(qualifiedName));
+    if (declared && namespaceProcessing) {
+        // Declared namespace defaults the tag does not write itself.
+        const size_t firstBinding = size_t(tagStack.back().bindingCount);
+        for (int index : *declared) {
+            const ZvXmlAttributeDeclaration &d = attributeDeclarations[size_t(index)];
+            if (!d.isNamespaceDeclaration || d.defaultValue.isNull())
+                continue;
+            const bool prefixed = !d.prefix.isEmpty();
+            const ZvStringRef boundPrefix = prefixed ? ZvStringRef(&d.name) : ZvStringRef(&d.prefix);
+            bool written = false;
+            for (size_t i = firstBinding; i < bindings.size() && !written; ++i)
+                written = stored(bindings[i].prefix) == boundPrefix;
+            if (!written && !declareNamespace(prefixed, ZvStringRef(&d.name), ZvStringRef(&d.defaultValue))) {
+                attributeList.clear();
+                return false;
+            }
+        }
+    }
     namespaceUri = prefixNamespace(stored(prefix), &ok);
     if (!ok) {
         attributeList.clear();
@@ -602,6 +589,35 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             attribute.m_namespaceUri = XmlTextRef{ storage, uris[size_t(i)].position, uris[size_t(i)].length };
         attributes.append(attribute);
     }
+    if (declared) {
+        for (int index : *declared) {
+            const ZvXmlAttributeDeclaration &d = attributeDeclarations[size_t(index)];
+            if (d.isNamespaceDeclaration || d.defaultValue.isNull())
+                continue;
+            bool written = false;
+            for (int i = 0; i < count && !written; ++i) {
+                const ZvXmlRange q = attributeList[size_t(i)].qualifiedName;
+                written = textRef(q.position, q.length) == d.qualifiedName;
+            }
+            if (written)
+                continue;
+            ZvXmlStreamAttribute attribute;
+            attribute.m_name = XmlTextRef{ d.name, 0, d.name.size() };
+            attribute.m_qualifiedName = XmlTextRef{ d.qualifiedName, 0, d.qualifiedName.size() };
+            attribute.m_value = XmlTextRef{ d.defaultValue, 0, d.defaultValue.size() };
+            if (!d.prefix.isEmpty()) {
+                const ZvXmlRange uri = prefixNamespace(ZvStringRef(&d.prefix), &ok);
+                if (!ok) {
+                    attributeList.clear();
+                    attributes.clear();
+                    return false;
+                }
+                attribute.m_namespaceUri = XmlTextRef{ storage, uri.position, uri.length };
+            }
+            attribute.m_isDefault = 1;
+            attributes.append(attribute);
+        }
+    }
     attributeList.clear();
     return true;
 }
@@ -625,29 +641,4 @@ bool ZvXmlStreamReaderPrivate::characterReference(ZvXmlSymbol &ampersand, const 
         pushBack((uint(Letter) << 16) | ZvChar::highSurrogate(value));
     }
     return true;
-}
-
-ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::entityReference(ZvXmlSymbol &ampersand,
-                                                                            const ZvXmlSymbol &entity,
-                                                                            bool inAttribute)
-{
-    const ZvStringRef entityName = symbolText(entity);
-    const char *replacement = predefinedEntity(entityName);
-    if (!replacement) {
-        // Only the predefined entities are known: no declaration is kept.
-        if (inAttribute) {
-            raiseWellFormedError(ZvString::fromLatin1("Entity '%1' not declared.").arg(entityName.toString()));
-            return Failed;
-        }
-        pendingEntityName = entityName.toString();
-        textBuffer.truncate(ampersand.position);
-        ampersand.length = 0;
-        pushBack(uint(UndeclaredEntityMark) << 16);
-        return Done;
-    }
-    textBuffer.truncate(ampersand.position);
-    ampersand.length = 0;
-    // A predefined entity is data: its "<" or "&" never starts markup.
-    pushBack((uint(Letter) << 16) | uchar(replacement[0]));
-    return Done;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +27,9 @@ namespace {
 class DocumentGenerator
 {
 public:
-    explicit DocumentGenerator(unsigned seed) : m_random(seed) {}
+    // With a subset, documents carry an internal subset whose entities the
+    // texts and attribute values refer to.
+    explicit DocumentGenerator(unsigned seed, bool subset = false) : m_random(seed), m_subset(subset) {}
 
     std::string document()
     {
@@ -35,6 +38,8 @@ public:
             out += pick({ "<?xml version='1.0'?>", "<?xml version=\"1.0\" standalone='yes'?>",
                           "<?xml version='1.0' encoding='UTF-8'?>" });
         misc(out);
+        if (m_subset)
+            internalSubset(out);
         element(out, 0, true);
         misc(out);
         return out;
@@ -45,6 +50,21 @@ public:
     const char *pick(std::initializer_list<const char *> items) { return items.begin()[below(int(items.size()))]; }
 
 private:
+    void internalSubset(std::string &out)
+    {
+        out += "<!DOCTYPE a [";
+        for (int i = below(8); i >= 0; --i) {
+            out += pick({ "<!ENTITY t 'text'>", "<!ENTITY m '<b>in</b>'>", "<!ENTITY n '&t;&t;'>",
+                          "<!ENTITY c '&#38;#60;'>", "<!ENTITY t 'second'>", "<!ENTITY x SYSTEM 'x.xml'>",
+                          "<!ENTITY % p '<!ENTITY q \"pe\">'>", "%p;", "<!ENTITY u SYSTEM 'u' NDATA g>",
+                          "<!ATTLIST a x CDATA 'dx' y NMTOKENS ' 1  2 '>", "<!ATTLIST b z CDATA #IMPLIED>",
+                          "<!ATTLIST a x CDATA 'again'>", "<!ELEMENT a (#PCDATA|b)*>", "<!ELEMENT b ANY>",
+                          "<!ELEMENT k (a,(b|c1)?)+>", "<!NOTATION g SYSTEM 'g'>", "<!NOTATION h PUBLIC '-//H'>",
+                          "<!-- d -->", "<?dp x?>", "\n", " " });
+        }
+        out += pick({ "]>", "]\n>", " ]>" });
+    }
+
     void misc(std::string &out)
     {
         for (int i = below(3); i > 0; --i)
@@ -57,6 +77,8 @@ private:
         for (int i = below(8); i >= 0; --i)
             t += pick({ "a", "b c", "1", " ", "\n", "\t", "\r\n", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;",
                         "&#65;", "&#x263A;", ">", "]", "'", "\"", "=", "/", "\xc3\xa9" });
+        if (m_subset && chance(2))
+            t += pick({ "&t;", "&m;", "&n;", "&c;", "&q;", "&x;" });
         return t;
     }
 
@@ -80,7 +102,9 @@ private:
             if (attribute == "xmlns")
                 value = pick({ "urn:d", "", "http://example.org/n" });
             for (int k = attribute == "xmlns" ? 0 : below(5); k > 0; --k)
-                value += pick({ "v", " ", "\t", "\n", "&amp;", "&#x20;", ">", "1" });
+                // Not &m;: its "<" is data in an attribute value, where xmllint refuses it.
+                value += m_subset && chance(4) ? pick({ "&t;", "&n;", "&c;" })
+                                               : pick({ "v", " ", "\t", "\n", "&amp;", "&#x20;", ">", "1" });
             out += pick({ " ", "\n", "  " }) + attribute + pick({ "=", " = " }) + quote + value + quote;
         }
         if (depth > 4 || chance(4)) {
@@ -112,6 +136,7 @@ private:
     }
 
     std::mt19937 m_random;
+    bool m_subset;
 };
 
 std::string mutate(DocumentGenerator &g, std::string doc)
@@ -161,9 +186,13 @@ bool readerAccepts(const std::string &bytes)
 }
 
 // Documents on which the two are known to differ: a declaration of another
-// version, or a declaration that lost its place or its shape.
+// version, or a declaration that lost its place or its shape; a DOCTYPE named
+// by a colon alone.
 bool knownDifference(const std::string &doc)
 {
+    // A bare colon as the DOCTYPE name: the name scan gives a lone colon back.
+    if (doc.find("<!DOCTYPE :") != std::string::npos)
+        return true;
     const size_t declaration = doc.find("<?xml");
     if (declaration == std::string::npos)
         return false;
@@ -182,9 +211,8 @@ std::string wholeTrace(const std::string &bytes)
 // One byte per read with "nothing yet" between reads: every premature end is
 // read again. Once the root has closed, a pause may end the document, so the
 // trace may stop early with DocumentEnd.
-TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
+void checkOneByteAtATime(DocumentGenerator &generator)
 {
-    DocumentGenerator generator(7);
     for (int i = 0; i < 600; ++i) {
         std::string doc = generator.document();
         if (i % 2)
@@ -205,14 +233,200 @@ TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
     }
 }
 
+TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeOnGeneratedDocuments)
+{
+    DocumentGenerator generator(7);
+    checkOneByteAtATime(generator);
+}
+
+TEST(ZvXmlStreamReaderCrossCheck, OneByteAtATimeWithInternalSubsets)
+{
+    DocumentGenerator generator(8, true);
+    checkOneByteAtATime(generator);
+}
+
+// Well-formed documents whose internal subset declares text and element
+// entities and CDATA attributes with defaults; for the expanded texts and
+// attributes against python3's xml.sax.
+class EntityDocumentGenerator
+{
+public:
+    explicit EntityDocumentGenerator(unsigned seed) : m_random(seed) {}
+
+    std::string document()
+    {
+        std::string out = "<!DOCTYPE r [\n<!ENTITY t 'text'>\n<!ENTITY s \" two  spaces\tand tab \">\n"
+                          "<!ENTITY l 'line&#10;feed'>\n<!ENTITY n '&t;[&s;]&amp;'>\n"
+                          "<!ENTITY m '<b k=\"&t;\">in &n;</b>&lt;'>\n<!ENTITY c '&#38;#60;'>\n";
+        for (int i = below(4); i > 0; --i)
+            out += pick({ "<!ATTLIST r d CDATA 'r-default'>\n", "<!ATTLIST b k CDATA 'k&s;' o CDATA #IMPLIED>\n",
+                          "<!ATTLIST e d CDATA '  spaced  &l; '>\n", "<!ATTLIST e d CDATA 'second'>\n",
+                          "<!ENTITY t 'ignored'>\n" });
+        out += "]>\n";
+        element(out, "r", 0);
+        return out;
+    }
+
+private:
+    int below(int n) { return int(m_random() % unsigned(n)); }
+    const char *pick(std::initializer_list<const char *> items) { return items.begin()[below(int(items.size()))]; }
+
+    void element(std::string &out, const char *name, int depth)
+    {
+        out += std::string("<") + name;
+        if (below(2))
+            out += std::string(" a='") + pick({ "&t;", "x &s; y", "&l;", "&n;&c;", "plain", "" }) + "'";
+        if (below(3) == 0)
+            out += std::string(" d=\"") + pick({ "&t;", "given" }) + "\"";
+        out += ">";
+        for (int i = below(6); i > 0; --i) {
+            const int kind = below(5);
+            if (kind == 0 && depth < 4)
+                element(out, pick({ "e", "b", "r" }), depth + 1);
+            else if (kind == 1)
+                out += pick({ "&m;", "<!-- c -->", "<![CDATA[&t;]]>" });
+            else
+                out += pick({ "&t;", "&s;", "&l;", "&n;", "&c;", "words", " ", "\n", "&#65;" });
+        }
+        out += std::string("</") + name + ">";
+    }
+
+    std::mt19937 m_random;
+};
+
+std::string escapedForSax(ZvStringRef text)
+{
+    std::string out;
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+// The events in the form the python script below prints: S name attributes
+// (sorted), T text (joined between element events), E name.
+std::string saxEvents(const std::string &bytes)
+{
+    ZvXmlStreamReader reader(ZvString::fromUtf8(bytes.data(), int(bytes.size())));
+    std::string out, text;
+    auto flush = [&] {
+        if (!text.empty())
+            out += "T " + text + "\n";
+        text.clear();
+    };
+    for (;;) {
+        switch (reader.readNext()) {
+        case ZvXmlStreamReader::TokenInvalid:
+            return "ERROR\n";
+        case ZvXmlStreamReader::TokenDocumentEnd:
+            return out;
+        case ZvXmlStreamReader::TokenCharacters:
+            text += escapedForSax(reader.text());
+            break;
+        case ZvXmlStreamReader::TokenElementStart: {
+            flush();
+            std::vector<std::string> attributes;
+            for (const ZvXmlStreamAttribute &a : reader.attributes())
+                attributes.push_back(xmltrace::plain(a.qualifiedName()) + "=" + escapedForSax(a.value()));
+            std::sort(attributes.begin(), attributes.end());
+            out += "S " + xmltrace::plain(reader.qualifiedName());
+            for (const std::string &a : attributes)
+                out += " " + a;
+            out += "\n";
+            break;
+        }
+        case ZvXmlStreamReader::TokenElementEnd:
+            flush();
+            out += "E " + xmltrace::plain(reader.qualifiedName()) + "\n";
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const char SaxScript[] = R"(import sys, xml.sax
+class H(xml.sax.ContentHandler):
+    def __init__(s): s.out = []; s.text = ''
+    def flush(s):
+        if s.text: s.out.append('T ' + s.text.encode('unicode_escape').decode())
+        s.text = ''
+    def startElement(s, name, attrs):
+        s.flush()
+        s.out.append(' '.join(['S ' + name] + sorted('%s=%s' % (k, attrs[k].encode('unicode_escape').decode()) for k in attrs.keys())))
+    def endElement(s, name): s.flush(); s.out.append('E ' + name)
+    def characters(s, c): s.text += c
+for f in sys.argv[1:]:
+    h = H()
+    try:
+        xml.sax.parse(f, h)
+        h.flush()
+        sys.stdout.write(''.join(l + '\n' for l in h.out))
+    except Exception:
+        sys.stdout.write('ERROR\n')
+    sys.stdout.write('=====\n')
+)";
+
+TEST(ZvXmlStreamReaderCrossCheck, ExpandedTextAndAttributesAsXmlSax)
+{
+    const char *const python = "/usr/bin/python3";
+    if (access(python, X_OK) != 0)
+        GTEST_SKIP() << "no " << python;
+    char dirTemplate[] = "/tmp/zvxmlsaxXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    std::ofstream(dir + "/events.py") << SaxScript;
+
+    EntityDocumentGenerator generator(1234);
+    std::vector<std::string> documents, files;
+    std::string command = std::string(python) + " " + dir + "/events.py";
+    for (int i = 0; i < 300; ++i) {
+        documents.push_back(generator.document());
+        files.push_back(dir + "/e" + std::to_string(i) + ".xml");
+        std::ofstream(files.back(), std::ios::binary) << documents.back();
+        command += " " + files.back();
+    }
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+
+    size_t at = 0;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const size_t end = output.find("=====\n", at);
+        ASSERT_NE(end, std::string::npos) << "python3 gave " << i << " results";
+        const std::string expected = output.substr(at, end - at);
+        at = end + 6;
+        EXPECT_NE(expected, "ERROR\n") << documents[i];
+        EXPECT_EQ(saxEvents(documents[i]), expected) << documents[i];
+        if (!::testing::Test::HasFailure())
+            std::remove(files[i].c_str());
+    }
+    if (!::testing::Test::HasFailure()) {
+        std::remove((dir + "/events.py").c_str());
+        rmdir(dir.c_str());
+    }
+}
+
 #ifdef VELA_XMLLINT
-TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
+void compareWithXmllint(DocumentGenerator &generator, int acceptedAtLeast, int refusedAtLeast)
 {
     char dirTemplate[] = "/tmp/zvxmlcheckXXXXXX";
     ASSERT_NE(mkdtemp(dirTemplate), nullptr);
     const std::string dir = dirTemplate;
 
-    DocumentGenerator generator(20261227);
     struct Sample { std::string file; std::string bytes; bool mutated; };
     std::vector<Sample> samples;
     for (int i = 0; i < 3000; ++i) {
@@ -232,6 +446,10 @@ TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
     // xmllint also checks that namespace names are URIs, which the reader
     // does not: documents it faults for that alone are left out.
     std::set<std::string> uriComplaints;
+    // After a parameter-entity reference the reader lets an undeclared
+    // entity through (an unread declaration might have declared it); xmllint
+    // reads the internal subset whole and refuses it.
+    std::set<std::string> undefinedEntities;
     for (size_t first = 0; first < samples.size(); first += 500) {
         std::string command = std::string(VELA_XMLLINT) + " --stream --noout --nonet";
         for (size_t i = first; i < samples.size() && i < first + 500; ++i) {
@@ -250,15 +468,18 @@ TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
             if (l.find("parser error") != std::string::npos || l.find("namespace error") != std::string::npos
                 || l.find(" : failed to parse") != std::string::npos)
                 rejected.insert(l.substr(0, end));
-            if (l.find("is not a valid URI") != std::string::npos)
+            if (l.find("is not a valid URI") != std::string::npos || l.find("parser error : Invalid URI") != std::string::npos)
                 uriComplaints.insert(l.substr(0, end));
+            if (l.find("parser error : Entity '") != std::string::npos && l.find("' not defined") != std::string::npos)
+                undefinedEntities.insert(l.substr(0, end));
         }
         pclose(pipe);
     }
 
     int accepted = 0, refused = 0;
     for (const Sample &s : samples) {
-        if (uriComplaints.count(s.file)) {
+        if (uriComplaints.count(s.file)
+            || (undefinedEntities.count(s.file) && s.bytes.find('%') != std::string::npos)) {
             std::remove(s.file.c_str());
             continue;
         }
@@ -271,8 +492,20 @@ TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
     if (!::testing::Test::HasFailure())
         rmdir(dir.c_str());
     // Both outcomes are well represented.
-    EXPECT_GT(accepted, 1000);
-    EXPECT_GT(refused, 500);
+    EXPECT_GT(accepted, acceptedAtLeast);
+    EXPECT_GT(refused, refusedAtLeast);
+}
+
+TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAccepts)
+{
+    DocumentGenerator generator(20261227);
+    compareWithXmllint(generator, 1000, 500);
+}
+
+TEST(ZvXmlStreamReaderCrossCheck, AcceptsWhatXmllintAcceptsWithInternalSubsets)
+{
+    DocumentGenerator generator(20261228, true);
+    compareWithXmllint(generator, 600, 500);
 }
 #endif
 

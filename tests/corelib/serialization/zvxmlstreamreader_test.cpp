@@ -99,7 +99,7 @@ std::vector<TraceCase> structureCases()
           std::string(Start) + "Comment ' in '\n"
               "Dtd '<!DOCTYPE r SYSTEM \\'r.dtd\\' [\\n<!ELEMENT r (a|b)*>\\n<!ATTLIST r x CDATA #IMPLIED y (p|q) "
               "\\'p\\'>\\n<!-- in -->\\n<!ENTITY e \\'v\\'>\\n<!NOTATION n PUBLIC \\'p\\'>\\n]>'\n"
-              "ElementStart r\nElementEnd r\nDocumentEnd\n" },
+              "ElementStart r y=\'p\'\nElementEnd r\nDocumentEnd\n" },
         { "misc after the root", "<a/>\n<!--x-->\n<?p?>\n",
           std::string(Start) + "ElementStart a\nElementEnd a\nComment 'x'\nPI p ''\nDocumentEnd\n" },
         { "UTF-8 text", "<a>\xc3\xa9\xe2\x82\xac</a>",
@@ -171,7 +171,7 @@ std::vector<TraceCase> errorCases()
           std::string(Start) + "Invalid 3 1:9 Entity 'e' not declared.\n" },
         { "undeclared entity with an external subset", "<!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>",
           std::string(Start) + "Dtd '<!DOCTYPE a SYSTEM \\'a.dtd\\'>'\nElementStart a\n"
-              "Invalid 3 1:33 Entity 'e' not declared.\n" },
+              "EntityReference e\nElementEnd a\nDocumentEnd\n" },
         { "parameter entity", "<!DOCTYPE a [%p;]><a/>", std::string(Start) + "Invalid 3 1:16 Entity 'p' not declared.\n" },
         { "bad public identifier", "<!DOCTYPE a PUBLIC 'a{b' 'c'><a/>",
           std::string(Start) + "Invalid 3 1:24 a{b is an invalid PUBLIC identifier.\n" },

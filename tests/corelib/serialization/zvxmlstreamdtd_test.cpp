@@ -1,0 +1,246 @@
+// DTD declarations and entity expansion of the XML stream reader, with the
+// expansion limits.
+#include "serialization/zvxmlstreamreader.h"
+
+#include "io/zvbuffer.h"
+#include "io/zviodevice.h"
+#include "text/zvbytearray.h"
+#include "paceddevice.h"
+#include "xmltrace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TrickleDevice : public PacedDevice
+{
+public:
+    explicit TrickleDevice(std::string data)
+        : PacedDevice(std::move(data), [this] { return size_t(m_ready = !m_ready); })
+    {
+    }
+
+private:
+    bool m_ready = false;
+};
+
+std::string traceOfBytes(const std::string &bytes)
+{
+    ZvByteArray array(bytes.data(), int(bytes.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    return xmltrace::trace(reader);
+}
+
+std::string traceOfTrickle(const std::string &bytes)
+{
+    TrickleDevice device(bytes);
+    device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+    ZvXmlStreamReader reader(&device);
+    return xmltrace::trace(reader, 1L << 30);
+}
+
+// The last line of a trace.
+std::string lastLine(const std::string &trace)
+{
+    const size_t start = trace.rfind('\n', trace.size() - 2);
+    return trace.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+std::string doctype(const std::string &subset)
+{
+    return "<!DOCTYPE a [" + subset + "]>";
+}
+
+// A trace without its DocumentStart line and its Dtd line.
+std::string afterDtd(const std::string &trace)
+{
+    std::string rest = trace.substr(trace.find('\n') + 1);
+    if (rest.rfind("Dtd ", 0) == 0)
+        rest = rest.substr(rest.find('\n') + 1);
+    return rest;
+}
+
+std::string repeated(const std::string &s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+const char *const Limit = "Entity expands to more characters than the entity expansion limit.\n";
+
+struct DtdCase
+{
+    const char *name;
+    std::string subset;   // the internal subset
+    std::string body;     // what follows the DOCTYPE
+    std::string rest;     // the trace after the Dtd line
+};
+
+std::vector<DtdCase> dtdCases()
+{
+    const std::string e4099(4099, 'x');
+    std::string tenLevels;
+    for (int i = 0; i < 9; ++i)
+        tenLevels += "<!ENTITY e" + std::to_string(i) + " \"&e" + std::to_string(i + 1) + ";&e"
+            + std::to_string(i + 1) + ";\">";
+    tenLevels += "<!ENTITY e9 \"0123456789\">";
+    std::string laughs = "<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" + repeated("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+    return {
+        // Predefined, declared and nested entities.
+        { "predefined entity is data", "", "<a>&lt;&amp;lt;</a>",
+          "ElementStart a\nCharacters '<&lt;'\nElementEnd a\nDocumentEnd\n" },
+        { "internal entity in content", "<!ENTITY e 'v'>", "<a>&e;&e;</a>",
+          "ElementStart a\nCharacters 'vv'\nElementEnd a\nDocumentEnd\n" },
+        { "nested entities", "<!ENTITY e 't'><!ENTITY f 'x&e;y&lt;'>", "<a b='&f;'>&f;</a>",
+          "ElementStart a b='xty<'\nCharacters 'xty<'\nElementEnd a\nDocumentEnd\n" },
+        { "element in content", "<!ENTITY e '<b>x</b>'>", "<a>&e;</a>",
+          "ElementStart a\nElementStart b\nCharacters 'x'\nElementEnd b\nElementEnd a\nDocumentEnd\n" },
+        { "element in an attribute value is data", "<!ENTITY e '<b>x</b>'>", "<a c='&e;'/>",
+          "ElementStart a c='<b>x</b>'\nElementEnd a\nDocumentEnd\n" },
+        { "character reference kept for expansion", "<!ENTITY e '&#38;#60;'>", "<a b='&e;'>&e;</a>",
+          "ElementStart a b='<'\nCharacters '<'\nElementEnd a\nDocumentEnd\n" },
+        { "line feed in an attribute value becomes a space", "<!ENTITY e 'l1&#10;l2'>", "<a b='&e;'>&e;</a>",
+          "ElementStart a b='l1 l2'\nCharacters 'l1\\nl2'\nElementEnd a\nDocumentEnd\n" },
+        { "tab and carriage return in an attribute value become spaces", "<!ENTITY e 'a&#9;b&#13;c'>",
+          "<a b='&e;&#9;'/>", "ElementStart a b='a b c\\u0009'\nElementEnd a\nDocumentEnd\n" },
+        { "prefix bound around the expansion", "<!ENTITY e '<p:b/>'>", "<a xmlns:p='urn:p'>&e;</a>",
+          "ElementStart a\nElementStart p:b {urn:p}b\nElementEnd p:b\nElementEnd a\nDocumentEnd\n" },
+        { "parameter entity read as markup", "<!ENTITY % p '<!ENTITY e \"pe\">'>%p;", "<a>&e;</a>",
+          "ElementStart a\nCharacters 'pe'\nElementEnd a\nDocumentEnd\n" },
+
+        // Errors of the references.
+        { "self-reference", "<!ENTITY e '<b>&e;</b>'>", "<a>&e;</a>",
+          "ElementStart a\nElementStart b\nInvalid 3 1:45 Self-referencing entity detected.\n" },
+        { "mutual reference in an attribute value", "<!ENTITY e '&f;'><!ENTITY f '&e;'>", "<a b='&e;'/>",
+          "Invalid 3 1:58 Self-referencing entity detected.\n" },
+        { "unclosed element fails at first use", "<!ENTITY e '<b>'>", "<a>&e;</a>",
+          "ElementStart a\nInvalid 3 1:38 Invalid entity value.\n" },
+        { "unclosed element never used", "<!ENTITY e '<b>'>", "<a/>", "ElementStart a\nElementEnd a\nDocumentEnd\n" },
+        { "character reference to markup", "<!ENTITY e '&#60;'>", "<a>&e;</a>",
+          "ElementStart a\nInvalid 3 1:40 Invalid entity value.\n" },
+        { "external parsed entity in content", "<!ENTITY e SYSTEM 'e.xml'>", "<a>&e;</a>",
+          "ElementStart a\nElementEnd a\nDocumentEnd\n" },
+        { "external parsed entity in an attribute value", "<!ENTITY e SYSTEM 'e.xml'>", "<a b='&e;'/>",
+          "Invalid 3 1:50 Reference to external entity 'e' in attribute value.\n" },
+        { "unparsed entity in content", "<!ENTITY e SYSTEM 'e' NDATA n>", "<a>&e;</a>",
+          "ElementStart a\nInvalid 3 1:51 Reference to unparsed entity 'e'.\n" },
+        { "unparsed entity in an attribute value", "<!ENTITY e PUBLIC 'p' 'e' NDATA n>", "<a b='&e;'/>",
+          "Invalid 3 1:58 Reference to external entity 'e' in attribute value.\n" },
+        { "NDATA in a parameter entity", "<!ENTITY % e SYSTEM 'x' NDATA n>", "<a/>",
+          "Invalid 3 1:45 NDATA in parameter entity declaration.\n" },
+        { "undeclared parameter entity", "%p;", "<a/>", "Invalid 3 1:16 Entity 'p' not declared.\n" },
+
+        // Limits.
+        { "growth of exactly 4096", "<!ENTITY e '" + e4099 + "'>", "<a>&e;</a>",
+          "ElementStart a\nCharacters '" + e4099 + "'\nElementEnd a\nDocumentEnd\n" },
+        { "growth of one more", "<!ENTITY e '" + e4099 + "x'>", "<a>&e;</a>",
+          "ElementStart a\nInvalid 3 1:4135 " + std::string(Limit) },
+        { "ten levels each naming the next twice", tenLevels, "<a>&e0;</a>",
+          "ElementStart a\nInvalid 3 1:254 " + std::string(Limit) },
+        { "billion laughs", laughs, "<a>&l9;</a>", "ElementStart a\nInvalid 3 1:535 " + std::string(Limit) },
+        { "the limit holds for each outermost reference", "<!ENTITY e '" + std::string(2000, 'y') + "'>",
+          "<a>&e;&e;&e;</a>",
+          "ElementStart a\nCharacters '" + std::string(6000, 'y') + "'\nElementEnd a\nDocumentEnd\n" },
+
+        // Declarations.
+        { "second ATTLIST and ENTITY change nothing",
+          "<!ATTLIST a b CDATA '1'><!ATTLIST a b CDATA '2'><!ENTITY e '1'><!ENTITY e '2'>", "<a>&e;</a>",
+          "ElementStart a b='1'\nCharacters '1'\nElementEnd a\nDocumentEnd\n" },
+        { "non-CDATA values simplified", "<!ATTLIST a b NMTOKENS '  x   y  ' c CDATA ' p  q ' d NMTOKEN #IMPLIED>",
+          "<a d='  u  v '/>", "ElementStart a d='u v' b='x y' c=' p  q '\nElementEnd a\nDocumentEnd\n" },
+        { "defaults of every kind", "<!ATTLIST a b CDATA #REQUIRED c ID #IMPLIED d CDATA #FIXED 'f' e CDATA ''>",
+          "<a/>", "ElementStart a d='f' e=''\nElementEnd a\nDocumentEnd\n" },
+        { "a written attribute hides its default", "<!ATTLIST a b CDATA 'd'>", "<a b='w'/>",
+          "ElementStart a b='w'\nElementEnd a\nDocumentEnd\n" },
+        { "declared namespace defaults", "<!ATTLIST a xmlns:p CDATA 'urn:p' p:x CDATA 'v' xmlns CDATA 'urn:d'>",
+          "<a><b/></a>",
+          "ElementStart a {urn:d}a p:x{urn:p}x='v'\nElementStart b {urn:d}b\nElementEnd b\nElementEnd a\n"
+          "DocumentEnd\n" },
+        { "a written namespace declaration hides the declared one", "<!ATTLIST a xmlns CDATA 'urn:d'>",
+          "<a xmlns='urn:w'/>", "ElementStart a {urn:w}a\nElementEnd a\nDocumentEnd\n" },
+        { "default with an undeclared prefix", "<!ATTLIST a p:x CDATA 'v'>", "<a/>",
+          "Invalid 3 1:45 Namespace prefix 'p' not declared\n" },
+        { "declarations after an unread parameter entity are skipped",
+          "<!ENTITY % p SYSTEM 'p.ent'>%p;<!ATTLIST a b CDATA 'd'><!ENTITY e 'x'>", "<a>&e;</a>",
+          "ElementStart a\nEntityReference e\nElementEnd a\nDocumentEnd\n" },
+        { "parameter entity seen tolerates undeclared entities", "<!ENTITY % p ''>%p;", "<a b='x&u;y'>&u;</a>",
+          "ElementStart a b='x&u;y'\nEntityReference u\nElementEnd a\nDocumentEnd\n" },
+    };
+}
+
+TEST(ZvXmlStreamDtdTest, DeclarationsAndExpansion)
+{
+    for (const DtdCase &c : dtdCases()) {
+        const std::string document = doctype(c.subset) + c.body;
+        EXPECT_EQ(afterDtd(traceOfBytes(document)), c.rest) << c.name;
+        EXPECT_EQ(afterDtd(traceOfTrickle(document)), c.rest) << c.name << " (one byte at a time)";
+    }
+}
+
+TEST(ZvXmlStreamDtdTest, UndeclaredEntities)
+{
+    struct Case { const char *name; std::string document; std::string last; };
+    const Case cases[] = {
+        { "without DOCTYPE", "<a>&e;</a>", "Invalid 3 1:6 Entity 'e' not declared.\n" },
+        { "with an external subset", "<!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>", "DocumentEnd\n" },
+        { "with an external subset, in an attribute value", "<!DOCTYPE a SYSTEM 'a.dtd'><a b='&e;'/>",
+          "DocumentEnd\n" },
+        { "with an external subset, standalone",
+          "<?xml version='1.0' standalone='yes'?><!DOCTYPE a SYSTEM 'a.dtd'><a>&e;</a>",
+          "Invalid 3 1:71 Entity 'e' not declared.\n" },
+        { "internal subset only", "<!DOCTYPE a [<!ENTITY f 'x'>]><a>&e;</a>",
+          "Invalid 3 1:36 Entity 'e' not declared.\n" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lastLine(traceOfBytes(c.document)), c.last) << c.name;
+    EXPECT_EQ(traceOfBytes("<!DOCTYPE a PUBLIC '-//A//B' 'a.dtd'><a>&e;</a>"),
+              "DocumentStart\nDtd '<!DOCTYPE a PUBLIC \\'-//A//B\\' \\'a.dtd\\'>'\nElementStart a\nEntityReference e\n"
+              "ElementEnd a\nDocumentEnd\n");
+}
+
+TEST(ZvXmlStreamDtdTest, DefaultsAreMarked)
+{
+    ZvXmlStreamReader reader(ZvString::fromLatin1("<!DOCTYPE a [<!ATTLIST a b CDATA 'd' c CDATA 'e'>]><a c='w'/>"));
+    while (reader.readNext() != ZvXmlStreamReader::TokenElementStart)
+        ASSERT_NE(reader.tokenType(), ZvXmlStreamReader::TokenInvalid) << reader.errorString().toUtf8().constData();
+    const ZvXmlStreamAttributes attributes = reader.attributes();
+    ASSERT_EQ(attributes.size(), 2);
+    EXPECT_EQ(attributes.at(0).qualifiedName(), ZvLatin1String("c"));
+    EXPECT_FALSE(attributes.at(0).isDefault());
+    EXPECT_EQ(attributes.at(1).qualifiedName(), ZvLatin1String("b"));
+    EXPECT_EQ(attributes.at(1).value(), ZvLatin1String("d"));
+    EXPECT_TRUE(attributes.at(1).isDefault());
+}
+
+// Each outermost reference may grow by 4096 characters; the whole document by
+// the larger of 8,388,608 characters and 16 times what it has read.
+TEST(ZvXmlStreamDtdTest, PerDocumentExpansionTotal)
+{
+    const std::string value(4000, 'x');
+    const std::string wide = doctype("<!ENTITY e '" + value + "'>") + "<a>" + repeated("&e;", 3000) + "</a>";
+    EXPECT_EQ(lastLine(traceOfBytes(wide)).substr(0, 8), "Invalid ");
+    EXPECT_NE(lastLine(traceOfBytes(wide)).find(Limit), std::string::npos);
+
+    // 8,388,608 / 3,997 references of 4,000 characters pass; one more does not.
+    const int passing = 8388608 / 3997;
+    const std::string subset = doctype("<!ENTITY e '" + value + "'>");
+    EXPECT_EQ(lastLine(traceOfBytes(subset + "<a>" + repeated("&e;", passing) + "</a>")), "DocumentEnd\n");
+    EXPECT_NE(lastLine(traceOfBytes(subset + "<a>" + repeated("&e;", passing + 1) + "</a>")).find(Limit),
+              std::string::npos);
+
+    // A large document earns a larger allowance: 16 characters of growth per character read.
+    const std::string padding(1 << 20, ' ');
+    const std::string large = subset + "<a>" + padding + repeated("&e;", passing + 1000) + "</a>";
+    EXPECT_EQ(lastLine(traceOfBytes(large)), "DocumentEnd\n");
+}
+
+} // namespace
