@@ -41,7 +41,7 @@ ZvList<CatalogFormat> builtinFormats()
         CatalogFormat::LoadFunction loader;
         CatalogFormat::SaveFunction saver;
     } builtins[] = {
-        { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0, nullptr, nullptr },
+        { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0, loadZvm, saveZvm },
         { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0, nullptr, nullptr },
         { "po", "GNU Gettext localization files", CatalogFormat::Source, 1, nullptr, nullptr },
         { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1, nullptr, nullptr },

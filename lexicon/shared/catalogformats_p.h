@@ -17,5 +17,7 @@ ZvString describeMessage(const CatalogMessage &message);
 
 bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 
 #endif // CATALOGFORMATS_P_H
