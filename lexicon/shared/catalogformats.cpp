@@ -42,7 +42,7 @@ ZvList<CatalogFormat> builtinFormats()
         CatalogFormat::SaveFunction saver;
     } builtins[] = {
         { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0, loadZvm, saveZvm },
-        { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0, nullptr, nullptr },
+        { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0, loadZvph, saveZvph },
         { "po", "GNU Gettext localization files", CatalogFormat::Source, 1, nullptr, nullptr },
         { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1, nullptr, nullptr },
         { "ts", "Vela translation sources", CatalogFormat::Source, 0, loadTs, saveTs },

@@ -19,5 +19,7 @@ bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool loadZvph(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool saveZvph(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 
 #endif // CATALOGFORMATS_P_H
