@@ -475,7 +475,8 @@ bool ZvmReader::read(const ZvByteArray &data)
         }
         used[index] = true;
         const auto next = std::upper_bound(position, sorted.end(), offset);
-        const uint end = next == sorted.end() ? messageLength : *next;
+        // An offset past the block bounds nothing; it fails when its own turn comes.
+        const uint end = next == sorted.end() ? messageLength : std::min(*next, messageLength);
         if (!readRecord(offset, end)) {
             m_options.appendError(formatError);
             return false;

@@ -334,6 +334,9 @@ TEST(ZvmFormatTest, LoaderErrors)
           "ZVM-Format error", 1 },
         { "record into the next", magic + block(0x42, u32(1) + u32(0) + u32(2) + u32(6)) + block(0x69, good + good),
           "ZVM-Format error", 0 },
+        // A later entry past the block must not widen the bound of an earlier record.
+        { "bound past the block", magic + block(0x42, u32(1) + u32(0) + u32(2) + u32(1000)) + block(0x69, byteText(6, "abc")),
+          "ZVM-Format error", 0 },
         { "truncated dependency", magic + block(0x96, u32(10) + "ab"), "ZVM-Format error", 0 },
     };
     for (const auto &c : cases) {
@@ -379,6 +382,30 @@ TEST(ZvmFormatTest, ContextTable)
     }
     EXPECT_TRUE(pythonChecks(files[0], 0));
     EXPECT_TRUE(pythonChecks(files[1], 1));
+}
+
+// 43691 contexts make the 16-bit table size 0: the file goes without a
+// context table instead of an unaddressable one.
+TEST(ZvmFormatTest, TableSizeZeroWritesNoContextBlock)
+{
+    Catalog catalog;
+    for (int i = 0; i < 43691; ++i)
+        catalog.append(message(("c" + std::to_string(i)).c_str(), "s", "", "t"));
+    ConversionOptions options;
+    options.saveMode = 1;
+    const std::string out = save(catalog, options);
+    Catalog loaded;
+    ASSERT_TRUE(load(loaded, out, options));
+    EXPECT_EQ(loaded.messageCount(), 43691);
+    // Walk the blocks: none is the context table.
+    size_t at = 16;
+    while (at + 5 <= out.size()) {
+        EXPECT_NE((unsigned char)out[at], 0x2f);
+        const uint length = (uint((unsigned char)out[at + 1]) << 24) | (uint((unsigned char)out[at + 2]) << 16)
+            | (uint((unsigned char)out[at + 3]) << 8) | uint((unsigned char)out[at + 4]);
+        at += 5 + length;
+    }
+    EXPECT_EQ(at, out.size());
 }
 
 // Every truncation and single-byte change of the goldens loads or fails
