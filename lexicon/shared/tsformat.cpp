@@ -306,7 +306,7 @@ void TsXmlReader::readContext(Catalog &catalog)
         if (isWhiteSpace())
             continue;
         if (isStart("name"))
-            context = readElementText();
+            context = readContents(); // byte elements too: the writer escapes names as any text
         else if (isStart("message"))
             readMessage(catalog, context);
         else

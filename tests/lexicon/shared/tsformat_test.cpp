@@ -220,6 +220,20 @@ TEST(TsFormatTest, Escaping)
     }
 }
 
+// Context names are escaped like any text, so they read back the same way.
+TEST(TsFormatTest, ContextNamesWithBytes)
+{
+    Catalog catalog;
+    catalog.setLocationMode(Catalog::None);
+    catalog.append(finished("a\x03\rb", "s", "t"));
+    const std::string out = save(catalog);
+    EXPECT_NE(out.find("<name>a<byte value=\"x3\"/><byte value=\"xd\"/>b</name>"), std::string::npos) << out;
+    Catalog reread;
+    ConversionOptions options;
+    ASSERT_TRUE(load(reread, out, options)) << str(options.errorText());
+    EXPECT_EQ(reread.message(0).context(), zs("a\x03\rb"));
+}
+
 TEST(TsFormatTest, ExactDocument)
 {
     Catalog catalog;
@@ -360,7 +374,7 @@ TEST(TsFormatTest, ReaderErrors)
         { "<TS><?pi x?></TS>", "Unexpected processing instruction at f.ts:1:12", 0 },
         { "<other/>", "Unexpected tag <other> at f.ts:1:8", 0 },
         { "<TS><context>", "Parse error at f.ts:1:13: Premature end of document.", 0 },
-        { "<TS><context><name><b/></name></context></TS>", "Expected character data.", 0 },
+        { "<TS><context><name><b/></name></context></TS>", "Unexpected tag <b> at f.ts:1:23", 0 },
         // The first end element met ends the dependency list.
         { "<TS><dependencies><other/><dependency catalog=\"x\"/></dependencies></TS>",
           "Unexpected tag <dependency> at f.ts:1:51", 0 },
