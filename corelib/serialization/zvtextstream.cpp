@@ -184,6 +184,28 @@ void ZvTextStreamPrivate::flushWriteBuffer()
         status = ZvTextStream::WriteFailed;
 }
 
+namespace {
+
+// The codec a Unicode byte-order mark at the start of the data names.
+ZvTextCodec *codecForByteOrderMark(const char *data, zvint64 size)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
+    const char *name = nullptr;
+    if (size >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
+        name = "UTF-8";
+    else if (size >= 4 && p[0] == 0xff && p[1] == 0xfe && p[2] == 0 && p[3] == 0)
+        name = "UTF-32LE";
+    else if (size >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xfe && p[3] == 0xff)
+        name = "UTF-32BE";
+    else if (size >= 2 && p[0] == 0xfe && p[1] == 0xff)
+        name = "UTF-16BE";
+    else if (size >= 2 && p[0] == 0xff && p[1] == 0xfe)
+        name = "UTF-16LE";
+    return name ? ZvTextCodec::codecForName(ZvByteArray(name)) : nullptr;
+}
+
+} // namespace
+
 bool ZvTextStreamPrivate::fillReadBuffer(zvint64 maxBytes)
 {
     ZV_ASSERT(!string);
@@ -201,7 +223,17 @@ bool ZvTextStreamPrivate::fillReadBuffer(zvint64 maxBytes)
         return false;
 
     const int oldReadBufferSize = readBuffer.size();
-    readBuffer.append(ZvString::fromLatin1(buf, int(bytesRead)));
+    if (!readStarted) {
+        readStarted = true;
+        if (autoDetectUnicode) {
+            if (ZvTextCodec *detected = codecForByteOrderMark(buf, bytesRead))
+                codec = detected;
+        }
+    }
+    if (codec)
+        readBuffer.append(codec->convertToUnicode(buf, int(bytesRead), &readConverterState));
+    else
+        readBuffer.append(ZvString::fromLatin1(buf, int(bytesRead)));
 
     if (textModeEnabled) {
         ZvChar *const chars = readBuffer.data();
@@ -363,6 +395,22 @@ void ZvTextStream::setCodec(ZvTextCodec *codec)
     // the write state carries on, so no byte-order mark appears mid-stream.
     d_ptr->flushWriteBuffer();
     d_ptr->codec = codec;
+}
+
+void ZvTextStream::setCodec(const char *codecName)
+{
+    if (ZvTextCodec *found = ZvTextCodec::codecForName(ZvByteArray(codecName)))
+        setCodec(found);
+}
+
+void ZvTextStream::setAutoDetectUnicode(bool enabled)
+{
+    d_ptr->autoDetectUnicode = enabled;
+}
+
+bool ZvTextStream::autoDetectUnicode() const
+{
+    return d_ptr->autoDetectUnicode;
 }
 
 ZvTextCodec *ZvTextStream::codec() const

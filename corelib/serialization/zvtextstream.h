@@ -38,7 +38,14 @@ public:
     // Writes go through the codec from now on (null: the installed locale
     // codec, or Latin-1); the codec is not owned.
     void setCodec(ZvTextCodec *codec);
+    // By name or alias, compared case-insensitively; an unknown name leaves
+    // the codec as it was. Reading decodes through the set codec.
+    void setCodec(const char *codecName);
     ZvTextCodec *codec() const;
+    // On: a Unicode byte-order mark at the start of the data read selects
+    // its codec instead of the set one. Off by default.
+    void setAutoDetectUnicode(bool enabled);
+    bool autoDetectUnicode() const;
 
     void setFieldAlignment(FieldAlignment alignment);
     FieldAlignment fieldAlignment() const;

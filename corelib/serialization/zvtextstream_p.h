@@ -42,6 +42,11 @@ public:
     ZvTextCodec *codec = nullptr;
     // The codec's state, kept for the whole stream (no byte-order mark).
     ZvTextCodec::ConverterState writeConverterState{ZvTextCodec::HeaderDone};
+    // Reading decodes through the codec when one is set; a sequence cut at a
+    // block's end is carried in this state.
+    ZvTextCodec::ConverterState readConverterState;
+    bool autoDetectUnicode = false;
+    bool readStarted = false;
 
     ZvTextStream *publicObject;
 

@@ -1,5 +1,6 @@
 #include "catalog.h"
 
+#include "catalogformats_p.h"
 #include "conversionoptions.h"
 
 #include "text/zvlocale_p.h"
@@ -42,6 +43,11 @@ ZvString describe(const CatalogMessage &message)
 }
 
 } // namespace
+
+ZvString describeMessage(const CatalogMessage &message)
+{
+    return ZvString(ZvLatin1String("message '%1'")).arg(describe(message));
+}
 
 // ---- indexes ----
 

@@ -1,6 +1,7 @@
 // The format registry and the loading and saving of catalog files through it.
 #include "catalog.h"
 
+#include "catalogformats_p.h"
 #include "conversionoptions.h"
 
 #include "io/zvbuffer.h"
@@ -37,13 +38,15 @@ ZvList<CatalogFormat> builtinFormats()
         const char *description;
         CatalogFormat::FileType fileType;
         int priority;
+        CatalogFormat::LoadFunction loader;
+        CatalogFormat::SaveFunction saver;
     } builtins[] = {
-        { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0 },
-        { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0 },
-        { "po", "GNU Gettext localization files", CatalogFormat::Source, 1 },
-        { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1 },
-        { "ts", "Vela translation sources", CatalogFormat::Source, 0 },
-        { "xlf", "XLIFF localization files", CatalogFormat::Source, 1 },
+        { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0, loadZvm, saveZvm },
+        { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0, loadZvph, saveZvph },
+        { "po", "GNU Gettext localization files", CatalogFormat::Source, 1, nullptr, nullptr },
+        { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1, nullptr, nullptr },
+        { "ts", "Vela translation sources", CatalogFormat::Source, 0, loadTs, saveTs },
+        { "xlf", "XLIFF localization files", CatalogFormat::Source, 1, nullptr, nullptr },
     };
     ZvList<CatalogFormat> formats;
     for (const auto &builtin : builtins) {
@@ -52,6 +55,8 @@ ZvList<CatalogFormat> builtinFormats()
         format.description = builtin.description;
         format.fileType = builtin.fileType;
         format.priority = builtin.priority;
+        format.loader = builtin.loader;
+        format.saver = builtin.saver;
         insertFormat(formats, format);
     }
     return formats;

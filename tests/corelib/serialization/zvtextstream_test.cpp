@@ -207,6 +207,69 @@ TEST(ZvTextStream, WritesThroughTheCodecItWasGiven)
     EXPECT_EQ(toStd(bytes), std::string("\xE9" "A\0" "\xC3\xA9", 5));
 }
 
+TEST(ZvTextStream, CodecByNameWritesNoByteOrderMark)
+{
+    ZvByteArray bytes;
+    {
+        ZvTextStream s(&bytes, IO::WriteOnly);
+        s.setCodec("utf-8");
+        EXPECT_EQ(s.codec(), ZvTextCodec::codecForName(ZvByteArray("UTF-8")));
+        s.setCodec("no such codec");
+        EXPECT_EQ(s.codec(), ZvTextCodec::codecForName(ZvByteArray("UTF-8")));
+        s << ZvString(ZvChar(0xE9));
+    }
+    EXPECT_EQ(toStd(bytes), "\xC3\xA9");
+}
+
+TEST(ZvTextStream, ReadsThroughTheCodec)
+{
+    // A two-byte sequence on every block boundary comes out whole.
+    std::string input;
+    for (int i = 0; i < 20000; ++i)
+        input += "\xC3\xA9";
+    ZvTextStream s(ZvByteArray(input.data(), int(input.size())));
+    s.setCodec("UTF-8");
+    const ZvString all = s.readAll();
+    EXPECT_EQ(all.size(), 20000);
+    EXPECT_EQ(all.count(ZvChar(0xE9)), 20000);
+
+    // Without a codec the bytes read as Latin-1, as before.
+    ZvTextStream plain(ZvByteArray("\xC3\xA9"));
+    EXPECT_EQ(plain.readAll().size(), 2);
+}
+
+TEST(ZvTextStream, AutoDetectUnicode)
+{
+    const struct
+    {
+        std::string bytes;
+        const char *codec;
+    } cases[] = {
+        { std::string("\xEF\xBB\xBF" "A\xC3\xA9", 6), "UTF-8" },
+        { std::string("\xFF\xFE" "A\0\xE9\0", 6), "UTF-16LE" },
+        { std::string("\xFE\xFF\0" "A\0\xE9", 6), "UTF-16BE" },
+        { std::string("\xFF\xFE\0\0" "A\0\0\0\xE9\0\0\0", 12), "UTF-32LE" },
+        { std::string("\0\0\xFE\xFF\0\0\0" "A\0\0\0\xE9", 12), "UTF-32BE" },
+    };
+    for (const auto &c : cases) {
+        ZvTextStream s(ZvByteArray(c.bytes.data(), int(c.bytes.size())));
+        s.setCodec("latin1");
+        s.setAutoDetectUnicode(true);
+        EXPECT_TRUE(s.autoDetectUnicode());
+        const ZvString text = s.readAll();
+        EXPECT_EQ(text, ZvString(ZvLatin1String("A\xE9"))) << c.codec;
+        EXPECT_EQ(s.codec(), ZvTextCodec::codecForName(ZvByteArray(c.codec))) << c.codec;
+    }
+    // Without a mark the set codec stays; switched off, a mark is data.
+    ZvTextStream unmarked(ZvByteArray("A\xC3\xA9"));
+    unmarked.setCodec("UTF-8");
+    unmarked.setAutoDetectUnicode(true);
+    EXPECT_EQ(unmarked.readAll(), ZvString::fromUtf8("A\xC3\xA9"));
+    ZvTextStream off(ZvByteArray("\xFF\xFE" "A"));
+    off.setCodec("latin1");
+    EXPECT_EQ(off.readAll().size(), 3);
+}
+
 TEST(ZvTextStream, ReadLines)
 {
     struct Case {

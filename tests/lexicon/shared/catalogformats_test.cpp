@@ -157,9 +157,10 @@ TEST_F(CatalogFormatsTest, LoadFailures)
     EXPECT_FALSE(catalog.load(qat("x.ts"), options, zs("bogus")));
     EXPECT_EQ(str(options.errorText()), "Unknown format bogus for file " + at("x.ts") + "\n");
 
+    makeFile("x.po", "msgid \"\"\n");
     options.clearErrors();
-    EXPECT_FALSE(catalog.load(qat("x.ts"), options, zs("auto")));
-    EXPECT_EQ(options.errorText(), zs("No loader for format ts found\n"));
+    EXPECT_FALSE(catalog.load(qat("x.po"), options, zs("auto")));
+    EXPECT_EQ(options.errorText(), zs("No loader for format po found\n"));
     EXPECT_EQ(catalog.messageCount(), 1);
 }
 
@@ -192,7 +193,7 @@ TEST_F(CatalogFormatsTest, SaveFailuresKeepTheTarget)
         const char *format;
         const char *error;
     } cases[] = {
-        { "t.ts", "auto", "Cannot save ts files" },
+        { "t.po", "auto", "Cannot save po files" },
         { "t.zvreadonly", "auto", "Cannot save zvreadonly files" },
         { "t.zvlines", "bogus", "Unknown format bogus for file t.zvlines" },
     };
@@ -284,11 +285,11 @@ TEST_F(CatalogFormatsTest, StandardInputFromAPipe)
             Catalog catalog;
             if (!catalog.load(zs("-"), opts, zs("zvlines")) || catalog.messageCount() != 2)
                 return false;
-            // With "auto" standard input is read as TS, which has no loader yet.
+            // With "auto" standard input is read as TS, which these lines are not.
             ConversionOptions autoOpts;
             return catalog.message(1).sourceText() == zs("second") && opts.sourceFileName == zs("-")
-                && !catalog.load(zs("-"), autoOpts, zs("auto"))
-                && autoOpts.errorText() == zs("No loader for format ts found\n");
+                && !catalog.load(zs("-"), autoOpts, zs("auto")) && autoOpts.errors.size() == 1
+                && autoOpts.errors.first().startsWith(zs("Parse error at -:"));
         });
     EXPECT_TRUE(held);
 }

@@ -1,0 +1,61 @@
+// The check the catalog-format harnesses share: a catalog that loaded saves
+// as ZVM and as TS (or the save is refused with one of the two texts for
+// what XML cannot hold), and what was saved loads again.
+#ifndef VELA_FUZZ_CATALOGFUZZ_H
+#define VELA_FUZZ_CATALOGFUZZ_H
+
+#include "fuzzcheck.h"
+
+#include "catalog.h"
+#include "catalogformats_p.h"
+#include "conversionoptions.h"
+
+#include "io/zvbuffer.h"
+
+#include <cstdint>
+
+inline bool fuzzLoad(CatalogFormat::LoadFunction loader, Catalog &catalog, const ZvByteArray &bytes,
+                     ConversionOptions &options)
+{
+    ZvBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(ZvIODevice::ReadOnly);
+    return loader(catalog, buffer, options);
+}
+
+inline ZvByteArray fuzzSave(CatalogFormat::SaveFunction saver, const Catalog &catalog, bool *ok)
+{
+    ZvByteArray data;
+    ZvBuffer buffer(&data);
+    buffer.open(ZvIODevice::WriteOnly);
+    ConversionOptions options;
+    *ok = saver(catalog, buffer, options);
+    buffer.close();
+    if (!*ok) {
+        FUZZ_CHECK(options.errors.size() == 1);
+        const ZvString &error = options.errors.first();
+        FUZZ_CHECK(error.startsWith(ZvLatin1String("Character U+"))
+                   || error.startsWith(ZvLatin1String("Extra key '")));
+    }
+    return data;
+}
+
+inline void fuzzResave(const Catalog &catalog)
+{
+    bool ok = false;
+    const ZvByteArray zvm = fuzzSave(saveZvm, catalog, &ok);
+    FUZZ_CHECK(ok);
+    Catalog fromZvm;
+    ConversionOptions zvmOptions;
+    FUZZ_CHECK(fuzzLoad(loadZvm, fromZvm, zvm, zvmOptions));
+
+    const ZvByteArray ts = fuzzSave(saveTs, catalog, &ok);
+    if (ok) {
+        Catalog fromTs;
+        ConversionOptions tsOptions;
+        FUZZ_CHECK(fuzzLoad(loadTs, fromTs, ts, tsOptions));
+        FUZZ_CHECK(fromTs.messageCount() <= catalog.messageCount());
+    }
+}
+
+#endif // VELA_FUZZ_CATALOGFUZZ_H

@@ -1,0 +1,1 @@
+<TS><context><name>c</name><message numerus="yes"><location filename="a" line="+3"/><location line="-1"/><source>s<byte value="xd"/></source><translation type="unfinished"><numerusform variants="yes"><lengthvariant>a</lengthvariant></numerusform></translation><extra-k>v</extra-k></message></context></TS>

@@ -1,0 +1,25 @@
+// The loaders and savers of the built-in catalog formats, entered into the
+// registry by catalogformats.cpp.
+#ifndef CATALOGFORMATS_P_H
+#define CATALOGFORMATS_P_H
+
+#include "text/zvbytearray.h"
+#include "text/zvstring.h"
+
+class CatalogMessage;
+
+class Catalog;
+class ZvIODevice;
+struct ConversionOptions;
+
+// "message 'context//source//comment'" as the error lines name one.
+ZvString describeMessage(const CatalogMessage &message);
+
+bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool loadZvph(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool saveZvph(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+
+#endif // CATALOGFORMATS_P_H

@@ -1,0 +1,735 @@
+// The TS catalog format: the XML form translators edit, read by pulling
+// tokens from the stream reader and written as text with fixed indents.
+#include "catalog.h"
+#include "catalogformats_p.h"
+#include "conversionoptions.h"
+
+#include "io/zviodevice.h"
+#include "kernel/zvcoreapplication.h"
+#include "serialization/zvxmlstreamreader.h"
+#include "serialization/zvxmlstreamreader_p.h"
+#include "text/zvregexp.h"
+
+#include <climits>
+
+namespace {
+
+const ushort lengthVariantSeparator = 0x9c;
+
+ZvString tr(const char *sourceText)
+{
+    return ZvCoreApplication::translate("Lexicon", sourceText);
+}
+
+// Both texts replaced in one pass, so that place-holders inside them stay.
+ZvString arg2(const ZvString &format, const ZvString &a, const ZvString &b)
+{
+    const VelaPrivate::ZvStringViewArg first{ ZvStringView(a) };
+    const VelaPrivate::ZvStringViewArg second{ ZvStringView(b) };
+    const VelaPrivate::ArgBase *args[] = { &first, &second };
+    return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
+}
+
+bool isSurrogate(ushort c)
+{
+    return c >= 0xd800 && c <= 0xdfff;
+}
+
+// A surrogate half without its partner: XML cannot hold it.
+bool isLoneSurrogate(const ZvString &text, int i)
+{
+    const ushort c = text.at(i).unicode();
+    if (c >= 0xd800 && c <= 0xdbff)
+        return i + 1 >= text.size() || !(text.at(i + 1).unicode() >= 0xdc00 && text.at(i + 1).unicode() <= 0xdfff);
+    if (c >= 0xdc00 && c <= 0xdfff)
+        return i == 0 || !(text.at(i - 1).unicode() >= 0xd800 && text.at(i - 1).unicode() <= 0xdbff);
+    return false;
+}
+
+// The pulling reader; the structure of a TS file has a fixed depth, so every
+// level is a loop of its own and input nesting never turns into recursion.
+class TsXmlReader : public ZvXmlStreamReader
+{
+public:
+    TsXmlReader(ZvIODevice &device, ConversionOptions &options)
+        : ZvXmlStreamReader(&device), m_options(options)
+    {
+    }
+
+    bool read(Catalog &catalog);
+
+private:
+    bool isWhiteSpace() const
+    {
+        if (tokenType() != TokenCharacters)
+            return false;
+        const ZvStringRef t = text();
+        for (int i = 0; i < t.size(); ++i) {
+            if (!t.at(i).isSpace())
+                return false;
+        }
+        return true;
+    }
+    bool isStart() const { return tokenType() == TokenElementStart; }
+    bool isEnd() const { return tokenType() == TokenElementEnd; }
+    bool isStart(const char *elementName) const { return isStart() && name() == ZvLatin1String(elementName); }
+
+    void handleError();
+    ZvString readContents();
+    ZvString readTransContents();
+    ZvString readPluralForm() { return readTransContents(); }
+    void readContext(Catalog &catalog);
+    void readMessage(Catalog &catalog, const ZvString &context);
+    void readLocation(CatalogMessage::References &references, ZvString &messageFile);
+
+    ConversionOptions &m_options;
+    ZvString m_currentFile;
+    ZvHash<ZvString, int> m_lastLines;
+    bool m_relativeSeen = false;
+    bool m_locationSeen = false;
+};
+
+void TsXmlReader::handleError()
+{
+    if (tokenType() == TokenComment)
+        return;
+    if (error() == ErrorCustom)
+        return;
+    const ZvString position = ZvString(ZvLatin1String("at %3:%1:%2"))
+                                  .arg(lineNumber())
+                                  .arg(columnNumber())
+                                  .arg(m_options.sourceFileName);
+    ZvString message;
+    switch (tokenType()) {
+    case TokenElementStart:
+        message = arg2(tr("Unexpected tag <%1> %2"), name().toString(), position);
+        break;
+    case TokenCharacters: {
+        ZvString chars = text().toString();
+        if (chars.size() > 30) {
+            chars = chars.left(30);
+            chars += ZvLatin1String("[...]");
+        }
+        message = arg2(tr("Unexpected characters '%1' %2"), chars, position);
+        break;
+    }
+    case TokenEntityReference:
+        message = arg2(tr("Unexpected entity '&%1;' %2"), name().toString(), position);
+        break;
+    case TokenProcessingInstruction:
+        message = tr("Unexpected processing instruction %1").arg(position);
+        break;
+    default:
+        message = arg2(tr("Parse error %1: %2"), position, errorString());
+        break;
+    }
+    raiseError(message);
+}
+
+// Character data up to the element's end, with "byte" elements standing for
+// one code unit each.
+ZvString TsXmlReader::readContents()
+{
+    ZvString result;
+    while (!atEnd()) {
+        readNext();
+        if (isEnd())
+            break;
+        if (tokenType() == TokenCharacters) {
+            result.append(text());
+        } else if (isStart("byte")) {
+            const ZvXmlStreamAttributes atts = attributes();
+            ZvString value = atts.value(ZvLatin1String("value")).toString();
+            int base = 10;
+            if (value.startsWith(ZvChar('x'))) {
+                base = 16;
+                value = value.mid(1);
+            }
+            bool ok = false;
+            const uint code = value.toUInt(&ok, base);
+            if (ok && code != 0)
+                result += ZvChar(ushort(code));
+            readNext();
+            if (!isEnd()) {
+                handleError();
+                break;
+            }
+        } else {
+            handleError();
+            break;
+        }
+    }
+    return result;
+}
+
+ZvString TsXmlReader::readTransContents()
+{
+    if (attributes().value(ZvLatin1String("variants")) != ZvLatin1String("yes"))
+        return readContents();
+    ZvString result;
+    while (!atEnd()) {
+        readNext();
+        if (isEnd())
+            break;
+        if (isWhiteSpace())
+            continue;
+        if (isStart("lengthvariant")) {
+            if (!result.isEmpty())
+                result += ZvChar(lengthVariantSeparator);
+            result += readContents();
+        } else {
+            handleError();
+            break;
+        }
+    }
+    return result;
+}
+
+void TsXmlReader::readLocation(CatalogMessage::References &references, ZvString &messageFile)
+{
+    const ZvXmlStreamAttributes atts = attributes();
+    ZvString file = atts.value(ZvLatin1String("filename")).toString();
+    if (file.isEmpty()) {
+        file = messageFile;
+        m_relativeSeen = true;
+    } else {
+        if (references.isEmpty())
+            m_currentFile = file;
+        messageFile = file;
+    }
+    const ZvString lineText = atts.value(ZvLatin1String("line")).toString();
+    CatalogMessage::Reference reference;
+    reference.fileName = file;
+    if (lineText.isEmpty()) {
+        references.append(reference);
+    } else {
+        bool ok = false;
+        const int value = lineText.toInt(&ok);
+        if (ok) {
+            if (lineText.startsWith(ZvChar('+')) || lineText.startsWith(ZvChar('-'))) {
+                // A sum outside 32 bits is as unreadable as a bad number.
+                const long long sum = (long long)m_lastLines.value(file, 0) + value;
+                m_relativeSeen = true;
+                if (sum >= INT_MIN && sum <= INT_MAX) {
+                    m_lastLines.insert(file, int(sum));
+                    reference.lineNumber = int(sum);
+                    references.append(reference);
+                }
+            } else {
+                reference.lineNumber = value;
+                references.append(reference);
+            }
+        }
+    }
+    readContents();
+    m_locationSeen = true;
+}
+
+void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
+{
+    const ZvXmlStreamAttributes atts = attributes();
+    CatalogMessage message;
+    message.setId(atts.value(ZvLatin1String("id")).toString());
+    message.setContext(context);
+    message.setType(CatalogMessage::Finished);
+    message.setPlural(atts.value(ZvLatin1String("numerus")) == ZvLatin1String("yes"));
+    CatalogMessage::References references;
+    ZvString messageFile = m_currentFile;
+    while (!atEnd()) {
+        readNext();
+        if (isEnd()) {
+            message.setReferences(references);
+            catalog.append(message);
+            break;
+        }
+        if (isWhiteSpace())
+            continue;
+        if (isStart("source")) {
+            message.setSourceText(readContents());
+        } else if (isStart("oldsource")) {
+            message.setOldSourceText(readContents());
+        } else if (isStart("oldcomment")) {
+            message.setOldComment(readContents());
+        } else if (isStart("extracomment")) {
+            message.setExtraComment(readContents());
+        } else if (isStart("translatorcomment")) {
+            message.setTranslatorComment(readContents());
+        } else if (isStart("location")) {
+            readLocation(references, messageFile);
+        } else if (isStart("comment")) {
+            message.setComment(readContents());
+        } else if (isStart("userdata")) {
+            message.setUserData(readContents());
+        } else if (isStart("translation")) {
+            const ZvStringRef type = attributes().value(ZvLatin1String("type"));
+            if (type == ZvLatin1String("unfinished"))
+                message.setType(CatalogMessage::Unfinished);
+            else if (type == ZvLatin1String("vanished"))
+                message.setType(CatalogMessage::Vanished);
+            else if (type == ZvLatin1String("obsolete"))
+                message.setType(CatalogMessage::Obsolete);
+            if (message.isPlural()) {
+                ZvStringList translations;
+                while (!atEnd()) {
+                    readNext();
+                    if (isEnd())
+                        break;
+                    if (isWhiteSpace())
+                        continue;
+                    if (isStart("numerusform")) {
+                        translations.append(readPluralForm());
+                    } else {
+                        handleError();
+                        break;
+                    }
+                }
+                message.setTranslations(translations);
+            } else {
+                message.setTranslation(readTransContents());
+            }
+        } else if (isStart() && name().startsWith(ZvLatin1String("extra-"))) {
+            const ZvString key = name().toString().mid(6);
+            message.setExtra(key, readContents());
+        } else {
+            handleError();
+        }
+    }
+}
+
+void TsXmlReader::readContext(Catalog &catalog)
+{
+    ZvString context;
+    while (!atEnd()) {
+        readNext();
+        if (isEnd())
+            break;
+        if (isWhiteSpace())
+            continue;
+        if (isStart("name"))
+            context = readContents(); // byte elements too: the writer escapes names as any text
+        else if (isStart("message"))
+            readMessage(catalog, context);
+        else
+            handleError();
+    }
+}
+
+bool TsXmlReader::read(Catalog &catalog)
+{
+    while (!atEnd()) {
+        readNext();
+        const TokenType type = tokenType();
+        if (type == TokenDocumentStart || type == TokenDocumentEnd || type == TokenDtd)
+            continue;
+        if (!isStart("TS")) {
+            handleError();
+            continue;
+        }
+        const ZvXmlStreamAttributes atts = attributes();
+        catalog.setLanguageCode(atts.value(ZvLatin1String("language")).toString());
+        catalog.setSourceLanguageCode(atts.value(ZvLatin1String("sourcelanguage")).toString());
+        m_currentFile.clear();
+        m_lastLines.clear();
+        m_relativeSeen = false;
+        m_locationSeen = false;
+        while (!atEnd()) {
+            readNext();
+            if (isEnd())
+                break;
+            if (isWhiteSpace()) {
+                // passed over
+            } else if (isStart("defaultcodec")) {
+                readElementText();
+                m_options.appendError(tr("Warning: ignoring <defaultcodec> element"));
+            } else if (isStart() && name().startsWith(ZvLatin1String("extra-"))) {
+                const ZvString key = name().toString().mid(6);
+                catalog.setExtra(key, readContents());
+            } else if (isStart("dependencies")) {
+                ZvStringList dependencies;
+                while (!atEnd()) {
+                    readNext();
+                    if (isEnd())
+                        break;
+                    if (isStart("dependency")) {
+                        dependencies.append(attributes().value(ZvLatin1String("catalog")).toString());
+                        readElementText();
+                    }
+                }
+                catalog.setDependencies(dependencies);
+            } else if (isStart("context")) {
+                readContext(catalog);
+            } else {
+                handleError();
+            }
+            catalog.setLocationMode(m_relativeSeen ? Catalog::Relative
+                                                   : m_locationSeen ? Catalog::Absolute : Catalog::None);
+        }
+    }
+    if (error() != ErrorNone) {
+        m_options.appendError(errorString());
+        return false;
+    }
+    return true;
+}
+
+// ---- writing ----
+
+void appendHex(ZvString &out, ushort c)
+{
+    out += ZvString::number(int(c), 16);
+}
+
+// Element text: entities for the five markup characters, byte elements for
+// what XML cannot hold, character references for spaces beyond ASCII.
+ZvString protect(const ZvString &text)
+{
+    ZvString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        switch (c) {
+        case '"':
+            result += ZvLatin1String("&quot;");
+            continue;
+        case '&':
+            result += ZvLatin1String("&amp;");
+            continue;
+        case '\'':
+            result += ZvLatin1String("&apos;");
+            continue;
+        case '<':
+            result += ZvLatin1String("&lt;");
+            continue;
+        case '>':
+            result += ZvLatin1String("&gt;");
+            continue;
+        default:
+            break;
+        }
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0xfffe || c == 0xffff
+            || (isSurrogate(c) && isLoneSurrogate(text, i))) {
+            result += ZvLatin1String("<byte value=\"x");
+            appendHex(result, c);
+            result += ZvLatin1String("\"/>");
+        } else if (c > 0x7f && ZvChar::isSpace(uint(c))) {
+            result += ZvLatin1String("&#x");
+            appendHex(result, c);
+            result += ZvChar(';');
+        } else {
+            result += ZvChar(c);
+        }
+    }
+    return result;
+}
+
+class TsWriter
+{
+public:
+    TsWriter(const Catalog &catalog, ConversionOptions &options) : m_catalog(catalog), m_options(options) {}
+
+    bool write(ZvIODevice &device);
+
+private:
+    // Attribute values: the five entities and character references for the
+    // white space that attribute normalisation would turn into blanks.
+    void attribute(const char *attributeName, const ZvString &value, const CatalogMessage *message);
+    void writeExtras(const ZvStringHash &extras, const char *indent, const CatalogMessage *message);
+    void writeVariants(const ZvString &text, const char *indent);
+    void writeLocations(const CatalogMessage &message);
+    void writeMessage(const CatalogMessage &message);
+    void fail(const ZvString &error)
+    {
+        if (m_error.isNull())
+            m_error = error;
+    }
+    static ZvString where(const CatalogMessage *message)
+    {
+        return message ? describeMessage(*message) : ZvString(ZvLatin1String("catalog"));
+    }
+
+    const Catalog &m_catalog;
+    ConversionOptions &m_options;
+    ZvString m_out;
+    ZvString m_error;
+    ZvRegExp m_drop;
+    ZvString m_currentFile;
+    ZvHash<ZvString, int> m_lastLines;
+};
+
+void TsWriter::attribute(const char *attributeName, const ZvString &value, const CatalogMessage *message)
+{
+    m_out += ZvChar(' ');
+    m_out += ZvLatin1String(attributeName);
+    m_out += ZvLatin1String("=\"");
+    for (int i = 0; i < value.size(); ++i) {
+        const ushort c = value.at(i).unicode();
+        switch (c) {
+        case '"':
+            m_out += ZvLatin1String("&quot;");
+            continue;
+        case '&':
+            m_out += ZvLatin1String("&amp;");
+            continue;
+        case '\'':
+            m_out += ZvLatin1String("&apos;");
+            continue;
+        case '<':
+            m_out += ZvLatin1String("&lt;");
+            continue;
+        case '>':
+            m_out += ZvLatin1String("&gt;");
+            continue;
+        case '\t':
+            m_out += ZvLatin1String("&#9;");
+            continue;
+        case '\n':
+            m_out += ZvLatin1String("&#10;");
+            continue;
+        case '\r':
+            m_out += ZvLatin1String("&#13;");
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20 || c == 0xfffe || c == 0xffff || (isSurrogate(c) && isLoneSurrogate(value, i))) {
+            fail(arg2(tr("Character U+%1 cannot be written in XML: %2"),
+                      ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')), where(message)));
+            continue;
+        }
+        m_out += ZvChar(c);
+    }
+    m_out += ZvChar('"');
+}
+
+void TsWriter::writeExtras(const ZvStringHash &extras, const char *indent, const CatalogMessage *message)
+{
+    (void)message;
+    ZvStringList lines;
+    for (auto it = extras.cbegin(); it != extras.cend(); ++it) {
+        const ZvString &key = it.key();
+        if (m_drop.exactMatch(key))
+            continue;
+        ZvString elementName(ZvLatin1String("extra-"));
+        elementName += key;
+        if (!ZvXmlChars::isNcName(ZvStringRef(&elementName))) {
+            fail(tr("Extra key '%1' cannot be written in XML").arg(key));
+            continue;
+        }
+        ZvString line(ZvChar('<'));
+        line += elementName;
+        line += ZvChar('>');
+        line += protect(it.value());
+        line += ZvLatin1String("</");
+        line += elementName;
+        line += ZvChar('>');
+        lines.append(line);
+    }
+    lines.sort();
+    for (const ZvString &line : lines) {
+        m_out += ZvLatin1String(indent);
+        m_out += line;
+        m_out += ZvChar('\n');
+    }
+}
+
+void TsWriter::writeVariants(const ZvString &text, const char *indent)
+{
+    if (!text.contains(ZvChar(lengthVariantSeparator))) {
+        m_out += ZvChar('>');
+        m_out += protect(text);
+        return;
+    }
+    m_out += ZvLatin1String(" variants=\"yes\">");
+    const ZvStringList parts = text.split(ZvChar(lengthVariantSeparator), Vela::KeepEmptyParts);
+    for (const ZvString &part : parts) {
+        m_out += ZvLatin1String("\n    ");
+        m_out += ZvLatin1String(indent);
+        m_out += ZvLatin1String("<lengthvariant>");
+        m_out += protect(part);
+        m_out += ZvLatin1String("</lengthvariant>");
+    }
+    m_out += ZvChar('\n');
+    m_out += ZvLatin1String(indent);
+}
+
+void TsWriter::writeLocations(const CatalogMessage &message)
+{
+    const bool relative = m_catalog.locationMode() == Catalog::Relative;
+    ZvString messageFile = m_currentFile;
+    bool first = true;
+    for (const CatalogMessage::Reference &reference : message.allReferences()) {
+        ZvString fileName = m_options.targetDirectory.relativeFilePath(reference.fileName);
+        fileName.replace(ZvChar('\\'), ZvChar('/'));
+        ZvString line;
+        bool writeName = true;
+        if (relative) {
+            if (reference.lineNumber != -1) {
+                const long long difference = (long long)reference.lineNumber - m_lastLines.value(fileName, 0);
+                line = ZvString::number(difference);
+                if (difference >= 0)
+                    line.insert(0, ZvChar('+'));
+                m_lastLines.insert(fileName, reference.lineNumber);
+            }
+            writeName = fileName != messageFile;
+            if (writeName) {
+                messageFile = fileName;
+                if (first)
+                    m_currentFile = fileName;
+            }
+        } else if (reference.lineNumber != -1) {
+            line = ZvString::number(reference.lineNumber);
+        }
+        m_out += ZvLatin1String("        <location");
+        if (writeName && !fileName.isEmpty())
+            attribute("filename", fileName, &message);
+        if (!line.isNull())
+            attribute("line", line, &message);
+        m_out += ZvLatin1String("/>\n");
+        first = false;
+    }
+}
+
+void TsWriter::writeMessage(const CatalogMessage &message)
+{
+    m_out += ZvLatin1String("    <message");
+    if (!message.idRef().isEmpty())
+        attribute("id", message.id(), &message);
+    if (message.isPlural())
+        m_out += ZvLatin1String(" numerus=\"yes\"");
+    m_out += ZvLatin1String(">\n");
+    if (m_catalog.locationMode() != Catalog::None)
+        writeLocations(message);
+    m_out += ZvLatin1String("        <source>");
+    m_out += protect(message.sourceText());
+    m_out += ZvLatin1String("</source>\n");
+    const struct
+    {
+        const char *element;
+        ZvString value;
+    } optional[] = {
+        { "oldsource", message.oldSourceText() },       { "comment", message.comment() },
+        { "oldcomment", message.oldComment() },         { "extracomment", message.extraComment() },
+        { "translatorcomment", message.translatorComment() },
+    };
+    for (const auto &field : optional) {
+        if (field.value.isEmpty())
+            continue;
+        m_out += ZvLatin1String("        <");
+        m_out += ZvLatin1String(field.element);
+        m_out += ZvChar('>');
+        m_out += protect(field.value);
+        m_out += ZvLatin1String("</");
+        m_out += ZvLatin1String(field.element);
+        m_out += ZvLatin1String(">\n");
+    }
+    m_out += ZvLatin1String("        <translation");
+    switch (message.type()) {
+    case CatalogMessage::Unfinished:
+        m_out += ZvLatin1String(" type=\"unfinished\"");
+        break;
+    case CatalogMessage::Vanished:
+        m_out += ZvLatin1String(" type=\"vanished\"");
+        break;
+    case CatalogMessage::Obsolete:
+        m_out += ZvLatin1String(" type=\"obsolete\"");
+        break;
+    default:
+        break;
+    }
+    if (message.isPlural()) {
+        m_out += ZvChar('>');
+        for (const ZvString &translation : message.translations()) {
+            m_out += ZvLatin1String("\n            <numerusform");
+            writeVariants(translation, "            ");
+            m_out += ZvLatin1String("</numerusform>");
+        }
+        m_out += ZvLatin1String("\n        ");
+    } else {
+        writeVariants(message.translation(), "        ");
+    }
+    m_out += ZvLatin1String("</translation>\n");
+    writeExtras(message.extras(), "        ", &message);
+    if (!message.userData().isEmpty()) {
+        m_out += ZvLatin1String("        <userdata>");
+        m_out += protect(message.userData());
+        m_out += ZvLatin1String("</userdata>\n");
+    }
+    m_out += ZvLatin1String("    </message>\n");
+}
+
+bool TsWriter::write(ZvIODevice &device)
+{
+    m_out += ZvLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\"");
+    const ZvString language = m_catalog.languageCode();
+    if (!language.isEmpty() && language != ZvLatin1String("C"))
+        attribute("language", language, nullptr);
+    const ZvString sourceLanguage = m_catalog.sourceLanguageCode();
+    if (!sourceLanguage.isEmpty() && sourceLanguage != ZvLatin1String("C"))
+        attribute("sourcelanguage", sourceLanguage, nullptr);
+    m_out += ZvLatin1String(">\n");
+
+    const ZvStringList dependencies = m_catalog.dependencies();
+    if (!dependencies.isEmpty()) {
+        m_out += ZvLatin1String("<dependencies>\n");
+        for (const ZvString &dependency : dependencies) {
+            m_out += ZvLatin1String("<dependency");
+            attribute("catalog", dependency, nullptr);
+            m_out += ZvLatin1String("/>\n");
+        }
+        m_out += ZvLatin1String("</dependencies>\n");
+    }
+
+    m_drop = ZvRegExp(m_options.dropTags.join(ZvChar('|')));
+    writeExtras(m_catalog.extras(), "    ", nullptr);
+
+    ZvStringList contextOrder;
+    ZvHash<ZvString, ZvList<int>> byContext;
+    const ZvList<CatalogMessage> messages = m_catalog.messages();
+    for (int i = 0; i < messages.size(); ++i) {
+        const CatalogMessage &message = messages.at(i);
+        if ((message.type() == CatalogMessage::Vanished || message.type() == CatalogMessage::Obsolete)
+            && message.translation().isEmpty())
+            continue;
+        auto it = byContext.find(message.context());
+        if (it == byContext.end()) {
+            contextOrder.append(message.context());
+            it = byContext.insert(message.context(), ZvList<int>());
+        }
+        it.value().append(i);
+    }
+    if (m_options.sortContexts)
+        contextOrder.sort();
+
+    for (const ZvString &context : contextOrder) {
+        m_out += ZvLatin1String("<context>\n    <name>");
+        m_out += protect(context);
+        m_out += ZvLatin1String("</name>\n");
+        for (int position : byContext.value(context))
+            writeMessage(messages.at(position));
+        m_out += ZvLatin1String("</context>\n");
+    }
+    m_out += ZvLatin1String("</TS>\n");
+
+    if (!m_error.isNull()) {
+        m_options.appendError(m_error);
+        return false;
+    }
+    const ZvByteArray bytes = m_out.toUtf8();
+    // The device's own failures are the caller's to see; the text is complete.
+    device.write(bytes);
+    return true;
+}
+
+} // namespace
+
+bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    TsXmlReader reader(device, options);
+    return reader.read(catalog);
+}
+
+bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    TsWriter writer(catalog, options);
+    return writer.write(device);
+}

@@ -1,0 +1,574 @@
+// The ZVM compact catalog: written through the Releaser, read back with every
+// offset and length checked against its block.
+#include "zvmformat_p.h"
+
+#include "catalog.h"
+#include "catalogformats_p.h"
+#include "conversionoptions.h"
+#include "pluralrules.h"
+
+#include "codecs/zvtextcodec.h"
+#include "global/zvlogging.h"
+#include "io/zviodevice.h"
+#include "kernel/zvcoreapplication.h"
+#include "serialization/zvdatastream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const unsigned char magic[16] = { 0x3c, 0xb8, 0x64, 0x18, 0xca, 0xef, 0x9c, 0x95,
+                                  0xcd, 0x21, 0x1c, 0xbf, 0x60, 0xa1, 0xbd, 0xdd };
+
+enum Tag : unsigned char {
+    TagLanguage = 0xa7,
+    TagDependencies = 0x96,
+    TagHashes = 0x42,
+    TagMessages = 0x69,
+    TagContexts = 0x2f,
+    TagNumerusRules = 0x88,
+};
+
+enum RecordTag : unsigned char {
+    RecordEnd = 1,
+    RecordTranslation = 3,
+    RecordObsolete = 5,
+    RecordSourceText = 6,
+    RecordContext = 7,
+    RecordComment = 8,
+};
+
+int compareBytes(const ZvByteArray &a, const ZvByteArray &b)
+{
+    const int common = std::min(a.size(), b.size());
+    const int c = common ? memcmp(a.constData(), b.constData(), size_t(common)) : 0;
+    if (c)
+        return c;
+    return a.size() - b.size();
+}
+
+bool sameBytes(const ZvByteArray &a, const ZvByteArray &b)
+{
+    return compareBytes(a, b) == 0;
+}
+
+void appendUInt32(ZvByteArray &out, uint value)
+{
+    const char bytes[4] = { char(value >> 24), char(value >> 16), char(value >> 8), char(value) };
+    out.append(bytes, 4);
+}
+
+void putUInt16(ZvByteArray &out, int at, uint value)
+{
+    char *data = out.data();
+    data[at] = char(value >> 8);
+    data[at + 1] = char(value);
+}
+
+uint readUInt32(const unsigned char *p)
+{
+    return (uint(p[0]) << 24) | (uint(p[1]) << 16) | (uint(p[2]) << 8) | uint(p[3]);
+}
+
+int overlap(const ByteCatalogMessage &a, const ByteCatalogMessage &b)
+{
+    if (zvmMessageHash(a) != zvmMessageHash(b))
+        return 0;
+    if (!sameBytes(a.context, b.context))
+        return 1;
+    if (!sameBytes(a.sourceText, b.sourceText))
+        return 2;
+    if (!sameBytes(a.comment, b.comment))
+        return 3;
+    return 4;
+}
+
+ZvString trCompile(const char *text, int n)
+{
+    return ZvCoreApplication::translate("TsCompile", text, nullptr, n);
+}
+
+} // namespace
+
+uint zvmStringHash(const ZvByteArray &bytes)
+{
+    uint h = 0;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    for (int i = 0; i < bytes.size() && p[i]; ++i) {
+        h = (h << 4) + p[i];
+        const uint g = h & 0xf0000000u;
+        if (g)
+            h ^= g >> 24;
+        h &= ~g;
+    }
+    return h ? h : 1;
+}
+
+uint zvmMessageHash(const ByteCatalogMessage &message)
+{
+    ZvByteArray key = message.sourceText;
+    key.append(message.comment);
+    return zvmStringHash(key);
+}
+
+bool ByteCatalogMessage::operator<(const ByteCatalogMessage &other) const
+{
+    if (int c = compareBytes(context, other.context))
+        return c < 0;
+    if (int c = compareBytes(sourceText, other.sourceText))
+        return c < 0;
+    return compareBytes(comment, other.comment) < 0;
+}
+
+ZvByteArray Releaser::toBytes(const ZvString &text)
+{
+    if (text.isEmpty())
+        return ZvByteArray("");
+    return text.toUtf8();
+}
+
+// The first message with a given key keeps its translations.
+void Releaser::insert(const ByteCatalogMessage &key, const ZvStringList &translations)
+{
+    if (!m_messages.contains(key))
+        m_messages.insert(key, translations);
+}
+
+void Releaser::addMessageById(const CatalogMessage &message, const ZvStringList &translations)
+{
+    ByteCatalogMessage key;
+    key.context = toBytes(ZvString());
+    key.sourceText = toBytes(message.id());
+    key.comment = toBytes(ZvString());
+    insert(key, translations);
+}
+
+void Releaser::addMessage(const CatalogMessage &message, const ZvStringList &translations, bool keepComment)
+{
+    ByteCatalogMessage key;
+    key.context = toBytes(message.context());
+    key.sourceText = toBytes(message.sourceText());
+    key.comment = toBytes(message.comment());
+    if (!keepComment) {
+        ByteCatalogMessage bare = key;
+        bare.comment = toBytes(ZvString());
+        if (!m_messages.contains(bare)) {
+            m_messages.insert(bare, translations);
+            return;
+        }
+    }
+    insert(key, translations);
+}
+
+void Releaser::squeeze(int mode)
+{
+    m_dependencyBlock.clear();
+    {
+        ZvDataStream out(&m_dependencyBlock);
+        for (const ZvString &dependency : m_dependencies)
+            out << dependency;
+    }
+    if (mode == 0 && m_messages.isEmpty())
+        return;
+
+    const ZvList<ByteCatalogMessage> messages = m_messages.keys();
+    const ZvList<ZvStringList> translations = m_messages.values();
+    m_messages.clear();
+    m_messageBlock.clear();
+    m_hashBlock.clear();
+    m_contextBlock.clear();
+
+    std::vector<std::pair<uint, uint>> offsets;
+    offsets.reserve(size_t(messages.size()));
+    {
+        ZvDataStream out(&m_messageBlock);
+        int previous = 0;
+        for (int i = 0; i < messages.size(); ++i) {
+            const ByteCatalogMessage &message = messages.at(i);
+            const int next = i + 1 < messages.size() ? overlap(message, messages.at(i + 1)) : 0;
+            offsets.emplace_back(zvmMessageHash(message), uint(m_messageBlock.size()));
+            for (const ZvString &translation : translations.at(i))
+                out << static_cast<signed char>(RecordTranslation) << translation;
+            int items = 3; // comment, source text, context
+            if (mode != 0) {
+                const int p = std::max(previous, next + 1);
+                items = p == 2 ? 1 : p == 3 ? 2 : 3;
+            }
+            if (items >= 3)
+                out << static_cast<signed char>(RecordComment) << message.comment;
+            if (items >= 2)
+                out << static_cast<signed char>(RecordSourceText) << message.sourceText;
+            out << static_cast<signed char>(RecordContext) << message.context;
+            out << static_cast<signed char>(RecordEnd);
+            previous = next;
+        }
+    }
+
+    std::sort(offsets.begin(), offsets.end());
+    for (const auto &entry : offsets) {
+        appendUInt32(m_hashBlock, entry.first);
+        appendUInt32(m_hashBlock, entry.second);
+    }
+
+    if (mode == 1)
+        buildContextTable(messages);
+}
+
+void Releaser::buildContextTable(const ZvList<ByteCatalogMessage> &messages)
+{
+    // The keys are sorted by context first, so equal contexts are neighbours.
+    ZvList<ZvByteArray> contexts;
+    for (const ByteCatalogMessage &message : messages) {
+        if (contexts.isEmpty() || !sameBytes(contexts.last(), message.context))
+            contexts.append(message.context);
+    }
+    const int n = contexts.size();
+    uint size = n < 60 ? 151 : n < 200 ? 503 : n < 750 ? 1511 : n < 2500 ? 5003 : n < 10000 ? 15013
+                                                                                            : uint(3 * n / 2);
+    size &= 0xffff;
+    if (size == 0) {
+        // No table can be addressed; the file goes without one.
+        ZvMessageLogger().warning("Releaser::squeeze: Too many contexts");
+        return;
+    }
+    std::vector<std::vector<int>> buckets(size);
+    for (int i = 0; i < n; ++i) {
+        std::vector<int> &bucket = buckets[zvmStringHash(contexts.at(i)) % size];
+        bucket.insert(bucket.begin(), i);
+    }
+    m_contextBlock = ZvByteArray(int(2 + 2 * size), '\0');
+    putUInt16(m_contextBlock, 0, size);
+    m_contextBlock.append("\0\0", 2);
+    zvint64 pool = 2;
+    for (uint b = 0; b < size; ++b) {
+        if (buckets[b].empty())
+            continue;
+        if (pool / 2 > 0xffff)
+            break; // past what the entries can name; refused below
+        putUInt16(m_contextBlock, int(2 + 2 * b), uint(pool / 2));
+        for (int index : buckets[b]) {
+            const ZvByteArray &context = contexts.at(index);
+            const int length = std::min(context.size(), 255);
+            m_contextBlock.append(char(length));
+            m_contextBlock.append(context.constData(), length);
+            pool += 1 + length;
+        }
+        if (pool & 1) {
+            m_contextBlock.append('\0');
+            ++pool;
+        }
+    }
+    if (pool > 0x20000) {
+        ZvMessageLogger().warning("Releaser::squeeze: Too many contexts");
+        m_contextBlock.clear();
+    }
+}
+
+bool Releaser::write(ZvIODevice &device) const
+{
+    ZvByteArray out(reinterpret_cast<const char *>(magic), 16);
+    const ZvByteArray language = m_language.toUtf8();
+    const struct
+    {
+        Tag tag;
+        const ZvByteArray &data;
+    } blocks[] = {
+        { TagLanguage, language },         { TagDependencies, m_dependencyBlock }, { TagHashes, m_hashBlock },
+        { TagMessages, m_messageBlock },   { TagContexts, m_contextBlock },        { TagNumerusRules, m_pluralRules },
+    };
+    for (const auto &block : blocks) {
+        if (block.data.isEmpty())
+            continue;
+        out.append(char(block.tag));
+        appendUInt32(out, uint(block.data.size()));
+        out.append(block.data);
+    }
+    return device.write(out) == out.size();
+}
+
+// ---- the registered loader and saver ----
+
+namespace {
+
+// One pass over the file's bytes; every read stays inside its bound.
+class ZvmReader
+{
+public:
+    ZvmReader(Catalog &catalog, ConversionOptions &options) : m_catalog(catalog), m_options(options) {}
+    bool read(const ZvByteArray &data);
+
+private:
+    ZvString decode(const unsigned char *p, uint length);
+    bool readRecord(uint offset, uint end);
+
+    Catalog &m_catalog;
+    ConversionOptions &m_options;
+    const unsigned char *m_messages = nullptr;
+    bool m_invalidUtf8 = false;
+    bool m_guessPlural = false;
+    ZvString m_context;
+    ZvString m_sourceText;
+    ZvString m_comment;
+    ZvTextCodec *m_utf8 = nullptr;
+};
+
+ZvString ZvmReader::decode(const unsigned char *p, uint length)
+{
+    if (!m_utf8)
+        return ZvString::fromUtf8(reinterpret_cast<const char *>(p), int(length));
+    ZvTextCodec::ConverterState state;
+    const ZvString text = m_utf8->convertToUnicode(reinterpret_cast<const char *>(p), int(length), &state);
+    if (state.invalidCount || state.pendingCount)
+        m_invalidUtf8 = true;
+    return text;
+}
+
+// A record between offset and end (the next record's start or the block's
+// end); false when it runs past end or holds an odd translation length.
+bool ZvmReader::readRecord(uint offset, uint end)
+{
+    ZvStringList translations;
+    uint at = offset;
+    for (;;) {
+        if (at >= end)
+            return false;
+        const unsigned char tag = m_messages[at++];
+        if (tag == RecordEnd)
+            break;
+        if (tag == RecordTranslation) {
+            if (end - at < 4)
+                return false;
+            const uint length = readUInt32(m_messages + at);
+            at += 4;
+            if (length == 0xffffffffu) {
+                translations.append(ZvString());
+                continue;
+            }
+            if ((length & 1) || end - at < length)
+                return false;
+            ZvString text(int(length / 2), Vela::Uninitialized);
+            ZvChar *units = text.data();
+            for (uint i = 0; i < length / 2; ++i)
+                units[i] = ZvChar(ushort((m_messages[at + 2 * i] << 8) | m_messages[at + 2 * i + 1]));
+            translations.append(text);
+            at += length;
+        } else if (tag == RecordSourceText || tag == RecordContext || tag == RecordComment) {
+            if (end - at < 4)
+                return false;
+            const uint length = readUInt32(m_messages + at);
+            at += 4;
+            if (end - at < length)
+                return false;
+            const ZvString text = decode(m_messages + at, length);
+            at += length;
+            if (tag == RecordSourceText)
+                m_sourceText = text;
+            else if (tag == RecordContext)
+                m_context = text;
+            else
+                m_comment = text;
+        } else if (tag == RecordObsolete) {
+            if (end - at < 4)
+                return false;
+            at += 4;
+        }
+        // Tags 0, 2, 4 and those above 8 are single bytes.
+    }
+    CatalogMessage message;
+    message.setType(CatalogMessage::Finished);
+    message.setTranslations(translations);
+    message.setContext(m_context);
+    message.setSourceText(m_sourceText);
+    message.setComment(m_comment);
+    message.setPlural(translations.size() > 1
+                      || (m_guessPlural && m_sourceText.contains(ZvLatin1String("%n"))));
+    m_catalog.append(message);
+    return true;
+}
+
+bool ZvmReader::read(const ZvByteArray &data)
+{
+    const ZvString formatError = ZvCoreApplication::translate("Lexicon", "ZVM-Format error");
+    if (data.size() < 16 || memcmp(data.constData(), magic, 16) != 0) {
+        m_options.appendError(ZvCoreApplication::translate("Lexicon", "ZVM-Format error: magic marker missing"));
+        return false;
+    }
+    m_utf8 = ZvTextCodec::codecForName(ZvByteArray("UTF-8"));
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    const uint size = uint(data.size());
+    const unsigned char *hashes = nullptr;
+    uint hashLength = 0;
+    uint messageLength = 0;
+    bool failed = false;
+    bool haveMessages = false;
+
+    uint at = 16;
+    while (size - at >= 5) {
+        const unsigned char tag = bytes[at];
+        const uint length = readUInt32(bytes + at + 1);
+        at += 5;
+        if (tag == 0 || length == 0)
+            break;
+        if (size - at < length) {
+            failed = true;
+            break;
+        }
+        const unsigned char *block = bytes + at;
+        switch (tag) {
+        case TagHashes:
+            hashes = block;
+            hashLength = length & ~7u;
+            break;
+        case TagMessages:
+            m_messages = block;
+            messageLength = length;
+            haveMessages = true;
+            break;
+        case TagDependencies: {
+            ZvStringList dependencies;
+            ZvDataStream in(ZvByteArray(reinterpret_cast<const char *>(block), int(length)));
+            while (!in.atEnd()) {
+                ZvString dependency;
+                in >> dependency;
+                if (in.status() != ZvDataStream::Ok) {
+                    m_options.appendError(formatError);
+                    return false;
+                }
+                dependencies.append(dependency);
+            }
+            m_catalog.setDependencies(dependencies);
+            break;
+        }
+        case TagLanguage:
+            m_catalog.setLanguageCode(decode(block, length));
+            break;
+        default:
+            break;
+        }
+        at += length;
+    }
+
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    Catalog::languageAndCountry(m_catalog.languageCode(), &language, &country);
+    ZvStringList forms;
+    m_guessPlural = !lookupPluralRules(language, country, nullptr, &forms) || forms.size() == 1;
+
+    // Each record ends at the next record's start: every byte is read once.
+    const uint entries = hashLength / 8;
+    std::vector<uint> starts;
+    starts.reserve(entries);
+    for (uint i = 0; i < entries; ++i)
+        starts.push_back(readUInt32(hashes + 8 * i + 4));
+    std::vector<uint> sorted = starts;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<bool> used(entries, false);
+    for (uint i = 0; i < entries; ++i) {
+        const uint offset = starts[i];
+        const auto position = std::lower_bound(sorted.begin(), sorted.end(), offset);
+        const size_t index = size_t(position - sorted.begin());
+        if (!haveMessages || offset >= messageLength || used[index]) {
+            m_options.appendError(formatError);
+            return false;
+        }
+        used[index] = true;
+        const auto next = std::upper_bound(position, sorted.end(), offset);
+        // An offset past the block bounds nothing; it fails when its own turn comes.
+        const uint end = next == sorted.end() ? messageLength : std::min(*next, messageLength);
+        if (!readRecord(offset, end)) {
+            m_options.appendError(formatError);
+            return false;
+        }
+    }
+
+    if (m_invalidUtf8) {
+        m_options.appendError(ZvCoreApplication::translate("Lexicon", "Cannot read file with UTF-8 codec"));
+        return false;
+    }
+    return !failed;
+}
+
+} // namespace
+
+bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    ZvmReader reader(catalog, options);
+    return reader.read(device.readAll());
+}
+
+bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    Releaser releaser(catalog.languageCode());
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
+    ZvByteArray rules;
+    if (lookupPluralRules(language, country, &rules))
+        releaser.setPluralRules(rules);
+
+    // Messages with an empty comment, for the keep-comment sibling test.
+    ZvSet<MessageKey> bare;
+    const ZvList<CatalogMessage> messages = catalog.messages();
+    for (const CatalogMessage &message : messages) {
+        if (message.commentRef().isEmpty())
+            bare.insert(MessageKey{ message.context(), message.sourceText(), ZvString() });
+    }
+
+    int finished = 0, unfinished = 0, untranslated = 0, missingIds = 0, droppedData = 0;
+    for (const CatalogMessage &message : messages) {
+        const CatalogMessage::Type type = message.type();
+        if (type == CatalogMessage::Vanished || type == CatalogMessage::Obsolete)
+            continue;
+        if (options.idBased && message.idRef().isEmpty()) {
+            ++missingIds;
+            continue;
+        }
+        if (type == CatalogMessage::Finished) {
+            ++finished;
+        } else if (message.translation().isEmpty() && !options.idBased && options.untranslatedPrefix.isEmpty()) {
+            ++untranslated;
+            continue;
+        } else if (options.ignoreUnfinished) {
+            continue;
+        } else {
+            ++unfinished;
+        }
+        ZvStringList translations = message.translations();
+        if (type == CatalogMessage::Unfinished && (options.idBased || !options.untranslatedPrefix.isEmpty())) {
+            for (ZvString &translation : translations) {
+                if (translation.isEmpty()) {
+                    translation = options.untranslatedPrefix;
+                    translation += message.sourceText();
+                }
+            }
+        }
+        if (options.idBased) {
+            if (!message.contextRef().isEmpty() || !message.commentRef().isEmpty())
+                ++droppedData;
+            releaser.addMessageById(message, translations);
+        } else {
+            const bool keepComment = message.commentRef().isEmpty() || message.contextRef().isEmpty()
+                || bare.contains(MessageKey{ message.context(), message.sourceText(), ZvString() });
+            releaser.addMessage(message, translations, keepComment);
+        }
+    }
+    if (missingIds)
+        options.appendError(trCompile("Dropped %n message(s) which had no ID.", missingIds));
+    if (droppedData)
+        options.appendError(trCompile("Excess context/disambiguation dropped from %n message(s).", droppedData));
+
+    releaser.setDependencyList(catalog.dependencies());
+    releaser.squeeze(options.saveMode);
+    const bool saved = releaser.write(device);
+    if (saved && options.verbose) {
+        options.appendError(trCompile("    Generated %n translation(s) (%1 finished and %2 unfinished)",
+                                      finished + unfinished)
+                                .arg(finished)
+                                .arg(unfinished));
+        if (untranslated)
+            options.appendError(trCompile("    Ignored %n untranslated source text(s)", untranslated));
+    }
+    return saved;
+}
