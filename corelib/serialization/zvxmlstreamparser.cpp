@@ -507,9 +507,60 @@ void ZvXmlStreamReaderPrivate::takePlainRun(ZvXmlSymbol &symbol)
     closingBrackets = 0;
 }
 
+// Takes the run of plain text on top of the pushback (expanded entity text)
+// in chunks: plain characters as takePlainRun takes them, except line feeds,
+// and items marked as data.
+void ZvXmlStreamReaderPrivate::takePushedRun(ZvXmlSymbol &symbol)
+{
+    constexpr int ChunkSize = 256;
+    ZvChar chunk[ChunkSize];
+    bool allSpace = whitespace;
+    size_t top = pushback.size();
+    int taken = 0;
+    while (top > 0) {
+        int n = 0;
+        while (n < ChunkSize && top > 0) {
+            const uint item = pushback[top - 1];
+            ushort c;
+            if (item < 0x10000) {
+                c = ushort(item);
+                if (c >= 0x20) {
+                    if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe)
+                        break;
+                    if (c != ' ')
+                        allSpace = false;
+                } else if (c != '\t') {
+                    break;
+                }
+            } else if (isDataItem(int(item))) {
+                c = ushort(item);
+                allSpace = false;
+            } else {
+                break;
+            }
+            chunk[n++] = ZvChar(c);
+            --top;
+        }
+        if (n == 0)
+            break;
+        textBuffer.append(chunk, n);
+        taken += n;
+        if (n < ChunkSize)
+            break;
+    }
+    if (taken == 0)
+        return;
+    pushback.resize(top);
+    symbol.length += taken;
+    whitespace = allSpace;
+    closingBrackets = 0;
+}
+
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(ZvXmlSymbol &symbol)
 {
     for (;;) {
+        if (!pushback.empty())
+            takePushedRun(symbol);
         if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
             takePlainRun(symbol);
         bool data;

@@ -172,6 +172,7 @@ public:
     Outcome scanLiteralText(ZvXmlSymbol &symbol);
     Outcome scanCharacterData(ZvXmlSymbol &symbol);
     void takePlainRun(ZvXmlSymbol &symbol);
+    void takePushedRun(ZvXmlSymbol &symbol);
     Outcome scanUntilMarker(ZvLatin1String marker);
     Outcome scanNameToken(ZvXmlSymbol &symbol);
     // Tries the keywords in order; Interrupted when the input ran out first.
