@@ -8,6 +8,7 @@
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "io/zvreplacingwriter.h"
+#include "kernel/zvcoreapplication.h"
 
 #include <cstdio>
 
@@ -100,6 +101,19 @@ const CatalogFormat *formatFor(const ZvString &fileName, const ZvString &format,
 }
 
 } // namespace
+
+ZvString catalogTr(const char *sourceText)
+{
+    return ZvCoreApplication::translate("Lexicon", sourceText);
+}
+
+ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &b)
+{
+    const VelaPrivate::ZvStringViewArg first{ ZvStringView(a) };
+    const VelaPrivate::ZvStringViewArg second{ ZvStringView(b) };
+    const VelaPrivate::ArgBase *args[] = { &first, &second };
+    return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
+}
 
 void Catalog::registerFormat(const CatalogFormat &format)
 {

@@ -12,6 +12,15 @@ class Catalog;
 class ZvIODevice;
 struct ConversionOptions;
 
+// Separates the length variants of one text inside a translation.
+constexpr ushort lengthVariantSeparator = 0x9c;
+
+// A message of the catalog library, through the installed translators.
+ZvString catalogTr(const char *sourceText);
+// format with %1 and %2 replaced in one pass, so that place-holders inside
+// the two texts stay as they are.
+ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &b);
+
 // "message 'context//source//comment'" as the error lines name one.
 ZvString describeMessage(const CatalogMessage &message);
 

@@ -14,22 +14,6 @@
 
 namespace {
 
-const ushort lengthVariantSeparator = 0x9c;
-
-ZvString tr(const char *sourceText)
-{
-    return ZvCoreApplication::translate("Lexicon", sourceText);
-}
-
-// Both texts replaced in one pass, so that place-holders inside them stay.
-ZvString arg2(const ZvString &format, const ZvString &a, const ZvString &b)
-{
-    const VelaPrivate::ZvStringViewArg first{ ZvStringView(a) };
-    const VelaPrivate::ZvStringViewArg second{ ZvStringView(b) };
-    const VelaPrivate::ArgBase *args[] = { &first, &second };
-    return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
-}
-
 bool isSurrogate(ushort c)
 {
     return c >= 0xd800 && c <= 0xdfff;
@@ -102,7 +86,7 @@ void TsXmlReader::handleError()
     ZvString message;
     switch (tokenType()) {
     case TokenElementStart:
-        message = arg2(tr("Unexpected tag <%1> %2"), name().toString(), position);
+        message = catalogArg2(catalogTr("Unexpected tag <%1> %2"), name().toString(), position);
         break;
     case TokenCharacters: {
         ZvString chars = text().toString();
@@ -110,17 +94,17 @@ void TsXmlReader::handleError()
             chars = chars.left(30);
             chars += ZvLatin1String("[...]");
         }
-        message = arg2(tr("Unexpected characters '%1' %2"), chars, position);
+        message = catalogArg2(catalogTr("Unexpected characters '%1' %2"), chars, position);
         break;
     }
     case TokenEntityReference:
-        message = arg2(tr("Unexpected entity '&%1;' %2"), name().toString(), position);
+        message = catalogArg2(catalogTr("Unexpected entity '&%1;' %2"), name().toString(), position);
         break;
     case TokenProcessingInstruction:
-        message = tr("Unexpected processing instruction %1").arg(position);
+        message = catalogTr("Unexpected processing instruction %1").arg(position);
         break;
     default:
-        message = arg2(tr("Parse error %1: %2"), position, errorString());
+        message = catalogArg2(catalogTr("Parse error %1: %2"), position, errorString());
         break;
     }
     raiseError(message);
@@ -340,7 +324,7 @@ bool TsXmlReader::read(Catalog &catalog)
                 // passed over
             } else if (isStart("defaultcodec")) {
                 readElementText();
-                m_options.appendError(tr("Warning: ignoring <defaultcodec> element"));
+                m_options.appendError(catalogTr("Warning: ignoring <defaultcodec> element"));
             } else if (isStart() && name().startsWith(ZvLatin1String("extra-"))) {
                 const ZvString key = name().toString().mid(6);
                 catalog.setExtra(key, readContents());
@@ -492,7 +476,7 @@ void TsWriter::attribute(const char *attributeName, const ZvString &value, const
             break;
         }
         if (c < 0x20 || c == 0xfffe || c == 0xffff || (isSurrogate(c) && isLoneSurrogate(value, i))) {
-            fail(arg2(tr("Character U+%1 cannot be written in XML: %2"),
+            fail(catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
                       ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')), where(message)));
             continue;
         }
@@ -512,7 +496,7 @@ void TsWriter::writeExtras(const ZvStringHash &extras, const char *indent, const
         ZvString elementName(ZvLatin1String("extra-"));
         elementName += key;
         if (!ZvXmlChars::isNcName(ZvStringRef(&elementName))) {
-            fail(tr("Extra key '%1' cannot be written in XML").arg(key));
+            fail(catalogTr("Extra key '%1' cannot be written in XML").arg(key));
             continue;
         }
         ZvString line(ZvChar('<'));

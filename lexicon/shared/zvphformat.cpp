@@ -10,21 +10,7 @@
 
 namespace {
 
-const ushort lengthVariantSeparator = 0x9c;
 const ushort writtenVariantSeparator = 0x2762;
-
-ZvString tr(const char *sourceText)
-{
-    return ZvCoreApplication::translate("Lexicon", sourceText);
-}
-
-ZvString arg2(const ZvString &format, const ZvString &a, const ZvString &b)
-{
-    const VelaPrivate::ZvStringViewArg first{ ZvStringView(a) };
-    const VelaPrivate::ZvStringViewArg second{ ZvStringView(b) };
-    const VelaPrivate::ArgBase *args[] = { &first, &second };
-    return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
-}
 
 bool isBlank(const ZvStringRef &text)
 {
@@ -95,7 +81,7 @@ public:
                                           .arg(lineNumber())
                                           .arg(columnNumber())
                                           .arg(options.sourceFileName);
-            options.appendError(arg2(tr("Parse error %1: %2"), position, errorString()));
+            options.appendError(catalogArg2(catalogTr("Parse error %1: %2"), position, errorString()));
             return false;
         }
         return true;
@@ -153,7 +139,7 @@ public:
             if (bad) {
                 if (m_error.isNull()) {
                     const ZvString where = message ? describeMessage(*message) : ZvString(ZvLatin1String("catalog"));
-                    m_error = arg2(tr("Character U+%1 cannot be written in XML: %2"),
+                    m_error = catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
                                    ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')), where);
                 }
                 continue;
