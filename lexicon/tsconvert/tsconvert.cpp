@@ -254,8 +254,7 @@ int runTsConvert(int argc, char **argv)
         Catalog next;
         if (!loadInput(next, inputFiles.at(i), options, verbose))
             return ReadFailure;
-        for (int j = 0; j < next.messageCount(); ++j)
-            result.replaceSorted(next.message(j));
+        result.replaceSorted(next);
     }
 
     if (!targetLanguage.isEmpty())
