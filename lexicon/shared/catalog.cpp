@@ -5,6 +5,8 @@
 
 #include "text/zvlocale_p.h"
 
+#include <algorithm>
+
 namespace {
 
 const ZvLatin1String extraCommentSeparator("\n----------\n");
@@ -149,8 +151,11 @@ namespace {
 // file and context, and lineAt(k) gives its line; count means the end.
 // Runs are stretches of that file and context with lines not going down;
 // each gives a candidate: inside the run scores 2, at its edge 1.
-template <typename SameGroupAt, typename LineAt>
-int locationFor(int count, int line, SameGroupAt sameGroupAt, LineAt lineAt)
+// nextInGroup(k) may skip to the first message from k on that has the same
+// file and context (or count): messages of other groups after one that ended
+// a run change nothing.
+template <typename SameGroupAt, typename LineAt, typename NextInGroup>
+int locationFor(int count, int line, SameGroupAt sameGroupAt, LineAt lineAt, NextInGroup nextInGroup)
 {
     int runSize = 0, runScore = 0, runPosition = 0, previousLine = 0;
     int bestScore = 0, bestSize = 0, bestPosition = 0;
@@ -180,6 +185,8 @@ int locationFor(int count, int line, SameGroupAt sameGroupAt, LineAt lineAt)
         runScore = 0;
         previousLine = 0;
         runSize = sameGroup ? 1 : 0;
+        if (!sameGroup)
+            k = nextInGroup(k + 1) - 1;
     }
     if (runSize > 0 && runScore == 0) {
         runPosition = count;
@@ -225,7 +232,7 @@ void Catalog::insertByLocation(const CatalogMessage &message)
                    const CatalogMessage &current = m_messages.at(k);
                    return current.fileNameRef() == file && current.contextRef() == context;
                },
-               [&](int k) { return m_messages.at(k).lineNumber(); }),
+               [&](int k) { return m_messages.at(k).lineNumber(); }, [](int k) { return k; }),
            message);
 }
 
@@ -260,9 +267,10 @@ void Catalog::replaceSorted(const Catalog &other)
         if (line >= 0) {
             const int *groupData = groupAt.constData();
             const int *lineData = lineAt.constData();
+            const int count = m_messages.size();
             position = locationFor(
-                m_messages.size(), line, [&](int k) { return groupData[k] == group; },
-                [&](int k) { return lineData[k]; });
+                count, line, [&](int k) { return groupData[k] == group; }, [&](int k) { return lineData[k]; },
+                [&](int k) { return int(std::find(groupData + k, groupData + count, group) - groupData); });
         }
         insert(position, message);
         groupAt.insert(position, group);
