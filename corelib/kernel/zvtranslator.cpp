@@ -163,8 +163,11 @@ bool ZvTranslator::loadData(const ZvByteArray &data)
         const uchar tag = bytes[offset];
         const uint length = read32(bytes + offset + 1);
         offset += 5;
-        if (length > uint(size - offset))
+        if (length > uint(size - offset)) {
+            // Nothing of a damaged file is kept.
+            m_hashesLength = m_messagesLength = m_contextsLength = m_rulesLength = 0;
             return false;
+        }
         switch (tag) {
         case Hashes:
             m_hashesOffset = offset;

@@ -147,6 +147,8 @@ TEST(ZvTranslator, LoadNamesAndFailures)
     cut.write(bytes.left(bytes.size() - 3));
     cut.close();
     EXPECT_FALSE(translator.load(zs("cut"), scratch.dir()));
+    EXPECT_TRUE(translator.isEmpty());
+    EXPECT_EQ(tr(translator, "Ctx", "Open", nullptr), "<null>");
 }
 
 } // namespace
