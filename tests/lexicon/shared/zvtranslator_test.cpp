@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,45 @@ TEST_P(ZvTranslatorModes, LooksUpWhatTheWriterStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSaveModes, ZvTranslatorModes, ::testing::Values(0, 1));
+
+// Plural picks by the stored rule of several table rows: modulo tests,
+// ranges, "or" joins, and the row that tests modulo 10 where its gettext
+// text says modulo 100 (the stored code holds).
+TEST(ZvTranslator, PluralFormsByStoredRule)
+{
+    const struct
+    {
+        const char *language;
+        int forms;
+        std::vector<std::pair<int, int>> picks; // count, form
+    } rows[] = {
+        { "ar", 6, { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 10, 3 }, { 11, 4 }, { 99, 4 }, { 100, 5 },
+                     { 102, 5 }, { 103, 3 }, { 111, 4 } } },
+        { "sl", 4, { { 1, 0 }, { 101, 0 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 3 }, { 104, 2 } } },
+        { "gd", 4, { { 1, 0 }, { 11, 0 }, { 2, 1 }, { 12, 1 }, { 3, 2 }, { 19, 2 }, { 20, 3 }, { 0, 3 } } },
+        { "ro", 3, { { 1, 0 }, { 0, 1 }, { 19, 1 }, { 119, 1 }, { 20, 2 }, { 100, 2 } } },
+        { "cy", 5, { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 5, 2 }, { 6, 3 }, { 7, 4 } } },
+        { "mk", 3, { { 1, 0 }, { 11, 0 }, { 2, 1 }, { 12, 1 }, { 3, 2 } } },
+        { "fr", 2, { { 0, 0 }, { 1, 0 }, { 2, 1 } } },
+        { "ja", 1, { { 0, 0 }, { 1, 0 }, { 7, 0 } } },
+    };
+    for (const auto &row : rows) {
+        ScratchDir scratch;
+        Catalog catalog;
+        catalog.setLanguageCode(zs(row.language));
+        ZvStringList forms;
+        for (int i = 0; i < row.forms; ++i)
+            forms.append(ZvString::number(i));
+        catalog.append(finished("C", "%n items", "", forms, true));
+        ConversionOptions options;
+        ASSERT_TRUE(catalog.save(scratch.dir() + zs("/p.zvm"), options, zs("zvm")));
+        ZvTranslator translator;
+        ASSERT_TRUE(translator.load(zs("p"), scratch.dir()));
+        for (const auto &[count, form] : row.picks)
+            EXPECT_EQ(tr(translator, "C", "%n items", nullptr, count), std::to_string(form))
+                << row.language << " n=" << count;
+    }
+}
 
 TEST(ZvTranslator, LoadNamesAndFailures)
 {
