@@ -129,7 +129,13 @@ void Catalog::insert(int position, const CatalogMessage &message)
         } else {
             int *positions = m_slotPositions.data();
             const int slots = m_slotPositions.size();
-            for (int i = 0; i < slots; ++i)
+            // Blocks of a fixed size, which the compiler turns into vector code.
+            int i = 0;
+            for (; i + 16 <= slots; i += 16) {
+                for (int j = 0; j < 16; ++j)
+                    positions[i + j] += positions[i + j] >= position;
+            }
+            for (; i < slots; ++i)
                 positions[i] += positions[i] >= position;
             const int slot = newSlot(position);
             if (isContextComment(message)) {
