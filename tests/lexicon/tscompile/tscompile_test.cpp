@@ -353,7 +353,7 @@ TEST(TsCompileProgram, TranslatedRun)
     result = toolrun::run(dir.file("tscompile"), {}, dir.path, german);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out.rfind("Aufruf:\n    tscompile [Optionen] -project Projektdatei\n", 0), 0u) << result.out;
-    // The pieces without a translation stay as they are.
+    // The usage sections without a translation stay as they are.
     EXPECT_NE(result.out.find("tscompile is part of Vela's Lexicon tool chain."), std::string::npos);
 
     // Another locale finds no catalogs.
