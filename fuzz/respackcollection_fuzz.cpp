@@ -48,6 +48,14 @@ void checkPaths(const ResourceEntry &entry, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // A listed directory is walked whole: paths that leave the small tree
+    // (absolute ones, "..", or spelled through references and entities)
+    // would walk the machine's file system instead of the reader.
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    for (const char *escape : { ">/", "[/", "..", "&", "<!ENTITY", "\\" }) {
+        if (text.find(escape) != std::string::npos)
+            return 0;
+    }
     static ResourceCompiler compiler;
     ZvByteArray messages;
     ZvBuffer errors(&messages);

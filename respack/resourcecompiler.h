@@ -146,6 +146,8 @@ private:
     bool writeDataTree();
     bool writeFooter();
     bool writeOutputBuffer(ZvIODevice &outputDevice);
+    bool writeSplice(ZvIODevice &outputDevice, ZvIODevice &tempDevice);
+    void putDirect(const char *bytes, zvint64 length);
     bool isTooLarge();
 
     ZSTD_CCtx_s *m_zstdContext = nullptr;
@@ -171,6 +173,8 @@ private:
 
     // Run-wide state beyond the fields above.
     ZvString m_outputFileName;
+    zvint64 m_directWritten = 0;
+    bool m_directWriteFailed = false;
     bool m_listMode = false;
     bool m_refusedFile = false;
     bool m_outputTooLarge = false;

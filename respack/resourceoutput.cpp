@@ -51,6 +51,11 @@ bool isPythonText(ResourceCompiler::OutputFormat format)
     return format == ResourceCompiler::Python3Source || format == ResourceCompiler::Python2Source;
 }
 
+uint64_t be32(const char *p)
+{
+    return (uint64_t(uchar(p[0])) << 24) | (uint64_t(uchar(p[1])) << 16) | (uint64_t(uchar(p[2])) << 8) | uchar(p[3]);
+}
+
 uint64_t readDateVariable(const char *name)
 {
     const char *value = std::getenv(name);
@@ -82,11 +87,19 @@ void ResourceCompiler::writeBytes(const char *text)
 void ResourceCompiler::appendByteArray(const ZvByteArray &bytes)
 {
     if (m_format == Pass2) {
-        if (m_outputDevice)
-            m_outputDevice->write(bytes);
+        putDirect(bytes.constData(), bytes.size());
         return;
     }
     writeBytes(bytes.constData(), bytes.size());
+}
+
+// Pass 2 writes straight to the output device; the count is the number of
+// bytes that replace the reserved array.
+void ResourceCompiler::putDirect(const char *bytes, zvint64 length)
+{
+    if (!m_outputDevice || m_outputDevice->write(bytes, length) != length)
+        m_directWriteFailed = true;
+    m_directWritten += length;
 }
 
 void ResourceCompiler::writeDecimalNumber(int value)
@@ -130,10 +143,7 @@ void ResourceCompiler::writeUInt32(uint32_t value)
     for (int i = 0; i < 4; ++i)
         bytes[i] = char(value >> (24 - 8 * i));
     if (m_format == Pass2) {
-        for (char c : bytes) {
-            if (m_outputDevice)
-                m_outputDevice->putChar(c);
-        }
+        putDirect(bytes, 4);
     } else if (m_format == Binary) {
         writeBytes(bytes, 4);
     } else {
@@ -148,10 +158,7 @@ void ResourceCompiler::writeUInt64(uint64_t value)
     for (int i = 0; i < 8; ++i)
         bytes[i] = char(value >> (56 - 8 * i));
     if (m_format == Pass2) {
-        for (char c : bytes) {
-            if (m_outputDevice)
-                m_outputDevice->putChar(c);
-        }
+        putDirect(bytes, 8);
     } else if (m_format == Binary) {
         writeBytes(bytes, 8);
     } else {
@@ -455,10 +462,29 @@ bool ResourceCompiler::writeDataSection()
         }
     }
 
-    if (m_format == CppSource)
+    if (m_format == CppSource) {
         writeBytes("\n};\n\n");
-    else if (isPythonText(m_format))
+    } else if (isPythonText(m_format)) {
         writeBytes("\"\n\n");
+    } else if (m_format == Pass1) {
+        // The array that pass 2 fills: the signature, then (when there is
+        // room) the size, by which pass 2 sees data that changed size.
+        const zvint64 size = offset < 8 ? 8 : offset;
+        writeBytes("\nstatic const unsigned char vela_resource_data[");
+        ZvByteArray number;
+        number.setNum(size);
+        writeBytes(number.constData(), number.size());
+        writeBytes("] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A'");
+        if (size >= 12 && size <= MaxOffset) {
+            static const char digits[] = "0123456789abcdef";
+            for (int i = 0; i < 4; ++i) {
+                const uint8_t b = uint8_t(uint64_t(size) >> (24 - 8 * i));
+                const char text[6] = { ',', ' ', '0', 'x', digits[b >> 4], digits[b & 15] };
+                writeBytes(text, 6);
+            }
+        }
+        writeBytes(" };\n\n");
+    }
     return true;
 }
 
@@ -602,14 +628,24 @@ bool ResourceCompiler::writeFooter()
     if (isPythonText(m_format)) {
         static const char digits[] = "0123456789abcdef";
         const char version[3] = { digits[(m_formatVersion >> 4) & 15], digits[m_formatVersion & 15], 0 };
+        // Without a root the tables were never written; naming them would
+        // make the module fail on import.
         writeBytes("def zvInitResources():\n");
-        writeBytes("    VelaCore.zvRegisterResourceData(0x");
-        writeBytes(version);
-        writeBytes(", vela_resource_struct, vela_resource_name, vela_resource_data)\n\n");
+        if (m_rootEntry) {
+            writeBytes("    VelaCore.zvRegisterResourceData(0x");
+            writeBytes(version);
+            writeBytes(", vela_resource_struct, vela_resource_name, vela_resource_data)\n\n");
+        } else {
+            writeBytes("    pass\n\n");
+        }
         writeBytes("def zvCleanupResources():\n");
-        writeBytes("    VelaCore.zvUnregisterResourceData(0x");
-        writeBytes(version);
-        writeBytes(", vela_resource_struct, vela_resource_name, vela_resource_data)\n\n");
+        if (m_rootEntry) {
+            writeBytes("    VelaCore.zvUnregisterResourceData(0x");
+            writeBytes(version);
+            writeBytes(", vela_resource_struct, vela_resource_name, vela_resource_data)\n\n");
+        } else {
+            writeBytes("    pass\n\n");
+        }
         writeBytes("zvInitResources()\n");
         return true;
     }
@@ -781,11 +817,80 @@ bool ResourceCompiler::writeOutputBuffer(ZvIODevice &outputDevice)
     return ok;
 }
 
+namespace {
+
+const char dataSignature[8] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };
+
+} // namespace
+
+bool ResourceCompiler::writeSplice(ZvIODevice &outputDevice, ZvIODevice &tempDevice)
+{
+    m_outputDevice = &outputDevice;
+    m_directWriteFailed = false;
+    bool found = false;
+    int i = 0;
+    char c;
+    while (tempDevice.getChar(&c)) {
+        if (c == dataSignature[i]) {
+            if (++i < 8)
+                continue;
+            const zvint64 signatureStart = tempDevice.pos() - 8;
+            const zvint64 before = m_directWritten;
+            if (!writeDataSection())
+                return false;
+            const zvint64 written = m_directWritten - before;
+            if (written >= 12) {
+                char stored[4];
+                if (tempDevice.read(stored, 4) == 4) {
+                    const uint32_t reserved = uint32_t(be32(stored));
+                    if (reserved != 0 && reserved != uint64_t(written)) {
+                        message(zvFormatMessage("Data size mismatch between passes: %1 reserved, %2 written\n",
+                                                { ZvString::number(zvulonglong(reserved)), ZvString::number(written) }));
+                        return false;
+                    }
+                }
+            }
+            if (written == 0) {
+                // Nothing to put in place: the signature stays, and the
+                // search goes on after it rather than finding it again.
+                putDirect(dataSignature, 8);
+                tempDevice.seek(signatureStart + 8);
+            } else {
+                tempDevice.seek(signatureStart + written);
+            }
+            found = true;
+            i = 0;
+            continue;
+        }
+        putDirect(dataSignature, i);
+        putDirect(&c, 1);
+        i = 0;
+    }
+    // A partial match at the very end is part of the file too.
+    putDirect(dataSignature, i);
+    if (!found) {
+        message(ZvString(ZvLatin1String("No data signature found\n")));
+        return false;
+    }
+    if (ZvFileDevice *file = dynamic_cast<ZvFileDevice *>(&outputDevice)) {
+        if (!file->flush())
+            m_directWriteFailed = true;
+    }
+    if (m_directWriteFailed) {
+        message(zvFormatMessage("RESPACK: Error: Could not write %1: %2\n",
+                                { m_outputFileName.isEmpty() ? ZvString(ZvLatin1String("standard output")) : m_outputFileName,
+                                  outputDevice.errorString() }));
+        return false;
+    }
+    return true;
+}
+
 bool ResourceCompiler::writeOutput(ZvIODevice &outputDevice, ZvIODevice &tempDevice, ZvIODevice &errorDevice)
 {
-    (void)tempDevice; // read by the second pass only
     m_errorDevice = &errorDevice;
     m_outputDevice = &outputDevice;
+    if (m_format == Pass2)
+        return writeSplice(outputDevice, tempDevice);
     if (m_verboseMode)
         message(ZvString(ZvLatin1String("Outputting code\n")));
 

@@ -1,10 +1,13 @@
 #include "respackdriver.h"
 
 #include "resourcecompiler.h"
+#include "respacklisting.h"
 
 #include "global/zvlogging.h"
 #include "io/zvdir.h"
+#include "io/zvbuffer.h"
 #include "io/zvfile.h"
+#include "io/zvreplacingwriter.h"
 #include "kernel/zvcoreapplication.h"
 #include "tools/zvcommandlineoption.h"
 #include "tools/zvcommandlineparser.h"
@@ -28,11 +31,22 @@ ZvCommandLineOption option(std::initializer_list<const char *> names, const char
                      : ZvCommandLineOption(list, text(description));
 }
 
-// The modes that are not part of this build end the run as failed.
-int notBuilt(ZvIODevice &errorDevice, const char *what)
+// Gives the output its contents: a named file through the replacing writer,
+// standard output checked and flushed.
+bool writeWhole(ZvFile &outFile, const ZvString &outName, const ZvByteArray &contents, ResourceCompiler &library)
 {
-    errorDevice.write(ZvByteArray("RESPACK: Error: ") + what + " is not supported yet\n");
-    return 1;
+    if (!outName.isEmpty()) {
+        ZvReplacingWriter writer(outName);
+        if (writer.write(contents))
+            return true;
+        library.message(zvFormatMessage("RESPACK: Error: Could not write %1: %2\n", { outName, writer.errorString() }));
+        return false;
+    }
+    if (outFile.write(contents) == contents.size() && outFile.flush())
+        return true;
+    library.message(zvFormatMessage("RESPACK: Error: Could not write %1: %2\n",
+                                    { ZvString(ZvLatin1String("standard output")), outFile.errorString() }));
+    return false;
 }
 
 } // namespace
@@ -166,7 +180,7 @@ int runResourceCompiler(int argc, char **argv)
     errorDevice.open(stderr, ZvIODevice::WriteOnly | ZvIODevice::Text);
 
     if (projectRequested)
-        return notBuilt(errorDevice, "--project");
+        return writeProjectFile(outFilename);
 
     if (filenamesIn.isEmpty())
         errorMsg = text("No input files specified.");
@@ -188,25 +202,65 @@ int runResourceCompiler(int argc, char **argv)
     if (format != ResourceCompiler::Binary && format != ResourceCompiler::Pass2)
         mode |= ZvIODevice::Text;
     ZvFile outFile;
-    if (outFilename.isEmpty() || outFilename == ZvLatin1String("-")) {
+    const bool toStdout = outFilename.isEmpty() || outFilename == ZvLatin1String("-");
+    if (toStdout) {
         outFile.open(stdout, mode);
     } else {
-        // Opened without truncating: the replacing writer gives the file its
-        // new contents in one piece, so a failed run leaves the old ones.
+        // Pass 2 writes straight to the file. Every other output is opened
+        // without truncating: the replacing writer gives the file its new
+        // contents in one piece, so a failed run never leaves them half written.
         outFile.setFileName(outFilename);
-        if (!outFile.open(mode | ZvIODevice::Append)) {
+        if (format != ResourceCompiler::Pass2 || list || map)
+            mode |= ZvIODevice::Append;
+        if (!outFile.open(mode)) {
             library.message(zvFormatMessage("Unable to open %1 for writing: %2\n", { outFilename, outFile.errorString() }));
             return 1;
         }
         library.setOutputFileName(outFilename);
     }
+    const ZvString namedOutput = toStdout ? ZvString() : outFilename;
 
-    if (list)
-        return notBuilt(errorDevice, "--list");
-    if (map)
-        return notBuilt(errorDevice, "--list-mapping");
-    if (!depFilename.isEmpty())
-        return notBuilt(errorDevice, "--depfile");
+    if (list || map) {
+        ZvByteArray text;
+        if (list) {
+            for (const ZvString &file : library.listDataFiles()) {
+                text += ZvDir::cleanPath(file).toLocal8Bit();
+                text += '\n';
+            }
+        } else {
+            const ZvHash<ZvString, ZvString> mapping = library.resourcePathMap();
+            for (auto it = mapping.constBegin(); it != mapping.constEnd(); ++it) {
+                text += it.key().toLocal8Bit();
+                text += '\t';
+                text += ZvDir::cleanPath(it.value()).toLocal8Bit();
+                text += '\n';
+            }
+        }
+        return writeWhole(outFile, namedOutput, text, library) ? 0 : 1;
+    }
+
+    if (!depFilename.isEmpty()) {
+        if (toStdout) {
+            library.message(ZvString(ZvLatin1String("Unable to write depfile when outputting to stdout!\n")));
+            return 1;
+        }
+        ZvByteArray contents;
+        ZvBuffer buffer(&contents);
+        buffer.open(ZvIODevice::WriteOnly | ZvIODevice::Text);
+        if (!writeDependencyFile(buffer, library.listDataFiles(), outFilename)) {
+            library.message(zvFormatMessage("RESPACK: Error: A path with a line break cannot go into depfile %1\n",
+                                            { depFilename }));
+            outFile.remove();
+            return 1;
+        }
+        ZvReplacingWriter writer(depFilename);
+        if (!writer.write(contents)) {
+            library.message(zvFormatMessage("Unable to open depfile %1 for writing: %2\n",
+                                            { depFilename, writer.errorString() }));
+            outFile.remove();
+            return 1;
+        }
+    }
 
     ZvFile tempFile;
     if (!tempFilename.isEmpty()) {
@@ -214,19 +268,9 @@ int runResourceCompiler(int argc, char **argv)
         if (!tempFile.open(ZvIODevice::ReadOnly)) {
             library.message(zvFormatMessage("Unable to open temporary file %1 for reading: %2\n",
                                             { tempFilename, tempFile.errorString() }));
+            outFile.remove();
             return 1;
         }
-    }
-
-    switch (format) {
-    case ResourceCompiler::Pass1:
-    case ResourceCompiler::Pass2:
-        return notBuilt(errorDevice, "--pass");
-    case ResourceCompiler::Python3Source:
-    case ResourceCompiler::Python2Source:
-        return notBuilt(errorDevice, "Python output");
-    default:
-        break;
     }
 
     if (!library.writeOutput(outFile, tempFile, errorDevice)) {

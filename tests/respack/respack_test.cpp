@@ -150,20 +150,6 @@ TEST(RespackDriver, HelpListsTheOptionsInOrder)
     EXPECT_EQ(runRespack({ "-v" }, "").out.find("5.15.8") != std::string::npos, true);
 }
 
-// The modes of the second stage parse and end as failed for now.
-TEST(RespackDriver, ModesNotBuiltFail)
-{
-    ScratchDir dir;
-    writeFile(dir / "a.txt", "hello");
-    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
-    const std::vector<std::vector<std::string>> cases{
-        { "-list", "ok.zvrc" }, { "-list-mapping", "ok.zvrc" }, { "-d", "dep.d", "-o", "o.cpp", "ok.zvrc" },
-        { "-project" },         { "-pass", "1", "ok.zvrc" },    { "-g", "python", "ok.zvrc" },
-    };
-    for (const auto &args : cases)
-        EXPECT_EQ(runRespack(args, dir.path).status, 1) << args[0];
-}
-
 // Writing to a full device is a failure, not a silent success.
 TEST(RespackDriver, FailedWriteEndsWithStatusOne)
 {
