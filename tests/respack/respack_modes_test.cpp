@@ -151,6 +151,18 @@ TEST(RespackTwoPass, ExampleCollectionEndToEnd)
     EXPECT_EQ(decodedLines(d.out), exampleLines());
 }
 
+TEST(RespackTwoPass, PassOneWinsOverThePythonGenerator)
+{
+    ScratchDir dir;
+    writeFile(dir / "f.txt", "hello");
+    writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+    const RunResult r = runRespack({ "-g", "python", "-pass", "1", "c.zvrc" }, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("/*****", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("static const unsigned char vela_resource_data[9] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };"),
+              std::string::npos);
+}
+
 TEST(RespackTwoPass, SmallAndEmptyFiles)
 {
     struct Case { const char *contents; const char *declaration; };
@@ -302,28 +314,36 @@ TEST(RespackListing, EscapeForMakefile)
 
 TEST(RespackListing, DepfileReadByMake)
 {
-    ScratchDir dir;
-    const std::vector<std::string> names{ "a b.png", "d$e.png", "p|q.png", "h#i.png", "\xc3\xa9t\xc3\xa9.png" };
-    std::string collection = "<RESPACK><zvresource>";
-    for (const std::string &n : names) {
-        writeFile(dir / n, n);
-        collection += "<file>" + n + "</file>";
+    // The collection names the files in UTF-8; on disk, and so in the
+    // dependency file, they are in the locale's encoding.
+    struct Locale { const char *name; const char *accented; };
+    const Locale locales[] = { { "C.UTF-8", "\xc3\xa9t\xc3\xa9.png" }, { "en_US.ISO-8859-1", "\xe9t\xe9.png" } };
+    for (const Locale &locale : locales) {
+        ScratchDir dir;
+        const std::vector<std::string> names{ "a b.png", "d$e.png", "p|q.png", "h#i.png", "\xc3\xa9t\xc3\xa9.png" };
+        std::string collection = "<RESPACK><zvresource>";
+        for (const std::string &n : names)
+            collection += "<file>" + n + "</file>";
+        collection += "</zvresource></RESPACK>";
+        writeFile(dir / "c.zvrc", collection);
+        const std::vector<std::string> onDisk{ "a b.png", "d$e.png", "p|q.png", "h#i.png", locale.accented };
+        for (const std::string &n : onDisk)
+            writeFile(dir / n, n);
+        const RunResult r = runRespack({ "-o", "out.cpp", "-d", "out.d", "c.zvrc" }, dir.path, { { "LC_ALL", locale.name } });
+        ASSERT_EQ(r.status, 0) << locale.name << r.err;
+        EXPECT_NE(readFile(dir / "out.d").find(std::string(" ") + locale.accented), std::string::npos)
+            << locale.name << readFile(dir / "out.d");
+        writeFile(dir / "Makefile", "include out.d\nout.cpp:\n\t@echo rebuilt\n");
+        // out.cpp is older than its prerequisites, which make must all find.
+        ASSERT_EQ(system(("touch -d '2000-01-01' '" + dir.path + "/out.cpp'").c_str()), 0);
+        const RunResult make = runProgram({ "make", "-s", "out.cpp" }, dir.path, { { "LANG", locale.name } });
+        EXPECT_EQ(make.status, 0) << locale.name << make.err;
+        EXPECT_EQ(make.out, "rebuilt\n");
+        unlink((dir / "a b.png").c_str());
+        const RunResult broken = runProgram({ "make", "-s", "out.cpp" }, dir.path, { { "LANG", locale.name } });
+        EXPECT_NE(broken.status, 0);
+        EXPECT_NE(broken.err.find("a b.png"), std::string::npos) << broken.err;
     }
-    collection += "</zvresource></RESPACK>";
-    writeFile(dir / "c.zvrc", collection);
-    const RunResult r = runRespack({ "-o", "out.cpp", "-d", "out.d", "c.zvrc" }, dir.path);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(readFile(dir / "out.d").find("\xc3\xa9t\xc3\xa9.png"), std::string::npos) << readFile(dir / "out.d");
-    writeFile(dir / "Makefile", "include out.d\nout.cpp:\n\t@echo rebuilt\n");
-    // out.cpp is older than its prerequisites, which make must all find.
-    ASSERT_EQ(system(("touch -d '2000-01-01' '" + dir.path + "/out.cpp'").c_str()), 0);
-    const RunResult make = runProgram({ "make", "-s", "out.cpp" }, dir.path, { { "LANG", "C.UTF-8" } });
-    EXPECT_EQ(make.status, 0) << make.err;
-    EXPECT_EQ(make.out, "rebuilt\n");
-    unlink((dir / "a b.png").c_str());
-    const RunResult broken = runProgram({ "make", "-s", "out.cpp" }, dir.path, { { "LANG", "C.UTF-8" } });
-    EXPECT_NE(broken.status, 0);
-    EXPECT_NE(broken.err.find("a b.png"), std::string::npos) << broken.err;
 }
 
 TEST(RespackListing, DepfileFailures)
