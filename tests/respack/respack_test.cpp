@@ -202,6 +202,9 @@ TEST(RespackCollections, Messages)
         { "<RESPACK><zvresource><file>/dev/null</file></zvresource></RESPACK>", 1,
           "RESPACK: Error in 'c.zvrc': Entry '/dev/null' is neither a file nor a directory\n" },
         { "<RESPACK/>", 0, "RESPACK: Warning: No resources in 'c.zvrc'.\n" },
+        // An empty path goes on as the collection's own directory.
+        { "<RESPACK><zvresource><file><![CDATA[]]></file></zvresource></RESPACK>", 0,
+          "RESPACK: Warning: Null node in XML of 'c.zvrc'\n" },
         { "<!DOCTYPE RESPACK><!-- c --><?pi x?><RESPACK>\n <zvresource prefix='p'>\n  <file>a.txt</file>\n"
           " </zvresource>\n</RESPACK>",
           0, "" },
