@@ -362,7 +362,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runValueReplace(int code, const Pro
         for (const ProString &arg : args) {
             ZvString text = arg.toString().toLower();
             if (!text.isEmpty())
-                text[0] = text.at(0).toTitleCase();
+                text.data()[0] = text.at(0).toTitleCase();
             ret->append(derived(arg, text));
         }
         break;
