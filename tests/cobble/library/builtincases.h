@@ -16,9 +16,9 @@ namespace builtincases {
 
 struct Case
 {
-    const char *text;
-    const char *variable; // printed as "a|b|c"
-    const char *expected;
+    std::string text;
+    std::string variable; // printed as "a|b|c"
+    std::string expected;
     std::vector<std::string> messages = {};
 };
 
@@ -27,7 +27,7 @@ inline void runCases(const std::vector<Case> &cases, const std::string &fileName
     for (const Case &c : cases) {
         evaltest::Evaluation e;
         e.run(c.text, fileName);
-        EXPECT_EQ(e.var(c.variable), c.expected) << c.text;
+        EXPECT_EQ(e.var(c.variable.c_str()), c.expected) << c.text;
         EXPECT_EQ(e.handler.texts(), c.messages) << c.text;
     }
 }

@@ -165,7 +165,7 @@ TEST_F(BuiltinTestFiles, ExistsAndInfile)
     for (const Case &c : cases) {
         Evaluation e;
         runIn(e, c.text);
-        EXPECT_EQ(e.var(c.variable), c.expected) << c.text;
+        EXPECT_EQ(e.var(c.variable.c_str()), c.expected) << c.text;
     }
 }
 
