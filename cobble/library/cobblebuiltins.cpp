@@ -215,6 +215,11 @@ CobbleEvaluator::EvalResult CobbleEvaluator::callBuiltinReplace(const BuiltinFun
 CobbleEvaluator::EvalResult CobbleEvaluator::runBuiltinTest(int code, const ProVarName &function,
                                                             const ProStringList &args)
 {
+#ifdef COBBLE_STATEMENT_BUDGET
+    // infile, include, load, system, mkpath, write_file, touch, cache
+    if (m_sandboxed && (code == 13 || code == 17 || code == 21 || code == 22 || (code >= 29 && code <= 32)))
+        code = 0;
+#endif
     switch (code) {
     case 20: { // parseJson
         const ZvByteArray text = lookupValues(ProVarName(args.at(0))).join(ZvChar(u' ')).toUtf8();
@@ -234,6 +239,11 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runBuiltinTest(int code, const ProV
 CobbleEvaluator::EvalResult CobbleEvaluator::runBuiltinReplace(int code, const ProVarName &function,
                                                                const ProStringList &args, ProStringList *ret)
 {
+#ifdef COBBLE_STATEMENT_BUDGET
+    // cat, fromfile, system, files, prompt
+    if (m_sandboxed && (code == 9 || code == 10 || code == 22 || code == 31 || code == 32))
+        code = 0;
+#endif
     switch (code) {
     case 9:  // cat
     case 10: // fromfile

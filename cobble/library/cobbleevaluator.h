@@ -251,6 +251,9 @@ public:
     // Fuzzing builds only: loops nested through recursion multiply, so no
     // input size bounds the work; past the budget evaluation fails.
     void setStatementBudget(zvint64 budget) { m_budget = budget; }
+    // Fuzzing builds only: built-ins that run commands, write, read files or
+    // standard input are refused, so arbitrary input stays in the process.
+    void setSandboxed(bool sandboxed) { m_sandboxed = sandboxed; }
 #endif
 
 private:
@@ -319,6 +322,7 @@ private:
     int m_listCount = 0; // names of $$list() variables
 #ifdef COBBLE_STATEMENT_BUDGET
     zvint64 m_budget = -1;
+    bool m_sandboxed = false;
 #endif
 };
 
