@@ -9,6 +9,7 @@
 
 #include "io/zvdir.h"
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
 #include "text/zvregexp.h"
 
 #include <cstdio>
@@ -111,8 +112,11 @@ ProStringList CobbleEvaluator::listFiles(const ProStringList &args)
     const int source = currentFileId();
     for (int i = 0; i < dirs.size(); ++i) {
         const ZvString entry = dirs.at(i).entry;
-        const ZvStringList names = ZvDir(base + entry).entryList();
-        for (const ZvString &name : names) {
+        // The listing's own file information answers "is it a directory"
+        // without a second look at each name.
+        const ZvList<ZvFileInfo> infos = ZvDir(base + entry).entryInfoList();
+        for (const ZvFileInfo &info : infos) {
+            const ZvString name = info.fileName();
             if (name == ZvLatin1String(".") || name == ZvLatin1String(".."))
                 continue;
             if (isUnsafeNameFromDisk(name)) {
@@ -122,7 +126,7 @@ ProStringList CobbleEvaluator::listFiles(const ProStringList &args)
                 continue;
             }
             const ZvString full = entry + name;
-            if (recursive && IoUtils::fileType(base + full) == IoUtils::FileDirectory) {
+            if (recursive && info.isDir()) {
                 // A link back to a directory on the walked path would repeat the tree.
                 struct stat st;
                 bool loop = false;
