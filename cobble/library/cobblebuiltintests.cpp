@@ -269,7 +269,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runTestBody(int code, const ProVarN
         if (!ok)
             level = 0;
         if (m_debugLevel && m_debugLevel >= level)
-            debugMessage(level, "Project DEBUG: %s\n",
+            debugMessage(level, "Project DEBUG: %s",
                          m_globals->expandEnvironment(args.at(1).toString()).toLocal8Bit().constData());
         return ResultTrue;
     }

@@ -10,6 +10,8 @@
 
 namespace {
 
+enum : int { MaxNumberWidth = 1 << 20 };
+
 // The argument itself when the text did not change, else the new text from
 // the argument's file.
 ProString derived(const ProString &from, const ZvString &text)
@@ -193,6 +195,11 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runValueReplace(int code, const Pro
                     }
                 } else if (word.startsWith("width=")) {
                     width = number(6);
+                    // The padding is built in memory: refuse what cannot be meant.
+                    if (width > MaxNumberWidth) {
+                        evalError(zvMessage("format_number(): invalid format option %1.", { word.toString() }));
+                        return ResultTrue;
+                    }
                 } else if (word == "zeropad") {
                     zeroPad = true;
                 } else if (word == "padsign") {

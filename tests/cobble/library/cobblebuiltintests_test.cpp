@@ -135,6 +135,25 @@ TEST(CobbleBuiltinTests, MessageTypes)
     EXPECT_EQ(e.handler.messages[2].type, 0x300);
 }
 
+TEST(CobbleBuiltinTests, DebugAndLogWriteToStandardError)
+{
+    const filetest::ScopedEnv env("ZV_BUILTIN_DEBUG_WORD", "expanded");
+    {
+        Evaluation e(2);
+        testing::internal::CaptureStderr();
+        e.run("debug(2, \"at $(ZV_BUILTIN_DEBUG_WORD)\")\ndebug(3, deeper)\n");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("DEBUG 2: Project DEBUG: at expanded\n"), std::string::npos) << err;
+        EXPECT_EQ(err.find("Project DEBUG: deeper"), std::string::npos) << err;
+    }
+    {
+        Evaluation e;
+        testing::internal::CaptureStderr();
+        e.run("debug(0, never)\nlog(\"one $(ZV_BUILTIN_DEBUG_WORD) \")\nlog(two)\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "one expanded two");
+    }
+}
+
 class BuiltinTestFiles : public builtincases::SpecTreeTest
 {
 protected:

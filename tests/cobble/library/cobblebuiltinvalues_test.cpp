@@ -67,6 +67,8 @@ TEST(CobbleBuiltinValues, ListsAndNumbers)
         { "R = x $$format_number(1, nosuch)", "R", "x", { "format_number(): invalid format option nosuch." } },
         // Output bases without digits are refused instead of failing inside.
         { "R = x $$format_number(1, obase=1)", "R", "x", { "format_number(): invalid format option obase=1." } },
+        { "R = x $$format_number(1, width=2000000000)", "R", "x",
+          { "format_number(): invalid format option width=2000000000." } },
         { "R = $$num_add(1, -2, 10)", "R", "9" },
         { "R = x $$num_add(1, x)", "R", "x", { "num_add(): malformed number x." } },
         { "R = x $$num_add(1.5)", "R", "x", { "num_add(): floats are currently not supported." } },
