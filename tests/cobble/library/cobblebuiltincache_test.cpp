@@ -118,6 +118,17 @@ TEST_F(BuiltinCache, SuperCacheUpdatesTheBaseEnvironment)
     EXPECT_EQ(evaltest::joined(base.evaluator->lookupValues(ProVarName("COBBLEPATH"))), at("extra"));
 }
 
+TEST_F(BuiltinCache, SuperCacheFeatureDirectories)
+{
+    makeDir("feat");
+    makeFile("feat/other.prf", "OTHER = yes\n");
+    auto e = project("a.pro", "load(other, true)\nCOBBLEFEATURES = " + at("feat") +
+                                  "\ncache(COBBLEFEATURES, super)\nload(other): R = loaded\n");
+    EXPECT_EQ(e->var("R"), "loaded");
+    EXPECT_EQ(e->var("OTHER"), "yes");
+    EXPECT_EQ(filetest::readFile(at("p/.cobble.super")), "COBBLEFEATURES = " + at("feat") + "\n");
+}
+
 TEST_F(BuiltinCache, HostileValuesReadBack)
 {
     // One value per line, every control but the line feed inside one; the
