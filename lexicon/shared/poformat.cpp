@@ -78,7 +78,13 @@ public:
     bool read(ZvIODevice &device);
 
 private:
-    ZvString decode(const ZvByteArray &bytes) const { return m_codec->toUnicode(bytes); }
+    // Each text on its own, past the start of the file: a leading U+FEFF is
+    // part of the text, not a byte-order mark.
+    ZvString decode(const ZvByteArray &bytes) const
+    {
+        ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
+        return m_codec->convertToUnicode(bytes.constData(), bytes.size(), &state);
+    }
     void formatError(const char *format, int l)
     {
         m_options.appendError(catalogArg2(catalogTr(format), ZvString::number(l + 1), decode(m_lines.at(l))));
@@ -722,7 +728,11 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
     // A value kept from the file read (no target language) goes where the
     // default order has it, after the fields that come before it there.
     const ZvString pluralFormsName = text("Plural-Forms");
-    if (!pluralFormsSet && headers.contains(poHeaderKey(pluralFormsName)) && !order.contains(pluralFormsName)) {
+    const ZvString pluralFormsKey = poHeaderKey(pluralFormsName);
+    bool pluralFormsListed = false;
+    for (const ZvString &name : order)
+        pluralFormsListed = pluralFormsListed || poHeaderKey(name) == pluralFormsKey; // any spelling
+    if (!pluralFormsSet && headers.contains(pluralFormsKey) && !pluralFormsListed) {
         int position = 0;
         for (int d = 0; d < 3; ++d) {
             const int at = order.indexOf(ZvString::fromLatin1(defaultHeaderOrder[d]));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,6 +330,11 @@ TEST(PoReadTest, HeaderExtrasAndCodec)
     Catalog utf8;
     ASSERT_TRUE(loadPoText(utf8, std::string(header) + "msgid \"a\"\nmsgstr \"x\xe2\x9d\xa2y\"\n", options));
     EXPECT_EQ(utf8.message(0).translation(), zs("x\x9cy"));
+    // U+FEFF at the start of a text is part of it, not a byte-order mark.
+    Catalog mark;
+    ASSERT_TRUE(loadPoText(mark, std::string(header) + "msgid \"\xef\xbb\xbf" "a\"\nmsgstr \"\xef\xbb\xbf\"\n", options));
+    EXPECT_EQ(mark.message(0).sourceText(), ZvString(ZvChar(ushort(0xfeff))) + zs("a"));
+    EXPECT_EQ(mark.message(0).translation().size(), 1);
 
     Catalog withLanguage;
     ASSERT_TRUE(loadPoText(withLanguage,
@@ -490,6 +498,14 @@ TEST(PoWriteTest, PluralFormsKeptFromTheExtras)
     EXPECT_EQ(out, po);
     expectMsgfmtAccepts(out);
 
+    // Any spelling of the field counts as listed.
+    Catalog lower;
+    ASSERT_TRUE(loadPoText(lower, "msgid \"\"\nmsgstr \"Project-Id-Version: x\\nplural-forms: nplurals=1; plural=0;\\n\"\n",
+                           options));
+    const std::string lowerOut = savePoText(lower);
+    EXPECT_EQ(lowerOut.find("Plural-Forms"), std::string::npos) << lowerOut;
+    EXPECT_NE(lowerOut.find("\"plural-forms: nplurals=1; plural=0;\\n\""), std::string::npos) << lowerOut;
+
     // A plural message without translations still gets its msgstr[0].
     Catalog bare;
     CatalogMessage plural = makeMessage("", "%n one");
@@ -576,6 +592,144 @@ TEST(PoGoldenTest, PoOnlyFeaturesSurvive)
     }
     const std::string again = savePoText(fromTs);
     EXPECT_EQ(again.substr(again.find("\n\n")), out.substr(out.find("\n\n")));
+}
+
+} // namespace
+
+namespace {
+
+// The header fields of a PO text written by msgunfmt, one "name: value"
+// each, and the entries after the header as they are.
+void splitUnpacked(const std::string &po, std::vector<std::string> *fields, std::string *entries)
+{
+    const size_t end = po.find("\n\n");
+    const std::string header = po.substr(0, end);
+    *entries = end == std::string::npos ? std::string() : po.substr(end);
+    std::string joined;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            joined += line.substr(1, line.size() - 2);
+    }
+    for (size_t at = 0; at < joined.size();) {
+        const size_t next = joined.find("\\n", at);
+        fields->push_back(joined.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next == std::string::npos ? joined.size() : next + 2;
+    }
+}
+
+std::vector<std::string> machineCatalogs()
+{
+    std::vector<std::string> files;
+    const std::string listing = ::testing::TempDir() + "po-differential-list";
+    // The sorted list of compiled catalogs the machine has.
+    const std::string command = "find /usr/share/locale -name '*.mo' -type f 2>/dev/null | LC_ALL=C sort > " + listing;
+    if (std::system(command.c_str()) != 0)
+        return files;
+    std::istringstream lines(readAll(listing));
+    ::unlink(listing.c_str());
+    for (std::string line; std::getline(lines, line);)
+        files.push_back(line);
+    return files;
+}
+
+// msgunfmt, the PO loader and writer, msgfmt and msgunfmt again give the
+// entries byte for byte and the header fields of the original.
+TEST(PoDifferentialTest, MachineCatalogs)
+{
+    const bool all = std::getenv("VELA_PO_DIFFERENTIAL_ALL") != nullptr;
+    const size_t sample = 12;
+    // Apart per process: the on-demand run may go beside the suite.
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "-";
+    const std::string unpacked = dir + "po-diff-a.po";
+    const std::string rewritten = dir + "po-diff-b.po";
+    const std::string packed = dir + "po-diff-b.mo";
+    const std::string again = dir + "po-diff-c.po";
+    size_t checked = 0;
+    size_t refused = 0;
+    for (const std::string &mo : machineCatalogs()) {
+        if (!all && checked == sample)
+            break;
+        if (runProgram({ "msgunfmt", "-o", unpacked, mo }) != 0)
+            continue;
+        const std::string original = readAll(unpacked);
+        if (original.find("charset=UTF-8\\n") == std::string::npos)
+            continue;
+        ++checked;
+        Catalog catalog;
+        ConversionOptions options;
+        if (!loadPoText(catalog, original, options)) {
+            // Merged headers hold lines without a colon, which the reader refuses.
+            // and a transfer encoding other than "8bit" ends the load.
+            bool headerOnly = true;
+            for (const ZvString &error : options.errors)
+                headerOnly = headerOnly
+                             && (error.startsWith(zs("Unexpected PO header format '"))
+                                 || error.startsWith(zs("Unexpected Content-Transfer-Encoding '")));
+            if (headerOnly) {
+                ++refused;
+                continue;
+            }
+            ADD_FAILURE() << mo << "\n" << errorText(options);
+            continue;
+        }
+        const std::string po = savePoText(catalog);
+        std::ofstream(rewritten, std::ios::binary) << po;
+        std::string errors;
+        // Checked as strictly as the original passes: some ship with too few plural forms.
+        const bool strict = runProgram({ "msgfmt", "-c", "-o", "/dev/null", unpacked }) == 0;
+        if (runProgram({ "msgfmt", strict ? "-c" : "-v", "-o", packed, rewritten }, &errors) != 0
+            || runProgram({ "msgunfmt", "-o", again, packed }) != 0) {
+            ADD_FAILURE() << mo << "\n" << errors;
+            continue;
+        }
+
+        std::vector<std::string> originalFields, finalFields;
+        std::string originalEntries, finalEntries;
+        splitUnpacked(original, &originalFields, &originalEntries);
+        splitUnpacked(readAll(again), &finalFields, &finalEntries);
+        EXPECT_EQ(finalEntries, originalEntries) << mo;
+        // A name given twice keeps its last value: the catalog holds one.
+        const auto byName = [](const std::vector<std::string> &fields) {
+            std::map<std::string, std::string> result;
+            for (const std::string &field : fields) {
+                const size_t colon = field.find(':');
+                if (colon == std::string::npos)
+                    continue;
+                // The reader trims names and values; msgfmt leaves out the
+                // template's date.
+                const auto trimmed = [](std::string text) {
+                    text.erase(0, text.find_first_not_of(" \t"));
+                    text.erase(text.find_last_not_of(" \t") + 1);
+                    return text;
+                };
+                const std::string name = trimmed(field.substr(0, colon));
+                if (name != "POT-Creation-Date")
+                    result[name] = trimmed(field.substr(colon + 1));
+            }
+            return result;
+        };
+        const std::map<std::string, std::string> before = byName(originalFields);
+        const std::map<std::string, std::string> after = byName(finalFields);
+        for (const auto &[name, value] : before) {
+            // With a target language the writer takes the plural rule from its table.
+            if (name == "Plural-Forms" && before.count("X-Language"))
+                continue;
+            const auto it = after.find(name);
+            EXPECT_TRUE(it != after.end() && it->second == value) << mo << ": " << name << ": " << value;
+        }
+        for (const auto &[name, value] : after) {
+            // A known X-Language brings its plural rule along.
+            const bool added = name == "MIME-Version" || name == "Content-Type" || name == "Content-Transfer-Encoding"
+                               || (name == "Plural-Forms" && before.count("X-Language"));
+            EXPECT_TRUE(added || before.count(name)) << mo << ": " << name << ": " << value;
+        }
+    }
+    for (const std::string &file : { unpacked, rewritten, packed, again })
+        ::unlink(file.c_str());
+    if (checked == 0)
+        GTEST_SKIP() << "no UTF-8 catalogs under /usr/share/locale";
+    std::printf("%zu UTF-8 catalogs checked, %zu with merged headers refused\n", checked, refused);
 }
 
 } // namespace
