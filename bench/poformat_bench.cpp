@@ -7,9 +7,11 @@
 #include "catalog.h"
 #include "catalogformats_p.h"
 #include "conversionoptions.h"
+#include "xmlparser.h"
 
 #include "io/zvbuffer.h"
 #include "io/zvfile.h"
+#include "serialization/zvxmlstreamreader.h"
 
 #include <gettext-po.h>
 #include <libxml/xmlreader.h>
@@ -177,6 +179,21 @@ void loadXliffOurs(benchmark::State &state)
     }
 }
 
+// The event reader with handlers that do nothing: how much of the load is
+// the XML reading itself.
+void loadXliffEvents(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ZvBuffer buffer;
+        buffer.setData(xliffBytes());
+        buffer.open(ZvIODevice::ReadOnly);
+        ZvXmlStreamReader reader(&buffer);
+        XmlParser parser(reader, true);
+        if (!parser.parse())
+            state.SkipWithError("parse failed");
+    }
+}
+
 void loadXliffLibxml2(benchmark::State &state)
 {
     const ZvByteArray &bytes = xliffBytes();
@@ -265,6 +282,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("savePo [ours]", savePoOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("savePo [po_file_write]", savePoGettext)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("loadXliff [ours]", loadXliffOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("loadXliff [events only]", loadXliffEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("loadXliff [xmlTextReader]", loadXliffLibxml2)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("saveXliff [ours]", saveXliffOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("saveXliff [xmlTextWriter]", saveXliffLibxml2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -281,6 +299,7 @@ int main(int argc, char **argv)
     ratio("loadPo [ours]", "loadPo [po_file_read]", "libgettextpo");
     ratio("savePo [ours]", "savePo [po_file_write]", "libgettextpo");
     ratio("loadXliff [ours]", "loadXliff [xmlTextReader]", "libxml2");
+    ratio("loadXliff [events only]", "loadXliff [xmlTextReader]", "libxml2");
     ratio("saveXliff [ours]", "saveXliff [xmlTextWriter]", "libxml2");
     return 0;
 }

@@ -749,6 +749,11 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
 bool XLIFFHandler::characters(const ZvStringRef &chars)
 {
     if (!hasContext(Placeholder)) {
+        // Straight from the reader's text unless there is something to drop.
+        if (!chars.contains(ZvChar('\r'))) {
+            m_buffer.append(chars);
+            return true;
+        }
         ZvString t = chars.toString();
         t.remove(ZvChar('\r'));
         m_buffer += t;
