@@ -73,7 +73,12 @@ public:
 private:
     // Element content and attribute values; with placeholders, four control
     // characters become "ph" elements. What XML cannot hold fails the save.
-    ZvString protect(const ZvString &value, bool makePhs, const CatalogMessage *message);
+    // Appended to out: no text of its own per call on the hot path.
+    void protectInto(ZvString &out, const ZvString &value, bool makePhs, const CatalogMessage *message);
+    void protect(const ZvString &value, bool makePhs, const CatalogMessage *message)
+    {
+        protectInto(m_out, value, makePhs, message);
+    }
     void indent(int level) { m_out += ZvString(2 * level, ZvChar(' ')); }
     void writeExtras(const ZvStringHash &extras, int level, const CatalogMessage *message);
     void writeLocations(const CatalogMessage &message, int level);
@@ -94,11 +99,25 @@ private:
     ZvRegExp m_drop;
 };
 
-ZvString XliffWriter::protect(const ZvString &value, bool makePhs, const CatalogMessage *message)
+// Characters that go out as they are, apart from tab, line feed and
+// carriage return: most of every text.
+bool isPlainXmlCharacter(ushort c)
 {
-    ZvString result;
-    result.reserve(value.size());
+    return c >= 0x20 && c != '"' && c != '&' && c != '\'' && c != '<' && c != '>' && c < 0xd800;
+}
+
+void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool makePhs, const CatalogMessage *message)
+{
+    const ZvChar *units = value.constData();
     for (int i = 0; i < value.size(); ++i) {
+        int plain = i;
+        while (plain < value.size() && isPlainXmlCharacter(units[plain].unicode()))
+            ++plain;
+        if (plain > i) {
+            result.append(units + i, plain - i);
+            i = plain - 1;
+            continue;
+        }
         const ushort c = value.at(i).unicode();
         switch (c) {
         case '"':
@@ -145,7 +164,6 @@ ZvString XliffWriter::protect(const ZvString &value, bool makePhs, const Catalog
                          ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')),
                          message ? describeMessage(*message) : text("catalog")));
     }
-    return result;
 }
 
 void XliffWriter::writeExtras(const ZvStringHash &extras, int level, const CatalogMessage *message)
@@ -162,7 +180,7 @@ void XliffWriter::writeExtras(const ZvStringHash &extras, int level, const Catal
         m_out += ZvLatin1String("<stoneweave:");
         m_out += key;
         m_out += ZvChar('>');
-        m_out += protect(it.value(), true, message);
+        protect(it.value(), true, message);
         m_out += ZvLatin1String("</stoneweave:");
         m_out += key;
         m_out += ZvLatin1String(">\n");
@@ -180,7 +198,7 @@ void XliffWriter::writeLocations(const CatalogMessage &message, int level)
         m_out += ZvLatin1String("<context-group purpose=\"location\">");
         if (reference.fileName != message.fileNameRef()) {
             m_out += ZvLatin1String("<context context-type=\"sourcefile\">");
-            m_out += protect(reference.fileName, false, &message);
+            protect(reference.fileName, false, &message);
             m_out += ZvLatin1String("</context>");
         }
         m_out += ZvLatin1String("<context context-type=\"linenumber\">");
@@ -203,20 +221,20 @@ void XliffWriter::writeComments(const CatalogMessage &message, int level)
         m_out += ZvLatin1String("<context-group><context context-type=\"");
         m_out += ZvLatin1String(context.type);
         m_out += ZvLatin1String("\">");
-        m_out += protect(context.value, false, &message);
+        protect(context.value, false, &message);
         m_out += ZvLatin1String("</context></context-group>\n");
     }
     writeExtras(message.extras(), level, &message);
     if (!message.extraComment().isEmpty()) {
         indent(level);
         m_out += ZvLatin1String("<note annotates=\"source\" from=\"developer\">");
-        m_out += protect(message.extraComment(), true, &message);
+        protect(message.extraComment(), true, &message);
         m_out += ZvLatin1String("</note>\n");
     }
     if (!message.translatorComment().isEmpty()) {
         indent(level);
         m_out += ZvLatin1String("<note from=\"translator\">");
-        m_out += protect(message.translatorComment(), true, &message);
+        protect(message.translatorComment(), true, &message);
         m_out += ZvLatin1String("</note>\n");
     }
 }
@@ -226,7 +244,7 @@ void XliffWriter::writeTarget(const ZvString &target, const ZvString &attributes
     m_out += ZvLatin1String("<target xml:space=\"preserve\"");
     m_out += attributes;
     m_out += ZvChar('>');
-    m_out += protect(target, true, &message);
+    protect(target, true, &message);
     m_out += ZvLatin1String("</target>\n");
 }
 
@@ -285,7 +303,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
         }
         indent(level);
         m_out += ZvLatin1String("<trans-unit id=\"");
-        m_out += protect(unitId, false, &message);
+        protect(unitId, false, &message);
         if (plural) {
             m_out += ZvChar('[');
             m_out += ZvString::number(k++);
@@ -299,7 +317,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
             currentSource = sources.at(sourceAt++);
         indent(level + 1);
         m_out += ZvLatin1String("<source xml:space=\"preserve\">");
-        m_out += protect(currentSource, true, &message);
+        protect(currentSource, true, &message);
         m_out += ZvLatin1String("</source>\n");
 
         bool hasTarget = false;
@@ -323,7 +341,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
                     m_out += ZvLatin1String("<source xml:space=\"preserve\"");
                     m_out += pluralMarker;
                     m_out += ZvChar('>');
-                    m_out += protect(oldSource, true, &message);
+                    protect(oldSource, true, &message);
                     m_out += ZvLatin1String("</source>\n");
                     indent(level + 2);
                     if (hasTarget) {
@@ -361,7 +379,7 @@ void XliffWriter::writePluralGroup(const CatalogMessage &message, int level)
     m_out += ZvChar('"');
     if (!message.idRef().isEmpty()) {
         m_out += ZvLatin1String(" id=\"");
-        m_out += protect(message.id(), false, &message);
+        protect(message.id(), false, &message);
         m_out += ZvChar('"');
     }
     if (message.type() == CatalogMessage::Vanished || message.type() == CatalogMessage::Obsolete)
@@ -441,13 +459,15 @@ bool XliffWriter::write(ZvIODevice &device)
         sourceLanguage.replace(ZvChar('_'), ZvChar('-'));
     ZvString targetLanguage = m_catalog.languageCode();
     targetLanguage.replace(ZvChar('_'), ZvChar('-'));
-    const ZvString sourceAttribute = protect(sourceLanguage, false, nullptr);
-    const ZvString targetAttribute = protect(targetLanguage, false, nullptr);
+    ZvString sourceAttribute;
+    protectInto(sourceAttribute, sourceLanguage, false, nullptr);
+    ZvString targetAttribute;
+    protectInto(targetAttribute, targetLanguage, false, nullptr);
 
     for (const ZvString &fileName : fileOrder) {
         indent(1);
         m_out += ZvLatin1String("<file original=\"");
-        m_out += protect(fileName, false, nullptr);
+        protect(fileName, false, nullptr);
         m_out += ZvLatin1String("\" datatype=\"");
         m_out += ZvLatin1String(dataType(fileName));
         m_out += ZvLatin1String("\" source-language=\"");
@@ -464,7 +484,7 @@ bool XliffWriter::write(ZvIODevice &device)
                 m_out += ZvLatin1String(restypeContext);
                 // The name as plain text: an element inside an attribute is no XML.
                 m_out += ZvLatin1String("\" resname=\"");
-                m_out += protect(context, false, nullptr);
+                protect(context, false, nullptr);
                 m_out += ZvLatin1String("\">\n");
                 level = 3;
             }
