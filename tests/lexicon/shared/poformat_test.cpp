@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -618,18 +619,17 @@ void splitUnpacked(const std::string &po, std::vector<std::string> *fields, std:
     }
 }
 
+// The machine's compiled catalogs, sorted by path.
 std::vector<std::string> machineCatalogs()
 {
     std::vector<std::string> files;
-    const std::string listing = ::testing::TempDir() + "po-differential-list";
-    // The sorted list of compiled catalogs the machine has.
-    const std::string command = "find /usr/share/locale -name '*.mo' -type f 2>/dev/null | LC_ALL=C sort > " + listing;
-    if (std::system(command.c_str()) != 0)
-        return files;
-    std::istringstream lines(readAll(listing));
-    ::unlink(listing.c_str());
-    for (std::string line; std::getline(lines, line);)
-        files.push_back(line);
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it("/usr/share/locale", error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".mo")
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
     return files;
 }
 
