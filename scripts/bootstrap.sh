@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libzstd-dev zstd googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev gettext)
-optional=(ccache clang libclang-rt-14-dev)
+optional=(ccache clang libclang-rt-14-dev libgettextpo-dev)
 
 missing=()
 for p in "${packages[@]}"; do

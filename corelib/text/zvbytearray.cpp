@@ -4,6 +4,7 @@
 #include "zvbytearraymatcher.h"
 #include "zvlocaletools_p.h"
 #include "zvstring.h"
+#include "tools/zvlist.h"
 
 #include <array>
 #include <climits>
@@ -694,6 +695,13 @@ bool ZvByteArray::startsWith(char ch) const
     return d->size != 0 && d->data()[0] == ch;
 }
 
+bool ZvByteArray::startsWith(const ZvByteArray &ba) const
+{
+    if (d->size < ba.d->size)
+        return false;
+    return ba.d->size == 0 || std::memcmp(d->data(), ba.d->data(), size_t(ba.d->size)) == 0;
+}
+
 bool ZvByteArray::endsWith(const char *str) const
 {
     if (!str || !*str)
@@ -710,6 +718,19 @@ bool ZvByteArray::endsWith(char ch) const
 }
 
 // ---- cutting ----
+
+ZvList<ZvByteArray> ZvByteArray::split(char sep) const
+{
+    ZvList<ZvByteArray> parts;
+    int start = 0;
+    int end;
+    while ((end = indexOf(sep, start)) != -1) {
+        parts.append(mid(start, end - start));
+        start = end + 1;
+    }
+    parts.append(mid(start));
+    return parts;
+}
 
 ZvByteArray ZvByteArray::left(int len) const
 {

@@ -1,4 +1,5 @@
 #include "text/zvbytearray.h"
+#include "tools/zvlist.h"
 
 #include <gtest/gtest.h>
 
@@ -564,6 +565,39 @@ TEST(ZvByteArrayTest, IndexOfAndLastIndexOf)
     EXPECT_FALSE(banana.contains("nab"));
     EXPECT_EQ(ZvByteArray().lastIndexOf('a'), -1);
     EXPECT_EQ(ZvByteArray().indexOf('a'), -1);
+}
+
+TEST(ZvByteArrayTest, SplitKeepsEmptyParts)
+{
+    const struct
+    {
+        const char *text;
+        int parts;
+        const char *first;
+        const char *last;
+    } cases[] = {
+        { "", 1, "", "" },          { "a", 1, "a", "a" },     { "a\nb", 2, "a", "b" },
+        { "\n", 2, "", "" },        { "\na\n\n", 4, "", "" }, { "ab\n\ncd", 3, "ab", "cd" },
+    };
+    for (const auto &c : cases) {
+        const ZvList<ZvByteArray> parts = ZvByteArray(c.text).split('\n');
+        ASSERT_EQ(parts.size(), c.parts) << c.text;
+        EXPECT_EQ(parts.first(), ZvByteArray(c.first)) << c.text;
+        EXPECT_EQ(parts.last(), ZvByteArray(c.last)) << c.text;
+    }
+    EXPECT_EQ(ZvByteArray("a\n\nb").split('\n').at(1), ZvByteArray(""));
+}
+
+TEST(ZvByteArrayTest, StartsWithByteArray)
+{
+    const ZvByteArray ba("msgstr[0]");
+    EXPECT_TRUE(ba.startsWith(ZvByteArray("msgstr")));
+    EXPECT_TRUE(ba.startsWith(ZvByteArray()));
+    EXPECT_TRUE(ba.startsWith(ba));
+    EXPECT_FALSE(ba.startsWith(ZvByteArray("msgstr[0]x")));
+    EXPECT_FALSE(ba.startsWith(ZvByteArray("msgid")));
+    EXPECT_TRUE(ZvByteArray().startsWith(ZvByteArray("")));
+    EXPECT_TRUE(ZvByteArray::fromRawData("a\0b", 3).startsWith(ZvByteArray("a\0", 2)));
 }
 
 TEST(ZvByteArrayTest, StartsWithEndsWith)
