@@ -688,9 +688,17 @@ bool loadPo(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 
 bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
-    (void)options;
     ZvTextCodec *codec = ZvTextCodec::codecForName("UTF-8");
     const ZvList<CatalogMessage> messages = catalog.messages();
+    // The id and the flags are written on one comment line each, unescaped: a
+    // line feed in either would start a line of its own and change the file.
+    for (const CatalogMessage &message : messages) {
+        if (message.id().contains(ZvChar('\n')) || message.extra(text("po-flags")).contains(ZvChar('\n'))) {
+            options.appendError(catalogTr("A line break cannot be written in a PO comment line: %1")
+                                    .arg(describeMessage(message)));
+            return false;
+        }
+    }
     bool splitContext = false;
     for (const CatalogMessage &message : messages) {
         if (!message.contextRef().isEmpty()) {

@@ -519,6 +519,37 @@ TEST(PoWriteTest, PluralFormsKeptFromTheExtras)
     EXPECT_EQ(back.messageCount(), 1);
 }
 
+// An id or flags value with a line feed would put a line of its own into the
+// file: the save is refused instead.
+TEST(PoWriteTest, LineBreakInCommentLineRefused)
+{
+    const struct
+    {
+        const char *id;
+        const char *flags;
+    } cases[] = { { "a\nmsgid \"x\"", nullptr }, { "", "c-format\nmsgid \"x\"" }, { "a\rb", nullptr } };
+    for (const auto &c : cases) {
+        Catalog catalog;
+        CatalogMessage message = makeMessage("", "src");
+        if (*c.id)
+            message.setId(zs(c.id));
+        if (c.flags)
+            message.setExtra(zs("po-flags"), zs(c.flags));
+        catalog.append(message);
+        ConversionOptions options;
+        bool ok = false;
+        const std::string out = saveBytes(savePo, catalog, options, &ok);
+        const bool hasLineFeed = std::string(c.id).find('\n') != std::string::npos || c.flags;
+        EXPECT_EQ(ok, !hasLineFeed) << c.id;
+        if (hasLineFeed)
+            EXPECT_NE(errorText(options).find("A line break cannot be written in a PO comment line: message '"),
+                      std::string::npos)
+                << errorText(options);
+        else
+            expectMsgfmtAccepts(out);
+    }
+}
+
 TEST(PoWriteTest, TemplateDropsTranslations)
 {
     Catalog catalog;
