@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,9 +31,81 @@ inline ZvStringView viewOf(ZvStringView s, int from, int n) noexcept
     return ZvStringView(s.data() + from, n);
 }
 
+const char shortDayNames[7][4] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+
+// The fixed forms are written into one byte buffer and made a string once.
+// Digits of v (not negative) with at least width of them, zero-padded, as
+// "%0*d" writes them.
+char *putNumber(char *p, unsigned v, int width) noexcept
+{
+    if (width == 2 && v < 100) {
+        p[0] = char('0' + v / 10);
+        p[1] = char('0' + v % 10);
+        return p + 2;
+    }
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = n; i < width; ++i)
+        *p++ = '0';
+    while (n)
+        *p++ = digits[--n];
+    return p;
+}
+
+// "+hh:mm" or "+hhmm".
+char *putOffset(char *p, int seconds, bool colon) noexcept
+{
+    const unsigned magnitude = seconds < 0 ? 0u - unsigned(seconds) : unsigned(seconds);
+    *p++ = seconds >= 0 ? '+' : '-';
+    p = putNumber(p, magnitude / 3600, 2);
+    if (colon)
+        *p++ = ':';
+    return putNumber(p, (magnitude / 60) % 60, 2);
+}
+
+// "hh:mm:ss", with ".zzz" when asked.
+char *putClock(char *p, ZvTime time, bool withMs) noexcept
+{
+    p = putNumber(p, unsigned(time.hour()), 2);
+    *p++ = ':';
+    p = putNumber(p, unsigned(time.minute()), 2);
+    *p++ = ':';
+    p = putNumber(p, unsigned(time.second()), 2);
+    if (withMs) {
+        *p++ = '.';
+        p = putNumber(p, unsigned(time.msec()), 3);
+    }
+    return p;
+}
+
+inline char *putText(char *p, const char *text, int n) noexcept
+{
+    std::memcpy(p, text, size_t(n));
+    return p + n;
+}
+
+inline ZvString latin1Text(const char *buf, const char *end)
+{
+    return ZvString::fromLatin1(buf, int(end - buf));
+}
+
 inline bool isIsoFormat(Vela::DateFormat format) noexcept
 {
     return format == Vela::IsoDateFormat || format == Vela::IsoDateFormatWithMs;
+}
+
+// "yyyy-MM-dd", for a year of 0 to 9999.
+char *putIsoDate(char *p, const ZvCalendar::DateParts &parts) noexcept
+{
+    p = putNumber(p, unsigned(parts.year), 4);
+    *p++ = '-';
+    p = putNumber(p, unsigned(parts.month), 2);
+    *p++ = '-';
+    return putNumber(p, unsigned(parts.day), 2);
 }
 
 // Year 1 to 9999 only: ISO 8601 has no plain form for the others.
@@ -41,7 +114,8 @@ ZvString isoDateText(ZvDate date)
     const ZvCalendar::DateParts parts = ZvCalendar().dateParts(date);
     if (!parts.isValid() || parts.year < 0 || parts.year > 9999)
         return ZvString();
-    return ZvString::asprintf("%04d-%02d-%02d", parts.year, parts.month, parts.day);
+    char buf[16];
+    return latin1Text(buf, putIsoDate(buf, parts));
 }
 
 ZvString textFormDate(ZvDate date)
@@ -61,12 +135,6 @@ ZvString textFormDate(ZvDate date)
     return text;
 }
 
-ZvString offsetText(int seconds, const char *separator)
-{
-    const int magnitude = seconds < 0 ? -seconds : seconds;
-    return ZvString::asprintf("%c%02d%s%02d", seconds >= 0 ? '+' : '-', magnitude / 3600, separator,
-                              (magnitude / 60) % 60);
-}
 
 int cLocaleInt(ZvStringView text, bool *ok)
 {
@@ -521,9 +589,8 @@ ZvString ZvTime::toString(Vela::DateFormat format) const
 {
     if (!isValid())
         return ZvString();
-    if (format == Vela::IsoDateFormatWithMs)
-        return ZvString::asprintf("%02d:%02d:%02d.%03d", hour(), minute(), second(), msec());
-    return ZvString::asprintf("%02d:%02d:%02d", hour(), minute(), second());
+    char buf[16];
+    return latin1Text(buf, putClock(buf, *this, format == Vela::IsoDateFormatWithMs));
 }
 
 ZvTime ZvTime::fromString(const ZvString &text, Vela::DateFormat format)
@@ -545,36 +612,68 @@ ZvString ZvDateTime::toString(Vela::DateFormat format) const
     const ZvDate day = date();
     const ZvTime clock = time();
     const Vela::TimeSpec spec = timeSpec();
+    const ZvCalendar cal;
+    const ZvCalendar::DateParts parts = cal.dateParts(day);
+    // Room for the longest: a week day, a month, a ten-digit year and sign, the
+    // clock and " GMT+hhhhhhh:mm".
+    char buf[80];
+    char *p = buf;
     switch (format) {
     case Vela::Rfc2822DateFormat: {
-        ZvString text =
-            ZvLocalePrivate::dateTextLocale().toString(*this, ZvString::fromLatin1("dd MMM yyyy hh:mm:ss "));
-        text += offsetText(offsetFromUtc(), "");
-        return text;
+        if (!parts.isValid() || parts.year < 0 || parts.year > 9999 || !clock.isValid()) {
+            // Years that need a sign or more digits: the locale's own rules.
+            ZvString text = ZvLocalePrivate::dateTextLocale().toString(
+                *this, ZvString::fromLatin1("dd MMM yyyy hh:mm:ss "));
+            p = putOffset(p, offsetFromUtc(), false);
+            text += latin1Text(buf, p);
+            return text;
+        }
+        p = putNumber(p, unsigned(parts.day), 2);
+        *p++ = ' ';
+        p = putText(p, shortMonthNames[parts.month - 1], 3);
+        *p++ = ' ';
+        p = putNumber(p, unsigned(parts.year), 4);
+        *p++ = ' ';
+        p = putClock(p, clock, false);
+        *p++ = ' ';
+        p = putOffset(p, offsetFromUtc(), false);
+        return latin1Text(buf, p);
     }
     case Vela::IsoDateFormat:
     case Vela::IsoDateFormatWithMs: {
-        ZvString text = isoDateText(day);
-        if (text.isEmpty())
+        if (!parts.isValid() || parts.year < 0 || parts.year > 9999)
             return ZvString();
-        text += ZvChar('T');
-        text += clock.toString(format);
+        p = putIsoDate(p, parts);
+        *p++ = 'T';
+        if (clock.isValid())
+            p = putClock(p, clock, format == Vela::IsoDateFormatWithMs);
         if (spec == Vela::UTC)
-            text += ZvChar('Z');
+            *p++ = 'Z';
         else if (spec == Vela::FixedOffset)
-            text += offsetText(offsetFromUtc(), ":");
-        return text;
+            p = putOffset(p, offsetFromUtc(), true);
+        return latin1Text(buf, p);
     }
     default: {
-        ZvString text = textFormDate(day);
-        const int lastSpace = text.lastIndexOf(ZvChar(' '));
-        text.insert(lastSpace, ZvString::asprintf(" %02d:%02d:%02d", clock.hour(), clock.minute(), clock.second()));
+        // "Sat Dec 19 13:45:07 2026", then the zone.
+        if (!day.isValid() || !parts.isValid())
+            return ZvString();
+        p = putText(p, shortDayNames[cal.dayOfWeek(day) - 1], 3);
+        *p++ = ' ';
+        p = putText(p, shortMonthNames[parts.month - 1], 3);
+        *p++ = ' ';
+        p = putNumber(p, unsigned(parts.day), 1);
+        *p++ = ' ';
+        p = putClock(p, clock, false);
+        *p++ = ' ';
+        if (parts.year < 0)
+            *p++ = '-';
+        p = putNumber(p, parts.year < 0 ? 0u - unsigned(parts.year) : unsigned(parts.year), 1);
         if (spec != Vela::LocalTime) {
-            text += ZvString::fromLatin1(" GMT");
+            p = putText(p, " GMT", 4);
             if (spec == Vela::FixedOffset)
-                text += offsetText(offsetFromUtc(), "");
+                p = putOffset(p, offsetFromUtc(), false);
         }
-        return text;
+        return latin1Text(buf, p);
     }
     }
 }
@@ -611,7 +710,11 @@ ZvString ZvDateTime::timeZoneAbbreviation() const
     case Vela::UTC:
         return ZvString::fromLatin1("UTC");
     case Vela::FixedOffset:
-        return ZvString::fromLatin1("UTC") + offsetText(offsetFromUtc(), ":");
+    {
+        char buf[24];
+        char *p = putText(buf, "UTC", 3);
+        return latin1Text(buf, putOffset(p, offsetFromUtc(), true));
+    }
     default: {
         ZvDateTimePrivate::DaylightHint hint = ZvDateTimePrivate::hint(ZvDateTimePrivate::status(*this));
         ZvString abbreviation;
