@@ -138,12 +138,34 @@ ZvString textFormDate(ZvDate date)
 
 int cLocaleInt(ZvStringView text, bool *ok)
 {
-    return ZvLocalePrivate::dateTextLocale().toInt(text, ok);
+    return ZvDateTimePrivate::readTextNumber(text, ok);
+}
+
+// Up to nine ASCII digits (they cannot leave int): their value, or -1.
+inline int plainDigits(ZvStringView text) noexcept
+{
+    const int size = int(text.size());
+    if (size <= 0 || size > 9)
+        return -1;
+    const ZvChar *t = text.data();
+    int value = 0;
+    for (int i = 0; i < size; ++i) {
+        const unsigned digit = unsigned(t[i].unicode()) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + int(digit);
+    }
+    return value;
 }
 
 // A whole decimal number with no white space anywhere in it.
 int readWholeNumber(ZvStringView text, bool *ok)
 {
+    const int plain = plainDigits(text);
+    if (plain >= 0) {
+        *ok = true;
+        return plain;
+    }
     for (const ZvChar c : text) {
         if (c.isSpace()) {
             *ok = false;
@@ -386,12 +408,34 @@ ZvDate dateFromTextForm(const ZvString &text)
     return ZvDate(year, month, day);
 }
 
+// "yyyy-MM-dd" with any punctuation between the fields, and no digit after.
+ZvDate isoDateFromText(ZvStringView text)
+{
+    const int size = int(text.size());
+    const ZvChar *t = text.data();
+    // '-' first: the usual separator needs no table look-up.
+    auto separator = [](ZvChar c) { return c == ZvChar('-') || c.isPunct(); };
+    if (size < 10 || !separator(t[4]) || !separator(t[7]) || (size > 10 && t[10].isDigit()))
+        return ZvDate();
+    bool ok = false;
+    const int year = readWholeNumber(viewOf(text, 0, 4), &ok);
+    if (!ok || year < 1 || year > 9999)
+        return ZvDate();
+    const int month = readWholeNumber(viewOf(text, 5, 2), &ok);
+    if (!ok)
+        return ZvDate();
+    const int day = readWholeNumber(viewOf(text, 8, 2), &ok);
+    if (!ok)
+        return ZvDate();
+    return ZvDate(year, month, day);
+}
+
 ZvDateTime dateTimeFromIso(const ZvString &text, Vela::DateFormat format)
 {
     const int size = text.size();
     if (size < 10)
         return ZvDateTime();
-    ZvDate date = ZvDate::fromString(text.left(10), Vela::IsoDateFormat);
+    ZvDate date = isoDateFromText(viewOf(text, 0, 10));
     if (!date.isValid())
         return ZvDateTime();
     if (size == 10)
@@ -538,6 +582,17 @@ ZvDateTime dateTimeFromTextForm(const ZvString &text)
 
 } // namespace
 
+int ZvDateTimePrivate::readTextNumber(ZvStringView text, bool *ok)
+{
+    const int plain = plainDigits(text);
+    if (plain >= 0) {
+        if (ok)
+            *ok = true;
+        return plain;
+    }
+    return ZvLocalePrivate::dateTextLocale().toInt(text, ok);
+}
+
 // ---- ZvDate ----
 
 ZvString ZvDate::toString(Vela::DateFormat format) const
@@ -560,22 +615,8 @@ ZvDate ZvDate::fromString(const ZvString &text, Vela::DateFormat format)
     if (text.isEmpty())
         return ZvDate();
     switch (format) {
-    case Vela::IsoDateFormat: {
-        const int size = text.size();
-        if (size < 10 || !text.at(4).isPunct() || !text.at(7).isPunct() || (size > 10 && text.at(10).isDigit()))
-            return ZvDate();
-        bool ok = false;
-        const int year = readWholeNumber(viewOf(text, 0, 4), &ok);
-        if (!ok || year < 1 || year > 9999)
-            return ZvDate();
-        const int month = readWholeNumber(viewOf(text, 5, 2), &ok);
-        if (!ok)
-            return ZvDate();
-        const int day = readWholeNumber(viewOf(text, 8, 2), &ok);
-        if (!ok)
-            return ZvDate();
-        return ZvDate(year, month, day);
-    }
+    case Vela::IsoDateFormat:
+        return isoDateFromText(text);
     case Vela::Rfc2822DateFormat:
         return parseRfcDateTime(text).date;
     default:

@@ -1,9 +1,11 @@
 // The fixed text forms of dates and times: tables of readings and writings,
 // and a comparison with GNU date under several TZ values.
 #include "time/zvdatetime.h"
+#include "time/zvdatetime_p.h"
 
 #include "text/zvbytearray.h"
 #include "text/zvlocale.h"
+#include "text/zvlocale_p.h"
 #include "text/zvstring.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,31 @@ TEST_F(TimeZoneTest, Abbreviations)
 }
 
 // ---- reading ----
+
+// Numbers of the text forms: plain digits are read without the locale; both
+// must agree with the C locale's reading for every text, around the nine
+// digits of the short road and with every kind of character that stops it.
+TEST(DateTextTest, NumbersReadAsTheCLocaleReadsThem)
+{
+    const ZvLocale c = ZvLocalePrivate::dateTextLocale();
+    const char16_t alphabet[] = { u'0', u'1', u'5', u'9', u'0', u'7', u'3', u' ', u'+', u'-', u',', u'.', u'/',
+                                  u':', u'a', u'e', u'\t', u'\x0663', u'\xff13', u'\x00b9' };
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 200000; ++i) {
+        const int length = int(rng() % 13);
+        const bool digitsOnly = rng() % 2;
+        std::u16string text;
+        for (int k = 0; k < length; ++k)
+            text += alphabet[rng() % (digitsOnly ? 7 : sizeof alphabet / sizeof *alphabet)];
+        const ZvString s(reinterpret_cast<const ZvChar *>(text.data()), int(text.size()));
+        bool ok = false, expectedOk = true;
+        const int value = ZvDateTimePrivate::readTextNumber(s, &ok);
+        const int expected = c.toInt(s, &expectedOk);
+        ASSERT_EQ(ok, expectedOk) << str(s);
+        ASSERT_EQ(value, expected) << str(s);
+        ASSERT_EQ(ZvDateTimePrivate::readTextNumber(s, nullptr), expected) << str(s);
+    }
+}
 
 TEST(DateTextTest, IsoTimeReading)
 {
