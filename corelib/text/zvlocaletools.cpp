@@ -71,11 +71,24 @@ bool readClassic(const char *nptr, const char **endptr, int base, LimitOf limitO
     }
 
     const zvulonglong limit = limitOf(negative);
-    const zvulonglong cutoff = limit / zvulonglong(base);
-    const int cutlim = int(limit % zvulonglong(base));
+    // Base 10 divides by a constant, which costs no division instruction.
+    const zvulonglong cutoff = base == 10 ? limit / 10 : limit / zvulonglong(base);
+    const int cutlim = int(base == 10 ? limit % 10 : limit % zvulonglong(base));
     zvulonglong acc = 0;
     bool any = false;
     bool overflow = false;
+    if (base == 10) {
+        // 18 decimal digits never reach the limit: no overflow test for them.
+        const uchar *const first = s;
+        while (s - first < 18) {
+            const unsigned digit = unsigned(*s) - '0';
+            if (digit > 9)
+                break;
+            acc = acc * 10 + digit;
+            ++s;
+        }
+        any = s != first;
+    }
     for (;; ++s) {
         const int digit = digitValue(*s);
         if (digit >= base)

@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -234,6 +235,57 @@ TEST(ZvLocaleToolsTest, WholeTextIntegerReaders)
     EXPECT_TRUE(ok);
     EXPECT_EQ(ZvLocaleData::bytesToUnsLongLong("18446744073709551615", 10, &ok), ~0ULL);
     EXPECT_TRUE(ok);
+}
+
+// Base 10 reads its first 18 digits without overflow tests: against the C
+// library's strtoll over every digit count around that and around the
+// limits, with signs, white space, leading zeros and what may follow.
+TEST(ZvLocaleToolsTest, ClassicSignedReaderMatchesTheCLibrary)
+{
+    std::mt19937_64 rng(1018);
+    std::vector<std::string> texts = { "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                       "-9223372036854775809", "922337203685477580", "9223372036854775799",
+                                       "999999999999999999", "1000000000000000000", "99999999999999999999" };
+    for (int i = 0; i < 200000; ++i) {
+        std::string t;
+        switch (rng() % 6) {
+        case 0: t += ' '; break;
+        case 1: t += "\t\n "; break;
+        default: break;
+        }
+        switch (rng() % 4) {
+        case 0: t += '-'; break;
+        case 1: t += '+'; break;
+        default: break;
+        }
+        if (rng() % 4 == 0)
+            t += std::string(rng() % 25, '0');
+        const int length = int(rng() % 3 ? rng() % 22 : 16 + rng() % 6);
+        for (int k = 0; k < length; ++k)
+            t += char('0' + (rng() % 10));
+        if (length >= 18 && rng() % 3 == 0) {
+            // Close to the limits, above and below.
+            const std::string limit = rng() % 2 ? "9223372036854775807" : "9223372036854775808";
+            t = t.substr(0, t.size() - size_t(length)) + limit.substr(0, size_t(std::min(length, 19)))
+                + std::string(size_t(std::max(length - 19, 0)), '7');
+        }
+        static const char *const tails[] = { "", "", " ", "x", "a", ".5", "-", "\xc3\xa9" };
+        t += tails[rng() % (sizeof tails / sizeof *tails)];
+        texts.push_back(t);
+    }
+    for (const std::string &t : texts) {
+        errno = kUntouched;
+        const char *end = nullptr;
+        const zvlonglong ours = zvstrtoll(t.c_str(), &end, 10);
+        const bool ourRange = errno == ERANGE;
+        errno = kUntouched;
+        char *theirEnd = nullptr;
+        const long long theirs = std::strtoll(t.c_str(), &theirEnd, 10);
+        const bool theirRange = errno == ERANGE;
+        ASSERT_EQ(ours, theirs) << '"' << t << '"';
+        ASSERT_EQ(end, theirEnd) << '"' << t << '"';
+        ASSERT_EQ(ourRange, theirRange) << '"' << t << '"';
+    }
 }
 
 // ---- doubles ----
