@@ -960,10 +960,44 @@ bool operator==(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
     return a1.isSharedWith(a2) || std::memcmp(a1.constData(), a2.constData(), size_t(a1.size())) == 0;
 }
 
+namespace {
+
+// Eight bytes as one number that orders as memcmp orders them.
+inline zvuint64 orderedWord(const char *p) noexcept
+{
+    zvuint64 w;
+    std::memcpy(&w, p, sizeof w);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+}
+
+} // namespace
+
 bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
 {
     const int l1 = a1.size();
     const int l2 = a2.size();
-    const int r = std::memcmp(a1.constData(), a2.constData(), size_t(l1 < l2 ? l1 : l2));
-    return r != 0 ? r < 0 : l1 < l2;
+    const int n = l1 < l2 ? l1 : l2;
+    const char *p1 = a1.constData();
+    const char *p2 = a2.constData();
+    // Keys in maps mostly differ in their first sixteen bytes: compare those
+    // a word at a time and the short rest byte by byte, without a call.
+    int i = 0;
+    for (; i + 8 <= n && i < 16; i += 8) {
+        const zvuint64 w1 = orderedWord(p1 + i);
+        const zvuint64 w2 = orderedWord(p2 + i);
+        if (w1 != w2)
+            return w1 < w2;
+    }
+    if (n - i >= 8) {
+        const int r = std::memcmp(p1 + i, p2 + i, size_t(n - i));
+        return r != 0 ? r < 0 : l1 < l2;
+    }
+    for (; i < n; ++i) {
+        if (p1[i] != p2[i])
+            return uchar(p1[i]) < uchar(p2[i]);
+    }
+    return l1 < l2;
 }

@@ -805,6 +805,33 @@ TEST(ZvByteArrayTest, ToHex)
 
 // ---- comparison ----
 
+// Ordering compares up to two words of eight bytes inline, then the rest
+// byte by byte or through memcmp: against std::string's ordering over pairs
+// sharing a prefix of every length around those boundaries, with bytes above
+// 0x7f (which order unsigned) at the first difference.
+TEST(ZvByteArrayTest, OrderingMatchesByteOrder)
+{
+    std::mt19937_64 rng(808);
+    const char alphabet[] = { 'a', 'b', '\0', '\x7f', '\x80', '\xff', '0' };
+    for (int i = 0; i < 200000; ++i) {
+        const int common = int(rng() % 34);
+        std::string prefix;
+        for (int k = 0; k < common; ++k)
+            prefix += alphabet[rng() % sizeof alphabet];
+        std::string a = prefix, b = prefix;
+        const int tailA = int(rng() % 4), tailB = int(rng() % 4);
+        for (int k = 0; k < tailA; ++k)
+            a += alphabet[rng() % sizeof alphabet];
+        for (int k = 0; k < tailB; ++k)
+            b += alphabet[rng() % sizeof alphabet];
+        const ZvByteArray x = bytes(a), y = bytes(b);
+        // std::string orders by unsigned bytes, then by length.
+        ASSERT_EQ(x < y, a < b) << i;
+        ASSERT_EQ(y < x, b < a) << i;
+        ASSERT_FALSE(x < x) << i;
+    }
+}
+
 TEST(ZvByteArrayTest, ComparisonOperators)
 {
     const ZvByteArray null;
