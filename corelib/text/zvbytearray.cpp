@@ -515,6 +515,9 @@ ZvByteArray &ZvByteArray::remove(int pos, int len)
     return *this;
 }
 
+// Same-size replacements of texts up to this long scan for the first byte.
+constexpr int kShortReplaceNeedle = 8;
+
 ZvByteArray &ZvByteArray::replace(const char *before, int bsize, const char *after, int asize)
 {
     ZV_ASSERT(bsize >= 0 && asize >= 0);
@@ -538,10 +541,27 @@ ZvByteArray &ZvByteArray::replace(const char *before, int bsize, const char *aft
     char *p = data();
 
     if (bsize == asize) {
-        if (bsize) {
+        if (bsize > kShortReplaceNeedle) {
             while ((index = matcher.indexIn(*this, index)) != -1) {
                 std::memcpy(p + index, after, size_t(asize));
                 index += bsize;
+            }
+        } else if (bsize && len >= bsize) {
+            // Short texts: the C library's byte scan to each candidate first
+            // byte, then the rest compared; no skip table to go through.
+            const char first = before[0];
+            const size_t rest = size_t(bsize - 1);
+            char *const last = p + (len - bsize); // the last start that fits
+            for (char *q = p; q <= last;) {
+                q = static_cast<char *>(std::memchr(q, first, size_t(last - q) + 1));
+                if (!q)
+                    break;
+                if (std::memcmp(q + 1, before + 1, rest) == 0) {
+                    std::memcpy(q, after, size_t(asize));
+                    q += bsize;
+                } else {
+                    ++q;
+                }
             }
         }
     } else if (asize < bsize) {

@@ -522,6 +522,35 @@ TEST(ZvByteArrayTest, ReplaceAgreesWithNaiveReplaceOverBatches)
     }
 }
 
+// Same-size replacements of up to eight bytes scan for the first byte, longer
+// ones go through the matcher: both against the naive loop, with needle sizes
+// on both sides of the switch, haystacks shorter and longer than the needle,
+// overlapping candidates ("aa" in "aaa") and bytes above 0x7f.
+TEST(ZvByteArrayTest, SameSizeReplaceAgreesWithNaiveReplace)
+{
+    std::mt19937 rng(818);
+    for (int trial = 0; trial < 20000; ++trial) {
+        auto randomText = [&](int len) {
+            std::string s(size_t(len), ' ');
+            for (char &ch : s)
+                ch = "aab\x80\xff"[rng() % 5];
+            return s;
+        };
+        const int size = 1 + int(rng() % 12);
+        const int length = int(rng() % 3 ? rng() % 60 : rng() % (size + 2));
+        std::string input = randomText(length);
+        const std::string before = randomText(size);
+        // Plant the text a few times, sometimes overlapping itself.
+        for (int k = 0; k < 3 && length >= size; ++k)
+            input.replace(rng() % unsigned(length - size + 1), size_t(size), before);
+        const std::string after = randomText(size);
+        ZvByteArray ba = bytes(input);
+        ba.replace(before.data(), size, after.data(), size);
+        ASSERT_EQ(str(ba), naiveReplace(input, before, after))
+            << "input " << input << " before " << before << " after " << after;
+    }
+}
+
 // ---- search ----
 
 TEST(ZvByteArrayTest, IndexOfAndLastIndexOf)
