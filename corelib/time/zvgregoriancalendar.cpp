@@ -81,10 +81,10 @@ ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulian(zvint64 jd) noexcept
     // Days counted from 1 March 1 BC (the Julian day 1721120): leap days end
     // the counted years, and everything fits unsigned 32-bit arithmetic,
     // whose divisions by constants are cheap.
-    const zvint64 fromMarch = jd - 1721120;
-    if (fromMarch < 0 || fromMarch > 0xffffffffLL)
+    constexpr zvint64 firstMarch = 1721120;
+    if (jd < firstMarch || jd > firstMarch + 0xffffffffLL)
         return partsFromJulianGeneral(jd);
-    const zvuint32 z = zvuint32(fromMarch);
+    const zvuint32 z = zvuint32(jd - firstMarch);
     const zvuint32 era = z / 146097;
     const zvuint32 dayOfEra = z - era * 146097;
     const zvuint32 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
