@@ -457,6 +457,23 @@ int ZvXmlStreamReaderPrivate::scanWhitespace()
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol &symbol, bool trackPrefix)
 {
     for (;;) {
+        if (pushback.empty() && readPosition < readBuffer.size()) {
+            // The run up to a colon or an end, in one append.
+            const ZvChar *units = readBuffer.constData();
+            const int start = readPosition;
+            const int end = readBuffer.size();
+            int i = start;
+            for (; i < end; ++i) {
+                const ushort c = units[i].unicode();
+                if (c < 128 && (nameEnds.ends[c] || c == ':'))
+                    break;
+            }
+            if (i > start) {
+                textBuffer.append(units + start, i - start);
+                symbol.length += i - start;
+                readPosition = i;
+            }
+        }
         bool data;
         const int c = nextScanCharacter(&data);
         if (c == RanOut)

@@ -363,47 +363,57 @@ void appendHex(ZvString &out, ushort c)
     out += ZvString::number(int(c), 16);
 }
 
-// Element text: entities for the five markup characters, byte elements for
-// what XML cannot hold, character references for spaces beyond ASCII.
-ZvString protect(const ZvString &text)
+// Element text, appended to out: entities for the five markup characters,
+// byte elements for what XML cannot hold, character references for spaces
+// beyond ASCII. Runs that need none of these go in one append.
+void protectInto(ZvString &out, const ZvString &text)
 {
-    ZvString result;
-    result.reserve(text.size() + text.size() / 8);
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort c = text.at(i).unicode();
+    const ZvChar *units = text.constData();
+    const int size = text.size();
+    int run = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x20 && c <= 0x7f) {
+            if (c != '"' && c != '&' && c != '\'' && c != '<' && c != '>')
+                continue;
+        } else if (c == '\t' || c == '\n') {
+            continue;
+        } else if (c > 0x7f && !ZvChar::isSpace(uint(c)) && c != 0xfffe && c != 0xffff
+                   && !(isSurrogate(c) && isLoneSurrogate(text, i))) {
+            continue;
+        }
+        out.append(units + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
-            result += ZvLatin1String("&quot;");
+            out += ZvLatin1String("&quot;");
             continue;
         case '&':
-            result += ZvLatin1String("&amp;");
+            out += ZvLatin1String("&amp;");
             continue;
         case '\'':
-            result += ZvLatin1String("&apos;");
+            out += ZvLatin1String("&apos;");
             continue;
         case '<':
-            result += ZvLatin1String("&lt;");
+            out += ZvLatin1String("&lt;");
             continue;
         case '>':
-            result += ZvLatin1String("&gt;");
+            out += ZvLatin1String("&gt;");
             continue;
         default:
             break;
         }
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0xfffe || c == 0xffff
-            || (isSurrogate(c) && isLoneSurrogate(text, i))) {
-            result += ZvLatin1String("<byte value=\"x");
-            appendHex(result, c);
-            result += ZvLatin1String("\"/>");
-        } else if (c > 0x7f && ZvChar::isSpace(uint(c))) {
-            result += ZvLatin1String("&#x");
-            appendHex(result, c);
-            result += ZvChar(';');
+        if (c > 0x7f && ZvChar::isSpace(uint(c))) {
+            out += ZvLatin1String("&#x");
+            appendHex(out, c);
+            out += ZvChar(';');
         } else {
-            result += ZvChar(c);
+            out += ZvLatin1String("<byte value=\"x");
+            appendHex(out, c);
+            out += ZvLatin1String("\"/>");
         }
     }
-    return result;
+    out.append(units + run, size - run);
 }
 
 class TsWriter
@@ -438,6 +448,8 @@ private:
     ZvRegExp m_drop;
     ZvString m_currentFile;
     ZvHash<ZvString, int> m_lastLines;
+    ZvString m_referenceFile;   // the last reference's file name, and it relative to the target
+    ZvString m_relativeFile;
 };
 
 void TsWriter::attribute(const char *attributeName, const ZvString &value, const CatalogMessage *message)
@@ -502,7 +514,7 @@ void TsWriter::writeExtras(const ZvStringHash &extras, const char *indent, const
         ZvString line(ZvChar('<'));
         line += elementName;
         line += ZvChar('>');
-        line += protect(it.value());
+        protectInto(line, it.value());
         line += ZvLatin1String("</");
         line += elementName;
         line += ZvChar('>');
@@ -520,7 +532,7 @@ void TsWriter::writeVariants(const ZvString &text, const char *indent)
 {
     if (!text.contains(ZvChar(lengthVariantSeparator))) {
         m_out += ZvChar('>');
-        m_out += protect(text);
+        protectInto(m_out, text);
         return;
     }
     m_out += ZvLatin1String(" variants=\"yes\">");
@@ -529,7 +541,7 @@ void TsWriter::writeVariants(const ZvString &text, const char *indent)
         m_out += ZvLatin1String("\n    ");
         m_out += ZvLatin1String(indent);
         m_out += ZvLatin1String("<lengthvariant>");
-        m_out += protect(part);
+        protectInto(m_out, part);
         m_out += ZvLatin1String("</lengthvariant>");
     }
     m_out += ZvChar('\n');
@@ -542,8 +554,13 @@ void TsWriter::writeLocations(const CatalogMessage &message)
     ZvString messageFile = m_currentFile;
     bool first = true;
     for (const CatalogMessage::Reference &reference : message.allReferences()) {
-        ZvString fileName = m_options.targetDirectory.relativeFilePath(reference.fileName);
-        fileName.replace(ZvChar('\\'), ZvChar('/'));
+        // Messages of one file follow each other: its relative name is kept.
+        if (reference.fileName != m_referenceFile || m_referenceFile.isNull()) {
+            m_referenceFile = reference.fileName;
+            m_relativeFile = m_options.targetDirectory.relativeFilePath(reference.fileName);
+            m_relativeFile.replace(ZvChar('\\'), ZvChar('/'));
+        }
+        const ZvString &fileName = m_relativeFile;
         ZvString line;
         bool writeName = true;
         if (relative) {
@@ -584,7 +601,7 @@ void TsWriter::writeMessage(const CatalogMessage &message)
     if (m_catalog.locationMode() != Catalog::None)
         writeLocations(message);
     m_out += ZvLatin1String("        <source>");
-    m_out += protect(message.sourceText());
+    protectInto(m_out, message.sourceText());
     m_out += ZvLatin1String("</source>\n");
     const struct
     {
@@ -601,7 +618,7 @@ void TsWriter::writeMessage(const CatalogMessage &message)
         m_out += ZvLatin1String("        <");
         m_out += ZvLatin1String(field.element);
         m_out += ZvChar('>');
-        m_out += protect(field.value);
+        protectInto(m_out, field.value);
         m_out += ZvLatin1String("</");
         m_out += ZvLatin1String(field.element);
         m_out += ZvLatin1String(">\n");
@@ -635,7 +652,7 @@ void TsWriter::writeMessage(const CatalogMessage &message)
     writeExtras(message.extras(), "        ", &message);
     if (!message.userData().isEmpty()) {
         m_out += ZvLatin1String("        <userdata>");
-        m_out += protect(message.userData());
+        protectInto(m_out, message.userData());
         m_out += ZvLatin1String("</userdata>\n");
     }
     m_out += ZvLatin1String("    </message>\n");
@@ -686,7 +703,7 @@ bool TsWriter::write(ZvIODevice &device)
 
     for (const ZvString &context : contextOrder) {
         m_out += ZvLatin1String("<context>\n    <name>");
-        m_out += protect(context);
+        protectInto(m_out, context);
         m_out += ZvLatin1String("</name>\n");
         for (int position : byContext.value(context))
             writeMessage(messages.at(position));
