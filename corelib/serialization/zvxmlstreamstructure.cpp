@@ -97,13 +97,19 @@ bool isNcName(ZvStringRef s) noexcept
 {
     if (s.isEmpty())
         return false;
-    const ushort first = s.at(0).unicode();
+    const ZvChar *units = s.unicode();
+    const ushort first = units[0].unicode();
     if (!isLetter(first) && first != '_')
         return false;
     for (int i = 0; i < s.size(); ++i) {
-        const ushort c = s.at(i).unicode();
-        if (c == ':' || !isNameCharacter(c))
+        const ushort c = units[i].unicode();
+        // Most names are ASCII: decided here without the range tables.
+        if (c < 0x80) {
+            if (!isLatinLetter(c) && !isAsciiDigit(c) && c != '.' && c != '-' && c != '_')
+                return false;
+        } else if (!isNameCharacter(c)) {
             return false;
+        }
     }
     return true;
 }
