@@ -298,7 +298,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)
 {
     const int count = ruleLength[rule];
     const int base = stackTop + 1 - count;
-    const Outcome outcome = documentAction(rule, symbolStack.data() + base);
+    const Outcome outcome = zvXmlActionRules[rule] ? documentAction(rule, symbolStack.data() + base) : Done;
     if (outcome != Done)
         return outcome;
     if (stackTop == 0 && (rule == 1 || rule == 0))

@@ -361,6 +361,9 @@ public:
     bool insideInternalSubset = false;
 };
 
+// Whether documentAction does anything for a rule, by rule number.
+extern const bool *const zvXmlActionRules;
+
 // The XML 1.0 character classes.
 namespace ZvXmlChars {
 bool isLetter(ushort c) noexcept;
