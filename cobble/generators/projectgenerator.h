@@ -7,6 +7,14 @@
 class ProjectGenerator : public MakefileGenerator
 {
 public:
+    // Project files name no paths in commands.
+    ZvString escapeFilePath(const ZvString &path) const override
+    {
+        ZV_ASSERT(false);
+        return path;
+    }
+    // The project file writer comes later; until then nothing is written.
+    bool writeMakefile(ZvTextStream &) override { return true; }
     bool supportsMultipleBuilds() const override { return false; }
     // The project file is named after what the generator finds; until the
     // generator exists it opens none, so project mode leaves the directory

@@ -7,6 +7,9 @@
 class UnixMakefileGenerator : public MakefileGenerator
 {
 public:
+    // A backslash before every blank and tab.
+    ZvString escapeFilePath(const ZvString &path) const override;
+    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
 protected:
     const char *formatName() const override { return "Unix makefile"; }
 };

@@ -7,6 +7,9 @@
 class NmakeMakefileGenerator : public MakefileGenerator
 {
 public:
+    // The dialect's own quoting comes with its writer.
+    ZvString escapeFilePath(const ZvString &path) const override { return path; }
+    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
     ProVarName targetVariable() const override { return ProVarName("DEST_TARGET"); }
 
 protected:

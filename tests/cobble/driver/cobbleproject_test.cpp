@@ -182,6 +182,8 @@ public:
                             toStd(p->values(ProVarName("CONFIG")).join(ZvChar(u' '))) + "\n"));
     }
 
+    ZvString escapeFilePath(const ZvString &path) const override { return path; }
+
 protected:
     const char *formatName() const override { return "fake"; }
 };
