@@ -227,11 +227,13 @@ ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
 bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
 {
     const ZvByteArray path = resolveSourcePath(record->name, true).localName().toLatin1();
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, and regular files only: an include naming a FIFO
+    // or a terminal would otherwise stop the run for good.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || info.st_size > 0x7ffffffe) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0x7ffffffe) {
         ::close(fd);
         return false;
     }
@@ -326,6 +328,9 @@ bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
 
 void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line)
 {
+    // A zero byte cannot be part of a file name.
+    if (std::memchr(name, 0, size_t(nameLength)))
+        return;
     const ZvString text = ZvString::fromUtf8(name, nameLength);
     const LocalFileName include(text);
     if (!m_includeNames)

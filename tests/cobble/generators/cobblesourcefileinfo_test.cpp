@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,6 +235,12 @@ TEST_F(Scanner, RegistrationMarksAndQueries)
     scanner.addSourceFile(qs("dir.cpp"), CobbleSourceFileInfo::SEEK_DEPS | CobbleSourceFileInfo::SEEK_REFLGEN);
     EXPECT_TRUE(scanner.dependenciesOf(qs("dir.cpp")).isEmpty());
     EXPECT_FALSE(scanner.hasReflectionMarker(qs("dir.cpp")));
+    // Nor does a FIFO, which must not stop the scan waiting for a writer.
+    ASSERT_EQ(::mkfifo(at("fifo.h").c_str(), 0644), 0);
+    makeFile("f.cpp", std::string("#include \"fifo.h\"\n#include \"b\0.h\"\n", 34));
+    scanner.addSourceFile(qs("fifo.h"), CobbleSourceFileInfo::SEEK_DEPS | CobbleSourceFileInfo::SEEK_REFLGEN);
+    scanner.addSourceFile(qs("f.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    EXPECT_EQ(dependencies(scanner, "f.cpp"), Names{ "fifo.h" });
 }
 
 TEST(LocalFileNameTest, QuotesAndLocalForm)
