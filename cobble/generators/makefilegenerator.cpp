@@ -76,19 +76,6 @@ bool MakefileGenerator::skipsOutputDirCreation(const ProVarName &) const
     return false;
 }
 
-ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
-{
-    const ZvString key = fixifyPath(file, PathFixNone, true);
-    auto it = dependencyListCache.find(key);
-    if (it == dependencyListCache.end()) {
-        ZvStringList list = CobbleSourceFileInfo::dependenciesOf(file);
-        if (key != file)
-            list += CobbleSourceFileInfo::dependenciesOf(key);
-        it = dependencyListCache.insert(key, list);
-    }
-    return it.value();
-}
-
 bool MakefileGenerator::wantsDependencies()
 {
     return Option::doDeps;

@@ -59,12 +59,6 @@ LocalFileName MakefileGenerator::resolveSourcePath(const LocalFileName &file, bo
                                     true));
 }
 
-// Slot 1: the search of known outputs comes with dependency location.
-LocalFileName MakefileGenerator::locateDependencyFile(const LocalFileName &dependency, const LocalFileName &includer)
-{
-    return CobbleSourceFileInfo::locateDependencyFile(dependency, includer);
-}
-
 // Slot 2.
 ZvFileInfo MakefileGenerator::statFile(const LocalFileName &file)
 {
