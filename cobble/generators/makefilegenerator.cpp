@@ -47,8 +47,6 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &, const ProVarName &) {}
 
 void MakefileGenerator::writeInstallRules(ZvTextStream &, bool) {}
 
-void MakefileGenerator::writeToolVariables(ZvTextStream &) {}
-
 void MakefileGenerator::writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix,
                                                const ZvString &makeArguments)
 {
@@ -60,13 +58,6 @@ void MakefileGenerator::writeSubdirTargets(ZvTextStream &, const ZvList<SubdirTa
 ProStringList MakefileGenerator::extraSubdirDependencies()
 {
     return ProStringList();
-}
-
-// The placeholders come with the extra compilers; until then the text stands.
-ZvString MakefileGenerator::expandExtraCompilerVariables(const ZvString &text, const ZvStringList &,
-                                                         const ZvStringList &, ExpandQuoting)
-{
-    return text;
 }
 
 void MakefileGenerator::init() {}

@@ -147,6 +147,20 @@ public:
     ZvString findInDependencyPaths(const ZvDir &directory, const ZvString &file) const;
     static bool commandProgramExists(const ZvStringList &words, int *index = nullptr);
 
+    // Extra compilers: the entry list checked once, whether an entry applies
+    // to one input, and the extra prerequisites its dependency command prints.
+    void checkExtraCompilers();
+    bool checkExtraCompilerApplies(const ProString &compiler, const ZvString &file);
+    void runDependCommand(const ProString &compiler, const ZvString &command, const ZvString &input,
+                          const ZvString &output, bool lineMode, ZvStringList &dependencies, bool existingOnly,
+                          bool checkExecutable);
+
+    // The make variables sections: custom compiler variables, exported
+    // variables and pattern exports.
+    void writeExtraCompilerVariables(ZvTextStream &t);
+    void writeExportedVariables(ZvTextStream &t);
+    void writeExtraVariables(ZvTextStream &t);
+
     // The scanner's answers, for the writers.
     using CobbleSourceFileInfo::addSourceFile;
     using CobbleSourceFileInfo::addSourceFiles;
