@@ -43,8 +43,6 @@ bool MakefileGenerator::writeMakefile(ZvTextStream &t)
     return true;
 }
 
-void MakefileGenerator::writeObjectRules(ZvTextStream &, const ProVarName &) {}
-
 void MakefileGenerator::writeInstallRules(ZvTextStream &, bool) {}
 
 void MakefileGenerator::writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix,

@@ -147,6 +147,15 @@ public:
     ZvString findInDependencyPaths(const ZvDir &directory, const ZvString &file) const;
     static bool commandProgramExists(const ZvStringList &words, int *index = nullptr);
 
+    // The output side: output directories settled and made, one object name
+    // per source, and sources that other sources include dropped.
+    void prepareOutputDirectories();
+    ProStringList objectFileNames(const ProStringList &sources);
+    void filterIncludedSources();
+    void removeIncludedSources(const ProVarName &variable);
+    // One compile rule per source of the variable.
+    void writeObjectRules(ZvTextStream &t, const ProVarName &sources);
+
     // Extra compilers: the entry list checked once, whether an entry applies
     // to one input, and the extra prerequisites its dependency command prints.
     void checkExtraCompilers();
@@ -183,9 +192,7 @@ protected:
     LocalFileName locateDependencyFile(const LocalFileName &dependency, const LocalFileName &includer) override;
     ZvFileInfo statFile(const LocalFileName &file) override;
 
-    // Parts of writeMakefile whose bodies come with the object and install
-    // rules.
-    void writeObjectRules(ZvTextStream &t, const ProVarName &sources);
+    // Comes with the install rules.
     void writeInstallRules(ZvTextStream &t, bool noBuild);
 
     // The placeholder that the format writers write until they exist.
