@@ -1,6 +1,6 @@
 // The source dependency scanner over a generated tree: 10,000 sources and a
 // pool of 500 headers in two directories, five quoted includes per source
-// and one or two per header. Beside it makedepend (which scans without
+// and one per header. Beside it makedepend (which scans without
 // compiling) and one gcc -MM run over all sources (full preprocessing, one
 // compiler process per source). Each program's sets are checked equal to
 // the scanner's once; the counters give files per second, the scanner's
@@ -57,11 +57,11 @@ const std::string &tree()
         for (int i = 0; i < headerCount; ++i) {
             // Headers include only later ones: no guards, no conditions.
             std::string text = "/* header " + std::to_string(i) + " */\nstruct S" + std::to_string(i) + ";\n";
-            for (int k = 0; k < 2; ++k) {
-                const int j = i + 1 + int(next() % 40);
-                if (j < headerCount)
-                    text += "#include \"h" + std::to_string(j) + ".h\"\n";
-            }
+            // One include each: without guards, more would multiply the
+            // compiler's work with the depth.
+            const int j = i + 1 + int(next() % 40);
+            if (j < headerCount)
+                text += "#include \"h" + std::to_string(j) + ".h\"\n";
             writeFile(d + "/" + headerPath(i), text);
         }
         for (int i = 0; i < sourceCount; ++i) {

@@ -156,6 +156,9 @@ public:
     // One compile rule per source of the variable.
     void writeObjectRules(ZvTextStream &t, const ProVarName &sources);
 
+    // Makes the files that COBBLE_SUBSTITUTES names from their templates.
+    void processSubstitutes();
+
     // Extra compilers: the entry list checked once, whether an entry applies
     // to one input, and the extra prerequisites its dependency command prints.
     void checkExtraCompilers();
