@@ -80,8 +80,6 @@ ZvString MakefileGenerator::installRootPrefix() const
     return ZvString::fromLatin1("$(INSTALL_ROOT)");
 }
 
-void MakefileGenerator::writePrlBody(ZvTextStream &) {}
-
 bool MakefileGenerator::resolveLibraries(bool, bool)
 {
     return true;
@@ -106,14 +104,11 @@ ProString MakefileGenerator::fixLibFlag(const ProString &)
     return ProString();
 }
 
-bool MakefileGenerator::readPrlFile(ZvString &, const ZvString &, const ZvString &, int)
-{
-    return false;
-}
-
 bool MakefileGenerator::write()
 {
     if (!m_project)
+        return false;
+    if (!writePrlFile())
         return false;
     if (Option::mode == Option::ModeGenerateProject || Option::mode == Option::ModeGenerateMakefile) {
         bool written;
@@ -134,7 +129,7 @@ bool MakefileGenerator::write()
             discardOutputFile();
         }
     }
-    return true;
+    return !writeFailed;
 }
 
 bool MakefileGenerator::writePlaceholder(ZvTextStream &t)

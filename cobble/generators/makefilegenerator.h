@@ -129,6 +129,16 @@ public:
                                  const ZvString &after) const;
     ProStringList fixedLibFlags(const ProVarName &variable);
 
+    // Library meta files: written beside a library, read back for the
+    // libraries linking it. writePrlFile and writeObjectScript replace their
+    // file atomically and report a failure on standard error; the generator
+    // then counts as failed (writeFailed).
+    bool writePrlFile();
+    ZvString prlFileName(bool fixed = true);
+    bool processPrlFileFor(ZvString &library, bool baseOnly);
+    bool applyLibraryMetaFile(ZvString &library, const ZvString &name, const ZvString &metaFile);
+    bool writeObjectScript(const ZvString &name, const ProStringList &objects);
+
     ZvString mkdirCommand(const ZvString &directory, bool escape) const;
     bool makeDirectory(const ZvString &path) const;
     ZvString commandLineArguments(bool withExtra) const;
@@ -219,6 +229,7 @@ protected:
     ZvHash<ZvString, ZvStringList> dependencyListCache;
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
+    bool writeFailed = false;
 
 private:
     CobbleProject *m_project = nullptr;

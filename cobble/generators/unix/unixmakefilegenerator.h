@@ -1,4 +1,7 @@
-// The Unix makefile generator.
+// The Unix makefile generator: GNU make makefiles for a POSIX shell. Its
+// preparation turns the evaluated project into the target names, link
+// commands, flags and compile commands the makefile body reads; library
+// resolution puts the link line in its final order.
 #ifndef UNIXMAKEFILEGENERATOR_H
 #define UNIXMAKEFILEGENERATOR_H
 
@@ -7,11 +10,42 @@
 class UnixMakefileGenerator : public MakefileGenerator
 {
 public:
+    // What the objects section leaves for the link commands.
+    struct ObjectsSection
+    {
+        bool srcIncremental = false;
+        ZvString objectsLinkText;
+    };
+
     // A backslash before every blank and tab.
     ZvString escapeFilePath(const ZvString &path) const override;
     bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
+    void init() override;
+    ZvStringList &dependenciesOf(const ZvString &file) override;
+    bool resolveLibraries(bool linkPrl, bool mergeFlags) override;
+    ProString fixLibFlag(const ProString &flag) override;
+    virtual bool usesPrecompiledHeaders();
+
+    // "-L" flags of a directory list, with rpath flags added to
+    // COBBLE_LFLAGS when the project asks for them.
+    ProStringList rpathFlags(const ProVarName &variable);
+    ObjectsSection writeObjectsSection(ZvTextStream &t, bool doIncremental);
+
 protected:
+    void initTargets();
     const char *formatName() const override { return "Unix makefile"; }
+
+    bool dependencyInclusion = false;
+
+private:
+    void resolveLibraryList(ProStringList &words, bool linkPrl, bool mergeFlags, const ProStringList &extensions,
+                            ZvList<LocalFileName> &libDirs, int &libIndex, ZvList<LocalFileName> &frameworkDirs,
+                            int &frameworkIndex);
+    void mergeLibraryList(ProStringList &words, const ProStringList &extensions) const;
 };
+
+// The text with one more backslash when it ends with one, so that make does
+// not read its line end as a continuation.
+ZvString appendBackslashAfterTrailingBackslash(const ZvString &text);
 
 #endif
