@@ -288,6 +288,7 @@ int main(int argc, char **argv)
 
     const benchpairs::NamedPair pairs[] = {
         { "read double: asciiToDouble / sscanf", "BM_velaAsciiToDouble", "BM_sscanfDouble" },
+        { "read double: asciiToDouble / from_chars", "BM_velaAsciiToDouble", "BM_stdFromCharsDouble" },
         { "write double: doubleToAscii / snprintf", "BM_velaDoubleToAscii", "BM_snprintfDouble" },
         { "write double: doubleToString / snprintf", "BM_doubleToString", "BM_snprintfDouble" },
         { "read integer: zvstrtoll / strtoll", "BM_zvstrtoll", "BM_strtoll" },

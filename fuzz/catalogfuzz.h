@@ -58,4 +58,48 @@ inline void fuzzResave(const Catalog &catalog)
     }
 }
 
+// The PO round: PO and TS saves (TS may refuse), and what was saved loads
+// again. The catalog's extras go into the header as they are, and a message
+// with an empty source text reads back as a header entry, so the strict
+// check runs on a copy without extras, and only when every message has a
+// source and its one-line fields (id, flags) hold no line break.
+inline bool poWritesCleanly(const Catalog &catalog)
+{
+    for (int i = 0; i < catalog.messageCount(); ++i) {
+        const CatalogMessage &message = catalog.message(i);
+        if (message.sourceTextRef().isEmpty() || message.idRef().contains(ZvChar('\n'))
+            || message.extra(ZvString::fromLatin1("po-flags")).contains(ZvChar('\n')))
+            return false;
+    }
+    return true;
+}
+
+inline void fuzzResavePo(const Catalog &catalog)
+{
+    bool ok = false;
+    const ZvByteArray po = fuzzSave(savePo, catalog, &ok);
+    FUZZ_CHECK(ok);
+    Catalog fromPo;
+    ConversionOptions poOptions;
+    fuzzLoad(loadPo, fromPo, po, poOptions);
+
+    if (poWritesCleanly(catalog)) {
+        Catalog bare = catalog;
+        bare.setExtras(ZvStringHash());
+        const ZvByteArray barePo = fuzzSave(savePo, bare, &ok);
+        Catalog fromBare;
+        ConversionOptions bareOptions;
+        FUZZ_CHECK(fuzzLoad(loadPo, fromBare, barePo, bareOptions));
+        FUZZ_CHECK(fromBare.messageCount() == catalog.messageCount());
+    }
+
+    const ZvByteArray ts = fuzzSave(saveTs, catalog, &ok);
+    if (ok) {
+        Catalog fromTs;
+        ConversionOptions tsOptions;
+        FUZZ_CHECK(fuzzLoad(loadTs, fromTs, ts, tsOptions));
+        FUZZ_CHECK(fromTs.messageCount() <= catalog.messageCount());
+    }
+}
+
 #endif // VELA_FUZZ_CATALOGFUZZ_H

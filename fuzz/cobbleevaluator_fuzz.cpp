@@ -1,6 +1,7 @@
 // Parses arbitrary text and evaluates it: as a file, and as a condition text.
 // No files, commands or environment are reached (the environment is emptied
-// and the built-in bodies that touch files are not linked in yet); loops
+// and the evaluator refuses the built-ins that read or write files, run
+// commands or read standard input); loops
 // nested through recursion multiply, so a statement budget bounds the work.
 // Checks that every evaluation leaves the scope stack and location as found.
 #include "library/cobbleevaluator.h"
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CobbleParser parser(nullptr, &store, &handler);
     CobbleEvaluator eval(&globals, &parser, &store, &handler);
     eval.setStatementBudget(50000);
+    eval.setSandboxed(true);
 
     ProParsedFile *pro = parser.parseText(ZvStringRef(&text), 0, ZvString::fromLatin1("fuzz.pro"), 1);
     if (pro->isOk()) {

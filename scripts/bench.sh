@@ -19,6 +19,7 @@ installPeer() {
 }
 installPeer libicu-dev "its comparison"
 installPeer rapidjson-dev "the JSON writer's benchmark"
+installPeer hyperfine "the catalog tools' comparison with the gettext tools"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
@@ -27,3 +28,6 @@ for bench in build/release/bench/bench_*; do
     *"${1:-}"*) echo "== $(basename "$bench")"; "$bench" ;;
   esac
 done
+case catalogtools in
+  *"${1:-}"*) echo "== catalogtools"; bench/catalogtools.sh build/release/bin || true ;;
+esac

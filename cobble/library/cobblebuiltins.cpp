@@ -110,8 +110,7 @@ const BuiltinFunctionEntry replaceFunctionTable[] = {
     { "read_registry", 48, 2, 3, "tree, key, [wow64]" },
 };
 
-// The bodies of the codes up to these arrive with the built-in functions
-// themselves; until then a call past the count check yields nothing.
+// Codes above these have a table row but no body on this platform.
 enum : int { LastTestCode = 33, LastReplaceCode = 47 };
 
 const char *const argumentCountWords[] = { "no", "one", "two", "three", "four", "five" };
@@ -214,19 +213,64 @@ CobbleEvaluator::EvalResult CobbleEvaluator::callBuiltinReplace(const BuiltinFun
 }
 
 CobbleEvaluator::EvalResult CobbleEvaluator::runBuiltinTest(int code, const ProVarName &function,
-                                                            const ProStringList &)
+                                                            const ProStringList &args)
 {
-    if (code >= 1 && code <= LastTestCode)
-        return ResultFalse;
+#ifdef COBBLE_STATEMENT_BUDGET
+    // infile, include, load, system, mkpath, write_file, touch, cache
+    if (m_sandboxed && (code == 13 || code == 17 || code == 21 || code == 22 || (code >= 29 && code <= 32)))
+        code = 0;
+#endif
+    switch (code) {
+    case 20: { // parseJson
+        const ZvByteArray text = lookupValues(ProVarName(args.at(0))).join(ZvChar(u' ')).toUtf8();
+        return importJson(text, args.at(1).toString(), m_scopes.last()) ? ResultTrue : ResultFalse;
+    }
+    case 32:
+        return runCacheFunction(args) ? ResultTrue : ResultFalse;
+    default:
+        if (code >= 1 && code <= LastTestCode)
+            return runTestBody(code, function, args);
+        break;
+    }
     evalError(zvMessage("Function '%1' is not implemented.", { function.toString() }));
     return ResultFalse;
 }
 
 CobbleEvaluator::EvalResult CobbleEvaluator::runBuiltinReplace(int code, const ProVarName &function,
-                                                               const ProStringList &, ProStringList *)
+                                                               const ProStringList &args, ProStringList *ret)
 {
-    if (code >= 1 && code <= LastReplaceCode)
+#ifdef COBBLE_STATEMENT_BUDGET
+    // cat, fromfile, system, files, prompt
+    if (m_sandboxed && (code == 9 || code == 10 || code == 22 || code == 31 || code == 32))
+        code = 0;
+#endif
+    switch (code) {
+    case 9:  // cat
+    case 10: // fromfile
+    case 22: // system
+    case 31: // files
+    case 32: // prompt
+        return runFileReplace(code, function, args, ret);
+    case 36: // sort_depends
+    case 37: { // resolve_depends
+        const ProStringList given = lookupValues(ProVarName(args.at(0)));
+        const ProString prefix = args.size() > 1 ? args.at(1) : ProString();
+        ProStringList suffixes;
+        if (args.size() > 2)
+            suffixes = splitValueList(args.at(2).toString());
+        else
+            suffixes.append(ProString(".depends"));
+        const ProString priority = args.size() > 3 ? args.at(3) : ProString(".priority");
+        *ret += orderDependencies(given, prefix, suffixes, priority, code == 37);
         return ResultTrue;
+    }
+    default:
+        if (code >= 39 && code <= LastReplaceCode)
+            return runFileReplace(code, function, args, ret);
+        if (code >= 1 && code <= LastReplaceCode)
+            return runValueReplace(code, function, args, ret);
+        break;
+    }
     evalError(zvMessage("Function '%1' is not implemented.", { function.toString() }));
     return ResultTrue;
 }

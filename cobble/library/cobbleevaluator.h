@@ -198,6 +198,16 @@ public:
     // untouched when the command cannot be started.
     ZvByteArray runCommandForOutput(const ZvString &command, int *exitCode);
 
+    // ---- bodies with interfaces of their own ----
+    // The body of cache(); true or false (errors are reported).
+    bool runCacheFunction(const ProStringList &args);
+    // Stores the members of a JSON document under prefix + "." in map.
+    bool importJson(const ZvByteArray &text, const ZvString &prefix, VariableMap &map);
+    // sort_depends (resolve false) and resolve_depends: dependents first.
+    ProStringList orderDependencies(const ProStringList &given, const ProString &prefix,
+                                    const ProStringList &suffixes, const ProString &prioritySuffix,
+                                    bool resolve);
+
     // ---- messages and tracing ----
     void report(int type, const ZvString &msg);
     void evalError(const ZvString &msg) { report(CobbleHandler::EvalError, msg); }
@@ -241,6 +251,9 @@ public:
     // Fuzzing builds only: loops nested through recursion multiply, so no
     // input size bounds the work; past the budget evaluation fails.
     void setStatementBudget(zvint64 budget) { m_budget = budget; }
+    // Fuzzing builds only: built-ins that run commands, write, read files or
+    // standard input are refused, so arbitrary input stays in the process.
+    void setSandboxed(bool sandboxed) { m_sandboxed = sandboxed; }
 #endif
 
 private:
@@ -260,6 +273,15 @@ private:
     EvalResult runParsedText(ProParsedFile *pro);
     EvalResult runBuiltinTest(int code, const ProVarName &function, const ProStringList &args);
     EvalResult runBuiltinReplace(int code, const ProVarName &function, const ProStringList &args, ProStringList *ret);
+    // The bodies by concern (cobblebuiltin*.cpp).
+    EvalResult runTestBody(int code, const ProVarName &function, const ProStringList &args);
+    EvalResult runIncludeBody(const ProStringList &args);
+    EvalResult runDiscardFrom(const ProStringList &args);
+    EvalResult runValueReplace(int code, const ProVarName &function, const ProStringList &args,
+                               ProStringList *ret);
+    EvalResult runFileReplace(int code, const ProVarName &function, const ProStringList &args,
+                              ProStringList *ret);
+    ProStringList listFiles(const ProStringList &args);
     bool acceptBuiltinCall(const BuiltinFunctionInfo &adef, const char *traceFormat, const ProVarName &function,
                            const ProStringList &args);
 
@@ -297,8 +319,10 @@ private:
     CobbleFileStore *m_store;
 
     int m_nesting = 0;
+    int m_listCount = 0; // names of $$list() variables
 #ifdef COBBLE_STATEMENT_BUDGET
     zvint64 m_budget = -1;
+    bool m_sandboxed = false;
 #endif
 };
 

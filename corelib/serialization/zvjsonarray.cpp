@@ -16,6 +16,11 @@ ZvJsonArray::ZvJsonArray(const ZvJsonArray &other) noexcept : a(other.a)
         a->addRef();
 }
 
+ZvJsonArray::ZvJsonArray(const ZvJsonValue &value) : a(nullptr)
+{
+    append(value);
+}
+
 ZvJsonArray &ZvJsonArray::operator=(const ZvJsonArray &other) noexcept
 {
     if (other.a)

@@ -12,6 +12,8 @@ public:
     ZvJsonArray() noexcept : a(nullptr) {}
     ZvJsonArray(const ZvJsonArray &other) noexcept;
     ZvJsonArray(ZvJsonArray &&other) noexcept : a(other.a) { other.a = nullptr; }
+    // An array of that one value (an undefined value is stored as null).
+    explicit ZvJsonArray(const ZvJsonValue &value);
     ZvJsonArray &operator=(const ZvJsonArray &other) noexcept;
     ZvJsonArray &operator=(ZvJsonArray &&other) noexcept;
     ~ZvJsonArray();

@@ -243,3 +243,30 @@ void ZvJsonObject::setValueAt(int i, const ZvJsonValue &value)
     }
     o->replaceAt(2 * i + 1, ZvJsonPrivate::valueToElement(value));
 }
+
+template <typename Key>
+ZvJsonValue ZvJsonObject::valueFor(const Key &key) const
+{
+    const ZvJsonPrivate::KeyPosition pos = ZvJsonPrivate::findKey(o, key);
+    return pos.keyExists ? valueAt(pos.index / 2) : ZvJsonValue(ZvJsonValue::Undefined);
+}
+
+ZvJsonValue ZvJsonObject::value(const ZvString &key) const
+{
+    return valueFor(key);
+}
+
+ZvJsonValue ZvJsonObject::value(ZvLatin1String key) const
+{
+    return valueFor(key);
+}
+
+bool ZvJsonObject::contains(const ZvString &key) const
+{
+    return ZvJsonPrivate::findKey(o, key).keyExists;
+}
+
+bool ZvJsonObject::contains(ZvLatin1String key) const
+{
+    return ZvJsonPrivate::findKey(o, key).keyExists;
+}

@@ -43,6 +43,11 @@ public:
     ZvString keyAt(int i) const;
     // Undefined outside 0 to size() - 1.
     ZvJsonValue valueAt(int i) const;
+    // The member's value; undefined when the key is absent.
+    ZvJsonValue value(const ZvString &key) const;
+    ZvJsonValue value(ZvLatin1String key) const;
+    bool contains(const ZvString &key) const;
+    bool contains(ZvLatin1String key) const;
 
     // The member with that key, made with a null value in its sorted place
     // when absent.
@@ -62,6 +67,8 @@ private:
     explicit ZvJsonObject(ZvCborContainerPrivate *object) noexcept;
     template <typename Key>
     ZvJsonElementRef memberFor(const Key &key);
+    template <typename Key>
+    ZvJsonValue valueFor(const Key &key) const;
 
     ZvCborContainerPrivate *o;
 };

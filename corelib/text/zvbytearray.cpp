@@ -4,6 +4,7 @@
 #include "zvbytearraymatcher.h"
 #include "zvlocaletools_p.h"
 #include "zvstring.h"
+#include "tools/zvlist.h"
 
 #include <array>
 #include <climits>
@@ -515,6 +516,9 @@ ZvByteArray &ZvByteArray::remove(int pos, int len)
     return *this;
 }
 
+// Same-size replacements of texts up to this long scan for the first byte.
+constexpr int kShortReplaceNeedle = 8;
+
 ZvByteArray &ZvByteArray::replace(const char *before, int bsize, const char *after, int asize)
 {
     ZV_ASSERT(bsize >= 0 && asize >= 0);
@@ -538,10 +542,27 @@ ZvByteArray &ZvByteArray::replace(const char *before, int bsize, const char *aft
     char *p = data();
 
     if (bsize == asize) {
-        if (bsize) {
+        if (bsize > kShortReplaceNeedle) {
             while ((index = matcher.indexIn(*this, index)) != -1) {
                 std::memcpy(p + index, after, size_t(asize));
                 index += bsize;
+            }
+        } else if (bsize && len >= bsize) {
+            // Short texts: the C library's byte scan to each candidate first
+            // byte, then the rest compared; no skip table to go through.
+            const char first = before[0];
+            const size_t rest = size_t(bsize - 1);
+            char *const last = p + (len - bsize); // the last start that fits
+            for (char *q = p; q <= last;) {
+                q = static_cast<char *>(std::memchr(q, first, size_t(last - q) + 1));
+                if (!q)
+                    break;
+                if (std::memcmp(q + 1, before + 1, rest) == 0) {
+                    std::memcpy(q, after, size_t(asize));
+                    q += bsize;
+                } else {
+                    ++q;
+                }
             }
         }
     } else if (asize < bsize) {
@@ -694,6 +715,13 @@ bool ZvByteArray::startsWith(char ch) const
     return d->size != 0 && d->data()[0] == ch;
 }
 
+bool ZvByteArray::startsWith(const ZvByteArray &ba) const
+{
+    if (d->size < ba.d->size)
+        return false;
+    return ba.d->size == 0 || std::memcmp(d->data(), ba.d->data(), size_t(ba.d->size)) == 0;
+}
+
 bool ZvByteArray::endsWith(const char *str) const
 {
     if (!str || !*str)
@@ -710,6 +738,19 @@ bool ZvByteArray::endsWith(char ch) const
 }
 
 // ---- cutting ----
+
+ZvList<ZvByteArray> ZvByteArray::split(char sep) const
+{
+    ZvList<ZvByteArray> parts;
+    int start = 0;
+    int end;
+    while ((end = indexOf(sep, start)) != -1) {
+        parts.append(mid(start, end - start));
+        start = end + 1;
+    }
+    parts.append(mid(start));
+    return parts;
+}
 
 ZvByteArray ZvByteArray::left(int len) const
 {
@@ -960,10 +1001,44 @@ bool operator==(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
     return a1.isSharedWith(a2) || std::memcmp(a1.constData(), a2.constData(), size_t(a1.size())) == 0;
 }
 
+namespace {
+
+// Eight bytes as one number that orders as memcmp orders them.
+inline zvuint64 orderedWord(const char *p) noexcept
+{
+    zvuint64 w;
+    std::memcpy(&w, p, sizeof w);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+}
+
+} // namespace
+
 bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
 {
     const int l1 = a1.size();
     const int l2 = a2.size();
-    const int r = std::memcmp(a1.constData(), a2.constData(), size_t(l1 < l2 ? l1 : l2));
-    return r != 0 ? r < 0 : l1 < l2;
+    const int n = l1 < l2 ? l1 : l2;
+    const char *p1 = a1.constData();
+    const char *p2 = a2.constData();
+    // Keys in maps mostly differ in their first sixteen bytes: compare those
+    // a word at a time and the short rest byte by byte, without a call.
+    int i = 0;
+    for (; i + 8 <= n && i < 16; i += 8) {
+        const zvuint64 w1 = orderedWord(p1 + i);
+        const zvuint64 w2 = orderedWord(p2 + i);
+        if (w1 != w2)
+            return w1 < w2;
+    }
+    if (n - i >= 8) {
+        const int r = std::memcmp(p1 + i, p2 + i, size_t(n - i));
+        return r != 0 ? r < 0 : l1 < l2;
+    }
+    for (; i < n; ++i) {
+        if (p1[i] != p2[i])
+            return uchar(p1[i]) < uchar(p2[i]);
+    }
+    return l1 < l2;
 }

@@ -11,6 +11,8 @@
 
 class ZvByteArray;
 class ZvByteRef;
+template <typename T>
+class ZvList;
 
 // C-string helpers. All of them accept null pointers where noted; the
 // case-insensitive forms fold through the Latin-1 lower-case table.
@@ -124,12 +126,15 @@ public:
 
     bool startsWith(const char *str) const;
     bool startsWith(char ch) const;
+    bool startsWith(const ZvByteArray &ba) const;
     bool endsWith(const char *str) const;
     bool endsWith(char ch) const;
 
     ZvByteArray left(int len) const;
     ZvByteArray right(int len) const;
     ZvByteArray mid(int pos, int len = -1) const;
+    // The parts between the separators, empty ones kept (include tools/zvlist.h).
+    ZvList<ZvByteArray> split(char sep) const;
 
     ZvByteArray toLower() const { return toLower_helper(*this); }
     ZvByteArray trimmed() const { return trimmed_helper(*this); }

@@ -1,6 +1,7 @@
 #include "zvbytearraymatcher.h"
 
 #include <cstring>
+#include <string.h> // memmem
 
 namespace {
 
@@ -116,12 +117,6 @@ int findWithSkipTable(const uchar *haystack, int n, int from, const uchar *patte
     return scanOne(ScanChain { first, end, kRunning }, p);
 }
 
-inline uint hashByte(char c) noexcept
-{
-    // The hash reads bytes as signed values; both sides alike.
-    return uint(int(static_cast<signed char>(c)));
-}
-
 } // namespace
 
 ZvByteArrayMatcher::ZvByteArrayMatcher(const char *pattern, int length)
@@ -187,27 +182,9 @@ int zvFindByteArray(const char *haystack0, int haystackLen, int from, const char
                                  reinterpret_cast<const uchar *>(needle), sl, skipTable);
     }
 
-    // Rolling hash h = 2h + b: bytes are compared only where the hashes agree.
-    const char *haystack = haystack0 + from;
-    const char *const end = haystack0 + (l - sl);
-    const uint slMinusOne = uint(sl - 1);
-    uint hashNeedle = 0;
-    uint hashHaystack = 0;
-    for (int idx = 0; idx < sl; ++idx) {
-        hashNeedle = (hashNeedle << 1) + hashByte(needle[idx]);
-        hashHaystack = (hashHaystack << 1) + hashByte(haystack[idx]);
-    }
-    hashHaystack -= hashByte(haystack[slMinusOne]);
-
-    while (haystack <= end) {
-        hashHaystack += hashByte(haystack[slMinusOne]);
-        if (hashHaystack == hashNeedle && *needle == *haystack
-            && std::memcmp(needle, haystack, size_t(sl)) == 0)
-            return int(haystack - haystack0);
-        if (slMinusOne < 32)
-            hashHaystack -= hashByte(*haystack) << slMinusOne;
-        hashHaystack <<= 1;
-        ++haystack;
-    }
-    return -1;
+    // Short needles and short haystacks: the C library's search, which
+    // compares many bytes per step; the first match is the same whichever
+    // way it is found.
+    const void *hit = memmem(haystack0 + from, size_t(l - from), needle, size_t(sl));
+    return hit ? int(static_cast<const char *>(hit) - haystack0) : -1;
 }

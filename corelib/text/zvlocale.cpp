@@ -493,6 +493,66 @@ namespace {
 
 // The steps shared by the signed and the unsigned formatter once the digits
 // of the magnitude are known.
+// "00" to "99" in UTF-16 units, for writing decimal digits two at a time.
+constexpr struct DigitPairs
+{
+    ushort units[200];
+    constexpr DigitPairs() : units()
+    {
+        for (int i = 0; i < 100; ++i) {
+            units[2 * i] = ushort('0' + i / 10);
+            units[2 * i + 1] = ushort('0' + i % 10);
+        }
+    }
+} digitPairs;
+
+// The count of decimal digits of v; 0 has one.
+int decimalLength(zvulonglong v) noexcept
+{
+    static constexpr zvulonglong powers[20] = { 1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                                10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                                100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                                100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                                100000000000000000ULL, 1000000000000000000ULL,
+                                                10000000000000000000ULL };
+    // log10(2) is about 1233 / 4096: a guess from the bit length, then one
+    // comparison to settle it.
+    const int guess = ((64 - __builtin_clzll(v | 1)) * 1233) >> 12;
+    const int length = guess + 1 - (v < powers[guess] ? 1 : 0);
+    return length ? length : 1;
+}
+
+inline void putDigitPair(ushort *&p, unsigned pair) noexcept
+{
+    p -= 2;
+    std::memcpy(p, digitPairs.units + 2 * pair, 2 * sizeof(ushort));
+}
+
+// The decimal digits of v ('0' to '9') ending just before end. Eight digits
+// at a time come off in 64-bit arithmetic, the rest in cheaper 32-bit
+// arithmetic.
+void putDecimalDigits(zvulonglong v, ushort *end) noexcept
+{
+    ushort *p = end;
+    while (v > 0xffffffffu) {
+        unsigned low = unsigned(v % 100000000u);
+        v /= 100000000u;
+        for (int i = 0; i < 4; ++i) {
+            putDigitPair(p, low % 100);
+            low /= 100;
+        }
+    }
+    unsigned rest = unsigned(v);
+    while (rest >= 100) {
+        putDigitPair(p, rest % 100);
+        rest /= 100;
+    }
+    if (rest >= 10)
+        putDigitPair(p, rest);
+    else
+        *--p = ushort('0' + rest);
+}
+
 ZvString finishInteger(ZvString numStr, ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, bool negative,
                        int precision, int base, int width, unsigned flags)
 {
@@ -553,18 +613,22 @@ ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, 
 {
     ZV_ASSERT(base >= 2 && base <= 36);
     if (precision == -1 && flags == NoFlags && base == 10) {
-        // The common plain decimal: digits and sign in one block.
-        ushort buff[66];
-        ushort *const end = buff + 66;
-        ushort *p = end;
-        zvulonglong magnitude = n < 0 ? zvulonglong(0) - zvulonglong(n) : zvulonglong(n);
-        do {
-            *--p = ushort(zero.unicode() + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude);
-        if (n < 0)
-            *--p = minus.unicode();
-        return ZvString(reinterpret_cast<const ZvChar *>(p), int(end - p));
+        // The common plain decimal: sign and digits straight into the
+        // string, two digits at a time.
+        const zvulonglong magnitude = n < 0 ? zvulonglong(0) - zvulonglong(n) : zvulonglong(n);
+        const int count = decimalLength(magnitude);
+        const int sign = n < 0 ? 1 : 0;
+        ZvString text(count + sign, Vela::Uninitialized);
+        ushort *d = reinterpret_cast<ushort *>(text.data());
+        if (sign)
+            *d++ = minus.unicode();
+        putDecimalDigits(magnitude, d + count);
+        if (zero != ZvChar('0')) {
+            const ushort shift = ushort(zero.unicode() - '0');
+            for (int i = 0; i < count; ++i)
+                d[i] = ushort(d[i] + shift);
+        }
+        return text;
     }
 
     bool negative = false;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,11 +71,24 @@ bool readClassic(const char *nptr, const char **endptr, int base, LimitOf limitO
     }
 
     const zvulonglong limit = limitOf(negative);
-    const zvulonglong cutoff = limit / zvulonglong(base);
-    const int cutlim = int(limit % zvulonglong(base));
+    // Base 10 divides by a constant, which costs no division instruction.
+    const zvulonglong cutoff = base == 10 ? limit / 10 : limit / zvulonglong(base);
+    const int cutlim = int(base == 10 ? limit % 10 : limit % zvulonglong(base));
     zvulonglong acc = 0;
     bool any = false;
     bool overflow = false;
+    if (base == 10) {
+        // 18 decimal digits never reach the limit: no overflow test for them.
+        const uchar *const first = s;
+        while (s - first < 18) {
+            const unsigned digit = unsigned(*s) - '0';
+            if (digit > 9)
+                break;
+            acc = acc * 10 + digit;
+            ++s;
+        }
+        any = s != first;
+    }
     for (;; ++s) {
         const int digit = digitValue(*s);
         if (digit >= base)
@@ -133,6 +147,39 @@ bool equalsText(const char *num, int numLen, const char *text) noexcept
 {
     const size_t len = std::strlen(text);
     return size_t(numLen) == len && std::memcmp(num, text, len) == 0;
+}
+
+inline bool isAsciiDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+// A plain decimal text ("-12.50e3") ended by the end of the bytes or by white
+// space is read by the standard reader: it rounds correctly as the C library
+// does, without the terminated copy and the format parsing. Anything else
+// (leading space, hexadecimal, spelled values, a dangling exponent, another
+// character after the number, a value out of range) returns false and is left
+// to the C library.
+bool readPlainDecimal(const char *num, int numLen, double &d, int &processed) noexcept
+{
+    const char *p = num;
+    const char *const end = num + numLen;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    // A digit or a point first keeps out the spelled infinities and NaNs the
+    // standard reader knows.
+    if (p == end || !(isAsciiDigit(*p) || *p == '.'))
+        return false;
+    double value = 0.0;
+    const std::from_chars_result r = std::from_chars(p, end, value);
+    // It stops before a dangling exponent ("1e+"), which the C library reads
+    // differently: only white space or the end may follow.
+    if (r.ec != std::errc() || (r.ptr != end && !isAsciiSpace(uchar(*r.ptr))))
+        return false;
+    d = negative ? -value : value;
+    processed = int(r.ptr - num);
+    return true;
 }
 
 } // namespace
@@ -253,42 +300,49 @@ double vela_asciiToDouble(const char *num, int numLen, bool &ok, int &processed,
     ok = true;
     // Only these exact spellings: the C library's own texts for NaN and
     // infinity vary and are refused below.
-    if (equalsText(num, numLen, "nan")) {
-        processed = 3;
-        return std::nan("");
-    }
-    if (equalsText(num, numLen, "+nan") || equalsText(num, numLen, "-nan")) {
-        ok = false;
-        processed = 0;
-        return 0.0;
-    }
-    if (equalsText(num, numLen, "inf")) {
-        processed = 3;
-        return HUGE_VAL;
-    }
-    if (equalsText(num, numLen, "+inf")) {
-        processed = 4;
-        return HUGE_VAL;
-    }
-    if (equalsText(num, numLen, "-inf")) {
-        processed = 4;
-        return -HUGE_VAL;
+    const char first = *num;
+    if (first == 'n' || first == 'i' || ((first == '+' || first == '-') && numLen == 4)) {
+        if (equalsText(num, numLen, "nan")) {
+            processed = 3;
+            return std::nan("");
+        }
+        if (equalsText(num, numLen, "+nan") || equalsText(num, numLen, "-nan")) {
+            ok = false;
+            processed = 0;
+            return 0.0;
+        }
+        if (equalsText(num, numLen, "inf")) {
+            processed = 3;
+            return HUGE_VAL;
+        }
+        if (equalsText(num, numLen, "+inf")) {
+            processed = 4;
+            return HUGE_VAL;
+        }
+        if (equalsText(num, numLen, "-inf")) {
+            processed = 4;
+            return -HUGE_VAL;
+        }
     }
 
-    // sscanf needs a terminated copy.
-    char stackBuffer[127];
-    char *buffer = stackBuffer;
-    if (numLen > int(sizeof stackBuffer) - 1) {
-        buffer = static_cast<char *>(std::malloc(size_t(numLen) + 1));
-        ZV_CHECK_PTR(buffer);
-    }
-    std::memcpy(buffer, num, size_t(numLen));
-    buffer[numLen] = '\0';
     double d = 0.0;
     processed = 0;
-    const int converted = std::sscanf(buffer, "%lf%n", &d, &processed);
-    if (buffer != stackBuffer)
-        std::free(buffer);
+    int converted = 1;
+    if (!readPlainDecimal(num, numLen, d, processed)) {
+        // sscanf needs a terminated copy.
+        char stackBuffer[127];
+        char *buffer = stackBuffer;
+        if (numLen > int(sizeof stackBuffer) - 1) {
+            buffer = static_cast<char *>(std::malloc(size_t(numLen) + 1));
+            ZV_CHECK_PTR(buffer);
+        }
+        std::memcpy(buffer, num, size_t(numLen));
+        buffer[numLen] = '\0';
+        processed = 0;
+        converted = std::sscanf(buffer, "%lf%n", &d, &processed);
+        if (buffer != stackBuffer)
+            std::free(buffer);
+    }
 
     // Nothing read is no number, whatever may follow.
     if (converted < 1) {

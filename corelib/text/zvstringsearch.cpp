@@ -19,8 +19,9 @@
 
 namespace {
 
-// Haystacks up to this size and needles up to this size take the rolling
-// hash: the skip table costs more than it saves on short inputs.
+// Haystacks up to this size and needles up to this size take the short scan
+// (the rolling hash when folding case): the skip table costs more than it
+// saves on short inputs.
 constexpr int BoyerMooreMinHaystack = 500;
 constexpr int BoyerMooreMinNeedle = 5;
 // Replacement rebuilds the string once per batch of this many matches.
@@ -114,6 +115,42 @@ inline bool windowEquals(const char16_t *window, ZvLatin1String needle, Vela::Ca
 {
     const ZvChar *w = reinterpret_cast<const ZvChar *>(window);
     return VelaPrivate::compareStrings(ZvStringView(w, needle.size()), needle, cs) == 0;
+}
+
+// Case-sensitive search for a needle of at least two units that fits at
+// from: windows whose first and last units match, eight at a time, and only
+// those compared whole.
+int findShortSensitive(const char16_t *hay, int l, int from, const char16_t *needle, int n) noexcept
+{
+    const char16_t *p = hay + from;
+    const char16_t *const lastStart = hay + (l - n);
+    const char16_t first = needle[0];
+    const char16_t last = needle[n - 1];
+    const size_t middleBytes = size_t(n - 2) * sizeof(char16_t);
+#ifdef __SSE2__
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i lasts = _mm_set1_epi16(short(last));
+    // Eight window starts p .. p + 7, all valid: the last unit read is the
+    // end of the window at p + 7.
+    for (; lastStart - p >= 7; p += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 1));
+        uint mask = uint(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi16(heads, firsts), _mm_cmpeq_epi16(tails, lasts))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            const char16_t *window = p + bit / 2;
+            if (std::memcmp(window + 1, needle + 1, middleBytes) == 0)
+                return int(window - hay);
+            mask &= ~(3u << bit); // two mask bits per unit
+        }
+    }
+#endif
+    for (; p <= lastStart; ++p) {
+        if (p[0] == first && p[n - 1] == last && std::memcmp(p + 1, needle + 1, middleBytes) == 0)
+            return int(p - hay);
+    }
+    return -1;
 }
 
 // Forward rolling hash from a valid start; the needle has at least one unit
@@ -258,7 +295,7 @@ int findString(ZvStringView haystack, int from, ZvStringView needle, Vela::CaseS
         return bmFind(haystack.data(), l, from, needle.data(), sl, skiptable, cs);
     }
     if (cs == Vela::CaseSensitive)
-        return findByHash<Vela::CaseSensitive>(hay, l, from, nd, sl);
+        return findShortSensitive(hay, l, from, nd, sl);
     return findByHash<Vela::CaseInsensitive>(hay, l, from, nd, sl);
 }
 

@@ -50,6 +50,11 @@ public:
     static void checkValidity(ZvDateTime &dt);
     static void refreshLocalTime(ZvDateTime &dt);
 
+    // ---- the fixed text forms ----
+    // A number of the text forms as the C locale reads it; plain digits, the
+    // usual case, take a short road.
+    static int readTextNumber(ZvStringView text, bool *ok);
+
     // ---- local time through the C library ----
     // A UTC count to the local date, time and daylight hint.
     static void epochToLocal(zvint64 msecs, ZvDate *localDate, ZvTime *localTime, DaylightHint *hint);

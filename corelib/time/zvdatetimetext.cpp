@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,9 +31,81 @@ inline ZvStringView viewOf(ZvStringView s, int from, int n) noexcept
     return ZvStringView(s.data() + from, n);
 }
 
+const char shortDayNames[7][4] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+
+// The fixed forms are written into one byte buffer and made a string once.
+// Digits of v (not negative) with at least width of them, zero-padded, as
+// "%0*d" writes them.
+char *putNumber(char *p, unsigned v, int width) noexcept
+{
+    if (width == 2 && v < 100) {
+        p[0] = char('0' + v / 10);
+        p[1] = char('0' + v % 10);
+        return p + 2;
+    }
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = n; i < width; ++i)
+        *p++ = '0';
+    while (n)
+        *p++ = digits[--n];
+    return p;
+}
+
+// "+hh:mm" or "+hhmm".
+char *putOffset(char *p, int seconds, bool colon) noexcept
+{
+    const unsigned magnitude = seconds < 0 ? 0u - unsigned(seconds) : unsigned(seconds);
+    *p++ = seconds >= 0 ? '+' : '-';
+    p = putNumber(p, magnitude / 3600, 2);
+    if (colon)
+        *p++ = ':';
+    return putNumber(p, (magnitude / 60) % 60, 2);
+}
+
+// "hh:mm:ss", with ".zzz" when asked.
+char *putClock(char *p, ZvTime time, bool withMs) noexcept
+{
+    p = putNumber(p, unsigned(time.hour()), 2);
+    *p++ = ':';
+    p = putNumber(p, unsigned(time.minute()), 2);
+    *p++ = ':';
+    p = putNumber(p, unsigned(time.second()), 2);
+    if (withMs) {
+        *p++ = '.';
+        p = putNumber(p, unsigned(time.msec()), 3);
+    }
+    return p;
+}
+
+inline char *putText(char *p, const char *text, int n) noexcept
+{
+    std::memcpy(p, text, size_t(n));
+    return p + n;
+}
+
+inline ZvString latin1Text(const char *buf, const char *end)
+{
+    return ZvString::fromLatin1(buf, int(end - buf));
+}
+
 inline bool isIsoFormat(Vela::DateFormat format) noexcept
 {
     return format == Vela::IsoDateFormat || format == Vela::IsoDateFormatWithMs;
+}
+
+// "yyyy-MM-dd", for a year of 0 to 9999.
+char *putIsoDate(char *p, const ZvCalendar::DateParts &parts) noexcept
+{
+    p = putNumber(p, unsigned(parts.year), 4);
+    *p++ = '-';
+    p = putNumber(p, unsigned(parts.month), 2);
+    *p++ = '-';
+    return putNumber(p, unsigned(parts.day), 2);
 }
 
 // Year 1 to 9999 only: ISO 8601 has no plain form for the others.
@@ -41,7 +114,8 @@ ZvString isoDateText(ZvDate date)
     const ZvCalendar::DateParts parts = ZvCalendar().dateParts(date);
     if (!parts.isValid() || parts.year < 0 || parts.year > 9999)
         return ZvString();
-    return ZvString::asprintf("%04d-%02d-%02d", parts.year, parts.month, parts.day);
+    char buf[16];
+    return latin1Text(buf, putIsoDate(buf, parts));
 }
 
 ZvString textFormDate(ZvDate date)
@@ -61,21 +135,37 @@ ZvString textFormDate(ZvDate date)
     return text;
 }
 
-ZvString offsetText(int seconds, const char *separator)
-{
-    const int magnitude = seconds < 0 ? -seconds : seconds;
-    return ZvString::asprintf("%c%02d%s%02d", seconds >= 0 ? '+' : '-', magnitude / 3600, separator,
-                              (magnitude / 60) % 60);
-}
 
 int cLocaleInt(ZvStringView text, bool *ok)
 {
-    return ZvLocalePrivate::dateTextLocale().toInt(text, ok);
+    return ZvDateTimePrivate::readTextNumber(text, ok);
+}
+
+// Up to nine ASCII digits (they cannot leave int): their value, or -1.
+inline int plainDigits(ZvStringView text) noexcept
+{
+    const int size = int(text.size());
+    if (size <= 0 || size > 9)
+        return -1;
+    const ZvChar *t = text.data();
+    int value = 0;
+    for (int i = 0; i < size; ++i) {
+        const unsigned digit = unsigned(t[i].unicode()) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + int(digit);
+    }
+    return value;
 }
 
 // A whole decimal number with no white space anywhere in it.
 int readWholeNumber(ZvStringView text, bool *ok)
 {
+    const int plain = plainDigits(text);
+    if (plain >= 0) {
+        *ok = true;
+        return plain;
+    }
     for (const ZvChar c : text) {
         if (c.isSpace()) {
             *ok = false;
@@ -318,12 +408,34 @@ ZvDate dateFromTextForm(const ZvString &text)
     return ZvDate(year, month, day);
 }
 
+// "yyyy-MM-dd" with any punctuation between the fields, and no digit after.
+ZvDate isoDateFromText(ZvStringView text)
+{
+    const int size = int(text.size());
+    const ZvChar *t = text.data();
+    // '-' first: the usual separator needs no table look-up.
+    auto separator = [](ZvChar c) { return c == ZvChar('-') || c.isPunct(); };
+    if (size < 10 || !separator(t[4]) || !separator(t[7]) || (size > 10 && t[10].isDigit()))
+        return ZvDate();
+    bool ok = false;
+    const int year = readWholeNumber(viewOf(text, 0, 4), &ok);
+    if (!ok || year < 1 || year > 9999)
+        return ZvDate();
+    const int month = readWholeNumber(viewOf(text, 5, 2), &ok);
+    if (!ok)
+        return ZvDate();
+    const int day = readWholeNumber(viewOf(text, 8, 2), &ok);
+    if (!ok)
+        return ZvDate();
+    return ZvDate(year, month, day);
+}
+
 ZvDateTime dateTimeFromIso(const ZvString &text, Vela::DateFormat format)
 {
     const int size = text.size();
     if (size < 10)
         return ZvDateTime();
-    ZvDate date = ZvDate::fromString(text.left(10), Vela::IsoDateFormat);
+    ZvDate date = isoDateFromText(viewOf(text, 0, 10));
     if (!date.isValid())
         return ZvDateTime();
     if (size == 10)
@@ -470,6 +582,17 @@ ZvDateTime dateTimeFromTextForm(const ZvString &text)
 
 } // namespace
 
+int ZvDateTimePrivate::readTextNumber(ZvStringView text, bool *ok)
+{
+    const int plain = plainDigits(text);
+    if (plain >= 0) {
+        if (ok)
+            *ok = true;
+        return plain;
+    }
+    return ZvLocalePrivate::dateTextLocale().toInt(text, ok);
+}
+
 // ---- ZvDate ----
 
 ZvString ZvDate::toString(Vela::DateFormat format) const
@@ -492,22 +615,8 @@ ZvDate ZvDate::fromString(const ZvString &text, Vela::DateFormat format)
     if (text.isEmpty())
         return ZvDate();
     switch (format) {
-    case Vela::IsoDateFormat: {
-        const int size = text.size();
-        if (size < 10 || !text.at(4).isPunct() || !text.at(7).isPunct() || (size > 10 && text.at(10).isDigit()))
-            return ZvDate();
-        bool ok = false;
-        const int year = readWholeNumber(viewOf(text, 0, 4), &ok);
-        if (!ok || year < 1 || year > 9999)
-            return ZvDate();
-        const int month = readWholeNumber(viewOf(text, 5, 2), &ok);
-        if (!ok)
-            return ZvDate();
-        const int day = readWholeNumber(viewOf(text, 8, 2), &ok);
-        if (!ok)
-            return ZvDate();
-        return ZvDate(year, month, day);
-    }
+    case Vela::IsoDateFormat:
+        return isoDateFromText(text);
     case Vela::Rfc2822DateFormat:
         return parseRfcDateTime(text).date;
     default:
@@ -521,9 +630,8 @@ ZvString ZvTime::toString(Vela::DateFormat format) const
 {
     if (!isValid())
         return ZvString();
-    if (format == Vela::IsoDateFormatWithMs)
-        return ZvString::asprintf("%02d:%02d:%02d.%03d", hour(), minute(), second(), msec());
-    return ZvString::asprintf("%02d:%02d:%02d", hour(), minute(), second());
+    char buf[16];
+    return latin1Text(buf, putClock(buf, *this, format == Vela::IsoDateFormatWithMs));
 }
 
 ZvTime ZvTime::fromString(const ZvString &text, Vela::DateFormat format)
@@ -545,36 +653,68 @@ ZvString ZvDateTime::toString(Vela::DateFormat format) const
     const ZvDate day = date();
     const ZvTime clock = time();
     const Vela::TimeSpec spec = timeSpec();
+    const ZvCalendar cal;
+    const ZvCalendar::DateParts parts = cal.dateParts(day);
+    // Room for the longest: a week day, a month, a ten-digit year and sign, the
+    // clock and " GMT+hhhhhhh:mm".
+    char buf[80];
+    char *p = buf;
     switch (format) {
     case Vela::Rfc2822DateFormat: {
-        ZvString text =
-            ZvLocalePrivate::dateTextLocale().toString(*this, ZvString::fromLatin1("dd MMM yyyy hh:mm:ss "));
-        text += offsetText(offsetFromUtc(), "");
-        return text;
+        if (!parts.isValid() || parts.year < 0 || parts.year > 9999 || !clock.isValid()) {
+            // Years that need a sign or more digits: the locale's own rules.
+            ZvString text = ZvLocalePrivate::dateTextLocale().toString(
+                *this, ZvString::fromLatin1("dd MMM yyyy hh:mm:ss "));
+            p = putOffset(p, offsetFromUtc(), false);
+            text += latin1Text(buf, p);
+            return text;
+        }
+        p = putNumber(p, unsigned(parts.day), 2);
+        *p++ = ' ';
+        p = putText(p, shortMonthNames[parts.month - 1], 3);
+        *p++ = ' ';
+        p = putNumber(p, unsigned(parts.year), 4);
+        *p++ = ' ';
+        p = putClock(p, clock, false);
+        *p++ = ' ';
+        p = putOffset(p, offsetFromUtc(), false);
+        return latin1Text(buf, p);
     }
     case Vela::IsoDateFormat:
     case Vela::IsoDateFormatWithMs: {
-        ZvString text = isoDateText(day);
-        if (text.isEmpty())
+        if (!parts.isValid() || parts.year < 0 || parts.year > 9999)
             return ZvString();
-        text += ZvChar('T');
-        text += clock.toString(format);
+        p = putIsoDate(p, parts);
+        *p++ = 'T';
+        if (clock.isValid())
+            p = putClock(p, clock, format == Vela::IsoDateFormatWithMs);
         if (spec == Vela::UTC)
-            text += ZvChar('Z');
+            *p++ = 'Z';
         else if (spec == Vela::FixedOffset)
-            text += offsetText(offsetFromUtc(), ":");
-        return text;
+            p = putOffset(p, offsetFromUtc(), true);
+        return latin1Text(buf, p);
     }
     default: {
-        ZvString text = textFormDate(day);
-        const int lastSpace = text.lastIndexOf(ZvChar(' '));
-        text.insert(lastSpace, ZvString::asprintf(" %02d:%02d:%02d", clock.hour(), clock.minute(), clock.second()));
+        // "Sat Dec 19 13:45:07 2026", then the zone.
+        if (!day.isValid() || !parts.isValid())
+            return ZvString();
+        p = putText(p, shortDayNames[cal.dayOfWeek(day) - 1], 3);
+        *p++ = ' ';
+        p = putText(p, shortMonthNames[parts.month - 1], 3);
+        *p++ = ' ';
+        p = putNumber(p, unsigned(parts.day), 1);
+        *p++ = ' ';
+        p = putClock(p, clock, false);
+        *p++ = ' ';
+        if (parts.year < 0)
+            *p++ = '-';
+        p = putNumber(p, parts.year < 0 ? 0u - unsigned(parts.year) : unsigned(parts.year), 1);
         if (spec != Vela::LocalTime) {
-            text += ZvString::fromLatin1(" GMT");
+            p = putText(p, " GMT", 4);
             if (spec == Vela::FixedOffset)
-                text += offsetText(offsetFromUtc(), "");
+                p = putOffset(p, offsetFromUtc(), false);
         }
-        return text;
+        return latin1Text(buf, p);
     }
     }
 }
@@ -611,7 +751,11 @@ ZvString ZvDateTime::timeZoneAbbreviation() const
     case Vela::UTC:
         return ZvString::fromLatin1("UTC");
     case Vela::FixedOffset:
-        return ZvString::fromLatin1("UTC") + offsetText(offsetFromUtc(), ":");
+    {
+        char buf[24];
+        char *p = putText(buf, "UTC", 3);
+        return latin1Text(buf, putOffset(p, offsetFromUtc(), true));
+    }
     default: {
         ZvDateTimePrivate::DaylightHint hint = ZvDateTimePrivate::hint(ZvDateTimePrivate::status(*this));
         ZvString abbreviation;

@@ -78,6 +78,28 @@ bool ZvGregorianCalendar::julianFromParts(int year, int month, int day, zvint64 
 
 ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulian(zvint64 jd) noexcept
 {
+    // Days counted from 1 March 1 BC (the Julian day 1721120): leap days end
+    // the counted years, and everything fits unsigned 32-bit arithmetic,
+    // whose divisions by constants are cheap.
+    constexpr zvint64 firstMarch = 1721120;
+    if (jd < firstMarch || jd > firstMarch + 0xffffffffLL)
+        return partsFromJulianGeneral(jd);
+    const zvuint32 z = zvuint32(jd - firstMarch);
+    const zvuint32 era = z / 146097;
+    const zvuint32 dayOfEra = z - era * 146097;
+    const zvuint32 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const zvuint32 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const zvuint32 shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 for March
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    int year = int(yearOfEra + era * 400) + (month <= 2 ? 1 : 0);
+    if (year <= 0)
+        --year; // no year 0
+    return ZvCalendar::DateParts(year, month, day);
+}
+
+ZvCalendar::DateParts ZvGregorianCalendar::partsFromJulianGeneral(zvint64 jd) noexcept
+{
     // Beyond the dates' range the year leaves int and the terms below leave
     // 64 bits: no parts rather than wrong ones.
     if (jd < ZvDate::minJd() || jd > ZvDate::maxJd())

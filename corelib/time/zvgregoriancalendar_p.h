@@ -22,6 +22,9 @@ public:
     static bool validParts(int year, int month, int day) noexcept;
     static bool julianFromParts(int year, int month, int day, zvint64 *jd) noexcept;
     static ZvCalendar::DateParts partsFromJulian(zvint64 jd) noexcept;
+    // The form for any day; partsFromJulian takes a shorter road from
+    // 1 March 1 BC on for about eleven million years.
+    static ZvCalendar::DateParts partsFromJulianGeneral(zvint64 jd) noexcept;
 };
 
 #endif // ZVGREGORIANCALENDAR_P_H

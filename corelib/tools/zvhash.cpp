@@ -72,7 +72,7 @@ int VelaPrivate::globalZvHashSeed() noexcept
 }
 
 const ZvHashData ZvHashData::shared_null = {
-    nullptr, nullptr, ZV_REFCOUNT_INITIALIZE_STATIC, 0, 0, MinimumBits, 0, 0, 0, 1, 0, 0
+    nullptr, nullptr, ZV_REFCOUNT_INITIALIZE_STATIC, 0, 0, MinimumBits, 0, 0, 0, 1, 0, 0, 0
 };
 
 void *ZvHashData::allocateNode(int nodeAlign)
@@ -113,6 +113,7 @@ ZvHashData *ZvHashData::detach_helper(DuplicateNode duplicateNode, DeleteNode de
         d->minimumBits = MinimumBits;
         d->bucketBits = 0;
         d->bucketCount = 0;
+        d->bucketReciprocal = 0;
         d->seed = uint(zvHashSeed);
         return d;
     }
@@ -121,6 +122,7 @@ ZvHashData *ZvHashData::detach_helper(DuplicateNode duplicateNode, DeleteNode de
     d->minimumBits = minimumBits;
     d->bucketBits = bucketBits;
     d->bucketCount = bucketCount;
+    d->bucketReciprocal = bucketReciprocal;
     d->seed = seed; // a copy hashes like the table it came from
     if (bucketCount) {
         d->buckets = static_cast<Node **>(std::malloc(sizeof(Node *) * size_t(bucketCount)));
@@ -186,6 +188,7 @@ void ZvHashData::rehash(int hint)
     ZV_CHECK_PTR(buckets);
     bucketBits = short(hint);
     bucketCount = nb;
+    bucketReciprocal = reciprocalOf(uint(nb));
     for (int i = 0; i < nb; ++i)
         buckets[i] = e;
 
@@ -199,7 +202,7 @@ void ZvHashData::rehash(int hint)
             while (lastNode->next != e && lastNode->next->hash == h)
                 lastNode = lastNode->next;
             Node *afterLastNode = lastNode->next;
-            Node **beforeFirstNode = &buckets[h % uint(nb)];
+            Node **beforeFirstNode = &buckets[bucketOf(h)];
             while (*beforeFirstNode != e)
                 beforeFirstNode = &(*beforeFirstNode)->next;
             lastNode->next = *beforeFirstNode;

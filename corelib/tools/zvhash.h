@@ -155,8 +155,19 @@ struct ZvHashData
     uint sharable : 1;
     uint alignedNodes : 1;
     uint reserved : 30;
+    // 2^64 / bucketCount rounded up (0 with no buckets): the bucket of a hash
+    // by two multiplications instead of a division.
+    zvuint64 bucketReciprocal;
 
     enum { MinimumBits = 4 };
+
+    static zvuint64 reciprocalOf(uint count) noexcept { return count ? ~zvuint64(0) / count + 1 : 0; }
+    // hash % bucketCount, for a table with buckets.
+    uint bucketOf(uint hash) const noexcept
+    {
+        const zvuint64 fraction = bucketReciprocal * hash;
+        return uint((static_cast<unsigned __int128>(fraction) * uint(bucketCount)) >> 64);
+    }
 
     typedef void (*DuplicateNode)(Node *originalNode, void *newNode);
     typedef void (*DeleteNode)(Node *node);
@@ -456,7 +467,7 @@ private:
         if (!d->bucketCount)
             return nullptr;
         BaseNode *e = d->end();
-        BaseNode **node = &d->buckets[h % uint(d->bucketCount)];
+        BaseNode **node = &d->buckets[d->bucketOf(h)];
         ZV_ASSERT(*node == e || (*node)->next);
         while (*node != e && !concrete(*node)->sameKey(h, key))
             node = &(*node)->next;

@@ -5,6 +5,8 @@
 
 #include "text/zvlocale_p.h"
 
+#include <algorithm>
+
 namespace {
 
 const ZvLatin1String extraCommentSeparator("\n----------\n");
@@ -51,17 +53,25 @@ ZvString describeMessage(const CatalogMessage &message)
 
 // ---- indexes ----
 
-void Catalog::addIndexEntries(const CatalogMessage &message, int position) const
+int Catalog::newSlot(int position) const
 {
-    if (isContextComment(message)) {
-        m_contextCommentIndex.insert(message.contextRef(), position);
-        return;
-    }
-    m_keyIndex.insert(keyOf(message), position);
-    if (!message.idRef().isEmpty())
-        m_idIndex.insert(message.idRef(), position);
+    m_slotPositions.append(position);
+    return m_slotPositions.size() - 1;
 }
 
+void Catalog::addIndexEntries(const CatalogMessage &message, int position) const
+{
+    const int slot = newSlot(position);
+    if (isContextComment(message)) {
+        m_contextCommentIndex.insert(message.contextRef(), slot);
+        return;
+    }
+    m_keyIndex.insert(keyOf(message), slot);
+    if (!message.idRef().isEmpty())
+        m_idIndex.insert(message.idRef(), slot);
+}
+
+// The slot stays behind unused until the next rebuild.
 void Catalog::removeIndexEntries(const CatalogMessage &message) const
 {
     if (isContextComment(message)) {
@@ -80,6 +90,8 @@ void Catalog::ensureIndexes() const
     m_contextCommentIndex.clear();
     m_idIndex.clear();
     m_keyIndex.clear();
+    m_slotPositions.clear();
+    m_slotPositions.reserve(m_messages.size());
     m_indexValid = true;
     for (int i = 0; i < m_messages.size(); ++i)
         addIndexEntries(m_messages.at(i), i);
@@ -87,35 +99,75 @@ void Catalog::ensureIndexes() const
 
 // ---- message list ----
 
+namespace {
+
+// The new message's slot takes the key only where no later message has the
+// same key, as a rebuild (last position wins) would have it.
+template <typename Key>
+void addUnlessLater(ZvHash<Key, int> &index, const ZvVector<int> &slotPositions, const Key &key, int slot)
+{
+    const auto found = index.find(key);
+    if (found == index.end())
+        index.insert(key, slot);
+    else if (slotPositions.at(found.value()) < slotPositions.at(slot))
+        found.value() = slot;
+}
+
+} // namespace
+
 void Catalog::insert(int position, const CatalogMessage &message)
 {
+    // Kept current rather than left to a rebuild: merges insert many
+    // messages, each followed by a lookup. Slots left by replacements are
+    // let go at a rebuild once they outnumber the messages.
+    if (m_indexValid && position != m_messages.size()
+        && m_slotPositions.size() > 2 * m_messages.size() + 1024)
+        m_indexValid = false;
     if (m_indexValid) {
-        if (position == m_messages.size())
+        if (position == m_messages.size()) {
             addIndexEntries(message, position);
-        else
-            m_indexValid = false;
+        } else {
+            int *positions = m_slotPositions.data();
+            const int slots = m_slotPositions.size();
+            // Blocks of a fixed size, which the compiler turns into vector code.
+            int i = 0;
+            for (; i + 16 <= slots; i += 16) {
+                for (int j = 0; j < 16; ++j)
+                    positions[i + j] += positions[i + j] >= position;
+            }
+            for (; i < slots; ++i)
+                positions[i] += positions[i] >= position;
+            const int slot = newSlot(position);
+            if (isContextComment(message)) {
+                addUnlessLater(m_contextCommentIndex, m_slotPositions, message.contextRef(), slot);
+            } else {
+                addUnlessLater(m_keyIndex, m_slotPositions, keyOf(message), slot);
+                if (!message.idRef().isEmpty())
+                    addUnlessLater(m_idIndex, m_slotPositions, message.idRef(), slot);
+            }
+        }
     }
     m_messages.insert(position, message);
 }
 
-void Catalog::insertByLocation(const CatalogMessage &message)
+namespace {
+
+// Where insertByLocation places a message with this line among count
+// messages, of which sameGroupAt(k) tells whether message k has the same
+// file and context, and lineAt(k) gives its line; count means the end.
+// Runs are stretches of that file and context with lines not going down;
+// each gives a candidate: inside the run scores 2, at its edge 1.
+// nextInGroup(k) may skip to the first message from k on that has the same
+// file and context (or count): messages of other groups after one that ended
+// a run change nothing.
+template <typename SameGroupAt, typename LineAt, typename NextInGroup>
+int locationFor(int count, int line, SameGroupAt sameGroupAt, LineAt lineAt, NextInGroup nextInGroup)
 {
-    const int line = message.lineNumber();
-    if (line < 0) {
-        append(message);
-        return;
-    }
-    const ZvString &file = message.fileNameRef();
-    const ZvString &context = message.contextRef();
-    // Runs are stretches of this file and context with lines not going down;
-    // each gives a candidate: inside the run scores 2, at its edge 1.
     int runSize = 0, runScore = 0, runPosition = 0, previousLine = 0;
     int bestScore = 0, bestSize = 0, bestPosition = 0;
-    const int count = m_messages.size();
     for (int k = 0; k < count; ++k) {
-        const CatalogMessage &current = m_messages.at(k);
-        const bool sameGroup = current.fileNameRef() == file && current.contextRef() == context;
-        const int n = current.lineNumber();
+        const bool sameGroup = sameGroupAt(k);
+        const int n = sameGroup ? lineAt(k) : 0;
         if (sameGroup && n >= previousLine) {
             if (line >= previousLine && line < n) {
                 runPosition = k;
@@ -139,17 +191,97 @@ void Catalog::insertByLocation(const CatalogMessage &message)
         runScore = 0;
         previousLine = 0;
         runSize = sameGroup ? 1 : 0;
+        if (!sameGroup)
+            k = nextInGroup(k + 1) - 1;
     }
     if (runSize > 0 && runScore == 0) {
         runPosition = count;
         runScore = 1;
     }
     if (runScore > bestScore || (runScore == bestScore && runSize > bestSize))
-        insert(runPosition, message);
-    else if (bestScore > 0)
-        insert(bestPosition, message);
-    else
+        return runPosition;
+    if (bestScore > 0)
+        return bestPosition;
+    return count;
+}
+
+// File and context of a message as one number, for scans over plain arrays.
+struct LocationGroups
+{
+    int groupOf(const CatalogMessage &message)
+    {
+        const MessageKey key{ message.contextRef(), message.fileNameRef(), ZvString() };
+        const auto found = ids.constFind(key);
+        if (found != ids.constEnd())
+            return found.value();
+        const int id = ids.size();
+        ids.insert(key, id);
+        return id;
+    }
+    ZvHash<MessageKey, int> ids;
+};
+
+} // namespace
+
+void Catalog::insertByLocation(const CatalogMessage &message)
+{
+    const int line = message.lineNumber();
+    if (line < 0) {
         append(message);
+        return;
+    }
+    const ZvString &file = message.fileNameRef();
+    const ZvString &context = message.contextRef();
+    insert(locationFor(
+               m_messages.size(), line,
+               [&](int k) {
+                   const CatalogMessage &current = m_messages.at(k);
+                   return current.fileNameRef() == file && current.contextRef() == context;
+               },
+               [&](int k) { return m_messages.at(k).lineNumber(); }, [](int k) { return k; }),
+           message);
+}
+
+// replaceSorted for each message, with the scans of insertByLocation run
+// over arrays of group numbers and lines kept beside the messages: no
+// string is compared and the placement is the same.
+void Catalog::replaceSorted(const Catalog &other)
+{
+    LocationGroups groups;
+    ZvVector<int> groupAt;
+    ZvVector<int> lineAt;
+    groupAt.reserve(m_messages.size() + other.messageCount());
+    lineAt.reserve(m_messages.size() + other.messageCount());
+    for (const CatalogMessage &message : std::as_const(m_messages)) {
+        groupAt.append(groups.groupOf(message));
+        lineAt.append(message.lineNumber());
+    }
+
+    for (const CatalogMessage &message : other.m_messages) {
+        const int group = groups.groupOf(message);
+        const int line = message.lineNumber();
+        const int found = findMessage(message);
+        if (found >= 0) {
+            removeIndexEntries(m_messages.at(found));
+            m_messages[found] = message;
+            addIndexEntries(message, found);
+            groupAt[found] = group;
+            lineAt[found] = line;
+            continue;
+        }
+        int position = m_messages.size();
+        if (line >= 0) {
+            const int *groupData = groupAt.constData();
+            const int *lineData = lineAt.constData();
+            const int count = m_messages.size();
+            position = locationFor(
+                count, line, [&](int k) { return groupData[k] == group; }, [&](int k) { return lineData[k]; },
+                [&](int k) { return int(std::find(groupData + k, groupData + count, group) - groupData); });
+        }
+        insert(position, message);
+        groupAt.insert(position, group);
+        lineAt.insert(position, line);
+    }
 }
 
 void Catalog::replaceSorted(const CatalogMessage &message)
@@ -221,12 +353,12 @@ int Catalog::findMessage(const CatalogMessage &message) const
     ensureIndexes();
     const MessageKey key = keyOf(message);
     if (message.idRef().isEmpty())
-        return m_keyIndex.value(key, -1);
+        return positionOf(m_keyIndex.value(key, -1));
     const auto byId = m_idIndex.constFind(message.idRef());
     if (byId != m_idIndex.constEnd())
-        return byId.value();
+        return positionOf(byId.value());
     // A message with an id matches one without by key, never one with another id.
-    const int position = m_keyIndex.value(key, -1);
+    const int position = positionOf(m_keyIndex.value(key, -1));
     if (position >= 0 && m_messages.at(position).idRef().isEmpty())
         return position;
     return -1;
@@ -235,7 +367,7 @@ int Catalog::findMessage(const CatalogMessage &message) const
 int Catalog::findContextComment(const ZvString &context) const
 {
     ensureIndexes();
-    return m_contextCommentIndex.value(context, -1);
+    return positionOf(m_contextCommentIndex.value(context, -1));
 }
 
 int Catalog::findByReferences(const ZvString &context, const ZvString &comment,

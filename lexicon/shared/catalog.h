@@ -10,6 +10,7 @@
 
 #include "text/zvlocale.h"
 #include "tools/zvset.h"
+#include "tools/zvvector.h"
 
 class ZvDir;
 struct ConversionOptions;
@@ -72,6 +73,8 @@ public:
     void append(const CatalogMessage &message) { insert(m_messages.size(), message); }
     void insertByLocation(const CatalogMessage &message);
     void replaceSorted(const CatalogMessage &message);
+    // replaceSorted of each message of other, in order; faster for many.
+    void replaceSorted(const Catalog &other);
     void absorbMessage(const CatalogMessage &message, ConversionOptions &options);
     void dump() const;
 
@@ -115,6 +118,8 @@ private:
     void addIndexEntries(const CatalogMessage &message, int position) const;
     void removeIndexEntries(const CatalogMessage &message) const;
     void ensureIndexes() const;
+    int newSlot(int position) const;
+    int positionOf(int slot) const { return slot < 0 ? -1 : m_slotPositions.at(slot); }
     template <typename Predicate>
     void removeMessagesIf(Predicate shouldGo);
 
@@ -124,11 +129,14 @@ private:
     ZvString m_sourceLanguageCode;
     ZvStringList m_dependencies;
     ZvStringHash m_extras;
-    // The indexes are a cache over m_messages, rebuilt by lookups.
+    // The indexes are a cache over m_messages, rebuilt by lookups. They map
+    // to slots and m_slotPositions gives each slot's position, so that an
+    // insertion moves the positions behind it in one pass over an array.
     mutable bool m_indexValid = true;
     mutable ZvHash<ZvString, int> m_contextCommentIndex;
     mutable ZvHash<ZvString, int> m_idIndex;
     mutable ZvHash<MessageKey, int> m_keyIndex;
+    mutable ZvVector<int> m_slotPositions;
 };
 
 #endif // CATALOG_H

@@ -44,10 +44,10 @@ ZvList<CatalogFormat> builtinFormats()
     } builtins[] = {
         { "zvm", "Compiled Vela translations", CatalogFormat::Binary, 0, loadZvm, saveZvm },
         { "zvph", "Vela Lexicon 'Phrase Book'", CatalogFormat::Source, 0, loadZvph, saveZvph },
-        { "po", "GNU Gettext localization files", CatalogFormat::Source, 1, nullptr, nullptr },
-        { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1, nullptr, nullptr },
+        { "po", "GNU Gettext localization files", CatalogFormat::Source, 1, loadPo, savePo },
+        { "pot", "GNU Gettext localization template files", CatalogFormat::Source, -1, loadPo, savePot },
         { "ts", "Vela translation sources", CatalogFormat::Source, 0, loadTs, saveTs },
-        { "xlf", "XLIFF localization files", CatalogFormat::Source, 1, nullptr, nullptr },
+        { "xlf", "XLIFF localization files", CatalogFormat::Source, 1, loadXliff, saveXliff },
     };
     ZvList<CatalogFormat> formats;
     for (const auto &builtin : builtins) {

@@ -30,5 +30,10 @@ bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool loadZvph(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveZvph(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool loadPo(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool savePot(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool loadXliff(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+bool saveXliff(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 
 #endif // CATALOGFORMATS_P_H

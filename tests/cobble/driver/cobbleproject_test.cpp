@@ -131,7 +131,9 @@ TEST_F(ProjectObject, DumpSortsAndLeavesOutDotNames)
     project.dump();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 12), "A =\nB = x\nCO") << out;
-    EXPECT_EQ(out.find(".H"), std::string::npos);
+    // Values hold the temporary directory's random name: look at names only.
+    EXPECT_EQ(out.find("\n.H = "), std::string::npos) << out;
+    EXPECT_NE(out.substr(0, 4), ".H =");
 }
 
 TEST_F(ProjectObject, MetaFilesAreReadOncePerName)

@@ -78,6 +78,8 @@ TEST(CobbleBuiltins, UsageMessages)
     for (const Case &c : cases) {
         Evaluation e;
         e.run(std::string("CONFIG = true\n") + c.text);
+        // The bodies' own output (error(a) prints its text) is not the count check's.
+        std::erase_if(e.handler.messages, [](const evaltest::Message &m) { return m.file.empty() && !m.line; });
         EXPECT_EQ(e.handler.texts(),
                   c.message ? std::vector<std::string>{ c.message } : std::vector<std::string>{})
             << c.text;

@@ -502,12 +502,14 @@ TEST(CobbleEvaluatorCalls, NinetyNineNestedCalls)
             list << ProString(ZvString::number(i));
         e.values("LEVELS") = list;
         e.run(text + "X = $$r()");
+        if (e.handler.messages.empty()) {
+            EXPECT_EQ(e.var("X"), "bottom");
+        }
         return e.handler.texts();
     };
-    // isEmpty is not built yet, so the loop empties LEVELS and the last call
-    // returns nothing: what counts is whether the depth limit is hit.
-    EXPECT_TRUE(run(98).empty());
-    EXPECT_EQ(run(99), std::vector<std::string>{ "Ran into infinite recursion (depth > 100)." });
+    // One call per level: the last one finds LEVELS empty and returns.
+    EXPECT_TRUE(run(99).empty());
+    EXPECT_EQ(run(100), std::vector<std::string>{ "Ran into infinite recursion (depth > 100)." });
 }
 
 TEST(CobbleEvaluatorBlocks, Conditions)

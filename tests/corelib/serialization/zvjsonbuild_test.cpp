@@ -449,3 +449,32 @@ TEST(JsonSharing, parserCountsUsedData)
 }
 
 } // namespace
+
+// Lookup by key in both key forms, and the one-element array.
+TEST(ZvJsonObjectLookup, ValueAndContainsByKey)
+{
+    const ZvJsonObject object = parse(R"({"b":"two","a":1,"\u00e9":null})").object();
+    EXPECT_TRUE(object.contains(ZvLatin1String("a")));
+    EXPECT_TRUE(object.contains(ZvString::fromLatin1("b")));
+    EXPECT_TRUE(object.contains(ZvString::fromUtf8("\xc3\xa9")));
+    EXPECT_EQ(object.value(ZvLatin1String("\xe9")).type(), ZvJsonValue::Null);
+    EXPECT_EQ(object.value(ZvLatin1String("b")).toString(), ZvString::fromLatin1("two"));
+    EXPECT_EQ(object.value(ZvString::fromLatin1("a")).type(), ZvJsonValue::Double);
+    EXPECT_FALSE(object.contains(ZvLatin1String("B")));
+    EXPECT_FALSE(object.contains(ZvLatin1String("")));
+    EXPECT_EQ(object.value(ZvLatin1String("c")).type(), ZvJsonValue::Undefined);
+
+    const ZvJsonObject none;
+    EXPECT_FALSE(none.contains(ZvLatin1String("a")));
+    EXPECT_EQ(none.value(ZvString::fromLatin1("a")).type(), ZvJsonValue::Undefined);
+}
+
+TEST(ZvJsonObjectLookup, ArrayFromOneValue)
+{
+    const ZvJsonArray ofObject(ZvJsonValue(parse(R"({"k":"v"})").object()));
+    ASSERT_EQ(ofObject.size(), 1);
+    EXPECT_EQ(ofObject.at(0).toObject().value(ZvLatin1String("k")).toString(), ZvString::fromLatin1("v"));
+    const ZvJsonArray ofUndefined{ ZvJsonValue(ZvJsonValue::Undefined) };
+    ASSERT_EQ(ofUndefined.size(), 1);
+    EXPECT_EQ(ofUndefined.at(0).type(), ZvJsonValue::Null);
+}

@@ -1,4 +1,5 @@
 #include "text/zvbytearray.h"
+#include "tools/zvlist.h"
 
 #include <gtest/gtest.h>
 
@@ -522,6 +523,35 @@ TEST(ZvByteArrayTest, ReplaceAgreesWithNaiveReplaceOverBatches)
     }
 }
 
+// Same-size replacements of up to eight bytes scan for the first byte, longer
+// ones go through the matcher: both against the naive loop, with needle sizes
+// on both sides of the switch, haystacks shorter and longer than the needle,
+// overlapping candidates ("aa" in "aaa") and bytes above 0x7f.
+TEST(ZvByteArrayTest, SameSizeReplaceAgreesWithNaiveReplace)
+{
+    std::mt19937 rng(818);
+    for (int trial = 0; trial < 20000; ++trial) {
+        auto randomText = [&](int len) {
+            std::string s(size_t(len), ' ');
+            for (char &ch : s)
+                ch = "aab\x80\xff"[rng() % 5];
+            return s;
+        };
+        const int size = 1 + int(rng() % 12);
+        const int length = int(rng() % 3 ? rng() % 60 : rng() % (size + 2));
+        std::string input = randomText(length);
+        const std::string before = randomText(size);
+        // Plant the text a few times, sometimes overlapping itself.
+        for (int k = 0; k < 3 && length >= size; ++k)
+            input.replace(rng() % unsigned(length - size + 1), size_t(size), before);
+        const std::string after = randomText(size);
+        ZvByteArray ba = bytes(input);
+        ba.replace(before.data(), size, after.data(), size);
+        ASSERT_EQ(str(ba), naiveReplace(input, before, after))
+            << "input " << input << " before " << before << " after " << after;
+    }
+}
+
 // ---- search ----
 
 TEST(ZvByteArrayTest, IndexOfAndLastIndexOf)
@@ -564,6 +594,39 @@ TEST(ZvByteArrayTest, IndexOfAndLastIndexOf)
     EXPECT_FALSE(banana.contains("nab"));
     EXPECT_EQ(ZvByteArray().lastIndexOf('a'), -1);
     EXPECT_EQ(ZvByteArray().indexOf('a'), -1);
+}
+
+TEST(ZvByteArrayTest, SplitKeepsEmptyParts)
+{
+    const struct
+    {
+        const char *text;
+        int parts;
+        const char *first;
+        const char *last;
+    } cases[] = {
+        { "", 1, "", "" },          { "a", 1, "a", "a" },     { "a\nb", 2, "a", "b" },
+        { "\n", 2, "", "" },        { "\na\n\n", 4, "", "" }, { "ab\n\ncd", 3, "ab", "cd" },
+    };
+    for (const auto &c : cases) {
+        const ZvList<ZvByteArray> parts = ZvByteArray(c.text).split('\n');
+        ASSERT_EQ(parts.size(), c.parts) << c.text;
+        EXPECT_EQ(parts.first(), ZvByteArray(c.first)) << c.text;
+        EXPECT_EQ(parts.last(), ZvByteArray(c.last)) << c.text;
+    }
+    EXPECT_EQ(ZvByteArray("a\n\nb").split('\n').at(1), ZvByteArray(""));
+}
+
+TEST(ZvByteArrayTest, StartsWithByteArray)
+{
+    const ZvByteArray ba("msgstr[0]");
+    EXPECT_TRUE(ba.startsWith(ZvByteArray("msgstr")));
+    EXPECT_TRUE(ba.startsWith(ZvByteArray()));
+    EXPECT_TRUE(ba.startsWith(ba));
+    EXPECT_FALSE(ba.startsWith(ZvByteArray("msgstr[0]x")));
+    EXPECT_FALSE(ba.startsWith(ZvByteArray("msgid")));
+    EXPECT_TRUE(ZvByteArray().startsWith(ZvByteArray("")));
+    EXPECT_TRUE(ZvByteArray::fromRawData("a\0b", 3).startsWith(ZvByteArray("a\0", 2)));
 }
 
 TEST(ZvByteArrayTest, StartsWithEndsWith)
@@ -804,6 +867,33 @@ TEST(ZvByteArrayTest, ToHex)
 }
 
 // ---- comparison ----
+
+// Ordering compares up to two words of eight bytes inline, then the rest
+// byte by byte or through memcmp: against std::string's ordering over pairs
+// sharing a prefix of every length around those boundaries, with bytes above
+// 0x7f (which order unsigned) at the first difference.
+TEST(ZvByteArrayTest, OrderingMatchesByteOrder)
+{
+    std::mt19937_64 rng(808);
+    const char alphabet[] = { 'a', 'b', '\0', '\x7f', '\x80', '\xff', '0' };
+    for (int i = 0; i < 200000; ++i) {
+        const int common = int(rng() % 34);
+        std::string prefix;
+        for (int k = 0; k < common; ++k)
+            prefix += alphabet[rng() % sizeof alphabet];
+        std::string a = prefix, b = prefix;
+        const int tailA = int(rng() % 4), tailB = int(rng() % 4);
+        for (int k = 0; k < tailA; ++k)
+            a += alphabet[rng() % sizeof alphabet];
+        for (int k = 0; k < tailB; ++k)
+            b += alphabet[rng() % sizeof alphabet];
+        const ZvByteArray x = bytes(a), y = bytes(b);
+        // std::string orders by unsigned bytes, then by length.
+        ASSERT_EQ(x < y, a < b) << i;
+        ASSERT_EQ(y < x, b < a) << i;
+        ASSERT_FALSE(x < x) << i;
+    }
+}
 
 TEST(ZvByteArrayTest, ComparisonOperators)
 {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,47 @@ typedef ZvLocaleData L;
 std::string utf8(const ZvString &s)
 {
     return std::string(s.toUtf8().constData());
+}
+
+// ---- plain decimal integers ----
+
+// The plain decimal form writes its digits straight into the string, two at a
+// time and eight at a time above 32 bits: against std::to_chars over every
+// digit count, both sides of every power of ten and of 2^32, and random
+// values of every bit length.
+TEST(ZvLocaleDataTest, PlainDecimalMatchesToChars)
+{
+    std::vector<zvlonglong> values = { 0, 1, -1, LLONG_MAX, LLONG_MIN, LLONG_MIN + 1, 4294967295LL, 4294967296LL,
+                                       -4294967295LL, -4294967296LL, 99999999, 100000000 };
+    zvulonglong power = 1;
+    for (int k = 0; k <= 18; ++k) {
+        for (zvlonglong delta = -2; delta <= 2; ++delta) {
+            values.push_back(zvlonglong(power) + delta);
+            values.push_back(-(zvlonglong(power) + delta));
+        }
+        power *= 10;
+    }
+    std::mt19937_64 rng(64);
+    for (int i = 0; i < 100000; ++i) {
+        const zvlonglong v = zvlonglong(rng() >> (rng() % 64));
+        values.push_back(i % 2 ? v : zvlonglong(zvulonglong(0) - zvulonglong(v)));
+    }
+    const ZvChar arabicZero(ushort(0x0660));
+    for (zvlonglong v : values) {
+        char buf[24];
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+        const std::string expected(buf, r.ptr);
+        ASSERT_EQ(utf8(ZvString::number(v)), expected) << v;
+        ASSERT_EQ(utf8(L::c()->longLongToString(v)), expected) << v;
+
+        // Another zero digit and minus sign shift every digit.
+        std::u16string shifted;
+        for (char c : expected)
+            shifted += c == '-' ? char16_t(0x2212) : char16_t(0x0660 + (c - '0'));
+        const ZvString other = L::longLongToString(arabicZero, ZvChar(','), ZvChar('+'), ZvChar(ushort(0x2212)), v,
+                                                   -1, 10, -1, L::NoFlags);
+        ASSERT_EQ(other, ZvString(reinterpret_cast<const ZvChar *>(shifted.data()), int(shifted.size()))) << v;
+    }
 }
 
 // ---- doubles ----

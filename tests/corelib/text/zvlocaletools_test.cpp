@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +237,57 @@ TEST(ZvLocaleToolsTest, WholeTextIntegerReaders)
     EXPECT_TRUE(ok);
 }
 
+// Base 10 reads its first 18 digits without overflow tests: against the C
+// library's strtoll over every digit count around that and around the
+// limits, with signs, white space, leading zeros and what may follow.
+TEST(ZvLocaleToolsTest, ClassicSignedReaderMatchesTheCLibrary)
+{
+    std::mt19937_64 rng(1018);
+    std::vector<std::string> texts = { "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                       "-9223372036854775809", "922337203685477580", "9223372036854775799",
+                                       "999999999999999999", "1000000000000000000", "99999999999999999999" };
+    for (int i = 0; i < 200000; ++i) {
+        std::string t;
+        switch (rng() % 6) {
+        case 0: t += ' '; break;
+        case 1: t += "\t\n "; break;
+        default: break;
+        }
+        switch (rng() % 4) {
+        case 0: t += '-'; break;
+        case 1: t += '+'; break;
+        default: break;
+        }
+        if (rng() % 4 == 0)
+            t += std::string(rng() % 25, '0');
+        const int length = int(rng() % 3 ? rng() % 22 : 16 + rng() % 6);
+        for (int k = 0; k < length; ++k)
+            t += char('0' + (rng() % 10));
+        if (length >= 18 && rng() % 3 == 0) {
+            // Close to the limits, above and below.
+            const std::string limit = rng() % 2 ? "9223372036854775807" : "9223372036854775808";
+            t = t.substr(0, t.size() - size_t(length)) + limit.substr(0, size_t(std::min(length, 19)))
+                + std::string(size_t(std::max(length - 19, 0)), '7');
+        }
+        static const char *const tails[] = { "", "", " ", "x", "a", ".5", "-", "\xc3\xa9" };
+        t += tails[rng() % (sizeof tails / sizeof *tails)];
+        texts.push_back(t);
+    }
+    for (const std::string &t : texts) {
+        errno = kUntouched;
+        const char *end = nullptr;
+        const zvlonglong ours = zvstrtoll(t.c_str(), &end, 10);
+        const bool ourRange = errno == ERANGE;
+        errno = kUntouched;
+        char *theirEnd = nullptr;
+        const long long theirs = std::strtoll(t.c_str(), &theirEnd, 10);
+        const bool theirRange = errno == ERANGE;
+        ASSERT_EQ(ours, theirs) << '"' << t << '"';
+        ASSERT_EQ(end, theirEnd) << '"' << t << '"';
+        ASSERT_EQ(ourRange, theirRange) << '"' << t << '"';
+    }
+}
+
 // ---- doubles ----
 
 TEST(ZvLocaleToolsTest, AsciiToDouble)
@@ -309,6 +364,195 @@ TEST(ZvLocaleToolsTest, AsciiToDouble)
     const double negativeZero = vela_asciiToDouble("-0", 2, ok, processed, TrailingJunkRejected);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(std::signbit(negativeZero));
+}
+
+// The reader as it was before plain decimals took the standard reader's path:
+// everything through the C library, then the same checks.
+double referenceAsciiToDouble(const std::string &text, int numLen, bool &ok, int &processed, TrailingJunkMode mode)
+{
+    const char *num = text.data();
+    ok = false;
+    processed = 0;
+    if (numLen <= 0 || *num == '\0')
+        return 0.0;
+    const std::string used(num, size_t(numLen));
+    if (used == "nan") {
+        ok = true;
+        processed = 3;
+        return std::nan("");
+    }
+    if (used == "+nan" || used == "-nan")
+        return 0.0;
+    if (used == "inf" || used == "+inf" || used == "-inf") {
+        ok = true;
+        processed = int(used.size());
+        return used[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    double d = 0.0;
+    int n = 0;
+    if (std::sscanf(used.c_str(), "%lf%n", &d, &n) < 1)
+        return 0.0;
+    bool rejected = (mode == TrailingJunkRejected && n != numLen) || std::isnan(d);
+    if (!rejected && mode == TrailingSpaceAllowed) {
+        for (int i = n; i < numLen; ++i) {
+            const char c = num[i];
+            if (c != ' ' && (c < '\t' || c > '\r'))
+                rejected = true;
+        }
+    }
+    if (rejected)
+        return 0.0;
+    processed = n;
+    if (std::isinf(d)) {
+        for (int i = 0; i < n; ++i) {
+            const char c = num[i];
+            if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
+                processed = 0;
+                return 0.0;
+            }
+        }
+        return d;
+    }
+    ok = true;
+    if (d == 0) {
+        for (int i = 0; i < n; ++i) {
+            const char c = num[i];
+            if (c >= '1' && c <= '9') {
+                ok = false;
+                return 0.0;
+            }
+            if (c == 'e' || c == 'E')
+                break;
+        }
+    }
+    return d;
+}
+
+std::string randomDigits(std::mt19937_64 &rng, int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += char('0' + rng() % 10);
+    // Runs of zeros and nines sit on the rounding boundaries.
+    if (count > 2 && rng() % 4 == 0)
+        std::fill(s.begin() + 1 + int(rng() % zvuint64(count - 1)), s.end(), rng() % 2 ? '0' : '9');
+    return s;
+}
+
+// Texts around every edge of the plain-decimal grammar: signs, empty and long
+// integer and fraction parts, exponents of every size (dangling ones too), and
+// whatever may follow.
+std::string randomNumberText(std::mt19937_64 &rng)
+{
+    static const int lengths[] = { 0, 1, 2, 15, 16, 17, 18, 19, 20, 39, 40, 767, 768, 769, 800 };
+    auto pickLength = [&rng]() {
+        return rng() % 3 ? int(rng() % 22) : lengths[rng() % (sizeof lengths / sizeof *lengths)];
+    };
+    std::string s;
+    switch (rng() % 8) {
+    case 0: s += '-'; break;
+    case 1: s += '+'; break;
+    case 2: if (rng() % 4 == 0) s += rng() % 2 ? " " : "\t"; break;
+    default: break;
+    }
+    s += randomDigits(rng, pickLength());
+    if (rng() % 3) {
+        s += '.';
+        s += randomDigits(rng, pickLength());
+    }
+    if (rng() % 2) {
+        s += rng() % 2 ? 'e' : 'E';
+        switch (rng() % 4) {
+        case 0: s += '-'; break;
+        case 1: s += '+'; break;
+        default: break;
+        }
+        static const char *const exponents[] = { "", "0", "5", "22", "23", "307", "308", "309", "323", "324",
+                                                 "325", "343", "400", "0000000000000000000001", "99999" };
+        s += rng() % 2 ? exponents[rng() % (sizeof exponents / sizeof *exponents)]
+                       : std::to_string(rng() % 700);
+    }
+    static const char *const tails[] = { "", "", "", " ", "\t\n", " x", "x", ".", "e", "e5", "-", "+", "0x",
+                                         "p3", "1", "\r", "\v" };
+    s += tails[rng() % (sizeof tails / sizeof *tails)];
+    if (rng() % 16 == 0)
+        s += '\0';
+    return s;
+}
+
+void expectSameAsReference(const std::string &text, int numLen, TrailingJunkMode mode)
+{
+    bool ok = true, refOk = false;
+    int processed = -1, refProcessed = -1;
+    const double v = vela_asciiToDouble(text.c_str(), numLen, ok, processed, mode);
+    const double ref = referenceAsciiToDouble(text, numLen, refOk, refProcessed, mode);
+    zvuint64 bits, refBits;
+    std::memcpy(&bits, &v, sizeof v);
+    std::memcpy(&refBits, &ref, sizeof ref);
+    const bool same = ok == refOk && processed == refProcessed
+        && (bits == refBits || (std::isnan(v) && std::isnan(ref)));
+    ASSERT_TRUE(same) << '"' << std::string(text, 0, size_t(numLen)).substr(0, 60) << "\" (" << numLen
+                      << " bytes) mode " << int(mode) << ": ok " << ok << '/' << refOk << ", processed "
+                      << processed << '/' << refProcessed << ", value " << v << '/' << ref;
+}
+
+TEST(ZvLocaleToolsTest, AsciiToDoubleMatchesTheCLibrary)
+{
+    std::mt19937_64 rng(29);
+    const TrailingJunkMode modes[] = { TrailingJunkRejected, TrailingJunkAllowed, TrailingSpaceAllowed };
+    for (int i = 0; i < 60000; ++i) {
+        const std::string text = randomNumberText(rng);
+        for (TrailingJunkMode mode : modes) {
+            expectSameAsReference(text, int(text.size()), mode);
+            if (!text.empty())
+                expectSameAsReference(text, int(rng() % text.size()), mode); // a prefix only
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // Random doubles written in several precisions, and the exact decimal of the
+    // point halfway between two neighbours (the hardest case for rounding),
+    // whole and cut short.
+    char buf[1024];
+    for (int i = 0; i < 20000; ++i) {
+        const zvuint64 bits = rng() >> (i % 3 == 0 ? rng() % 64 : 0);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d))
+            continue;
+        const int precision[] = { 17, 16, 6, 1 };
+        for (int p : precision) {
+            const int n = std::snprintf(buf, sizeof buf, i % 2 ? "%.*g" : "%.*e", p, d);
+            expectSameAsReference(std::string(buf, size_t(n)), n, TrailingJunkRejected);
+        }
+        const double next = std::nextafter(d, HUGE_VAL);
+        if (std::isfinite(next)) {
+            static_assert(std::numeric_limits<long double>::digits >= 55, "the midpoint must be exact");
+            const long double mid = (static_cast<long double>(d) + static_cast<long double>(next)) / 2;
+            const int n = std::snprintf(buf, sizeof buf, "%.800Le", mid);
+            std::string text(buf, size_t(n));
+            const size_t e = text.find('e');
+            std::string digits = text.substr(0, e);
+            while (digits.size() > 2 && digits.back() == '0')
+                digits.pop_back();
+            const std::string exponent = text.substr(e);
+            expectSameAsReference(digits + exponent, int(digits.size() + exponent.size()), TrailingJunkRejected);
+            const size_t cut = std::min(digits.size(), size_t(3 + rng() % 40));
+            const std::string shorter = digits.substr(0, cut) + exponent;
+            expectSameAsReference(shorter, int(shorter.size()), TrailingJunkRejected);
+        }
+        if (HasFatalFailure())
+            return;
+    }
+    const char *const edges[] = { "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308",
+                                  "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+                                  "2.2250738585072011e-308", "2.2250738585072014e-308", "9007199254740993",
+                                  "-0", "+0", ".5", "5.", ".", "-.", "+.e1", "0.e", "00000.00000e-00000" };
+    for (const char *e : edges) {
+        for (TrailingJunkMode mode : modes)
+            expectSameAsReference(e, int(std::strlen(e)), mode);
+    }
 }
 
 // ---- digits of doubles ----

@@ -363,6 +363,51 @@ TEST(ZvStringSearch, ForwardSearchMatchesNaive)
     }
 }
 
+// Short case-sensitive searches test eight window starts at once on their
+// first and last units: every haystack length around those blocks and around
+// the switch to Boyer-Moore, needles of two to seven units that often match
+// at both ends but not in between, units with the high bit set, every start.
+TEST(ZvStringSearch, ShortSensitiveSearchMatchesNaive)
+{
+    std::mt19937 rng(4006);
+    const char16_t alphabet[] = { u'a', u'b', u'a', u'\xffff', u'\x8000', u'\xd800' };
+    auto randomText = [&](int n) {
+        std::u16string s;
+        for (int i = 0; i < n; ++i)
+            s += alphabet[rng() % std::size(alphabet)];
+        return s;
+    };
+    std::vector<int> hayLengths;
+    for (int l = 0; l <= 40; ++l)
+        hayLengths.push_back(l);
+    for (int l = 495; l <= 505; ++l)
+        hayLengths.push_back(l);
+    hayLengths.push_back(4000);
+    for (int l : hayLengths) {
+        for (int n = 2; n <= 7 && n <= l; ++n) {
+            for (int trial = 0; trial < 6; ++trial) {
+                std::u16string hay = randomText(l);
+                std::u16string needle = randomText(n);
+                if (trial % 2) {
+                    // Planted once at a random place, after near misses.
+                    std::u16string miss = needle;
+                    miss[rng() % unsigned(n)] ^= 1;
+                    for (int k = 0; k < 3; ++k)
+                        hay.replace(rng() % unsigned(l - n + 1), size_t(n), miss);
+                    hay.replace(rng() % unsigned(l - n + 1), size_t(n), needle);
+                }
+                const ZvString zhay = s16(hay);
+                const ZvString zneedle = s16(needle);
+                const int step = l > 100 ? 37 : 1;
+                for (int from = -2; from <= l + 1; from += step) {
+                    ASSERT_EQ(zhay.indexOf(zneedle, from), naiveIndexOf(hay, from, needle, CS))
+                        << "l " << l << " n " << n << " from " << from;
+                }
+            }
+        }
+    }
+}
+
 TEST(ZvStringSearch, BackwardSearchMatchesNaive)
 {
     RandomText random(99);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,6 +200,34 @@ TEST(ZvGregorianCalendar, RoundTripsOverTheWholeRange)
         zvint64 back = 0;
         ASSERT_TRUE(ZvGregorianCalendar::julianFromParts(p.year, p.month, p.day, &back)) << jd;
         ASSERT_EQ(back, jd);
+    }
+}
+
+// The short road for days from 1 March 1 BC on, against the general form:
+// every day around both ends of its range and around era, century and leap
+// boundaries, and random days on both sides.
+TEST(ZvGregorianCalendar, ShortConversionMatchesTheGeneralOne)
+{
+    constexpr zvint64 firstShort = 1721120; // 1 March 1 BC
+    constexpr zvint64 lastShort = firstShort + 0xffffffffLL;
+    std::vector<zvint64> jds;
+    for (zvint64 centre : { firstShort, lastShort + 1, firstShort + 146097, firstShort + 36524,
+                            firstShort + 1460, firstShort + 365, zvint64(2440588), zvint64(2451545) }) {
+        for (zvint64 jd = centre - 1500; jd <= centre + 1500; ++jd)
+            jds.push_back(jd);
+    }
+    std::mt19937_64 rng(1729);
+    std::uniform_int_distribution<zvint64> near(firstShort - 2000000, lastShort + 2000000);
+    std::uniform_int_distribution<zvint64> anywhere(ZvDate::minJd(), ZvDate::maxJd());
+    for (int i = 0; i < 200000; ++i)
+        jds.push_back(i % 4 ? near(rng) : anywhere(rng));
+    for (zvint64 jd : jds) {
+        const ZvCalendar::DateParts fast = ZvGregorianCalendar::partsFromJulian(jd);
+        const ZvCalendar::DateParts general = ZvGregorianCalendar::partsFromJulianGeneral(jd);
+        ASSERT_TRUE(general.isValid()) << jd;
+        ASSERT_EQ(fast.year, general.year) << jd;
+        ASSERT_EQ(fast.month, general.month) << jd;
+        ASSERT_EQ(fast.day, general.day) << jd;
     }
 }
 

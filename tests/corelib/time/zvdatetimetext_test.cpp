@@ -1,8 +1,11 @@
 // The fixed text forms of dates and times: tables of readings and writings,
 // and a comparison with GNU date under several TZ values.
 #include "time/zvdatetime.h"
+#include "time/zvdatetime_p.h"
 
 #include "text/zvbytearray.h"
+#include "text/zvlocale.h"
+#include "text/zvlocale_p.h"
 #include "text/zvstring.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <string>
 
 namespace {
@@ -178,6 +182,77 @@ TEST_F(TimeZoneTest, DateTimeWriting)
     EXPECT_EQ(str(highest.toString(Vela::TextDateFormat)), "Sun Aug 17 07:12:55 292278994 GMT");
 }
 
+// The three forms are written straight into one buffer; here they are put
+// together from the C locale's general formatter, over random days of every
+// year length and sign, every time spec and offsets of both signs.
+std::string offsetReading(int seconds, bool colon)
+{
+    const int magnitude = seconds < 0 ? -seconds : seconds;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%c%02d%s%02d", seconds >= 0 ? '+' : '-', magnitude / 3600, colon ? ":" : "",
+                  (magnitude / 60) % 60);
+    return buf;
+}
+
+TEST_F(TimeZoneTest, WritingMatchesTheLocaleFormatter)
+{
+    const ZvLocale c(ZvLocale::C);
+    std::mt19937_64 rng(2822);
+    const int years[] = { -100000, -10000, -9999, -1000, -999, -100, -99, -10, -9, -2, -1, 1, 2, 9, 10, 99, 100,
+                          999, 1000, 1969, 1970, 2037, 2038, 9999, 10000, 99999, 100000, 123456789 };
+    const int offsets[] = { 0, 1, 59, 60, 3600, -3600, 19800, -34200, 50400, -50400, 86399, -86399 };
+    for (int i = 0; i < 6000; ++i) {
+        const int year = i % 3 ? years[rng() % (sizeof years / sizeof *years)]
+                               : int(rng() % 20001) - 10000;
+        if (year == 0)
+            continue;
+        const ZvDate day(year, 1 + int(rng() % 12), 1 + int(rng() % 28));
+        const ZvTime clock = ZvTime::fromMSecsSinceStartOfDay(int(rng() % 86400000));
+        ZvDateTime dt;
+        switch (i % 3) {
+        case 0: dt = ZvDateTime(day, clock, Vela::UTC); break;
+        case 1: dt = ZvDateTime(day, clock, Vela::FixedOffset, offsets[rng() % (sizeof offsets / sizeof *offsets)]); break;
+        default: dt = ZvDateTime(day, clock, Vela::LocalTime); break;
+        }
+        if (!dt.isValid())
+            continue;
+        SCOPED_TRACE(reading(dt));
+        const Vela::TimeSpec spec = dt.timeSpec();
+        const int offset = dt.offsetFromUtc();
+        int y, m, d;
+        dt.date().getDate(&y, &m, &d);
+
+        EXPECT_EQ(str(dt.toString(Vela::Rfc2822DateFormat)),
+                  str(c.toString(dt, zs("dd MMM yyyy hh:mm:ss "))) + offsetReading(offset, false));
+
+        std::string text = str(c.toString(dt, zs("ddd MMM d hh:mm:ss "))) + std::to_string(y);
+        if (spec != Vela::LocalTime)
+            text += " GMT" + (spec == Vela::FixedOffset ? offsetReading(offset, false) : std::string());
+        EXPECT_EQ(str(dt.toString(Vela::TextDateFormat)), text);
+
+        for (Vela::DateFormat iso : { Vela::IsoDateFormat, Vela::IsoDateFormatWithMs }) {
+            const ZvString written = dt.toString(iso);
+            if (y < 1 || y > 9999) {
+                EXPECT_TRUE(written.isNull()) << str(written);
+                continue;
+            }
+            std::string expected =
+                str(c.toString(dt, zs(iso == Vela::IsoDateFormat ? "yyyy-MM-ddThh:mm:ss" : "yyyy-MM-ddThh:mm:ss.zzz")));
+            if (spec == Vela::UTC)
+                expected += 'Z';
+            else if (spec == Vela::FixedOffset)
+                expected += offsetReading(offset, true);
+            EXPECT_EQ(str(written), expected);
+        }
+        if (spec == Vela::FixedOffset) {
+            EXPECT_EQ(str(dt.timeZoneAbbreviation()), "UTC" + offsetReading(offset, true));
+        }
+        EXPECT_EQ(str(dt.time().toString(Vela::IsoDateFormatWithMs)), str(c.toString(dt, zs("hh:mm:ss.zzz"))));
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(TimeZoneTest, Abbreviations)
 {
     const ZvDate winter(2026, 12, 19);
@@ -199,6 +274,31 @@ TEST_F(TimeZoneTest, Abbreviations)
 }
 
 // ---- reading ----
+
+// Numbers of the text forms: plain digits are read without the locale; both
+// must agree with the C locale's reading for every text, around the nine
+// digits of the short road and with every kind of character that stops it.
+TEST(DateTextTest, NumbersReadAsTheCLocaleReadsThem)
+{
+    const ZvLocale c = ZvLocalePrivate::dateTextLocale();
+    const char16_t alphabet[] = { u'0', u'1', u'5', u'9', u'0', u'7', u'3', u' ', u'+', u'-', u',', u'.', u'/',
+                                  u':', u'a', u'e', u'\t', u'\x0663', u'\xff13', u'\x00b9' };
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 200000; ++i) {
+        const int length = int(rng() % 13);
+        const bool digitsOnly = rng() % 2;
+        std::u16string text;
+        for (int k = 0; k < length; ++k)
+            text += alphabet[rng() % (digitsOnly ? 7 : sizeof alphabet / sizeof *alphabet)];
+        const ZvString s(reinterpret_cast<const ZvChar *>(text.data()), int(text.size()));
+        bool ok = false, expectedOk = true;
+        const int value = ZvDateTimePrivate::readTextNumber(s, &ok);
+        const int expected = c.toInt(s, &expectedOk);
+        ASSERT_EQ(ok, expectedOk) << str(s);
+        ASSERT_EQ(value, expected) << str(s);
+        ASSERT_EQ(ZvDateTimePrivate::readTextNumber(s, nullptr), expected) << str(s);
+    }
+}
 
 TEST(DateTextTest, IsoTimeReading)
 {

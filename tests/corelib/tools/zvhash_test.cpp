@@ -187,6 +187,38 @@ struct TableModel
 enum Fruit { Apple = 7 };
 enum class Colour : unsigned { Red = 0x80000001u };
 
+// A hash's bucket comes from a reciprocal by two multiplications instead of a
+// division: against the remainder for every small count, every size class's
+// neighbourhood up to 2^30, random counts below 2^31, and hashes at both ends of their
+// range and around multiples of the count.
+TEST(ZvHashDataTest, BucketOfMatchesTheRemainder)
+{
+    std::vector<uint> counts;
+    for (uint n = 1; n <= 5000; ++n)
+        counts.push_back(n);
+    for (int bits = 12; bits <= 30; ++bits) {
+        for (int delta = -3; delta <= 60; ++delta)
+            counts.push_back(uint((zvint64(1) << bits) + delta));
+    }
+    std::mt19937 rng(459);
+    for (int i = 0; i < 2000; ++i)
+        counts.push_back(uint(1 + rng() % 0x7fffffffu));
+    for (uint n : counts) {
+        ZvHashData d{};
+        d.bucketCount = int(n);
+        d.bucketReciprocal = ZvHashData::reciprocalOf(n);
+        const uint hashes[] = { 0u, 1u, n - 1, n, n + 1, 2 * n - 1, 2 * n, 0xffffffffu, 0xffffffffu - n,
+                                0xfffffffeu, 0x80000000u, uint(rng()), uint(rng()), uint(rng()) };
+        for (uint h : hashes)
+            ASSERT_EQ(d.bucketOf(h), h % n) << "count " << n << " hash " << h;
+        for (int k = 0; k < 40; ++k) {
+            const uint h = uint(rng());
+            ASSERT_EQ(d.bucketOf(h), h % n) << "count " << n << " hash " << h;
+        }
+    }
+    EXPECT_EQ(ZvHashData::reciprocalOf(0), 0u);
+}
+
 TEST(HashFunctions, IntegersCharactersAndEnumerations)
 {
     struct Case

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +46,99 @@ TEST(CatalogTest, LastOfEqualKeysWinsAndInsertionsRebuild)
     catalog.insert(0, makeMessage("c", "t")); // before the end: indexes go stale
     EXPECT_EQ(catalog.findMessage(makeMessage("c", "t")), 0);
     EXPECT_EQ(catalog.findMessage(makeMessage("c", "s")), 2);
+}
+
+// Inserts keep the indexes current: after any mix of inserts and appends
+// (duplicate keys and ids among them), every lookup answers what a catalog built afresh from the
+// same messages answers.
+TEST(CatalogTest, IndexesAfterInsertsMatchARebuild)
+{
+    unsigned seed = 7;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    const char *contexts[] = { "a", "b", "c" };
+    const char *sources[] = { "", "s", "t", "u" };
+    const char *ids[] = { "", "", "x", "y" };
+    std::vector<CatalogMessage> pool;
+    for (const char *context : contexts)
+        for (const char *source : sources)
+            for (const char *id : ids)
+                pool.push_back(withId(makeMessage(context, source, "", "f.cpp", next(9) + 1), id));
+
+    for (int round = 0; round < 20; ++round) {
+        Catalog catalog;
+        for (int step = 0; step < 60; ++step) {
+            const CatalogMessage &message = pool[size_t(next(int(pool.size())))];
+            switch (next(3)) {
+            case 0:
+                catalog.append(message);
+                break;
+            case 1:
+                catalog.insert(next(catalog.messageCount() + 1), message);
+                break;
+            default:
+                catalog.insertByLocation(message);
+                break;
+            }
+            if (step % 7 == 0) // a lookup now and then, so the indexes are live
+                catalog.findMessage(message);
+        }
+        Catalog rebuilt;
+        for (int i = 0; i < catalog.messageCount(); ++i)
+            rebuilt.append(catalog.message(i));
+        for (const CatalogMessage &message : pool) {
+            ASSERT_EQ(catalog.findMessage(message), rebuilt.findMessage(message)) << "round " << round;
+            ASSERT_EQ(catalog.findContextComment(message.context()), rebuilt.findContextComment(message.context()));
+        }
+    }
+}
+
+// The batch form places every message where one replaceSorted after the
+// other (and so the plain scan of insertByLocation) would.
+TEST(CatalogTest, BatchReplaceSortedMatchesOneByOne)
+{
+    unsigned seed = 11;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    const char *contexts[] = { "a", "b" };
+    const char *files[] = { "f.cpp", "g.cpp", "" };
+    const auto randomMessage = [&] {
+        const std::string source = "s" + std::to_string(next(30));
+        const int line = next(5) == 0 ? -1 : next(40);
+        CatalogMessage message = makeMessage(contexts[next(2)], source.c_str(), "", files[next(3)], line);
+        message.setTranslation(ZvString::number(next(1000)));
+        return message;
+    };
+    for (int round = 0; round < 40; ++round) {
+        Catalog base;
+        for (int i = next(25); i > 0; --i)
+            base.append(randomMessage());
+        Catalog other;
+        for (int i = next(25); i > 0; --i)
+            other.append(randomMessage());
+
+        Catalog oneByOne = base;
+        for (int i = 0; i < other.messageCount(); ++i)
+            oneByOne.replaceSorted(other.message(i));
+        Catalog batch = base;
+        batch.replaceSorted(other);
+
+        ASSERT_EQ(batch.messageCount(), oneByOne.messageCount()) << "round " << round;
+        for (int i = 0; i < batch.messageCount(); ++i) {
+            const CatalogMessage &a = batch.message(i);
+            const CatalogMessage &b = oneByOne.message(i);
+            ASSERT_TRUE(a.context() == b.context() && a.sourceText() == b.sourceText()
+                        && a.fileName() == b.fileName() && a.lineNumber() == b.lineNumber()
+                        && a.translation() == b.translation())
+                << "round " << round << " position " << i;
+        }
+        for (int i = 0; i < other.messageCount(); ++i)
+            ASSERT_EQ(batch.findMessage(other.message(i)), oneByOne.findMessage(other.message(i)));
+    }
 }
 
 TEST(CatalogTest, ContextCommentEntries)

@@ -58,6 +58,10 @@ void registerTestFormats()
     readOnly.extension = zs("zvreadonly");
     readOnly.saver = nullptr;
     Catalog::registerFormat(readOnly);
+    CatalogFormat writeOnly = lines;
+    writeOnly.extension = zs("zvwriteonly");
+    writeOnly.loader = nullptr;
+    Catalog::registerFormat(writeOnly);
 }
 
 ZvStringList extensions()
@@ -93,7 +97,7 @@ TEST(CatalogRegistryTest, BuiltinOrderAndDescriptions)
     ZvStringList builtins;
     for (const CatalogFormat &format : formats) {
         if (!format.extension.startsWith(zs("zvl")) && !format.extension.startsWith(zs("zvr"))
-            && format.extension != zs("zvmid"))
+            && !format.extension.startsWith(zs("zvw")) && format.extension != zs("zvmid"))
             builtins.append(format.extension);
     }
     EXPECT_EQ(builtins.join(ZvChar(' ')), zs("zvm pot zvph ts po xlf"));
@@ -157,10 +161,10 @@ TEST_F(CatalogFormatsTest, LoadFailures)
     EXPECT_FALSE(catalog.load(qat("x.ts"), options, zs("bogus")));
     EXPECT_EQ(str(options.errorText()), "Unknown format bogus for file " + at("x.ts") + "\n");
 
-    makeFile("x.po", "msgid \"\"\n");
+    makeFile("x.zvwriteonly", "one\n");
     options.clearErrors();
-    EXPECT_FALSE(catalog.load(qat("x.po"), options, zs("auto")));
-    EXPECT_EQ(options.errorText(), zs("No loader for format po found\n"));
+    EXPECT_FALSE(catalog.load(qat("x.zvwriteonly"), options, zs("auto")));
+    EXPECT_EQ(options.errorText(), zs("No loader for format zvwriteonly found\n"));
     EXPECT_EQ(catalog.messageCount(), 1);
 }
 
@@ -193,7 +197,6 @@ TEST_F(CatalogFormatsTest, SaveFailuresKeepTheTarget)
         const char *format;
         const char *error;
     } cases[] = {
-        { "t.po", "auto", "Cannot save po files" },
         { "t.zvreadonly", "auto", "Cannot save zvreadonly files" },
         { "t.zvlines", "bogus", "Unknown format bogus for file t.zvlines" },
     };

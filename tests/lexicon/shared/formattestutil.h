@@ -14,8 +14,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace formattest {
 
@@ -78,6 +83,49 @@ inline bool xmllintAccepts(const std::string &document)
     (void)document;
     return true;
 #endif
+}
+
+// Runs a program found on PATH with the arguments; its standard error goes
+// to *errors when given. The exit status, or -1 when it could not run.
+inline int runProgram(const std::vector<std::string> &arguments, std::string *errors = nullptr)
+{
+    char errorPath[] = "/tmp/lexicon-stderr-XXXXXX";
+    const int errorFd = ::mkstemp(errorPath);
+    if (errorFd < 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 && ::waitpid(pid, &status, 0) == pid)
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    else
+        status = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errorFd);
+    if (errors)
+        *errors = readAll(errorPath);
+    ::unlink(errorPath);
+    return status;
+}
+
+inline std::string writeTemporary(const std::string &contents, const char *suffix)
+{
+    std::string path = "/tmp/lexicon-XXXXXX";
+    path += suffix;
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    const int fd = ::mkstemps(name.data(), int(std::string(suffix).size()));
+    if (fd < 0)
+        return std::string();
+    const bool written = ::write(fd, contents.data(), contents.size()) == ssize_t(contents.size());
+    ::close(fd);
+    return written ? std::string(name.data()) : std::string();
 }
 
 } // namespace formattest

@@ -1,0 +1,863 @@
+// The PO and POT formats: line-oriented gettext files with C-like quoted
+// strings. What the catalog model has and PO has not travels in "po-"
+// extras, so that a file read and written again keeps its headers, flags
+// and unusual references.
+#include "catalog.h"
+#include "catalogformats_p.h"
+#include "conversionoptions.h"
+#include "pluralrules.h"
+#include "poformat_p.h"
+
+#include "codecs/zvtextcodec.h"
+#include "io/zviodevice.h"
+#include "text/zvregexp.h"
+#include "tools/zvlist.h"
+
+namespace {
+
+constexpr ushort poLengthVariantSeparator = 0x2762; // what PO files hold for U+009C
+
+const char *const defaultHeaderOrder[] = {
+    "MIME-Version",     "Content-Type",      "Content-Transfer-Encoding", "Plural-Forms",
+    "X-Language",       "X-Source-Language", "X-Vela-Contexts",
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+ZvString text(const char *latin1)
+{
+    return ZvString::fromLatin1(latin1);
+}
+
+ZvString replaced(ZvString value, ushort before, ushort after)
+{
+    value.replace(ZvChar(before), ZvChar(after));
+    return value;
+}
+
+// One entry as its lines come in; every text is the file's raw bytes.
+struct PoEntry
+{
+    ZvByteArray id;
+    ZvByteArray context;
+    ZvByteArray msgctxt;
+    ZvByteArray oldMsgctxt;
+    ZvByteArray references;
+    ZvByteArray translatorComments;
+    ZvByteArray automaticComments;
+    ZvByteArray msgid;
+    ZvByteArray oldMsgid;
+    ZvList<ZvByteArray> msgstr;
+    bool isPlural = false;
+    bool isFuzzy = false;
+    ZvStringHash extra;
+};
+
+class PoReader
+{
+public:
+    PoReader(Catalog &catalog, ConversionOptions &options) : m_catalog(catalog), m_options(options) {}
+
+    bool read(ZvIODevice &device);
+
+private:
+    // Each text on its own, past the start of the file: a leading U+FEFF is
+    // part of the text, not a byte-order mark.
+    ZvString decode(const ZvByteArray &bytes) const
+    {
+        ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
+        return m_codec->convertToUnicode(bytes.constData(), bytes.size(), &state);
+    }
+    void formatError(const char *format, int l)
+    {
+        m_options.appendError(catalogArg2(catalogTr(format), ZvString::number(l + 1), decode(m_lines.at(l))));
+        m_error = true;
+    }
+    // A keyword without a quoted text is reported, and the reading goes on.
+    ZvByteArray readString(int &l, int offset, const char *prefix)
+    {
+        bool quoted = false;
+        const ZvByteArray result = readPoString(m_lines, l, offset, ZvByteArray(prefix), m_options, &quoted);
+        if (!quoted)
+            formatError("PO-format error in line %1: '%2'", l);
+        return result;
+    }
+    void readComment(int &l);
+    // False when the load must end at once.
+    bool finishHeader();
+    void finishMessage(bool obsolete);
+
+    Catalog &m_catalog;
+    ConversionOptions &m_options;
+    ZvList<ZvByteArray> m_lines;
+    ZvTextCodec *m_codec = nullptr;
+    PoEntry m_entry;
+    bool m_splitContext = false;
+    bool m_error = false;
+    int m_lastComment = -1;
+};
+
+void PoReader::readComment(int &l)
+{
+    const ZvByteArray line = m_lines.at(l);
+    const char second = line.size() > 1 ? line.at(1) : '\0';
+    m_lastComment = l;
+    switch (second) {
+    case '\0':
+        m_entry.translatorComments += '\n';
+        return;
+    case ' ':
+    case '\t': {
+        int blanks = 1;
+        while (blanks < line.size() && (line.at(blanks) == ' ' || line.at(blanks) == '\t'))
+            ++blanks;
+        const ZvByteArray prefix = line.left(blanks);
+        ZvByteArray block;
+        bool first = true;
+        for (; l < m_lines.size(); ++l) {
+            const ZvByteArray &current = m_lines.at(l);
+            if (current.startsWith(prefix)) {
+                if (!first)
+                    block += '\n';
+                block += current.mid(prefix.size());
+                first = false;
+            } else if (current == ZvByteArray("#")) {
+                block += '\n';
+            } else {
+                break;
+            }
+            m_lastComment = l;
+        }
+        --l;
+        m_entry.translatorComments += block;
+        return;
+    }
+    case ',': {
+        ZvStringList flags = ZvString::fromLatin1(line.mid(2)).split(ZvRegExp(text("[, ]")), Vela::SkipEmptyParts);
+        if (flags.removeOne(text("fuzzy")))
+            m_entry.isFuzzy = true;
+        flags.removeOne(text("vela-format"));
+        const ZvString key = text("po-flags");
+        if (m_entry.extra.contains(key))
+            flags.prepend(m_entry.extra.value(key));
+        if (!flags.isEmpty())
+            m_entry.extra.insert(key, flags.join(text(", ")));
+        return;
+    }
+    case '.':
+        if (line.startsWith("#. ts-context "))
+            m_entry.context = line.mid(14);
+        else if (line.startsWith("#. ts-id "))
+            m_entry.id = line.mid(9);
+        else
+            m_entry.automaticComments += line.mid(3);
+        return;
+    case ':':
+        m_entry.references += line.mid(3);
+        m_entry.references += '\n';
+        return;
+    case '|':
+        if (line.startsWith("#| msgid ")) {
+            m_entry.oldMsgid = readString(l, 9, "#| ");
+        } else if (line.startsWith("#| msgid_plural ")) {
+            const ZvByteArray plural = readString(l, 16, "#| ");
+            if (plural != m_entry.oldMsgid)
+                m_entry.extra.insert(text("po-old_msgid_plural"), decode(plural));
+        } else if (line.startsWith("#| msgctxt ")) {
+            m_entry.oldMsgctxt = readString(l, 11, "#| ");
+            if (m_splitContext)
+                splitPoContext(m_entry.oldMsgctxt, m_entry.context);
+        } else {
+            formatError("PO-format parse error in line %1: '%2'", l);
+        }
+        return;
+    case '~':
+        if (line.startsWith("#~ msgid ")) {
+            m_entry.msgid = readString(l, 9, "#~ ");
+        } else if (line.startsWith("#~ msgid_plural ")) {
+            const ZvByteArray plural = readString(l, 16, "#~ ");
+            if (plural != m_entry.msgid)
+                m_entry.extra.insert(text("po-msgid_plural"), decode(plural));
+            m_entry.isPlural = true;
+        } else if (line.startsWith("#~ msgctxt ")) {
+            m_entry.msgctxt = readString(l, 11, "#~ ");
+            if (m_splitContext)
+                splitPoContext(m_entry.msgctxt, m_entry.context);
+        } else if (line.startsWith("#~| msgid ")) {
+            m_entry.oldMsgid = readString(l, 10, "#~| ");
+        } else if (line.startsWith("#~| msgid_plural ")) {
+            const ZvByteArray plural = readString(l, 17, "#~| ");
+            if (plural != m_entry.oldMsgid)
+                m_entry.extra.insert(text("po-old_msgid_plural"), decode(plural));
+        } else if (line.startsWith("#~| msgctxt ")) {
+            m_entry.oldMsgctxt = readString(l, 12, "#~| ");
+            if (m_splitContext)
+                splitPoContext(m_entry.oldMsgctxt, m_entry.context);
+        } else {
+            formatError("PO-format parse error in line %1: '%2'", l);
+        }
+        return;
+    default:
+        formatError("PO-format parse error in line %1: '%2'", l);
+        return;
+    }
+}
+
+bool PoReader::finishHeader()
+{
+    ZvStringList order;
+    ZvHash<ZvString, ZvByteArray> headers;
+    ZvByteArray pluralForms;
+    bool pluralFormsRead = false;
+    const ZvByteArray headerText = m_entry.msgstr.isEmpty() ? ZvByteArray() : m_entry.msgstr.first();
+    for (const ZvByteArray &headerLine : headerText.split('\n')) {
+        if (headerLine.isEmpty())
+            continue;
+        const int colon = headerLine.indexOf(':');
+        if (colon < 0) {
+            m_options.appendError(catalogTr("Unexpected PO header format '%1'").arg(ZvString::fromLatin1(headerLine)));
+            m_error = true;
+            break;
+        }
+        const ZvByteArray name = headerLine.left(colon).trimmed();
+        const ZvByteArray value = headerLine.mid(colon + 1).trimmed();
+        const ZvString nameText = ZvString::fromLatin1(name);
+        order.append(nameText);
+        if (name == ZvByteArray("MIME-Version") || name == ZvByteArray("X-Virgin-Header")) {
+            // nothing to keep: the writer has its own
+        } else if (name == ZvByteArray("Content-Type")) {
+            const ZvByteArray start("text/plain; charset=");
+            if (!value.startsWith(start)) {
+                m_options.appendError(catalogTr("Unexpected Content-Type header '%1'").arg(ZvString::fromLatin1(value)));
+                m_error = true;
+                m_codec = ZvTextCodec::codecForName("latin1");
+            } else {
+                const ZvByteArray codecName = value.mid(start.size());
+                ZvTextCodec *codec = ZvTextCodec::codecForName(codecName);
+                if (!codec) {
+                    m_options.appendError(catalogTr("Unsupported codec '%1'").arg(ZvString::fromLatin1(codecName)));
+                    m_error = true;
+                    codec = ZvTextCodec::codecForName("latin1");
+                }
+                m_codec = codec;
+            }
+        } else if (name == ZvByteArray("Content-Transfer-Encoding")) {
+            if (value != ZvByteArray("8bit")) {
+                m_options.appendError(
+                    catalogTr("Unexpected Content-Transfer-Encoding '%1'").arg(ZvString::fromLatin1(value)));
+                return false;
+            }
+        } else if (name == ZvByteArray("Plural-Forms")) {
+            pluralForms = value;
+            pluralFormsRead = true;
+        } else if (name == ZvByteArray("X-Language")) {
+            m_catalog.setLanguageCode(ZvString::fromLatin1(value));
+        } else if (name == ZvByteArray("X-Source-Language")) {
+            m_catalog.setSourceLanguageCode(ZvString::fromLatin1(value));
+        } else if (name == ZvByteArray("X-Vela-Contexts")) {
+            m_splitContext = value == ZvByteArray("true");
+        } else {
+            headers.insert(poHeaderKey(nameText), value);
+        }
+    }
+    if (pluralFormsRead && m_catalog.languageCode().isEmpty())
+        headers.insert(poHeaderKey(text("Plural-Forms")), pluralForms);
+
+    // In default order when each name comes later among the defaults than
+    // the one before it.
+    int next = 0;
+    bool defaultOrder = true;
+    const int defaults = int(sizeof(defaultHeaderOrder) / sizeof(defaultHeaderOrder[0]));
+    for (const ZvString &name : order) {
+        while (next < defaults && name != ZvLatin1String(defaultHeaderOrder[next]))
+            ++next;
+        if (next == defaults) {
+            defaultOrder = false;
+            break;
+        }
+        ++next;
+    }
+    if (!defaultOrder)
+        headers.insert(text("po-headers"), order.join(ZvChar(',')).toLatin1());
+
+    if (m_lastComment >= 0) {
+        ZvByteArray comment;
+        for (int i = 0; i <= m_lastComment; ++i) {
+            if (i)
+                comment += '\n';
+            comment += m_lines.at(i);
+        }
+        headers.insert(text("po-header_comment"), comment);
+    }
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        m_catalog.setExtra(it.key(), decode(it.value()));
+    return true;
+}
+
+void PoReader::finishMessage(bool obsolete)
+{
+    CatalogMessage message;
+    message.setContext(decode(m_entry.context));
+    message.setId(decode(m_entry.id));
+    message.setSourceText(decode(m_entry.msgid));
+    message.setOldSourceText(decode(m_entry.oldMsgid));
+    message.setComment(decode(m_entry.msgctxt));
+    message.setOldComment(decode(m_entry.oldMsgctxt));
+    message.setExtraComment(decode(m_entry.automaticComments));
+    message.setTranslatorComment(decode(m_entry.translatorComments));
+
+    ZvStringList unusual;
+    const ZvStringList items = decode(m_entry.references).split(ZvRegExp(text("\\s")), Vela::SkipEmptyParts);
+    for (const ZvString &item : items) {
+        const int colon = item.indexOf(ZvChar(':'));
+        bool ok = false;
+        int lineNumber = -1;
+        if (colon >= 0 && item.indexOf(ZvChar(':'), colon + 1) < 0)
+            lineNumber = item.mid(colon + 1).toInt(&ok);
+        if (ok)
+            message.addReference(item.left(colon), lineNumber);
+        else
+            unusual.append(item);
+    }
+    if (!unusual.isEmpty())
+        m_entry.extra.insert(text("po-references"), unusual.join(ZvChar(' ')));
+
+    message.setPlural(m_entry.isPlural || m_entry.msgstr.size() > 1);
+    ZvStringList translations;
+    bool anyTranslated = false;
+    for (const ZvByteArray &msgstr : m_entry.msgstr) {
+        translations.append(replaced(decode(msgstr), poLengthVariantSeparator, lengthVariantSeparator));
+        anyTranslated = anyTranslated || !msgstr.isEmpty();
+    }
+    message.setTranslations(translations);
+    if (m_entry.isFuzzy || (!m_entry.msgid.isEmpty() && !anyTranslated))
+        message.setType(obsolete ? CatalogMessage::Obsolete : CatalogMessage::Unfinished);
+    else
+        message.setType(obsolete ? CatalogMessage::Vanished : CatalogMessage::Finished);
+    message.setExtras(m_entry.extra);
+    m_catalog.append(message);
+}
+
+bool PoReader::read(ZvIODevice &device)
+{
+    m_codec = ZvTextCodec::codecForName("UTF-8");
+    const int errorsBefore = m_options.errors.size();
+    m_lines.clear();
+    for (const ZvByteArray &line : device.readAll().split('\n'))
+        m_lines.append(line.trimmed());
+    m_lines.append(ZvByteArray());
+
+    for (int l = 0; l < m_lines.size(); ++l) {
+        const ZvByteArray line = m_lines.at(l);
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("#~ msgstr") || line.startsWith("msgstr")) {
+            const bool obsolete = line.startsWith("#~ msgstr");
+            const char *prefix = obsolete ? "#~ " : "";
+            const int prefixLength = obsolete ? 3 : 0;
+            for (;;) {
+                const ZvByteArray &current = m_lines.at(l);
+                int offset = current.indexOf(' ', prefixLength);
+                if (offset < 0)
+                    offset = current.size();
+                m_entry.msgstr.append(readString(l, offset, prefix));
+                if (l + 1 < m_lines.size()
+                    && (m_lines.at(l + 1).startsWith("#~ msgstr") || m_lines.at(l + 1).startsWith("msgstr")))
+                    ++l;
+                else
+                    break;
+            }
+            if (m_entry.msgid.isEmpty()) {
+                if (!finishHeader())
+                    return false;
+            } else {
+                finishMessage(obsolete);
+            }
+            m_entry = PoEntry();
+        } else if (line.startsWith('#')) {
+            readComment(l);
+        } else if (line.startsWith("msgctxt ")) {
+            m_entry.msgctxt = readString(l, 8, "");
+            if (m_splitContext)
+                splitPoContext(m_entry.msgctxt, m_entry.context);
+        } else if (line.startsWith("msgid ")) {
+            m_entry.msgid = readString(l, 6, "");
+        } else if (line.startsWith("msgid_plural ")) {
+            const ZvByteArray plural = readString(l, 13, "");
+            if (plural != m_entry.msgid)
+                m_entry.extra.insert(text("po-msgid_plural"), decode(plural));
+            m_entry.isPlural = true;
+        } else {
+            formatError("PO-format error in line %1: '%2'", l);
+        }
+    }
+    // Only what this load added counts: earlier lines belong to other loads.
+    return !m_error && m_options.errors.size() == errorsBefore;
+}
+
+// ---- writing ----
+
+bool isVanishedOrObsolete(const CatalogMessage &message)
+{
+    return message.type() == CatalogMessage::Vanished || message.type() == CatalogMessage::Obsolete;
+}
+
+ZvString escapePoContext(const ZvString &context)
+{
+    ZvString result = context;
+    result.replace(ZvLatin1String("~"), ZvLatin1String("~~"));
+    result.replace(ZvLatin1String("|"), ZvLatin1String("~|"));
+    return result;
+}
+
+// 78 minus the width of "#:", cut at blanks that are dropped; a name longer
+// than the limit stays whole.
+ZvString wrapReferences(const ZvString &references)
+{
+    const int limit = 76;
+    ZvStringList pieces;
+    int p = 0;
+    while (p + limit < references.size()) {
+        int blank = references.lastIndexOf(ZvChar(' '), p + limit - 1);
+        if (blank < p) {
+            blank = references.indexOf(ZvChar(' '), p + limit);
+            if (blank < 0)
+                break;
+        }
+        pieces.append(references.mid(p, blank - p));
+        p = blank + 1;
+    }
+    pieces.append(references.mid(p));
+    return pieces.join(ZvChar('\n'));
+}
+
+bool hasFormatDirective(const ZvString &source)
+{
+    for (int i = 0; i + 1 < source.size(); ++i) {
+        if (source.at(i) == ZvChar('%') && (source.at(i + 1) == ZvChar('n') || source.at(i + 1).isDigit()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ZvString poHeaderKey(const ZvString &name)
+{
+    ZvString key = name.toLower();
+    key.replace(ZvChar('-'), ZvChar('_'));
+    return text("po-header-") + key;
+}
+
+void setPoHeader(ZvStringHash &headers, ZvStringList &order, const ZvString &name, const ZvString &value)
+{
+    if (!order.contains(name))
+        order.append(name);
+    headers.insert(poHeaderKey(name), value);
+}
+
+ZvByteArray readPoString(const ZvList<ZvByteArray> &lines, int &l, int offset, const ZvByteArray &prefix,
+                         ConversionOptions &options, bool *quoted)
+{
+    ZvByteArray result;
+    if (quoted)
+        *quoted = false;
+    int lastUsed = -1;
+    for (int line = l; line < lines.size(); ++line) {
+        const ZvByteArray &s = lines.at(line);
+        if (s.isEmpty() || !s.startsWith(prefix))
+            break;
+        const int size = s.size();
+        int i = offset;
+        while (i < size && isBlank(s.at(i)))
+            ++i;
+        if (i >= size || s.at(i) != '"')
+            break;
+        ++i;
+        if (quoted)
+            *quoted = true;
+        for (;;) {
+            if (i >= size) {
+                options.appendError(catalogTr("PO parsing error: premature end of line %1.").arg(line + 1));
+                l = line;
+                return ZvByteArray();
+            }
+            char c = s.at(i);
+            if (c == '"') {
+                ++i;
+                if (i == size)
+                    break;
+                int j = i;
+                while (j < size && isBlank(s.at(j)))
+                    ++j;
+                if (j < size && s.at(j) == '"') {
+                    i = j + 1;
+                    continue;
+                }
+                options.appendError(catalogTr("PO parsing error: extra characters on line %1.").arg(line + 1));
+                break;
+            }
+            if (c != '\\') {
+                result += c;
+                ++i;
+                continue;
+            }
+            ++i;
+            if (i >= size) {
+                options.appendError(catalogTr("PO parsing error: premature end of line %1.").arg(line + 1));
+                l = line;
+                return ZvByteArray();
+            }
+            c = s.at(i);
+            switch (c) {
+            case 'n': result += '\n'; ++i; continue;
+            case 'r': result += '\r'; ++i; continue;
+            case 't': result += '\t'; ++i; continue;
+            case 'v': result += '\v'; ++i; continue;
+            case 'a': result += '\a'; ++i; continue;
+            case 'b': result += '\b'; ++i; continue;
+            case 'f': result += '\f'; ++i; continue;
+            case '"':
+            case '\\': result += c; ++i; continue;
+            default: break;
+            }
+            if (c >= '0' && c <= '7') {
+                // Only the low byte is kept, however many digits follow.
+                uint value = 0;
+                while (i < size && s.at(i) >= '0' && s.at(i) <= '7') {
+                    value = ((value << 3) | uint(s.at(i) - '0')) & 0xff;
+                    ++i;
+                }
+                result += char(value);
+            } else if (c == 'x' && i + 1 < size && isHexDigit(s.at(i + 1))) {
+                ++i;
+                uint value = 0;
+                while (i < size && isHexDigit(s.at(i))) {
+                    value = ((value << 4) | uint(hexValue(s.at(i)))) & 0xff;
+                    ++i;
+                }
+                result += char(value);
+            } else {
+                options.appendError(catalogArg2(catalogTr("PO parsing error: invalid escape '\\%1' (line %2)."),
+                                                ZvString::fromLatin1(ZvByteArray(1, c)), ZvString::number(line + 1)));
+                result += '\\';
+                result += c;
+                ++i;
+            }
+        }
+        lastUsed = line;
+        offset = prefix.size();
+    }
+    if (lastUsed >= 0)
+        l = lastUsed;
+    return result;
+}
+
+void splitPoContext(ZvByteArray &msgctxt, ZvByteArray &context)
+{
+    ZvByteArray unescaped;
+    int split = -1;
+    for (int i = 0; i < msgctxt.size(); ++i) {
+        const char c = msgctxt.at(i);
+        if (c == '~' && i + 1 < msgctxt.size()) {
+            unescaped += msgctxt.at(++i);
+        } else {
+            if (c == '|')
+                split = unescaped.size();
+            unescaped += c;
+        }
+    }
+    if (split >= 0) {
+        context = unescaped.left(split);
+        msgctxt = unescaped.mid(split + 1);
+    } else {
+        msgctxt = unescaped;
+    }
+}
+
+ZvString writePoString(const ZvString &prefix, const ZvString &keyword, bool noWrap, const ZvString &value)
+{
+    ZvStringList lines;
+    ZvString line;
+    for (int i = 0; i < value.size(); ++i) {
+        const ushort c = value.at(i).unicode();
+        switch (c) {
+        case '\n':
+            line += ZvLatin1String("\\n");
+            lines.append(line);
+            line.clear();
+            continue;
+        case '\r': line += ZvLatin1String("\\r"); continue;
+        case '\t': line += ZvLatin1String("\\t"); continue;
+        case '\v': line += ZvLatin1String("\\v"); continue;
+        case '\a': line += ZvLatin1String("\\a"); continue;
+        case '\b': line += ZvLatin1String("\\b"); continue;
+        case '\f': line += ZvLatin1String("\\f"); continue;
+        case '"': line += ZvLatin1String("\\\""); continue;
+        case '\\': line += ZvLatin1String("\\\\"); continue;
+        default: break;
+        }
+        if (c < 32) {
+            line += ZvLatin1String("\\x");
+            line += ZvString::number(int(c), 16);
+            if (i + 1 < value.size() && value.at(i + 1).unicode() < 0x80
+                && isHexDigit(char(value.at(i + 1).unicode())))
+                line += ZvLatin1String("\"\"");
+        } else {
+            line += ZvChar(c);
+        }
+    }
+    lines.append(line);
+
+    if (!noWrap) {
+        if (lines.size() > 1 || lines.first().size() >= 77 - prefix.size() - keyword.size()) {
+            const int limit = 77 - prefix.size();
+            ZvStringList wrapped;
+            wrapped.append(ZvString(ZvLatin1String("")));
+            for (const ZvString &output : lines) {
+                int p = 0;
+                bool cut = false;
+                while (p + limit < output.size()) {
+                    int blank = output.lastIndexOf(ZvChar(' '), p + limit - 1);
+                    if (blank < p) {
+                        blank = output.indexOf(ZvChar(' '), p + limit);
+                        if (blank < 0)
+                            break;
+                    }
+                    wrapped.append(output.mid(p, blank + 1 - p));
+                    p = blank + 1;
+                    cut = true;
+                }
+                if (!cut || p < output.size())
+                    wrapped.append(output.mid(p));
+            }
+            lines = wrapped;
+        }
+    } else if (lines.size() > 1) {
+        lines.prepend(ZvString(ZvLatin1String("")));
+    }
+
+    ZvString result = prefix;
+    result += keyword;
+    result += ZvLatin1String(" \"");
+    ZvString joiner(ZvLatin1String("\"\n"));
+    joiner += prefix;
+    joiner += ZvChar('"');
+    result += lines.join(joiner);
+    result += ZvLatin1String("\"\n");
+    return result;
+}
+
+ZvString writeCommentLines(const ZvString &prefix, const ZvString &value)
+{
+    const ZvString textValue = value == ZvLatin1String("\n") ? ZvString(ZvLatin1String("")) : value;
+    ZvString result;
+    for (const ZvString &part : textValue.split(ZvChar('\n'), Vela::KeepEmptyParts)) {
+        result += prefix;
+        if (!part.isEmpty()) {
+            result += ZvChar(' ');
+            result += part;
+        }
+        result += ZvChar('\n');
+    }
+    return result;
+}
+
+bool loadPo(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    PoReader reader(catalog, options);
+    return reader.read(device);
+}
+
+bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    ZvTextCodec *codec = ZvTextCodec::codecForName("UTF-8");
+    const ZvList<CatalogMessage> messages = catalog.messages();
+    // The id and the flags are written on one comment line each, unescaped: a
+    // line feed in either would start a line of its own and change the file.
+    for (const CatalogMessage &message : messages) {
+        if (message.id().contains(ZvChar('\n')) || message.extra(text("po-flags")).contains(ZvChar('\n'))) {
+            options.appendError(catalogTr("A line break cannot be written in a PO comment line: %1")
+                                    .arg(describeMessage(message)));
+            return false;
+        }
+    }
+    bool splitContext = false;
+    for (const CatalogMessage &message : messages) {
+        if (!message.contextRef().isEmpty()) {
+            splitContext = true;
+            break;
+        }
+    }
+
+    ZvString out;
+    const ZvString headerComment = catalog.extra(text("po-header_comment"));
+    if (!headerComment.isEmpty()) {
+        out += headerComment;
+        out += ZvChar('\n');
+    }
+    out += ZvLatin1String("msgid \"\"\n");
+
+    ZvStringHash headers = catalog.extras();
+    ZvStringList order = catalog.extra(text("po-headers")).split(ZvChar(','), Vela::SkipEmptyParts);
+    setPoHeader(headers, order, text("MIME-Version"), text("1.0"));
+    setPoHeader(headers, order, text("Content-Type"),
+                text("text/plain; charset=") + ZvString::fromLatin1(codec->name()));
+    setPoHeader(headers, order, text("Content-Transfer-Encoding"), text("8bit"));
+    bool pluralFormsSet = false;
+    if (!catalog.languageCode().isEmpty()) {
+        ZvLocale::Language language;
+        ZvLocale::Country country;
+        Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
+        const char *gettextRules = nullptr;
+        if (lookupPluralRules(language, country, nullptr, nullptr, &gettextRules)) {
+            setPoHeader(headers, order, text("Plural-Forms"), ZvString::fromLatin1(gettextRules));
+            pluralFormsSet = true;
+        }
+        setPoHeader(headers, order, text("X-Language"), catalog.languageCode());
+    }
+    // A value kept from the file read (no target language) goes where the
+    // default order has it, after the fields that come before it there.
+    const ZvString pluralFormsName = text("Plural-Forms");
+    const ZvString pluralFormsKey = poHeaderKey(pluralFormsName);
+    bool pluralFormsListed = false;
+    for (const ZvString &name : order)
+        pluralFormsListed = pluralFormsListed || poHeaderKey(name) == pluralFormsKey; // any spelling
+    if (!pluralFormsSet && headers.contains(pluralFormsKey) && !pluralFormsListed) {
+        int position = 0;
+        for (int d = 0; d < 3; ++d) {
+            const int at = order.indexOf(ZvString::fromLatin1(defaultHeaderOrder[d]));
+            if (at >= position)
+                position = at + 1;
+        }
+        order.insert(position, pluralFormsName);
+    }
+    if (!catalog.sourceLanguageCode().isEmpty())
+        setPoHeader(headers, order, text("X-Source-Language"), catalog.sourceLanguageCode());
+    if (splitContext)
+        setPoHeader(headers, order, text("X-Vela-Contexts"), text("true"));
+    ZvString header;
+    for (const ZvString &name : order) {
+        header += name;
+        header += ZvLatin1String(": ");
+        header += headers.value(poHeaderKey(name));
+        header += ZvChar('\n');
+    }
+    out += writePoString(ZvString(), text("msgstr"), true, header);
+
+    for (const CatalogMessage &message : messages) {
+        out += ZvChar('\n');
+        if (!message.translatorComment().isEmpty())
+            out += writeCommentLines(text("#"), message.translatorComment());
+        if (!message.extraComment().isEmpty())
+            out += writeCommentLines(text("#."), message.extraComment());
+        if (!message.idRef().isEmpty()) {
+            out += ZvLatin1String("#. ts-id ");
+            out += message.id();
+            out += ZvChar('\n');
+        }
+
+        const ZvString referencesKey = text("po-references");
+        if (!message.fileNameRef().isEmpty() || message.hasExtra(referencesKey)) {
+            ZvStringList items;
+            for (const CatalogMessage::Reference &reference : message.allReferences())
+                items.append(ZvString(ZvLatin1String("%2:%1")).arg(reference.lineNumber).arg(reference.fileName));
+            if (message.hasExtra(referencesKey))
+                items.append(message.extra(referencesKey));
+            out += writeCommentLines(text("#:"), wrapReferences(items.join(ZvChar(' '))));
+        }
+
+        bool noWrap = false;
+        bool skipFormat = false;
+        ZvStringList flags;
+        const ZvStringList translations = message.translations();
+        bool anyTranslated = false;
+        for (const ZvString &translation : translations)
+            anyTranslated = anyTranslated || !translation.isEmpty();
+        if ((message.type() == CatalogMessage::Unfinished || message.type() == CatalogMessage::Obsolete)
+            && anyTranslated)
+            flags.append(text("fuzzy"));
+        const ZvString flagsKey = text("po-flags");
+        if (message.hasExtra(flagsKey)) {
+            const ZvString value = message.extra(flagsKey);
+            flags.append(value);
+            for (const ZvString &part : value.split(ZvLatin1String(", "), Vela::KeepEmptyParts)) {
+                if (part == ZvLatin1String("no-wrap"))
+                    noWrap = true;
+                if (part.endsWith(ZvLatin1String("-format")))
+                    skipFormat = true;
+            }
+        }
+        if (!skipFormat && hasFormatDirective(message.sourceTextRef()))
+            flags.append(text("vela-format"));
+        if (!flags.isEmpty()) {
+            out += ZvLatin1String("#, ");
+            out += flags.join(text(", "));
+            out += ZvChar('\n');
+        }
+
+        const bool gone = isVanishedOrObsolete(message);
+        const ZvString oldPrefix = text(gone ? "#~| " : "#| ");
+        if (!message.oldComment().isEmpty())
+            out += writePoString(oldPrefix, text("msgctxt"), noWrap,
+                                 splitContext ? escapePoContext(message.oldComment()) : message.oldComment());
+        if (!message.oldSourceText().isEmpty())
+            out += writePoString(oldPrefix, text("msgid"), noWrap, message.oldSourceText());
+        const ZvString oldPlural = message.extra(text("po-old_msgid_plural"));
+        if (!oldPlural.isEmpty())
+            out += writePoString(oldPrefix, text("msgid_plural"), noWrap, oldPlural);
+
+        const ZvString prefix = text(gone ? "#~ " : "");
+        if (!message.contextRef().isEmpty()) {
+            ZvString msgctxt = escapePoContext(message.context());
+            msgctxt += ZvChar('|');
+            msgctxt += escapePoContext(message.comment());
+            out += writePoString(prefix, text("msgctxt"), noWrap, msgctxt);
+        } else if (!message.commentRef().isEmpty()) {
+            out += writePoString(prefix, text("msgctxt"), noWrap,
+                                 splitContext ? escapePoContext(message.comment()) : message.comment());
+        }
+        out += writePoString(prefix, text("msgid"), noWrap, message.sourceText());
+        if (message.isPlural()) {
+            ZvString plural = message.extra(text("po-msgid_plural"));
+            if (plural.isEmpty())
+                plural = message.sourceText();
+            out += writePoString(prefix, text("msgid_plural"), noWrap, plural);
+            // A plural entry without any msgstr would not read back at all.
+            const ZvStringList forms = translations.isEmpty() ? ZvStringList{ ZvString() } : translations;
+            for (int i = 0; i < forms.size(); ++i) {
+                out += writePoString(prefix, ZvString(ZvLatin1String("msgstr[%1]")).arg(i), noWrap,
+                                     replaced(forms.at(i), lengthVariantSeparator, poLengthVariantSeparator));
+            }
+        } else {
+            out += writePoString(prefix, text("msgstr"), noWrap,
+                                 replaced(message.translation(), lengthVariantSeparator, poLengthVariantSeparator));
+        }
+    }
+    device.write(codec->fromUnicode(out));
+    return true;
+}
+
+bool savePot(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    Catalog copy = catalog;
+    copy.dropTranslations();
+    return savePo(copy, device, options);
+}

@@ -1,0 +1,879 @@
+// The XLIFF format (1.1 and 1.2 read, 1.2 written), with an extension
+// namespace for what XLIFF has no place for: extras and the plural marker
+// of an old source.
+#include "catalog.h"
+#include "catalogformats_p.h"
+#include "conversionoptions.h"
+#include "xmlparser.h"
+
+#include "io/zviodevice.h"
+#include "serialization/zvxmlstreamreader.h"
+#include "serialization/zvxmlstreamreader_p.h"
+#include "text/zvregexp.h"
+#include "tools/zvvector.h"
+
+namespace {
+
+const char xliff11Namespace[] = "urn:oasis:names:tc:xliff:document:1.1";
+const char xliff12Namespace[] = "urn:oasis:names:tc:xliff:document:1.2";
+const char extensionNamespace[] = "urn:stoneweave:names:ts:document:1.0";
+const char restypeContext[] = "x-stoneweave-lexicon-context";
+const char restypePlurals[] = "x-gettext-plurals";
+const char contextMsgctxt[] = "x-gettext-msgctxt";
+const char contextOldMsgctxt[] = "x-gettext-previous-msgctxt";
+const char restypeDummy[] = "x-dummy";
+const char pluralAttribute[] = "stoneweave:plural";
+const char pluralExtra[] = "po-msgid_plural";
+const char oldPluralExtra[] = "po-old_msgid_plural";
+const char obsoleteFileName[] = "Obsolete_PO_entries";
+const char messageIdPrefix[] = "_msg";
+constexpr ushort xliffLengthVariantSeparator = 0x2762;
+
+ZvString text(const char *latin1)
+{
+    return ZvString::fromLatin1(latin1);
+}
+
+ZvString replaced(ZvString value, ushort before, ushort after)
+{
+    value.replace(ZvChar(before), ZvChar(after));
+    return value;
+}
+
+// Process-wide and never reset: ids stay unique across the saves of a run.
+int nextMessageNumber()
+{
+    static int counter = 0;
+    return ++counter;
+}
+
+int nextPlaceholderNumber()
+{
+    static int counter = 0;
+    return ++counter;
+}
+
+bool isLoneSurrogate(const ZvString &value, int i)
+{
+    const ushort c = value.at(i).unicode();
+    if (c >= 0xd800 && c <= 0xdbff)
+        return i + 1 >= value.size() || !(value.at(i + 1).unicode() >= 0xdc00 && value.at(i + 1).unicode() <= 0xdfff);
+    if (c >= 0xdc00 && c <= 0xdfff)
+        return i == 0 || !(value.at(i - 1).unicode() >= 0xd800 && value.at(i - 1).unicode() <= 0xdbff);
+    return false;
+}
+
+class XliffWriter
+{
+public:
+    XliffWriter(const Catalog &catalog, ConversionOptions &options) : m_catalog(catalog), m_options(options) {}
+
+    bool write(ZvIODevice &device);
+
+private:
+    // Element content and attribute values; with placeholders, four control
+    // characters become "ph" elements. What XML cannot hold fails the save.
+    // Appended to out: no text of its own per call on the hot path.
+    void protectInto(ZvString &out, const ZvString &value, bool makePhs, const CatalogMessage *message);
+    void protect(const ZvString &value, bool makePhs, const CatalogMessage *message)
+    {
+        protectInto(m_out, value, makePhs, message);
+    }
+    void indent(int level) { m_out += ZvString(2 * level, ZvChar(' ')); }
+    void writeExtras(const ZvStringHash &extras, int level, const CatalogMessage *message);
+    void writeLocations(const CatalogMessage &message, int level);
+    void writeComments(const CatalogMessage &message, int level);
+    void writeTransUnits(const CatalogMessage &message, int level);
+    void writePluralGroup(const CatalogMessage &message, int level);
+    void writeTarget(const ZvString &target, const ZvString &attributes, const CatalogMessage &message);
+    void fail(const ZvString &error)
+    {
+        if (m_error.isNull())
+            m_error = error;
+    }
+
+    const Catalog &m_catalog;
+    ConversionOptions &m_options;
+    ZvString m_out;
+    ZvString m_error;
+    ZvRegExp m_drop;
+};
+
+// Characters that go out as they are, apart from tab, line feed and
+// carriage return: most of every text.
+bool isPlainXmlCharacter(ushort c)
+{
+    return c >= 0x20 && c != '"' && c != '&' && c != '\'' && c != '<' && c != '>' && c < 0xd800;
+}
+
+void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool makePhs, const CatalogMessage *message)
+{
+    const ZvChar *units = value.constData();
+    for (int i = 0; i < value.size(); ++i) {
+        int plain = i;
+        while (plain < value.size() && isPlainXmlCharacter(units[plain].unicode()))
+            ++plain;
+        if (plain > i) {
+            result.append(units + i, plain - i);
+            i = plain - 1;
+            continue;
+        }
+        const ushort c = value.at(i).unicode();
+        switch (c) {
+        case '"':
+            result += ZvLatin1String("&quot;");
+            continue;
+        case '&':
+            result += ZvLatin1String("&amp;");
+            continue;
+        case '\'':
+            result += ZvLatin1String("&apos;");
+            continue;
+        case '<':
+            result += ZvLatin1String("&lt;");
+            continue;
+        case '>':
+            result += ZvLatin1String("&gt;");
+            continue;
+        default:
+            break;
+        }
+        if (c == '\t' || c == '\n' || c == '\r'
+            || (c >= 0x20 && c != 0xfffe && c != 0xffff && !isLoneSurrogate(value, i))) {
+            result += ZvChar(c);
+            continue;
+        }
+        const char *name = nullptr;
+        const char *letter = nullptr;
+        switch (c) {
+        case 0x07: name = "bel"; letter = "a"; break;
+        case 0x08: name = "bs"; letter = "b"; break;
+        case 0x0b: name = "vt"; letter = "v"; break;
+        case 0x0c: name = "ff"; letter = "f"; break;
+        default: break;
+        }
+        if (makePhs && name) {
+            result += ZvString(ZvLatin1String("<ph id=\"ph%1\" ctype=\"x-ch-%2\">\\%3</ph>"))
+                          .arg(nextPlaceholderNumber())
+                          .arg(text(name))
+                          .arg(text(letter));
+            continue;
+        }
+        // A character reference to a control character is no XML either.
+        fail(catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
+                         ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')),
+                         message ? describeMessage(*message) : text("catalog")));
+    }
+}
+
+void XliffWriter::writeExtras(const ZvStringHash &extras, int level, const CatalogMessage *message)
+{
+    for (auto it = extras.cbegin(); it != extras.cend(); ++it) {
+        const ZvString &key = it.key();
+        if (m_drop.exactMatch(key))
+            continue;
+        if (!ZvXmlChars::isNcName(ZvStringRef(&key))) {
+            fail(catalogTr("Extra key '%1' cannot be written in XML").arg(key));
+            continue;
+        }
+        indent(level);
+        m_out += ZvLatin1String("<stoneweave:");
+        m_out += key;
+        m_out += ZvChar('>');
+        protect(it.value(), true, message);
+        m_out += ZvLatin1String("</stoneweave:");
+        m_out += key;
+        m_out += ZvLatin1String(">\n");
+    }
+}
+
+void XliffWriter::writeLocations(const CatalogMessage &message, int level)
+{
+    indent(level);
+    m_out += ZvLatin1String("<context-group purpose=\"location\"><context context-type=\"linenumber\">");
+    m_out += ZvString::number(message.lineNumber());
+    m_out += ZvLatin1String("</context></context-group>\n");
+    for (const CatalogMessage::Reference &reference : message.extraReferences()) {
+        indent(level);
+        m_out += ZvLatin1String("<context-group purpose=\"location\">");
+        if (reference.fileName != message.fileNameRef()) {
+            m_out += ZvLatin1String("<context context-type=\"sourcefile\">");
+            protect(reference.fileName, false, &message);
+            m_out += ZvLatin1String("</context>");
+        }
+        m_out += ZvLatin1String("<context context-type=\"linenumber\">");
+        m_out += ZvString::number(reference.lineNumber);
+        m_out += ZvLatin1String("</context></context-group>\n");
+    }
+}
+
+void XliffWriter::writeComments(const CatalogMessage &message, int level)
+{
+    const struct
+    {
+        ZvString value;
+        const char *type;
+    } contexts[] = { { message.comment(), contextMsgctxt }, { message.oldComment(), contextOldMsgctxt } };
+    for (const auto &context : contexts) {
+        if (context.value.isEmpty())
+            continue;
+        indent(level);
+        m_out += ZvLatin1String("<context-group><context context-type=\"");
+        m_out += ZvLatin1String(context.type);
+        m_out += ZvLatin1String("\">");
+        protect(context.value, false, &message);
+        m_out += ZvLatin1String("</context></context-group>\n");
+    }
+    writeExtras(message.extras(), level, &message);
+    if (!message.extraComment().isEmpty()) {
+        indent(level);
+        m_out += ZvLatin1String("<note annotates=\"source\" from=\"developer\">");
+        protect(message.extraComment(), true, &message);
+        m_out += ZvLatin1String("</note>\n");
+    }
+    if (!message.translatorComment().isEmpty()) {
+        indent(level);
+        m_out += ZvLatin1String("<note from=\"translator\">");
+        protect(message.translatorComment(), true, &message);
+        m_out += ZvLatin1String("</note>\n");
+    }
+}
+
+void XliffWriter::writeTarget(const ZvString &target, const ZvString &attributes, const CatalogMessage &message)
+{
+    m_out += ZvLatin1String("<target xml:space=\"preserve\"");
+    m_out += attributes;
+    m_out += ZvChar('>');
+    protect(target, true, &message);
+    m_out += ZvLatin1String("</target>\n");
+}
+
+void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
+{
+    const ZvString unitId = !message.idRef().isEmpty()
+                                ? message.id()
+                                : text(messageIdPrefix) + ZvString::number(nextMessageNumber());
+    ZvStringList sources;
+    sources.append(message.sourceText());
+    if (message.hasExtra(text(pluralExtra)))
+        sources.append(message.extra(text(pluralExtra)));
+    ZvStringList oldSources;
+    if (!message.oldSourceText().isEmpty())
+        oldSources.append(message.oldSourceText());
+    ZvString pluralMarker;
+    if (message.hasExtra(text(oldPluralExtra))) {
+        if (oldSources.isEmpty()) {
+            if (sources.size() == 2)
+                oldSources.append(ZvString(ZvLatin1String("")));
+            else
+                {
+                pluralMarker = text(" ");
+                pluralMarker += ZvLatin1String(pluralAttribute);
+                pluralMarker += ZvLatin1String("=\"yes\"");
+            }
+        }
+        oldSources.append(message.extra(text(oldPluralExtra)));
+    }
+    const ZvStringList translations = message.translations();
+    const bool plural = message.isPlural();
+
+    int sourceAt = 0;
+    int oldSourceAt = 0;
+    int translationAt = 0;
+    ZvString currentSource(ZvLatin1String(""));
+    int k = 0;
+    do {
+        ZvString unitAttributes;
+        ZvString targetAttributes;
+        switch (message.type()) {
+        case CatalogMessage::Finished:
+            unitAttributes = text(" approved=\"yes\"");
+            break;
+        case CatalogMessage::Vanished:
+            unitAttributes = text(plural ? " approved=\"yes\"" : " translate=\"no\" approved=\"yes\"");
+            break;
+        case CatalogMessage::Obsolete:
+            if (!plural)
+                unitAttributes = text(" translate=\"no\"");
+            break;
+        case CatalogMessage::Unfinished:
+            if (translationAt < translations.size() && !translations.at(translationAt).isEmpty())
+                targetAttributes = text(" state=\"needs-review-translation\"");
+            break;
+        }
+        indent(level);
+        m_out += ZvLatin1String("<trans-unit id=\"");
+        protect(unitId, false, &message);
+        if (plural) {
+            m_out += ZvChar('[');
+            m_out += ZvString::number(k++);
+            m_out += ZvChar(']');
+        }
+        m_out += ZvChar('"');
+        m_out += unitAttributes;
+        m_out += ZvLatin1String(">\n");
+
+        if (sourceAt < sources.size())
+            currentSource = sources.at(sourceAt++);
+        indent(level + 1);
+        m_out += ZvLatin1String("<source xml:space=\"preserve\">");
+        protect(currentSource, true, &message);
+        m_out += ZvLatin1String("</source>\n");
+
+        bool hasTarget = false;
+        ZvString target;
+        if (translationAt < translations.size()) {
+            target = replaced(translations.at(translationAt++), lengthVariantSeparator, xliffLengthVariantSeparator);
+            hasTarget = true;
+        }
+        if (oldSourceAt >= oldSources.size()) {
+            if (hasTarget) {
+                indent(level + 1);
+                writeTarget(target, targetAttributes, message);
+            }
+        } else {
+            do {
+                const ZvString &oldSource = oldSources.at(oldSourceAt);
+                if (!oldSource.isEmpty()) {
+                    indent(level + 1);
+                    m_out += ZvLatin1String("<alt-trans>\n");
+                    indent(level + 2);
+                    m_out += ZvLatin1String("<source xml:space=\"preserve\"");
+                    m_out += pluralMarker;
+                    m_out += ZvChar('>');
+                    protect(oldSource, true, &message);
+                    m_out += ZvLatin1String("</source>\n");
+                    indent(level + 2);
+                    if (hasTarget) {
+                        writeTarget(target, targetAttributes, message);
+                    } else {
+                        m_out += ZvLatin1String("<target restype=\"");
+                        m_out += ZvLatin1String(restypeDummy);
+                        m_out += ZvLatin1String("\"/>\n");
+                    }
+                    indent(level + 1);
+                    m_out += ZvLatin1String("</alt-trans>\n");
+                } else if (hasTarget) {
+                    indent(level + 1);
+                    writeTarget(target, targetAttributes, message);
+                }
+                ++oldSourceAt;
+                hasTarget = false;
+            } while (sourceAt >= sources.size() && oldSourceAt < oldSources.size());
+        }
+        if (!plural) {
+            if (message.lineNumber() != -1)
+                writeLocations(message, level + 1);
+            writeComments(message, level + 1);
+        }
+        indent(level);
+        m_out += ZvLatin1String("</trans-unit>\n");
+    } while (sourceAt < sources.size() || oldSourceAt < oldSources.size() || translationAt < translations.size());
+}
+
+void XliffWriter::writePluralGroup(const CatalogMessage &message, int level)
+{
+    indent(level);
+    m_out += ZvLatin1String("<group restype=\"");
+    m_out += ZvLatin1String(restypePlurals);
+    m_out += ZvChar('"');
+    if (!message.idRef().isEmpty()) {
+        m_out += ZvLatin1String(" id=\"");
+        protect(message.id(), false, &message);
+        m_out += ZvChar('"');
+    }
+    if (message.type() == CatalogMessage::Vanished || message.type() == CatalogMessage::Obsolete)
+        m_out += ZvLatin1String(" translate=\"no\"");
+    m_out += ZvLatin1String(">\n");
+    if (message.lineNumber() != -1)
+        writeLocations(message, level + 1);
+    writeComments(message, level + 1);
+    writeTransUnits(message, level + 1);
+    indent(level);
+    m_out += ZvLatin1String("</group>\n");
+}
+
+// At most the last four characters are looked at for the full stop.
+const char *dataType(const ZvString &fileName)
+{
+    const ZvString tail = fileName.right(4);
+    const int dot = tail.lastIndexOf(ZvChar('.'));
+    if (dot < 0)
+        return "plaintext";
+    const ZvString suffix = tail.mid(dot + 1);
+    for (const char *c : { "c", "h", "cc", "ch", "hh" }) {
+        if (suffix == ZvLatin1String(c))
+            return "c";
+    }
+    if (suffix == ZvLatin1String("ui"))
+        return "x-stoneweave-formcraft-ui";
+    for (const char *cpp : { "c++", "cpp", "cxx", "h++", "hpp", "hxx" }) {
+        if (suffix == ZvLatin1String(cpp))
+            return "cpp";
+    }
+    return "plaintext";
+}
+
+bool XliffWriter::write(ZvIODevice &device)
+{
+    ZvStringList dropTags = m_options.dropTags;
+    dropTags.append(text("po-(old_)?msgid_plural"));
+    m_drop = ZvRegExp(dropTags.join(ZvChar('|')));
+
+    // Files in the order of their first message, contexts likewise within a
+    // file, messages in catalog order within a context.
+    const ZvList<CatalogMessage> messages = m_catalog.messages();
+    ZvStringList fileOrder;
+    ZvHash<ZvString, ZvStringList> contextOrder;
+    ZvHash<ZvString, ZvHash<ZvString, ZvList<int>>> byFileAndContext;
+    for (int i = 0; i < messages.size(); ++i) {
+        const CatalogMessage &message = messages.at(i);
+        ZvString fileName = message.fileName();
+        if (message.type() == CatalogMessage::Obsolete && fileName.isEmpty())
+            fileName = text(obsoleteFileName);
+        if (!byFileAndContext.contains(fileName)) {
+            fileOrder.append(fileName);
+            byFileAndContext.insert(fileName, ZvHash<ZvString, ZvList<int>>());
+        }
+        ZvHash<ZvString, ZvList<int>> &contexts = byFileAndContext[fileName];
+        if (!contexts.contains(message.context())) {
+            contextOrder[fileName].append(message.context());
+            contexts.insert(message.context(), ZvList<int>());
+        }
+        contexts[message.context()].append(i);
+    }
+
+    m_out += ZvLatin1String("<?xml version=\"1.0\"");
+    m_out += ZvLatin1String(" encoding=\"utf-8\"?>\n");
+    m_out += ZvLatin1String("<xliff version=\"1.2\" xmlns=\"");
+    m_out += ZvLatin1String(xliff12Namespace);
+    m_out += ZvLatin1String("\" xmlns:stoneweave=\"");
+    m_out += ZvLatin1String(extensionNamespace);
+    m_out += ZvLatin1String("\">\n");
+    writeExtras(m_catalog.extras(), 1, nullptr);
+
+    ZvString sourceLanguage = m_catalog.sourceLanguageCode();
+    if (sourceLanguage.isEmpty() || sourceLanguage == ZvLatin1String("C"))
+        sourceLanguage = text("en");
+    else
+        sourceLanguage.replace(ZvChar('_'), ZvChar('-'));
+    ZvString targetLanguage = m_catalog.languageCode();
+    targetLanguage.replace(ZvChar('_'), ZvChar('-'));
+    ZvString sourceAttribute;
+    protectInto(sourceAttribute, sourceLanguage, false, nullptr);
+    ZvString targetAttribute;
+    protectInto(targetAttribute, targetLanguage, false, nullptr);
+
+    for (const ZvString &fileName : fileOrder) {
+        indent(1);
+        m_out += ZvLatin1String("<file original=\"");
+        protect(fileName, false, nullptr);
+        m_out += ZvLatin1String("\" datatype=\"");
+        m_out += ZvLatin1String(dataType(fileName));
+        m_out += ZvLatin1String("\" source-language=\"");
+        m_out += sourceAttribute;
+        m_out += ZvLatin1String("\" target-language=\"");
+        m_out += targetAttribute;
+        m_out += ZvLatin1String("\"><body>\n");
+        const ZvHash<ZvString, ZvList<int>> &contexts = byFileAndContext[fileName];
+        for (const ZvString &context : contextOrder.value(fileName)) {
+            int level = 2;
+            if (!context.isEmpty()) {
+                indent(2);
+                m_out += ZvLatin1String("<group restype=\"");
+                m_out += ZvLatin1String(restypeContext);
+                // The name as plain text: an element inside an attribute is no XML.
+                m_out += ZvLatin1String("\" resname=\"");
+                protect(context, false, nullptr);
+                m_out += ZvLatin1String("\">\n");
+                level = 3;
+            }
+            for (int position : contexts.value(context)) {
+                const CatalogMessage &message = messages.at(position);
+                if (message.isPlural())
+                    writePluralGroup(message, level);
+                else
+                    writeTransUnits(message, level);
+            }
+            if (!context.isEmpty()) {
+                indent(2);
+                m_out += ZvLatin1String("</group>\n");
+            }
+        }
+        indent(1);
+        m_out += ZvLatin1String("</body></file>\n");
+    }
+    m_out += ZvLatin1String("</xliff>\n");
+
+    if (!m_error.isNull()) {
+        m_options.appendError(m_error);
+        return false;
+    }
+    device.write(m_out.toUtf8());
+    return true;
+}
+
+// ---- reading ----
+
+enum XliffElementKind {
+    Xliff,
+    OtherGroup,
+    TransUnit,
+    LocationGroup,
+    OtherContextGroup,
+    SourceFileContext,
+    LineNumberContext,
+    CommentContext,
+    OldCommentContext,
+    Placeholder,
+    DeveloperNote,
+    TranslatorNote,
+    ContextGroup,
+    Target,
+    PluralGroup,
+    AltTrans,
+};
+
+class XLIFFHandler : public XmlParser
+{
+public:
+    XLIFFHandler(Catalog &catalog, ConversionOptions &options, ZvXmlStreamReader &reader)
+        : XmlParser(reader, true),
+          m_catalog(catalog),
+          m_options(options),
+          m_uriXliff11(text(xliff11Namespace)),
+          m_uriXliff12(text(xliff12Namespace)),
+          m_uriExtension(text(extensionNamespace))
+    {
+    }
+
+protected:
+    bool startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName, const ZvStringRef &qName,
+                      const ZvXmlStreamAttributes &atts) override;
+    bool endElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
+                    const ZvStringRef &qName) override;
+    bool characters(const ZvStringRef &text) override;
+    bool endDocument() override;
+    bool fatalError(zvint64 line, zvint64 column, const ZvString &message) override;
+
+private:
+    bool hasGoodNamespace(const ZvStringRef &namespaceUri) const
+    {
+        return namespaceUri == m_uriXliff11 || namespaceUri == m_uriXliff12 || namespaceUri == m_uriExtension;
+    }
+    void pushContext(XliffElementKind kind) { m_contextStack.append(kind); }
+    bool popContext(XliffElementKind kind)
+    {
+        if (hasContext(kind)) {
+            m_contextStack.popLast();
+            return true;
+        }
+        return false;
+    }
+    // The top of the stack, -1 when empty.
+    int currentContext() const { return m_contextStack.isEmpty() ? -1 : m_contextStack.last(); }
+    bool hasContext(XliffElementKind kind) const { return currentContext() == kind; }
+    bool hasContextAnywhere(XliffElementKind kind) const { return m_contextStack.contains(int(kind)); }
+    bool finalizeMessage(bool isPlural);
+
+    Catalog &m_catalog;
+    ConversionOptions &m_options;
+    ZvString m_language;
+    ZvString m_sourceLanguage;
+    ZvString m_context;
+    ZvString m_id;
+    ZvStringList m_sources;
+    ZvStringList m_oldSources;
+    ZvString m_comment;
+    ZvString m_oldComment;
+    ZvString m_extraComment;
+    ZvString m_translatorComment;
+    bool m_translate = true;
+    bool m_approved = true;
+    bool m_isPlural = false;
+    bool m_hadAlt = false;
+    ZvStringList m_translations;
+    ZvString m_fileName;
+    int m_lineNumber = -1;
+    ZvString m_sourceFileName;
+    CatalogMessage::References m_refs;
+    ZvStringHash m_extra;
+    ZvString m_buffer;
+    const ZvString m_uriXliff11;
+    const ZvString m_uriXliff12;
+    const ZvString m_uriExtension;
+    ZvVector<int> m_contextStack;
+};
+
+bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
+                                const ZvStringRef &qName, const ZvXmlStreamAttributes &atts)
+{
+    (void)qName;
+    if (namespaceUri == m_uriExtension) {
+        // extension elements push nothing
+    } else if (!hasGoodNamespace(namespaceUri)) {
+        return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
+    } else if (localName == ZvLatin1String("xliff")) {
+        pushContext(Xliff);
+    } else if (localName == ZvLatin1String("file")) {
+        m_fileName = atts.value(ZvLatin1String("original")).toString();
+        m_language = atts.value(ZvLatin1String("target-language")).toString();
+        m_language.replace(ZvChar('-'), ZvChar('_'));
+        m_sourceLanguage = atts.value(ZvLatin1String("source-language")).toString();
+        m_sourceLanguage.replace(ZvChar('-'), ZvChar('_'));
+        if (m_sourceLanguage == ZvLatin1String("en"))
+            m_sourceLanguage.clear();
+    } else if (localName == ZvLatin1String("group")) {
+        const ZvStringRef restype = atts.value(ZvLatin1String("restype"));
+        if (restype == ZvLatin1String(restypeContext)) {
+            m_context = atts.value(ZvLatin1String("resname")).toString();
+            pushContext(ContextGroup);
+        } else if (restype == ZvLatin1String(restypePlurals)) {
+            pushContext(PluralGroup);
+            m_id = atts.value(ZvLatin1String("id")).toString();
+            if (atts.value(ZvLatin1String("translate")) == ZvLatin1String("no"))
+                m_translate = false;
+        } else {
+            pushContext(OtherGroup);
+        }
+    } else if (localName == ZvLatin1String("trans-unit")) {
+        if (!hasContextAnywhere(PluralGroup) || m_sources.isEmpty()) {
+            if (atts.value(ZvLatin1String("translate")) == ZvLatin1String("no"))
+                m_translate = false;
+        }
+        if (!hasContextAnywhere(PluralGroup)) {
+            m_id = atts.value(ZvLatin1String("id")).toString();
+            if (m_id.startsWith(ZvLatin1String(messageIdPrefix)))
+                m_id.clear();
+        }
+        if (atts.value(ZvLatin1String("approved")) != ZvLatin1String("yes"))
+            m_approved = false;
+        pushContext(TransUnit);
+        m_hadAlt = false;
+    } else if (localName == ZvLatin1String("alt-trans")) {
+        pushContext(AltTrans);
+    } else if (localName == ZvLatin1String("source")) {
+        m_isPlural = atts.value(ZvLatin1String(pluralAttribute)) == ZvLatin1String("yes");
+    } else if (localName == ZvLatin1String("target")) {
+        if (atts.value(ZvLatin1String("restype")) != ZvLatin1String(restypeDummy))
+            pushContext(Target);
+    } else if (localName == ZvLatin1String("context-group")) {
+        if (atts.value(ZvLatin1String("purpose")) == ZvLatin1String("location"))
+            pushContext(LocationGroup);
+        else
+            pushContext(OtherContextGroup);
+    } else if (localName == ZvLatin1String("context")) {
+        const ZvStringRef type = atts.value(ZvLatin1String("context-type"));
+        if (hasContext(LocationGroup) && type == ZvLatin1String("sourcefile"))
+            pushContext(SourceFileContext);
+        else if (hasContext(LocationGroup) && type == ZvLatin1String("linenumber"))
+            pushContext(LineNumberContext);
+        else if (hasContext(OtherContextGroup) && type == ZvLatin1String(contextMsgctxt))
+            pushContext(CommentContext);
+        else if (hasContext(OtherContextGroup) && type == ZvLatin1String(contextOldMsgctxt))
+            pushContext(OldCommentContext);
+    } else if (localName == ZvLatin1String("note")) {
+        if (atts.value(ZvLatin1String("annotates")) == ZvLatin1String("source")
+            && atts.value(ZvLatin1String("from")) == ZvLatin1String("developer"))
+            pushContext(DeveloperNote);
+        else
+            pushContext(TranslatorNote);
+    } else if (localName == ZvLatin1String("ph")) {
+        pushContext(Placeholder);
+    }
+    if (!hasContext(Placeholder))
+        m_buffer.clear();
+    return true;
+}
+
+bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
+                              const ZvStringRef &qName)
+{
+    (void)qName;
+    if (!hasGoodNamespace(namespaceUri))
+        return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
+    if (namespaceUri == m_uriExtension) {
+        if (hasContextAnywhere(TransUnit) || hasContextAnywhere(PluralGroup))
+            m_extra.insert(localName.toString(), m_buffer);
+        else
+            m_catalog.setExtra(localName.toString(), m_buffer);
+        return true;
+    }
+    bool ok = true;
+    if (localName == ZvLatin1String("xliff")) {
+        popContext(Xliff);
+    } else if (localName == ZvLatin1String("source")) {
+        if (hasContextAnywhere(AltTrans)) {
+            if (m_isPlural && m_oldSources.isEmpty())
+                m_oldSources.append(ZvString(ZvLatin1String("")));
+            m_oldSources.append(m_buffer);
+            m_hadAlt = true;
+        } else {
+            m_sources.append(m_buffer);
+        }
+    } else if (localName == ZvLatin1String("target")) {
+        if (popContext(Target))
+            m_translations.append(replaced(m_buffer, xliffLengthVariantSeparator, lengthVariantSeparator));
+    } else if (localName == ZvLatin1String("context-group")) {
+        if (popContext(LocationGroup)) {
+            CatalogMessage::Reference reference;
+            reference.fileName = m_sourceFileName.isEmpty() ? m_fileName : m_sourceFileName;
+            reference.lineNumber = m_lineNumber;
+            m_refs.append(reference);
+            m_sourceFileName.clear();
+            m_lineNumber = -1;
+        } else {
+            popContext(OtherContextGroup);
+        }
+    } else if (localName == ZvLatin1String("context")) {
+        if (popContext(LineNumberContext)) {
+            bool good = false;
+            m_lineNumber = m_buffer.trimmed().toInt(&good);
+            if (!good)
+                m_lineNumber = -1;
+        } else if (popContext(SourceFileContext)) {
+            m_sourceFileName = m_buffer;
+        } else if (popContext(CommentContext)) {
+            m_comment = m_buffer;
+        } else if (popContext(OldCommentContext)) {
+            m_oldComment = m_buffer;
+        }
+    } else if (localName == ZvLatin1String("note")) {
+        if (popContext(DeveloperNote))
+            m_extraComment = m_buffer;
+        else if (popContext(TranslatorNote))
+            m_translatorComment = m_buffer;
+    } else if (localName == ZvLatin1String("ph")) {
+        popContext(Placeholder);
+    } else if (localName == ZvLatin1String("trans-unit")) {
+        popContext(TransUnit);
+        if (!m_hadAlt)
+            m_oldSources.append(ZvString(ZvLatin1String("")));
+        if (!hasContextAnywhere(PluralGroup))
+            ok = finalizeMessage(false);
+    } else if (localName == ZvLatin1String("alt-trans")) {
+        popContext(AltTrans);
+    } else if (localName == ZvLatin1String("group")) {
+        if (popContext(PluralGroup))
+            ok = finalizeMessage(true);
+        else if (popContext(ContextGroup))
+            m_context.clear();
+        else
+            popContext(OtherGroup);
+    }
+    if (!ok)
+        return fatalError(reader.lineNumber(), reader.columnNumber(), text("Element processing failed"));
+    return true;
+}
+
+bool XLIFFHandler::characters(const ZvStringRef &chars)
+{
+    if (!hasContext(Placeholder)) {
+        // Straight from the reader's text unless there is something to drop.
+        if (!chars.contains(ZvChar('\r'))) {
+            m_buffer.append(chars);
+            return true;
+        }
+        ZvString t = chars.toString();
+        t.remove(ZvChar('\r'));
+        m_buffer += t;
+        return true;
+    }
+    for (int i = 0; i < chars.size(); ++i) {
+        const ushort c = chars.at(i).unicode();
+        if (!m_buffer.endsWith(ZvChar('\\'))) {
+            m_buffer += ZvChar(c);
+            continue;
+        }
+        ushort meaning;
+        switch (c) {
+        case 'a': meaning = 0x07; break;
+        case 'b': meaning = 0x08; break;
+        case 't': meaning = 0x09; break;
+        case 'n': meaning = 0x0a; break;
+        case 'v': meaning = 0x0b; break;
+        case 'f': meaning = 0x0c; break;
+        case 'r': meaning = 0x0d; break;
+        default: meaning = c > 0xff ? 0 : c; break;
+        }
+        m_buffer[m_buffer.size() - 1] = ZvChar(meaning);
+    }
+    return true;
+}
+
+bool XLIFFHandler::finalizeMessage(bool isPlural)
+{
+    if (m_sources.isEmpty()) {
+        m_options.appendError(catalogTr("XLIFF syntax error: Message without source string."));
+        return false;
+    }
+    CatalogMessage::Type type;
+    if (m_translate) {
+        type = m_approved ? CatalogMessage::Finished : CatalogMessage::Unfinished;
+    } else {
+        if (m_refs.size() == 1 && m_refs.first().fileName == ZvLatin1String(obsoleteFileName))
+            m_refs.clear();
+        type = m_approved ? CatalogMessage::Vanished : CatalogMessage::Obsolete;
+    }
+    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1, m_translations, type,
+                           isPlural);
+    message.setId(m_id);
+    message.setReferences(m_refs);
+    message.setOldComment(m_oldComment);
+    message.setExtraComment(m_extraComment);
+    message.setTranslatorComment(m_translatorComment);
+    if (m_sources.size() > 1 && m_sources.at(1) != m_sources.first())
+        m_extra.insert(text(pluralExtra), m_sources.at(1));
+    if (!m_oldSources.isEmpty()) {
+        if (!m_oldSources.first().isEmpty())
+            message.setOldSourceText(m_oldSources.first());
+        if (m_oldSources.size() > 1 && m_oldSources.at(1) != m_oldSources.first())
+            m_extra.insert(text(oldPluralExtra), m_oldSources.at(1));
+    }
+    message.setExtras(m_extra);
+    m_catalog.append(message);
+
+    m_id.clear();
+    m_sources.clear();
+    m_oldSources.clear();
+    m_translations.clear();
+    m_comment.clear();
+    m_oldComment.clear();
+    m_extraComment.clear();
+    m_translatorComment.clear();
+    m_refs.clear();
+    m_extra.clear();
+    m_translate = true;
+    m_approved = true;
+    return true;
+}
+
+bool XLIFFHandler::endDocument()
+{
+    m_catalog.setLanguageCode(m_language);
+    m_catalog.setSourceLanguageCode(m_sourceLanguage);
+    return true;
+}
+
+bool XLIFFHandler::fatalError(zvint64 line, zvint64 column, const ZvString &message)
+{
+    const ZvByteArray latin = message.toLatin1();
+    m_options.appendError(ZvString::asprintf("XML error: Parse error at line %d, column %d (%s).\n", int(line),
+                                             int(column), latin.constData()));
+    return false;
+}
+
+} // namespace
+
+bool loadXliff(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    ZvXmlStreamReader reader(&device);
+    XLIFFHandler handler(catalog, options, reader);
+    return handler.parse();
+}
+
+bool saveXliff(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    XliffWriter writer(catalog, options);
+    return writer.write(device);
+}

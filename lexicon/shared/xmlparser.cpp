@@ -1,0 +1,85 @@
+#include "xmlparser.h"
+
+#include "serialization/zvxmlstreamreader.h"
+
+XmlParser::XmlParser(ZvXmlStreamReader &xmlReader, bool reportWhitespace)
+    : reader(xmlReader), reportWhitespaceOnlyData(reportWhitespace)
+{
+}
+
+XmlParser::~XmlParser() = default;
+
+namespace {
+
+bool isBlank(const ZvStringRef &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool XmlParser::parse()
+{
+    for (;;) {
+        if (reader.atEnd()) {
+            // An error a handler raised leaves the reader at its end on
+            // another token: no end of document then.
+            if (reader.tokenType() == ZvXmlStreamReader::TokenDocumentEnd)
+                return endDocument();
+            return true;
+        }
+        reader.readNext();
+        if (reader.error() != ZvXmlStreamReader::ErrorNone) {
+            fatalError(reader.lineNumber(), reader.columnNumber(), reader.errorString());
+            return false;
+        }
+        switch (reader.tokenType()) {
+        case ZvXmlStreamReader::TokenElementStart:
+            if (!startElement(reader.namespaceUri(), reader.name(), reader.qualifiedName(), reader.attributes()))
+                return false;
+            break;
+        case ZvXmlStreamReader::TokenElementEnd:
+            if (!endElement(reader.namespaceUri(), reader.name(), reader.qualifiedName()))
+                return false;
+            break;
+        case ZvXmlStreamReader::TokenCharacters:
+            if (!reportWhitespaceOnlyData && (reader.isWhitespace() || isBlank(reader.text())))
+                break;
+            if (!characters(reader.text()))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool XmlParser::startElement(const ZvStringRef &, const ZvStringRef &, const ZvStringRef &,
+                             const ZvXmlStreamAttributes &)
+{
+    return true;
+}
+
+bool XmlParser::endElement(const ZvStringRef &, const ZvStringRef &, const ZvStringRef &)
+{
+    return true;
+}
+
+bool XmlParser::characters(const ZvStringRef &)
+{
+    return true;
+}
+
+bool XmlParser::endDocument()
+{
+    return true;
+}
+
+bool XmlParser::fatalError(zvint64, zvint64, const ZvString &)
+{
+    return true;
+}

@@ -1,0 +1,15 @@
+#include "respackdriver.h"
+
+#include "codecs/zvtextcodec.h"
+#include "global/zvlogging.h"
+#include "tools/zvhash.h"
+
+int main(int argc, char **argv)
+{
+    // Output that follows hash order must not change from run to run.
+    zvSetGlobalZvHashSeed(0);
+    if (zvGlobalZvHashSeed() != 0)
+        zvWarning("Cannot force ZvHash seed");
+    ZvTextCodec::installLocaleCodec();
+    return runResourceCompiler(argc, argv);
+}

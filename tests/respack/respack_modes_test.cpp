@@ -1,0 +1,403 @@
+// respack's Python output, two-pass mode, listings, dependency file and
+// project skeleton, end to end with the built program and outside programs
+// (python3, g++, make).
+#include "respacklisting.h"
+#include "respacktestsupport.h"
+
+#include "io/zvbuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+const std::string exampleDir = std::string(VELA_TEST_DATA_DIR) + "/respack/example";
+
+std::set<std::string> decodedLines(const std::string &out)
+{
+    std::set<std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(":/", 0) == 0)
+            lines.insert(line);
+    }
+    return lines;
+}
+
+// The files of the example collection as the decoder prints them, flags
+// included (only the repetitive file compresses under the defaults).
+std::set<std::string> exampleLines(bool zlibLines = true)
+{
+    auto line = [](const std::string &path, const std::string &lang, const std::string &file, int flags) {
+        return path + "\t" + lang + "\t0\t" + std::to_string(flags) + "\t1700000000000\t"
+               + sha1Hex(readFile(exampleDir + "/" + file));
+    };
+    const int lines = zlibLines ? 1 : 0;
+    return {
+        line(":/example/hello.txt", "1", "hello.txt", 0),
+        line(":/example/docs/lines.txt", "1", "text/lines.txt", lines),
+        line(":/example/text/lines.txt", "1", "text/lines.txt", lines),
+        line(":/example/text/notes.txt", "1", "text/notes.txt", 0),
+        line(":/example/hello.txt", "42", "de/hello.txt", 0),
+    };
+}
+
+// A stand-in for the binding's module: it lays the three registered tables
+// out as a bundle, which the decoder then reads.
+const char *fakeVelaCore = R"(import os, struct
+def zvRegisterResourceData(version, tree, names, data):
+    header = 24 if version >= 3 else 20
+    fields = struct.pack('>IIII', version, header + len(data) + len(names), header, header + len(data))
+    if version >= 3:
+        fields += struct.pack('>I', 0)
+    with open(os.environ['RESPACK_BUNDLE'], 'wb') as f:
+        f.write(b'zres' + fields + data + names + tree)
+def zvUnregisterResourceData(version, tree, names, data):
+    pass
+)";
+
+TEST(RespackPython, Python3RunsAndDecodes)
+{
+    ScratchDir dir;
+    writeFile(dir / "PyStrand2/__init__.py", "");
+    writeFile(dir / "PyStrand2/VelaCore.py", fakeVelaCore);
+    // The generator wins over --binary.
+    const RunResult r = runRespack({ "-binary", "-g", "python", "-o", dir / "gen.py", exampleDir + "/example.zvrc" },
+                                   dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string source = readFile(dir / "gen.py");
+    EXPECT_EQ(source.rfind("# Resource object code (Python 3)\n", 0), 0u);
+    EXPECT_NE(source.find("from PyStrand2 import VelaCore\n\nvela_resource_data = b\"\\\n"), std::string::npos);
+    EXPECT_NE(source.find("    VelaCore.zvRegisterResourceData(0x03, vela_resource_struct, vela_resource_name, "
+                          "vela_resource_data)\n\n"),
+              std::string::npos);
+    const RunResult py = runProgram({ "/usr/bin/python3", "-c", "import gen" }, dir.path,
+                                    { { "RESPACK_BUNDLE", dir / "out.rcc" }, { "PYTHONPATH", dir.path } });
+    ASSERT_EQ(py.status, 0) << py.err;
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(decodedLines(d.out), exampleLines());
+}
+
+TEST(RespackPython, Python2ParsesAndEmptyModulesImport)
+{
+    ScratchDir dir;
+    writeFile(dir / "PyStrand2/__init__.py", "");
+    writeFile(dir / "PyStrand2/VelaCore.py", "def zvRegisterResourceData(*a):\n    raise SystemExit(3)\n");
+    ASSERT_EQ(runRespack({ "-g", "python2", "-o", dir / "gen2.py", exampleDir + "/example.zvrc" }, dir.path).status, 0);
+    const std::string source = readFile(dir / "gen2.py");
+    EXPECT_EQ(source.rfind("# Resource object code (Python 2)\n", 0), 0u);
+    EXPECT_NE(source.find("vela_resource_data = \"\\\n"), std::string::npos);
+    const RunResult parse = runProgram(
+        { "python3", "-c", "import ast, sys; ast.parse(open(sys.argv[1]).read())", dir / "gen2.py" }, dir.path);
+    EXPECT_EQ(parse.status, 0) << parse.err;
+
+    writeFile(dir / "empty.zvrc", "<RESPACK/>");
+    for (const char *generator : { "python", "python2" }) {
+        ASSERT_EQ(runRespack({ "-g", generator, "-o", dir / "empty.py", "empty.zvrc" }, dir.path).status, 0);
+        const RunResult py =
+            runProgram({ "/usr/bin/python3", "-c", "import empty" }, dir.path, { { "PYTHONPATH", dir.path } });
+        EXPECT_EQ(py.status, 0) << generator << py.err;
+    }
+}
+
+// ---- two passes ----
+
+struct TwoPass
+{
+    ScratchDir dir;
+    RunResult pass1, compile, pass2;
+
+    void run(const std::string &collection, const std::vector<std::string> &pass2Extra = {})
+    {
+        pass1 = runRespack({ "-pass", "1", "-o", dir / "p1.cpp", collection }, dir.path);
+        if (pass1.status != 0)
+            return;
+        compile = runProgram({ "g++", "-c", "-O2", dir / "p1.cpp", "-o", dir / "p1.o" }, dir.path);
+        if (compile.status != 0)
+            return;
+        std::vector<std::string> args{ "-pass", "2", "-temp", dir / "p1.o", "-o", dir / "p2.o", collection };
+        args.insert(args.end(), pass2Extra.begin(), pass2Extra.end());
+        pass2 = runRespack(args, dir.path);
+    }
+
+    RunResult decode()
+    {
+        const RunResult link = runProgram({ "g++", dir / "p2.o", RESPACK_DECODER_SOURCE, "-lz", "-lzstd", "-o", dir / "prog" },
+                                          dir.path);
+        if (link.status != 0)
+            return link;
+        return runProgram({ dir / "prog" }, dir.path);
+    }
+};
+
+TEST(RespackTwoPass, ExampleCollectionEndToEnd)
+{
+    TwoPass t;
+    t.run(exampleDir + "/example.zvrc");
+    ASSERT_EQ(t.pass1.status, 0) << t.pass1.err;
+    ASSERT_EQ(t.compile.status, 0) << t.compile.err;
+    ASSERT_EQ(t.pass2.status, 0) << t.pass2.err;
+    EXPECT_EQ(readFile(t.dir / "p2.o").size(), readFile(t.dir / "p1.o").size());
+    const RunResult d = t.decode();
+    ASSERT_EQ(d.status, 0) << d.out << d.err;
+    EXPECT_EQ(decodedLines(d.out), exampleLines());
+}
+
+TEST(RespackTwoPass, PassOneWinsOverThePythonGenerator)
+{
+    ScratchDir dir;
+    writeFile(dir / "f.txt", "hello");
+    writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+    const RunResult r = runRespack({ "-g", "python", "-pass", "1", "c.zvrc" }, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("/*****", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("static const unsigned char vela_resource_data[9] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };"),
+              std::string::npos);
+}
+
+TEST(RespackTwoPass, SmallAndEmptyFiles)
+{
+    struct Case { const char *contents; const char *declaration; };
+    const Case cases[] = {
+        { "hello", "static const unsigned char vela_resource_data[9] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };\n" },
+        { "", "static const unsigned char vela_resource_data[8] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };\n" },
+    };
+    for (const Case &c : cases) {
+        TwoPass t;
+        writeFile(t.dir / "f.txt", c.contents);
+        writeFile(t.dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+        t.run("c.zvrc");
+        ASSERT_EQ(t.pass2.status, 0) << t.pass1.err << t.compile.err << t.pass2.err;
+        EXPECT_NE(readFile(t.dir / "p1.cpp").find(c.declaration), std::string::npos) << readFile(t.dir / "p1.cpp");
+        if (!*c.contents) {
+            EXPECT_NE(readFile(t.dir / "p2.o").find(std::string("\0\0\0\0DATA", 8)), std::string::npos);
+        }
+        const RunResult d = t.decode();
+        ASSERT_EQ(d.status, 0) << d.err;
+        EXPECT_NE(d.out.find(":/f.txt\t1\t0\t0\t1700000000000\t" + sha1Hex(c.contents)), std::string::npos) << d.out;
+    }
+}
+
+// The splice on hand-made "compiled" files: what is copied, what replaced.
+TEST(RespackTwoPass, Splice)
+{
+    struct Case
+    {
+        const char *what;
+        const char *file; // the collection's one file, or null for an empty directory
+        std::string temp;
+        int status;
+        std::string output; // when status is 0
+        const char *message;
+    };
+    const std::string sig = "ZVRCDATA";
+    const Case cases[] = {
+        { "one signature", "hello", "a" + sig + "bcdefgh", 0, std::string("a\0\0\0\x05hellocdefgh", 16), "" },
+        { "two signatures", "hello", sig + "x" + sig + "y", 0,
+          std::string("\0\0\0\x05hello", 9) + std::string("\0\0\0\x05hello", 9), "" },
+        { "short data copies the signature's rest", "", "a" + sig + "b", 0, std::string("a\0\0\0\0DATAb", 10), "" },
+        { "a partial match is copied", "hello", "ZVRZV" + sig, 0, "ZVRZV" + std::string("\0\0\0\x05hello", 9), "" },
+        { "ZZVRCDATA is not found", "hello", "Z" + sig, 1, "", "No data signature found\n" },
+        { "no signature", "hello", "abc", 1, "", "No data signature found\n" },
+        { "nothing to write keeps the signature", nullptr, "a" + sig + "b", 0, "a" + sig + "b", "" },
+    };
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        if (c.file) {
+            writeFile(dir / "f.txt", c.file);
+            writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+        } else {
+            mkdir((dir / "d").c_str(), 0755);
+            mkdir((dir / "d/e").c_str(), 0755);
+            writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>d</file></zvresource></RESPACK>");
+        }
+        writeFile(dir / "temp.o", c.temp);
+        const RunResult r = runRespack({ "-pass", "2", "-temp", "temp.o", "-o", "out.o", "c.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(readFile(dir / "out.o"), c.output) << c.what;
+        } else {
+            EXPECT_FALSE(fileExists(dir / "out.o")) << c.what;
+        }
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+    }
+}
+
+TEST(RespackTwoPass, Failures)
+{
+    {
+        // No temporary file: nothing to read, so no signature.
+        ScratchDir dir;
+        writeFile(dir / "f.txt", "hello");
+        writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+        const RunResult r = runRespack({ "-pass", "2", "-o", "out.o", "c.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("No data signature found\n"), std::string::npos) << r.err;
+        EXPECT_FALSE(fileExists(dir / "out.o"));
+        const RunResult missing = runRespack({ "-pass", "2", "-t", "gone.o", "-o", "out.o", "c.zvrc" }, dir.path);
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_NE(missing.err.find("Unable to open temporary file gone.o for reading: "), std::string::npos);
+        EXPECT_FALSE(fileExists(dir / "out.o"));
+    }
+    {
+        // A file that changed size between the passes.
+        TwoPass t;
+        writeFile(t.dir / "f.txt", std::string(40, 'x') + "0123456789abcdefghijklmnopqrstuvwxyz");
+        writeFile(t.dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+        t.pass1 = runRespack({ "-pass", "1", "-no-compress", "-o", t.dir / "p1.cpp", "c.zvrc" }, t.dir.path);
+        ASSERT_EQ(t.pass1.status, 0);
+        ASSERT_EQ(runProgram({ "g++", "-c", t.dir / "p1.cpp", "-o", t.dir / "p1.o" }, t.dir.path).status, 0);
+        writeFile(t.dir / "f.txt", "short now, but over twelve");
+        const RunResult r = runRespack({ "-pass", "2", "-no-compress", "-temp", "p1.o", "-o", "p2.o", "c.zvrc" }, t.dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Data size mismatch between passes: 80 reserved, 30 written\n"), std::string::npos) << r.err;
+        EXPECT_FALSE(fileExists(t.dir / "p2.o"));
+    }
+}
+
+// ---- listings, dependency file, skeleton ----
+
+TEST(RespackListing, ListAndMapping)
+{
+    ScratchDir dir;
+    writeFile(dir / "dir/a.png", "a");
+    mkdir((dir / "dir/sub").c_str(), 0755);
+    writeFile(dir / "dir/c.zvrc", "<RESPACK><zvresource prefix='p'>"
+                                  "<file>./sub/../a.png</file><file alias='m'>missing.png</file>"
+                                  "</zvresource></RESPACK>");
+    const RunResult list = runRespack({ "-list", "-list-mapping", "dir/c.zvrc" }, dir.path);
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "dir/a.png\ndir/missing.png\n");
+    const RunResult map = runRespack({ "-list-mapping", "dir/c.zvrc" }, dir.path);
+    EXPECT_EQ(map.status, 0) << map.err;
+    EXPECT_EQ(map.out, ":/p/m\tdir/missing.png\n:/p/a.png\tdir/a.png\n");
+    // The same collection outside list mode fails on the missing file.
+    const RunResult build = runRespack({ "dir/c.zvrc" }, dir.path);
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find("RESPACK: Error in 'dir/c.zvrc': Cannot find file 'missing.png'\n"), std::string::npos);
+    // A named list replaces the file.
+    writeFile(dir / "list.txt", std::string(1000, 'x'));
+    ASSERT_EQ(runRespack({ "-list", "-o", "list.txt", "dir/c.zvrc" }, dir.path).status, 0);
+    EXPECT_EQ(readFile(dir / "list.txt"), "dir/a.png\ndir/missing.png\n");
+    EXPECT_EQ(runRespack({ "-list", "dir/c.zvrc" }, dir.path, {}, "", "/dev/full").status, 1);
+}
+
+TEST(RespackListing, EscapeForMakefile)
+{
+    struct Case { const char *path; const char *escaped; };
+    const Case cases[] = {
+        { "out/my file.cpp", "out/my\\ file.cpp" },
+        { "a$b|c.png", "a$$b\\|c.png" },
+        { "./x/../y#z", "y\\#z" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(escapeForMakefile(ZvString::fromUtf8(c.path)).toUtf8(), ZvByteArray(c.escaped)) << c.path;
+
+    ZvByteArray bytes;
+    ZvBuffer buffer(&bytes);
+    buffer.open(ZvIODevice::WriteOnly);
+    ZvStringList deps;
+    deps.append(ZvString::fromUtf8("a$b|c.png"));
+    ASSERT_TRUE(writeDependencyFile(buffer, deps, ZvString::fromUtf8("out/my file.cpp")));
+    EXPECT_EQ(bytes, ZvByteArray("out/my\\ file.cpp: a$$b\\|c.png\n"));
+    deps.append(ZvString::fromUtf8("x\ny"));
+    EXPECT_FALSE(writeDependencyFile(buffer, deps, ZvString::fromUtf8("out")));
+}
+
+TEST(RespackListing, DepfileReadByMake)
+{
+    // The collection names the files in UTF-8; on disk, and so in the
+    // dependency file, they are in the locale's encoding.
+    struct Locale { const char *name; const char *accented; };
+    const Locale locales[] = { { "C.UTF-8", "\xc3\xa9t\xc3\xa9.png" }, { "en_US.ISO-8859-1", "\xe9t\xe9.png" } };
+    for (const Locale &locale : locales) {
+        ScratchDir dir;
+        const std::vector<std::string> names{ "a b.png", "d$e.png", "p|q.png", "h#i.png", "\xc3\xa9t\xc3\xa9.png" };
+        std::string collection = "<RESPACK><zvresource>";
+        for (const std::string &n : names)
+            collection += "<file>" + n + "</file>";
+        collection += "</zvresource></RESPACK>";
+        writeFile(dir / "c.zvrc", collection);
+        const std::vector<std::string> onDisk{ "a b.png", "d$e.png", "p|q.png", "h#i.png", locale.accented };
+        for (const std::string &n : onDisk)
+            writeFile(dir / n, n);
+        const RunResult r = runRespack({ "-o", "out.cpp", "-d", "out.d", "c.zvrc" }, dir.path, { { "LC_ALL", locale.name } });
+        ASSERT_EQ(r.status, 0) << locale.name << r.err;
+        EXPECT_NE(readFile(dir / "out.d").find(std::string(" ") + locale.accented), std::string::npos)
+            << locale.name << readFile(dir / "out.d");
+        writeFile(dir / "Makefile", "include out.d\nout.cpp:\n\t@echo rebuilt\n");
+        // out.cpp is older than its prerequisites, which make must all find.
+        ASSERT_EQ(system(("touch -d '2000-01-01' '" + dir.path + "/out.cpp'").c_str()), 0);
+        const RunResult make = runProgram({ "make", "-s", "out.cpp" }, dir.path, { { "LANG", locale.name } });
+        EXPECT_EQ(make.status, 0) << locale.name << make.err;
+        EXPECT_EQ(make.out, "rebuilt\n");
+        unlink((dir / "a b.png").c_str());
+        const RunResult broken = runProgram({ "make", "-s", "out.cpp" }, dir.path, { { "LANG", locale.name } });
+        EXPECT_NE(broken.status, 0);
+        EXPECT_NE(broken.err.find("a b.png"), std::string::npos) << broken.err;
+    }
+}
+
+TEST(RespackListing, DepfileFailures)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    const RunResult toStdout = runRespack({ "-d", "out.d", "c.zvrc" }, dir.path);
+    EXPECT_EQ(toStdout.status, 1);
+    EXPECT_NE(toStdout.err.find("Unable to write depfile when outputting to stdout!\n"), std::string::npos);
+    EXPECT_EQ(toStdout.out, "");
+    const RunResult badDir = runRespack({ "-o", "out.cpp", "-d", "no/such/out.d", "c.zvrc" }, dir.path);
+    EXPECT_EQ(badDir.status, 1);
+    EXPECT_NE(badDir.err.find("Unable to open depfile no/such/out.d for writing: "), std::string::npos) << badDir.err;
+    writeFile(dir / "x\ny.txt", "x");
+    writeFile(dir / "lf.zvrc", "<RESPACK><zvresource><file>x&#10;y.txt</file></zvresource></RESPACK>");
+    const RunResult lf = runRespack({ "-o", "out.cpp", "-d", "out.d", "lf.zvrc" }, dir.path);
+    EXPECT_EQ(lf.status, 1);
+    EXPECT_FALSE(fileExists(dir / "out.d"));
+}
+
+TEST(RespackSkeleton, ListsTheTreeAndReadsBack)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.png", "a");
+    writeFile(dir / ".hidden", "h");
+    writeFile(dir / "sub/x.png", "x");
+    ASSERT_EQ(symlink("a.png", (dir / "link.png").c_str()), 0);
+    // Bad option values do not matter here.
+    const RunResult r = runRespack({ "-project", "-root", "bad" }, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string head = "<!DOCTYPE RESPACK><RESPACK version=\"1.0\">\n<zvresource>\n";
+    const std::string tail = "</zvresource>\n</RESPACK>\n";
+    ASSERT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_NE(r.out.find("<file>./a.png</file>\n"), std::string::npos);
+    EXPECT_NE(r.out.find("<file>./sub/x.png</file>\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("hidden"), std::string::npos);
+    EXPECT_EQ(r.out.find("link.png"), std::string::npos);
+
+    ASSERT_EQ(runRespack({ "-project", "-o", "skel.zvrc" }, dir.path).status, 0);
+    const RunResult bundle = runRespack({ "-binary", "-o", dir / "out.rcc", "skel.zvrc" }, dir.path);
+    ASSERT_EQ(bundle.status, 0) << bundle.err;
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    EXPECT_NE(d.out.find(":/a.png\t"), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find(":/sub/x.png\t"), std::string::npos) << d.out;
+
+    ScratchDir empty;
+    EXPECT_EQ(runRespack({ "-project" }, empty.path).out, head + tail);
+    const RunResult bad = runRespack({ "-project", "-o", "no/such/skel.zvrc" }, empty.path);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("Unable to open no/such/skel.zvrc: "), std::string::npos) << bad.err;
+    const RunResult missing = runRespack({ "-project", "gone.zvrc" }, empty.path);
+    EXPECT_EQ(missing.status, 1);
+}
+
+} // namespace
