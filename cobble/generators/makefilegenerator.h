@@ -156,6 +156,13 @@ public:
     // One compile rule per source of the variable.
     void writeObjectRules(ZvTextStream &t, const ProVarName &sources);
 
+    // The comment header, the rules that re-run cobble when anything it
+    // read changes, and the placeholder body of failed requirements.
+    void writeMakefileHeader(ZvTextStream &t);
+    ZvString buildRegenerationArguments();
+    void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
+    bool writeRequirementsStub(ZvTextStream &t);
+
     // Makes the files that COBBLE_SUBSTITUTES names from their templates.
     void processSubstitutes();
 
