@@ -163,6 +163,12 @@ public:
     void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
     bool writeRequirementsStub(ZvTextStream &t);
 
+    // Steps of init: extra compilers put in feeding order, and their outputs
+    // recorded as sources or objects; DEPENDS added to dependency lists.
+    void orderExtraCompilers();
+    void registerExtraCompilerOutputs();
+    void addExplicitDependencies();
+
     // Makes the files that COBBLE_SUBSTITUTES names from their templates.
     void processSubstitutes();
 
