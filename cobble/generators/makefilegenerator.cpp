@@ -58,8 +58,6 @@ ProStringList MakefileGenerator::extraSubdirDependencies()
     return ProStringList();
 }
 
-void MakefileGenerator::init() {}
-
 bool MakefileGenerator::skipsOutputDirCreation(const ProVarName &) const
 {
     return false;

@@ -166,6 +166,19 @@ public:
     // One compile rule per source of the variable.
     void writeObjectRules(ZvTextStream &t, const ProVarName &sources);
 
+    // The comment header, the rules that re-run cobble when anything it
+    // read changes, and the placeholder body of failed requirements.
+    void writeMakefileHeader(ZvTextStream &t);
+    ZvString buildRegenerationArguments();
+    void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
+    bool writeRequirementsStub(ZvTextStream &t);
+
+    // Steps of init: extra compilers put in feeding order, and their outputs
+    // recorded as sources or objects; DEPENDS added to dependency lists.
+    void orderExtraCompilers();
+    void registerExtraCompilerOutputs();
+    void addExplicitDependencies();
+
     // Makes the files that COBBLE_SUBSTITUTES names from their templates.
     void processSubstitutes();
 

@@ -7,6 +7,9 @@
 class ProjectGenerator : public MakefileGenerator
 {
 public:
+    // Preparation comes with this format's writer; until then the
+    // placeholder needs none.
+    void init() override {}
     // Project files name no paths in commands.
     ZvString escapeFilePath(const ZvString &path) const override
     {
