@@ -196,6 +196,11 @@ public:
     void writeExportedVariables(ZvTextStream &t);
     void writeExtraVariables(ZvTextStream &t);
 
+    // The rules a project adds: one per extra target, and per extra
+    // compiler its outputs' rules with make-all and clean targets.
+    void writeExtraTargets(ZvTextStream &t);
+    void writeExtraCompilerTargets(ZvTextStream &t);
+
     // The scanner's answers, for the writers.
     using CobbleSourceFileInfo::addSourceFile;
     using CobbleSourceFileInfo::addSourceFiles;

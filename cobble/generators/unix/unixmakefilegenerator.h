@@ -19,7 +19,8 @@ public:
 
     // A backslash before every blank and tab.
     ZvString escapeFilePath(const ZvString &path) const override;
-    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
+    bool writeMakefile(ZvTextStream &t) override;
+    void writeToolVariables(ZvTextStream &t) override;
     void init() override;
     ZvStringList &dependenciesOf(const ZvString &file) override;
     bool resolveLibraries(bool linkPrl, bool mergeFlags) override;
@@ -32,6 +33,28 @@ public:
     ObjectsSection writeObjectsSection(ZvTextStream &t, bool doIncremental);
 
 protected:
+    // What the body's stretches share while one makefile is written.
+    struct BodyState
+    {
+        bool doIncremental = false;
+        bool srcIncremental = false;
+        ZvString objectsLinkText;
+        ZvString makefileDeps;
+        ZvString prlTargetDeps;
+        ZvString allDeps;
+    };
+
+    void writeMakefileBody(ZvTextStream &t);
+    void writeDependencyRules(ZvTextStream &t);
+    void writeBuildRules(ZvTextStream &t, BodyState &body);
+    void writeApplicationRules(ZvTextStream &t, BodyState &body);
+    void writeStaticLibraryRules(ZvTextStream &t, BodyState &body);
+    void writeSharedLibraryRules(ZvTextStream &t, BodyState &body);
+    void writeMetaFileRule(ZvTextStream &t);
+    void writeAllAndDistRules(ZvTextStream &t, const BodyState &body);
+    void writeCleanRules(ZvTextStream &t, const BodyState &body);
+    void writeSubLibraryRules(ZvTextStream &t);
+
     void initTargets();
     const char *formatName() const override { return "Unix makefile"; }
 

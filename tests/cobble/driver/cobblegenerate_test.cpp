@@ -162,7 +162,10 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     const programrun::Result r = run({ "-d", "p.pro" });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("DEBUG 1: Meta Generator: Parsing 'p.pro' for build [a].\n"), std::string::npos);
-    EXPECT_EQ(filetest::readFile(at("w/Makefile.a")), "# Unix makefile build file of p.pro (not written yet)\n");
+    const std::string first = filetest::readFile(at("w/Makefile.a"));
+    EXPECT_EQ(first.rfind("#############################################################################\n"
+                          "# Makefile for building: p\n", 0), 0u) << first;
+    EXPECT_NE(first.find("\nMAKEFILE      = Makefile.a\n"), std::string::npos) << first;
     EXPECT_TRUE(std::filesystem::exists(at("w/Makefile.b")));
     EXPECT_EQ(filetest::readFile(at("w/Makefile")),
               "# Unix makefile glue file of p.pro for BUILDS = a b (not written yet)\n");
@@ -198,7 +201,8 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
     };
     const Case cases[] = {
         { { "-o", "-", "two.pro" }, 0, "WARNING: Cannot direct to stdout when using multiple BUILDS.\n",
-          "# Unix makefile build file of two.pro (not written yet)\n" },
+          "#############################################################################\n"
+          "# Makefile for building: two\n" },
         { { "xcode.pro" }, 0, "WARNING: COBBLESPEC does not support multiple BUILDS.\n", "" },
         { { "-Wnone", "xcode.pro" }, 0, "", "" },
         { { "clash.pro" }, 0, "WARNING: Targets of builds 'a' and 'b' conflict: clash.\n", "" },
@@ -214,7 +218,9 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         const programrun::Result r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
         EXPECT_EQ(r.err, c.err) << c.args.back();
-        EXPECT_EQ(r.out, c.out) << c.args.back();
+        // A makefile's first lines are enough to tell whose it is.
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args.back();
+        EXPECT_EQ(r.out.empty(), c.out.empty()) << c.args.back();
     }
     // The factory's choice shows in the placeholder's first words.
     const struct

@@ -18,6 +18,7 @@
 
 #include "dirtestutil.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -161,8 +162,36 @@ protected:
         ::chdir(at(dir).c_str());
         auto p = std::make_unique<CobbleProject>();
         EXPECT_TRUE(p->read(qs(name + ".pro"), CobbleEvaluator::LoadComplete));
+        clearSpecCommands(p.get(), text);
         projects.push_back(std::move(p));
         return projects.back().get();
+    }
+
+    // The specification's compiler, flag and tool values, cleared unless the
+    // project text names them, so that each case sees only what it sets.
+    static void clearSpecCommands(CobbleProject *p, const std::string &text)
+    {
+        static const char *const names[] = {
+            "COBBLE_CC", "COBBLE_CXX", "COBBLE_LINK", "COBBLE_CFLAGS", "COBBLE_CXXFLAGS", "COBBLE_LFLAGS",
+            "COBBLE_CFLAGS_APP", "COBBLE_CXXFLAGS_APP", "COBBLE_LFLAGS_APP", "COBBLE_CFLAGS_SHLIB",
+            "COBBLE_CXXFLAGS_SHLIB", "COBBLE_LFLAGS_SHLIB", "COBBLE_CFLAGS_PLUGIN", "COBBLE_CXXFLAGS_PLUGIN",
+            "COBBLE_LFLAGS_PLUGIN", "COBBLE_LFLAGS_SONAME", "COBBLE_LFLAGS_RPATH", "COBBLE_LFLAGS_REL_RPATH",
+            "COBBLE_REL_RPATH_BASE", "COBBLE_CFLAGS_DEPS", "COBBLE_AR", "COBBLE_RANLIB", "COBBLE_PREFIX_SHLIB",
+            "COBBLE_PREFIX_STATICLIB", "COBBLE_EXTENSION_SHLIB", "COBBLE_EXTENSION_STATICLIB", "COBBLE_LN_SHLIB",
+            "COBBLE_DEFAULT_INCDIRS", "COBBLE_DEFAULT_LIBDIRS", "COBBLE_DEL_FILE", "COBBLE_CHK_DIR_EXISTS",
+            "COBBLE_MKDIR", "COBBLE_COPY", "COBBLE_COPY_FILE", "COBBLE_COPY_DIR", "COBBLE_INSTALL_FILE",
+            "COBBLE_INSTALL_PROGRAM", "COBBLE_INSTALL_DIR", "COBBLE_SYMBOLIC_LINK", "COBBLE_DEL_DIR", "COBBLE_MOVE",
+            "COBBLE_TAR", "COBBLE_GZIP", "COBBLE_STREAM_EDITOR", "COBBLE_STRIP",
+        };
+        auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        for (const char *name : names) {
+            const std::string n = name;
+            bool named = false;
+            for (size_t at = text.find(n); at != std::string::npos && !named; at = text.find(n, at + 1))
+                named = (at == 0 || !word(text[at - 1])) && (at + n.size() == text.size() || !word(text[at + n.size()]));
+            if (!named)
+                p->values(ProVarName(name)).clear();
+        }
     }
 
     CobbleGlobals globals;

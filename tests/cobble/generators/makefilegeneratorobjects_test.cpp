@@ -119,7 +119,7 @@ TEST_F(ObjectFiles, CompileRulesReadByMake)
                             "main.o: main.cpp h.h\n\tcp main.cpp main.o\n\n"
                             "util.o: util.c \n\ttouch util.o\n\n"
                             "odd.o: odd.s \n\ttouch odd.o\n\n"
-                            "####### Install\n\nFORCE:\n\n");
+                            "####### Install\n\ninstall:  FORCE\n\nuninstall:  FORCE\n\nFORCE:\n\n");
     makeFile("Makefile", "EQ = =\nall: main.o util.o odd.o\n\n" + toStd(rules));
     ASSERT_EQ(generatortest::runTool({ "make", "-s" }, root, root).status, 0);
     EXPECT_EQ(generatortest::runTool({ "make", "-q" }, root, root).status, 0);

@@ -92,7 +92,9 @@ TEST_F(UnixPreparation, LibraryDirectoriesComeBeforeLibraries)
     EXPECT_EQ(vals(p, "LIBS"), "-L/flags|-L/opt/lib|-L/a\\ b|-lfoo");
     EXPECT_EQ(vals(p, "COBBLE_LIBS"), "-L/post|-lbar");
     EXPECT_EQ(vals(p, "COBBLE_LFLAGS"), "-Wl,-rpath,/opt/lib|-Wl,-rpath,/a b|-Wl,-rpath,/post");
-    EXPECT_EQ(vals(p, "INCLUDEPATH"), "mine|/inc|/inc2");
+    // The generic preparation puts the current directory first and the
+    // specification's directory last.
+    EXPECT_EQ(vals(p, "INCLUDEPATH").rfind(".|mine|/inc|/inc2|", 0), 0u) << vals(p, "INCLUDEPATH");
     CobbleProject *mac = attach("TEMPLATE = app\nTARGET = a\nCONFIG += mac\nLIBS = -lfoo\n"
                                 "COBBLE_FRAMEWORKPATH = /F \"/G H\"\n");
     EXPECT_EQ(vals(mac, "COBBLE_FRAMEWORKPATH_FLAGS"), "-F/F|-F/G\\ H");
@@ -246,7 +248,7 @@ TEST_F(UnixPreparation, TargetNames)
     CobbleProject *shared = attach(lib);
     EXPECT_EQ(vals(shared, "TARGETA"), "out/libfoo.a");
     EXPECT_EQ(vals(shared, "COBBLE_AR_CMD"), "$(AR) $(TARGETA) $(OBJECTS)");
-    EXPECT_EQ(vals(shared, "COBBLE_LINK_SHLIB_CMD"), "$(LINK) $(LFLAGS) $(TARGET) $(OBJECTS) $(LIBS) $(OBJCOMP)");
+    EXPECT_EQ(vals(shared, "COBBLE_LINK_SHLIB_CMD"), "$(LINK) $(LFLAGS) -o $(TARGET) $(OBJECTS) $(LIBS) $(OBJCOMP)");
     CobbleProject *given = attach(lib + "COBBLE_AR_CMD = \"ar cqs $(TARGET) $(TARGET) $(OBJECTS)\" ranlib\nCOBBLE_LINK_O_FLAG = \"-o \"\n");
     EXPECT_EQ(vals(given, "COBBLE_AR_CMD"), "ar cqs $(TARGETA) $(TARGETA) $(OBJECTS)|ranlib");
     EXPECT_EQ(vals(given, "COBBLE_LINK_SHLIB_CMD"), "$(LINK) $(LFLAGS) -o $(TARGET) $(OBJECTS) $(LIBS) $(OBJCOMP)");
