@@ -29,6 +29,14 @@ void writeFile(const std::string &name, const void *data, size_t size)
     std::fclose(f);
 }
 
+// The scratch files go when the fuzzer ends.
+void removeScratch()
+{
+    for (const char *name : { "a.h", "b.h", "c.h", "in.src" })
+        ::unlink((scratch + "/" + name).c_str());
+    ::rmdir(scratch.c_str());
+}
+
 void setUp()
 {
     char pattern[] = "/tmp/sourcescanfuzz.XXXXXX";
@@ -45,6 +53,7 @@ void setUp()
     writeFile("b.h", b, sizeof b - 1);
     writeFile("c.h", c, sizeof c - 1);
     Option::warnLevel = Option::WarnNone;
+    std::atexit(removeScratch);
 }
 
 } // namespace
