@@ -73,7 +73,7 @@ void UnixMakefileGenerator::init()
         values("VER_PAT").append(ProString(parts.at(2)));
     }
     // 5. The project's own included files go into the distribution. Without
-    // a root every absolute file would pass, the specification's among them,
+    // a root every absolute file would pass, the platform files among them,
     // and "make dist" would copy files from outside the tree: add nothing.
     {
         const ZvString root = p->sourceRoot().isEmpty() ? p->buildRoot() : p->sourceRoot();

@@ -91,6 +91,21 @@ TEST_F(UnixLibraries, MetaFilesPullInTheirLibraries)
     EXPECT_EQ(resolve("", dirs + "-lfoo"), "-L" + root + "/d1|-L" + root + "/d2|-lfoo");
 }
 
+TEST_F(UnixLibraries, FrameworkMetaFilesOnMacOS)
+{
+    std::filesystem::create_directories(at("F/Foo.framework/Resources"));
+    makeFile("F/Foo.framework/Foo.prl", "COBBLE_PRL_TARGET = Foo\nCOBBLE_PRL_CONFIG = lib_bundle\nCOBBLE_PRL_LIBS = -lplain\n");
+    const std::string words = "-F" + root + "/F -framework Foo,_debug -lz";
+    const std::string config = "CONFIG += mac link_prl no_lflags_merge";
+    EXPECT_EQ(resolve(config, words), "-F" + root + "/F|-framework|Foo,_debug|-lplain|-lz");
+    // Resources/ with the suffixed name is tried first.
+    makeFile("F/Foo.framework/Resources/Foo_debug.prl",
+             "COBBLE_PRL_TARGET = Foo\nCOBBLE_PRL_CONFIG = lib_bundle\nCOBBLE_PRL_LIBS = -ldebug\n");
+    EXPECT_EQ(resolve(config, words), "-F" + root + "/F|-framework|Foo,_debug|-ldebug|-lz");
+    // Without link_prl the name word is passed over, never read as a word.
+    EXPECT_EQ(resolve("CONFIG += mac no_lflags_merge", "-framework -L/x -L/x"), "-framework|-L/x|-L/x");
+}
+
 TEST_F(UnixLibraries, EscapedPathsReadBackThroughMake)
 {
     if (!generatortest::haveTool("make"))

@@ -397,6 +397,10 @@ TEST_F(UnixPreparation, ObjectsSection)
     EXPECT_EQ(toStd(last->writeObjectsSection(t, false).objectsLinkText), "@obj/object_script.app.release.Makefile.Release");
     EXPECT_EQ(readFile("obj/object_script.app.release.Makefile.Release"), "C:/dir/x\\ \\'y\\'\\ \\\"q\\\".o\nt\\\tu.o\n");
     EXPECT_FALSE(last->failed());
+    // A second write replaces the first.
+    EXPECT_TRUE(last->writeObjectScript(qs("obj/again"), ProStringList({ ProString("one.o"), ProString("two.o") })));
+    EXPECT_TRUE(last->writeObjectScript(qs("obj/again"), ProStringList({ ProString("three.o") })));
+    EXPECT_EQ(readFile("obj/again"), "three.o\n");
     // A script that cannot be written fails the generator.
     std::filesystem::remove_all(at("obj"));
     testing::internal::CaptureStderr();
