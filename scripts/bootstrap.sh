@@ -36,7 +36,14 @@ fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
 
-# The main job on the bundled example: cobble evaluates the project with its
-# own specification files and prints the variables it ends with.
-echo "== cobble -E examples/hello/hello.pro"
-(cd examples/hello && ../../build/release/bin/cobble -E hello.pro)
+# The main job on the bundled example: cobble writes the makefiles of the
+# two libraries first (with their meta files), then the application's, which
+# links both through those meta files; make builds all three and the program
+# runs through its $ORIGIN run-time path.
+echo "== cobble in examples/greet, examples/mathbits, examples/hello; make -j in examples/hello"
+cobble="$PWD/build/release/bin/cobble"
+for dir in greet mathbits hello; do
+  (cd "examples/$dir" && "$cobble")
+done
+make -C examples/hello -j"$(nproc)" --no-print-directory
+examples/hello/hello
