@@ -65,6 +65,8 @@ TEST_F(UnixMakefileRun, ApplicationWithLibrariesOfTheTree)
     writeLibraryTree("fast_depend_prl");
     const Output build = run("app", "make -j4");
     ASSERT_EQ(build.status, 0) << build.text;
+    // The static library's own -lm, from its meta file, follows it.
+    EXPECT_NE(build.text.find(" -L../bits -lbits -lm"), std::string::npos) << build.text;
     const Output program = run("app", "./app");
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(program.text, "hello 4\n");
