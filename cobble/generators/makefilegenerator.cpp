@@ -45,8 +45,6 @@ bool MakefileGenerator::writeMakefile(ZvTextStream &t)
 
 void MakefileGenerator::writeObjectRules(ZvTextStream &, const ProVarName &) {}
 
-void MakefileGenerator::writeInstallRules(ZvTextStream &, bool) {}
-
 void MakefileGenerator::writeToolVariables(ZvTextStream &) {}
 
 void MakefileGenerator::writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix,
