@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev)
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev libtool-bin)
 optional=(ccache clang libclang-rt-14-dev)
 
 missing=()

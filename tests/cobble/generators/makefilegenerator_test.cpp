@@ -91,7 +91,8 @@ TEST_F(GeneratorBase, ClassifyLibFlagAndBaseSlots)
         MakefileGenerator &base = generator;
         base.MakefileGenerator::writeMakefile(t);
     }
-    EXPECT_EQ(toStd(text), "\tcd sub && $(MAKE) -f Makefile all\n####### Compile\n\n####### Install\n\nFORCE:\n\n");
+    EXPECT_EQ(toStd(text), "\tcd sub && $(MAKE) -f Makefile all\n####### Compile\n\n####### Install\n\n"
+                            "install:  FORCE\n\nuninstall:  FORCE\n\nFORCE:\n\n");
 }
 
 TEST_F(GeneratorBase, FixLibFlagIsFatalInTheBase)
