@@ -27,10 +27,8 @@ ZvString first(CobbleProject *p, const char *variable)
 // myLib gives Mylib.
 ZvString capitalized(const ZvString &name)
 {
-    ZvString result = name.toLower();
-    if (!result.isEmpty())
-        result[0] = result.at(0).toUpper();
-    return result;
+    const ZvString lower = name.toLower();
+    return lower.left(1).toUpper() + lower.mid(1);
 }
 
 } // namespace
