@@ -126,6 +126,19 @@ TEST_F(InstallTest, KeysAndWords)
         { "INSTALLS = s\ns.path = /d\n", false, "install:  FORCE\n\nuninstall:  FORCE\n\n" },
         { "INSTALLS = s\ns.CONFIG = dummy_install\n", false,
           "install_s: first FORCE\n\t\n\n\ninstall: install_s  FORCE\n\nuninstall:  FORCE\n\n" },
+        // Without a destination: directories of .path still made, files
+        // installed below the root, nothing stripped or removed.
+        { "INSTALLS = s\ns.path = /d\ns.files = tool\ns.CONFIG = no_path\nCOBBLE_STRIP = strip\n", false,
+          "install_s: first FORCE\n\t@$(CHK_DIR_EXISTS) $(INSTALL_ROOT)/d || $(MKDIR) $(INSTALL_ROOT)/d\n"
+          "\t$(ZVINSTALL_PROGRAM) @/tool $(INSTALL_ROOT)/tool\n\n\n"
+          "install: install_s  FORCE\n\nuninstall:  FORCE\n\n" },
+        // The target set asks the generator, and takes its removals.
+        { "INSTALLS = target\ntarget.path = /bin\nTEMPLATE = app\n", false,
+          "install_target: first FORCE\n\t@$(CHK_DIR_EXISTS) $(INSTALL_ROOT)/bin || $(MKDIR) $(INSTALL_ROOT)/bin\n"
+          "\t$(ZVINSTALL_PROGRAM) $(COBBLE_TARGET) $(INSTALL_ROOT)/bin/$(COBBLE_TARGET)\n\n"
+          "uninstall_target: FORCE\n\t-$(DEL_FILE) $(INSTALL_ROOT)/bin/$(COBBLE_TARGET)\n"
+          "\t-$(DEL_DIR) $(INSTALL_ROOT)/bin/ \n\n\n"
+          "install: install_target  FORCE\n\nuninstall: uninstall_target  FORCE\n\n" },
         // Executables are installed as programs and stripped, unless nostrip.
         { "INSTALLS = s\ns.path = /d\ns.files = tool f.txt\nCOBBLE_STRIP = strip\n", false,
           "install_s: first FORCE\n\t@$(CHK_DIR_EXISTS) $(INSTALL_ROOT)/d || $(MKDIR) $(INSTALL_ROOT)/d\n"
