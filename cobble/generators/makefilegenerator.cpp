@@ -43,13 +43,6 @@ bool MakefileGenerator::writeMakefile(ZvTextStream &t)
     return true;
 }
 
-// The aggregate rules alone, until the install sets are written.
-void MakefileGenerator::writeInstallRules(ZvTextStream &t, bool)
-{
-    t << "install:" << joinEscapedDependencyPaths(ProVarName("INSTALLDEPS")) << "  FORCE\n\nuninstall: "
-      << joinEscapedDependencyPaths(ProVarName("UNINSTALLDEPS")) << " FORCE\n\n";
-}
-
 void MakefileGenerator::writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix,
                                                const ZvString &makeArguments)
 {

@@ -139,6 +139,19 @@ public:
     bool applyLibraryMetaFile(ZvString &library, const ZvString &name, const ZvString &metaFile);
     bool writeObjectScript(const ZvString &name, const ProStringList &objects);
 
+    // Install rules and the meta files they install.
+    ZvString prefixInstallRoot(const ZvString &root, const ZvString &path) const;
+    ZvString metaFileSedArguments(const ProVarName &ruleVariable, const ZvString &fileName) const;
+    ZvString installMetaFileCommands(const ProVarName &ruleVariable, const ZvString &source,
+                                     const ZvString &destination) const;
+    ZvString installEntryPath(const ZvString &path) const;
+    ZvString installEntryDestination(const ZvString &root, const ZvString &path) const;
+    // False, with the reason on standard error, when the file cannot be written.
+    bool writePkgConfigFile();
+    ZvString pkgConfigFileName(bool fixed) const;
+    ZvString pkgConfigInstallPrefix() const;
+    ZvString pkgConfigPrefixedPath(const ZvString &path) const;
+
     ZvString mkdirCommand(const ZvString &directory, bool escape) const;
     bool makeDirectory(const ZvString &path) const;
     ZvString commandLineArguments(bool withExtra) const;

@@ -190,7 +190,8 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     writeRegenerationRule(t, false);
     writeMetaFileRule(t);
 
-    // 12. Bundle rules come with the macOS bundles.
+    // 12. Bundle rules; nothing without a bundle.
+    writeBundleRules(t);
 
     // 13, 14, 15.
     writeAllAndDistRules(t, body);

@@ -21,9 +21,12 @@ void UnixMakefileGenerator::writeMetaFileRule(ZvTextStream &t)
     CobbleProject *p = project();
     if (!p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS")) || p->isConfigActive(ProString("no_autocobble")))
         return;
-    // The libtool archive and the pkg-config file join this list when their
-    // writers come; until then no library names one.
     ZvStringList files;
+    const bool library = p->firstValue(ProVarName("TEMPLATE")) == "lib";
+    if (library && p->isConfigActive(ProString("create_libtool")))
+        files.append(libtoolFileName(true));
+    if (library && p->isConfigActive(ProString("create_pc")))
+        files.append(pkgConfigFileName(true));
     if (files.isEmpty())
         return;
     t << escapeDependencyPathStrings(files).join(ZvChar(u' ')) << ": \n\t@$(COBBLE) -prl "

@@ -32,6 +32,20 @@ public:
     ProStringList rpathFlags(const ProVarName &variable);
     ObjectsSection writeObjectsSection(ZvTextStream &t, bool doIncremental);
 
+    // The install commands of the set "target"; records their removals in
+    // target.uninstall.
+    ZvString targetInstallCommands(const ZvString &setName) override;
+    // The meta file, then the libtool archive and the pkg-config file.
+    void writePrlBody(ZvTextStream &t) override;
+    // False, with the reason on standard error, when the archive cannot be
+    // written.
+    bool writeLibtoolFile();
+    ZvString libtoolFileName(bool fixPath) const;
+    // The rules of a bundle's fixed files, written by the makefile body.
+    void writeBundleRules(ZvTextStream &t);
+    // False once a libtool archive or pkg-config file could not be written.
+    bool metaFilesWritten() const { return !m_metaFileFailed; }
+
 protected:
     // What the body's stretches share while one makefile is written.
     struct BodyState
@@ -65,6 +79,8 @@ private:
                             ZvList<LocalFileName> &libDirs, int &libIndex, ZvList<LocalFileName> &frameworkDirs,
                             int &frameworkIndex);
     void mergeLibraryList(ProStringList &words, const ProStringList &extensions) const;
+
+    bool m_metaFileFailed = false;
 };
 
 // The text with one more backslash when it ends with one, so that make does

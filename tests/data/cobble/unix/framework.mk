@@ -114,8 +114,22 @@ cobble: FORCE
 
 cobble_all: FORCE
 
+fw.framework/Versions/1/Resources/Info.plist: 
+	@test -d fw.framework/Versions/1/Resources || mkdir -p fw.framework/Versions/1/Resources
+	@$(DEL_FILE) fw.framework/Versions/1/Resources/Info.plist
+	@sed -e "s,@SHORT_VERSION@,1.0,g" -e "s,\$${COBBLE_SHORT_VERSION},1.0,g" -e "s,@FULL_VERSION@,1.0.0,g" -e "s,\$${COBBLE_FULL_VERSION},1.0.0,g" -e "s,@TYPEINFO@,????,g" -e "s,\$${COBBLE_PKGINFO_TYPEINFO},????,g" -e "s,@BUNDLEIDENTIFIER@,org.vela.fw,g" -e "s,\$${PRODUCT_BUNDLE_IDENTIFIER},org.vela.fw,g" -e "s,\$${MACOSX_DEPLOYMENT_TARGET},,g" -e "s,\$${IPHONEOS_DEPLOYMENT_TARGET},,g" -e "s,\$${TVOS_DEPLOYMENT_TARGET},,g" -e "s,\$${WATCHOS_DEPLOYMENT_TARGET},,g" -e "s,@LIBRARY@,fw,g" -e "s,\$${EXECUTABLE_NAME},fw,g" -e "s,@TYPEINFO@,????,g" -e "s,\$${COBBLE_PKGINFO_TYPEINFO},????,g" @SPEC@/mkspecs/linux-g++/Info.plist.lib >fw.framework/Versions/1/Resources/Info.plist
+fw.framework/Resources:
+	@test -d fw.framework/ || mkdir -p fw.framework/
+	@$(SYMLINK) Versions/Current/Resources fw.framework/
+fw.framework/Versions/Current: $(MAKEFILE)
+	@test -d fw.framework/Versions || mkdir -p fw.framework/Versions
+	@-$(DEL_FILE) fw.framework/Versions/Current
+	@$(SYMLINK) 1 fw.framework/Versions/Current
 
-all: Makefile fw.framework/fw
+all: Makefile \
+		fw.framework/Versions/1/Resources/Info.plist \
+		fw.framework/Resources \
+		fw.framework/Versions/Current fw.framework/fw
 
 dist: distdir FORCE
 	(cd `dirname $(DISTDIR)` && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && $(MOVE) `dirname $(DISTDIR)`/$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)
