@@ -173,12 +173,13 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     EXPECT_TRUE(std::filesystem::exists(at("one/Makefile")));
     EXPECT_FALSE(std::filesystem::exists(at("one/Makefile.a")));
 
-    // Project mode writes nothing until its generator exists.
+    // Project mode writes one project file, named after the directory.
     makeDir("proj");
     makeFile("proj/a.cpp", "");
     const programrun::Result project = run({ "-project" }, "proj");
     EXPECT_EQ(project.status, 0) << project.err;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 2);
+    EXPECT_TRUE(std::filesystem::exists(at("proj/proj.pro")));
 }
 
 TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
