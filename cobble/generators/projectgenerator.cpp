@@ -76,14 +76,14 @@ bool appendUnique(ZvStringList &list, const ZvString &value)
 
 // Subdirectory names listed from disk pass the same entry check as file
 // names: they become part of every name found below them.
-ZvStringList subdirectoriesOf(const ZvString &dir)
+ZvStringList subdirectoriesOf(const MakefileGenerator *generator, const ZvString &dir)
 {
     ZvStringList kept;
     const ZvStringList names = ZvDir(dir.isEmpty() ? ZvString(ZvChar(u'.')) : dir)
                                        .entryList(ZvDir::Dirs | ZvDir::NoDot | ZvDir::NoDotDot);
     for (const ZvString &name : names) {
         if (zvIsRefusedFileName(name)) {
-            zvWarnRefusedFileName(dir + name, "project scan");
+            zvWarnRefusedFileName(toForwardSlashes(generator->fixifyPath(dir + name)), "project scan");
             continue;
         }
         kept.append(name);
@@ -91,7 +91,7 @@ ZvStringList subdirectoriesOf(const ZvString &dir)
     return kept;
 }
 
-ZvStringList projectFilesOf(const ZvString &dir)
+ZvStringList projectFilesOf(const MakefileGenerator *generator, const ZvString &dir)
 {
     ZvStringList kept;
     const ZvString pattern = ZvString(ZvChar(u'*')) + Option::proExtension;
@@ -99,7 +99,7 @@ ZvStringList projectFilesOf(const ZvString &dir)
             ZvDir(dir.isEmpty() ? ZvString(ZvChar(u'.')) : dir).entryList(ZvStringList() << pattern, ZvDir::Files);
     for (const ZvString &name : names) {
         if (zvIsRefusedFileName(name)) {
-            zvWarnRefusedFileName(dir + name, "project scan");
+            zvWarnRefusedFileName(toForwardSlashes(generator->fixifyPath(dir + name)), "project scan");
             continue;
         }
         kept.append(name);
@@ -144,6 +144,7 @@ void ProjectGenerator::init()
     // directory cobble runs in.
     if (p->projectDirectory.isEmpty())
         p->projectDirectory = currentWorkingDir();
+    p->setOutputDir(Option::outputDir);
     p->locateProjectRoots(currentWorkingDir());
     p->loadSpecification();
     p->loadFeature(ZvString::fromLatin1("default_pre.prf"), false);
@@ -212,7 +213,7 @@ int ProjectGenerator::scanForFiles()
                 wildcard = wildcard.mid(s + sep.length());
             }
             if (Option::recursive) {
-                for (const ZvString &sub : subdirectoriesOf(dir))
+                for (const ZvString &sub : subdirectoriesOf(this, dir))
                     worklist.append(dir + sub + '/' + wildcard);
             }
             const ZvDir d(dir.isEmpty() ? ZvString(ZvChar(u'.')) : dir);
@@ -367,7 +368,7 @@ void ProjectGenerator::searchSubprojects()
             if (fileExists(own) && !subdirs.contains(dir, Vela::CaseInsensitive)) {
                 subdirs.append(ProString(dir));
             } else {
-                for (const ZvString &file : projectFilesOf(dir)) {
+                for (const ZvString &file : projectFilesOf(this, dir)) {
                     ZvString candidate;
                     if (dir == ZvLatin1String("."))
                         candidate = file;
@@ -380,7 +381,7 @@ void ProjectGenerator::searchSubprojects()
                 }
             }
             if (Option::recursive) {
-                for (const ZvString &sub : subdirectoriesOf(dir)) {
+                for (const ZvString &sub : subdirectoriesOf(this, dir)) {
                     const ZvString next = fixifyPath(dir.isEmpty() ? sub : dir + '/' + sub);
                     appendUnique(worklist, next);
                 }
@@ -394,7 +395,7 @@ void ProjectGenerator::searchSubprojects()
                                                           ZvDir::Dirs | ZvDir::NoDot | ZvDir::NoDotDot);
             for (const ZvString &name : names) {
                 if (zvIsRefusedFileName(name)) {
-                    zvWarnRefusedFileName(dir + name, "project scan");
+                    zvWarnRefusedFileName(toForwardSlashes(fixifyPath(dir + name)), "project scan");
                     continue;
                 }
                 const ZvString sub = fixifyPath(dir + name);
@@ -404,7 +405,7 @@ void ProjectGenerator::searchSubprojects()
                     subdirs.append(ProString(sub));
                 } else {
                     const ZvString buildOutput = Option::outputDir + Option::output.fileName();
-                    for (const ZvString &file : projectFilesOf(sub)) {
+                    for (const ZvString &file : projectFilesOf(this, sub)) {
                         const ZvString candidate = sub + '/' + file;
                         if (!subdirs.contains(candidate, Vela::CaseInsensitive) && sub + file != buildOutput)
                             subdirs.append(ProString(candidate));
