@@ -164,8 +164,10 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     EXPECT_NE(r.err.find("DEBUG 1: Meta Generator: Parsing 'p.pro' for build [a].\n"), std::string::npos);
     EXPECT_EQ(filetest::readFile(at("w/Makefile.a")), "# Unix makefile build file of p.pro (not written yet)\n");
     EXPECT_TRUE(std::filesystem::exists(at("w/Makefile.b")));
-    EXPECT_EQ(filetest::readFile(at("w/Makefile")),
-              "# Unix makefile glue file of p.pro for BUILDS = a b (not written yet)\n");
+    // The glue forwards to the builds' makefiles and remakes them with itself.
+    const std::string glue = filetest::readFile(at("w/Makefile"));
+    EXPECT_EQ(glue.rfind("first: a\ninstall: a-install\nuninstall: a-uninstall\n", 0), 0u) << glue;
+    EXPECT_NE(glue.find("\n$(MAKEFILE).a: Makefile\n$(MAKEFILE).b: Makefile\n"), std::string::npos) << glue;
 
     makeDir("one");
     makeFile("one/p.pro", "BUILDS = a\n");
