@@ -120,7 +120,8 @@ void MakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<SubdirT
         parts.srcDir = withSeparator(st->sourceDir);
         parts.outDir = withSeparator(st->buildDir);
         if (!sourcePath.isEmpty() && parts.outDir.startsWith(sourcePath))
-            parts.outDir = Option::outputDir + parts.outDir.mid(sourcePath.length());
+            // The output directory is kept without its closing separator.
+            parts.outDir = withSeparator(Option::outputDir) + parts.outDir.mid(sourcePath.length());
         parts.cdIn = parts.outDir.isEmpty() ? ZvString::fromLatin1("\n\t")
                                             : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(parts.outDir)
                         + ZvString::fromLatin1(" && ");

@@ -11,12 +11,12 @@ namespace {
 // Every character but letters, digits and "_" becomes "-".
 ZvString subdirKeyBase(const ZvString &text)
 {
-    ZvString result = text;
-    for (int i = 0; i < result.length(); ++i) {
-        const char16_t c = result.at(i).unicode();
+    ZvString result;
+    result.reserve(text.length());
+    for (int i = 0; i < text.length(); ++i) {
+        const char16_t c = text.at(i).unicode();
         const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-        if (!kept)
-            result[i] = ZvChar(u'-');
+        result += kept ? text.at(i) : ZvChar(u'-');
     }
     return result;
 }
