@@ -106,6 +106,8 @@ public:
     void writeMakefileHeader(ZvTextStream &t);
     void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
     void writeExtraVariables(ZvTextStream &t);
+    // One object name per source.
+    ProStringList objectFileNames(const ProStringList &sources);
 
     // The driver's end of a build file opened by openOutputFile: with keep,
     // the written text replaces the old file atomically; without, only the

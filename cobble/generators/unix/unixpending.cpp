@@ -1,0 +1,9 @@
+// Unix slots whose bodies come with the Unix preparation.
+#include "generators/unix/unixmakefilegenerator.h"
+
+#include "driver/cobbleproject.h"
+
+bool UnixMakefileGenerator::usesPrecompiledHeaders()
+{
+    return project()->isConfigActive(ProString("precompile_header"));
+}
