@@ -293,4 +293,32 @@ TEST_F(SubdirsMake, DependsOrderTheBuildAndAFailureStopsMake)
     EXPECT_FALSE(std::filesystem::exists(at("log")));
 }
 
+// The builds makefile forwards to the builds' own makefiles: the first
+// build by default, all of them with build_all.
+TEST_F(SubdirsMake, BuildsForwardToTheirMakefiles)
+{
+    if (!generatortest::haveTool("make"))
+        GTEST_SKIP() << "no make";
+    for (const char *build : { "A", "B" })
+        makeFile(std::string("Makefile.") + build,
+                 std::string("first all:\n\techo ") + build + " >> log\ninstall:\n\techo " + build
+                         + "-install >> log\n");
+    for (const bool all : { false, true }) {
+        SCOPED_TRACE(all);
+        SubdirsGenerator generator;
+        generator.setNoIO(true);
+        generator.attachProject(project(std::string("BUILDS = A B\n") + (all ? "CONFIG += build_all\n" : "")));
+        Option::output.setFileName(qat("Makefile"));
+        ASSERT_TRUE(generator.openOutputFile(Option::output, ZvString()));
+        ASSERT_TRUE(generator.writeBuildsMakefile());
+        ASSERT_TRUE(MakefileGenerator::closeOutputFile(Option::output, true));
+        std::filesystem::remove(at("log"));
+        // The header that defines MAKEFILE is written by the header writer.
+        ASSERT_EQ(make({ "MAKEFILE=Makefile" }).status, 0);
+        EXPECT_EQ(filetest::readFile(at("log")), all ? "A\nB\n" : "A\n");
+        ASSERT_EQ(make({ "MAKEFILE=Makefile", "install" }).status, 0);
+        EXPECT_EQ(filetest::readFile(at("log")), all ? "A\nB\nA-install\nB-install\n" : "A\nA-install\n");
+    }
+}
+
 } // namespace

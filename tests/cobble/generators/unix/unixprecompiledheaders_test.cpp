@@ -53,10 +53,10 @@ const char *const compilers = "CONFIG += precompile_header\nPRECOMPILED_HEADER =
 class Pch : public generatortest::GeneratorTest
 {
 protected:
-    PchGenerator *generatorFor(const std::string &text)
+    PchGenerator *generatorFor(const std::string &text, bool ownCompilers = true)
     {
         generators.push_back(std::make_unique<PchGenerator>());
-        CobbleProject *p = project(compilers + text);
+        CobbleProject *p = project(ownCompilers ? compilers + text : text);
         Option::readExtensionSettings(p);
         generators.back()->attachProject(p);
         return generators.back().get();
@@ -114,9 +114,11 @@ TEST_F(Pch, GnuCompilerBuildsAndUsesTheHeader)
         GTEST_SKIP() << "no make or g++";
     makeFile("stable.h", "#ifndef STABLE_H\n#define STABLE_H\n#include <vector>\ninline int stable() { return 7; }\n#endif\n");
     makeFile("main.cpp", "#include \"stable.h\"\nint main() { return stable() == 7 ? 0 : 1; }\n");
-    PchGenerator *generator =
-            generatorFor("COBBLE_BUILTIN_COMPILERS = CXX\n");
-    const std::string makefile = "CXX = g++\nCXXFLAGS = -O0\nINCPATH = -I.\n\nfirst: app\n\n" + generator->rules()
+    // The specification's own flags.
+    PchGenerator *generator = generatorFor("CONFIG += precompile_header\nPRECOMPILED_HEADER = stable.h\n"
+                                           "PRECOMPILED_DIR = pch/\nCOBBLE_ORIG_TARGET = app\n",
+                                           false);
+    const std::string makefile = "CC = gcc\nCXX = g++\nCFLAGS = -O0\nCXXFLAGS = -O0\nINCPATH = -I.\n\nfirst: app\n\n" + generator->rules()
             + "main.o: main.cpp pch/app.gch/c++\n\t$(CXX) -c $(CXXFLAGS) $(INCPATH) -include pch/app -H main.cpp -o "
               "main.o 2> h.txt\n\napp: main.o\n\t$(CXX) -o app main.o\n";
     std::ofstream(at("Makefile"), std::ios::binary) << makefile;
