@@ -4,6 +4,7 @@
 // makefile with small hand-written sub-makefiles.
 #include "generatortest.h"
 #include "generators/subdirtarget.h"
+#include "generators/unix/unixmakefilegenerator.h"
 
 #include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
@@ -29,6 +30,23 @@ public:
     }
     std::string subdirsMakefile()
     {
+        ZvByteArray text;
+        {
+            ZvTextStream t(&text, ZvIODevice::WriteOnly);
+            writeSubdirsMakefile(t);
+        }
+        return std::string(text.constData(), size_t(text.size()));
+    }
+};
+
+// The Unix form adds "dist" and "distdir" to the sub-project rules.
+class UnixSubdirsGenerator : public UnixMakefileGenerator
+{
+public:
+    std::string subdirsMakefile()
+    {
+        mkdirCommandTemplate = ZvString::fromLatin1("test -d %1 || mkdir -p %1");
+        existsCheckTemplate = ZvString::fromLatin1("test -e %1 ||");
         ZvByteArray text;
         {
             ZvTextStream t(&text, ZvIODevice::WriteOnly);
@@ -186,6 +204,19 @@ TEST_F(Subdirs, GoldenMakefiles)
         const std::string text = makefileOf(c.text);
         EXPECT_EQ(text, golden(c.golden, text)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
     }
+}
+
+TEST_F(Subdirs, UnixDistributionRulesDescend)
+{
+    const auto unixMakefile = [this](const std::string &text) {
+        UnixSubdirsGenerator generator;
+        generator.attachProject(project("TEMPLATE = subdirs\n" + text));
+        return replaceAll(generator.subdirsMakefile(), root, "ROOT");
+    };
+    const std::string text =
+            unixMakefile("SUBDIRS = a top.pro src/b\nDISTFILES = README notes.txt\nCOBBLE_ABSOLUTE_SOURCE_PATH = src/\n");
+    EXPECT_EQ(text, golden("unix_dist.mk", text)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
+    EXPECT_NE(unixMakefile("SUBDIRS =\n").find("\ndistdir: FORCE\n"), std::string::npos);
 }
 
 TEST_F(Subdirs, StreamEditorOnlyWhereInstallsRunIt)
