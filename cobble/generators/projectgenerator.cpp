@@ -66,6 +66,15 @@ bool appendUnique(ProStringList &list, const ZvString &value, Vela::CaseSensitiv
     return true;
 }
 
+ZvString caseFolded(const ZvString &text)
+{
+    ZvString folded;
+    folded.reserve(text.length());
+    for (int i = 0; i < text.length(); ++i)
+        folded += text.at(i).toCaseFolded();
+    return folded;
+}
+
 bool appendUnique(ZvStringList &list, const ZvString &value)
 {
     if (list.contains(value, Vela::CaseInsensitive))
@@ -250,7 +259,25 @@ bool ProjectGenerator::addFoundFile(const ZvString &file)
     }
     const ProVarName kind = kindVariable(fixed);
     const ZvString recorded = toForwardSlashes(fixifyPath(fixed));
-    return appendUnique(project()->values(kind), recorded, Vela::CaseInsensitive);
+    return appendUniqueFolded(kind, recorded);
+}
+
+bool ProjectGenerator::appendUniqueFolded(const ProVarName &variable, const ZvString &value)
+{
+    ProStringList &list = project()->values(variable);
+    auto it = m_foldedValues.find(variable);
+    if (it == m_foldedValues.end()) {
+        ZvSet<ZvString> folded;
+        for (const ProString &existing : list)
+            folded.insert(caseFolded(existing.toString()));
+        it = m_foldedValues.insert(variable, folded);
+    }
+    const ZvString key = caseFolded(value);
+    if (it.value().contains(key))
+        return false;
+    it.value().insert(key);
+    list.append(ProString(value));
+    return true;
 }
 
 bool ProjectGenerator::addConfigWord(const ZvString &word, bool add)
@@ -283,7 +310,7 @@ void ProjectGenerator::resolveDependencies()
                 if (!depDir.isEmpty()) {
                     for (const LocalFileName &dir : dirs) {
                         if (dir.localName() == depDir)
-                            appendUnique(p->values(strINCLUDEPATH), dir.givenName(), Vela::CaseInsensitive);
+                            appendUniqueFolded(strINCLUDEPATH, dir.givenName());
                     }
                 }
                 ZvString headerExt;
@@ -297,12 +324,12 @@ void ProjectGenerator::resolveDependencies()
                     for (const ZvString &cppExt : Option::cppExtensions) {
                         const ZvString source = dep.left(dep.length() - headerExt.length()) + cppExt;
                         if (fileExists(source))
-                            appendUnique(p->values(strSOURCES), source, Vela::CaseInsensitive);
+                            appendUniqueFolded(strSOURCES, source);
                     }
                 } else if (dep.endsWith(Option::lexExtension) && depFile.startsWith(Option::lexModifier)) {
                     addConfigWord(ZvString::fromLatin1("lex_included"), true);
                 }
-                appendUnique(p->values(strHEADERS), dep, Vela::CaseInsensitive);
+                appendUniqueFolded(strHEADERS, dep);
             }
         }
     }

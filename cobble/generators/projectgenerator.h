@@ -6,6 +6,8 @@
 
 #include "generators/makefilegenerator.h"
 
+#include "tools/zvset.h"
+
 // The path with every target directory separator turned into "/".
 ZvString toForwardSlashes(const ZvString &path);
 
@@ -41,6 +43,12 @@ private:
     void searchSubprojects();
     void resolveDependencies();
     void stripGeneratedFiles();
+    // Appends the value unless the variable holds it in any letter case.
+    bool appendUniqueFolded(const ProVarName &variable, const ZvString &value);
+
+    // The case-folded values of each variable appended to through
+    // appendUniqueFolded: the lists reach tens of thousands of names.
+    ZvHash<ProVarName, ZvSet<ZvString>> m_foldedValues;
 };
 
 #endif
