@@ -108,6 +108,8 @@ public:
     void writeExtraVariables(ZvTextStream &t);
     // One object name per source.
     ProStringList objectFileNames(const ProStringList &sources);
+    // The extra-compiler entries checked once.
+    void checkExtraCompilers();
 
     // The driver's end of a build file opened by openOutputFile: with keep,
     // the written text replaces the old file atomically; without, only the

@@ -1,6 +1,7 @@
-// Writers that the sub-directory and multiple-build makefiles call and whose
-// bodies come with the makefile header and the tool variables: until then
-// they write nothing.
+// Operations that project mode, the sub-directory, multiple-build and
+// precompiled-header writers call and whose bodies come with the makefile
+// header, the extra compilers, the tool variables and the object files:
+// until then they write and check nothing.
 #include "generators/makefilegenerator.h"
 
 #include "driver/option.h"
@@ -25,3 +26,5 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
     }
     return objects;
 }
+
+void MakefileGenerator::checkExtraCompilers() {}

@@ -148,6 +148,7 @@ ZvString ProjectGenerator::projectDefaultWildcards() const
 
 void ProjectGenerator::init()
 {
+    checkExtraCompilers();
     CobbleProject *p = project();
     // The project of this mode is read from no file: it lives in the
     // directory cobble runs in.
