@@ -89,6 +89,10 @@ TEST_F(ProjectMode, GoldenFileOfOneDirectory)
     // What cobble reads back from it.
     EXPECT_EQ(dumped("work.pro", "SOURCES"), "SOURCES = main.cpp");
     EXPECT_EQ(dumped("work.pro", "TARGET"), "TARGET = work");
+    // And cobble takes it as the directory's project.
+    const programrun::Result build = run({});
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_TRUE(std::filesystem::exists(at("work/Makefile")));
 }
 
 TEST_F(ProjectMode, KindsOfFilesFound)
