@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,14 @@ TEST_F(ProjectMode, KindsOfFilesFound)
     EXPECT_EQ(variableLine("work/named.pro", "SOURCES "), "SOURCES += a.cpp");
     EXPECT_EQ(variableLine("work/named.pro", "INCLUDEPATH "), "");
 
+    // Names that differ only in letter case are recorded once, also when
+    // both are named.
+    makeDir("work/dupe");
+    makeFile("work/dupe/Same.cpp", "\n");
+    makeFile("work/dupe/same.cpp", "\n");
+    ASSERT_EQ(run({ "-project", "-nopwd", "dupe/same.cpp", "dupe/Same.cpp", "-o", "dupe.pro" }).status, 0);
+    EXPECT_EQ(variableLine("work/dupe.pro", "SOURCES "), "SOURCES += dupe/same.cpp");
+
     // Without recursion the subdirectory stays out.
     ASSERT_EQ(run({ "-project", "-nr", "-o", "flat.pro" }).status, 0);
     EXPECT_EQ(variableLine("work/flat.pro", "SOURCES "), "SOURCES += a.cpp b.c d.cc");
@@ -234,6 +243,45 @@ TEST_F(ProjectMode, FoundNamesReadBackUnchanged)
               "\"dir #1/in.cpp\"");
     // Values without those characters keep the plain text.
     EXPECT_NE(filetest::readFile(at("work/work.pro")).find("           \"my file.cpp\" \\\n"), std::string::npos);
+}
+
+// Every printable character that a build file can carry, inside a name and
+// after a leading blank: the values that cobble reads back from the written
+// file are exactly the names on disk.
+TEST_F(ProjectMode, EveryCarriedCharacterReadsBack)
+{
+    const std::string refused = "|&;<>()$`\\\"'/";
+    std::set<std::string> names;
+    for (char c = 0x20; c < 0x7f; ++c) {
+        // Names that differ only in letter case are recorded once.
+        if (refused.find(c) != std::string::npos || (c >= 'A' && c <= 'Z'))
+            continue;
+        names.insert(std::string("n") + c + "x.cpp");
+        names.insert(std::string(" ") + c + ".cpp");
+    }
+    for (const std::string &name : names)
+        makeFile("work/" + name, "\n");
+    const programrun::Result r = run({ "-project", "-nopwd", "." });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string line = dumped("work.pro", "SOURCES");
+    ASSERT_EQ(line.rfind("SOURCES = ", 0), 0u) << line;
+    // The dump quotes a value with a blank; no kept name holds a quote.
+    std::set<std::string> read;
+    for (size_t at = 10; at < line.size();) {
+        size_t end;
+        if (line[at] == '"') {
+            end = line.find('"', at + 1);
+            ASSERT_NE(end, std::string::npos) << line;
+            read.insert(line.substr(at + 1, end - at - 1));
+            ++end;
+        } else {
+            end = std::min(line.find(' ', at), line.size());
+            read.insert(line.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    EXPECT_EQ(read, names);
 }
 
 } // namespace
