@@ -324,6 +324,30 @@ TEST_F(SubdirsMake, DependsOrderTheBuildAndAFailureStopsMake)
     EXPECT_FALSE(std::filesystem::exists(at("log")));
 }
 
+// cobble_all runs cobble for every sub-makefile, then cobble_all in it
+// unless dont_recurse.
+TEST_F(SubdirsMake, CobbleAllRegeneratesEverySubMakefile)
+{
+    if (!generatortest::haveTool("make"))
+        GTEST_SKIP() << "no make";
+    for (const bool dontRecurse : { false, true }) {
+        SCOPED_TRACE(dontRecurse);
+        for (const char *dir : { "a", "b" }) {
+            std::filesystem::create_directories(at(dir));
+            makeFile(std::string(dir) + "/Makefile",
+                     std::string("cobble_all:\n\techo ") + dir + "-cobble_all >> " + at("log") + "\n");
+        }
+        std::filesystem::remove(at("log"));
+        writeTop(std::string("SUBDIRS = a b\n") + (dontRecurse ? "CONFIG += dont_recurse\n" : ""));
+        const generatortest::ToolResult r =
+                generatortest::runTool({ "make", "-s", "COBBLE=echo regen", "cobble_all" }, root, root);
+        ASSERT_EQ(r.status, 0);
+        // The written makefile names the scratch root ROOT.
+        EXPECT_EQ(r.out, "regen -o Makefile ROOT/a/a.pro\nregen -o Makefile ROOT/b/b.pro\n");
+        EXPECT_EQ(filetest::readFile(at("log")), dontRecurse ? "" : "a-cobble_all\nb-cobble_all\n");
+    }
+}
+
 // The builds makefile forwards to the builds' own makefiles: the first
 // build by default, all of them with build_all.
 TEST_F(SubdirsMake, BuildsForwardToTheirMakefiles)
