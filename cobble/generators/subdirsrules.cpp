@@ -47,6 +47,23 @@ ZvString withSeparator(const ZvString &dir)
     return dir + Option::dirSeparator;
 }
 
+// Whether a command of an install set's rule ("install_" + set name) runs
+// the stream editor.
+bool installRulesRunStreamEditor(const ZvString &text)
+{
+    bool inInstallRule = false;
+    const ZvStringList lines = text.split(ZvChar(u'\n'));
+    for (const ZvString &line : lines) {
+        if (line.startsWith(ZvChar(u'\t'))) {
+            if (inInstallRule && line.startsWith(ZvLatin1String("\t$(SED) ")))
+                return true;
+        } else if (!line.isEmpty()) {
+            inInstallRule = line.startsWith(ZvLatin1String("install_"));
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void MakefileGenerator::writeSubdirsMakefile(ZvTextStream &t)
@@ -66,7 +83,7 @@ void MakefileGenerator::writeSubdirsMakefile(ZvTextStream &t)
         body.flush();
     }
     const ZvString text = ZvString::fromUtf8(rules);
-    if (!project()->isEmpty(ProVarName("COBBLE_INSTALL_REPLACE")) && text.contains(ZvLatin1String("\n\t$(SED) ")))
+    if (!project()->isEmpty(ProVarName("COBBLE_INSTALL_REPLACE")) && installRulesRunStreamEditor(text))
         t << "SED           = " << joinedValue(ProVarName("COBBLE_STREAM_EDITOR")) << "\n\n";
     t << text;
     for (SubdirTarget *st : targets)

@@ -221,11 +221,14 @@ TEST_F(Subdirs, UnixDistributionRulesDescend)
 
 TEST_F(Subdirs, StreamEditorOnlyWhereInstallsRunIt)
 {
-    // Extra targets stand in for install rules that run a replacement.
+    // An extra target named like an install set's rule stands in for the
+    // install rules, which come with the install rule writer.
     const std::string sed = "COBBLE_STREAM_EDITOR = sed\nCOBBLE_EXTRA_TARGETS = t\nt.commands = $(SED) -e s/a/b/ in\n";
-    const std::string with = makefileOf("SUBDIRS = a\nCOBBLE_INSTALL_REPLACE = r\n" + sed);
+    const std::string with = makefileOf("SUBDIRS = a\nCOBBLE_INSTALL_REPLACE = r\nt.target = install_x\n" + sed);
     EXPECT_EQ(with.rfind("SED           = sed\n\nfirst: make_first\n", 0), 0u) << with;
-    EXPECT_EQ(makefileOf("SUBDIRS = a\n" + sed).rfind("first: make_first\n", 0), 0u);
+    EXPECT_EQ(makefileOf("SUBDIRS = a\nt.target = install_x\n" + sed).rfind("first: make_first\n", 0), 0u);
+    // Another rule's $(SED) is the project's own.
+    EXPECT_EQ(makefileOf("SUBDIRS = a\nCOBBLE_INSTALL_REPLACE = r\n" + sed).rfind("first: make_first\n", 0), 0u);
     EXPECT_EQ(makefileOf("SUBDIRS = a\nCOBBLE_INSTALL_REPLACE = r\n").rfind("first: make_first\n", 0), 0u);
 }
 
