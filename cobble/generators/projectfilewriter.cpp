@@ -31,16 +31,23 @@ bool needsFullQuoting(const ProString &value)
 
 } // namespace
 
+ZvString zvProjectFileValue(const ProString &value)
+{
+    if (needsFullQuoting(value))
+        return CobbleEvaluator::quoteForProjectFile(value);
+    if (value.contains(ZvChar(u' ')))
+        return ZvString(ZvChar(u'"')) + value.toString() + '"';
+    return value.toString();
+}
+
 ZvString ProjectGenerator::variableText(const ProVarName &name)
 {
     ProStringList &values = project()->values(name);
     if (values.isEmpty())
         return ZvString();
     for (ProString &value : values) {
-        if (needsFullQuoting(value))
-            value = ProString(CobbleEvaluator::quoteForProjectFile(value));
-        else if (value.contains(ZvChar(u' ')))
-            value = ProString(ZvString(ZvChar(u'"')) + value.toString() + '"');
+        if (needsFullQuoting(value) || value.contains(ZvChar(u' ')))
+            value = ProString(zvProjectFileValue(value));
     }
     const ZvString variable = name.toString();
     ZvString head;

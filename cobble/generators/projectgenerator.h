@@ -10,6 +10,10 @@
 
 // The path with every target directory separator turned into "/".
 ZvString toForwardSlashes(const ZvString &path);
+// One value as a project file assignment writes it: in double quotes when
+// it holds a blank, fully quoted when "#", a brace or a leading blank would
+// read back as something else, and as it is otherwise.
+ZvString zvProjectFileValue(const ProString &value);
 
 class ProjectGenerator : public MakefileGenerator
 {
