@@ -49,8 +49,6 @@ void MakefileGenerator::writeSubMakeInvocation(ZvTextStream &t, const ZvString &
     t << callPrefix << "$(MAKE)" << makeArguments << Vela::endl;
 }
 
-void MakefileGenerator::writeSubdirTargets(ZvTextStream &, const ZvList<SubdirTarget *> &, int) {}
-
 ProStringList MakefileGenerator::extraSubdirDependencies()
 {
     return ProStringList();
@@ -132,14 +130,4 @@ bool MakefileGenerator::writePlaceholder(ZvTextStream &t)
 {
     t << "# " << formatName() << " build file of " << m_project->projectFile << " (not written yet)\n";
     return true;
-}
-
-// The multiple-build makefile comes later; its placeholder names the builds.
-bool MakefileGenerator::writeBuildsMakefile()
-{
-    return writeText(ZvString::fromLatin1("# ") + ZvString::fromLatin1(formatName())
-                     + ZvString::fromLatin1(" glue file of ") + m_project->projectFile
-                     + ZvString::fromLatin1(" for BUILDS = ")
-                     + m_project->lookupValues(ProVarName("BUILDS")).join(ZvChar(u' '))
-                     + ZvString::fromLatin1(" (not written yet)\n"));
 }

@@ -96,6 +96,13 @@ public:
     virtual bool openOutputFile(ZvFile &file, const ZvString &buildName);
     virtual ProVarName targetVariable() const { return ProVarName("TARGET"); }
 
+    // Sub-directory projects: the records of SUBDIRS (the caller frees
+    // them), the body of a "subdirs" makefile and one sub-project call.
+    ZvList<SubdirTarget *> collectSubdirTargets();
+    void writeSubdirsMakefile(ZvTextStream &t);
+    void writeSubdirTargetCall(ZvTextStream &t, const ZvString &srcDir, const ZvString &in, const ZvString &outDir,
+                               const ZvString &out, const ZvString &cdIn, const ZvString &makeArguments);
+
     // The driver's end of a build file opened by openOutputFile: with keep,
     // the written text replaces the old file atomically; without, only the
     // unwritten new text goes. False when the file could not be written.

@@ -29,9 +29,8 @@ bool UnixMakefileGenerator::writeMakefile(ZvTextStream &t)
         writeMakefileBody(t);
         return MakefileGenerator::writeMakefile(t);
     }
-    if (tmpl == "subdirs") {
-        // The sub-directory makefile comes with the sub-directory projects.
-        writePlaceholder(t);
+    if (tmpl.toString().endsWith(latin1("subdirs"))) {
+        writeSubdirsMakefile(t);
         return true;
     }
     return false;
@@ -198,7 +197,8 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     writeCleanRules(t, body);
     writeSubLibraryRules(t);
 
-    // 16. Precompiled-header rules come with precompiled headers.
+    // 16. Precompiled-header rules.
+    writePrecompiledHeaderRules(t);
 
     // 17. Extra targets and extra compilers.
     writeExtraTargets(t);

@@ -83,7 +83,12 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
     t << "clean:" << cleanTargets << "\n\t";
     if (!p->isEmpty(ProVarName("OBJECTS")))
         t << "-$(DEL_FILE) $(OBJECTS)\n\t";
-    // The precompiled-header outputs join here when precompiled headers come.
+    if (usesPrecompiledHeaders() && !p->isEmpty(ProVarName("PRECOMPILED_HEADER"))) {
+        ZvStringList outputs;
+        for (const ProString &output : precompiledHeaderOutputs())
+            outputs.append(escapeFilePath(output.toString()));
+        t << "-$(DEL_FILE) " << outputs.join(ZvChar(u' ')) << "\n\t";
+    }
     if (body.srcIncremental)
         t << "-$(DEL_FILE) $(INCREMENTAL_OBJECTS)\n\t";
     t << fileGlue("COBBLE_CLEAN", "-$(DEL_FILE) ", " ", "\n\t") << "-$(DEL_FILE) *~ core *.core\n"

@@ -46,6 +46,15 @@ public:
     // False once a libtool archive or pkg-config file could not be written.
     bool metaFilesWritten() const { return !m_metaFileFailed; }
 
+    // The sub-project rules followed by "dist" and "distdir" rules that
+    // descend into every sub-project.
+    void writeSubdirTargets(ZvTextStream &t, const ZvList<SubdirTarget *> &targets, int flags) override;
+
+    // The precompiled-header stretch of the makefile body, and the files it
+    // makes (for "clean").
+    void writePrecompiledHeaderRules(ZvTextStream &t);
+    ProStringList precompiledHeaderOutputs();
+
 protected:
     // What the body's stretches share while one makefile is written.
     struct BodyState

@@ -167,8 +167,13 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
                           "# Makefile for building: p\n", 0), 0u) << first;
     EXPECT_NE(first.find("\nMAKEFILE      = Makefile.a\n"), std::string::npos) << first;
     EXPECT_TRUE(std::filesystem::exists(at("w/Makefile.b")));
-    EXPECT_EQ(filetest::readFile(at("w/Makefile")),
-              "# Unix makefile glue file of p.pro for BUILDS = a b (not written yet)\n");
+    // The glue forwards to the builds' makefiles and remakes them with itself.
+    const std::string glue = filetest::readFile(at("w/Makefile"));
+    EXPECT_EQ(glue.rfind("#############################################################################\n"
+                         "# Makefile for building: p\n", 0), 0u) << glue;
+    EXPECT_NE(glue.find("\nEQ            = =\n\nfirst: a\ninstall: a-install\nuninstall: a-uninstall\n"),
+              std::string::npos) << glue;
+    EXPECT_NE(glue.find("\n$(MAKEFILE).a: Makefile\n$(MAKEFILE).b: Makefile\n"), std::string::npos) << glue;
 
     makeDir("one");
     makeFile("one/p.pro", "BUILDS = a\n");
@@ -176,12 +181,13 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     EXPECT_TRUE(std::filesystem::exists(at("one/Makefile")));
     EXPECT_FALSE(std::filesystem::exists(at("one/Makefile.a")));
 
-    // Project mode writes nothing until its generator exists.
+    // Project mode writes one project file, named after the directory.
     makeDir("proj");
     makeFile("proj/a.cpp", "");
     const programrun::Result project = run({ "-project" }, "proj");
     EXPECT_EQ(project.status, 0) << project.err;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 2);
+    EXPECT_TRUE(std::filesystem::exists(at("proj/proj.pro")));
 }
 
 TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
