@@ -1,0 +1,117 @@
+// The bundled example installed and uninstalled for real: the built cobble
+// writes its makefiles in a scratch copy, make builds the program and both
+// libraries, and "make install" and "make uninstall" run below a
+// temporary INSTALL_ROOT.
+#include "unixmakefiletestutil.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+using unixmake::Output;
+
+class ExampleInstall : public unixmake::UnixMakefileTest
+{
+protected:
+    // Every file and link below dir: its kind and permissions ("-rwxr-xr-x"
+    // style, or "l" and the link's target).
+    std::map<std::string, std::string> tree(const std::string &dir) const
+    {
+        std::map<std::string, std::string> entries;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(at(dir))) {
+            // Lexically: relative() would resolve the links themselves.
+            const std::string name = e.path().lexically_relative(at(dir)).string();
+            if (e.is_symlink()) {
+                entries[name] = "l " + std::filesystem::read_symlink(e.path()).string();
+            } else if (!e.is_directory()) {
+                const auto perms = e.status().permissions();
+                std::string mode = "-";
+                const std::filesystem::perms bits[] = {
+                    std::filesystem::perms::owner_read,  std::filesystem::perms::owner_write,
+                    std::filesystem::perms::owner_exec,  std::filesystem::perms::group_read,
+                    std::filesystem::perms::group_write, std::filesystem::perms::group_exec,
+                    std::filesystem::perms::others_read, std::filesystem::perms::others_write,
+                    std::filesystem::perms::others_exec,
+                };
+                for (int i = 0; i < 9; ++i)
+                    mode += (perms & bits[i]) != std::filesystem::perms::none ? "rwx"[i % 3] : '-';
+                entries[name] = mode;
+            }
+        }
+        return entries;
+    }
+
+    // True when the ELF file still has its symbol table.
+    bool hasSymbols(const std::string &file)
+    {
+        return run(".", "readelf -S '" + at(file) + "'").text.find(".symtab") != std::string::npos;
+    }
+};
+
+TEST_F(ExampleInstall, InstallAndUninstallBelowARoot)
+{
+    std::filesystem::copy(std::string(VELA_SOURCE_DIR) + "/examples", root,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const char *dir : { "greet", "mathbits", "hello" }) {
+        const Output r = cobble(dir);
+        ASSERT_EQ(r.status, 0) << dir << r.text;
+    }
+    const Output build = run("hello", "make -j4");
+    ASSERT_EQ(build.status, 0) << build.text;
+
+    const std::string installRoot = at("root");
+    for (const char *dir : { "greet", "mathbits", "hello" }) {
+        const Output r = run(dir, "make install INSTALL_ROOT='" + installRoot + "'");
+        ASSERT_EQ(r.status, 0) << dir << r.text;
+    }
+    const std::map<std::string, std::string> expected = {
+        { "usr/local/bin/hello", "-rwxr-xr-x" },
+        { "usr/local/include/greet.h", "-rw-r--r--" },
+        { "usr/local/include/mathbits.h", "-rw-r--r--" },
+        { "usr/local/lib/greet.pc", "-rw-r--r--" },
+        { "usr/local/lib/libgreet.la", "-rw-r--r--" },
+        { "usr/local/lib/libgreet.prl", "-rw-r--r--" },
+        { "usr/local/lib/libgreet.so", "l libgreet.so.1.2.3" },
+        { "usr/local/lib/libgreet.so.1", "l libgreet.so.1.2.3" },
+        { "usr/local/lib/libgreet.so.1.2", "l libgreet.so.1.2.3" },
+        { "usr/local/lib/libgreet.so.1.2.3", "-rwxr-xr-x" },
+        { "usr/local/lib/libmathbits.a", "-rw-r--r--" },
+        { "usr/local/lib/libmathbits.prl", "-rw-r--r--" },
+    };
+    EXPECT_EQ(tree("root"), expected);
+
+    // Installed stripped; the built files keep their symbols.
+    EXPECT_TRUE(hasSymbols("greet/libgreet.so.1.2.3"));
+    EXPECT_FALSE(hasSymbols("root/usr/local/lib/libgreet.so.1.2.3"));
+    EXPECT_TRUE(hasSymbols("hello/hello"));
+    EXPECT_FALSE(hasSymbols("root/usr/local/bin/hello"));
+
+    // The installed meta files name the install directory, never the build
+    // tree; the built ones still name the build tree.
+    for (const char *file : { "libgreet.prl", "libgreet.la", "greet.pc", "libmathbits.prl" }) {
+        const std::string text = filetest::readFile(at(std::string("root/usr/local/lib/") + file));
+        EXPECT_EQ(text.find(root), std::string::npos) << file << "\n" << text;
+    }
+    EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libgreet.prl")).find("COBBLE_PRL_BUILD_DIR = /usr/local/lib\n"),
+              std::string::npos);
+    EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libmathbits.prl")).find("COBBLE_PRL_LIBS = -lm\n"),
+              std::string::npos);
+    EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libgreet.la")).find("libdir='/usr/local/lib'\n"),
+              std::string::npos);
+    EXPECT_NE(filetest::readFile(at("greet/libgreet.prl")).find(std::filesystem::canonical(at("greet")).string()),
+              std::string::npos);
+    if (run(".", "command -v pkg-config").status == 0) {
+        EXPECT_EQ(run(".", "pkg-config --validate '" + at("root/usr/local/lib/greet.pc") + "'").status, 0);
+    }
+
+    // Uninstall with the same root leaves no file or link there.
+    for (const char *dir : { "hello", "mathbits", "greet" }) {
+        const Output r = run(dir, "make uninstall INSTALL_ROOT='" + installRoot + "'");
+        ASSERT_EQ(r.status, 0) << dir << r.text;
+    }
+    EXPECT_EQ(tree("root"), (std::map<std::string, std::string>())) << "left after uninstall";
+}
+
+} // namespace
