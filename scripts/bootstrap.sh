@@ -36,14 +36,13 @@ fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
 
-# The main job on the bundled example: cobble writes the makefiles of the
-# two libraries first (with their meta files), then the application's, which
-# links both through those meta files; make builds all three and the program
-# runs through its $ORIGIN run-time path.
-echo "== cobble in examples/greet, examples/mathbits, examples/hello; make -j in examples/hello"
+# The main job on the bundled example, one "subdirs" project: cobble writes
+# its top makefile, and make writes each sub-project's makefile as it enters
+# it (the libraries first, with their meta files, then the application's,
+# which links both through them) and builds all three; the program runs
+# through its $ORIGIN run-time path.
+echo "== cobble in examples; make -j in examples"
 cobble="$PWD/build/release/bin/cobble"
-for dir in greet mathbits hello; do
-  (cd "examples/$dir" && "$cobble")
-done
-make -C examples/hello -j"$(nproc)" --no-print-directory
+(cd examples && "$cobble")
+make -C examples -j"$(nproc)" --no-print-directory
 examples/hello/hello

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,78 @@ protected:
         return entries;
     }
 
+    // The example's sources in the scratch root; built files of an earlier
+    // run in the source tree stay behind.
+    void copyExample()
+    {
+        const std::filesystem::path source = std::filesystem::path(VELA_SOURCE_DIR) / "examples";
+        for (const auto &e : std::filesystem::recursive_directory_iterator(source)) {
+            const std::string ext = e.path().extension().string();
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || !(ext == ".pro" || ext == ".cpp" || ext == ".h" || name == ".cobble.conf"))
+                continue;
+            const std::filesystem::path target = std::filesystem::path(root) / e.path().lexically_relative(source);
+            std::filesystem::create_directories(target.parent_path());
+            std::filesystem::copy_file(e.path(), target);
+        }
+    }
+
+    // make install below root/ from each directory, what it installed, then
+    // make uninstall from each directory, which must leave no file.
+    void installAndUninstall(const std::vector<std::string> &installDirs, const std::vector<std::string> &uninstallDirs)
+    {
+        const std::string installRoot = at("root");
+        for (const std::string &dir : installDirs) {
+            const Output r = run(dir, "make install INSTALL_ROOT='" + installRoot + "'");
+            ASSERT_EQ(r.status, 0) << dir << r.text;
+        }
+        const std::map<std::string, std::string> expected = {
+            { "usr/local/bin/hello", "-rwxr-xr-x" },
+            { "usr/local/include/greet.h", "-rw-r--r--" },
+            { "usr/local/include/mathbits.h", "-rw-r--r--" },
+            { "usr/local/lib/greet.pc", "-rw-r--r--" },
+            { "usr/local/lib/libgreet.la", "-rw-r--r--" },
+            { "usr/local/lib/libgreet.prl", "-rw-r--r--" },
+            { "usr/local/lib/libgreet.so", "l libgreet.so.1.2.3" },
+            { "usr/local/lib/libgreet.so.1", "l libgreet.so.1.2.3" },
+            { "usr/local/lib/libgreet.so.1.2", "l libgreet.so.1.2.3" },
+            { "usr/local/lib/libgreet.so.1.2.3", "-rwxr-xr-x" },
+            { "usr/local/lib/libmathbits.a", "-rw-r--r--" },
+            { "usr/local/lib/libmathbits.prl", "-rw-r--r--" },
+        };
+        EXPECT_EQ(tree("root"), expected);
+
+        // Installed stripped; the built files keep their symbols.
+        EXPECT_TRUE(hasSymbols("greet/libgreet.so.1.2.3"));
+        EXPECT_FALSE(hasSymbols("root/usr/local/lib/libgreet.so.1.2.3"));
+        EXPECT_TRUE(hasSymbols("hello/hello"));
+        EXPECT_FALSE(hasSymbols("root/usr/local/bin/hello"));
+
+        // The installed meta files name the install directory, never the
+        // build tree; the built ones still name the build tree.
+        for (const char *file : { "libgreet.prl", "libgreet.la", "greet.pc", "libmathbits.prl" }) {
+            const std::string text = filetest::readFile(at(std::string("root/usr/local/lib/") + file));
+            EXPECT_EQ(text.find(root), std::string::npos) << file << "\n" << text;
+        }
+        EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libgreet.prl")).find("COBBLE_PRL_BUILD_DIR = /usr/local/lib\n"),
+                  std::string::npos);
+        EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libmathbits.prl")).find("COBBLE_PRL_LIBS = -lm\n"),
+                  std::string::npos);
+        EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libgreet.la")).find("libdir='/usr/local/lib'\n"),
+                  std::string::npos);
+        EXPECT_NE(filetest::readFile(at("greet/libgreet.prl")).find(std::filesystem::canonical(at("greet")).string()),
+                  std::string::npos);
+        if (run(".", "command -v pkg-config").status == 0) {
+            EXPECT_EQ(run(".", "pkg-config --validate '" + at("root/usr/local/lib/greet.pc") + "'").status, 0);
+        }
+
+        for (const std::string &dir : uninstallDirs) {
+            const Output r = run(dir, "make uninstall INSTALL_ROOT='" + installRoot + "'");
+            ASSERT_EQ(r.status, 0) << dir << r.text;
+        }
+        EXPECT_EQ(tree("root"), (std::map<std::string, std::string>())) << "left after uninstall";
+    }
+
     // True when the ELF file still has its symbol table.
     bool hasSymbols(const std::string &file)
     {
@@ -50,68 +123,38 @@ protected:
     }
 };
 
-TEST_F(ExampleInstall, InstallAndUninstallBelowARoot)
+// Each project on its own: cobble in each directory, make in the
+// application's (which builds the libraries first), install and uninstall
+// from each.
+TEST_F(ExampleInstall, EachProjectInstallsAndUninstalls)
 {
-    std::filesystem::copy(std::string(VELA_SOURCE_DIR) + "/examples", root,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    copyExample();
     for (const char *dir : { "greet", "mathbits", "hello" }) {
         const Output r = cobble(dir);
         ASSERT_EQ(r.status, 0) << dir << r.text;
     }
     const Output build = run("hello", "make -j4");
     ASSERT_EQ(build.status, 0) << build.text;
+    installAndUninstall({ "greet", "mathbits", "hello" }, { "hello", "mathbits", "greet" });
+}
 
-    const std::string installRoot = at("root");
-    for (const char *dir : { "greet", "mathbits", "hello" }) {
-        const Output r = run(dir, "make install INSTALL_ROOT='" + installRoot + "'");
-        ASSERT_EQ(r.status, 0) << dir << r.text;
-    }
-    const std::map<std::string, std::string> expected = {
-        { "usr/local/bin/hello", "-rwxr-xr-x" },
-        { "usr/local/include/greet.h", "-rw-r--r--" },
-        { "usr/local/include/mathbits.h", "-rw-r--r--" },
-        { "usr/local/lib/greet.pc", "-rw-r--r--" },
-        { "usr/local/lib/libgreet.la", "-rw-r--r--" },
-        { "usr/local/lib/libgreet.prl", "-rw-r--r--" },
-        { "usr/local/lib/libgreet.so", "l libgreet.so.1.2.3" },
-        { "usr/local/lib/libgreet.so.1", "l libgreet.so.1.2.3" },
-        { "usr/local/lib/libgreet.so.1.2", "l libgreet.so.1.2.3" },
-        { "usr/local/lib/libgreet.so.1.2.3", "-rwxr-xr-x" },
-        { "usr/local/lib/libmathbits.a", "-rw-r--r--" },
-        { "usr/local/lib/libmathbits.prl", "-rw-r--r--" },
-    };
-    EXPECT_EQ(tree("root"), expected);
-
-    // Installed stripped; the built files keep their symbols.
-    EXPECT_TRUE(hasSymbols("greet/libgreet.so.1.2.3"));
-    EXPECT_FALSE(hasSymbols("root/usr/local/lib/libgreet.so.1.2.3"));
-    EXPECT_TRUE(hasSymbols("hello/hello"));
-    EXPECT_FALSE(hasSymbols("root/usr/local/bin/hello"));
-
-    // The installed meta files name the install directory, never the build
-    // tree; the built ones still name the build tree.
-    for (const char *file : { "libgreet.prl", "libgreet.la", "greet.pc", "libmathbits.prl" }) {
-        const std::string text = filetest::readFile(at(std::string("root/usr/local/lib/") + file));
-        EXPECT_EQ(text.find(root), std::string::npos) << file << "\n" << text;
-    }
-    EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libgreet.prl")).find("COBBLE_PRL_BUILD_DIR = /usr/local/lib\n"),
-              std::string::npos);
-    EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libmathbits.prl")).find("COBBLE_PRL_LIBS = -lm\n"),
-              std::string::npos);
-    EXPECT_NE(filetest::readFile(at("root/usr/local/lib/libgreet.la")).find("libdir='/usr/local/lib'\n"),
-              std::string::npos);
-    EXPECT_NE(filetest::readFile(at("greet/libgreet.prl")).find(std::filesystem::canonical(at("greet")).string()),
-              std::string::npos);
-    if (run(".", "command -v pkg-config").status == 0) {
-        EXPECT_EQ(run(".", "pkg-config --validate '" + at("root/usr/local/lib/greet.pc") + "'").status, 0);
-    }
-
-    // Uninstall with the same root leaves no file or link there.
-    for (const char *dir : { "hello", "mathbits", "greet" }) {
-        const Output r = run(dir, "make uninstall INSTALL_ROOT='" + installRoot + "'");
-        ASSERT_EQ(r.status, 0) << dir << r.text;
-    }
-    EXPECT_EQ(tree("root"), (std::map<std::string, std::string>())) << "left after uninstall";
+// The example as one subdirs project: cobble once at its top, make -j8
+// writes each sub-makefile as it enters it and builds in order, the program
+// runs, and install and uninstall descend from the top.
+TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
+{
+    copyExample();
+    const Output top = cobble(".");
+    ASSERT_EQ(top.status, 0) << top.text;
+    EXPECT_FALSE(std::filesystem::exists(at("hello/Makefile")));
+    const Output build = run(".", "make -j8");
+    ASSERT_EQ(build.status, 0) << build.text;
+    for (const char *dir : { "greet", "mathbits", "hello" })
+        EXPECT_TRUE(std::filesystem::exists(at(std::string(dir) + "/Makefile"))) << dir;
+    const Output program = run("hello", "./hello");
+    EXPECT_EQ(program.status, 0);
+    EXPECT_EQ(program.text, "Hello from a cobble project: 3-4-5\n");
+    installAndUninstall({ "." }, { "." });
 }
 
 } // namespace
