@@ -190,6 +190,32 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     EXPECT_TRUE(std::filesystem::exists(at("proj/proj.pro")));
 }
 
+// A libtool archive or pkg-config file (written with the meta file) that
+// cannot be written fails the run as a lost meta file does, and the makefile
+// is not written.
+TEST_F(CobbleGenerate, UnwritableLibraryFilesFailTheRun)
+{
+    for (const char *kind : { "create_libtool", "create_pc" }) {
+        SCOPED_TRACE(kind);
+        const std::string dir = kind;
+        makeDir(dir);
+        makeFile(dir + "/x.pro", std::string("TEMPLATE = lib\nTARGET = x\nCONFIG += create_prl ") + kind + "\nSOURCES = x.cpp\n");
+        makeFile(dir + "/x.cpp", "");
+        makeDir(dir + "/" + (dir == "create_pc" ? "x.pc" : "libx.la"));
+        const programrun::Result failed = run({ "x.pro" }, dir);
+        EXPECT_EQ(failed.status, 5) << failed.err;
+        EXPECT_NE(failed.err.find("Unable to generate makefile for: x.pro\n"), std::string::npos) << failed.err;
+        EXPECT_FALSE(std::filesystem::exists(at(dir + "/Makefile")));
+    }
+    makeFile("w/y.pro", "TEMPLATE = lib\nTARGET = y\nCONFIG += create_prl create_libtool create_pc\nSOURCES = x.cpp\n");
+    makeFile("w/x.cpp", "");
+    const programrun::Result written = run({ "y.pro" });
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(std::filesystem::exists(at("w/liby.la")));
+    EXPECT_TRUE(std::filesystem::exists(at("w/y.pc")));
+    EXPECT_TRUE(std::filesystem::exists(at("w/Makefile")));
+}
+
 TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
 {
     makeFile("w/two.pro", "BUILDS = a b\n");
