@@ -389,4 +389,27 @@ TEST_F(SubdirsMake, BuildsForwardToTheirMakefiles)
     }
 }
 
+// The subdirs project's own install set with a replacement rule: the
+// makefile defines SED, and make install rewrites the file on its way while
+// descending too.
+TEST_F(SubdirsMake, OwnInstallsRewriteThroughSed)
+{
+    if (!generatortest::haveTool("make") || !generatortest::haveTool("sed"))
+        GTEST_SKIP() << "no make or sed";
+    subMakefile("a");
+    makeFile("notes.txt", "made in x\n");
+    // Written as is: the install commands name the file by its real path.
+    SubdirsGenerator generator;
+    generator.attachProject(project("TEMPLATE = subdirs\nSUBDIRS = a\nINSTALLS = notes\nnotes.files = notes.txt\n"
+                                    "notes.path = /doc\nCOBBLE_INSTALL_REPLACE = r\nr.match = x\nr.replace = y\n"
+                                    "COBBLE_STREAM_EDITOR = sed\n"));
+    const std::string text = generator.subdirsMakefile();
+    EXPECT_EQ(text.rfind("SED           = sed\n\nfirst: make_first\n", 0), 0u) << text;
+    std::ofstream(at("Makefile"), std::ios::binary) << text;
+    const generatortest::ToolResult r = make({ "install", "INSTALL_ROOT=" + at("dest") });
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(filetest::readFile(at("dest/doc/notes.txt")), "made in y\n");
+    EXPECT_EQ(filetest::readFile(at("log")), "a-install\n");
+}
+
 } // namespace
