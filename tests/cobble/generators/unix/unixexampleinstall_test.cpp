@@ -140,7 +140,8 @@ TEST_F(ExampleInstall, EachProjectInstallsAndUninstalls)
 
 // The example as one subdirs project: cobble once at its top, make -j8
 // writes each sub-makefile as it enters it and builds in order, the program
-// runs, and install and uninstall descend from the top.
+// runs, install and uninstall descend from the top, and "dist" makes one
+// tarball.
 TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
 {
     copyExample();
@@ -155,6 +156,21 @@ TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(program.text, "Hello from a cobble project: 3-4-5\n");
     installAndUninstall({ "." }, { "." });
+
+    // One tarball from the top holds every sub-project's sources.
+    const Output dist = run(".", "make dist");
+    ASSERT_EQ(dist.status, 0) << dist.text;
+    const Output listing = run(".", "tar tzf examples1.0.0.tar.gz | grep -v '/$' | sort");
+    EXPECT_EQ(listing.text, "examples1.0.0/.cobble.conf\n"
+                            "examples1.0.0/examples.pro\n"
+                            "examples1.0.0/greet/greet.cpp\n"
+                            "examples1.0.0/greet/greet.h\n"
+                            "examples1.0.0/greet/greet.pro\n"
+                            "examples1.0.0/hello/hello.pro\n"
+                            "examples1.0.0/hello/main.cpp\n"
+                            "examples1.0.0/mathbits/mathbits.cpp\n"
+                            "examples1.0.0/mathbits/mathbits.h\n"
+                            "examples1.0.0/mathbits/mathbits.pro\n");
 }
 
 } // namespace
