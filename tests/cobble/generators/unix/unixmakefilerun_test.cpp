@@ -177,8 +177,9 @@ TEST_F(UnixMakefileRun, LibrariesOfTheTreeRebuiltFirst)
 TEST_F(UnixMakefileRun, HeaderMissingAtFirstIsTrackedOnceItAppears)
 {
     makeDir("p");
-    makeFile("p/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
-    makeFile("p/main.cpp", "#include \"late.h\"\nint main() { return LATE; }\n");
+    makeFile("p/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp other.cpp\n");
+    makeFile("p/main.cpp", "#include \"late.h\"\nint other();\nint main() { return LATE + other(); }\n");
+    makeFile("p/other.cpp", "int other() { return 0; }\n");
     ASSERT_EQ(cobble("p").status, 0);
     EXPECT_NE(run("p", "make").status, 0);
     // No dependency file is left that make would trust.
@@ -192,6 +193,10 @@ TEST_F(UnixMakefileRun, HeaderMissingAtFirstIsTrackedOnceItAppears)
     tick();
     run("p", "touch late.h");
     EXPECT_EQ(run("p", "make -q").status, 1);
+    // Exactly its dependants are rebuilt.
+    const Output rebuilt = run("p", "make");
+    EXPECT_NE(rebuilt.text.find("-o main.o main.cpp"), std::string::npos) << rebuilt.text;
+    EXPECT_EQ(rebuilt.text.find("other.cpp"), std::string::npos) << rebuilt.text;
 }
 
 } // namespace
