@@ -39,14 +39,13 @@ public:
     }
 };
 
-// The Unix form adds "dist" and "distdir" to the sub-project rules.
+// The Unix form adds "dist" and "distdir" to the sub-project rules; its
+// own preparation gives it the directory and existence checks.
 class UnixSubdirsGenerator : public UnixMakefileGenerator
 {
 public:
     std::string subdirsMakefile()
     {
-        mkdirCommandTemplate = ZvString::fromLatin1("test -d %1 || mkdir -p %1");
-        existsCheckTemplate = ZvString::fromLatin1("test -e %1 ||");
         ZvByteArray text;
         {
             ZvTextStream t(&text, ZvIODevice::WriteOnly);
