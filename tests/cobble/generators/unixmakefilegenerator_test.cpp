@@ -154,7 +154,7 @@ TEST_F(UnixPreparation, CompileCommandsAndPrecompiledHeaders)
 
     const std::string pch = common + "CONFIG += precompile_header\nPRECOMPILED_HEADER = \"my pch.h\"\n"
                                      "PRECOMPILED_DIR = tmp\nCOBBLE_PCH_OUTPUT_EXT = .gch\n"
-                                     // C without a use flag of its own, whatever the spec gives it.
+                                     // C without a use flag, whatever the specification directory says.
                                      "COBBLE_CFLAGS_USE_PRECOMPILE =\n"
                                      "COBBLE_CXXFLAGS_USE_PRECOMPILE = -include ${COBBLE_PCH_OUTPUT_BASE} "
                                      "-in ${COBBLE_PCH_INPUT} -out ${COBBLE_PCH_OUTPUT}\n";
@@ -316,7 +316,7 @@ TEST_F(UnixPreparation, PrecompiledHeaderDependencies)
 {
     const std::string pch = "TEMPLATE = app\nTARGET = app\nCONFIG += precompile_header\nPRECOMPILED_HEADER = p.h\n"
                             "PRECOMPILED_DIR = tmp/\nCOBBLE_PCH_OUTPUT_EXT = .gch\nCOBBLE_CXXFLAGS_PRECOMPILE = -x\n"
-                            // C precompiles only where a case says so, whatever the spec gives it.
+                            // C precompiles only where a case asks, whatever the specification says.
                             "COBBLE_CFLAGS_PRECOMPILE =\n";
     const struct
     {
