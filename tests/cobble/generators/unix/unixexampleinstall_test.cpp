@@ -155,6 +155,15 @@ TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
     const Output program = run("hello", "./hello");
     EXPECT_EQ(program.status, 0);
     EXPECT_EQ(program.text, "Hello from a cobble project: 3-4-5\n");
+
+    // "cobble_all" writes every sub-makefile again, lost ones too.
+    std::filesystem::remove(at("greet/Makefile"));
+    std::filesystem::remove(at("hello/Makefile"));
+    const Output regenerated = run(".", "make cobble_all");
+    ASSERT_EQ(regenerated.status, 0) << regenerated.text;
+    EXPECT_TRUE(std::filesystem::exists(at("greet/Makefile")));
+    EXPECT_TRUE(std::filesystem::exists(at("hello/Makefile")));
+    EXPECT_EQ(run(".", "make -j8").status, 0);
     installAndUninstall({ "." }, { "." });
 
     // One tarball from the top holds every sub-project's sources.
