@@ -73,7 +73,7 @@ protected:
             { "usr/local/bin/hello", "-rwxr-xr-x" },
             { "usr/local/include/greet.h", "-rw-r--r--" },
             { "usr/local/include/mathbits.h", "-rw-r--r--" },
-            { "usr/local/lib/greet.pc", "-rw-r--r--" },
+            { "usr/local/lib/pkgconfig/greet.pc", "-rw-r--r--" },
             { "usr/local/lib/libgreet.la", "-rw-r--r--" },
             { "usr/local/lib/libgreet.prl", "-rw-r--r--" },
             { "usr/local/lib/libgreet.so", "l libgreet.so.1.2.3" },
@@ -93,7 +93,7 @@ protected:
 
         // The installed meta files name the install directory, never the
         // build tree; the built ones still name the build tree.
-        for (const char *file : { "libgreet.prl", "libgreet.la", "greet.pc", "libmathbits.prl" }) {
+        for (const char *file : { "libgreet.prl", "libgreet.la", "pkgconfig/greet.pc", "libmathbits.prl" }) {
             const std::string text = filetest::readFile(at(std::string("root/usr/local/lib/") + file));
             EXPECT_EQ(text.find(root), std::string::npos) << file << "\n" << text;
         }
@@ -106,7 +106,12 @@ protected:
         EXPECT_NE(filetest::readFile(at("greet/libgreet.prl")).find(std::filesystem::canonical(at("greet")).string()),
                   std::string::npos);
         if (run(".", "command -v pkg-config").status == 0) {
-            EXPECT_EQ(run(".", "pkg-config --validate '" + at("root/usr/local/lib/greet.pc") + "'").status, 0);
+            const std::string pc = at("root/usr/local/lib/pkgconfig/greet.pc");
+            EXPECT_EQ(run(".", "pkg-config --validate '" + pc + "'").status, 0);
+            const Output flags = run(".", "PKG_CONFIG_PATH='" + at("root/usr/local/lib/pkgconfig") + "' pkg-config --cflags --libs greet");
+            // /usr/local/include is a default include directory of the
+            // specification: no -I for it; /usr/local/lib is no default.
+            EXPECT_EQ(flags.text, "-L/usr/local/lib -lgreet \n") << flags.text;
         }
 
         for (const std::string &dir : uninstallDirs) {
