@@ -140,6 +140,18 @@ TEST_F(ExampleInstall, EachProjectInstallsAndUninstalls)
     }
     const Output build = run("hello", "make -j4");
     ASSERT_EQ(build.status, 0) << build.text;
+
+    // The meta-file rule names both library files and writes them again
+    // through cobble's meta-file mode.
+    EXPECT_NE(filetest::readFile(at("greet/Makefile")).find("\nlibgreet.la pkgconfig/greet.pc: \n\t@$(COBBLE) -prl greet.pro "),
+              std::string::npos);
+    std::filesystem::remove(at("greet/libgreet.la"));
+    std::filesystem::remove(at("greet/pkgconfig/greet.pc"));
+    const Output meta = run("greet", "make libgreet.la");
+    ASSERT_EQ(meta.status, 0) << meta.text;
+    EXPECT_TRUE(std::filesystem::exists(at("greet/libgreet.la")));
+    EXPECT_TRUE(std::filesystem::exists(at("greet/pkgconfig/greet.pc")));
+
     installAndUninstall({ "greet", "mathbits", "hello" }, { "hello", "mathbits", "greet" });
 }
 
