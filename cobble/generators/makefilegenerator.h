@@ -243,7 +243,8 @@ protected:
     LocalFileName locateDependencyFile(const LocalFileName &dependency, const LocalFileName &includer) override;
     ZvFileInfo statFile(const LocalFileName &file) override;
 
-    // Comes with the install rules.
+    // The install sets' rules and the two aggregate rules; noBuild drops
+    // the build goal from the sets' prerequisites.
     void writeInstallRules(ZvTextStream &t, bool noBuild);
 
     // The placeholder that the format writers write until they exist.

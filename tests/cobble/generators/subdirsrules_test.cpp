@@ -228,8 +228,8 @@ TEST_F(Subdirs, UnixDistributionRulesDescend)
 
 TEST_F(Subdirs, StreamEditorOnlyWhereInstallsRunIt)
 {
-    // An extra target named like an install set's rule stands in for the
-    // install rules, which come with the install rule writer.
+    // An extra target named like an install set's rule counts as one; the
+    // real install sets are run through make below.
     const std::string sed = "COBBLE_STREAM_EDITOR = sed\nCOBBLE_EXTRA_TARGETS = t\nt.commands = $(SED) -e s/a/b/ in\n";
     const std::string with = makefileOf("SUBDIRS = a\nCOBBLE_INSTALL_REPLACE = r\nt.target = install_x\n" + sed);
     EXPECT_EQ(with.rfind("SED           = sed\n\nfirst: make_first\n", 0), 0u) << with;
