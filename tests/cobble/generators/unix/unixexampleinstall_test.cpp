@@ -199,4 +199,24 @@ TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
                             "examples1.0.0/mathbits/mathbits.pro\n");
 }
 
+// "-r" writes every makefile at once, in SUBDIRS order (the libraries
+// first), and make builds from them.
+TEST_F(ExampleInstall, RecursiveRunWritesEveryMakefileInListOrder)
+{
+    copyExample();
+    const Output top = cobble(".", "-r");
+    ASSERT_EQ(top.status, 0) << top.text;
+    const size_t greet = top.text.find("Reading " + root + "/greet/greet.pro\n");
+    const size_t mathbits = top.text.find("Reading " + root + "/mathbits/mathbits.pro\n");
+    const size_t hello = top.text.find("Reading " + root + "/hello/hello.pro\n");
+    ASSERT_NE(hello, std::string::npos) << top.text;
+    EXPECT_LT(greet, mathbits) << top.text;
+    EXPECT_LT(mathbits, hello) << top.text;
+    for (const char *dir : { "greet", "mathbits", "hello" })
+        EXPECT_TRUE(std::filesystem::exists(at(std::string(dir) + "/Makefile"))) << dir;
+    const Output build = run(".", "make -j8");
+    ASSERT_EQ(build.status, 0) << build.text;
+    EXPECT_EQ(run("hello", "./hello").text, "Hello from a cobble project: 3-4-5\n");
+}
+
 } // namespace
