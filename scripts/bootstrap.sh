@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config zlib1g-dev libzstd-dev zstd googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev gettext)
+packages=(g++ make cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev zstd gettext libtool-bin)
 optional=(ccache clang libclang-rt-14-dev libgettextpo-dev)
 
 missing=()
@@ -36,7 +36,13 @@ fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
 
-# The main job on the bundled example: cobble evaluates the project with its
-# own specification files and prints the variables it ends with.
-echo "== cobble -E examples/hello/hello.pro"
-(cd examples/hello && ../../build/release/bin/cobble -E hello.pro)
+# The main job on the bundled example, one "subdirs" project: cobble writes
+# its top makefile, and make writes each sub-project's makefile as it enters
+# it (the libraries first, with their meta files, then the application's,
+# which links both through them) and builds all three; the program runs
+# through its $ORIGIN run-time path.
+echo "== cobble in examples; make -j in examples"
+cobble="$PWD/build/release/bin/cobble"
+(cd examples && "$cobble")
+make -C examples -j"$(nproc)" --no-print-directory
+examples/hello/hello

@@ -214,11 +214,9 @@ bool BuildsMetaMakefileGenerator::write()
             ok = entry->generator->write();
         }
         if (named) {
-            Option::output.close();
-            if (!ok) {
-                Option::output.remove();
+            // The build file replaces the old one only after a good write.
+            if (!MakefileGenerator::closeOutputFile(Option::output, ok) || !ok)
                 return false;
-            }
         } else if (!ok) {
             return false;
         }

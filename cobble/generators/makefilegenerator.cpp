@@ -3,60 +3,131 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
-#include "io/zvdir.h"
+#include "global/zvlogging.h"
 #include "io/zvfile.h"
-#include "io/zvfileinfo.h"
-#include "library/ioutils.h"
+#include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
 #include "text/zvlatin1string.h"
 
+MakefileGenerator::MakefileGenerator() = default;
+
+MakefileGenerator::~MakefileGenerator() = default;
+
 void MakefileGenerator::attachProject(CobbleProject *project)
 {
+    if (m_project)
+        return;
     m_project = project;
+    if (project->isConfigActive(ProString("win32")))
+        targetMode = TargetWin32;
+    else if (project->isConfigActive(ProString("mac")))
+        targetMode = TargetMac;
+    else
+        targetMode = TargetUnix;
     init();
+    const bool linkPrl = Option::mode == Option::ModeGenerateMakefile && project->isConfigActive(ProString("link_prl"));
+    const bool mergeFlags = !project->isConfigActive(ProString("no_smart_library_merge"))
+            && !project->isConfigActive(ProString("no_lflags_merge"));
+    resolveLibraries(linkPrl, mergeFlags);
 }
 
-bool MakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
+// Slot 5: what every makefile body ends with.
+bool MakefileGenerator::writeMakefile(ZvTextStream &t)
 {
-    ZvString name = file.fileName();
-    if (name.isEmpty()) {
-        const ProString makefile = m_project->firstValue(ProVarName("MAKEFILE"));
-        name = makefile.isEmpty() ? ZvString::fromLatin1("Makefile") : makefile.toString();
+    t << "####### Compile\n\n";
+    writeObjectRules(t, ProVarName("SOURCES"));
+    writeObjectRules(t, ProVarName("GENERATED_SOURCES"));
+    t << "####### Install\n\n";
+    writeInstallRules(t, false);
+    t << "FORCE:\n\n";
+    return true;
+}
+
+void MakefileGenerator::writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix,
+                                               const ZvString &makeArguments)
+{
+    t << callPrefix << "$(MAKE)" << makeArguments << Vela::endl;
+}
+
+ProStringList MakefileGenerator::extraSubdirDependencies()
+{
+    return ProStringList();
+}
+
+bool MakefileGenerator::skipsOutputDirCreation(const ProVarName &) const
+{
+    return false;
+}
+
+bool MakefileGenerator::wantsDependencies()
+{
+    return Option::doDeps;
+}
+
+ZvString MakefileGenerator::targetInstallCommands(const ZvString &)
+{
+    return ZvString();
+}
+
+ZvString MakefileGenerator::installRootPrefix() const
+{
+    return ZvString::fromLatin1("$(INSTALL_ROOT)");
+}
+
+bool MakefileGenerator::resolveLibraries(bool, bool)
+{
+    return true;
+}
+
+MakefileGenerator::LibFlagKind MakefileGenerator::classifyLibFlag(const ProString &flag, ProString *argument) const
+{
+    if (flag.startsWith("-L")) {
+        *argument = flag.mid(2);
+        return LibraryPath;
     }
-    ProStringList &cobbleMakefile = m_project->values(ProVarName("COBBLE_MAKEFILE"));
-    if (cobbleMakefile.isEmpty())
-        cobbleMakefile.append(ProString(name));
-    if (IoUtils::isRelativePath(name) && !Option::outputDir.isEmpty())
-        name = Option::outputDir + ZvChar(u'/') + name;
-    if (!buildName.isEmpty())
-        name += ZvChar(u'.') + buildName;
-    file.setFileName(ZvDir::cleanPath(name));
-    ZvDir(ZvString(ZvChar(u'/'))).mkpath(ZvFileInfo(file.fileName()).absolutePath());
-    return file.open(ZvIODevice::WriteOnly | ZvIODevice::Truncate | ZvIODevice::Text);
+    if (flag.startsWith("-l")) {
+        *argument = flag.mid(2);
+        return LibraryName;
+    }
+    return flag.startsWith(ZvChar(u'-')) ? OtherFlag : PlainFile;
 }
 
-bool MakefileGenerator::writeText(const ZvString &text)
+ProString MakefileGenerator::fixLibFlag(const ProString &)
 {
-    if (!Option::output.isOpen())
-        return true;
-    const ZvByteArray bytes = text.toLocal8Bit();
-    return Option::output.write(bytes) == bytes.size() && Option::output.flush();
+    zvFatal("MakefileGenerator::fixLibFlag() called");
+    return ProString();
 }
 
 bool MakefileGenerator::write()
 {
-    if (m_noIO)
-        return true;
-    return writeText(ZvString::fromLatin1("# ") + ZvString::fromLatin1(formatName())
-                     + ZvString::fromLatin1(" build file of ") + m_project->projectFile
-                     + ZvString::fromLatin1(" (not written yet)\n"));
+    if (!m_project)
+        return false;
+    if (!writePrlFile())
+        return false;
+    if (Option::mode == Option::ModeGenerateProject || Option::mode == Option::ModeGenerateMakefile) {
+        bool written;
+        ZvByteArray *pending = pendingOutputContents();
+        if (pending) {
+            ZvTextStream t(pending, ZvIODevice::WriteOnly | ZvIODevice::Append);
+            written = writeMakefile(t);
+            t.flush();
+        } else {
+            ZvTextStream t(&Option::output);
+            written = writeMakefile(t);
+            t.flush();
+        }
+        if (!written) {
+            warnMessage(Option::WarnLogic, "Unable to generate output for: %s [TEMPLATE %s]",
+                        Option::output.fileName().toLatin1().constData(),
+                        m_project->firstValue(ProVarName("TEMPLATE")).toString().toLatin1().constData());
+            discardOutputFile();
+        }
+    }
+    return !writeFailed;
 }
 
-bool MakefileGenerator::writeBuildsMakefile()
+bool MakefileGenerator::writePlaceholder(ZvTextStream &t)
 {
-    return writeText(ZvString::fromLatin1("# ") + ZvString::fromLatin1(formatName())
-                     + ZvString::fromLatin1(" glue file of ") + m_project->projectFile
-                     + ZvString::fromLatin1(" for BUILDS = ")
-                     + m_project->lookupValues(ProVarName("BUILDS")).join(ZvChar(u' '))
-                     + ZvString::fromLatin1(" (not written yet)\n"));
+    t << "# " << formatName() << " build file of " << m_project->projectFile << " (not written yet)\n";
+    return true;
 }

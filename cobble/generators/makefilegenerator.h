@@ -1,50 +1,277 @@
-// The base of every build-file generator: attached to one evaluated project,
-// it names and opens its output file and writes the build file, or the glue
-// file that drives the build files of several build passes. The writers of
-// each format build on it; until they exist, the base writes a short
-// placeholder naming the project, so the meta generators' files and
-// failures can be followed end to end.
+// MakefileGenerator: the base of every build-file generator. Attached to one
+// evaluated project, it names and opens the output file and writes the build
+// file through its 32 virtual operations, which the format writers replace
+// by position. It is also a source scanner (its non-public base), and holds
+// the text helpers and path fixing every writer shares.
 #ifndef MAKEFILEGENERATOR_H
 #define MAKEFILEGENERATOR_H
 
+#include "generators/cobblesourcefileinfo.h"
+#include "generators/extracompilercachekey.h"
+#include "generators/localfilename.h"
+
 #include "library/prostring.h"
 
+#include "io/zvdir.h"
+#include "io/zvfileinfo.h"
 #include "text/zvstring.h"
+#include "text/zvstringlist.h"
+#include "tools/zvhash.h"
 
 class CobbleProject;
+class ZvByteArray;
 class ZvFile;
+class ZvTextStream;
+struct SubdirTarget;
 
-class MakefileGenerator
+// A text followed by one Latin-1 character.
+ZvString operator+(const ZvString &text, char c);
+
+// " " + the value quoted so that it reads back from a project file as itself.
+ZvString quotedProjectValue(const ProString &value);
+ZvString quotedProjectValues(const ProStringList &values);
+
+class MakefileGenerator : protected CobbleSourceFileInfo
 {
 public:
-    MakefileGenerator() = default;
-    virtual ~MakefileGenerator() = default;
+    enum TargetMode { TargetUnix = 0, TargetMac = 1, TargetWin32 = 2 };
+    enum LibFlagKind { LibraryName = 0, LibraryPath = 1, PlainFile = 2, OtherFlag = 3 };
+    enum PathFixFlag {
+        PathFixNone = 0,
+        PathFixFromOutput = 1,
+        PathFixToProject = 2,
+        PathFixAbsolute = 4,
+        PathFixRelative = 8
+    };
+    typedef int PathFixFlags;
+    enum VpathFlag { VpathWarnMissing = 1, VpathRemoveMissing = 2, VpathNoFix = 4 };
+    typedef int VpathFlags;
+    // One input variable of an extra compiler or a built-in source list.
+    struct CompilerInput
+    {
+        ProVarName variable;
+        bool removeMissing = false;
+    };
+
+    MakefileGenerator();
+    ~MakefileGenerator() override;
     ZV_DISABLE_COPY(MakefileGenerator)
 
-    // Attaches the project and prepares the generator; called once, after
-    // setNoIO.
+    // Attaches the project and prepares the generator; the second call on
+    // one generator does nothing.
     void attachProject(CobbleProject *project);
     CobbleProject *project() const { return m_project; }
-    void setNoIO(bool noIO) { m_noIO = noIO; }
-    bool noIO() const { return m_noIO; }
+    void setNoIO(bool noIO) { noFileAccess = noIO; }
+    bool noIO() const { return noFileAccess; }
+    TargetMode targetModeOf() const { return targetMode; }
 
+    // Slots 5 to 31 in their table order; 0 to 2 are the scanner's hooks.
+    virtual bool writeMakefile(ZvTextStream &t);
+    virtual void writeToolVariables(ZvTextStream &t);
+    virtual void writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix, const ZvString &makeArguments);
+    virtual void writeSubdirTargets(ZvTextStream &t, const ZvList<SubdirTarget *> &targets, int flags);
+    virtual ProStringList extraSubdirDependencies();
+    virtual ZvString expandExtraCompilerVariables(const ZvString &text, const ZvStringList &inputs,
+                                                  const ZvStringList &outputs, ExpandQuoting quoting);
+    virtual ZvString escapeFilePath(const ZvString &path) const = 0;
+    virtual ZvString escapeDependencyPath(const ZvString &path) const;
+    virtual void init();
+    virtual bool skipsOutputDirCreation(const ProVarName &variable) const;
+    virtual ZvStringList &dependenciesOf(const ZvString &file);
+    virtual bool wantsDependencies();
+    virtual ZvString targetInstallCommands(const ZvString &installSet);
+    virtual ZvString installRootPrefix() const;
+    virtual void writePrlBody(ZvTextStream &t);
+    virtual bool resolveLibraries(bool linkPrl, bool mergeFlags);
+    virtual ZvString joinedValue(const ProVarName &variable) const;
+    virtual LibFlagKind classifyLibFlag(const ProString &flag, ProString *argument) const;
+    virtual ProString fixLibFlag(const ProString &flag);
+    virtual bool readPrlFile(ZvString &library, const ZvString &fileName, const ZvString &pathWithoutExtension,
+                             int fileNameOffset);
+    virtual bool write();
+    virtual bool writeBuildsMakefile();
     virtual bool supportsMultipleBuilds() const { return true; }
     virtual bool supportsMergedBuilds() const { return false; }
     virtual bool mergeBuild(MakefileGenerator *) { return false; }
-    virtual ProVarName targetVariable() const { return ProVarName("TARGET"); }
     virtual bool openOutputFile(ZvFile &file, const ZvString &buildName);
-    virtual bool write();
-    virtual bool writeBuildsMakefile();
+    virtual ProVarName targetVariable() const { return ProVarName("TARGET"); }
+
+    // Sub-directory projects: the records of SUBDIRS (the caller frees
+    // them), the body of a "subdirs" makefile and one sub-project call.
+    ZvList<SubdirTarget *> collectSubdirTargets();
+    void writeSubdirsMakefile(ZvTextStream &t);
+    void writeSubdirTargetCall(ZvTextStream &t, const ZvString &srcDir, const ZvString &in, const ZvString &outDir,
+                               const ZvString &out, const ZvString &cdIn, const ZvString &makeArguments);
+
+    // The driver's end of a build file opened by openOutputFile: with keep,
+    // the written text replaces the old file atomically; without, only the
+    // unwritten new text goes. False when the file could not be written.
+    static bool closeOutputFile(ZvFile &file, bool keep);
+
+    // Joins: empty values are skipped, and before/after appear only around
+    // a non-empty join.
+    static ZvString joinValues(const ProStringList &values, const ZvString &before, const ZvString &glue,
+                               const ZvString &after);
+    static ZvString joinStrings(const ZvStringList &values, const ZvString &before, const ZvString &glue,
+                                const ZvString &after);
+    static ZvString joinWithSpaces(const ProStringList &values);
+    static ZvString joinContinued(const ProStringList &values);
+    static ZvString joinStringsContinued(const ZvStringList &values);
+    ZvString joinVariable(const ProVarName &variable, const ZvString &before, const ZvString &glue,
+                          const ZvString &after) const;
+
+    ProString escapeFilePathValue(const ProString &path) const;
+    ProString escapeDependencyPathValue(const ProString &path) const;
+    ProStringList escapeFilePathList(const ProStringList &paths) const;
+    ProStringList escapeDependencyPathList(const ProStringList &paths) const;
+    ZvStringList escapeFilePathStrings(const ZvStringList &paths) const;
+    ZvStringList escapeDependencyPathStrings(const ZvStringList &paths) const;
+    ZvStringList finalizeDependencyPaths(const ZvStringList &paths) const;
+    ZvString joinEscapedFilePaths(const ProVarName &variable) const;
+    ZvString joinEscapedFilePathsWith(const ProVarName &variable, const ZvString &before, const ZvString &glue,
+                                      const ZvString &after) const;
+    ZvString joinEscapedFilePathsContinued(const ProVarName &variable) const;
+    ZvString joinEscapedDependencyPaths(const ProVarName &variable) const;
+    ZvString joinTargetFilePaths(const ProVarName &variable, const ZvString &before, const ZvString &glue,
+                                 const ZvString &after) const;
+    ProStringList fixedLibFlags(const ProVarName &variable);
+
+    // Library meta files: written beside a library, read back for the
+    // libraries linking it. writePrlFile and writeObjectScript replace their
+    // file atomically and report a failure on standard error; the generator
+    // then counts as failed (writeFailed).
+    bool writePrlFile();
+    ZvString prlFileName(bool fixed = true);
+    bool processPrlFileFor(ZvString &library, bool baseOnly);
+    bool applyLibraryMetaFile(ZvString &library, const ZvString &name, const ZvString &metaFile);
+    bool writeObjectScript(const ZvString &name, const ProStringList &objects);
+
+    // Install rules and the meta files they install.
+    ZvString prefixInstallRoot(const ZvString &root, const ZvString &path) const;
+    ZvString metaFileSedArguments(const ProVarName &ruleVariable, const ZvString &fileName) const;
+    ZvString installMetaFileCommands(const ProVarName &ruleVariable, const ZvString &source,
+                                     const ZvString &destination) const;
+    ZvString installEntryPath(const ZvString &path) const;
+    ZvString installEntryDestination(const ZvString &root, const ZvString &path) const;
+    // False, with the reason on standard error, when the file cannot be written.
+    bool writePkgConfigFile();
+    ZvString pkgConfigFileName(bool fixed) const;
+    ZvString pkgConfigInstallPrefix() const;
+    ZvString pkgConfigPrefixedPath(const ZvString &path) const;
+
+    ZvString mkdirCommand(const ZvString &directory, bool escape) const;
+    bool makeDirectory(const ZvString &path) const;
+    ZvString commandLineArguments(bool withExtra) const;
+    ZvString shellQuote(const ZvString &argument) const;
+    ZvString expandExtraCompilerVariablesFor(const ZvString &text, const ZvString &input, const ZvString &output,
+                                             ExpandQuoting quoting);
+
+    ZvString fixifyPath(const ZvString &path, PathFixFlags flags = PathFixNone, bool canonical = true) const;
+    ZvStringList fixifyPaths(const ZvStringList &paths, PathFixFlags flags = PathFixNone,
+                             bool canonical = true) const;
+    static ZvFileInfo fileInfoCached(const ZvString &path);
+    static bool fileExists(const ZvString &path);
+    ZvString specDirectory();
+    ProStringList findInVpath(ProStringList names, VpathFlags flags, const ZvString &searchVariable);
+    void resolveCompilerInputs(const CompilerInput &input);
+    ZvString findInDependencyPaths(const ZvDir &directory, const ZvString &file) const;
+    static bool commandProgramExists(const ZvStringList &words, int *index = nullptr);
+
+    // The output side: output directories settled and made, one object name
+    // per source, and sources that other sources include dropped.
+    void prepareOutputDirectories();
+    ProStringList objectFileNames(const ProStringList &sources);
+    void filterIncludedSources();
+    void removeIncludedSources(const ProVarName &variable);
+    // One compile rule per source of the variable.
+    void writeObjectRules(ZvTextStream &t, const ProVarName &sources);
+
+    // The comment header, the rules that re-run cobble when anything it
+    // read changes, and the placeholder body of failed requirements.
+    void writeMakefileHeader(ZvTextStream &t);
+    ZvString buildRegenerationArguments();
+    void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
+    bool writeRequirementsStub(ZvTextStream &t);
+
+    // Steps of init: extra compilers put in feeding order, and their outputs
+    // recorded as sources or objects; DEPENDS added to dependency lists.
+    void orderExtraCompilers();
+    void registerExtraCompilerOutputs();
+    void addExplicitDependencies();
+
+    // Makes the files that COBBLE_SUBSTITUTES names from their templates.
+    void processSubstitutes();
+
+    // Extra compilers: the entry list checked once, whether an entry applies
+    // to one input, and the extra prerequisites its dependency command prints.
+    void checkExtraCompilers();
+    bool checkExtraCompilerApplies(const ProString &compiler, const ZvString &file);
+    void runDependCommand(const ProString &compiler, const ZvString &command, const ZvString &input,
+                          const ZvString &output, bool lineMode, ZvStringList &dependencies, bool existingOnly,
+                          bool checkExecutable);
+
+    // The make variables sections: custom compiler variables, exported
+    // variables and pattern exports.
+    void writeExtraCompilerVariables(ZvTextStream &t);
+    void writeExportedVariables(ZvTextStream &t);
+    void writeExtraVariables(ZvTextStream &t);
+
+    // The rules a project adds: one per extra target, and per extra
+    // compiler its outputs' rules with make-all and clean targets.
+    void writeExtraTargets(ZvTextStream &t);
+    void writeExtraCompilerTargets(ZvTextStream &t);
+
+    // The scanner's answers, for the writers.
+    using CobbleSourceFileInfo::addSourceFile;
+    using CobbleSourceFileInfo::addSourceFiles;
+    using CobbleSourceFileInfo::containsSourceFile;
+    using CobbleSourceFileInfo::hasReflectionMarker;
+    using CobbleSourceFileInfo::includedCount;
+    using CobbleSourceFileInfo::setDependencyMode;
+    using CobbleSourceFileInfo::setDependencyPaths;
+    using CobbleSourceFileInfo::setSystemIncludes;
+    using CobbleSourceFileInfo::SourceFileType;
+    using CobbleSourceFileInfo::TYPE_C;
+    using CobbleSourceFileInfo::TYPE_UI;
+    using CobbleSourceFileInfo::TYPE_UNKNOWN;
+    using CobbleSourceFileInfo::Recursive;
+    using CobbleSourceFileInfo::NonRecursive;
+    ZvStringList scannedDependencies(const ZvString &file) { return CobbleSourceFileInfo::dependenciesOf(file); }
 
 protected:
-    virtual void init() {}
-    // The placeholder text of this generator's build file.
-    virtual const char *formatName() const = 0;
-    bool writeText(const ZvString &text);
+    LocalFileName resolveSourcePath(const LocalFileName &file, bool forOpen) override;
+    LocalFileName locateDependencyFile(const LocalFileName &dependency, const LocalFileName &includer) override;
+    ZvFileInfo statFile(const LocalFileName &file) override;
+
+    // The install sets' rules and the two aggregate rules; noBuild drops
+    // the build goal from the sets' prerequisites.
+    void writeInstallRules(ZvTextStream &t, bool noBuild);
+
+    // The placeholder that the format writers write until they exist.
+    virtual const char *formatName() const { return "build"; }
+    bool writePlaceholder(ZvTextStream &t);
+    // Writes to the driver's output file, or to the build file being made.
+    static bool writeText(const ZvString &text);
+    // A body that cannot be written: the new text is dropped, the old file kept.
+    static void discardOutputFile();
+    // The text of the build file being made, or null when the output goes
+    // straight to the driver's file (standard output).
+    static ZvByteArray *pendingOutputContents();
+
+    ZvString specDirCache;
+    bool noFileAccess = false;
+    bool frameworkDependencies = false;
+    ZvHash<ProVarName, bool> vpathResolvedVariables;
+    ZvString mkdirCommandTemplate;
+    ZvString existsCheckTemplate;
+    ZvHash<ZvString, LocalFileName> dependencyLookupCache;
+    ZvHash<ZvString, ZvStringList> dependencyListCache;
+    ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
+    TargetMode targetMode = TargetUnix;
+    bool writeFailed = false;
 
 private:
     CobbleProject *m_project = nullptr;
-    bool m_noIO = false;
 };
 
 #endif // MAKEFILEGENERATOR_H

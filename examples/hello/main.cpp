@@ -1,9 +1,10 @@
-#include "greeting.h"
+#include "greet.h"
+#include "mathbits.h"
 
 #include <cstdio>
 
 int main()
 {
-    std::puts(greeting());
+    std::printf("%s: 3-4-%g\n", greeting(), hypotenuse(3, 4));
     return 0;
 }

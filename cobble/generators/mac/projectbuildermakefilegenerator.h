@@ -7,6 +7,12 @@
 class ProjectBuilderMakefileGenerator : public MakefileGenerator
 {
 public:
+    // Preparation comes with this format's writer; until then the
+    // placeholder needs none.
+    void init() override {}
+    // The dialect's own quoting comes with its writer.
+    ZvString escapeFilePath(const ZvString &path) const override { return path; }
+    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
     bool supportsMultipleBuilds() const override { return false; }
 
 protected:

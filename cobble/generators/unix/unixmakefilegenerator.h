@@ -1,4 +1,7 @@
-// The Unix makefile generator.
+// The Unix makefile generator: GNU make makefiles for a POSIX shell. Its
+// preparation turns the evaluated project into the target names, link
+// commands, flags and compile commands the makefile body reads; library
+// resolution puts the link line in its final order.
 #ifndef UNIXMAKEFILEGENERATOR_H
 #define UNIXMAKEFILEGENERATOR_H
 
@@ -7,8 +10,90 @@
 class UnixMakefileGenerator : public MakefileGenerator
 {
 public:
+    // What the objects section leaves for the link commands.
+    struct ObjectsSection
+    {
+        bool srcIncremental = false;
+        ZvString objectsLinkText;
+    };
+
+    // A backslash before every blank and tab.
+    ZvString escapeFilePath(const ZvString &path) const override;
+    bool writeMakefile(ZvTextStream &t) override;
+    void writeToolVariables(ZvTextStream &t) override;
+    void init() override;
+    ZvStringList &dependenciesOf(const ZvString &file) override;
+    bool resolveLibraries(bool linkPrl, bool mergeFlags) override;
+    ProString fixLibFlag(const ProString &flag) override;
+    virtual bool usesPrecompiledHeaders();
+
+    // "-L" flags of a directory list, with rpath flags added to
+    // COBBLE_LFLAGS when the project asks for them.
+    ProStringList rpathFlags(const ProVarName &variable);
+    ObjectsSection writeObjectsSection(ZvTextStream &t, bool doIncremental);
+
+    // The install commands of the set "target"; records their removals in
+    // target.uninstall.
+    ZvString targetInstallCommands(const ZvString &setName) override;
+    // The meta file, then the libtool archive and the pkg-config file.
+    void writePrlBody(ZvTextStream &t) override;
+    // False, with the reason on standard error, when the archive cannot be
+    // written.
+    bool writeLibtoolFile();
+    ZvString libtoolFileName(bool fixPath) const;
+    // The rules of a bundle's fixed files, written by the makefile body.
+    void writeBundleRules(ZvTextStream &t);
+    // False once a libtool archive or pkg-config file could not be written.
+    bool metaFilesWritten() const { return !m_metaFileFailed; }
+
+    // The sub-project rules followed by "dist" and "distdir" rules that
+    // descend into every sub-project.
+    void writeSubdirTargets(ZvTextStream &t, const ZvList<SubdirTarget *> &targets, int flags) override;
+
+    // The precompiled-header stretch of the makefile body, and the files it
+    // makes (for "clean").
+    void writePrecompiledHeaderRules(ZvTextStream &t);
+    ProStringList precompiledHeaderOutputs();
+
 protected:
+    // What the body's stretches share while one makefile is written.
+    struct BodyState
+    {
+        bool doIncremental = false;
+        bool srcIncremental = false;
+        ZvString objectsLinkText;
+        ZvString makefileDeps;
+        ZvString prlTargetDeps;
+        ZvString allDeps;
+    };
+
+    void writeMakefileBody(ZvTextStream &t);
+    void writeDependencyRules(ZvTextStream &t);
+    void writeBuildRules(ZvTextStream &t, BodyState &body);
+    void writeApplicationRules(ZvTextStream &t, BodyState &body);
+    void writeStaticLibraryRules(ZvTextStream &t, BodyState &body);
+    void writeSharedLibraryRules(ZvTextStream &t, BodyState &body);
+    void writeMetaFileRule(ZvTextStream &t);
+    void writeAllAndDistRules(ZvTextStream &t, const BodyState &body);
+    void writeCleanRules(ZvTextStream &t, const BodyState &body);
+    void writeSubLibraryRules(ZvTextStream &t);
+
+    void initTargets();
     const char *formatName() const override { return "Unix makefile"; }
+
+    bool dependencyInclusion = false;
+
+private:
+    void resolveLibraryList(ProStringList &words, bool linkPrl, bool mergeFlags, const ProStringList &extensions,
+                            ZvList<LocalFileName> &libDirs, int &libIndex, ZvList<LocalFileName> &frameworkDirs,
+                            int &frameworkIndex);
+    void mergeLibraryList(ProStringList &words, const ProStringList &extensions) const;
+
+    bool m_metaFileFailed = false;
 };
+
+// The text with one more backslash when it ends with one, so that make does
+// not read its line end as a continuation.
+ZvString appendBackslashAfterTrailingBackslash(const ZvString &text);
 
 #endif

@@ -162,10 +162,18 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     const programrun::Result r = run({ "-d", "p.pro" });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("DEBUG 1: Meta Generator: Parsing 'p.pro' for build [a].\n"), std::string::npos);
-    EXPECT_EQ(filetest::readFile(at("w/Makefile.a")), "# Unix makefile build file of p.pro (not written yet)\n");
+    const std::string first = filetest::readFile(at("w/Makefile.a"));
+    EXPECT_EQ(first.rfind("#############################################################################\n"
+                          "# Makefile for building: p\n", 0), 0u) << first;
+    EXPECT_NE(first.find("\nMAKEFILE      = Makefile.a\n"), std::string::npos) << first;
     EXPECT_TRUE(std::filesystem::exists(at("w/Makefile.b")));
-    EXPECT_EQ(filetest::readFile(at("w/Makefile")),
-              "# Unix makefile glue file of p.pro for BUILDS = a b (not written yet)\n");
+    // The glue forwards to the builds' makefiles and remakes them with itself.
+    const std::string glue = filetest::readFile(at("w/Makefile"));
+    EXPECT_EQ(glue.rfind("#############################################################################\n"
+                         "# Makefile for building: p\n", 0), 0u) << glue;
+    EXPECT_NE(glue.find("\nEQ            = =\n\nfirst: a\ninstall: a-install\nuninstall: a-uninstall\n"),
+              std::string::npos) << glue;
+    EXPECT_NE(glue.find("\n$(MAKEFILE).a: Makefile\n$(MAKEFILE).b: Makefile\n"), std::string::npos) << glue;
 
     makeDir("one");
     makeFile("one/p.pro", "BUILDS = a\n");
@@ -173,12 +181,39 @@ TEST_F(CobbleGenerate, BuildsWriteOneFilePerPassAndTheGlue)
     EXPECT_TRUE(std::filesystem::exists(at("one/Makefile")));
     EXPECT_FALSE(std::filesystem::exists(at("one/Makefile.a")));
 
-    // Project mode writes nothing until its generator exists.
+    // Project mode writes one project file, named after the directory.
     makeDir("proj");
     makeFile("proj/a.cpp", "");
     const programrun::Result project = run({ "-project" }, "proj");
     EXPECT_EQ(project.status, 0) << project.err;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("proj")), std::filesystem::directory_iterator()), 2);
+    EXPECT_TRUE(std::filesystem::exists(at("proj/proj.pro")));
+}
+
+// A libtool archive or pkg-config file (written with the meta file) that
+// cannot be written fails the run as a lost meta file does, and the makefile
+// is not written.
+TEST_F(CobbleGenerate, UnwritableLibraryFilesFailTheRun)
+{
+    for (const char *kind : { "create_libtool", "create_pc" }) {
+        SCOPED_TRACE(kind);
+        const std::string dir = kind;
+        makeDir(dir);
+        makeFile(dir + "/x.pro", std::string("TEMPLATE = lib\nTARGET = x\nCONFIG += create_prl ") + kind + "\nSOURCES = x.cpp\n");
+        makeFile(dir + "/x.cpp", "");
+        makeDir(dir + "/" + (dir == "create_pc" ? "x.pc" : "libx.la"));
+        const programrun::Result failed = run({ "x.pro" }, dir);
+        EXPECT_EQ(failed.status, 5) << failed.err;
+        EXPECT_NE(failed.err.find("Unable to generate makefile for: x.pro\n"), std::string::npos) << failed.err;
+        EXPECT_FALSE(std::filesystem::exists(at(dir + "/Makefile")));
+    }
+    makeFile("w/y.pro", "TEMPLATE = lib\nTARGET = y\nCONFIG += create_prl create_libtool create_pc\nSOURCES = x.cpp\n");
+    makeFile("w/x.cpp", "");
+    const programrun::Result written = run({ "y.pro" });
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(std::filesystem::exists(at("w/liby.la")));
+    EXPECT_TRUE(std::filesystem::exists(at("w/y.pc")));
+    EXPECT_TRUE(std::filesystem::exists(at("w/Makefile")));
 }
 
 TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
@@ -198,7 +233,8 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
     };
     const Case cases[] = {
         { { "-o", "-", "two.pro" }, 0, "WARNING: Cannot direct to stdout when using multiple BUILDS.\n",
-          "# Unix makefile build file of two.pro (not written yet)\n" },
+          "#############################################################################\n"
+          "# Makefile for building: two\n" },
         { { "xcode.pro" }, 0, "WARNING: COBBLESPEC does not support multiple BUILDS.\n", "" },
         { { "-Wnone", "xcode.pro" }, 0, "", "" },
         { { "clash.pro" }, 0, "WARNING: Targets of builds 'a' and 'b' conflict: clash.\n", "" },
@@ -214,7 +250,9 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         const programrun::Result r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
         EXPECT_EQ(r.err, c.err) << c.args.back();
-        EXPECT_EQ(r.out, c.out) << c.args.back();
+        // A makefile's first lines are enough to tell whose it is.
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args.back();
+        EXPECT_EQ(r.out.empty(), c.out.empty()) << c.args.back();
     }
     // The factory's choice shows in the placeholder's first words.
     const struct

@@ -184,6 +184,8 @@ public:
                             toStd(p->values(ProVarName("CONFIG")).join(ZvChar(u' '))) + "\n"));
     }
 
+    ZvString escapeFilePath(const ZvString &path) const override { return path; }
+
 protected:
     const char *formatName() const override { return "fake"; }
 };

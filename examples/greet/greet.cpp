@@ -1,4 +1,4 @@
-#include "greeting.h"
+#include "greet.h"
 
 const char *greeting()
 {

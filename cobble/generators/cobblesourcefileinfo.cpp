@@ -1,0 +1,401 @@
+#include "generators/cobblesourcefileinfo.h"
+#include "generators/cobblesourcefileinfo_p.h"
+
+#include "generators/buildfilename.h"
+
+#include "driver/option.h"
+
+#include "io/zvdir.h"
+#include "io/zvfile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Dependency arrays grow in steps of this many entries.
+enum : int { DependencyStep = 200 };
+
+ZvByteArray keyOf(const LocalFileName &name)
+{
+    return name.localName().toLatin1();
+}
+
+} // namespace
+
+SourceFileRecord::~SourceFileRecord()
+{
+    std::free(dependencies);
+}
+
+void SourceFileRecord::appendDependency(SourceFileRecord *dependency)
+{
+    if (dependencyCount == dependencyCapacity) {
+        dependencyCapacity += DependencyStep;
+        dependencies = static_cast<SourceFileRecord **>(
+                std::realloc(dependencies, sizeof(SourceFileRecord *) * size_t(dependencyCapacity)));
+    }
+    dependencies[dependencyCount++] = dependency;
+}
+
+SourceFileTable::SourceFileTable()
+    : m_buckets(static_cast<Node **>(std::calloc(BucketCount, sizeof(Node *))))
+{
+}
+
+SourceFileTable::~SourceFileTable()
+{
+    for (int i = 0; i < BucketCount; ++i) {
+        for (Node *node = m_buckets[i]; node;) {
+            Node *next = node->next;
+            std::free(node->key);
+            if (node->ownsRecord)
+                delete node->record;
+            delete node;
+            node = next;
+        }
+    }
+    std::free(m_buckets);
+}
+
+std::uint32_t SourceFileTable::hashKey(const char *key, int length)
+{
+    std::uint32_t h = 0;
+    for (int i = 0; i < length; ++i) {
+        h = (h << 4) + std::uint32_t(int(static_cast<signed char>(key[i])));
+        const std::uint32_t g = h & 0xF0000000u;
+        if (g)
+            h ^= g >> 23;
+        h &= ~g;
+    }
+    return h;
+}
+
+void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, bool ownsRecord)
+{
+    const std::uint32_t bucket = hashKey(key.constData(), key.size()) % BucketCount;
+    Node *node = new Node;
+    node->keyLength = key.size();
+    node->key = static_cast<char *>(std::malloc(size_t(key.size()) + 1));
+    std::memcpy(node->key, key.constData(), size_t(key.size()));
+    node->key[key.size()] = '\0';
+    node->record = record;
+    node->ownsRecord = ownsRecord;
+    node->next = m_buckets[bucket];
+    m_buckets[bucket] = node;
+}
+
+SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
+{
+    const std::uint32_t bucket = hashKey(key.constData(), key.size()) % BucketCount;
+    for (Node *node = m_buckets[bucket]; node; node = node->next) {
+        if (node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
+            return node->record;
+    }
+    return nullptr;
+}
+
+CobbleSourceFileInfo::CobbleSourceFileInfo() = default;
+
+CobbleSourceFileInfo::~CobbleSourceFileInfo()
+{
+    std::free(m_spareBuffer);
+    delete m_files;
+    delete m_includeNames;
+}
+
+LocalFileName CobbleSourceFileInfo::resolveSourcePath(const LocalFileName &file, bool)
+{
+    return file;
+}
+
+LocalFileName CobbleSourceFileInfo::locateDependencyFile(const LocalFileName &, const LocalFileName &)
+{
+    return LocalFileName();
+}
+
+ZvFileInfo CobbleSourceFileInfo::statFile(const LocalFileName &file)
+{
+    return ZvFileInfo(file.givenName());
+}
+
+void CobbleSourceFileInfo::setDependencyPaths(const ZvVector<LocalFileName> &paths)
+{
+    ZvVector<LocalFileName> kept;
+    for (const LocalFileName &path : paths) {
+        bool seen = false;
+        for (const LocalFileName &k : kept) {
+            if (k == path) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen)
+            kept.append(path);
+    }
+    m_dependencyPaths = kept;
+}
+
+SourceFileRecord *CobbleSourceFileInfo::lookupFile(const ZvString &file)
+{
+    if (!m_files)
+        return nullptr;
+    return m_files->lookup(keyOf(LocalFileName(file)));
+}
+
+void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, int type)
+{
+    for (const ProString &file : files)
+        addSourceFile(file.toString(), seek, type);
+}
+
+void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int type)
+{
+    if (!m_files)
+        m_files = new SourceFileTable;
+    const LocalFileName name(file);
+    SourceFileRecord *record = m_files->lookup(keyOf(name));
+    if (record) {
+        if (type != record->type && type != TYPE_UNKNOWN && record->type != TYPE_UNKNOWN)
+            warnMessage(Option::WarnLogic, "%s is marked as %d, then %d!", file.toLatin1().constData(),
+                        record->type, type);
+        if (type != TYPE_UNKNOWN)
+            record->type = type;
+    } else {
+        record = new SourceFileRecord(name, type);
+        m_files->insert(keyOf(name), record, true);
+    }
+    if ((seek & SEEK_REFLGEN) && !record->markerScanDone)
+        findReflgens(record);
+    if ((seek & SEEK_DEPS) && !record->includeScanDone)
+        scanIncludes(record);
+}
+
+bool CobbleSourceFileInfo::containsSourceFile(const ZvString &file, int type)
+{
+    const SourceFileRecord *record = lookupFile(file);
+    return record && (record->type == type || record->type == TYPE_UNKNOWN || type == TYPE_UNKNOWN);
+}
+
+int CobbleSourceFileInfo::includedCount(const ZvString &file)
+{
+    const SourceFileRecord *record = lookupFile(file);
+    return record ? int(record->includedCount) : 0;
+}
+
+bool CobbleSourceFileInfo::hasReflectionMarker(const ZvString &file)
+{
+    const SourceFileRecord *record = lookupFile(file);
+    return record && record->reflectionMarker;
+}
+
+ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
+{
+    ZvStringList result;
+    SourceFileRecord *record = lookupFile(file);
+    if (!record || !record->dependencies)
+        return result;
+    // Depth first, pre-order, each record once; an explicit stack, so a long
+    // include chain cannot exhaust the call stack.
+    std::vector<SourceFileRecord *> visited;
+    std::vector<std::pair<SourceFileRecord *, int>> stack;
+    stack.emplace_back(record, 0);
+    while (!stack.empty()) {
+        auto &top = stack.back();
+        if (!top.first->dependencies || top.second >= top.first->dependencyCount) {
+            stack.pop_back();
+            continue;
+        }
+        SourceFileRecord *dependency = top.first->dependencies[top.second++];
+        if (!dependency->exists || dependency->traversalMark)
+            continue;
+        dependency->traversalMark = true;
+        visited.push_back(dependency);
+        stack.emplace_back(dependency, 0);
+    }
+    for (SourceFileRecord *dependency : visited) {
+        dependency->traversalMark = false;
+        result.append(dependency->name.givenName());
+    }
+    return result;
+}
+
+bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
+{
+    const ZvByteArray path = resolveSourcePath(record->name, true).localName().toLatin1();
+    // Without blocking, and regular files only: an include naming a FIFO
+    // or a terminal would otherwise stop the run for good.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0x7ffffffe) {
+        ::close(fd);
+        return false;
+    }
+    const int size = int(info.st_size);
+    if (m_spareBufferSize < size || !m_spareBuffer) {
+        // One byte more than the file, so an empty file still gets a buffer.
+        char *grown = static_cast<char *>(std::realloc(m_spareBuffer, size_t(size) + 1));
+        if (!grown) {
+            ::close(fd);
+            return false;
+        }
+        m_spareBuffer = grown;
+        m_spareBufferSize = size;
+    }
+    // A read error ends the file where it stands; a file that grew since
+    // fstat is cut at its old size.
+    int have = 0;
+    while (have < size) {
+        const ssize_t got = ::read(fd, m_spareBuffer + have, size_t(size - have));
+        if (got <= 0)
+            break;
+        have += int(got);
+    }
+    ::close(fd);
+    *length = have;
+    return true;
+}
+
+bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
+{
+    record->includeScanDone = true;
+    int length = 0;
+    if (!readFile(record, &length))
+        return false;
+    if (!record->dependencies) {
+        record->dependencyCapacity = DependencyStep;
+        record->dependencies = static_cast<SourceFileRecord **>(
+                std::malloc(sizeof(SourceFileRecord *) * DependencyStep));
+    }
+    int start = 0;
+    if (length > 2 && static_cast<unsigned char>(m_spareBuffer[0]) == 0xEF
+        && static_cast<unsigned char>(m_spareBuffer[1]) == 0xBB && static_cast<unsigned char>(m_spareBuffer[2]) == 0xBF)
+        start = 3;
+    if (record->type == TYPE_C)
+        scanCFamily(record, start, length);
+    else if (record->type == TYPE_UI)
+        scanForm(record, start, length);
+    return true;
+}
+
+bool CobbleSourceFileInfo::scanIncludes(SourceFileRecord *record)
+{
+    if (record->includeScanDone || record->type == TYPE_UNKNOWN)
+        return true;
+    if (!scanOneFile(record))
+        return false;
+    if (m_dependencyMode != Recursive)
+        return true;
+    // Descend into every dependency not read yet, depth first, in the order
+    // found; iteratively, for the same reason as in dependenciesOf.
+    std::vector<std::pair<SourceFileRecord *, int>> stack;
+    stack.emplace_back(record, 0);
+    while (!stack.empty()) {
+        auto &top = stack.back();
+        if (top.second >= top.first->dependencyCount) {
+            stack.pop_back();
+            continue;
+        }
+        SourceFileRecord *dependency = top.first->dependencies[top.second++];
+        if (dependency->dependencies || dependency->includeScanDone || dependency->type == TYPE_UNKNOWN)
+            continue;
+        if (scanOneFile(dependency))
+            stack.emplace_back(dependency, 0);
+    }
+    return true;
+}
+
+bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
+{
+    if (ZvDir::isRelativePath(path))
+        return false;
+    for (const ZvString &dir : m_systemIncludes) {
+        const ZvString relative = ZvDir(dir).relativeFilePath(path);
+        if (ZvDir::isRelativePath(relative) && !relative.startsWith(ZvString::fromLatin1("../"))) {
+            debugMessage(5, "File/dir %s is in system dir %s, skipping", path.toLatin1().constData(),
+                         dir.toLatin1().constData());
+            return true;
+        }
+    }
+    return false;
+}
+
+void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line)
+{
+    // A zero byte cannot be part of a file name.
+    if (std::memchr(name, 0, size_t(nameLength)))
+        return;
+    const ZvString text = ZvString::fromUtf8(name, nameLength);
+    const LocalFileName include(text);
+    if (!m_includeNames)
+        m_includeNames = new SourceFileTable;
+    SourceFileRecord *dependency = nullptr;
+    const ZvByteArray angleKey = angle ? text.toLatin1() : ZvByteArray();
+    if (angle)
+        dependency = m_includeNames->lookup(angleKey);
+    if (!dependency) {
+        LocalFileName found;
+        bool exists = false;
+        if (!ZvDir::isRelativePath(include.givenName())) {
+            found = include;
+            exists = ZvFile::exists(include.givenName());
+        }
+        if (found.isNull() && !angle) {
+            const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
+            const LocalFileName candidate(ZvDir(includerInfo.absolutePath()).absoluteFilePath(include.localName()));
+            if (statFile(candidate).exists()) {
+                found = resolveSourcePath(candidate, false);
+                exists = true;
+            }
+        }
+        if (found.isNull()) {
+            for (const LocalFileName &dir : m_dependencyPaths) {
+                const LocalFileName candidate(dir.givenName() + Option::dirSeparator + include.givenName());
+                const ZvFileInfo info = statFile(candidate);
+                if (info.exists() && !info.isDir()) {
+                    found = resolveSourcePath(candidate, false);
+                    exists = true;
+                    break;
+                }
+            }
+        }
+        if (found.isNull()) {
+            const LocalFileName located = locateDependencyFile(LocalFileName(text), includer->name);
+            if (!located.isNull()) {
+                found = resolveSourcePath(located, false);
+                exists = true;
+            }
+        }
+        if (found.isNull() || isSystemInclude(found.givenName()))
+            return;
+        // The include text reaches build files as the dependency's name.
+        if (zvIsRefusedFileName(text)) {
+            zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
+            return;
+        }
+        if (!m_files)
+            m_files = new SourceFileTable;
+        const ZvByteArray key = keyOf(found);
+        dependency = m_files->lookup(key);
+        if (!dependency) {
+            dependency = new SourceFileRecord(found, TYPE_C);
+            m_files->insert(key, dependency, true);
+            m_includeNames->insert(angle ? angleKey : key, dependency, false);
+        }
+        dependency->exists = exists;
+    }
+    if (dependency->name.givenName() == includer->name.givenName())
+        return;
+    ++dependency->includedCount;
+    if (dependency->exists) {
+        includer->appendDependency(dependency);
+        debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
+                     dependency->name.localName().toLatin1().constData());
+    }
+}

@@ -1,0 +1,76 @@
+// CobbleSourceFileInfo: finds the files that sources include and whether
+// they carry a reflection marker, by reading each file itself with a small
+// lexer (C family) or a line reader (forms); no compiler is run. Results
+// live in memory for the life of the owning generator.
+#ifndef COBBLESOURCEFILEINFO_H
+#define COBBLESOURCEFILEINFO_H
+
+#include "generators/localfilename.h"
+
+#include "io/zvfileinfo.h"
+#include "library/prostring.h"
+#include "text/zvstringlist.h"
+#include "tools/zvvector.h"
+
+class SourceFileTable;
+struct SourceFileRecord;
+
+class CobbleSourceFileInfo
+{
+public:
+    enum SourceFileType { TYPE_UNKNOWN = 0, TYPE_C = 1, TYPE_UI = 2 };
+    enum SourceFileSeek { SEEK_DEPS = 0x01, SEEK_REFLGEN = 0x02 };
+    enum DependencyMode { Recursive = 0, NonRecursive = 1 };
+
+    CobbleSourceFileInfo();
+    virtual ~CobbleSourceFileInfo();
+    CobbleSourceFileInfo(const CobbleSourceFileInfo &) = delete;
+    CobbleSourceFileInfo &operator=(const CobbleSourceFileInfo &) = delete;
+
+    void setDependencyPaths(const ZvVector<LocalFileName> &paths);
+    const ZvVector<LocalFileName> &dependencyPaths() const { return m_dependencyPaths; }
+    void setDependencyMode(DependencyMode mode) { m_dependencyMode = mode; }
+    DependencyMode dependencyMode() const { return m_dependencyMode; }
+    void setSystemIncludes(const ZvStringList &directories) { m_systemIncludes = directories; }
+    const ZvStringList &systemIncludes() const { return m_systemIncludes; }
+
+    void addSourceFiles(const ProStringList &files, int seek, int type = TYPE_C);
+    void addSourceFile(const ZvString &file, int seek, int type = TYPE_C);
+    bool containsSourceFile(const ZvString &file, int type = TYPE_C);
+
+    ZvStringList dependenciesOf(const ZvString &file);
+    int includedCount(const ZvString &file);
+    bool hasReflectionMarker(const ZvString &file);
+
+protected:
+    // The three hooks a generator replaces: the name to use (forOpen: the
+    // scanner is about to open it), the last-resort search for an include,
+    // and the file information of a name.
+    virtual LocalFileName resolveSourcePath(const LocalFileName &file, bool forOpen);
+    virtual LocalFileName locateDependencyFile(const LocalFileName &dependency, const LocalFileName &includer);
+    virtual ZvFileInfo statFile(const LocalFileName &file);
+
+    bool scanIncludes(SourceFileRecord *record);
+    bool findReflgens(SourceFileRecord *record);
+    bool isSystemInclude(const ZvString &path);
+
+private:
+    SourceFileRecord *lookupFile(const ZvString &file);
+    // Reads the record's file into the spare buffer; false when it cannot.
+    bool readFile(SourceFileRecord *record, int *length);
+    // The include scan of one file, without descending.
+    bool scanOneFile(SourceFileRecord *record);
+    void scanCFamily(SourceFileRecord *record, int start, int length);
+    void scanForm(SourceFileRecord *record, int start, int length);
+    void recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line);
+
+    SourceFileTable *m_files = nullptr;
+    SourceFileTable *m_includeNames = nullptr;
+    ZvVector<LocalFileName> m_dependencyPaths;
+    ZvStringList m_systemIncludes;
+    char *m_spareBuffer = nullptr;
+    int m_spareBufferSize = 0;
+    DependencyMode m_dependencyMode = Recursive;
+};
+
+#endif // COBBLESOURCEFILEINFO_H

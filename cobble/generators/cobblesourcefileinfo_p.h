@@ -1,0 +1,63 @@
+// The scanner's records and its fixed-size name tables.
+#ifndef COBBLESOURCEFILEINFO_P_H
+#define COBBLESOURCEFILEINFO_P_H
+
+#include "generators/localfilename.h"
+
+#include "text/zvbytearray.h"
+
+#include <cstdint>
+
+struct SourceFileRecord
+{
+    explicit SourceFileRecord(const LocalFileName &name, int type) : name(name), type(type) {}
+    ~SourceFileRecord();
+
+    void appendDependency(SourceFileRecord *dependency);
+
+    LocalFileName name;
+    // Null until the include scan has read the file; in the order found,
+    // repeats kept.
+    SourceFileRecord **dependencies = nullptr;
+    int dependencyCount = 0;
+    int dependencyCapacity = 0;
+    int type;
+    bool reflectionMarker = false;
+    bool traversalMark = false;
+    bool exists = true;
+    bool markerScanDone = false;
+    bool includeScanDone = false;
+    // 32 bits: a source included a few hundred times must not count as
+    // never included.
+    std::uint32_t includedCount = 0;
+};
+
+// Chained hash table of a fixed 3037 buckets keyed by 8-bit names. An
+// insertion goes to the head of its chain, so a lookup finds the latest.
+class SourceFileTable
+{
+public:
+    enum : int { BucketCount = 3037 };
+
+    SourceFileTable();
+    ~SourceFileTable();
+    SourceFileTable(const SourceFileTable &) = delete;
+    SourceFileTable &operator=(const SourceFileTable &) = delete;
+
+    static std::uint32_t hashKey(const char *key, int length);
+    void insert(const ZvByteArray &key, SourceFileRecord *record, bool ownsRecord);
+    SourceFileRecord *lookup(const ZvByteArray &key) const;
+
+private:
+    struct Node
+    {
+        char *key;
+        int keyLength;
+        Node *next;
+        SourceFileRecord *record;
+        bool ownsRecord;
+    };
+    Node **m_buckets;
+};
+
+#endif // COBBLESOURCEFILEINFO_P_H

@@ -1,0 +1,127 @@
+// Where the scanner's includes are looked for last (the guesses for files in
+// the source directory of a shadow build, or made by extra targets and
+// compilers), and the cached dependency lists the writers read.
+#include "generators/makefilegenerator.h"
+
+#include "driver/cobbledriver.h"
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "text/zvregexp.h"
+
+namespace {
+
+ZvString toTargetExpanded(const ZvString &path)
+{
+    return Option::fixPathString(path, Option::FixEnvVars | Option::FixPathCanonicalize
+                                               | Option::FixPathToTargetSeparators);
+}
+
+// An output names the include when it is the include itself or its last
+// part is the include's base name.
+bool outputMatches(const ZvString &output, const LocalFileName &dependency, const ZvString &baseName)
+{
+    if (output == dependency.givenName())
+        return true;
+    const int cut = output.lastIndexOf(Option::dirSeparator);
+    return output.mid(cut < 0 ? 0 : cut + Option::dirSeparator.length()) == baseName;
+}
+
+} // namespace
+
+// Slot 1.
+LocalFileName MakefileGenerator::locateDependencyFile(const LocalFileName &dependency, const LocalFileName &includer)
+{
+    const ProVarName skipDepends("SKIP_DEPENDS");
+    if (!m_project->isEmpty(skipDepends)) {
+        for (const ProString &pattern : m_project->lookupValues(skipDepends)) {
+            if (ZvRegExp(pattern.toString(), Vela::CaseSensitive).indexIn(dependency.localName()) != -1)
+                return LocalFileName();
+        }
+    }
+    LocalFileName result = CobbleSourceFileInfo::locateDependencyFile(dependency, includer);
+    if (!result.isNull())
+        return result;
+    if (!Option::doDepHeuristics)
+        return LocalFileName();
+    const auto cached = dependencyLookupCache.constFind(dependency.givenName());
+    if (cached != dependencyLookupCache.constEnd())
+        return cached.value();
+
+    const ZvString &sep = Option::dirSeparator;
+    if (Option::outputDir != currentWorkingDir() && ZvDir::isRelativePath(dependency.givenName())) {
+        ZvStringList dirs;
+        dirs.append(fileInfoCached(includer.localName()).absoluteDir().path());
+        for (const LocalFileName &dir : dependencyPaths())
+            dirs.append(dir.givenName());
+        ZvString pwd = currentWorkingDir();
+        if (!pwd.endsWith(ZvChar(u'/')))
+            pwd += ZvChar(u'/');
+        for (ZvString dir : dirs) {
+            if (!ZvDir::isRelativePath(dir) && dir.startsWith(pwd))
+                dir = dir.mid(pwd.length());
+            if (!ZvDir::isRelativePath(dir))
+                continue;
+            if (!dir.endsWith(sep))
+                dir += sep;
+            const ZvString candidate = fixifyPath(dir + dependency.localName(), PathFixFromOutput | PathFixToProject);
+            if (fileExists(candidate)) {
+                result = LocalFileName(candidate);
+                break;
+            }
+        }
+    }
+
+    const ZvString local = dependency.localName();
+    const ZvString baseName = local.mid(local.lastIndexOf(ZvChar(u'/')) + 1);
+    if (result.isNull()) {
+        for (const ProString &target : m_project->lookupValues(ProVarName("COBBLE_EXTRA_TARGETS"))) {
+            ZvString output = joinedValue(ProVarName(target.toString() + ZvString::fromLatin1(".target")));
+            if (output.isEmpty())
+                output = target.toString();
+            output = toTargetExpanded(output);
+            if (outputMatches(output, dependency, baseName)) {
+                result = LocalFileName(output);
+                break;
+            }
+        }
+    }
+    if (result.isNull()) {
+        for (const ProString &compiler : m_project->lookupValues(ProVarName("COBBLE_EXTRA_COMPILERS"))) {
+            const ZvString name = compiler.toString();
+            const ZvString outputText = m_project->firstValue(ProVarName(name + ZvString::fromLatin1(".output"))).toString();
+            if (outputText.isEmpty())
+                continue;
+            for (const ProString &input : m_project->lookupValues(ProVarName(name + ZvString::fromLatin1(".input")))) {
+                for (const ProString &file : m_project->lookupValues(ProVarName(input))) {
+                    const ZvString output = toTargetExpanded(
+                            expandExtraCompilerVariablesFor(outputText, file.toString(), ZvString(), QuoteNone));
+                    if (outputMatches(output, dependency, baseName)) {
+                        result = LocalFileName(fixifyPath(output, PathFixFromOutput | PathFixToProject));
+                        break;
+                    }
+                }
+                if (!result.isNull())
+                    break;
+            }
+            if (!result.isNull())
+                break;
+        }
+    }
+    dependencyLookupCache.insert(dependency.givenName(), result);
+    return result;
+}
+
+// Slot 15: computed once per fixed path.
+ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
+{
+    const ZvString key = fixifyPath(file, PathFixNone, true);
+    auto it = dependencyListCache.find(key);
+    if (it == dependencyListCache.end()) {
+        ZvStringList list = CobbleSourceFileInfo::dependenciesOf(file);
+        if (key != file)
+            list += CobbleSourceFileInfo::dependenciesOf(key);
+        it = dependencyListCache.insert(key, list);
+    }
+    return it.value();
+}

@@ -1,0 +1,198 @@
+// The output side of a build: the directories the project names, settled
+// relative to the output directory and created; the directories extra
+// compilers write into; object names; compile rules; included sources.
+#include "generators/makefilegenerator.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "library/cobbleglobals.h"
+#include "serialization/zvtextstream.h"
+#include "text/zvbytearray.h"
+
+namespace {
+
+ZvString toNormal(const ZvString &path)
+{
+    return Option::fixPathString(path, Option::FixEnvVars | Option::FixPathCanonicalize
+                                               | Option::FixPathToNormalSeparators);
+}
+
+const char continuation[] = " \\\n\t\t";
+
+} // namespace
+
+void MakefileGenerator::prepareOutputDirectories()
+{
+    const ProVarName sourcePath("COBBLE_ABSOLUTE_SOURCE_PATH");
+    const ProVarName sourceRoot("COBBLE_ABSOLUTE_SOURCE_ROOT");
+    if (!m_project->scopes().first().contains(sourcePath) && Option::globals && Option::globals->doCache
+        && !m_project->cacheFile().isEmpty() && !m_project->firstValue(sourceRoot).isEmpty()) {
+        const ZvString root = m_project->firstValue(sourceRoot).toString();
+        const ZvString cacheFile = m_project->cacheFile();
+        if (!ZvDir::isRelativePath(cacheFile)) {
+            const ZvString cacheDir = ZvFileInfo(cacheFile).path();
+            const ZvString &out = Option::outputDir;
+            if (out.startsWith(cacheDir) && !out.startsWith(root)) {
+                const ZvString candidate = root + out.mid(cacheDir.length());
+                if (fileExists(candidate))
+                    m_project->values(sourcePath) = ProStringList(ProString(candidate));
+            }
+        }
+    }
+    {
+        ProStringList &paths = m_project->values(sourcePath);
+        if (!paths.isEmpty() && (paths.first().isEmpty() || paths.first() == Option::outputDir))
+            paths.clear();
+    }
+    if (m_project->isEmpty(ProVarName("PRECOMPILED_DIR")) && !m_project->isEmpty(ProVarName("OBJECTS_DIR")))
+        m_project->values(ProVarName("PRECOMPILED_DIR")) = m_project->values(ProVarName("OBJECTS_DIR"));
+
+    const bool subdirs = m_project->firstValue(ProVarName("TEMPLATE")) == "subdirs";
+    for (const char *name : { "OBJECTS_DIR", "DESTDIR", "SUBLIBS_DIR", "DLLDESTDIR", "PRECOMPILED_DIR" }) {
+        const ProVarName variable(name);
+        ProStringList &values = m_project->values(variable);
+        if (values.isEmpty())
+            continue;
+        const ZvString before = values.first().toString();
+        ZvString fixed = fixifyPath(before, PathFixFromOutput);
+        if (!fixed.endsWith(Option::dirSeparator))
+            fixed += Option::dirSeparator;
+        values[0] = ProString(fixed);
+        if (noFileAccess || subdirs || skipsOutputDirCreation(variable))
+            continue;
+        const ZvString path = fixifyPath(fixed, PathFixFromOutput | PathFixToProject);
+        debugMessage(3, "Fixed output_dir %s (%s) into %s", name, before.toLatin1().constData(),
+                     path.toLatin1().constData());
+        if (!makeDirectory(path))
+            warnMessage(Option::WarnLogic, "%s: Cannot access directory '%s'", name, path.toLatin1().constData());
+    }
+
+    for (const ProString &compiler : m_project->lookupValues(ProVarName("COBBLE_EXTRA_COMPILERS"))) {
+        const ZvString output =
+                m_project->firstValue(ProVarName(compiler.toString() + ZvString::fromLatin1(".output"))).toString();
+        if (output.isEmpty())
+            continue;
+        for (const ProString &input :
+             m_project->lookupValues(ProVarName(compiler.toString() + ZvString::fromLatin1(".input")))) {
+            for (const ProString &file : m_project->lookupValues(ProVarName(input))) {
+                ZvStringList inputs;
+                inputs.append(fixifyPath(file.toString(), PathFixFromOutput));
+                ZvStringList outputs;
+                outputs.append(ZvString::fromLatin1(""));
+                const ZvString path = toNormal(expandExtraCompilerVariables(output, inputs, outputs, QuoteNone));
+                const int slash = path.lastIndexOf(ZvChar(u'/'));
+                if (slash < 0)
+                    continue;
+                const ZvString part = path.left(slash);
+                if (part.contains(ZvString::fromLatin1("${")) || part == ZvLatin1String("."))
+                    continue;
+                if (!makeDirectory(fixifyPath(part, PathFixFromOutput | PathFixToProject)))
+                    warnMessage(Option::WarnLogic, "%s: Cannot access directory '%s'",
+                                compiler.toString().toLatin1().constData(), part.toLatin1().constData());
+            }
+        }
+    }
+
+    const ProVarName destdir("DESTDIR");
+    if (!m_project->isEmpty(destdir)) {
+        const ZvString absolute = ZvDir(m_project->firstValue(destdir).toString()).absolutePath();
+        // The outer scope cannot drop a name from here: emptied, the
+        // variable reads as unset to every test that follows.
+        if (toNormal(absolute) == toNormal(Option::outputDir))
+            m_project->values(destdir).clear();
+    }
+}
+
+ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
+{
+    const ZvString objdir = m_project->isEmpty(ProVarName("OBJECTS_DIR"))
+            ? ZvString()
+            : m_project->firstValue(ProVarName("OBJECTS_DIR")).toString();
+    const bool parallel = m_project->isConfigActive(ProString("object_parallel_to_source"));
+    const ZvString &sep = Option::dirSeparator;
+    ProStringList objects;
+    for (const ProString &source : sources) {
+        const ZvString name = source.toString();
+        const ZvFileInfo info = fileInfoCached(toNormal(name));
+        ZvString dir = objdir;
+        if (parallel) {
+            ZvString rel = fixifyPath(name, PathFixFromOutput | PathFixToProject);
+            if (rel.startsWith(ZvString::fromLatin1("..") + sep))
+                rel = fixifyPath(rel, PathFixAbsolute);
+            if (!ZvDir::isRelativePath(rel)) {
+                const int first = rel.indexOf(sep);
+                if (first >= 0)
+                    rel = rel.mid(first + sep.length());
+            }
+            const int last = rel.lastIndexOf(sep);
+            if (last >= 0)
+                dir += rel.left(last + sep.length());
+            if (!noFileAccess) {
+                const ZvString out = fixifyPath(dir, PathFixFromOutput | PathFixToProject);
+                if (!out.isEmpty() && !makeDirectory(out))
+                    warnMessage(Option::WarnLogic, "Cannot create directory '%s'", out.toLatin1().constData());
+            }
+        }
+        objects.append(ProString(dir + info.completeBaseName() + Option::objExtension));
+    }
+    return objects;
+}
+
+void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &variable)
+{
+    const ProStringList sources = m_project->lookupValues(variable);
+    const ProStringList objects = objectFileNames(sources);
+    const ProStringList compilers = m_project->lookupValues(ProVarName("COBBLE_BUILTIN_COMPILERS"));
+    for (int i = 0; i < sources.size(); ++i) {
+        const ZvString src = sources.at(i).toString();
+        if (src.isEmpty())
+            continue;
+        const ZvString obj = objects.at(i).toString();
+        t << escapeDependencyPath(obj) << ": " << escapeDependencyPath(src) << " "
+          << finalizeDependencyPaths(dependenciesOf(src)).join(ZvString::fromLatin1(continuation));
+        ZvString command = ZvString::fromLatin1("COBBLE_RUN_CC");
+        for (const ProString &compiler : compilers) {
+            const ZvString c = compiler.toString();
+            const ZvString extension = c == ZvLatin1String("CXX") ? ZvString::fromLatin1("CPP") : c;
+            const ZvString run = c == ZvLatin1String("C") ? ZvString::fromLatin1("CC") : c;
+            bool matched = false;
+            for (const ProString &ext : m_project->lookupValues(ProVarName(ZvString::fromLatin1("COBBLE_EXT_") + extension))) {
+                if (!ext.isEmpty() && src.endsWith(ext.toString())) {
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched) {
+                command = ZvString::fromLatin1("COBBLE_RUN_") + run;
+                break;
+            }
+        }
+        if (!m_project->isEmpty(ProVarName(command))) {
+            ZvString line = joinedValue(ProVarName(command));
+            line.replace(ZvString::fromLatin1("$src"), escapeFilePath(src));
+            line.replace(ZvString::fromLatin1("$obj"), escapeFilePath(obj));
+            t << "\n\t" << line;
+        }
+        t << Vela::endl << Vela::endl;
+    }
+}
+
+void MakefileGenerator::filterIncludedSources()
+{
+    if (m_project->isConfigActive(ProString("compile_included_sources")))
+        return;
+    removeIncludedSources(ProVarName("SOURCES"));
+    removeIncludedSources(ProVarName("GENERATED_SOURCES"));
+}
+
+void MakefileGenerator::removeIncludedSources(const ProVarName &variable)
+{
+    ProStringList &values = m_project->values(variable);
+    for (int i = 0; i < values.size();) {
+        if (includedCount(values.at(i).toString()) > 0)
+            values.remove(i);
+        else
+            ++i;
+    }
+}

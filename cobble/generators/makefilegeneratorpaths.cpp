@@ -1,0 +1,322 @@
+// Path fixing between the project, output and current directories, the
+// cached file information behind every existence test, VPATH lookup, and
+// the generator's two file hooks of the scanner.
+#include "generators/makefilegenerator.h"
+
+#include "generators/buildfilename.h"
+#include "generators/fileinfocache.h"
+
+#include "driver/cobbledriver.h"
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "text/zvbytearray.h"
+
+namespace {
+
+// Named in the debug lines of the VPATH search.
+const char sourceName[] = "makefilegeneratorpaths.cpp";
+
+ZvString toTarget(const ZvString &path, bool canonical)
+{
+    return Option::fixPathString(path, Option::FixPathToTargetSeparators
+                                               | (canonical ? Option::FixPathCanonicalize : 0));
+}
+
+ZvString toNormal(const ZvString &path)
+{
+    return Option::fixPathString(path, Option::FixEnvVars | Option::FixPathCanonicalize
+                                               | Option::FixPathToNormalSeparators);
+}
+
+ZvString canonicalIfExists(const ZvString &dir)
+{
+    if (MakefileGenerator::fileInfoCached(dir).exists()) {
+        const ZvString canonical = MakefileGenerator::fileInfoCached(dir).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return canonical;
+    }
+    return dir;
+}
+
+} // namespace
+
+ZvFileInfo MakefileGenerator::fileInfoCached(const ZvString &path)
+{
+    return FileInfoCache::fileInfo(path);
+}
+
+bool MakefileGenerator::fileExists(const ZvString &path)
+{
+    return fileInfoCached(path).exists();
+}
+
+// Slot 0: the name relative to the output directory, or, for opening, to
+// the current (project) directory.
+LocalFileName MakefileGenerator::resolveSourcePath(const LocalFileName &file, bool forOpen)
+{
+    return LocalFileName(fixifyPath(file.givenName(), forOpen ? PathFixFromOutput | PathFixToProject : PathFixNone,
+                                    true));
+}
+
+// Slot 2.
+ZvFileInfo MakefileGenerator::statFile(const LocalFileName &file)
+{
+    return fileInfoCached(file.localName());
+}
+
+ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags, bool canonical) const
+{
+    if (given.isEmpty())
+        return given;
+    ZvString path = given;
+    if (path.startsWith(ZvString::fromLatin1("~/")))
+        path = ZvDir::homePath() + path.mid(1);
+    else if (path.startsWith(ZvChar(u'~')))
+        warnMessage(Option::WarnLogic, "Unable to expand ~ in %s", path.toLatin1().constData());
+
+    const ZvString &sep = Option::dirSeparator;
+    const ZvString &projectDir = m_project->projectDirectory;
+    ZvString result;
+    if ((flags & PathFixAbsolute)
+        || (!(flags & PathFixRelative) && m_project->isConfigActive(ProString("no_fixpath")))) {
+        if ((flags & PathFixAbsolute) && ZvDir::isRelativePath(path)) {
+            ZvString base = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
+            if (!base.endsWith(ZvChar(u'/')))
+                base += ZvChar(u'/');
+            path = base + path;
+        }
+        result = toTarget(path, canonical);
+    } else {
+        const ZvString outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
+        const ZvString inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
+        const ZvString qfile = toNormal(path);
+        const bool qfileRelative = ZvDir::isRelativePath(qfile);
+        if (outDir == inDir && qfileRelative) {
+            result = toTarget(path, canonical);
+        } else {
+            if (qfileRelative)
+                path = inDir + ZvString(ZvChar(u'/')) + qfile;
+            path = toTarget(path, canonical);
+            ZvString matchDir = toTarget(outDir, canonical);
+            if (path == matchDir) {
+                result = ZvString();
+            } else if (path.startsWith(matchDir + sep)) {
+                result = path.mid(matchDir.length() + sep.length());
+            } else {
+                int limit = 4;
+                if (Option::mode == Option::ModeGenerateMakefile || Option::mode == Option::ModeGeneratePrl) {
+                    const ProVarName depth("COBBLE_PROJECT_DEPTH");
+                    if (!m_project->isEmpty(depth) && !m_project->firstValue(depth).isEmpty())
+                        limit = m_project->firstValue(depth).toString().toInt();
+                    else if (Option::cacheFileDepth != -1)
+                        limit = Option::cacheFileDepth;
+                }
+                result = path;
+                for (int i = 1; i <= limit; ++i) {
+                    const int cut = matchDir.lastIndexOf(sep);
+                    if (cut <= 0)
+                        break;
+                    matchDir = matchDir.left(cut);
+                    if (path.startsWith(matchDir + sep)) {
+                        result = path.mid(matchDir.length() + sep.length());
+                        for (int up = 0; up < i; ++up)
+                            result = ZvString::fromLatin1("..") + sep + result;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (result.isEmpty())
+        result = ZvString(ZvChar(u'.'));
+    debugMessage(3, "Fixed[%d,%d] %s :: to :: %s [%s::%s]", int(flags), int(canonical), given.toLatin1().constData(),
+                 result.toLatin1().constData(), currentWorkingDir().toLatin1().constData(),
+                 Option::outputDir.toLatin1().constData());
+    return result;
+}
+
+ZvStringList MakefileGenerator::fixifyPaths(const ZvStringList &paths, PathFixFlags flags, bool canonical) const
+{
+    if (paths.isEmpty())
+        return paths;
+    ZvStringList result;
+    for (const ZvString &path : paths) {
+        if (!path.isEmpty())
+            result.append(fixifyPath(path, flags, canonical));
+    }
+    return result;
+}
+
+ZvString MakefileGenerator::specDirectory()
+{
+    if (specDirCache.isEmpty())
+        specDirCache = fixifyPath(m_project->specDir(), PathFixNone, true);
+    return specDirCache;
+}
+
+ProStringList MakefileGenerator::findInVpath(ProStringList names, VpathFlags flags, const ZvString &searchVariable)
+{
+    const ZvString &sep = Option::dirSeparator;
+    ProStringList searchList;
+    // A name missing everywhere: dropped, or kept with or without a warning.
+    auto missing = [&](int i) {
+        if (flags & VpathRemoveMissing) {
+            names.remove(i);
+            return false;
+        }
+        if (flags & VpathWarnMissing)
+            warnMessage(Option::WarnLogic, "Failure to find: %s", names.at(i).toString().toLatin1().constData());
+        return true;
+    };
+    for (int i = 0; i < names.size();) {
+        ZvString entry = names.at(i).toString();
+        if (entry.isEmpty()) {
+            ++i;
+            continue;
+        }
+        ZvString file = Option::fixPathString(entry, Option::FixEnvVars);
+        if (file.isEmpty()) {
+            ++i;
+            continue;
+        }
+        if (!(flags & VpathNoFix))
+            file = fixifyPath(file, PathFixFromOutput | PathFixToProject);
+        if (fileExists(file)) {
+            ++i;
+            continue;
+        }
+        bool found = false;
+        if (ZvDir::isRelativePath(entry)) {
+            if (searchList.isEmpty()) {
+                if (!searchVariable.isEmpty())
+                    searchList += m_project->lookupValues(ProVarName(searchVariable));
+                searchList += m_project->lookupValues(ProVarName("VPATH"));
+                searchList += m_project->lookupValues(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH"));
+                if (Option::outputDir != currentWorkingDir())
+                    searchList.append(ProString(Option::outputDir));
+            }
+            for (const ProString &dirValue : searchList) {
+                const ZvString dir = dirValue.toString();
+                if (!fileExists(Option::fixPathString(dir, Option::FixEnvVars | Option::FixPathCanonicalize
+                                                                  | Option::FixPathToNormalSeparators)
+                                + ZvString(ZvChar(u'/')) + entry))
+                    continue;
+                ZvString located = dir;
+                if (!located.endsWith(sep))
+                    located += sep;
+                located += entry;
+                if (!(flags & VpathNoFix))
+                    located = fixifyPath(located, PathFixNone);
+                debugMessage(1, "Found file through vpath %s -> %s", entry.toLatin1().constData(),
+                             located.toLatin1().constData());
+                names[i] = ProString(located);
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            ++i;
+            continue;
+        }
+        ZvString dir;
+        ZvString realDir;
+        ZvString pattern = entry;
+        const int cut = entry.lastIndexOf(sep);
+        if (cut != -1) {
+            dir = entry.left(cut + sep.length());
+            pattern = entry.mid(cut + sep.length());
+            realDir = (flags & VpathNoFix) ? dir : fixifyPath(dir, PathFixFromOutput | PathFixToProject) + ZvString(ZvChar(u'/'));
+        }
+        if (!realDir.isEmpty() && !fileExists(realDir)) {
+            debugMessage(1, "%s:%d Cannot match %s%s, as %s does not exist.", sourceName, __LINE__,
+                         realDir.toLatin1().constData(), pattern.toLatin1().constData(),
+                         realDir.toLatin1().constData());
+            if (missing(i))
+                ++i;
+            continue;
+        }
+        ZvStringList nameFilters;
+        nameFilters.append(pattern);
+        const ZvStringList matches = ZvDir(realDir.isEmpty() ? currentWorkingDir() : realDir)
+                                             .entryList(nameFilters,
+                                                        ZvDir::Files | ZvDir::Dirs | ZvDir::NoDot | ZvDir::NoDotDot,
+                                                        ZvDir::Name | ZvDir::IgnoreCase);
+        if (matches.isEmpty()) {
+            debugMessage(1, "%s:%d Failure to find %s in vpath (%s)", sourceName, __LINE__,
+                         entry.toLatin1().constData(),
+                         searchList.join(ZvString::fromLatin1("::")).toLatin1().constData());
+            if (missing(i))
+                ++i;
+            continue;
+        }
+        names.remove(i);
+        int inserted = 0;
+        for (const ZvString &match : matches) {
+            // The listed name reaches build files as written.
+            if (zvIsRefusedFileName(match)) {
+                zvWarnRefusedFileName(realDir + match, "VPATH wildcard");
+                continue;
+            }
+            ZvString name = realDir + match;
+            if (!(flags & VpathNoFix))
+                name = fixifyPath(name, PathFixNone);
+            names.insert(i + inserted, ProString(name));
+            ++inserted;
+        }
+        if (inserted)
+            ++i;
+    }
+    return names;
+}
+
+void MakefileGenerator::resolveCompilerInputs(const CompilerInput &input)
+{
+    ProStringList &values = m_project->values(input.variable);
+    if (vpathResolvedVariables.contains(input.variable))
+        return;
+    vpathResolvedVariables.insert(input.variable, true);
+    if (noFileAccess)
+        return;
+    values = findInVpath(values, input.removeMissing ? VpathRemoveMissing : VpathWarnMissing,
+                         ZvString::fromLatin1("VPATH_") + input.variable.toString());
+}
+
+ZvString MakefileGenerator::findInDependencyPaths(const ZvDir &directory, const ZvString &file) const
+{
+    for (const LocalFileName &dep : dependencyPaths()) {
+        const ZvString local = dep.localName();
+        const ZvString candidate = directory.absoluteFilePath(local) + ZvString(ZvChar(u'/')) + file;
+        if (fileInfoCached(candidate).exists())
+            return candidate;
+        if (frameworkDependencies) {
+            const int slash = file.indexOf(ZvChar(u'/'));
+            if (slash != -1 && slash + 1 < file.length()) {
+                const ZvString framework = file.left(slash);
+                if (local.endsWith(ZvString(ZvChar(u'/')) + framework + ZvString::fromLatin1(".framework/Headers"))) {
+                    const ZvString inFramework = directory.absoluteFilePath(local) + ZvString(ZvChar(u'/')) + file.mid(slash + 1);
+                    if (fileInfoCached(inFramework).exists())
+                        return inFramework;
+                }
+            }
+        }
+    }
+    return ZvString();
+}
+
+bool MakefileGenerator::commandProgramExists(const ZvStringList &words, int *index)
+{
+    int program = -1;
+    for (int i = 0; i < words.size(); ++i) {
+        if (!words.at(i).contains(ZvChar(u'='))) {
+            program = i;
+            break;
+        }
+    }
+    if (index)
+        *index = program;
+    if (program < 0)
+        return false;
+    return fileExists(Option::fixPathString(words.at(program), Option::FixEnvVars | Option::FixPathCanonicalize
+                                                                       | Option::FixPathToNormalSeparators));
+}

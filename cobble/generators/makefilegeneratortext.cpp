@@ -1,0 +1,260 @@
+// The text helpers of the build-file writers: joins, escapes, quoting, the
+// directory-creation command and the generator's own command line.
+#include "generators/makefilegenerator.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "library/cobbleglobals.h"
+#include "library/ioutils.h"
+#include "text/zvbytearray.h"
+
+namespace {
+
+// The continuation inside makefile values: blank, backslash, line end, two tabs.
+const char continuation[] = " \\\n\t\t";
+
+} // namespace
+
+ZvString operator+(const ZvString &text, char c)
+{
+    return text + ZvChar(char16_t(uchar(c)));
+}
+
+ZvString quotedProjectValue(const ProString &value)
+{
+    return ZvString(ZvChar(u' ')) + CobbleEvaluator::quoteForProjectFile(value);
+}
+
+ZvString quotedProjectValues(const ProStringList &values)
+{
+    ZvString result;
+    for (const ProString &value : values)
+        result += quotedProjectValue(value);
+    return result;
+}
+
+ZvString MakefileGenerator::joinValues(const ProStringList &values, const ZvString &before, const ZvString &glue,
+                                       const ZvString &after)
+{
+    ZvString joined;
+    for (const ProString &value : values) {
+        if (value.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += glue;
+        joined += value.toString();
+    }
+    return joined.isEmpty() ? ZvString() : before + joined + after;
+}
+
+ZvString MakefileGenerator::joinStrings(const ZvStringList &values, const ZvString &before, const ZvString &glue,
+                                        const ZvString &after)
+{
+    ZvString joined;
+    for (const ZvString &value : values) {
+        if (value.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += glue;
+        joined += value;
+    }
+    return joined.isEmpty() ? ZvString() : before + joined + after;
+}
+
+ZvString MakefileGenerator::joinWithSpaces(const ProStringList &values)
+{
+    return joinValues(values, ZvString(), ZvString(ZvChar(u' ')), ZvString());
+}
+
+ZvString MakefileGenerator::joinContinued(const ProStringList &values)
+{
+    return joinValues(values, ZvString(), ZvString::fromLatin1(continuation), ZvString());
+}
+
+ZvString MakefileGenerator::joinStringsContinued(const ZvStringList &values)
+{
+    return joinStrings(values, ZvString(), ZvString::fromLatin1(continuation), ZvString());
+}
+
+ZvString MakefileGenerator::joinedValue(const ProVarName &variable) const
+{
+    return joinWithSpaces(m_project->lookupValues(variable));
+}
+
+ZvString MakefileGenerator::joinVariable(const ProVarName &variable, const ZvString &before, const ZvString &glue,
+                                         const ZvString &after) const
+{
+    return joinValues(m_project->lookupValues(variable), before, glue, after);
+}
+
+// Slot 12: blanks, tabs, colons and "#" get a backslash; "=" becomes the
+// makefile's $(EQ).
+ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
+{
+    if (path.isEmpty())
+        return path;
+    ZvString escaped;
+    escaped.reserve(path.length() + 8);
+    for (int i = 0; i < path.length(); ++i) {
+        const ZvChar c = path.at(i);
+        switch (c.unicode()) {
+        case u'\t': case u' ': case u':': case u'#':
+            escaped += ZvChar(u'\\');
+            escaped += c;
+            break;
+        case u'=':
+            escaped += ZvString::fromLatin1("$(EQ)");
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
+    return escaped;
+}
+
+ProString MakefileGenerator::escapeFilePathValue(const ProString &path) const
+{
+    return ProString(escapeFilePath(path.toString()));
+}
+
+ProString MakefileGenerator::escapeDependencyPathValue(const ProString &path) const
+{
+    return ProString(escapeDependencyPath(path.toString()));
+}
+
+ProStringList MakefileGenerator::escapeFilePathList(const ProStringList &paths) const
+{
+    ProStringList result;
+    result.reserve(paths.size());
+    for (const ProString &path : paths)
+        result.append(escapeFilePathValue(path));
+    return result;
+}
+
+ProStringList MakefileGenerator::escapeDependencyPathList(const ProStringList &paths) const
+{
+    ProStringList result;
+    result.reserve(paths.size());
+    for (const ProString &path : paths)
+        result.append(escapeDependencyPathValue(path));
+    return result;
+}
+
+ZvStringList MakefileGenerator::escapeFilePathStrings(const ZvStringList &paths) const
+{
+    ZvStringList result;
+    for (const ZvString &path : paths)
+        result.append(escapeFilePath(path));
+    return result;
+}
+
+ZvStringList MakefileGenerator::escapeDependencyPathStrings(const ZvStringList &paths) const
+{
+    ZvStringList result;
+    for (const ZvString &path : paths)
+        result.append(escapeDependencyPath(path));
+    return result;
+}
+
+ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &paths) const
+{
+    ZvStringList result;
+    for (const ZvString &path : paths)
+        result.append(escapeDependencyPath(
+                Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
+    return result;
+}
+
+ZvString MakefileGenerator::joinEscapedFilePaths(const ProVarName &variable) const
+{
+    return joinWithSpaces(escapeFilePathList(m_project->lookupValues(variable)));
+}
+
+ZvString MakefileGenerator::joinEscapedFilePathsWith(const ProVarName &variable, const ZvString &before,
+                                                     const ZvString &glue, const ZvString &after) const
+{
+    return joinValues(escapeFilePathList(m_project->lookupValues(variable)), before, glue, after);
+}
+
+ZvString MakefileGenerator::joinEscapedFilePathsContinued(const ProVarName &variable) const
+{
+    return joinContinued(escapeFilePathList(m_project->lookupValues(variable)));
+}
+
+ZvString MakefileGenerator::joinEscapedDependencyPaths(const ProVarName &variable) const
+{
+    return joinWithSpaces(escapeDependencyPathList(m_project->lookupValues(variable)));
+}
+
+ZvString MakefileGenerator::joinTargetFilePaths(const ProVarName &variable, const ZvString &before,
+                                                const ZvString &glue, const ZvString &after) const
+{
+    ProStringList fixed;
+    for (const ProString &value : m_project->lookupValues(variable))
+        fixed.append(ProString(escapeFilePath(Option::fixPathString(
+                value.toString(),
+                Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToTargetSeparators))));
+    return joinValues(fixed, before, glue, after);
+}
+
+ProStringList MakefileGenerator::fixedLibFlags(const ProVarName &variable)
+{
+    ProStringList result;
+    const ProStringList values = m_project->lookupValues(variable);
+    for (const ProString &value : values)
+        result.append(fixLibFlag(value));
+    return result;
+}
+
+ZvString MakefileGenerator::mkdirCommand(const ZvString &directory, bool escape) const
+{
+    const ZvString dir = escape ? escapeFilePath(Option::fixPathString(directory, Option::FixPathToTargetSeparators))
+                                : directory;
+    ZvString command = mkdirCommandTemplate;
+    command.replace(ZvString::fromLatin1("%1"), dir);
+    return ZvString(ZvChar(u'@')) + command;
+}
+
+bool MakefileGenerator::makeDirectory(const ZvString &path) const
+{
+    const ZvString fixed = Option::fixPathString(
+            path, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators);
+    if (ZvFileInfo::exists(fixed))
+        return true;
+    return ZvDir().mkpath(fixed);
+}
+
+ZvString MakefileGenerator::shellQuote(const ZvString &argument) const
+{
+    if (Option::dirSeparator == ZvString(ZvChar(u'\\')))
+        return IoUtils::quoteForWindowsShell(argument);
+    return IoUtils::quoteForUnixShell(argument);
+}
+
+ZvString MakefileGenerator::commandLineArguments(bool withExtra) const
+{
+    ZvString result;
+    if (!Option::globals)
+        return result;
+    for (const ZvString &argument : Option::globals->arguments)
+        result += ZvChar(u' ') + shellQuote(argument);
+    if (withExtra && !Option::globals->extraArguments.isEmpty()) {
+        result += ZvString::fromLatin1(" --");
+        for (const ZvString &argument : Option::globals->extraArguments)
+            result += ZvChar(u' ') + shellQuote(argument);
+    }
+    return result;
+}
+
+ZvString MakefileGenerator::expandExtraCompilerVariablesFor(const ZvString &text, const ZvString &input,
+                                                            const ZvString &output, ExpandQuoting quoting)
+{
+    ZvStringList inputs;
+    inputs.append(input);
+    ZvStringList outputs;
+    outputs.append(output);
+    return expandExtraCompilerVariables(text, inputs, outputs, quoting);
+}

@@ -1,0 +1,288 @@
+// The Unix makefile: the dispatch on the template, the order of the body's
+// sections and the variable sections at its top; the tool variables with
+// the archive tools and the distribution names.
+#include "generators/unix/unixmakefilegenerator.h"
+
+#include "driver/cobbledriver.h"
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "serialization/zvtextstream.h"
+#include "text/zvregexp.h"
+
+namespace {
+
+ZvString latin1(const char *text)
+{
+    return ZvString::fromLatin1(text);
+}
+
+} // namespace
+
+bool UnixMakefileGenerator::writeMakefile(ZvTextStream &t)
+{
+    writeMakefileHeader(t);
+    if (writeRequirementsStub(t))
+        return true;
+    const ProString tmpl = project()->firstValue(ProVarName("TEMPLATE"));
+    if (tmpl == "app" || tmpl == "lib" || tmpl == "aux") {
+        writeMakefileBody(t);
+        return MakefileGenerator::writeMakefile(t);
+    }
+    if (tmpl.toString().endsWith(latin1("subdirs"))) {
+        writeSubdirsMakefile(t);
+        return true;
+    }
+    return false;
+}
+
+void UnixMakefileGenerator::writeToolVariables(ZvTextStream &t)
+{
+    CobbleProject *p = project();
+    MakefileGenerator::writeToolVariables(t);
+    t << "TAR           = " << joinedValue(ProVarName("COBBLE_TAR")) << Vela::endl;
+    t << "COMPRESS      = " << joinedValue(ProVarName("COBBLE_GZIP")) << Vela::endl;
+    if (p->isEmpty(ProVarName("COBBLE_DISTNAME"))) {
+        ZvString name = p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
+        if (!p->isConfigActive(ProString("no_dist_version")))
+            name += p->firstValue(ProVarName("VERSION")).toString();
+        p->values(ProVarName("COBBLE_DISTNAME")) = ProStringList(ProString(name));
+    }
+    t << "DISTNAME      = " << joinEscapedFilePaths(ProVarName("COBBLE_DISTNAME")) << Vela::endl;
+    if (p->isEmpty(ProVarName("COBBLE_DISTDIR")))
+        p->values(ProVarName("COBBLE_DISTDIR")) = ProStringList(p->firstValue(ProVarName("COBBLE_DISTNAME")));
+    ZvString dir = p->isEmpty(ProVarName("OBJECTS_DIR")) ? latin1(".tmp/")
+                                                         : p->firstValue(ProVarName("OBJECTS_DIR")).toString();
+    dir += p->firstValue(ProVarName("COBBLE_DISTDIR")).toString();
+    t << "DISTDIR = " << escapeFilePath(fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true)) << Vela::endl;
+}
+
+void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
+{
+    CobbleProject *p = project();
+    auto empty = [p](const char *name) { return p->isEmpty(ProVarName(name)); };
+    auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
+    auto var = [this](const char *name) { return joinedValue(ProVarName(name)); };
+    auto fileVar = [this](const char *name) { return joinEscapedFilePaths(ProVarName(name)); };
+    auto fileVarList = [this](const char *name) { return joinEscapedFilePathsContinued(ProVarName(name)); };
+
+    // 1. Incremental linking.
+    BodyState body;
+    body.doIncremental = config("incremental") && !empty("COBBLE_INCREMENTAL")
+            && (!empty("COBBLE_APP_FLAG") || !config("staticlib"));
+    const bool incrementalAsked = body.doIncremental;
+
+    // 2. Exported variables.
+    writeExportedVariables(t);
+
+    // 3. Tools.
+    t << "####### Compiler, tools and options\n\n";
+    t << "CC            = " << var("COBBLE_CC") << Vela::endl;
+    t << "CXX           = " << var("COBBLE_CXX") << Vela::endl;
+    t << "DEFINES       = " << joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
+      << joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString()) << Vela::endl;
+    t << "CFLAGS        = " << var("COBBLE_CFLAGS") << " $(DEFINES)\n";
+    t << "CXXFLAGS      = " << var("COBBLE_CXXFLAGS") << " $(DEFINES)\n";
+    t << "INCPATH       =";
+    {
+        const ProStringList includes = p->values(ProVarName("INCLUDEPATH"));
+        for (const ProString &dir : includes) {
+            if (!dir.isEmpty())
+                t << " -I" << escapeFilePath(dir.toString());
+        }
+        if (!empty("COBBLE_FRAMEWORKPATH_FLAGS"))
+            t << " " << var("COBBLE_FRAMEWORKPATH_FLAGS");
+    }
+    t << Vela::endl;
+    writeToolVariables(t);
+    if (!config("staticlib")) {
+        t << "LINK          = " << var("COBBLE_LINK") << Vela::endl;
+        t << "LFLAGS        = " << var("COBBLE_LFLAGS") << Vela::endl;
+        t << "LIBS          = $(SUBLIBS) " << fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) << " "
+          << fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) << " "
+          << fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) << " "
+          << fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')) << Vela::endl;
+    }
+    t << "AR            = " << var("COBBLE_AR") << Vela::endl;
+    t << "RANLIB        = " << var("COBBLE_RANLIB") << Vela::endl;
+    t << "SED           = " << var("COBBLE_STREAM_EDITOR") << Vela::endl;
+    t << "STRIP         = " << var("COBBLE_STRIP") << Vela::endl;
+    t << Vela::endl;
+
+    // 4. Output directory.
+    t << "####### Output directory\n\n";
+    if (!empty("OBJECTS_DIR"))
+        t << "OBJECTS_DIR   = " << appendBackslashAfterTrailingBackslash(fileVar("OBJECTS_DIR")) << Vela::endl;
+    else
+        t << "OBJECTS_DIR   = ./\n";
+    t << Vela::endl;
+
+    // 5. Files.
+    t << "####### Files\n\n";
+    t << "SOURCES       = " << fileVarList("SOURCES") << " " << fileVarList("GENERATED_SOURCES") << Vela::endl;
+    {
+        const ObjectsSection objects = writeObjectsSection(t, body.doIncremental);
+        body.srcIncremental = objects.srcIncremental;
+        body.objectsLinkText = objects.objectsLinkText;
+        if (!body.srcIncremental) {
+            body.doIncremental = false;
+            if (incrementalAsked)
+                body.objectsLinkText = latin1("$(OBJECTS)");
+        }
+    }
+    {
+        ZvStringList dist;
+        const ProStringList files = p->values(ProVarName("DISTFILES"));
+        for (const ProString &file : files)
+            dist.append(file.toString());
+        t << "DIST          = " << joinStringsContinued(fixifyPaths(dist, PathFixNone, true)) << " "
+          << fileVarList("HEADERS") << " " << fileVarList("SOURCES") << Vela::endl;
+    }
+    t << "COBBLE_TARGET  = " << fileVar("COBBLE_ORIG_TARGET") << Vela::endl;
+    t << "DESTDIR       = " << appendBackslashAfterTrailingBackslash(fileVar("DESTDIR")) << Vela::endl;
+    t << "TARGET        = " << fileVar("TARGET") << Vela::endl;
+    if (config("plugin")) {
+        t << "TARGETD       = " << fileVar("TARGET") << Vela::endl;
+    } else if (!config("staticlib") && empty("COBBLE_APP_FLAG")) {
+        t << "TARGETA       = " << fileVar("TARGETA") << Vela::endl;
+        if (!empty("COBBLE_BUNDLE")) {
+            t << "TARGETD       = " << fileVar("TARGET_x.y") << Vela::endl;
+            t << "TARGET0       = " << fileVar("TARGET_") << Vela::endl;
+        } else if (!config("unversioned_libname")) {
+            t << "TARGET0       = " << fileVar("TARGET_") << Vela::endl;
+            if (empty("COBBLE_HPUX_SHLIB")) {
+                t << "TARGETD       = " << fileVar("TARGET_x.y.z") << Vela::endl;
+                t << "TARGET1       = " << fileVar("TARGET_x") << Vela::endl;
+                t << "TARGET2       = " << fileVar("TARGET_x.y") << Vela::endl;
+            } else {
+                t << "TARGETD       = " << fileVar("TARGET_x") << Vela::endl;
+            }
+        }
+    }
+
+    // 6. Custom compiler and extra variables.
+    writeExtraCompilerVariables(t);
+    writeExtraVariables(t);
+    t << Vela::endl;
+
+    // 7. Included makefiles.
+    {
+        const ProStringList includes = p->values(ProVarName("COBBLE_EXTRA_INCLUDES"));
+        for (const ProString &include : includes)
+            t << "include " << escapeDependencyPath(include.toString()) << Vela::endl;
+    }
+
+    // 8. The default goal.
+    t << "first:";
+    if (!config("no_default_goal_deps"))
+        t << " all";
+    t << "\n";
+
+    // 9. Source dependencies.
+    if (dependencyInclusion)
+        writeDependencyRules(t);
+
+    // 10. Build rules.
+    writeBuildRules(t, body);
+
+    // 11. Regeneration and meta-file rules.
+    writeRegenerationRule(t, false);
+    writeMetaFileRule(t);
+
+    // 12. Bundle rules; nothing without a bundle.
+    writeBundleRules(t);
+
+    // 13, 14, 15.
+    writeAllAndDistRules(t, body);
+    writeCleanRules(t, body);
+    writeSubLibraryRules(t);
+
+    // 16. Precompiled-header rules.
+    writePrecompiledHeaderRules(t);
+
+    // 17. Extra targets and extra compilers.
+    writeExtraTargets(t);
+    writeExtraCompilerTargets(t);
+}
+
+// With compiler-written ".d" files each object's file is included; else
+// pattern rules make one file per source under ".deps/".
+void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
+{
+    CobbleProject *p = project();
+    ProStringList &distclean = p->values(ProVarName("COBBLE_DISTCLEAN"));
+    if (p->isConfigActive(ProString("gcc_MD_depends"))) {
+        const ProStringList objects = p->values(ProVarName("OBJECTS"));
+        const ZvRegExp ext(Option::objExtension + latin1("$"));
+        for (const ProString &object : objects) {
+            ZvString d = object.toString();
+            d.replace(ext, latin1(".d"));
+            t << "-include " << escapeDependencyPath(d) << Vela::endl;
+            distclean.append(ProString(d));
+        }
+        return;
+    }
+    ZvString cmd = joinedValue(ProVarName("COBBLE_CFLAGS_DEPS")) + latin1(" ")
+            + joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString())
+            + joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1(" -D"), latin1(" -D"), ZvString());
+    if (!p->isEmpty(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")))
+        cmd += latin1(" -I") + joinEscapedFilePaths(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")) + latin1(" ");
+    cmd += latin1(" $(INCPATH) ") + joinEscapedFilePathsWith(ProVarName("DEPENDPATH"), latin1("-I"), latin1(" -I"), ZvString());
+    const ZvString odir = p->isEmpty(ProVarName("OBJECTS_DIR")) ? ZvString()
+                                                                 : p->firstValue(ProVarName("OBJECTS_DIR")).toString();
+    const ZvString odird = escapeDependencyPath(odir);
+    const ZvString pwd = escapeFilePath(fixifyPath(currentWorkingDir(), PathFixNone, true));
+
+    t << "###### Dependencies\n\n";
+    // The compiler's output goes to a temporary file first: a pipe into
+    // sed would end with sed's status, and a failed run would leave an
+    // empty file that make then trusts.
+    const bool echo = p->isConfigActive(ProString("echo_depend_creation"));
+    for (const char *kind : { "cpp", "c" }) {
+        const bool cxx = kind[1] == 'p';
+        t << odird << ".deps/%.d: " << pwd << "/%." << kind << "\n\t";
+        if (echo)
+            t << "@echo Creating depend for $<\n\t";
+        t << mkdirCommand(latin1("$(@D)"), false) << "\n\t";
+        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >$@.tmp && sed \"s,^\\($(*F).o\\):," << odir
+          << "\\1:,g\" $@.tmp >$@ && rm -f $@.tmp || { rm -f $@ $@.tmp; exit 1; }\n\n";
+    }
+
+    const ZvString reflHeader = Option::hReflgenModifier;
+    const ZvRegExp generated(latin1("((^|/)") + reflHeader + latin1("|") + Option::cppReflgenExtension + latin1("$)"));
+    for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
+        const ProStringList sources = p->values(ProVarName(variable));
+        for (const ProString &source : sources) {
+            if (source.isEmpty())
+                continue;
+            const ZvString s = source.toString();
+            ZvString base;
+            bool found = false;
+            for (const ZvStringList *exts : { &Option::cExtensions, &Option::cppExtensions }) {
+                for (const ZvString &ext : *exts) {
+                    if (s.endsWith(ext)) {
+                        base = s.left(s.length() - ext.length());
+                        found = true;
+                        break;
+                    }
+                }
+                if (found)
+                    break;
+            }
+            if (!found)
+                continue;
+            const ZvString d = odir + latin1(".deps/") + fixifyPath(base, PathFixFromOutput | PathFixToProject, true)
+                    + latin1(".d");
+            const ZvString de = escapeDependencyPath(d);
+            ZvStringList deps;
+            for (const ZvString &dep : dependenciesOf(s)) {
+                if (generated.indexIn(dep) != -1)
+                    deps.append(dep);
+            }
+            if (!deps.isEmpty())
+                t << de << ": " << finalizeDependencyPaths(deps).join(ZvChar(u' ')) << Vela::endl;
+            t << "-include " << de << Vela::endl;
+            distclean.append(ProString(d));
+        }
+    }
+}

@@ -1,0 +1,140 @@
+// The fixed targets after the link rules: the meta-file refresh, "all",
+// the distribution targets, the cleaning targets and the sub-libraries.
+#include "generators/unix/unixmakefilegenerator.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "serialization/zvtextstream.h"
+
+namespace {
+
+ZvString latin1(const char *text)
+{
+    return ZvString::fromLatin1(text);
+}
+
+} // namespace
+
+void UnixMakefileGenerator::writeMetaFileRule(ZvTextStream &t)
+{
+    CobbleProject *p = project();
+    if (!p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS")) || p->isConfigActive(ProString("no_autocobble")))
+        return;
+    ZvStringList files;
+    const bool library = p->firstValue(ProVarName("TEMPLATE")) == "lib";
+    if (library && p->isConfigActive(ProString("create_libtool")))
+        files.append(libtoolFileName(true));
+    if (library && p->isConfigActive(ProString("create_pc")))
+        files.append(pkgConfigFileName(true));
+    if (files.isEmpty())
+        return;
+    t << escapeDependencyPathStrings(files).join(ZvChar(u' ')) << ": \n\t@$(COBBLE) -prl "
+      << escapeFilePath(p->projectFile) << " " << commandLineArguments(true) << Vela::endl;
+}
+
+void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyState &body)
+{
+    CobbleProject *p = project();
+    const ZvString continuation = latin1(" \\\n\t\t");
+    t << Vela::endl;
+    t << "all: " << body.makefileDeps
+      << joinValues(escapeDependencyPathList(p->values(ProVarName("ALL_DEPS"))), continuation, continuation, ZvString())
+      << body.allDeps << Vela::endl << Vela::endl;
+
+    t << "dist: distdir FORCE\n\t"
+      << "(cd `dirname $(DISTDIR)` && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
+         "$(MOVE) `dirname $(DISTDIR)`"
+      << Option::dirSeparator << "$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)" << Vela::endl << Vela::endl;
+    t << "distdir: FORCE\n\t" << mkdirCommand(latin1("$(DISTDIR)"), false) << "\n\t"
+      << "$(COPY_FILE) --parents $(DIST) $(DISTDIR)" << Option::dirSeparator << Vela::endl;
+    const ProStringList compilers = p->values(ProVarName("COBBLE_EXTRA_COMPILERS"));
+    for (const ProString &compiler : compilers) {
+        const ProStringList inputs = p->values(ProVarName(compiler.toString() + latin1(".input")));
+        for (const ProString &input : inputs) {
+            const ProStringList files = p->values(ProVarName(input.toString()));
+            if (files.isEmpty())
+                continue;
+            t << "\t$(COPY_FILE) --parents " << escapeFilePathList(files).join(ZvChar(u' ')) << " $(DISTDIR)"
+              << Option::dirSeparator << Vela::endl;
+        }
+    }
+    if (!p->isEmpty(ProVarName("TRANSLATIONS")))
+        t << "\t$(COPY_FILE) --parents " << joinEscapedFilePaths(ProVarName("TRANSLATIONS")) << " $(DISTDIR)"
+          << Option::dirSeparator << Vela::endl;
+    t << Vela::endl << Vela::endl;
+}
+
+void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &body)
+{
+    CobbleProject *p = project();
+    auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
+    auto fileGlue = [this](const char *name, const char *before, const char *glue, const char *after) {
+        return joinEscapedFilePathsWith(ProVarName(name), latin1(before), latin1(glue), latin1(after));
+    };
+
+    const ZvString cleanTargets = latin1(" compiler_clean ") + joinEscapedDependencyPaths(ProVarName("CLEAN_DEPS"));
+    if (body.doIncremental) {
+        t << "incrclean:\n";
+        if (body.srcIncremental)
+            t << "\t-$(DEL_FILE) $(INCREMENTAL_OBJECTS)\n";
+        t << Vela::endl;
+    }
+    t << "clean:" << cleanTargets << "\n\t";
+    if (!p->isEmpty(ProVarName("OBJECTS")))
+        t << "-$(DEL_FILE) $(OBJECTS)\n\t";
+    if (usesPrecompiledHeaders() && !p->isEmpty(ProVarName("PRECOMPILED_HEADER"))) {
+        ZvStringList outputs;
+        for (const ProString &output : precompiledHeaderOutputs())
+            outputs.append(escapeFilePath(output.toString()));
+        t << "-$(DEL_FILE) " << outputs.join(ZvChar(u' ')) << "\n\t";
+    }
+    if (body.srcIncremental)
+        t << "-$(DEL_FILE) $(INCREMENTAL_OBJECTS)\n\t";
+    t << fileGlue("COBBLE_CLEAN", "-$(DEL_FILE) ", " ", "\n\t") << "-$(DEL_FILE) *~ core *.core\n"
+      << fileGlue("CLEAN_FILES", "\t-$(DEL_FILE) ", " ", "") << Vela::endl << Vela::endl;
+
+    ZvString destdir = p->firstValue(ProVarName("DESTDIR")).toString();
+    if (!destdir.isEmpty() && !destdir.endsWith(Option::dirSeparator))
+        destdir += Option::dirSeparator;
+    t << "distclean: clean " << joinEscapedDependencyPaths(ProVarName("DISTCLEAN_DEPS")) << "\n";
+    if (p->isEmpty(ProVarName("COBBLE_BUNDLE"))) {
+        if (config("staticlib") || config("plugin")) {
+            t << "\t-$(DEL_FILE) " << escapeFilePath(destdir) << "$(TARGET) \n";
+        } else if (!p->isEmpty(ProVarName("COBBLE_APP_FLAG"))) {
+            t << "\t-$(DEL_FILE) $(TARGET) \n";
+        } else {
+            const ZvString d = escapeFilePath(destdir);
+            t << "\t-$(DEL_FILE) " << d << "$(TARGET) \n";
+            if (config("unversioned_libname"))
+                t << "\t-$(DEL_FILE) $(TARGETA)\n";
+            else
+                t << "\t-$(DEL_FILE) " << d << "$(TARGET0) " << d << "$(TARGET1) " << d << "$(TARGET2) $(TARGETA)\n";
+        }
+    } else {
+        t << "\t-$(DEL_FILE) -r "
+          << escapeFilePath(destdir + p->firstValue(ProVarName("COBBLE_BUNDLE")).toString()) << Vela::endl;
+    }
+    t << fileGlue("COBBLE_DISTCLEAN", "\t-$(DEL_FILE) ", " ", "\n");
+    const ZvString ofile = fixifyPath(Option::output.fileName(), PathFixNone, true);
+    if (!ofile.isEmpty())
+        t << "\t-$(DEL_FILE) " << escapeFilePath(ofile) << Vela::endl;
+    t << Vela::endl << Vela::endl;
+}
+
+void UnixMakefileGenerator::writeSubLibraryRules(ZvTextStream &t)
+{
+    CobbleProject *p = project();
+    t << "####### Sub-libraries\n\n";
+    if (p->isEmpty(ProVarName("SUBLIBS")))
+        return;
+    ZvString libdir = p->firstValue(ProVarName("SUBLIBS_DIR")).toString();
+    if (libdir.isEmpty())
+        libdir = latin1("tmp/");
+    const ZvString prefix = p->firstValue(ProVarName("COBBLE_PREFIX_STATICLIB")).toString();
+    const ZvString ext = p->firstValue(ProVarName("COBBLE_EXTENSION_STATICLIB")).toString();
+    const ProStringList sublibs = p->values(ProVarName("SUBLIBS"));
+    for (const ProString &name : sublibs)
+        t << escapeDependencyPath(libdir + prefix + name.toString() + latin1(".") + ext) << ":\n\t"
+          << joinedValue(ProVarName(latin1("MAKELIB") + name.toString())) << Vela::endl << Vela::endl;
+}

@@ -1,0 +1,57 @@
+// The Unix sub-project rules: the base rules, then "dist" and "distdir",
+// which copy every sub-project's files into one distribution directory and
+// pack it as one archive.
+#include "generators/unix/unixmakefilegenerator.h"
+#include "generators/subdirtarget.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "serialization/zvtextstream.h"
+
+void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<SubdirTarget *> &targets, int flags)
+{
+    MakefileGenerator::writeSubdirTargets(t, targets, flags);
+    const ZvString &sep = Option::dirSeparator;
+
+    t << "dist: distdir FORCE" << Vela::endl;
+    t << "\t(cd `dirname $(DISTDIR)` && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
+         "$(MOVE) `dirname $(DISTDIR)`/$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)"
+      << Vela::endl << Vela::endl;
+
+    t << "distdir:";
+    for (const SubdirTarget *st : targets)
+        t << ' ' << st->target << "-distdir";
+    t << " FORCE\n\t" << mkdirCommand(ZvString::fromLatin1("$(DISTDIR)"), false) << "\n\t"
+      << "$(COPY_FILE) --parents " << joinEscapedFilePaths(ProVarName("DISTFILES")) << " $(DISTDIR)" << sep
+      << Vela::endl << Vela::endl;
+
+    const ZvString sourcePath = project()->firstValue(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")).toString();
+    const auto terminated = [&sep](const ZvString &dir) {
+        return dir.isEmpty() || dir.endsWith(sep) ? dir : dir + sep;
+    };
+    for (const SubdirTarget *st : targets) {
+        const ZvString inDir = terminated(st->sourceDir);
+        ZvString outDir = terminated(st->buildDir);
+        // The output directory is kept without its closing separator.
+        if (!sourcePath.isEmpty() && outDir.startsWith(sourcePath))
+            outDir = terminated(Option::outputDir) + outDir.mid(sourcePath.length());
+        ZvString distDir = outDir;
+        if (distDir.endsWith(sep))
+            distDir.chop(sep.length());
+        if (!distDir.startsWith(sep))
+            distDir = sep + distDir;
+        const ZvString cdIn = outDir.isEmpty() ? ZvString::fromLatin1("\n\t")
+                                               : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(outDir)
+                        + ZvString::fromLatin1(" && ");
+        const ZvString makeArguments = ZvString::fromLatin1(" -e -f ") + escapeFilePath(st->makefile)
+                + ZvString::fromLatin1(" distdir DISTDIR=$(DISTDIR)") + escapeFilePath(distDir);
+        const ZvString in = escapeFilePath(fixifyPath(inDir + st->projectFile, PathFixAbsolute, true));
+        ZvString out = st->makefile;
+        if (!inDir.isEmpty() && out.startsWith(inDir))
+            out = out.mid(inDir.length());
+        t << st->target << "-distdir: FORCE";
+        writeSubdirTargetCall(t, inDir, in, outDir, escapeFilePath(out), cdIn, makeArguments);
+        t << Vela::endl;
+    }
+}

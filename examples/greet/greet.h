@@ -1,0 +1,6 @@
+#ifndef GREET_H
+#define GREET_H
+
+const char *greeting();
+
+#endif

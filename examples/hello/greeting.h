@@ -1,6 +1,0 @@
-#ifndef GREETING_H
-#define GREETING_H
-
-const char *greeting();
-
-#endif

@@ -1,0 +1,321 @@
+// The source dependency scanner over small fixture trees: the lexer's edge
+// cases as one table, include resolution and its order, forms, reflection
+// markers, registration, and the dependency sets of a generated tree
+// compared with the compiler's own (gcc -MM).
+#include "generators/cobblesourcefileinfo.h"
+
+#include "generatortest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using generatortest::qs;
+using generatortest::toStd;
+
+class Scanner : public generatortest::GeneratorTest
+{
+protected:
+    // The dependencies of file, as names relative to the scratch root.
+    std::vector<std::string> dependencies(CobbleSourceFileInfo &scanner, const std::string &file)
+    {
+        std::vector<std::string> names;
+        for (const ZvString &name : scanner.dependenciesOf(qs(file))) {
+            std::string n = toStd(name);
+            if (n.rfind(root + "/", 0) == 0)
+                n = n.substr(root.size() + 1);
+            names.push_back(n);
+        }
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(Scanner, LexerEdgeCases)
+{
+    for (const char *header : { "b.h", "c.h", "d.h" })
+        makeFile(header, "");
+    const struct
+    {
+        const char *what;
+        std::string source;
+        Names expected;
+    } cases[] = {
+        { "byte-order mark", "\xEF\xBB\xBF#include \"b.h\"\n", { "b.h" } },
+        { "blanks and comments around the word", "#  /* x */ include /* y */ \"b.h\"\n  \t# import <c.h>\n",
+          { "b.h" } },
+        { "continuations in the word and the name", "#inc\\\nlude \"b\\\r\n.h\"\n#\\\ninclude \"c.h\"\n",
+          { "b.h", "c.h" } },
+        // A block comment leaves the line start as it was.
+        { "comments", "// #include \"b.h\"\n/* \n#include \"c.h\" */ #include \"d.h\"\n", { "d.h" } },
+        { "a line comment ends the line", "// x\n#include \"b.h\"\n// y \\\n#include \"c.h\"\n", { "b.h" } },
+        { "string literal", "char *s = \"\\\"\n#include \\\"b.h\\\"\";\n#include \"c.h\"\n", { "c.h" } },
+        { "raw string", "auto s = R\"(\n#include \"b.h\"\n)\";\n#include \"c.h\"\n", { "c.h" } },
+        { "raw string with delimiter and prefix",
+          "auto s = u8R\"xy(\n)\"\n#include \"b.h\"\n)x\"\n)xy\";\n#include \"c.h\"\n", { "c.h" } },
+        { "lone apostrophe", "int a = 'x;\n#include \"b.h\"\n';\n#include \"c.h\"\n", { "c.h" } },
+        { "not includes", "#include_next \"b.h\"\n#include MACRO\n#define X \"b.h\"\n#includes \"b.h\"\n", {} },
+        { "import", "#import \"b.h\"\n", { "b.h" } },
+        { "name cut by the line end", "#include \"b.h\n#include \"c.h\"\n#include \"d.h\"\n", { "d.h" } },
+        { "conditions are not evaluated", "#if 0\n#include \"b.h\"\n#endif\n", { "b.h" } },
+        { "directive after code", "int x; #include \"b.h\"\n", {} },
+        { "end of file inside the name", "#include \"b.h", {} },
+        { "missing file", "#include \"nothere.h\"\n#include \"b.h\"\n", { "b.h" } },
+    };
+    for (const auto &c : cases) {
+        makeFile("a.cpp", c.source);
+        CobbleSourceFileInfo scanner;
+        scanner.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+        EXPECT_EQ(dependencies(scanner, "a.cpp"), c.expected) << c.what;
+    }
+}
+
+TEST_F(Scanner, ResolutionOrderAndSystemDirectories)
+{
+    makeDir("src");
+    makeDir("inc");
+    makeDir("inc/sub");
+    makeDir("sys");
+    makeFile("src/a.cpp", "#include \"h.h\"\n#include <sub/c.h>\n#include <s.h>\n#include \"only.h\"\n"
+                          "#include \"" + at("inc/abs.h") + "\"\n#include \"" + at("inc/gone.h") + "\"\n");
+    makeFile("src/h.h", "#include \"h.h\"\n");
+    makeFile("inc/h.h", "");
+    makeFile("inc/sub/c.h", "");
+    makeFile("inc/only.h", "");
+    makeFile("inc/abs.h", "");
+    makeFile("sys/s.h", "");
+    ZvVector<LocalFileName> paths;
+    paths << LocalFileName(qat("inc")) << LocalFileName(qat("sys")) << LocalFileName(qat("inc"));
+    CobbleSourceFileInfo scanner;
+    scanner.setDependencyPaths(paths);
+    EXPECT_EQ(scanner.dependencyPaths().size(), 2);
+    scanner.setSystemIncludes(ZvStringList() << qat("sys"));
+    scanner.addSourceFile(qs("src/a.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    // Beside the includer first; then the dependency directories; a system
+    // directory's file and a missing absolute name are not recorded; a
+    // header that includes itself gets no self-dependency.
+    EXPECT_EQ(dependencies(scanner, "src/a.cpp"), (Names{ "src/h.h", "inc/sub/c.h", "inc/only.h", "inc/abs.h" }));
+    EXPECT_EQ(dependencies(scanner, at("src/h.h")), Names{});
+    EXPECT_EQ(scanner.includedCount(qat("src/h.h")), 1);
+
+    // An angle include seen before is taken from the name table.
+    makeFile("src/b.cpp", "#include <sub/c.h>\n");
+    scanner.addSourceFile(qs("src/b.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    EXPECT_EQ(dependencies(scanner, "src/b.cpp"), Names{ "inc/sub/c.h" });
+    EXPECT_EQ(scanner.includedCount(qat("inc/sub/c.h")), 2);
+}
+
+TEST_F(Scanner, DependenciesDepthFirstEachOnce)
+{
+    makeFile("a.cpp", "#include \"b.h\"\n#include \"c.h\"\n#include \"b.h\"\n");
+    makeFile("b.h", "#include \"d.h\"\n#include \"a.cpp\"\n");
+    makeFile("c.h", "#include \"d.h\"\n");
+    makeFile("d.h", "#include \"b.h\"\n");
+    CobbleSourceFileInfo scanner;
+    scanner.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    // b.h's own include of a.cpp brings a.cpp into its own list.
+    EXPECT_EQ(dependencies(scanner, "a.cpp"), (Names{ "b.h", "d.h", "a.cpp", "c.h" }));
+    EXPECT_EQ(scanner.includedCount(qat("d.h")), 2);
+    // A file reached through others is in its own list.
+    EXPECT_EQ(dependencies(scanner, at("c.h")), (Names{ "d.h", "b.h", "a.cpp", "c.h" }));
+
+    // Non-recursive: only the registered file is read.
+    CobbleSourceFileInfo flat;
+    flat.setDependencyMode(CobbleSourceFileInfo::NonRecursive);
+    flat.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    EXPECT_EQ(dependencies(flat, "a.cpp"), (Names{ "b.h", "c.h" }));
+    EXPECT_EQ(dependencies(flat, at("b.h")), Names{});
+}
+
+// A source included 256 times still counts as included (an 8-bit count
+// wrapped to 0).
+TEST_F(Scanner, IncludedCountHoldsPast255)
+{
+    std::string source;
+    for (int i = 0; i < 300; ++i)
+        source += "#include \"b.h\"\n";
+    makeFile("a.cpp", source);
+    makeFile("b.h", "");
+    CobbleSourceFileInfo scanner;
+    scanner.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    EXPECT_EQ(scanner.includedCount(qat("b.h")), 300);
+    EXPECT_EQ(dependencies(scanner, "a.cpp"), Names{ "b.h" });
+}
+
+TEST_F(Scanner, IncludeNamesThatBuildFilesCannotCarryAreLeftOut)
+{
+    makeFile("a.cpp", "#include \"x`id`.h\"\n#include \"a;b.h\"\n#include \"ok one.h\"\n#include \"gone$.h\"\n");
+    makeFile("x`id`.h", "");
+    makeFile("a;b.h", "");
+    makeFile("ok one.h", "");
+    CobbleSourceFileInfo scanner;
+    testing::internal::CaptureStderr();
+    scanner.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dependencies(scanner, "a.cpp"), Names{ "ok one.h" });
+    EXPECT_EQ(err,
+              "WARNING: Leaving out x`id`.h (a.cpp): the name holds a character that build files cannot carry\n"
+              "WARNING: Leaving out a;b.h (a.cpp): the name holds a character that build files cannot carry\n");
+}
+
+TEST_F(Scanner, FormIncludes)
+{
+    for (const char *header : { "b.h", "c.h", "d.h", "e.h", "f.h", "g.h" })
+        makeFile(header, "");
+    makeFile("a.ui", "<ui version=\"4.0\">\n"
+                     " <include location=\"local\">b.h</include>\n"
+                     "\t<include>c.h</include>\n"
+                     " <header>e.h</header>\n"
+                     " <customwidget>\n  <class>W</class>\n  <header>d.h</header>\n </customwidget>\n"
+                     " <customwidget><header>f.h</header></customwidget>\n"
+                     " <includehint>g.h</includehint>\n"
+                     " <includes>b.h</includes>\n"
+                     "</ui>\n");
+    CobbleSourceFileInfo scanner;
+    scanner.addSourceFile(qs("a.ui"), CobbleSourceFileInfo::SEEK_DEPS, CobbleSourceFileInfo::TYPE_UI);
+    EXPECT_EQ(dependencies(scanner, "a.ui"), (Names{ "b.h", "c.h", "d.h", "f.h", "g.h" }));
+}
+
+TEST_F(Scanner, ReflectionMarkers)
+{
+    const struct
+    {
+        std::string source;
+        bool marked;
+    } cases[] = {
+        { "class A { ZV_OBJECT };\n", true },
+        { "class A {\n ZV_GADGET\n};\n", true },
+        { "/* cobble ignore ZV_OBJECT */\nclass A { ZV_OBJECT };\n", false },
+        { "// cobble ignore ZV_OBJECT\nclass A { ZV_OBJECT };\n", true },
+        { "/* whittle ignore ZV_GADGET */ class A { ZV_GADGET };\n", false },
+        { "/* cobble ignore ZV_NAMESPACE */\n ZV_NAMESPACE_EXPORT(x)\n", true },
+        { "/* cobble ignore ZV_NAMESPACE_EXPORT */\n ZV_NAMESPACE_EXPORT(x)\n", false },
+        { "/* cobble ignore ZV_NAMESPACE_EXPORT */\n ZV_NAMESPACE\n", true },
+        { "int MY_ZV_OBJECT; int ZV_OBJECTS;\n", false },
+        { " ZV_OBJ\\\nECT\n", true },
+        { "ZV_OBJECT\n", false },
+        { " ZV_OBJECT", false },
+        { "const char *s = \"ZV_OBJECT\"; // ZV_OBJECT\n", false },
+        { "char c = 'x'; /* ZV_OBJECT */ ZV_GADGET\n", true },
+    };
+    for (const auto &c : cases) {
+        makeFile("a.h", c.source);
+        CobbleSourceFileInfo scanner;
+        scanner.addSourceFile(qs("a.h"), CobbleSourceFileInfo::SEEK_REFLGEN);
+        EXPECT_EQ(scanner.hasReflectionMarker(qs("a.h")), c.marked) << c.source;
+    }
+}
+
+TEST_F(Scanner, RegistrationMarksAndQueries)
+{
+    makeFile("a.cpp", "#include \"b.h\"\n");
+    makeFile("b.h", "");
+    CobbleSourceFileInfo scanner;
+    EXPECT_FALSE(scanner.containsSourceFile(qs("a.cpp")));
+    EXPECT_EQ(scanner.includedCount(qs("a.cpp")), 0);
+    // An unknown mark reads nothing, so a later mark can still scan.
+    scanner.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS, CobbleSourceFileInfo::TYPE_UNKNOWN);
+    EXPECT_TRUE(scanner.dependenciesOf(qs("a.cpp")).isEmpty());
+    EXPECT_TRUE(scanner.containsSourceFile(qs("a.cpp"), CobbleSourceFileInfo::TYPE_UI));
+    scanner.addSourceFile(qs("a.cpp"), CobbleSourceFileInfo::SEEK_DEPS, CobbleSourceFileInfo::TYPE_C);
+    EXPECT_EQ(dependencies(scanner, "a.cpp"), Names{ "b.h" });
+    testing::internal::CaptureStderr();
+    scanner.addSourceFile(qs("a.cpp"), 0, CobbleSourceFileInfo::TYPE_UI);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: a.cpp is marked as 1, then 2!\n");
+    EXPECT_TRUE(scanner.containsSourceFile(qs("a.cpp"), CobbleSourceFileInfo::TYPE_UI));
+    EXPECT_FALSE(scanner.containsSourceFile(qs("a.cpp"), CobbleSourceFileInfo::TYPE_C));
+    // A directory or an unreadable name reads as nothing.
+    makeDir("dir.cpp");
+    scanner.addSourceFile(qs("dir.cpp"), CobbleSourceFileInfo::SEEK_DEPS | CobbleSourceFileInfo::SEEK_REFLGEN);
+    EXPECT_TRUE(scanner.dependenciesOf(qs("dir.cpp")).isEmpty());
+    EXPECT_FALSE(scanner.hasReflectionMarker(qs("dir.cpp")));
+    // Nor does a FIFO, which must not stop the scan waiting for a writer.
+    ASSERT_EQ(::mkfifo(at("fifo.h").c_str(), 0644), 0);
+    makeFile("f.cpp", std::string("#include \"fifo.h\"\n#include \"b\0.h\"\n", 34));
+    scanner.addSourceFile(qs("fifo.h"), CobbleSourceFileInfo::SEEK_DEPS | CobbleSourceFileInfo::SEEK_REFLGEN);
+    scanner.addSourceFile(qs("f.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    EXPECT_EQ(dependencies(scanner, "f.cpp"), Names{ "fifo.h" });
+}
+
+TEST(LocalFileNameTest, QuotesAndLocalForm)
+{
+    Option::resetForTesting();
+    EXPECT_TRUE(LocalFileName().isNull());
+    EXPECT_TRUE(LocalFileName(ZvString()).isNull());
+    EXPECT_FALSE(LocalFileName(qs("")).isNull());
+    EXPECT_EQ(toStd(LocalFileName(qs("\"a b.h\"")).givenName()), "a b.h");
+    EXPECT_EQ(toStd(LocalFileName(qs("\"")).givenName()), "\"");
+    EXPECT_EQ(toStd(LocalFileName(qs("x//y/../z\\w.h")).localName()), "x/z/w.h");
+    EXPECT_TRUE(LocalFileName(qs("a")) == LocalFileName(qs("\"a\"")));
+    Option::resetForTesting();
+}
+
+// The scanner's sets equal the compiler's on a generated tree without
+// conditions: sources and a header pool in two directories, five quoted
+// includes per source and a few per header.
+TEST_F(Scanner, DependencySetsMatchTheCompiler)
+{
+    if (!generatortest::haveTool("g++"))
+        GTEST_SKIP() << "g++ is not installed";
+    makeDir("src");
+    makeDir("inc");
+    const int headers = 40;
+    const int sources = 30;
+    auto headerName = [](int i) { return (i % 3 == 0 ? std::string("src/") : std::string("inc/")) + "h" + std::to_string(i) + ".h"; };
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int i = 0; i < headers; ++i) {
+        // Headers only include later ones, so no guards are needed; each
+        // differs from the others (the compiler takes identical files for one).
+        std::string text = "// header " + std::to_string(i) + "\n";
+        for (int k = 0; k < 3; ++k) {
+            const int j = int(next() % headers);
+            if (j > i)
+                text += "#include \"h" + std::to_string(j) + ".h\"\n";
+        }
+        makeFile(headerName(i), text);
+    }
+    for (int i = 0; i < sources; ++i) {
+        std::string text = "// source " + std::to_string(i) + "\n";
+        for (int k = 0; k < 5; ++k)
+            text += "#include \"h" + std::to_string(next() % headers) + ".h\"\n";
+        text += "int f" + std::to_string(i) + "() { return 0; }\n";
+        makeFile("src/s" + std::to_string(i) + ".cpp", text);
+    }
+    CobbleSourceFileInfo scanner;
+    ZvVector<LocalFileName> paths;
+    paths << LocalFileName(qat("inc")) << LocalFileName(qat("src"));
+    scanner.setDependencyPaths(paths);
+    for (int i = 0; i < sources; ++i) {
+        const std::string source = "src/s" + std::to_string(i) + ".cpp";
+        scanner.addSourceFile(qs(source), CobbleSourceFileInfo::SEEK_DEPS);
+        std::set<std::string> ours;
+        for (const ZvString &dep : scanner.dependenciesOf(qs(source)))
+            ours.insert(std::filesystem::weakly_canonical(toStd(dep)).string());
+
+        const generatortest::ToolResult gcc = generatortest::runTool({ "g++", "-MM", "-Iinc", "-Isrc", source }, root, root);
+        ASSERT_EQ(gcc.status, 0) << source;
+        std::string flat = gcc.out;
+        for (size_t at; (at = flat.find("\\\n")) != std::string::npos;)
+            flat.replace(at, 2, " ");
+        std::istringstream words(flat);
+        std::string word;
+        std::set<std::string> theirs;
+        words >> word; // the object
+        words >> word; // the source itself
+        while (words >> word)
+            theirs.insert(std::filesystem::weakly_canonical(root + "/" + word).string());
+        EXPECT_EQ(ours, theirs) << source;
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The output side: output directories, object names, compile rules read
+// by GNU make, and sources that other sources include.
+#include "generatortest.h"
+
+#include "serialization/zvtextstream.h"
+
+#include <filesystem>
+
+namespace {
+
+using generatortest::qs;
+using generatortest::TestGenerator;
+using generatortest::toStd;
+
+class ObjectFiles : public generatortest::GeneratorTest
+{
+protected:
+    void SetUp() override
+    {
+        generatortest::GeneratorTest::SetUp();
+        Option::objExtension = qs(".o");
+    }
+    std::string value(CobbleProject *p, const char *name)
+    {
+        return toStd(p->values(ProVarName(name)).join(ZvChar(u' ')));
+    }
+};
+
+TEST_F(ObjectFiles, OutputDirectories)
+{
+    makeFile("form.ui", "");
+    CobbleProject *p = project("OBJECTS_DIR = obj\nDESTDIR = bin\nSUBLIBS_DIR = " + root + "/sub\n"
+                               "COBBLE_EXTRA_COMPILERS = ui odd\nui.output = gen/${COBBLE_FILE_BASE}.cpp\n"
+                               "ui.input = FORMS\nFORMS = form.ui\nodd.output = ${OUT}/x.cpp\nodd.input = FORMS\n");
+    p->values(ProVarName("odd.output")) = ProStringList(ProString("${OUT}/x.cpp"));
+    TestGenerator generator;
+    generator.attachProject(p);
+    generator.prepareOutputDirectories();
+    EXPECT_EQ(value(p, "OBJECTS_DIR"), "obj/");
+    EXPECT_EQ(value(p, "PRECOMPILED_DIR"), "obj/");
+    EXPECT_EQ(value(p, "DESTDIR"), "bin/");
+    EXPECT_EQ(value(p, "SUBLIBS_DIR"), "sub/");
+    for (const char *dir : { "obj", "bin", "sub", "gen" })
+        EXPECT_TRUE(std::filesystem::is_directory(at(dir))) << dir;
+    EXPECT_FALSE(std::filesystem::exists(at("${OUT}")));
+
+    // A destination that is the output directory is dropped; without file
+    // access or for subdirs only the values are fixed, but extra-compiler
+    // directories are still made.
+    CobbleProject *same = project("DESTDIR = .\nOBJECTS_DIR = o2\nCOBBLE_EXTRA_COMPILERS = ui\n"
+                                  "ui.output = gen2/${COBBLE_FILE_BASE}.cpp\nui.input = FORMS\nFORMS = form.ui\n");
+    TestGenerator quiet;
+    quiet.setNoIO(true);
+    quiet.attachProject(same);
+    quiet.prepareOutputDirectories();
+    EXPECT_TRUE(same->isEmpty(ProVarName("DESTDIR")));
+    EXPECT_EQ(value(same, "OBJECTS_DIR"), "o2/");
+    EXPECT_FALSE(std::filesystem::exists(at("o2")));
+    EXPECT_TRUE(std::filesystem::is_directory(at("gen2")));
+    CobbleProject *subdirs = project("TEMPLATE = subdirs\nOBJECTS_DIR = o3\n");
+    TestGenerator sub;
+    sub.attachProject(subdirs);
+    sub.prepareOutputDirectories();
+    EXPECT_EQ(value(subdirs, "OBJECTS_DIR"), "o3/");
+    EXPECT_FALSE(std::filesystem::exists(at("o3")));
+
+    makeFile("blocker", "");
+    CobbleProject *blocked = project("OBJECTS_DIR = blocker/obj\n");
+    TestGenerator warned;
+    warned.attachProject(blocked);
+    testing::internal::CaptureStderr();
+    warned.prepareOutputDirectories();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: OBJECTS_DIR: Cannot access directory 'blocker/obj'\n"
+              "WARNING: PRECOMPILED_DIR: Cannot access directory 'blocker/obj'\n");
+}
+
+TEST_F(ObjectFiles, ObjectNames)
+{
+    CobbleProject *p = project("OBJECTS_DIR = obj/\n");
+    TestGenerator generator;
+    generator.attachProject(p);
+    const ProStringList sources{ ProString("lib.test.cpp"), ProString("a/x.cpp"), ProString("b/x.cpp"),
+                                 ProString("noext") };
+    EXPECT_EQ(toStd(generator.objectFileNames(sources).join(ZvChar(u' '))),
+              "obj/lib.test.o obj/x.o obj/x.o obj/noext.o");
+    p->values(ProVarName("CONFIG")).append(ProString("object_parallel_to_source"));
+    EXPECT_EQ(toStd(generator.objectFileNames(sources).join(ZvChar(u' '))),
+              "obj/lib.test.o obj/a/x.o obj/b/x.o obj/noext.o");
+    EXPECT_TRUE(std::filesystem::is_directory(at("obj/a")));
+    EXPECT_TRUE(std::filesystem::is_directory(at("obj/b")));
+    EXPECT_EQ(toStd(generator.objectFileNames(ProStringList{ ProString("/usr/src/y.cpp") }).join(ZvChar(u' '))),
+              "obj/usr/src/y.o");
+}
+
+// The compile section as make reads it: up to date after a build, out of
+// date after a scanned header changes.
+TEST_F(ObjectFiles, CompileRulesReadByMake)
+{
+    if (!generatortest::haveTool("make"))
+        GTEST_SKIP() << "make is not installed";
+    makeFile("h.h", "");
+    makeFile("main.cpp", "#include \"h.h\"\n");
+    makeFile("util.c", "");
+    makeFile("odd.s", "");
+    CobbleProject *p = project("SOURCES = main.cpp util.c odd.s\nCOBBLE_BUILTIN_COMPILERS = C CXX\n"
+                               "COBBLE_EXT_C = .c\nCOBBLE_EXT_CPP = .cpp .cc\n"
+                               "COBBLE_RUN_CXX = cp $src $obj\nCOBBLE_RUN_CC = touch $obj\n");
+    TestGenerator generator;
+    generator.attachProject(p);
+    generator.addSourceFiles(p->values(ProVarName("SOURCES")), CobbleSourceFileInfo::SEEK_DEPS);
+    ZvString rules;
+    {
+        ZvTextStream t(&rules, ZvIODevice::WriteOnly);
+        MakefileGenerator &base = generator;
+        base.MakefileGenerator::writeMakefile(t);
+    }
+    EXPECT_EQ(toStd(rules), "####### Compile\n\n"
+                            "main.o: main.cpp h.h\n\tcp main.cpp main.o\n\n"
+                            "util.o: util.c \n\ttouch util.o\n\n"
+                            "odd.o: odd.s \n\ttouch odd.o\n\n"
+                            "####### Install\n\ninstall:  FORCE\n\nuninstall:  FORCE\n\nFORCE:\n\n");
+    makeFile("Makefile", "EQ = =\nall: main.o util.o odd.o\n\n" + toStd(rules));
+    ASSERT_EQ(generatortest::runTool({ "make", "-s" }, root, root).status, 0);
+    EXPECT_EQ(generatortest::runTool({ "make", "-q" }, root, root).status, 0);
+    ::sleep(1);
+    makeFile("h.h", "changed");
+    EXPECT_EQ(generatortest::runTool({ "make", "-q", "util.o" }, root, root).status, 0);
+    EXPECT_EQ(generatortest::runTool({ "make", "-q", "main.o" }, root, root).status, 1);
+
+    // Without a command for the source there is no command line.
+    p->values(ProVarName("COBBLE_RUN_CC")).clear();
+    p->values(ProVarName("SOURCES")) = ProStringList(ProString("odd.s"));
+    ZvString bare;
+    {
+        ZvTextStream t(&bare, ZvIODevice::WriteOnly);
+        generator.writeObjectRules(t, ProVarName("SOURCES"));
+    }
+    EXPECT_EQ(toStd(bare), "odd.o: odd.s \n\n");
+}
+
+// Included sources leave SOURCES, also one included exactly 256 times
+// (an 8-bit count would read 0 there).
+TEST_F(ObjectFiles, IncludedSourcesAreFilteredOut)
+{
+    std::string many;
+    for (int i = 0; i < 256; ++i)
+        many += "#include \"inc.cpp\"\n";
+    makeFile("main.cpp", many);
+    makeFile("inc.cpp", "");
+    makeFile("other.cpp", "");
+    CobbleProject *p = project("SOURCES = main.cpp inc.cpp other.cpp\nGENERATED_SOURCES = inc.cpp\n");
+    TestGenerator generator;
+    generator.attachProject(p);
+    generator.addSourceFiles(p->values(ProVarName("SOURCES")), CobbleSourceFileInfo::SEEK_DEPS);
+    EXPECT_EQ(generator.includedCount(qs("inc.cpp")), 256);
+    p->values(ProVarName("CONFIG")).append(ProString("compile_included_sources"));
+    generator.filterIncludedSources();
+    EXPECT_EQ(value(p, "SOURCES"), "main.cpp inc.cpp other.cpp");
+    p->values(ProVarName("CONFIG")).removeAll("compile_included_sources");
+    generator.filterIncludedSources();
+    EXPECT_EQ(value(p, "SOURCES"), "main.cpp other.cpp");
+    EXPECT_EQ(value(p, "GENERATED_SOURCES"), "");
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Path fixing over real directories as one table, the file information
+// cache, VPATH lookup, compiler inputs, the dependency-directory search and
+// the program test of command lines.
+#include "generatortest.h"
+
+#include "generators/fileinfocache.h"
+
+#include <filesystem>
+
+namespace {
+
+using generatortest::qs;
+using generatortest::TestGenerator;
+using generatortest::toStd;
+
+class PathFixing : public generatortest::GeneratorTest
+{
+protected:
+    void SetUp() override
+    {
+        generatortest::GeneratorTest::SetUp();
+        std::filesystem::create_directories(at("home/u/build/app/sub"));
+        makeLink(at("home/u/build/app"), "link");
+        p = project("", "home/u/src/app");
+        generator.attachProject(p);
+    }
+    CobbleProject *p = nullptr;
+    TestGenerator generator;
+};
+
+TEST_F(PathFixing, FixifyPathTable)
+{
+    const std::string src = root + "/home/u/src/app";
+    const std::string build = root + "/home/u/build/app";
+    enum { A = MakefileGenerator::PathFixAbsolute, R = MakefileGenerator::PathFixRelative };
+    const struct
+    {
+        const char *outDir; // below the root; "" for the project directory (an in-source build)
+        const char *depth;  // COBBLE_PROJECT_DEPTH, or null
+        bool noFixpath;
+        int flags;
+        bool canonical;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        { "home/u/build/app", nullptr, false, 0, true, "main.cpp", "../../src/app/main.cpp" },
+        { "home/u/build/app", nullptr, false, 3, true, "../../src/app/main.cpp", "main.cpp" },
+        { "home/u/build/app", nullptr, false, A, true, "main.cpp", src + "/main.cpp" },
+        { "home/u/build/app", nullptr, false, A | 1, true, "x.o", build + "/x.o" },
+        { "home/u/build/app", nullptr, false, 1, true, "obj//x.o", "obj/x.o" },
+        { "home/u/build/app", nullptr, false, 2, true, "main.cpp", "main.cpp" },
+        { "home/u/build/app", nullptr, false, 0, true, "a/../b.cpp", "../../src/app/b.cpp" },
+        { "home/u/build/app", nullptr, false, 0, true, build, "." },
+        { "home/u/build/app", nullptr, false, 0, true, build + "/sub/x", "sub/x" },
+        { "home/u/build/app", nullptr, false, 0, true, "/usr/include/x.h", "/usr/include/x.h" },
+        { "link", nullptr, false, 0, true, "main.cpp", "../../src/app/main.cpp" },
+        { "home/u/build/app", "1", false, 0, true, "main.cpp", src + "/main.cpp" },
+        { "home/u/build/app", "2", false, 0, true, "main.cpp", "../../src/app/main.cpp" },
+        { "home/u/build/app", "0", false, 0, true, "main.cpp", src + "/main.cpp" },
+        { "home/u/build/app", "many", false, 0, true, "main.cpp", src + "/main.cpp" },
+        { "home/u/build/app", nullptr, true, 0, true, "a//main.cpp", "a/main.cpp" },
+        { "home/u/build/app", nullptr, true, R, true, "main.cpp", "../../src/app/main.cpp" },
+        { "", nullptr, false, 0, true, "./a//b.cpp", "a/b.cpp" },
+        { "", nullptr, false, 0, false, "a//b.cpp", "a//b.cpp" },
+        { "", nullptr, false, 0, true, src, "." },
+        { "", nullptr, false, 0, true, "", "" },
+        { "home/u/build/app", nullptr, false, A, true, "~/lib", root + "/home/lib" },
+    };
+    filetest::ScopedEnv home("HOME", at("home").c_str());
+    for (const auto &c : cases) {
+        Option::outputDir = *c.outDir ? qat(c.outDir) : qs(src);
+        ProStringList &depth = p->values(ProVarName("COBBLE_PROJECT_DEPTH"));
+        depth.clear();
+        if (c.depth)
+            depth.append(ProString(c.depth));
+        ProStringList &config = p->values(ProVarName("CONFIG"));
+        config.removeAll("no_fixpath");
+        if (c.noFixpath)
+            config.append(ProString("no_fixpath"));
+        EXPECT_EQ(toStd(generator.fixifyPath(qs(c.input), c.flags, c.canonical)), c.expected)
+                << c.input << " flags " << c.flags << " out " << c.outDir;
+    }
+
+    // A tilde with a user name stays and warns.
+    Option::outputDir = qs(src);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(toStd(generator.fixifyPath(qs("~user/lib"))), "~user/lib");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: Unable to expand ~ in ~user/lib\n");
+
+    // The cache-file depth counts when the variable is not set.
+    Option::outputDir = qat("home/u/build/app");
+    p->values(ProVarName("COBBLE_PROJECT_DEPTH")).clear();
+    Option::cacheFileDepth = 1;
+    EXPECT_EQ(toStd(generator.fixifyPath(qs("main.cpp"))), src + "/main.cpp");
+    // Other modes search four levels whatever the settings.
+    p->values(ProVarName("COBBLE_PROJECT_DEPTH")).append(ProString("0"));
+    Option::mode = Option::ModeGenerateProject;
+    EXPECT_EQ(toStd(generator.fixifyPath(qs("main.cpp"))), "../../src/app/main.cpp");
+    Option::mode = Option::ModeGenerateMakefile;
+    p->values(ProVarName("COBBLE_PROJECT_DEPTH")).clear();
+    Option::cacheFileDepth = -1;
+
+    ZvStringList list;
+    EXPECT_TRUE(generator.fixifyPaths(list).isEmpty());
+    list << qs("main.cpp") << ZvString() << qs("b.cpp");
+    EXPECT_EQ(toStd(generator.fixifyPaths(list, MakefileGenerator::PathFixNone).join(ZvChar(u' '))),
+              "../../src/app/main.cpp ../../src/app/b.cpp");
+
+    // The scanner's hooks: build-file form, or the form to open.
+    EXPECT_EQ(toStd(generator.resolveSourcePath(LocalFileName(qs("main.cpp")), false).givenName()),
+              "../../src/app/main.cpp");
+    EXPECT_EQ(toStd(generator.resolveSourcePath(LocalFileName(qs("../../src/app/main.cpp")), true).givenName()),
+              "main.cpp");
+    EXPECT_EQ(toStd(generator.specDirectory()), toStd(generator.fixifyPath(p->specDir())));
+    EXPECT_FALSE(generator.specDirectory().isEmpty());
+}
+
+TEST_F(PathFixing, FileInfoCacheKeepsExistingFilesOnly)
+{
+    const std::string dir = root + "/home/u/src/app";
+    EXPECT_FALSE(MakefileGenerator::fileExists(qs("late.txt")));
+    makeFile("home/u/src/app/late.txt", "");
+    EXPECT_TRUE(MakefileGenerator::fileExists(qs("late.txt")));
+    std::filesystem::remove(dir + "/late.txt");
+    EXPECT_TRUE(MakefileGenerator::fileExists(qs("late.txt")));
+    EXPECT_TRUE(generator.statFile(LocalFileName(qs("late.txt"))).exists());
+    clearRegisteredCaches();
+    EXPECT_FALSE(MakefileGenerator::fileExists(qs("late.txt")));
+
+    // A relative name is keyed with the current directory.
+    makeFile("home/u/src/app/f", "");
+    EXPECT_TRUE(MakefileGenerator::fileExists(qs("f")));
+    ASSERT_EQ(::chdir(at("home").c_str()), 0);
+    setCurrentWorkingDir(qat("home"));
+    EXPECT_FALSE(MakefileGenerator::fileExists(qs("f")));
+    EXPECT_EQ(FileInfoCache::size(), 1);
+}
+
+TEST_F(PathFixing, FindInVpath)
+{
+    Option::outputDir = qat("home/u/src/app");
+    makeDir("home/u/src/app/vp");
+    makeDir("home/u/src/app/sub");
+    makeFile("home/u/src/app/vp/found.cpp", "");
+    makeFile("home/u/src/app/here.cpp", "");
+    for (const char *name : { "c.cpp", "B.cpp", "a.cpp", "x$(y).cpp", "d.h" })
+        makeFile(std::string("home/u/src/app/sub/") + name, "");
+    p->values(ProVarName("VPATH")) = ProStringList(ProString("vp"));
+    ProStringList names;
+    for (const char *name : { "found.cpp", "missing.cpp", "", "sub/*.cpp", "nodir/*.cpp", "here.cpp" })
+        names.append(ProString(name));
+
+    testing::internal::CaptureStderr();
+    const ProStringList warned = generator.findInVpath(names, MakefileGenerator::VpathWarnMissing, ZvString());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WARNING: Failure to find: missing.cpp\n"
+              "WARNING: Leaving out sub/x$(y).cpp (VPATH wildcard): the name holds a character that build files cannot "
+              "carry\n"
+              "WARNING: Failure to find: nodir/*.cpp\n");
+    EXPECT_EQ(toStd(warned.join(ZvChar(u'|'))), "vp/found.cpp|missing.cpp||sub/a.cpp|sub/B.cpp|sub/c.cpp|nodir/*.cpp|here.cpp");
+
+    testing::internal::CaptureStderr();
+    const ProStringList removed = generator.findInVpath(names, MakefileGenerator::VpathRemoveMissing
+                                                                       | MakefileGenerator::VpathWarnMissing,
+                                                        ZvString());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(toStd(removed.join(ZvChar(u'|'))), "vp/found.cpp||sub/a.cpp|sub/B.cpp|sub/c.cpp|here.cpp");
+
+    // The extra search variable comes before VPATH.
+    makeDir("home/u/src/app/first");
+    makeFile("home/u/src/app/first/found.cpp", "");
+    p->values(ProVarName("VPATH_SOURCES")) = ProStringList(ProString("first"));
+    EXPECT_EQ(toStd(generator.findInVpath(ProStringList(ProString("found.cpp")), 0, qs("VPATH_SOURCES")).join(ZvChar(u'|'))),
+              "first/found.cpp");
+
+    // Compiler inputs are resolved once per variable, and not at all
+    // without file access.
+    p->values(ProVarName("SOURCES")) = ProStringList(ProString("found.cpp"));
+    p->values(ProVarName("FORMS")) = ProStringList(ProString("gone.ui"));
+    MakefileGenerator::CompilerInput sources{ ProVarName("SOURCES"), false };
+    generator.resolveCompilerInputs(sources);
+    EXPECT_EQ(toStd(p->values(ProVarName("SOURCES")).join(ZvChar(u'|'))), "first/found.cpp");
+    p->values(ProVarName("SOURCES")) = ProStringList(ProString("found.cpp"));
+    generator.resolveCompilerInputs(sources);
+    EXPECT_EQ(toStd(p->values(ProVarName("SOURCES")).join(ZvChar(u'|'))), "found.cpp");
+    generator.resolveCompilerInputs(MakefileGenerator::CompilerInput{ ProVarName("FORMS"), true });
+    EXPECT_TRUE(p->values(ProVarName("FORMS")).isEmpty());
+    TestGenerator quiet;
+    quiet.setNoIO(true);
+    quiet.attachProject(p);
+    p->values(ProVarName("HEADERS")) = ProStringList(ProString("gone.h"));
+    quiet.resolveCompilerInputs(MakefileGenerator::CompilerInput{ ProVarName("HEADERS"), true });
+    EXPECT_EQ(p->values(ProVarName("HEADERS")).size(), 1);
+}
+
+TEST_F(PathFixing, DependencyDirectoriesAndPrograms)
+{
+    makeDir("inc");
+    makeFile("inc/x.h", "");
+    std::filesystem::create_directories(at("fw/Fw.framework/Headers"));
+    makeFile("fw/Fw.framework/Headers/y.h", "");
+    ZvVector<LocalFileName> paths;
+    paths << LocalFileName(qs("../../../../inc")) << LocalFileName(qat("fw/Fw.framework/Headers"));
+    generator.setDependencyPaths(paths);
+    const ZvDir here(qat("home/u/src/app"));
+        // Taken as found, not cleaned.
+    EXPECT_EQ(toStd(generator.findInDependencyPaths(here, qs("x.h"))), at("home/u/src/app/../../../../inc/x.h"));
+    EXPECT_EQ(toStd(generator.findInDependencyPaths(here, qs("Fw/y.h"))), "");
+    generator.frameworkDependencies = true;
+    EXPECT_EQ(toStd(generator.findInDependencyPaths(here, qs("Fw/y.h"))), at("fw/Fw.framework/Headers/y.h"));
+    EXPECT_EQ(toStd(generator.findInDependencyPaths(here, qs("Fw/"))), "");
+
+    makeFile("home/u/src/app/tool", "");
+    int index = -2;
+    EXPECT_TRUE(MakefileGenerator::commandProgramExists(ZvStringList() << qs("FOO=1") << qs("tool") << qs("-x"), &index));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(MakefileGenerator::commandProgramExists(ZvStringList() << qs("nosuch") << qs("tool"), &index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(MakefileGenerator::commandProgramExists(ZvStringList() << qs("A=1"), &index));
+    EXPECT_EQ(index, -1);
+}
+
+} // namespace

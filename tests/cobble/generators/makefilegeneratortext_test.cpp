@@ -1,0 +1,156 @@
+// The makefile text helpers: joins, escapes (checked by make itself),
+// directory commands, and the generator's command line read back through
+// the shell.
+#include "generatortest.h"
+
+#include "library/cobbleglobals.h"
+
+#include <filesystem>
+
+namespace {
+
+using generatortest::qs;
+using generatortest::TestGenerator;
+using generatortest::toStd;
+
+ProStringList values(std::initializer_list<const char *> texts)
+{
+    ProStringList list;
+    for (const char *text : texts)
+        list.append(ProString(text));
+    return list;
+}
+
+class TextHelpers : public generatortest::GeneratorTest
+{
+protected:
+    void SetUp() override
+    {
+        generatortest::GeneratorTest::SetUp();
+        CobbleProject *p = project("EMPTY =\n");
+        p->values(ProVarName("SOME")) = values({ "a", "", "b" });
+        p->values(ProVarName("PATHS")) = values({ "x y", "z" });
+        p->values(ProVarName("SUBS")) = values({ "$(HOME)/a//b" });
+        generator.attachProject(p);
+    }
+    TestGenerator generator;
+};
+
+TEST_F(TextHelpers, Joins)
+{
+    const struct
+    {
+        ProStringList values;
+        const char *before, *glue, *after;
+        const char *expected;
+    } cases[] = {
+        { values({}), "[", ",", "]", "" },
+        { values({ "", "" }), "[", ",", "]", "" },
+        { values({ "a", "", "b" }), "[", ",", "]", "[a,b]" },
+        { values({ "", "a" }), "", " ", "", "a" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(toStd(MakefileGenerator::joinValues(c.values, qs(c.before), qs(c.glue), qs(c.after))), c.expected);
+        EXPECT_EQ(toStd(MakefileGenerator::joinStrings(c.values.toStringList(), qs(c.before), qs(c.glue), qs(c.after))),
+                  c.expected);
+    }
+    EXPECT_EQ(toStd(MakefileGenerator::joinContinued(values({ "a", "b" }))), "a \\\n\t\tb");
+    EXPECT_EQ(toStd(MakefileGenerator::joinStringsContinued(values({ "a", "", "b" }).toStringList())), "a \\\n\t\tb");
+    EXPECT_EQ(toStd(generator.joinedValue(ProVarName("SOME"))), "a b");
+    EXPECT_EQ(toStd(generator.joinVariable(ProVarName("EMPTY"), qs("X="), qs(" "), qs(";"))), "");
+    EXPECT_EQ(toStd(generator.joinVariable(ProVarName("SOME"), qs("X="), qs(","), qs(";"))), "X=a,b;");
+    // Escaped lists keep their empty values; the joins drop them.
+    EXPECT_EQ(generator.escapeFilePathList(values({ "a b", "", "c" })).size(), 3);
+    EXPECT_EQ(toStd(generator.joinEscapedFilePaths(ProVarName("PATHS"))), "x\\ y z");
+    EXPECT_EQ(toStd(generator.joinEscapedFilePathsContinued(ProVarName("PATHS"))), "x\\ y \\\n\t\tz");
+    EXPECT_EQ(toStd(generator.joinEscapedFilePathsWith(ProVarName("PATHS"), qs("<"), qs("|"), qs(">"))), "<x\\ y|z>");
+    EXPECT_EQ(toStd(generator.joinEscapedDependencyPaths(ProVarName("PATHS"))), "x\\ y z");
+    filetest::ScopedEnv home("HOME", "/h");
+    EXPECT_EQ(toStd(generator.joinTargetFilePaths(ProVarName("SUBS"), qs(""), qs(" "), qs(""))), "/h/a/b");
+    EXPECT_EQ(toStd(quotedProjectValues(values({ "a b", "c" }))), " \"a b\" c");
+    EXPECT_EQ(toStd(qs("ab") + 'c'), "abc");
+}
+
+TEST_F(TextHelpers, EscapeDependencyPath)
+{
+    EXPECT_EQ(toStd(generator.escapeDependencyPath(qs("dir one/a:b#c=d"))), "dir\\ one/a\\:b\\#c$(EQ)d");
+    EXPECT_EQ(toStd(generator.escapeDependencyPath(qs("t\tx"))), "t\\\tx");
+    Option::debugLevel = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(toStd(generator.escapeDependencyPath(qs(""))), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    generator.escapeDependencyPath(qs("a b"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "DEBUG 2: escapeDependencyPath: a b -> a\\ b\n");
+    Option::debugLevel = 0;
+    ZvStringList paths;
+    paths << qs("x/../a b") << qs("c=d");
+    EXPECT_EQ(toStd(generator.finalizeDependencyPaths(paths).join(ZvChar(u'|'))), "a\\ b|c$(EQ)d");
+}
+
+// GNU make reads the escaped names as the files they are.
+TEST_F(TextHelpers, EscapedNamesReadBackThroughMake)
+{
+    if (!generatortest::haveTool("make"))
+        GTEST_SKIP() << "make is not installed";
+    makeDir("m");
+    const char *names[] = { "a b", "c:d", "e#f", "g=h", "all four: #=x" };
+    std::string prerequisites;
+    for (const char *name : names) {
+        makeFile(std::string("m/") + name, "");
+        prerequisites += " " + toStd(generator.escapeDependencyPath(qs(name)));
+    }
+    makeFile("m/Makefile", "EQ = =\nstamp:" + prerequisites + "\n\ttouch stamp\n");
+    ::sleep(1);
+    makeFile("m/stamp", "");
+    EXPECT_EQ(generatortest::runTool({ "make", "-q", "stamp" }, at("m"), root).status, 0);
+    ::sleep(1);
+    makeFile("m/e#f", "newer");
+    EXPECT_EQ(generatortest::runTool({ "make", "-q", "stamp" }, at("m"), root).status, 1);
+}
+
+TEST_F(TextHelpers, CommandLineArgumentsReadBackThroughTheShell)
+{
+    const std::vector<std::string> arguments = { "CONFIG+=debug", "a b", "it's", "$HOME", "x;y", "", "tab\tq",
+                                                 "*?[", "~", "\xc3\xbc" };
+    const std::vector<std::string> extra = { "--x", "b c" };
+    for (const std::string &a : arguments)
+        globals.arguments << qs(a);
+    EXPECT_EQ(toStd(generator.commandLineArguments(true)).rfind(" CONFIG+=debug 'a b' ", 0), 0u);
+    EXPECT_EQ(toStd(generator.commandLineArguments(true)).find(" --"), std::string::npos);
+    for (const std::string &a : extra)
+        globals.extraArguments << qs(a);
+    EXPECT_EQ(toStd(generator.commandLineArguments(false)).find(" -- "), std::string::npos);
+    const std::string line = toStd(generator.commandLineArguments(true));
+    const generatortest::ToolResult sh = generatortest::runTool({ "sh", "-c", "printf '%s\\0'" + line }, root, root);
+    ASSERT_EQ(sh.status, 0);
+    std::vector<std::string> back;
+    for (size_t start = 0, end; (end = sh.out.find('\0', start)) != std::string::npos; start = end + 1)
+        back.push_back(sh.out.substr(start, end - start));
+    std::vector<std::string> expected = arguments;
+    expected.push_back("--");
+    expected.insert(expected.end(), extra.begin(), extra.end());
+    EXPECT_EQ(back, expected);
+
+    globals.arguments.clear();
+    globals.extraArguments.clear();
+    EXPECT_EQ(toStd(generator.commandLineArguments(true)), "");
+    EXPECT_EQ(toStd(generator.shellQuote(qs("a b"))), "'a b'");
+    Option::dirSeparator = qs("\\");
+    EXPECT_EQ(toStd(generator.shellQuote(qs("a b"))), "\"a b\"");
+}
+
+TEST_F(TextHelpers, DirectoryCommandAndCreation)
+{
+    generator.mkdirCommandTemplate = qs("test -d %1 || mkdir -p %1");
+    EXPECT_EQ(toStd(generator.mkdirCommand(qs("obj"), false)), "@test -d obj || mkdir -p obj");
+    EXPECT_EQ(toStd(generator.mkdirCommand(qs("a b/c"), true)), "@test -d a\\ b/c || mkdir -p a\\ b/c");
+    EXPECT_TRUE(generator.makeDirectory(qat("x/y/z")));
+    EXPECT_TRUE(std::filesystem::is_directory(at("x/y/z")));
+    EXPECT_TRUE(generator.makeDirectory(qat("x/y")));
+    makeFile("file", "");
+    EXPECT_TRUE(generator.makeDirectory(qat("file")));
+    EXPECT_FALSE(generator.makeDirectory(qat("file/sub")));
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// Shared by the Unix makefile tests: a scratch tree, the built cobble run in
+// one of its directories, and shell commands (make, the built program,
+// readelf, tar) run there with their output.
+#ifndef UNIXMAKEFILETESTUTIL_H
+#define UNIXMAKEFILETESTUTIL_H
+
+#include "dirtestutil.h"
+#include "filetestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace unixmake {
+
+struct Output
+{
+    int status = -1;
+    std::string text;
+};
+
+// Standard output and error together.
+inline Output shell(const std::string &dir, const std::string &command)
+{
+    Output result;
+    const std::string line = "cd '" + dir + "' && { " + command + " ; } 2>&1";
+    FILE *pipe = ::popen(line.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline void replaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+class UnixMakefileTest : public dirtest::TempDirTest
+{
+protected:
+    // The built cobble in dir (relative to the scratch root), with the
+    // bundled specification and no settings of the caller's environment.
+    Output cobble(const std::string &dir, const std::string &arguments = std::string())
+    {
+        return shell(at(dir), "env -u COBBLEFLAGS -u COBBLESPEC -u XCOBBLESPEC -u COBBLEFEATURES HOME='" + root
+                             + "' XDG_CONFIG_HOME='" + root + "' COBBLEPATH='" COBBLE_DATA_DIR "' '" COBBLE_PROGRAM
+                             "' " + arguments);
+    }
+    Output run(const std::string &dir, const std::string &command) { return shell(at(dir), command); }
+
+    // The text with the machine's paths put as placeholders.
+    std::string normalized(std::string text) const
+    {
+        replaceAll(text, COBBLE_PROGRAM, "@COBBLE@");
+        replaceAll(text, COBBLE_DATA_DIR, "@SPEC@");
+        replaceAll(text, root, "@ROOT@");
+        return text;
+    }
+};
+
+} // namespace unixmake
+
+#endif // UNIXMAKEFILETESTUTIL_H
