@@ -32,8 +32,9 @@ struct SourceFileRecord
     std::uint32_t includedCount = 0;
 };
 
-// Chained hash table of a fixed 3037 buckets keyed by 8-bit names. An
-// insertion goes to the head of its chain, so a lookup finds the latest.
+// Chained hash table keyed by 8-bit names, starting at 3037 buckets and
+// growing with its size so chains stay short. An insertion goes to the head
+// of its chain, so a lookup finds the latest.
 class SourceFileTable
 {
 public:
@@ -57,7 +58,11 @@ private:
         SourceFileRecord *record;
         bool ownsRecord;
     };
+    void grow();
+
     Node **m_buckets;
+    int m_bucketCount = BucketCount;
+    int m_size = 0;
 };
 
 #endif // COBBLESOURCEFILEINFO_P_H
