@@ -424,7 +424,8 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     ++dependency->includedCount;
     if (dependency->exists) {
         includer->appendDependency(dependency);
-        debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
-                     dependency->name.localName().toLatin1().constData());
+        if (Option::debugLevel >= 5)
+            debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
+                         dependency->name.localName().toLatin1().constData());
     }
 }
