@@ -94,6 +94,20 @@ ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
+    // Most names need no escape: hand back the same text, no copy.
+    const ZvChar *units = path.unicode();
+    int plain = 0;
+    while (plain < path.length()) {
+        const ushort u = units[plain].unicode();
+        if (u == u'\t' || u == u' ' || u == u':' || u == u'#' || u == u'=')
+            break;
+        ++plain;
+    }
+    if (plain == path.length()) {
+        if (Option::debugLevel >= 2)
+            debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), path.toLatin1().constData());
+        return path;
+    }
     ZvString escaped;
     escaped.reserve(path.length() + 8);
     for (int i = 0; i < path.length(); ++i) {
@@ -111,7 +125,8 @@ ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
             break;
         }
     }
-    debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
+    if (Option::debugLevel >= 2)
+        debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;
 }
 
