@@ -177,6 +177,25 @@ ZvStringList MakefileGenerator::escapeDependencyPathStrings(const ZvStringList &
 ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &paths) const
 {
     ZvStringList result;
+    // A header recurs in the lists of many sources; its final form is kept
+    // in a table of this generator's names, which stays small. Not while
+    // escaping prints a debug line for each name.
+    if (Option::debugLevel < 2) {
+        if (finalizedDependencySeparator != Option::dirSeparator) {
+            finalizedDependencyCache.clear();
+            finalizedDependencySeparator = Option::dirSeparator;
+        }
+        result.reserve(paths.size());
+        for (const ZvString &path : paths) {
+            auto it = finalizedDependencyCache.constFind(path);
+            if (it == finalizedDependencyCache.constEnd()) {
+                it = finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
+                        path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
+            }
+            result.append(it.value());
+        }
+        return result;
+    }
     for (const ZvString &path : paths)
         result.append(escapeDependencyPath(
                 Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));

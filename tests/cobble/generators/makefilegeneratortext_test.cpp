@@ -136,6 +136,39 @@ TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
     Option::debugLevel = 0;
 }
 
+// Kept final forms give what fixing and escaping each name afresh gives (the
+// path taken while debug lines print), for repeated names and after the
+// separator changes.
+TEST_F(TextHelpers, FinalizedDependencyPathsMatchTheDirectForm)
+{
+    const char *const parts[] = { "a", "b c", "..", ".", "x=y", "d:e", "#f", "g\\h", "" };
+    std::mt19937 random(11);
+    const ZvString savedSeparator = Option::dirSeparator;
+    for (int round = 0; round < 200; ++round) {
+        Option::dirSeparator = qs(round % 50 < 25 ? "/" : "\\");
+        ZvStringList paths;
+        const int count = int(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            std::string path = random() % 4 == 0 ? "/" : "";
+            const int segments = int(random() % 5);
+            for (int j = 0; j < segments; ++j)
+                path += std::string(j ? "/" : "") + parts[random() % (sizeof(parts) / sizeof(parts[0]))];
+            paths << qs(path);
+            if (random() % 3 == 0)
+                paths << paths.first();
+        }
+        const ZvStringList kept = generator.finalizeDependencyPaths(paths);
+        Option::debugLevel = 2;
+        testing::internal::CaptureStderr();
+        const ZvStringList direct = generator.finalizeDependencyPaths(paths);
+        testing::internal::GetCapturedStderr();
+        Option::debugLevel = 0;
+        ASSERT_EQ(toStd(kept.join(ZvChar(u'|'))), toStd(direct.join(ZvChar(u'|')))) << round;
+        ASSERT_EQ(kept.size(), direct.size());
+    }
+    Option::dirSeparator = savedSeparator;
+}
+
 // GNU make reads the escaped names as the files they are.
 TEST_F(TextHelpers, EscapedNamesReadBackThroughMake)
 {
