@@ -294,6 +294,7 @@ bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
 bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
 {
     record->includeScanDone = true;
+    m_includerDirOf = nullptr;
     int length = 0;
     if (!readFile(record, &length))
         return false;
@@ -376,8 +377,12 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             exists = ZvFile::exists(include.givenName());
         }
         if (found.isNull() && !angle) {
-            const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
-            const LocalFileName candidate(ZvDir(includerInfo.absolutePath()).absoluteFilePath(include.localName()));
+            if (m_includerDirOf != includer) {
+                const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
+                m_includerDir = includerInfo.absolutePath();
+                m_includerDirOf = includer;
+            }
+            const LocalFileName candidate(ZvDir(m_includerDir).absoluteFilePath(include.localName()));
             if (statFile(candidate).exists()) {
                 found = resolveSourcePath(candidate, false);
                 exists = true;
