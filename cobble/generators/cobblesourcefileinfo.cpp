@@ -91,7 +91,7 @@ void SourceFileTable::grow()
             chain.push_back(node);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             Node *node = *it;
-            const std::uint32_t bucket = hashKey(node->key, node->keyLength) % std::uint32_t(count);
+            const std::uint32_t bucket = node->hash % std::uint32_t(count);
             node->next = buckets[bucket];
             buckets[bucket] = node;
         }
@@ -106,9 +106,11 @@ void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, b
     if (m_size >= m_bucketCount)
         grow();
     ++m_size;
-    const std::uint32_t bucket = hashKey(key.constData(), key.size()) % std::uint32_t(m_bucketCount);
+    const std::uint32_t hash = hashKey(key.constData(), key.size());
+    const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     Node *node = new Node;
     node->keyLength = key.size();
+    node->hash = hash;
     node->key = static_cast<char *>(std::malloc(size_t(key.size()) + 1));
     std::memcpy(node->key, key.constData(), size_t(key.size()));
     node->key[key.size()] = '\0';
@@ -120,9 +122,10 @@ void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, b
 
 SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
 {
-    const std::uint32_t bucket = hashKey(key.constData(), key.size()) % std::uint32_t(m_bucketCount);
+    const std::uint32_t hash = hashKey(key.constData(), key.size());
+    const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     for (Node *node = m_buckets[bucket]; node; node = node->next) {
-        if (node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
+        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
             return node->record;
     }
     return nullptr;

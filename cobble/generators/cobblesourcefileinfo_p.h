@@ -54,6 +54,8 @@ private:
     {
         char *key;
         int keyLength;
+        // Compared before the key, which then is read only on a likely match.
+        std::uint32_t hash;
         Node *next;
         SourceFileRecord *record;
         bool ownsRecord;
