@@ -157,6 +157,9 @@ void UnixMakefileGenerator::init()
             ZvString dir = value.toString();
             if (dir.length() > 1 && dir.startsWith(ZvChar(u'$')) && dir.at(1) != ZvChar(u'(')) {
                 dir = escapeLeadingDollar(dir);
+            } else if (dir.startsWith(latin1("$("))) {
+                // A make variable names its own directory: neither relative
+                // nor to be put under the base.
             } else if (!dir.startsWith(ZvChar(u'@')) && fileInfoCached(dir).isRelative()) {
                 ZvString base = first("COBBLE_REL_RPATH_BASE").toString();
                 if (base.isEmpty()) {

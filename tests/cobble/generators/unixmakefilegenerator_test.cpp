@@ -110,8 +110,9 @@ TEST_F(UnixPreparation, RunTimeSearchPaths)
         bool error;
     } cases[] = {
         { "/abs \"/with blank\"", "", "-R/abs|-R/with\\ blank", false },
-        // "$(" is not rewritten, and counts as a relative path.
-        { "", "/base", "-R\\$$ORIGIN/lib|-z origin|-R/base/$(PREFIX)/lib|-R/base/$", false },
+        // "$(" is taken unchanged, with or without a base; a lone "$" is relative.
+        { "", "/base", "-R\\$$ORIGIN/lib|-R$(PREFIX)/lib|-z origin|-R/base/$", false },
+        { "$(PREFIX)/lib", "", "-R$(PREFIX)/lib", false },
         { "@loader_path/x", "", "-R@loader_path/x", false },
         { ". lib", "$ORIGIN", "-z origin|-R\\$$ORIGIN|-R\\$$ORIGIN/lib", false },
         { "lib /abs", "", "-R/abs", true },
