@@ -49,7 +49,7 @@ SourceFileTable::SourceFileTable()
 
 SourceFileTable::~SourceFileTable()
 {
-    for (int i = 0; i < BucketCount; ++i) {
+    for (int i = 0; i < m_bucketCount; ++i) {
         for (Node *node = m_buckets[i]; node;) {
             Node *next = node->next;
             std::free(node->key);
@@ -75,11 +75,42 @@ std::uint32_t SourceFileTable::hashKey(const char *key, int length)
     return h;
 }
 
+// Doubles the buckets. Nodes of one key share a chain; each old chain is
+// moved tail first, so those nodes keep their order and the latest stays in
+// front.
+void SourceFileTable::grow()
+{
+    const int count = m_bucketCount * 2 + 1;
+    Node **buckets = static_cast<Node **>(std::calloc(size_t(count), sizeof(Node *)));
+    if (!buckets)
+        return;
+    std::vector<Node *> chain;
+    for (int i = 0; i < m_bucketCount; ++i) {
+        chain.clear();
+        for (Node *node = m_buckets[i]; node; node = node->next)
+            chain.push_back(node);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            Node *node = *it;
+            const std::uint32_t bucket = node->hash % std::uint32_t(count);
+            node->next = buckets[bucket];
+            buckets[bucket] = node;
+        }
+    }
+    std::free(m_buckets);
+    m_buckets = buckets;
+    m_bucketCount = count;
+}
+
 void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, bool ownsRecord)
 {
-    const std::uint32_t bucket = hashKey(key.constData(), key.size()) % BucketCount;
+    if (m_size >= m_bucketCount)
+        grow();
+    ++m_size;
+    const std::uint32_t hash = hashKey(key.constData(), key.size());
+    const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     Node *node = new Node;
     node->keyLength = key.size();
+    node->hash = hash;
     node->key = static_cast<char *>(std::malloc(size_t(key.size()) + 1));
     std::memcpy(node->key, key.constData(), size_t(key.size()));
     node->key[key.size()] = '\0';
@@ -91,9 +122,10 @@ void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, b
 
 SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
 {
-    const std::uint32_t bucket = hashKey(key.constData(), key.size()) % BucketCount;
+    const std::uint32_t hash = hashKey(key.constData(), key.size());
+    const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     for (Node *node = m_buckets[bucket]; node; node = node->next) {
-        if (node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
+        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
             return node->record;
     }
     return nullptr;
@@ -265,6 +297,7 @@ bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
 bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
 {
     record->includeScanDone = true;
+    m_includerDirOf = nullptr;
     int length = 0;
     if (!readFile(record, &length))
         return false;
@@ -347,8 +380,12 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             exists = ZvFile::exists(include.givenName());
         }
         if (found.isNull() && !angle) {
-            const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
-            const LocalFileName candidate(ZvDir(includerInfo.absolutePath()).absoluteFilePath(include.localName()));
+            if (m_includerDirOf != includer) {
+                const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
+                m_includerDir = includerInfo.absolutePath();
+                m_includerDirOf = includer;
+            }
+            const LocalFileName candidate(ZvDir(m_includerDir).absoluteFilePath(include.localName()));
             if (statFile(candidate).exists()) {
                 found = resolveSourcePath(candidate, false);
                 exists = true;
@@ -395,7 +432,8 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     ++dependency->includedCount;
     if (dependency->exists) {
         includer->appendDependency(dependency);
-        debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
-                     dependency->name.localName().toLatin1().constData());
+        if (Option::debugLevel >= 5)
+            debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
+                         dependency->name.localName().toLatin1().constData());
     }
 }

@@ -70,6 +70,10 @@ private:
     ZvStringList m_systemIncludes;
     char *m_spareBuffer = nullptr;
     int m_spareBufferSize = 0;
+    // The directory of the file being scanned, worked out on its first
+    // quoted include.
+    const SourceFileRecord *m_includerDirOf = nullptr;
+    ZvString m_includerDir;
     DependencyMode m_dependencyMode = Recursive;
 };
 

@@ -32,8 +32,9 @@ struct SourceFileRecord
     std::uint32_t includedCount = 0;
 };
 
-// Chained hash table of a fixed 3037 buckets keyed by 8-bit names. An
-// insertion goes to the head of its chain, so a lookup finds the latest.
+// Chained hash table keyed by 8-bit names, starting at 3037 buckets and
+// growing with its size so chains stay short. An insertion goes to the head
+// of its chain, so a lookup finds the latest.
 class SourceFileTable
 {
 public:
@@ -53,11 +54,17 @@ private:
     {
         char *key;
         int keyLength;
+        // Compared before the key, which then is read only on a likely match.
+        std::uint32_t hash;
         Node *next;
         SourceFileRecord *record;
         bool ownsRecord;
     };
+    void grow();
+
     Node **m_buckets;
+    int m_bucketCount = BucketCount;
+    int m_size = 0;
 };
 
 #endif // COBBLESOURCEFILEINFO_P_H

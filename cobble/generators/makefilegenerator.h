@@ -260,6 +260,9 @@ protected:
     ZvString specDirCache;
     bool noFileAccess = false;
     bool frameworkDependencies = false;
+    // finalizeDependencyPaths per name, for the separator it was made with.
+    mutable ZvHash<ZvString, ZvString> finalizedDependencyCache;
+    mutable ZvString finalizedDependencySeparator;
     ZvHash<ProVarName, bool> vpathResolvedVariables;
     ZvString mkdirCommandTemplate;
     ZvString existsCheckTemplate;

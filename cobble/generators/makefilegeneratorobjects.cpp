@@ -149,8 +149,15 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
         if (src.isEmpty())
             continue;
         const ZvString obj = objects.at(i).toString();
-        t << escapeDependencyPath(obj) << ": " << escapeDependencyPath(src) << " "
-          << finalizeDependencyPaths(dependenciesOf(src)).join(ZvString::fromLatin1(continuation));
+        t << escapeDependencyPath(obj) << ": " << escapeDependencyPath(src) << " ";
+        // Streamed one by one: a joined copy of a long list costs as much
+        // again.
+        const ZvStringList dependencies = finalizeDependencyPaths(dependenciesOf(src));
+        for (int d = 0; d < dependencies.size(); ++d) {
+            if (d)
+                t << ZvLatin1String(continuation);
+            t << dependencies.at(d);
+        }
         ZvString command = ZvString::fromLatin1("COBBLE_RUN_CC");
         for (const ProString &compiler : compilers) {
             const ZvString c = compiler.toString();

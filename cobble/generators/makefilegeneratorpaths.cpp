@@ -31,8 +31,9 @@ ZvString toNormal(const ZvString &path)
 
 ZvString canonicalIfExists(const ZvString &dir)
 {
-    if (MakefileGenerator::fileInfoCached(dir).exists()) {
-        const ZvString canonical = MakefileGenerator::fileInfoCached(dir).canonicalFilePath();
+    const ZvFileInfo info = MakefileGenerator::fileInfoCached(dir);
+    if (info.exists()) {
+        const ZvString canonical = info.canonicalFilePath();
         if (!canonical.isEmpty())
             return canonical;
     }
@@ -130,9 +131,11 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     }
     if (result.isEmpty())
         result = ZvString(ZvChar(u'.'));
-    debugMessage(3, "Fixed[%d,%d] %s :: to :: %s [%s::%s]", int(flags), int(canonical), given.toLatin1().constData(),
-                 result.toLatin1().constData(), currentWorkingDir().toLatin1().constData(),
-                 Option::outputDir.toLatin1().constData());
+    // The arguments cost four conversions; skip them when nothing prints.
+    if (Option::debugLevel >= 3)
+        debugMessage(3, "Fixed[%d,%d] %s :: to :: %s [%s::%s]", int(flags), int(canonical), given.toLatin1().constData(),
+                     result.toLatin1().constData(), currentWorkingDir().toLatin1().constData(),
+                     Option::outputDir.toLatin1().constData());
     return result;
 }
 

@@ -94,6 +94,20 @@ ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
+    // Most names need no escape: hand back the same text, no copy.
+    const ZvChar *units = path.unicode();
+    int plain = 0;
+    while (plain < path.length()) {
+        const ushort u = units[plain].unicode();
+        if (u == u'\t' || u == u' ' || u == u':' || u == u'#' || u == u'=')
+            break;
+        ++plain;
+    }
+    if (plain == path.length()) {
+        if (Option::debugLevel >= 2)
+            debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), path.toLatin1().constData());
+        return path;
+    }
     ZvString escaped;
     escaped.reserve(path.length() + 8);
     for (int i = 0; i < path.length(); ++i) {
@@ -111,7 +125,8 @@ ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
             break;
         }
     }
-    debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
+    if (Option::debugLevel >= 2)
+        debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;
 }
 
@@ -162,6 +177,25 @@ ZvStringList MakefileGenerator::escapeDependencyPathStrings(const ZvStringList &
 ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &paths) const
 {
     ZvStringList result;
+    // A header recurs in the lists of many sources; its final form is kept
+    // in a table of this generator's names, which stays small. Not while
+    // escaping prints a debug line for each name.
+    if (Option::debugLevel < 2) {
+        if (finalizedDependencySeparator != Option::dirSeparator) {
+            finalizedDependencyCache.clear();
+            finalizedDependencySeparator = Option::dirSeparator;
+        }
+        result.reserve(paths.size());
+        for (const ZvString &path : paths) {
+            auto it = finalizedDependencyCache.constFind(path);
+            if (it == finalizedDependencyCache.constEnd()) {
+                it = finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
+                        path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
+            }
+            result.append(it.value());
+        }
+        return result;
+    }
     for (const ZvString &path : paths)
         result.append(escapeDependencyPath(
                 Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));

@@ -3,12 +3,14 @@
 // markers, registration, and the dependency sets of a generated tree
 // compared with the compiler's own (gcc -MM).
 #include "generators/cobblesourcefileinfo.h"
+#include "generators/cobblesourcefileinfo_p.h"
 
 #include "generatortest.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -241,6 +243,34 @@ TEST_F(Scanner, RegistrationMarksAndQueries)
     scanner.addSourceFile(qs("fifo.h"), CobbleSourceFileInfo::SEEK_DEPS | CobbleSourceFileInfo::SEEK_REFLGEN);
     scanner.addSourceFile(qs("f.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
     EXPECT_EQ(dependencies(scanner, "f.cpp"), Names{ "fifo.h" });
+}
+
+// Past its first buckets the table grows; every key still finds the record
+// it was last inserted with, also for keys inserted again on both sides of a
+// growth step.
+TEST(SourceFileTableTest, GrowingKeepsTheLatestInsertion)
+{
+    SourceFileTable table;
+    std::vector<std::unique_ptr<SourceFileRecord>> records;
+    std::map<std::string, SourceFileRecord *> latest;
+    const int keys = SourceFileTable::BucketCount * 5;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = round; i < keys; i += round + 1) {
+            const std::string key = "dir" + std::to_string(i % 37) + "/file" + std::to_string(i) + ".h";
+            records.push_back(std::make_unique<SourceFileRecord>(LocalFileName(qs(key)), 0));
+            table.insert(ZvByteArray(key.c_str(), int(key.size())), records.back().get(), false);
+            latest[key] = records.back().get();
+            if (i % 1000 == 0) {
+                for (const auto &entry : latest)
+                    ASSERT_EQ(table.lookup(ZvByteArray(entry.first.c_str(), int(entry.first.size()))), entry.second)
+                            << entry.first;
+            }
+        }
+    }
+    for (const auto &entry : latest)
+        EXPECT_EQ(table.lookup(ZvByteArray(entry.first.c_str(), int(entry.first.size()))), entry.second) << entry.first;
+    EXPECT_EQ(table.lookup(ZvByteArray("dir0/file-1.h")), nullptr);
+    EXPECT_EQ(table.lookup(ZvByteArray("")), nullptr);
 }
 
 TEST(LocalFileNameTest, QuotesAndLocalForm)

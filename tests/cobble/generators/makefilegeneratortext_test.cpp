@@ -6,6 +6,8 @@
 #include "library/cobbleglobals.h"
 
 #include <filesystem>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -86,6 +88,85 @@ TEST_F(TextHelpers, EscapeDependencyPath)
     ZvStringList paths;
     paths << qs("x/../a b") << qs("c=d");
     EXPECT_EQ(toStd(generator.finalizeDependencyPaths(paths).join(ZvChar(u'|'))), "a\\ b|c$(EQ)d");
+}
+
+// Names without a character to escape come back unchanged without the
+// character loop: over random names of every length up to 40, with and
+// without such a character at each position, the result matches a
+// character-by-character reference, debug line included.
+TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
+{
+    const auto reference = [](const std::u16string &in) {
+        std::u16string out;
+        for (char16_t c : in) {
+            if (c == u'\t' || c == u' ' || c == u':' || c == u'#') {
+                out += u'\\';
+                out += c;
+            } else if (c == u'=') {
+                out += u"$(EQ)";
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+    const char16_t plain[] = u"ab/._-~\\\"'$()\u00e9\u4e2d";
+    const char16_t special[] = u"\t :#=";
+    std::mt19937 random(7);
+    for (int length = 0; length <= 40; ++length) {
+        for (int at = -1; at < length; ++at) {
+            std::u16string text;
+            for (int i = 0; i < length; ++i)
+                text += plain[random() % (sizeof(plain) / sizeof(plain[0]) - 1)];
+            if (at >= 0)
+                text[size_t(at)] = special[random() % 5];
+            const ZvString given(reinterpret_cast<const ZvChar *>(text.data()), int(text.size()));
+            const ZvString escaped = generator.escapeDependencyPath(given);
+            const std::u16string expected = reference(text);
+            ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t *>(escaped.unicode()), size_t(escaped.length())),
+                      expected)
+                    << length << " " << at;
+            ASSERT_EQ(escaped.isNull(), given.isNull());
+        }
+    }
+    Option::debugLevel = 2;
+    testing::internal::CaptureStderr();
+    generator.escapeDependencyPath(qs("a/b"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "DEBUG 2: escapeDependencyPath: a/b -> a/b\n");
+    Option::debugLevel = 0;
+}
+
+// Kept final forms give what fixing and escaping each name afresh gives (the
+// path taken while debug lines print), for repeated names and after the
+// separator changes.
+TEST_F(TextHelpers, FinalizedDependencyPathsMatchTheDirectForm)
+{
+    const char *const parts[] = { "a", "b c", "..", ".", "x=y", "d:e", "#f", "g\\h", "" };
+    std::mt19937 random(11);
+    const ZvString savedSeparator = Option::dirSeparator;
+    for (int round = 0; round < 200; ++round) {
+        Option::dirSeparator = qs(round % 50 < 25 ? "/" : "\\");
+        ZvStringList paths;
+        const int count = int(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            std::string path = random() % 4 == 0 ? "/" : "";
+            const int segments = int(random() % 5);
+            for (int j = 0; j < segments; ++j)
+                path += std::string(j ? "/" : "") + parts[random() % (sizeof(parts) / sizeof(parts[0]))];
+            paths << qs(path);
+            if (random() % 3 == 0)
+                paths << paths.first();
+        }
+        const ZvStringList kept = generator.finalizeDependencyPaths(paths);
+        Option::debugLevel = 2;
+        testing::internal::CaptureStderr();
+        const ZvStringList direct = generator.finalizeDependencyPaths(paths);
+        testing::internal::GetCapturedStderr();
+        Option::debugLevel = 0;
+        ASSERT_EQ(toStd(kept.join(ZvChar(u'|'))), toStd(direct.join(ZvChar(u'|')))) << round;
+        ASSERT_EQ(kept.size(), direct.size());
+    }
+    Option::dirSeparator = savedSeparator;
 }
 
 // GNU make reads the escaped names as the files they are.
