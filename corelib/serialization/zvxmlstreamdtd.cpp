@@ -69,13 +69,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::dtdAction(int rule, 
     using Reader = ZvXmlStreamReader;
     switch (rule) {
     case 10:
-        // The end of an entity's replacement text.
-        if (!entityStack.empty()) {
-            entityStack.back()->expanding = 0;
-            entityStack.pop_back();
-            if (entityStack.empty())
-                expansionTotal = 0;
-        }
+        leaveEntity();
         return Done;
 
     // DOCTYPE.
@@ -359,6 +353,17 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::entityReference(ZvXm
     else
         pushAsContent(entity.value);
     return Done;
+}
+
+// The end of an entity's replacement text.
+void ZvXmlStreamReaderPrivate::leaveEntity()
+{
+    if (!entityStack.empty()) {
+        entityStack.back()->expanding = 0;
+        entityStack.pop_back();
+        if (entityStack.empty())
+            expansionTotal = 0;
+    }
 }
 
 bool ZvXmlStreamReaderPrivate::enterEntity(ZvXmlEntity *entity, int referenceLength)

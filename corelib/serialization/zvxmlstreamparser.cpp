@@ -6,6 +6,8 @@
 #include "serialization/zvxmlstreamgrammar_p.h"
 #include "serialization/zvxmlstreamreader_p.h"
 
+#include <algorithm>
+
 using namespace ZvXmlGrammar;
 
 namespace {
@@ -74,6 +76,37 @@ constexpr int resumeRuleFor(int rule)
 {
     return rule == 129 ? 130 : rule;
 }
+
+constexpr uint EntityTextEndItem = terminalItem(EntityTextEnd);
+
+// The rule the grammar reduces "&name;" by when the '&' comes in the state:
+// 240 in content, 243 in an attribute value, 242 in an entity value (kept as
+// written), 0 where no entity reference can start. Read off the tables once.
+int referenceRuleAt(int state)
+{
+    static const std::vector<short> rules = [] {
+        std::vector<short> r(size_t(StateCount), 0);
+        constexpr int NameRule = 263;
+        for (int s = 0; s < StateCount; ++s) {
+            const int afterAmpersand = actionTable[s * TerminalCount + Ampersand] - 1;
+            if (afterAmpersand < 0)
+                continue;
+            const int afterLetter = actionTable[afterAmpersand * TerminalCount + Letter] - 1;
+            if (afterLetter < 0 || !reduceOnly[afterLetter] || actionTable[afterLetter * TerminalCount] != -(NameRule + 1))
+                continue;
+            const int afterName = gotoTable[afterAmpersand * NonterminalCount + ruleLhs[NameRule]];
+            const int afterSemicolon = actionTable[afterName * TerminalCount + Semicolon] - 1;
+            if (afterSemicolon < 0 || !reduceOnly[afterSemicolon])
+                continue;
+            r[size_t(s)] = short(-actionTable[afterSemicolon * TerminalCount] - 1);
+        }
+        return r;
+    }();
+    return rules[size_t(state)];
+}
+
+constexpr int ContentReferenceRule = 240;
+constexpr int AttributeReferenceRule = 243;
 
 } // namespace
 
@@ -222,6 +255,20 @@ bool ZvXmlStreamReaderPrivate::parse()
             action = actionTable[state * TerminalCount + lookahead];
         }
         if (action > 0) {
+            if (lookahead == Ampersand) {
+                // A reference to a checked internal entity is expanded here,
+                // as its reduction would, without the grammar steps.
+                const int referenceRule = referenceRuleAt(state);
+                if (referenceRule == ContentReferenceRule || referenceRule == AttributeReferenceRule) {
+                    const ReferenceOutcome r = expandReference(referenceRule == AttributeReferenceRule, 0, nullptr);
+                    if (r == ReferenceFailed)
+                        return false;
+                    if (r == ReferenceExpanded) {
+                        lookahead = -1;
+                        continue;
+                    }
+                }
+            }
             growStacks();
             ++stackTop;
             stateStack[size_t(stackTop)] = action - 1;
@@ -251,7 +298,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)
 {
     const int count = ruleLength[rule];
     const int base = stackTop + 1 - count;
-    const Outcome outcome = documentAction(rule, symbolStack.data() + base);
+    const Outcome outcome = zvXmlActionRules[rule] ? documentAction(rule, symbolStack.data() + base) : Done;
     if (outcome != Done)
         return outcome;
     if (stackTop == 0 && (rule == 1 || rule == 0))
@@ -410,6 +457,23 @@ int ZvXmlStreamReaderPrivate::scanWhitespace()
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol &symbol, bool trackPrefix)
 {
     for (;;) {
+        if (pushback.empty() && readPosition < readBuffer.size()) {
+            // The run up to a colon or an end, in one append.
+            const ZvChar *units = readBuffer.constData();
+            const int start = readPosition;
+            const int end = readBuffer.size();
+            int i = start;
+            for (; i < end; ++i) {
+                const ushort c = units[i].unicode();
+                if (c < 128 && (nameEnds.ends[c] || c == ':'))
+                    break;
+            }
+            if (i > start) {
+                textBuffer.append(units + start, i - start);
+                symbol.length += i - start;
+                readPosition = i;
+            }
+        }
         bool data;
         const int c = nextScanCharacter(&data);
         if (c == RanOut)
@@ -443,7 +507,29 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanName(ZvXmlSymbol
 
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXmlSymbol &symbol)
 {
+    // In an attribute value, references and the ends of replacement texts are
+    // taken here as the grammar would take them between runs.
+    const bool expands = referenceRuleAt(stateStack[size_t(stackTop - 1)]) == AttributeReferenceRule;
     for (;;) {
+        if (expands) {
+            const int next = peekItem(0);
+            if (next == int(EntityTextEndItem)) {
+                pushback.pop_back();
+                leaveEntity();
+                continue;
+            }
+            if (next == '&') {
+                const ReferenceOutcome r = expandReference(true, 1, &symbol);
+                if (r == ReferenceFailed)
+                    return Failed;
+                if (r == ReferenceExpanded)
+                    continue;
+            }
+        }
+        if (!pushback.empty())
+            takePushedLiteralRun(symbol);
+        else if (pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
+            takePlainLiteralRun(symbol);
         bool data;
         int c = nextScanCharacter(&data);
         if (c == RanOut) {
@@ -472,6 +558,60 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
         appendText(ushort(c));
         ++symbol.length;
     }
+}
+
+namespace {
+
+// Literal text taken as it is: what scanLiteralText neither stops at nor
+// turns into something else.
+inline bool isPlainLiteralCharacter(ushort c)
+{
+    return c >= 0x20 && c != '"' && c != '&' && c != '\'' && c != '<' && c < 0xfffe;
+}
+
+} // namespace
+
+// The run of plain literal text at the read position, in one append.
+void ZvXmlStreamReaderPrivate::takePlainLiteralRun(ZvXmlSymbol &symbol)
+{
+    const ZvChar *units = readBuffer.constData();
+    const int start = readPosition;
+    const int end = readBuffer.size();
+    int i = start;
+    while (i < end && isPlainLiteralCharacter(units[i].unicode()))
+        ++i;
+    if (i == start)
+        return;
+    textBuffer.append(units + start, i - start);
+    symbol.length += i - start;
+    readPosition = i;
+}
+
+// The run of plain literal text and data items on top of the pushback, in chunks.
+void ZvXmlStreamReaderPrivate::takePushedLiteralRun(ZvXmlSymbol &symbol)
+{
+    constexpr int ChunkSize = 256;
+    ZvChar chunk[ChunkSize];
+    size_t top = pushback.size();
+    int taken = 0;
+    while (top > 0) {
+        int n = 0;
+        while (n < ChunkSize && top > 0) {
+            const uint item = pushback[top - 1];
+            if (item < 0x10000 ? !isPlainLiteralCharacter(ushort(item)) : !isDataItem(int(item)))
+                break;
+            chunk[n++] = ZvChar(ushort(item));
+            --top;
+        }
+        if (n == 0)
+            break;
+        textBuffer.append(chunk, n);
+        taken += n;
+        if (n < ChunkSize)
+            break;
+    }
+    pushback.resize(top);
+    symbol.length += taken;
 }
 
 // Takes the run of plain text at the read position in one append: characters
@@ -556,13 +696,129 @@ void ZvXmlStreamReaderPrivate::takePushedRun(ZvXmlSymbol &symbol)
     closingBrackets = 0;
 }
 
+void ZvXmlStreamReaderPrivate::classifyEntityValue(ZvXmlEntity &entity)
+{
+    bool plainInContent = true;
+    bool spacesOnly = true;
+    bool plainInAttribute = true;
+    const ZvChar *units = entity.value.constData();
+    for (int i = 0; i < entity.value.size(); ++i) {
+        const ushort c = units[i].unicode();
+        if (c != ' ' && c != '\t')
+            spacesOnly = false;
+        if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe || (c < 0x20 && c != '\t'))
+            plainInContent = false;
+        if (c == '&' || c == '\t' || c == '\n' || c == '\r')
+            plainInAttribute = false;
+    }
+    entity.plainInContent = plainInContent;
+    entity.spacesOnly = spacesOnly;
+    entity.plainInAttribute = plainInAttribute;
+    entity.classified = 1;
+}
+
+void ZvXmlStreamReaderPrivate::skipItems(size_t n)
+{
+    const size_t fromPushback = std::min(n, pushback.size());
+    pushback.resize(pushback.size() - fromPushback);
+    readPosition += int(n - fromPushback);
+}
+
+// "&name;" at hand (after ampersandItems items: the '&' when it is still
+// ahead), naming a declared internal entity whose value has passed its check,
+// is taken and expanded as entityReference expands it, with the same limits
+// and messages at the same input position. Anything else (an undeclared,
+// external or unchecked entity, a name not all at hand) is left to the grammar.
+// A scanner passes its symbol: a value it takes as it is goes straight to the
+// text buffer.
+ZvXmlStreamReaderPrivate::ReferenceOutcome
+ZvXmlStreamReaderPrivate::expandReference(bool inAttribute, size_t ampersandItems, ZvXmlSymbol *symbol)
+{
+    size_t k = ampersandItems;
+    referenceName.truncate(0);
+    for (;;) {
+        const int c = peekItem(k);
+        if (c < 0 || c >= 0x10000)
+            return ReferenceLeft;
+        if (referenceName.isEmpty()) {
+            // The name starts with what the grammar takes as a letter.
+            if (c < 128 ? asciiTerminals.terminal[c] != Letter : c >= 0xfffe)
+                return ReferenceLeft;
+        } else if (c < 128 && (nameEnds.ends[c] || c == ':')) {
+            break;
+        }
+        referenceName.append(ZvChar(ushort(c)));
+        ++k;
+    }
+    if (peekItem(k) != ';')
+        return ReferenceLeft;
+    const auto it = generalEntities.find(referenceName);
+    if (it == generalEntities.end())
+        return ReferenceLeft;
+    ZvXmlEntity &entity = it->second;
+    if (entity.external || entity.unparsed || !entity.checked)
+        return ReferenceLeft;
+    skipItems(k + 1);
+    if (symbol) {
+        // Text that would only pass through the pushback is appended as it is:
+        // a literal value (all data) or a plain one.
+        if (!entity.classified)
+            classifyEntityValue(entity);
+        if (entity.literal || (inAttribute ? entity.plainInAttribute : entity.plainInContent)) {
+            if (!entity.literal) {
+                if (!enterEntity(&entity, referenceName.size() + 2))
+                    return ReferenceFailed;
+                pushback.pop_back();   // its end, reached at once
+                leaveEntity();
+            }
+            textBuffer.append(entity.value);
+            symbol->length += entity.value.size();
+            if (!inAttribute && (entity.literal ? !entity.value.isEmpty() : !entity.spacesOnly))
+                whitespace = false;
+            return ReferenceExpanded;
+        }
+    }
+    if (entity.literal) {
+        pushAsData(entity.value);
+        return ReferenceExpanded;
+    }
+    if (!enterEntity(&entity, referenceName.size() + 2))
+        return ReferenceFailed;
+    if (inAttribute)
+        pushAsAttributeText(entity.value);
+    else
+        pushAsContent(entity.value);
+    return ReferenceExpanded;
+}
+
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(ZvXmlSymbol &symbol)
 {
+    // References and the ends of replacement texts are taken here when the
+    // grammar would take them inside this run of character data.
+    const bool expands = referenceRuleAt(stateStack[size_t(stackTop - 1)]) == ContentReferenceRule;
     for (;;) {
         if (!pushback.empty())
             takePushedRun(symbol);
         if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
             takePlainRun(symbol);
+        if (expands) {
+            const int next = peekItem(0);
+            if (next == int(EntityTextEndItem)) {
+                pushback.pop_back();
+                leaveEntity();
+                closingBrackets = 0;
+                continue;
+            }
+            if (next == '&') {
+                const ReferenceOutcome r = expandReference(false, 1, &symbol);
+                if (r == ReferenceFailed)
+                    return Failed;
+                if (r == ReferenceExpanded) {
+                    closingBrackets = 0;
+                    continue;
+                }
+            }
+        }
         bool data;
         int c = nextScanCharacter(&data);
         if (c == RanOut) {

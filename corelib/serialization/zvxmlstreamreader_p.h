@@ -70,6 +70,12 @@ struct ZvXmlEntity
     uint literal : 1 = 0;    // pure character data, pushed without parsing
     uint checked : 1 = 0;    // the value passed the entity-value check
     uint expanding : 1 = 0;
+    // What the scanners may append as it is, without the pushback: set by
+    // classifyEntityValue on first use.
+    uint classified : 1 = 0;
+    uint plainInContent : 1 = 0;     // no markup, bracket, line break or other control
+    uint spacesOnly : 1 = 0;         // spaces and tabs only (or nothing)
+    uint plainInAttribute : 1 = 0;   // no reference and no white space but spaces
 };
 
 // One attribute definition of an ATTLIST. Kept in strings of its own, since
@@ -173,6 +179,23 @@ public:
     Outcome scanCharacterData(ZvXmlSymbol &symbol);
     void takePlainRun(ZvXmlSymbol &symbol);
     void takePushedRun(ZvXmlSymbol &symbol);
+    void takePlainLiteralRun(ZvXmlSymbol &symbol);
+    void takePushedLiteralRun(ZvXmlSymbol &symbol);
+    // The item k places ahead (the pushback from its top, then the read
+    // buffer), or -1 past what is at hand; skipItems drops the first n.
+    int peekItem(size_t k) const noexcept
+    {
+        if (k < pushback.size())
+            return int(pushback[pushback.size() - 1 - k]);
+        k += size_t(readPosition) - pushback.size();
+        return k < size_t(readBuffer.size()) ? readBuffer.constData()[k].unicode() : -1;
+    }
+    void skipItems(size_t n);
+    static void classifyEntityValue(ZvXmlEntity &entity);
+    // An entity reference the scanner (or the parse step, for the '&' it has
+    // as lookahead) expands itself instead of leaving it to the grammar.
+    enum ReferenceOutcome { ReferenceLeft, ReferenceExpanded, ReferenceFailed };
+    ReferenceOutcome expandReference(bool inAttribute, size_t ampersandItems, ZvXmlSymbol *symbol);
     Outcome scanUntilMarker(ZvLatin1String marker);
     Outcome scanNameToken(ZvXmlSymbol &symbol);
     // Tries the keywords in order; Interrupted when the input ran out first.
@@ -189,6 +212,7 @@ public:
     ZvXmlRange prefixNamespace(ZvStringRef prefix, bool *ok);
     bool characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);
     Outcome entityReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &name, bool inAttribute);
+    void leaveEntity();
     ZvXmlRange store(ZvStringRef text);
     void keepLastAttributeValue(const ZvXmlSymbol &value)
     {
@@ -309,6 +333,7 @@ public:
     static constexpr zvint64 DocumentExpansionFloor = 8388608;
     static constexpr zvint64 DocumentExpansionFactor = 16;
     std::vector<ZvXmlEntity *> entityStack;
+    ZvString referenceName;   // scratch of expandReference
     zvint64 expansionTotal = 0;
     zvint64 documentExpansionTotal = 0;
     std::unique_ptr<ZvXmlStreamReaderPrivate> nestedReader;
@@ -335,6 +360,9 @@ public:
     bool reportDecodingErrors = false;
     bool insideInternalSubset = false;
 };
+
+// Whether documentAction does anything for a rule, by rule number.
+extern const bool *const zvXmlActionRules;
 
 // The XML 1.0 character classes.
 namespace ZvXmlChars {

@@ -97,13 +97,19 @@ bool isNcName(ZvStringRef s) noexcept
 {
     if (s.isEmpty())
         return false;
-    const ushort first = s.at(0).unicode();
+    const ZvChar *units = s.unicode();
+    const ushort first = units[0].unicode();
     if (!isLetter(first) && first != '_')
         return false;
     for (int i = 0; i < s.size(); ++i) {
-        const ushort c = s.at(i).unicode();
-        if (c == ':' || !isNameCharacter(c))
+        const ushort c = units[i].unicode();
+        // Most names are ASCII: decided here without the range tables.
+        if (c < 0x80) {
+            if (!isLatinLetter(c) && !isAsciiDigit(c) && c != '.' && c != '-' && c != '_')
+                return false;
+        } else if (!isNameCharacter(c)) {
             return false;
+        }
     }
     return true;
 }
@@ -147,8 +153,32 @@ ZvXmlRange ZvXmlStreamReaderPrivate::store(ZvStringRef value)
     return r;
 }
 
+namespace {
+
+struct ActionRules
+{
+    bool acts[RuleCount];
+    constexpr ActionRules() : acts()
+    {
+        // Every case of documentAction's switch, in its order.
+        for (int rule : { 0, 1, 11, 12, 10, 13, 14, 16, 17, 18, 19, 20, 21, 22, 37, 43, 68, 78, 83, 84, 88, 89,
+                          90, 91, 92, 93, 94, 95, 102, 175, 239, 240, 241, 242, 243, 96, 97, 98, 99, 100, 101,
+                          129, 130, 139, 140, 141, 176, 177, 213, 214, 142, 143, 178, 179, 215, 216, 144, 145,
+                          146, 147, 180, 181, 182, 183, 217, 218, 219, 220, 247, 248, 173, 174, 229, 235, 236,
+                          237, 238, 244, 259, 262, 263, 264, 265, 266, 267, 268 })
+            acts[rule] = true;
+    }
+};
+constexpr ActionRules actionRules;
+
+} // namespace
+
+// The parse step reduces the other rules without calling documentAction.
+const bool *const zvXmlActionRules = actionRules.acts;
+
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int rule, ZvXmlSymbol *s)
 {
+    // A rule with a case here is listed in ActionRules above.
     using Reader = ZvXmlStreamReader;
     switch (rule) {
     case 0:

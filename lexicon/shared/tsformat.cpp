@@ -10,6 +10,7 @@
 #include "serialization/zvxmlstreamreader_p.h"
 #include "text/zvregexp.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -358,52 +359,150 @@ bool TsXmlReader::read(Catalog &catalog)
 
 // ---- writing ----
 
-void appendHex(ZvString &out, ushort c)
+// The document being written, as UTF-8 in one buffer: markup goes in as it
+// is, text is encoded as it is appended, so no second pass converts the whole.
+class TsOutput
+{
+public:
+    TsOutput &operator+=(ZvLatin1String s)
+    {
+        const char *p = s.latin1();
+        char *out = room(size_t(s.size()) * 2);
+        for (int i = 0; i < s.size(); ++i) {
+            const uchar c = uchar(p[i]);
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else {
+                *out++ = char(0xc0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3f));
+            }
+        }
+        m_size = size_t(out - m_begin);
+        return *this;
+    }
+    TsOutput &operator+=(ZvChar c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+    TsOutput &operator+=(const ZvString &s)
+    {
+        append(s.constData(), s.size());
+        return *this;
+    }
+    void append(const ZvChar *units, int size)
+    {
+        char *out = room(size_t(size) * 3);
+        for (int i = 0; i < size; ++i) {
+            const ushort c = units[i].unicode();
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xc0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3f));
+            } else if (c < 0xd800 || c > 0xdfff) {
+                *out++ = char(0xe0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3f));
+                *out++ = char(0x80 | (c & 0x3f));
+            } else if (c <= 0xdbff && i + 1 < size && units[i + 1].unicode() >= 0xdc00
+                       && units[i + 1].unicode() <= 0xdfff) {
+                const uint code = ZvChar::surrogateToUcs4(c, units[i + 1].unicode());
+                *out++ = char(0xf0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3f));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+                *out++ = char(0x80 | (code & 0x3f));
+                ++i;
+            } else {
+                // A lone half, as the string conversion writes it.
+                m_size = size_t(out - m_begin);
+                const ZvByteArray b = ZvString(units + i, 1).toUtf8();
+                out = room(size_t(b.size()) + size_t(size - i) * 3);
+                for (int j = 0; j < b.size(); ++j)
+                    *out++ = b.at(j);
+            }
+        }
+        m_size = size_t(out - m_begin);
+    }
+    ZvByteArray bytes()
+    {
+        m_data.resize(int(m_size));
+        return m_data;
+    }
+
+private:
+    // Where the next bytes go, with room for at least extra of them.
+    char *room(size_t extra)
+    {
+        if (m_size + extra > size_t(m_data.size()) || !m_begin) {
+            m_data.resize(int(std::max(size_t(m_data.size()) * 2, m_size + extra + 4096)));
+            m_begin = m_data.data();
+        }
+        return m_begin + m_size;
+    }
+
+    ZvByteArray m_data;
+    char *m_begin = nullptr;   // m_data's bytes, kept from the last growth
+    size_t m_size = 0;
+};
+
+template<typename Out>
+void appendHex(Out &out, ushort c)
 {
     out += ZvString::number(int(c), 16);
 }
 
-// Element text: entities for the five markup characters, byte elements for
-// what XML cannot hold, character references for spaces beyond ASCII.
-ZvString protect(const ZvString &text)
+// Element text, appended to out: entities for the five markup characters,
+// byte elements for what XML cannot hold, character references for spaces
+// beyond ASCII. Runs that need none of these go in one append.
+template<typename Out>
+void protectInto(Out &out, const ZvString &text)
 {
-    ZvString result;
-    result.reserve(text.size() + text.size() / 8);
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort c = text.at(i).unicode();
+    const ZvChar *units = text.constData();
+    const int size = text.size();
+    int run = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x20 && c <= 0x7f) {
+            if (c != '"' && c != '&' && c != '\'' && c != '<' && c != '>')
+                continue;
+        } else if (c == '\t' || c == '\n') {
+            continue;
+        } else if (c > 0x7f && !ZvChar::isSpace(uint(c)) && c != 0xfffe && c != 0xffff
+                   && !(isSurrogate(c) && isLoneSurrogate(text, i))) {
+            continue;
+        }
+        out.append(units + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
-            result += ZvLatin1String("&quot;");
+            out += ZvLatin1String("&quot;");
             continue;
         case '&':
-            result += ZvLatin1String("&amp;");
+            out += ZvLatin1String("&amp;");
             continue;
         case '\'':
-            result += ZvLatin1String("&apos;");
+            out += ZvLatin1String("&apos;");
             continue;
         case '<':
-            result += ZvLatin1String("&lt;");
+            out += ZvLatin1String("&lt;");
             continue;
         case '>':
-            result += ZvLatin1String("&gt;");
+            out += ZvLatin1String("&gt;");
             continue;
         default:
             break;
         }
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0xfffe || c == 0xffff
-            || (isSurrogate(c) && isLoneSurrogate(text, i))) {
-            result += ZvLatin1String("<byte value=\"x");
-            appendHex(result, c);
-            result += ZvLatin1String("\"/>");
-        } else if (c > 0x7f && ZvChar::isSpace(uint(c))) {
-            result += ZvLatin1String("&#x");
-            appendHex(result, c);
-            result += ZvChar(';');
+        if (c > 0x7f && ZvChar::isSpace(uint(c))) {
+            out += ZvLatin1String("&#x");
+            appendHex(out, c);
+            out += ZvChar(';');
         } else {
-            result += ZvChar(c);
+            out += ZvLatin1String("<byte value=\"x");
+            appendHex(out, c);
+            out += ZvLatin1String("\"/>");
         }
     }
-    return result;
+    out.append(units + run, size - run);
 }
 
 class TsWriter
@@ -433,11 +532,13 @@ private:
 
     const Catalog &m_catalog;
     ConversionOptions &m_options;
-    ZvString m_out;
+    TsOutput m_out;
     ZvString m_error;
     ZvRegExp m_drop;
     ZvString m_currentFile;
     ZvHash<ZvString, int> m_lastLines;
+    ZvString m_referenceFile;   // the last reference's file name, and it relative to the target
+    ZvString m_relativeFile;
 };
 
 void TsWriter::attribute(const char *attributeName, const ZvString &value, const CatalogMessage *message)
@@ -445,49 +546,59 @@ void TsWriter::attribute(const char *attributeName, const ZvString &value, const
     m_out += ZvChar(' ');
     m_out += ZvLatin1String(attributeName);
     m_out += ZvLatin1String("=\"");
+    const ZvChar *units = value.constData();
+    int run = 0;
     for (int i = 0; i < value.size(); ++i) {
-        const ushort c = value.at(i).unicode();
+        const ushort c = units[i].unicode();
+        const char *escape = nullptr;
         switch (c) {
         case '"':
-            m_out += ZvLatin1String("&quot;");
-            continue;
+            escape = "&quot;";
+            break;
         case '&':
-            m_out += ZvLatin1String("&amp;");
-            continue;
+            escape = "&amp;";
+            break;
         case '\'':
-            m_out += ZvLatin1String("&apos;");
-            continue;
+            escape = "&apos;";
+            break;
         case '<':
-            m_out += ZvLatin1String("&lt;");
-            continue;
+            escape = "&lt;";
+            break;
         case '>':
-            m_out += ZvLatin1String("&gt;");
-            continue;
+            escape = "&gt;";
+            break;
         case '\t':
-            m_out += ZvLatin1String("&#9;");
-            continue;
+            escape = "&#9;";
+            break;
         case '\n':
-            m_out += ZvLatin1String("&#10;");
-            continue;
+            escape = "&#10;";
+            break;
         case '\r':
-            m_out += ZvLatin1String("&#13;");
-            continue;
+            escape = "&#13;";
+            break;
         default:
             break;
         }
-        if (c < 0x20 || c == 0xfffe || c == 0xffff || (isSurrogate(c) && isLoneSurrogate(value, i))) {
+        if (escape) {
+            m_out.append(units + run, i - run);
+            m_out += ZvLatin1String(escape);
+            run = i + 1;
+        } else if (c < 0x20 || c == 0xfffe || c == 0xffff || (isSurrogate(c) && isLoneSurrogate(value, i))) {
             fail(catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
                       ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')), where(message)));
-            continue;
+            m_out.append(units + run, i - run);
+            run = i + 1;
         }
-        m_out += ZvChar(c);
     }
+    m_out.append(units + run, value.size() - run);
     m_out += ZvChar('"');
 }
 
 void TsWriter::writeExtras(const ZvStringHash &extras, const char *indent, const CatalogMessage *message)
 {
     (void)message;
+    if (extras.isEmpty())
+        return;
     ZvStringList lines;
     for (auto it = extras.cbegin(); it != extras.cend(); ++it) {
         const ZvString &key = it.key();
@@ -502,7 +613,7 @@ void TsWriter::writeExtras(const ZvStringHash &extras, const char *indent, const
         ZvString line(ZvChar('<'));
         line += elementName;
         line += ZvChar('>');
-        line += protect(it.value());
+        protectInto(line, it.value());
         line += ZvLatin1String("</");
         line += elementName;
         line += ZvChar('>');
@@ -520,7 +631,7 @@ void TsWriter::writeVariants(const ZvString &text, const char *indent)
 {
     if (!text.contains(ZvChar(lengthVariantSeparator))) {
         m_out += ZvChar('>');
-        m_out += protect(text);
+        protectInto(m_out, text);
         return;
     }
     m_out += ZvLatin1String(" variants=\"yes\">");
@@ -529,7 +640,7 @@ void TsWriter::writeVariants(const ZvString &text, const char *indent)
         m_out += ZvLatin1String("\n    ");
         m_out += ZvLatin1String(indent);
         m_out += ZvLatin1String("<lengthvariant>");
-        m_out += protect(part);
+        protectInto(m_out, part);
         m_out += ZvLatin1String("</lengthvariant>");
     }
     m_out += ZvChar('\n');
@@ -541,9 +652,14 @@ void TsWriter::writeLocations(const CatalogMessage &message)
     const bool relative = m_catalog.locationMode() == Catalog::Relative;
     ZvString messageFile = m_currentFile;
     bool first = true;
-    for (const CatalogMessage::Reference &reference : message.allReferences()) {
-        ZvString fileName = m_options.targetDirectory.relativeFilePath(reference.fileName);
-        fileName.replace(ZvChar('\\'), ZvChar('/'));
+    auto writeLocation = [&](const CatalogMessage::Reference &reference) {
+        // Messages of one file follow each other: its relative name is kept.
+        if (reference.fileName != m_referenceFile || m_referenceFile.isNull()) {
+            m_referenceFile = reference.fileName;
+            m_relativeFile = m_options.targetDirectory.relativeFilePath(reference.fileName);
+            m_relativeFile.replace(ZvChar('\\'), ZvChar('/'));
+        }
+        const ZvString &fileName = m_relativeFile;
         ZvString line;
         bool writeName = true;
         if (relative) {
@@ -570,7 +686,13 @@ void TsWriter::writeLocations(const CatalogMessage &message)
             attribute("line", line, &message);
         m_out += ZvLatin1String("/>\n");
         first = false;
-    }
+    };
+    // The references as allReferences lists them, without building the list.
+    if (message.fileName().isEmpty())
+        return;
+    writeLocation(CatalogMessage::Reference{ message.fileName(), message.lineNumber() });
+    for (const CatalogMessage::Reference &reference : message.extraReferences())
+        writeLocation(reference);
 }
 
 void TsWriter::writeMessage(const CatalogMessage &message)
@@ -584,7 +706,7 @@ void TsWriter::writeMessage(const CatalogMessage &message)
     if (m_catalog.locationMode() != Catalog::None)
         writeLocations(message);
     m_out += ZvLatin1String("        <source>");
-    m_out += protect(message.sourceText());
+    protectInto(m_out, message.sourceText());
     m_out += ZvLatin1String("</source>\n");
     const struct
     {
@@ -601,7 +723,7 @@ void TsWriter::writeMessage(const CatalogMessage &message)
         m_out += ZvLatin1String("        <");
         m_out += ZvLatin1String(field.element);
         m_out += ZvChar('>');
-        m_out += protect(field.value);
+        protectInto(m_out, field.value);
         m_out += ZvLatin1String("</");
         m_out += ZvLatin1String(field.element);
         m_out += ZvLatin1String(">\n");
@@ -635,7 +757,7 @@ void TsWriter::writeMessage(const CatalogMessage &message)
     writeExtras(message.extras(), "        ", &message);
     if (!message.userData().isEmpty()) {
         m_out += ZvLatin1String("        <userdata>");
-        m_out += protect(message.userData());
+        protectInto(m_out, message.userData());
         m_out += ZvLatin1String("</userdata>\n");
     }
     m_out += ZvLatin1String("    </message>\n");
@@ -686,7 +808,7 @@ bool TsWriter::write(ZvIODevice &device)
 
     for (const ZvString &context : contextOrder) {
         m_out += ZvLatin1String("<context>\n    <name>");
-        m_out += protect(context);
+        protectInto(m_out, context);
         m_out += ZvLatin1String("</name>\n");
         for (int position : byContext.value(context))
             writeMessage(messages.at(position));
@@ -698,7 +820,7 @@ bool TsWriter::write(ZvIODevice &device)
         m_options.appendError(m_error);
         return false;
     }
-    const ZvByteArray bytes = m_out.toUtf8();
+    const ZvByteArray bytes = m_out.bytes();
     // The device's own failures are the caller's to see; the text is complete.
     device.write(bytes);
     return true;
