@@ -108,6 +108,110 @@ int referenceRuleAt(int state)
 constexpr int ContentReferenceRule = 240;
 constexpr int AttributeReferenceRule = 243;
 
+constexpr int EmptyElementRule = 236;
+constexpr int StartTagRule = 237;
+constexpr int EndTagRule = 238;
+
+// Whether the terminals, fed to the tables from state, end in a state that
+// reduces by rule without reading a lookahead, back to state.
+bool tagPathEnds(int state, std::initializer_list<int> terminals, int rule)
+{
+    std::vector<int> stack{ state };
+    for (const int t : terminals) {
+        for (;;) {
+            const int top = stack.back();
+            const int action = actionTable[top * TerminalCount + (reduceOnly[top] ? 0 : t)];
+            if (action > 0) {
+                stack.push_back(action - 1);
+                break;
+            }
+            if (action == 0)
+                return false;
+            const int r = -action - 1;
+            if (stack.size() <= size_t(ruleLength[r]))
+                return false;
+            stack.resize(stack.size() - ruleLength[r]);
+            const int next = gotoTable[stack.back() * NonterminalCount + ruleLhs[r]];
+            if (next == 0)
+                return false;
+            stack.push_back(next);
+        }
+    }
+    const int top = stack.back();
+    return reduceOnly[top] && actionTable[top * TerminalCount] == -(rule + 1)
+        && stack.size() == size_t(ruleLength[rule]) + 1 && gotoTable[state * NonterminalCount + ruleLhs[rule]] != 0;
+}
+
+// Per state: 1 where a '<' may begin a start tag the tag reader takes, 2 an
+// end tag, 3 both. Read off the tables once.
+int plainTagsAt(int state)
+{
+    static const std::vector<unsigned char> kinds = [] {
+        std::vector<unsigned char> k(size_t(StateCount), 0);
+        constexpr int L = LessThan, G = GreaterThan, N = Letter, S = Space, E = Equals, Q = QuotationMark,
+                      A = Apostrophe, D = Slash;
+        for (int s = 0; s < StateCount; ++s) {
+            const bool starts = tagPathEnds(s, { L, N, G }, StartTagRule)
+                && tagPathEnds(s, { L, N, D, G }, EmptyElementRule) && tagPathEnds(s, { L, N, S, G }, StartTagRule)
+                && tagPathEnds(s, { L, N, S, D, G }, EmptyElementRule)
+                && tagPathEnds(s, { L, N, S, N, E, Q, N, Q, G }, StartTagRule)
+                && tagPathEnds(s, { L, N, S, N, E, Q, N, Q, D, G }, EmptyElementRule)
+                && tagPathEnds(s, { L, N, S, N, S, E, S, A, A, S, N, E, Q, A, N, Q, S, D, G }, EmptyElementRule)
+                && tagPathEnds(s, { L, N, S, N, E, Q, Q, S, N, E, A, S, A, S, G }, StartTagRule);
+            const bool ends = tagPathEnds(s, { L, D, N, G }, EndTagRule) && tagPathEnds(s, { L, D, N, S, G }, EndTagRule);
+            k[size_t(s)] = (starts ? 1 : 0) | (ends ? 2 : 0);
+        }
+        return k;
+    }();
+    return kinds[size_t(state)];
+}
+
+// The characters of a name the tag reader takes: ASCII, at most one colon
+// between two parts that are plain names.
+inline bool isPlainNameStart(ushort c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+inline bool isPlainNameCharacter(ushort c)
+{
+    return isPlainNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+inline bool isTagSpace(ushort c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// A name at *i: its end there and the colon's index (-1 for none); false
+// when it does not start there or its colon is not between two parts.
+bool takePlainName(const ZvChar *units, int end, int *i, int *colon)
+{
+    int j = *i;
+    *colon = -1;
+    if (j >= end || !isPlainNameStart(units[j].unicode()))
+        return false;
+    for (++j; j < end; ++j) {
+        const ushort c = units[j].unicode();
+        if (isPlainNameCharacter(c))
+            continue;
+        if (c != ':' || *colon >= 0 || j + 1 >= end || !isPlainNameStart(units[j + 1].unicode()))
+            break;
+        *colon = j;
+    }
+    *i = j;
+    return true;
+}
+
+inline bool sameUnits(const ZvChar *a, const ZvChar *b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ZvXmlStreamReaderPrivate::checkDocumentStart()
@@ -255,6 +359,8 @@ bool ZvXmlStreamReaderPrivate::parse()
             action = actionTable[state * TerminalCount + lookahead];
         }
         if (action > 0) {
+            if (lookahead == LessThan && plainTagsAt(state) && readPlainTag(state))
+                return true;
             if (lookahead == Ampersand) {
                 // A reference to a checked internal entity is expanded here,
                 // as its reduction would, without the grammar steps.
@@ -292,6 +398,225 @@ bool ZvXmlStreamReaderPrivate::parse()
         if (stop)
             return delivered;
     }
+}
+
+bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
+{
+    // Anything that needs the pushback, the line-start bookkeeping, the DTD's
+    // attribute declarations or a decision left to the grammar (the root
+    // element, namespace declarations, names or values that are not plain,
+    // duplicates, unbound prefixes) goes the grammar's way.
+    if (!pushback.empty() || !entityStack.empty() || pendingLineStart >= 0 || lineStartLog || tagStack.empty()
+        || !namespaceProcessing || entityValueMode || insideInternalSubset || lookaheadCharacter != '<')
+        return false;
+    const ZvChar *units = readBuffer.constData();
+    const int end = readBuffer.size();
+    const int first = readPosition;
+    if (first >= end)
+        return false;
+    if (units[first] == ZvChar('/'))
+        return (plainTagsAt(state) & 2) && readPlainEndTag(state);
+    if (!(plainTagsAt(state) & 1))
+        return false;
+
+    struct PlainAttribute
+    {
+        int name, nameEnd, colon, value, valueEnd;
+    };
+    constexpr int MaxAttributes = 16;
+    PlainAttribute found[MaxAttributes];
+    int count = 0;
+    int i = first;
+    int elementColon;
+    if (!takePlainName(units, end, &i, &elementColon))
+        return false;
+    const int elementEnd = i;
+    bool empty = false;
+    bool lineFeeds = false;
+    for (;;) {
+        const int spaceStart = i;
+        while (i < end && isTagSpace(units[i].unicode())) {
+            lineFeeds |= units[i] == ZvChar('\n');
+            ++i;
+        }
+        if (i >= end)
+            return false;
+        const ushort c = units[i].unicode();
+        if (c == '>')
+            break;
+        if (c == '/') {
+            if (i + 1 >= end || units[i + 1] != ZvChar('>'))
+                return false;
+            empty = true;
+            ++i;
+            break;
+        }
+        if (i == spaceStart || count == MaxAttributes)
+            return false;
+        PlainAttribute &a = found[count++];
+        a.name = i;
+        if (!takePlainName(units, end, &i, &a.colon))
+            return false;
+        a.nameEnd = i;
+        while (i < end && isTagSpace(units[i].unicode())) {
+            lineFeeds |= units[i] == ZvChar('\n');
+            ++i;
+        }
+        if (i >= end || units[i] != ZvChar('='))
+            return false;
+        ++i;
+        while (i < end && isTagSpace(units[i].unicode())) {
+            lineFeeds |= units[i] == ZvChar('\n');
+            ++i;
+        }
+        if (i >= end || (units[i] != ZvChar('"') && units[i] != ZvChar('\'')))
+            return false;
+        const ushort quote = units[i].unicode();
+        a.value = ++i;
+        for (; i < end; ++i) {
+            const ushort v = units[i].unicode();
+            if (v == quote || v < 0x20 || v == '&' || v == '<' || v >= 0xfffe)
+                break;
+        }
+        if (i >= end || units[i].unicode() != quote)
+            return false;
+        a.valueEnd = i++;
+    }
+    const int tagEnd = i + 1;   // past the '>'
+
+    // The prefixes must be bound already, and no name may come twice.
+    auto bound = [&](int start, int length) {
+        const ZvStringRef p(&readBuffer, start, length);
+        for (size_t b = bindings.size(); b-- > 0;) {
+            if (stored(bindings[b].prefix) == p)
+                return true;
+        }
+        return false;
+    };
+    if (elementColon >= 0 && !bound(first, elementColon - first))
+        return false;
+    for (int k = 0; k < count; ++k) {
+        const PlainAttribute &a = found[k];
+        const int localStart = a.colon >= 0 ? a.colon + 1 : a.name;
+        const int localLength = a.nameEnd - localStart;
+        if (a.colon >= 0) {
+            const int prefixLength = a.colon - a.name;
+            if ((prefixLength == 5 && ZvStringRef(&readBuffer, a.name, 5) == ZvLatin1String("xmlns"))
+                || !bound(a.name, prefixLength))
+                return false;
+        } else if (localLength == 5 && ZvStringRef(&readBuffer, a.name, 5) == ZvLatin1String("xmlns")) {
+            return false;
+        }
+        for (int j = 0; j < k; ++j) {
+            const PlainAttribute &b = found[j];
+            const int otherStart = b.colon >= 0 ? b.colon + 1 : b.name;
+            if (b.nameEnd - otherStart == localLength && sameUnits(units + localStart, units + otherStart, localLength))
+                return false;
+        }
+    }
+    if (!attributesByElement.empty() && declaredAttributes(ZvStringRef(&readBuffer, first, elementEnd - first)))
+        return false;
+
+    // Taken: the text buffer, the counters and the stack end as the grammar
+    // leaves them after the tag's reduction.
+    const int base = textBuffer.size();
+    const int shift = base + 1 - first;   // read buffer index to text buffer index
+    textBuffer.append(ZvChar('<'));
+    textBuffer.append(units + first, tagEnd - first);
+    if (lineFeeds) {
+        for (int j = first; j < tagEnd; ++j) {
+            if (units[j] == ZvChar('\n')) {
+                ++lineNumber;
+                lineStart = readBufferOffset + j + 1;
+            }
+        }
+    }
+    readPosition = tagEnd;
+    lookahead = -1;
+    growStacks();
+    ++stackTop;
+    stateStack[size_t(stackTop)] =
+        gotoTable[state * NonterminalCount + ruleLhs[empty ? EmptyElementRule : StartTagRule]];
+    ZvXmlSymbol &tag = symbolStack[size_t(stackTop)];
+    tag = ZvXmlSymbol();
+    tag.position = base;
+    tag.length = 1;
+    tag.character = '<';
+    tag.terminal = LessThan;
+
+    ZvXmlSymbol element;
+    element.position = base + 1;
+    element.length = elementEnd - first;
+    element.prefix = elementColon >= 0 ? elementColon - first + 1 : 0;
+    openTag(element);
+    for (int k = 0; k < count; ++k) {
+        const PlainAttribute &a = found[k];
+        ZvXmlSymbol qname;
+        qname.position = a.name + shift;
+        qname.length = a.nameEnd - a.name;
+        qname.prefix = a.colon >= 0 ? a.colon - a.name + 1 : 0;
+        ZvXmlSymbol value;
+        // An empty value sits past its closing quote, as its reduction leaves it.
+        value.position = a.valueEnd == a.value ? a.valueEnd + 1 + shift : a.value + shift;
+        value.length = a.valueEnd - a.value;
+        keepLastAttributeValue(value);
+        if (!collectAttribute(qname, value))
+            return false;
+    }
+    emptyElementPending = empty;
+    type = ZvXmlStreamReader::TokenElementStart;
+    if (!completeStartTag())
+        return false;
+    rootSeen = true;
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
+{
+    const ZvChar *units = readBuffer.constData();
+    const int end = readBuffer.size();
+    const int first = readPosition;   // the '/'
+    int i = first + 1;
+    int colon;
+    if (!takePlainName(units, end, &i, &colon))
+        return false;
+    const int nameEnd = i;
+    bool lineFeeds = false;
+    while (i < end && isTagSpace(units[i].unicode())) {
+        lineFeeds |= units[i] == ZvChar('\n');
+        ++i;
+    }
+    if (i >= end || units[i] != ZvChar('>'))
+        return false;
+    // A mismatch is reported by the grammar.
+    if (ZvStringRef(&readBuffer, first + 1, nameEnd - first - 1) != stored(tagStack.back().qualifiedName))
+        return false;
+    const int tagEnd = i + 1;
+    const int base = textBuffer.size();
+    textBuffer.append(ZvChar('<'));
+    textBuffer.append(units + first, tagEnd - first);
+    if (lineFeeds) {
+        for (int j = nameEnd; j < tagEnd; ++j) {
+            if (units[j] == ZvChar('\n')) {
+                ++lineNumber;
+                lineStart = readBufferOffset + j + 1;
+            }
+        }
+    }
+    readPosition = tagEnd;
+    lookahead = -1;
+    growStacks();
+    ++stackTop;
+    stateStack[size_t(stackTop)] = gotoTable[state * NonterminalCount + ruleLhs[EndTagRule]];
+    ZvXmlSymbol &tag = symbolStack[size_t(stackTop)];
+    tag = ZvXmlSymbol();
+    tag.position = base;
+    tag.length = 1;
+    tag.character = '<';
+    tag.terminal = LessThan;
+    type = ZvXmlStreamReader::TokenElementEnd;
+    closeTag();
+    return true;
 }
 
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)

@@ -196,6 +196,11 @@ public:
     // as lookahead) expands itself instead of leaving it to the grammar.
     enum ReferenceOutcome { ReferenceLeft, ReferenceExpanded, ReferenceFailed };
     ReferenceOutcome expandReference(bool inAttribute, size_t ampersandItems, ZvXmlSymbol *symbol);
+    // A plain start or end tag wholly in the read buffer, read without the
+    // grammar steps into the state and token the grammar would leave; false
+    // (nothing taken) for anything else. The '<' is the lookahead in state.
+    bool readPlainTag(int state);
+    bool readPlainEndTag(int state);
     Outcome scanUntilMarker(ZvLatin1String marker);
     Outcome scanNameToken(ZvXmlSymbol &symbol);
     // Tries the keywords in order; Interrupted when the input ran out first.

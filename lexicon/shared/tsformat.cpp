@@ -123,8 +123,7 @@ ZvString TsXmlReader::readContents()
         if (tokenType() == TokenCharacters) {
             result.append(text());
         } else if (isStart("byte")) {
-            const ZvXmlStreamAttributes atts = attributes();
-            ZvString value = atts.value(ZvLatin1String("value")).toString();
+            ZvString value = attributes().value(ZvLatin1String("value")).toString();
             int base = 10;
             if (value.startsWith(ZvChar('x'))) {
                 base = 16;
@@ -172,8 +171,15 @@ ZvString TsXmlReader::readTransContents()
 
 void TsXmlReader::readLocation(CatalogMessage::References &references, ZvString &messageFile)
 {
-    const ZvXmlStreamAttributes atts = attributes();
-    ZvString file = atts.value(ZvLatin1String("filename")).toString();
+    // No copy of the attributes is kept while reading on: it would share the
+    // reader's text buffer and make its next append copy it.
+    ZvString file;
+    ZvString lineText;
+    {
+        const ZvXmlStreamAttributes atts = attributes();
+        file = atts.value(ZvLatin1String("filename")).toString();
+        lineText = atts.value(ZvLatin1String("line")).toString();
+    }
     if (file.isEmpty()) {
         file = messageFile;
         m_relativeSeen = true;
@@ -182,7 +188,6 @@ void TsXmlReader::readLocation(CatalogMessage::References &references, ZvString 
             m_currentFile = file;
         messageFile = file;
     }
-    const ZvString lineText = atts.value(ZvLatin1String("line")).toString();
     CatalogMessage::Reference reference;
     reference.fileName = file;
     if (lineText.isEmpty()) {
@@ -212,12 +217,15 @@ void TsXmlReader::readLocation(CatalogMessage::References &references, ZvString 
 
 void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
 {
-    const ZvXmlStreamAttributes atts = attributes();
     CatalogMessage message;
-    message.setId(atts.value(ZvLatin1String("id")).toString());
+    {
+        // Not kept while reading on (see readLocation).
+        const ZvXmlStreamAttributes atts = attributes();
+        message.setId(atts.value(ZvLatin1String("id")).toString());
+        message.setPlural(atts.value(ZvLatin1String("numerus")) == ZvLatin1String("yes"));
+    }
     message.setContext(context);
     message.setType(CatalogMessage::Finished);
-    message.setPlural(atts.value(ZvLatin1String("numerus")) == ZvLatin1String("yes"));
     CatalogMessage::References references;
     ZvString messageFile = m_currentFile;
     while (!atEnd()) {

@@ -306,6 +306,238 @@ TEST(ZvXmlStreamReaderTest, OneByteAtATimeGivesTheSameTrace)
     }
 }
 
+// Tags around the reader's shortcut for plain tags (which does not take the
+// root element): each with the position after every token, read whole, one
+// byte at a time and split after every byte.
+std::vector<TraceCase> plainTagCases()
+{
+    return {
+        { "plain attributes, both quotes", "<r><a b=\"1\" c='x\"y' d=\"it's\"/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a b='1' c='x\"y' d='it\\'s' @1:30\n"
+          "ElementEnd a @1:30\n"
+          "ElementEnd r @1:34\n"
+          "DocumentEnd @1:34\n" },
+        { "empty values and spaces around the equals sign", "<r><a b = \"\" c=''></a></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a b='' c='' @1:18\n"
+          "ElementEnd a @1:22\n"
+          "ElementEnd r @1:26\n"
+          "DocumentEnd @1:26\n" },
+        { "line feeds and tabs between attributes", "<r>\n<a\n b=\"1\"\tc=\"2\"\n/>\n<b\n></b\n>x</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Space '\\n' @2:1\n"
+          "ElementStart a b='1' c='2' @4:2\n"
+          "ElementEnd a @4:2\n"
+          "Space '\\n' @5:1\n"
+          "ElementStart b @6:1\n"
+          "ElementEnd b @7:1\n"
+          "Characters 'x' @7:3\n"
+          "ElementEnd r @7:6\n"
+          "DocumentEnd @7:6\n" },
+        { "carriage returns in a tag", "<r><a\r\nb='1'\r/>\r\n</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a b='1' @3:1\n"
+          "ElementEnd a @3:1\n"
+          "Space '\\n' @4:1\n"
+          "ElementEnd r @4:4\n"
+          "DocumentEnd @4:4\n" },
+        { "prefixed element and attributes", "<r xmlns:p='urn:p'><p:a p:b='1' xml:lang='en'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:19\n"
+          "ElementStart p:a {urn:p}a p:b{urn:p}b='1' xml:lang{http://www.w3.org/XML/1998/namespace}lang='en' @1:47\n"
+          "ElementEnd p:a @1:47\n"
+          "ElementEnd r @1:51\n"
+          "DocumentEnd @1:51\n" },
+        { "default namespace", "<r xmlns='urn:d'><a b='1'><c/></a></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r {urn:d}r @1:17\n"
+          "ElementStart a {urn:d}a b='1' @1:26\n"
+          "ElementStart c {urn:d}c @1:30\n"
+          "ElementEnd c @1:30\n"
+          "ElementEnd a @1:34\n"
+          "ElementEnd r @1:38\n"
+          "DocumentEnd @1:38\n" },
+        { "namespace declared on the element", "<r><a xmlns:p='urn:p' p:b='1'><p:c/></a><p:d/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a p:b{urn:p}b='1' @1:30\n"
+          "ElementStart p:c {urn:p}c @1:36\n"
+          "ElementEnd p:c @1:36\n"
+          "ElementEnd a @1:40\n"
+          "Invalid 3 1:46 Namespace prefix 'p' not declared @1:46\n" },
+        { "illegal namespace declaration", "<r><a xmlns:p=''/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:16 Illegal namespace declaration. @1:16\n" },
+        { "entity and character references in values", "<!DOCTYPE r [<!ENTITY e 'ee'>]><r><a b='x&amp;y' c='&#65;' d='&e;'/></r>",
+          "DocumentStart @1:2\n"
+          "Dtd '<!DOCTYPE r [<!ENTITY e \\'ee\\'>]>' @1:31\n"
+          "ElementStart r @1:34\n"
+          "ElementStart a b='x&y' c='A' d='ee' @1:68\n"
+          "ElementEnd a @1:68\n"
+          "ElementEnd r @1:72\n"
+          "DocumentEnd @1:72\n" },
+        { "tab and line feed in a value", "<r><a b='x\ty\nz'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a b='x y z' @2:4\n"
+          "ElementEnd a @2:4\n"
+          "ElementEnd r @2:8\n"
+          "DocumentEnd @2:8\n" },
+        { "declared defaults and a non-CDATA value", "<!DOCTYPE r [<!ATTLIST a d CDATA 'dv' n NMTOKEN #IMPLIED>]><r><a n=' x '/><b/></r>",
+          "DocumentStart @1:2\n"
+          "Dtd '<!DOCTYPE r [<!ATTLIST a d CDATA \\'dv\\' n NMTOKEN #IMPLIED>]>' @1:59\n"
+          "ElementStart r @1:62\n"
+          "ElementStart a n='x' d='dv' @1:74\n"
+          "ElementEnd a @1:74\n"
+          "ElementStart b @1:78\n"
+          "ElementEnd b @1:78\n"
+          "ElementEnd r @1:82\n"
+          "DocumentEnd @1:82\n" },
+        { "declared namespace default", "<!DOCTYPE r [<!ATTLIST a xmlns:p CDATA 'urn:p'>]><r><a p:b='1'/></r>",
+          "DocumentStart @1:2\n"
+          "Dtd '<!DOCTYPE r [<!ATTLIST a xmlns:p CDATA \\'urn:p\\'>]>' @1:49\n"
+          "ElementStart r @1:52\n"
+          "ElementStart a p:b{urn:p}b='1' @1:64\n"
+          "ElementEnd a @1:64\n"
+          "ElementEnd r @1:68\n"
+          "DocumentEnd @1:68\n" },
+        { "duplicate attribute", "<r>\n  <a b='1' b='2'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Space '\\n  ' @2:3\n"
+          "Invalid 3 2:18 Attribute 'b' redefined. @2:18\n" },
+        { "duplicate through two prefixes", "<r xmlns:p='u' xmlns:q='u'><a p:b='1' q:b='2'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:27\n"
+          "Invalid 3 1:47 Attribute 'q:b' redefined. @1:47\n" },
+        { "same local name, different namespaces", "<r xmlns:p='u' xmlns:q='v'><a p:b='1' q:b='2' b='3'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:27\n"
+          "ElementStart a p:b{u}b='1' q:b{v}b='2' b='3' @1:53\n"
+          "ElementEnd a @1:53\n"
+          "ElementEnd r @1:57\n"
+          "DocumentEnd @1:57\n" },
+        { "undeclared element prefix", "<r>\n<q:a/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Space '\\n' @2:1\n"
+          "Invalid 3 2:6 Namespace prefix 'q' not declared @2:6\n" },
+        { "undeclared attribute prefix", "<r><a q:b='1'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:15 Namespace prefix 'q' not declared @1:15\n" },
+        { "mismatched end tag", "<r><a>\n</b></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a @1:6\n"
+          "Space '\\n' @2:1\n"
+          "Invalid 3 2:4 Opening and ending tag mismatch. @2:4\n" },
+        { "end tag with space and line feed", "<r><a></a \n></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a @1:6\n"
+          "ElementEnd a @2:1\n"
+          "ElementEnd r @2:5\n"
+          "DocumentEnd @2:5\n" },
+        { "no space between attributes", "<r><a b='1'c='2'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:12 Expected '>' or '/', but got '[a-zA-Z]'. @1:12\n" },
+        { "less-than sign in a value", "<r><a b='<'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:10 Unexpected '<'. @1:10\n" },
+        { "two colons in a name", "<r xmlns:a='u'><a:b:c/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:15\n"
+          "Invalid 3 1:20 Expected '>' or '/', but got ':'. @1:20\n" },
+        { "name ending in a colon", "<r><a: b='1'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:7 Expected '>' or '/', but got ':'. @1:7\n" },
+        { "name starting with a digit", "<r><a 1b='1'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:7 Expected '>' or '/', but got '[0-9]'. @1:7\n" },
+        { "names with dots, hyphens and underscores", "<r><a.b-c _d='1' e-f.g='2'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a.b-c _d='1' e-f.g='2' @1:28\n"
+          "ElementEnd a.b-c @1:28\n"
+          "ElementEnd r @1:32\n"
+          "DocumentEnd @1:32\n" },
+        { "non-ASCII names and values", "<r><\xc3\xa9 \xc3\xa0='\xc3\xa9\xf0\x9f\x98\x80'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart \xc3\xa9 \xc3\xa0='\\u00E9\\uD83D\\uDE00' @1:15\n"
+          "ElementEnd \xc3\xa9 @1:15\n"
+          "ElementEnd r @1:19\n"
+          "DocumentEnd @1:19\n" },
+        { "missing value quote", "<r><a b=1/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:9 Expected ''' or '\"', but got '[0-9]'. @1:9\n" },
+        { "slash without greater-than", "<r><a/ ></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:7 Expected '>', but got ' '. @1:7\n" },
+        { "many attributes", "<r><a a0='0' a1='1' a2='2' a3='3' a4='4' a5='5' a6='6' a7='7' a8='8' a9='9'"
+          " a10='10' a11='11' a12='12' a13='13' a14='14' a15='15' a16='16' a17='17' a18='18' a19='19'/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "ElementStart a a0='0' a1='1' a2='2' a3='3' a4='4' a5='5' a6='6' a7='7' a8='8' a9='9'"
+          " a10='10' a11='11' a12='12' a13='13' a14='14' a15='15' a16='16' a17='17' a18='18' a19='19' @1:167\n"
+          "ElementEnd a @1:167\n"
+          "ElementEnd r @1:171\n"
+          "DocumentEnd @1:171\n" },
+        { "unterminated tag at the end", "<r><a b='1'",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 4 1:11 Premature end of document. @1:11\n" },
+    };
+}
+
+std::string positionedTrace(ZvXmlStreamReader &reader)
+{
+    std::string out;
+    for (;;) {
+        const ZvXmlStreamReader::TokenType t = reader.readNext();
+        if (t == ZvXmlStreamReader::TokenInvalid && reader.error() == ZvXmlStreamReader::ErrorPrematureEnd
+            && !reader.atEnd())
+            continue;
+        out += xmltrace::tokenLine(reader) + " @" + std::to_string(reader.lineNumber()) + ":"
+            + std::to_string(reader.columnNumber()) + "\n";
+        if (t == ZvXmlStreamReader::TokenInvalid || t == ZvXmlStreamReader::TokenDocumentEnd)
+            return out;
+    }
+}
+
+TEST(ZvXmlStreamReaderTest, PlainTagsWholeSplitAndOneByteAtATime)
+{
+    for (const TraceCase &c : plainTagCases()) {
+        ZvXmlStreamReader whole(ZvString::fromUtf8(c.document.data(), int(c.document.size())));
+        // A string ends the document: an unterminated tag is a premature end there too.
+        EXPECT_EQ(positionedTrace(whole), c.trace) << c.name;
+        TrickleDevice trickle(c.document);
+        trickle.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader slow(&trickle);
+        EXPECT_EQ(positionedTrace(slow), c.trace) << c.name << ", one byte at a time";
+        for (size_t split = 1; split < c.document.size(); ++split) {
+            size_t reads = 0;
+            PacedDevice device(c.document, [&reads, split] { return reads++ == 0 ? split : size_t(1) << 20; });
+            device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+            ZvXmlStreamReader reader(&device);
+            EXPECT_EQ(positionedTrace(reader), c.trace) << c.name << ", split after " << split;
+        }
+    }
+}
+
 TEST(ZvXmlStreamReaderTest, PrematureEndResumesOnASequentialDevice)
 {
     // The comment is cut off: the reader waits, then delivers it whole.
