@@ -62,6 +62,13 @@ protected:
     std::string normalized(std::string text) const
     {
         replaceAll(text, COBBLE_PROGRAM, "@COBBLE@");
+        // Where the scratch root and the build tree share an ancestor below
+        // "/", the makefiles of its fixture directories name the
+        // specification relatively.
+        const std::string relativeSpec =
+                std::filesystem::path(COBBLE_DATA_DIR).lexically_relative(std::filesystem::path(root) / "x").string();
+        if (relativeSpec.rfind("../", 0) == 0)
+            replaceAll(text, relativeSpec, "@SPEC@");
         replaceAll(text, COBBLE_DATA_DIR, "@SPEC@");
         replaceAll(text, root, "@ROOT@");
         return text;
