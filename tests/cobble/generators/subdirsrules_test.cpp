@@ -71,7 +71,20 @@ std::string goldenPath(const std::string &name)
 // golden files do not depend on where the tree was built.
 std::string withoutDataDir(const std::string &text)
 {
-    return replaceAll(text, COBBLE_DATA_DIR, "@DATA@");
+    // Where the scratch root and the build tree share an ancestor below "/",
+    // the makefiles name the directory relatively: "../" steps up to that
+    // ancestor, then the rest of the directory's path.
+    std::string result = text;
+    const std::string data = COBBLE_DATA_DIR;
+    for (size_t cut = data.find('/', 1); cut != std::string::npos; cut = data.find('/', cut + 1)) {
+        for (int up = 8; up >= 1; --up) {
+            std::string relative;
+            for (int i = 0; i < up; ++i)
+                relative += "../";
+            result = replaceAll(result, relative + data.substr(cut + 1), "@DATA@");
+        }
+    }
+    return replaceAll(result, COBBLE_DATA_DIR, "@DATA@");
 }
 
 // The golden file's text; VELA_REGENERATE_GOLDEN=1 rewrites it first.
