@@ -127,11 +127,5 @@ void warnMessage(int kind, const char *format, ...) __attribute__((format(printf
 typedef void (*CacheClearFunction)(void *);
 void registerCacheClear(CacheClearFunction clear, void **slot);
 void clearRegisteredCaches();
-// The same at the end of a run whose process then exits: the slots are
-// nulled but the caches are kept, still reachable, for the exit to reclaim,
-// since freeing their many small entries one by one costs a large share of
-// the run. The caches kept by an earlier call are freed first, so repeated
-// runs in one process hold at most one run's caches.
-void abandonRegisteredCaches();
 
 #endif // OPTION_H

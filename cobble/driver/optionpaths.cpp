@@ -58,18 +58,6 @@ std::vector<CacheClearEntry> &cacheClearRegistry()
     return registry;
 }
 
-struct AbandonedCache
-{
-    CacheClearFunction clear;
-    void *cache;
-};
-
-std::vector<AbandonedCache> &abandonedCaches()
-{
-    static std::vector<AbandonedCache> abandoned;
-    return abandoned;
-}
-
 // Expands "$(NAME)" from the start again after each replacement, so a value
 // may refer to further variables; a value that leads back to itself would
 // never end, so the replacements and the text's length are bounded and the
@@ -195,20 +183,6 @@ void clearRegisteredCaches()
     entries.swap(cacheClearRegistry());
     for (const CacheClearEntry &entry : entries) {
         entry.clear(*entry.slot);
-        *entry.slot = nullptr;
-    }
-}
-
-void abandonRegisteredCaches()
-{
-    std::vector<AbandonedCache> previous;
-    previous.swap(abandonedCaches());
-    for (const AbandonedCache &entry : previous)
-        entry.clear(entry.cache);
-    std::vector<CacheClearEntry> entries;
-    entries.swap(cacheClearRegistry());
-    for (const CacheClearEntry &entry : entries) {
-        abandonedCaches().push_back({ entry.clear, *entry.slot });
         *entry.slot = nullptr;
     }
 }

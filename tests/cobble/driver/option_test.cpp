@@ -346,25 +346,6 @@ TEST_F(OptionTest, FixPathCacheKeysOnDirectoryAndEnds)
     ::unsetenv("FP_VALUE");
 }
 
-TEST_F(OptionTest, AbandonedCachesAreNotConsultedAgain)
-{
-    makeDir("a");
-    setCurrentWorkingDir(qat("a"));
-    ::setenv("FP_VALUE", "one", 1);
-    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "one");
-    ::setenv("FP_VALUE", "two", 1);
-    abandonRegisteredCaches();
-    // a fresh cache: the new value, which is then cached in turn
-    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "two");
-    ::setenv("FP_VALUE", "three", 1);
-    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "two");
-    // a second abandon frees the first run's cache and drops the current one
-    abandonRegisteredCaches();
-    EXPECT_EQ(toStd(Option::fixPathString(qs("$(FP_VALUE)"), Option::FixEnvVars)), "three");
-    clearRegisteredCaches();
-    ::unsetenv("FP_VALUE");
-}
-
 TEST_F(OptionTest, SelfReferenceEndsWithOneWarning)
 {
     struct Case
