@@ -256,24 +256,24 @@ bool textPathEnds(int state, int terminal)
     return steps && stack.size() == 2 && stack[0] == state;
 }
 
-// Per state and first terminal: whether the text reader takes the run.
-// Read off the tables once; a ']' (the "]]>" check) and the characters that
-// never start a run are left out.
-bool plainTextAt(int state, int terminal)
+// Per state and first terminal (state * TerminalCount + terminal): 1 where
+// the text reader takes the run. Read off the tables once; a ']' (the "]]>"
+// check) and the characters that never start a run are left out.
+const unsigned char *plainTextTable()
 {
-    static const std::vector<bool> plain = [] {
-        std::vector<bool> p(size_t(StateCount) * TerminalCount, false);
+    static const std::vector<unsigned char> plain = [] {
+        std::vector<unsigned char> p(size_t(StateCount) * TerminalCount, 0);
         for (int s = 0; s < StateCount; ++s) {
             for (int t = 0; t < TerminalCount; ++t) {
                 if (t == EndOfInput || t == LessThan || t == Ampersand || t == RightBracket || t == BadCharacter
                     || t == NonCharacter)
                     continue;
-                p[size_t(s) * TerminalCount + size_t(t)] = textPathEnds(s, t);
+                p[size_t(s) * TerminalCount + size_t(t)] = textPathEnds(s, t) ? 1 : 0;
             }
         }
         return p;
     }();
-    return plain[size_t(state) * TerminalCount + size_t(terminal)];
+    return plain.data();
 }
 
 } // namespace
@@ -365,6 +365,7 @@ bool ZvXmlStreamReaderPrivate::parse()
         return true;
     };
 
+    const unsigned char *const plainText = plainTextTable();
     bool stop = false;
     if (resumeRule) {
         const int rule = resumeRule;
@@ -425,7 +426,7 @@ bool ZvXmlStreamReaderPrivate::parse()
         if (action > 0) {
             if (lookahead == LessThan && plainTagsAt(state) && readPlainTag(state))
                 return true;
-            if (plainTextAt(state, lookahead) && readPlainText(state))
+            if (plainText[state * TerminalCount + lookahead] && readPlainText(state))
                 return true;
             if (lookahead == Ampersand) {
                 // A reference to a checked internal entity is expanded here,
