@@ -212,6 +212,70 @@ inline bool sameUnits(const ZvChar *a, const ZvChar *b, int n)
     return true;
 }
 
+constexpr int CharacterDataRule = 139;
+
+// Whether text that starts with terminal in state and runs to a '<' goes, in
+// the tables, through one content character rule (none for a space), the run
+// rules and the character data rule without any other step, ending in
+// state's goto on character data.
+bool textPathEnds(int state, int terminal)
+{
+    const int shifted = actionTable[state * TerminalCount + terminal] - 1;
+    if (shifted < 0)
+        return false;
+    std::vector<int> stack{ state, shifted };
+    std::vector<int> rules;
+    for (;;) {
+        const int top = stack.back();
+        int action;
+        if (reduceOnly[top]) {
+            action = actionTable[top * TerminalCount];
+        } else {
+            // Only the character data rule may wait for the '<'.
+            action = actionTable[top * TerminalCount + LessThan];
+            if (action != -(CharacterDataRule + 1))
+                return false;
+        }
+        if (action >= 0)
+            return false;
+        const int r = -action - 1;
+        rules.push_back(r);
+        if (stack.size() <= size_t(ruleLength[r]))
+            return false;
+        stack.resize(stack.size() - ruleLength[r]);
+        const int next = gotoTable[stack.back() * NonterminalCount + ruleLhs[r]];
+        if (next == 0)
+            return false;
+        stack.push_back(next);
+        if (r == CharacterDataRule || rules.size() > 4)
+            break;
+    }
+    const bool steps = terminal == Space ? rules == std::vector<int>{ 130, 138, CharacterDataRule }
+                                         : rules.size() == 4 && rules[0] >= 106 && rules[0] <= 128
+            && rules[1] == 129 && rules[2] == 138 && rules[3] == CharacterDataRule;
+    return steps && stack.size() == 2 && stack[0] == state;
+}
+
+// Per state and first terminal (state * TerminalCount + terminal): 1 where
+// the text reader takes the run. Read off the tables once; a ']' (the "]]>"
+// check) and the characters that never start a run are left out.
+const unsigned char *plainTextTable()
+{
+    static const std::vector<unsigned char> plain = [] {
+        std::vector<unsigned char> p(size_t(StateCount) * TerminalCount, 0);
+        for (int s = 0; s < StateCount; ++s) {
+            for (int t = 0; t < TerminalCount; ++t) {
+                if (t == EndOfInput || t == LessThan || t == Ampersand || t == RightBracket || t == BadCharacter
+                    || t == NonCharacter)
+                    continue;
+                p[size_t(s) * TerminalCount + size_t(t)] = textPathEnds(s, t) ? 1 : 0;
+            }
+        }
+        return p;
+    }();
+    return plain.data();
+}
+
 } // namespace
 
 bool ZvXmlStreamReaderPrivate::checkDocumentStart()
@@ -301,6 +365,7 @@ bool ZvXmlStreamReaderPrivate::parse()
         return true;
     };
 
+    const unsigned char *const plainText = plainTextTable();
     bool stop = false;
     if (resumeRule) {
         const int rule = resumeRule;
@@ -360,6 +425,8 @@ bool ZvXmlStreamReaderPrivate::parse()
         }
         if (action > 0) {
             if (lookahead == LessThan && plainTagsAt(state) && readPlainTag(state))
+                return true;
+            if (plainText[state * TerminalCount + lookahead] && readPlainText(state))
                 return true;
             if (lookahead == Ampersand) {
                 // A reference to a checked internal entity is expanded here,
@@ -568,6 +635,68 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     if (!completeStartTag())
         return false;
     rootSeen = true;
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::readPlainText(int state)
+{
+    // The pushback, the line-start bookkeeping and entity values go the
+    // grammar's way; so does a run that does not end at a '<' in the buffer.
+    if (!pushback.empty() || !entityStack.empty() || pendingLineStart >= 0 || lineStartLog || entityValueMode
+        || insideInternalSubset || lookaheadCharacter == 0)
+        return false;
+    const ZvChar *units = readBuffer.constData();
+    const int start = readPosition;
+    const int end = readBuffer.size();
+    int i = start;
+    bool lineFeeds = false;
+    bool allSpace = lookahead == Space && whitespace;
+    // The characters the run scanner takes without a decision.
+    while (i < end) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x20) {
+            if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe)
+                break;
+            if (c != ' ')
+                allSpace = false;
+        } else if (c == '\n') {
+            lineFeeds = true;
+        } else if (c != '\t') {
+            break;
+        }
+        ++i;
+    }
+    if (i >= end || units[i] != ZvChar('<'))
+        return false;
+
+    // Taken: the text, the counters, the stack and the lookahead end as the
+    // grammar leaves them after the character data rule, with the '<' read.
+    growStacks();
+    ++stackTop;
+    stateStack[size_t(stackTop)] = gotoTable[state * NonterminalCount + ruleLhs[CharacterDataRule]];
+    ZvXmlSymbol &symbol = symbolStack[size_t(stackTop)];
+    symbol.position = textBuffer.size();
+    symbol.length = 1 + (i - start);
+    symbol.prefix = 0;
+    symbol.character = lookaheadCharacter;
+    symbol.terminal = short(lookahead);
+    appendText(lookaheadCharacter);
+    textBuffer.append(units + start, i - start);
+    if (lineFeeds) {
+        for (int j = start; j < i; ++j) {
+            if (units[j] == ZvChar('\n')) {
+                ++lineNumber;
+                lineStart = readBufferOffset + j + 1;
+            }
+        }
+    }
+    whitespace = allSpace;
+    closingBrackets = 0;
+    readPosition = i + 1;
+    lookahead = LessThan;
+    lookaheadCharacter = '<';
+    type = ZvXmlStreamReader::TokenCharacters;
+    text = ZvXmlRange{ 0, textBuffer.size() };
     return true;
 }
 

@@ -538,6 +538,214 @@ TEST(ZvXmlStreamReaderTest, PlainTagsWholeSplitAndOneByteAtATime)
     }
 }
 
+// Text around the reader's shortcut for plain character data ending at a
+// '<' (and what it leaves to the grammar): each with the position after every
+// token, read whole, one byte at a time and split after every byte.
+std::vector<TraceCase> plainTextCases()
+{
+    return {
+        { "text between tags", "<r>ab c<a/>d e<b>x</b>f</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'ab c' @1:8\n"
+          "ElementStart a @1:11\n"
+          "ElementEnd a @1:11\n"
+          "Characters 'd e' @1:15\n"
+          "ElementStart b @1:17\n"
+          "Characters 'x' @1:19\n"
+          "ElementEnd b @1:22\n"
+          "Characters 'f' @1:24\n"
+          "ElementEnd r @1:27\n"
+          "DocumentEnd @1:27\n" },
+        { "white space only", "<r> \t\n <a/>\n</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Space ' \\u0009\\n ' @2:2\n"
+          "ElementStart a @2:5\n"
+          "ElementEnd a @2:5\n"
+          "Space '\\n' @3:1\n"
+          "ElementEnd r @3:4\n"
+          "DocumentEnd @3:4\n" },
+        { "space first, then letters", "<r> x<a/>\t y</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters ' x' @1:6\n"
+          "ElementStart a @1:9\n"
+          "ElementEnd a @1:9\n"
+          "Characters '\\u0009 y' @1:13\n"
+          "ElementEnd r @1:16\n"
+          "DocumentEnd @1:16\n" },
+        { "line feeds in text", "<r>a\nb\n\nc<a/>\n\nd</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a\\nb\\n\\nc' @4:2\n"
+          "ElementStart a @4:5\n"
+          "ElementEnd a @4:5\n"
+          "Characters '\\n\\nd' @6:2\n"
+          "ElementEnd r @6:5\n"
+          "DocumentEnd @6:5\n" },
+        { "line feed first", "<r>\nab<a/>\n</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters '\\nab' @2:3\n"
+          "ElementStart a @2:6\n"
+          "ElementEnd a @2:6\n"
+          "Space '\\n' @3:1\n"
+          "ElementEnd r @3:4\n"
+          "DocumentEnd @3:4\n" },
+        { "references in text", "<r>a&amp;b<a/>c&#65;d</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a&b' @1:11\n"
+          "ElementStart a @1:14\n"
+          "ElementEnd a @1:14\n"
+          "Characters 'cAd' @1:22\n"
+          "ElementEnd r @1:25\n"
+          "DocumentEnd @1:25\n" },
+        { "declared entity in text", "<!DOCTYPE r [<!ENTITY e 'x<i/>y'><!ENTITY s ' '>]><r>a&e;b<a/>&s;<a/> &s; </r>",
+          "DocumentStart @1:2\n"
+          "Dtd '<!DOCTYPE r [<!ENTITY e \\'x<i/>y\\'><!ENTITY s \\' \\'>]>' @1:50\n"
+          "ElementStart r @1:53\n"
+          "Characters 'ax' @1:57\n"
+          "ElementStart i @1:57\n"
+          "ElementEnd i @1:57\n"
+          "Characters 'yb' @1:59\n"
+          "ElementStart a @1:62\n"
+          "ElementEnd a @1:62\n"
+          "Space ' ' @1:66\n"
+          "ElementStart a @1:69\n"
+          "ElementEnd a @1:69\n"
+          "Space '   ' @1:75\n"
+          "ElementEnd r @1:78\n"
+          "DocumentEnd @1:78\n" },
+        { "closing brackets", "<r>a]b]c<a/>]]d</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a]b]c' @1:9\n"
+          "ElementStart a @1:12\n"
+          "ElementEnd a @1:12\n"
+          "Characters ']]d' @1:16\n"
+          "ElementEnd r @1:19\n"
+          "DocumentEnd @1:19\n" },
+        { "cdata end in text", "<r>ab]]>c</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:8 Sequence ']]>' not allowed in content. @1:8\n" },
+        { "greater-than in text", "<r>a>b<a/>>c</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a>b' @1:7\n"
+          "ElementStart a @1:10\n"
+          "ElementEnd a @1:10\n"
+          "Characters '>c' @1:13\n"
+          "ElementEnd r @1:16\n"
+          "DocumentEnd @1:16\n" },
+        { "carriage returns", "<r>a\r\nb\rc<a/>\r\r\n</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a\\nb\\nc' @3:1\n"
+          "ElementStart a @3:4\n"
+          "ElementEnd a @3:4\n"
+          "Space '\\n\\n' @5:1\n"
+          "ElementEnd r @5:4\n"
+          "DocumentEnd @5:4\n" },
+        { "non-ASCII text", "<r>\xc3\xa9\xf0\x9f\x98\x80x<a/>\xc3\xa0</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters '\\u00E9\\uD83D\\uDE00x' @1:8\n"
+          "ElementStart a @1:11\n"
+          "ElementEnd a @1:11\n"
+          "Characters '\\u00E0' @1:13\n"
+          "ElementEnd r @1:16\n"
+          "DocumentEnd @1:16\n" },
+        { "punctuation and digits first", "<r>1.5 #x=(y)|z;%!?'\"*+,-/:<a/>=<a/>'</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters '1.5 #x=(y)|z;%!?\\'\"*+,-/:' @1:28\n"
+          "ElementStart a @1:31\n"
+          "ElementEnd a @1:31\n"
+          "Characters '=' @1:33\n"
+          "ElementStart a @1:36\n"
+          "ElementEnd a @1:36\n"
+          "Characters '\\'' @1:38\n"
+          "ElementEnd r @1:41\n"
+          "DocumentEnd @1:41\n" },
+        { "text at the end", "<r>abc",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 4 1:6 Premature end of document. @1:6\n" },
+        { "control character", "<r>a\x01" "b</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a' @1:5\n"
+          "Invalid 3 1:5 Unexpected ''. @1:5\n" },
+        { "noncharacter", "<r>a\xef\xbf\xbe" "b</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a' @1:5\n"
+          "Invalid 3 1:5 Unexpected ''. @1:5\n" },
+        { "next to cdata, comment and pi", "<r>a<![CDATA[b]]>c<!--d-->e<?p f?>g</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a' @1:5\n"
+          "Characters 'b' @1:17\n"
+          "Characters 'c' @1:19\n"
+          "Comment 'd' @1:26\n"
+          "Characters 'e' @1:28\n"
+          "PI p 'f' @1:34\n"
+          "Characters 'g' @1:36\n"
+          "ElementEnd r @1:39\n"
+          "DocumentEnd @1:39\n" },
+        { "text after an entity", "<!DOCTYPE r [<!ENTITY e 'ee'>]><r>&e;x<a/></r>",
+          "DocumentStart @1:2\n"
+          "Dtd '<!DOCTYPE r [<!ENTITY e \\'ee\\'>]>' @1:31\n"
+          "ElementStart r @1:34\n"
+          "Characters 'eex' @1:39\n"
+          "ElementStart a @1:42\n"
+          "ElementEnd a @1:42\n"
+          "ElementEnd r @1:46\n"
+          "DocumentEnd @1:46\n" },
+        { "tab only", "<r>\t<a/></r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Space '\\u0009' @1:5\n"
+          "ElementStart a @1:8\n"
+          "ElementEnd a @1:8\n"
+          "ElementEnd r @1:12\n"
+          "DocumentEnd @1:12\n" },
+        { "one character", "<r>x</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'x' @1:5\n"
+          "ElementEnd r @1:8\n"
+          "DocumentEnd @1:8\n" },
+        { "text before a syntax error", "<r>ab</ r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'ab' @1:6\n"
+          "Invalid 3 1:8 Expected '[a-zA-Z]', but got ' '. @1:8\n" },
+    };
+}
+
+TEST(ZvXmlStreamReaderTest, PlainTextWholeSplitAndOneByteAtATime)
+{
+    for (const TraceCase &c : plainTextCases()) {
+        ZvXmlStreamReader whole(ZvString::fromUtf8(c.document.data(), int(c.document.size())));
+        EXPECT_EQ(positionedTrace(whole), c.trace) << c.name;
+        TrickleDevice trickle(c.document);
+        trickle.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader slow(&trickle);
+        EXPECT_EQ(positionedTrace(slow), c.trace) << c.name << ", one byte at a time";
+        for (size_t split = 1; split < c.document.size(); ++split) {
+            size_t reads = 0;
+            PacedDevice device(c.document, [&reads, split] { return reads++ == 0 ? split : size_t(1) << 20; });
+            device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+            ZvXmlStreamReader reader(&device);
+            EXPECT_EQ(positionedTrace(reader), c.trace) << c.name << ", split after " << split;
+        }
+    }
+}
+
 TEST(ZvXmlStreamReaderTest, PrematureEndResumesOnASequentialDevice)
 {
     // The comment is cut off: the reader waits, then delivers it whole.
