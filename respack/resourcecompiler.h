@@ -94,6 +94,7 @@ public:
     void writeUInt16(uint16_t value);
     void writeUInt32(uint32_t value);
     void writeUInt64(uint64_t value);
+    void writeNumberBytes(const char *bytes, int count);
     void writeManglePrefix(const ZvByteArray &name);
     void writePrependPrefix(const ZvByteArray &name);
     // A comment's text with the bytes that could end or fold the comment

@@ -142,14 +142,7 @@ void ResourceCompiler::writeUInt32(uint32_t value)
     char bytes[4];
     for (int i = 0; i < 4; ++i)
         bytes[i] = char(value >> (24 - 8 * i));
-    if (m_format == Pass2) {
-        putDirect(bytes, 4);
-    } else if (m_format == Binary) {
-        writeBytes(bytes, 4);
-    } else {
-        for (char c : bytes)
-            writeHexByte(uint8_t(c));
-    }
+    writeNumberBytes(bytes, 4);
 }
 
 void ResourceCompiler::writeUInt64(uint64_t value)
@@ -157,13 +150,19 @@ void ResourceCompiler::writeUInt64(uint64_t value)
     char bytes[8];
     for (int i = 0; i < 8; ++i)
         bytes[i] = char(value >> (56 - 8 * i));
+    writeNumberBytes(bytes, 8);
+}
+
+// A number's big-endian bytes in the form the output takes.
+void ResourceCompiler::writeNumberBytes(const char *bytes, int count)
+{
     if (m_format == Pass2) {
-        putDirect(bytes, 8);
+        putDirect(bytes, count);
     } else if (m_format == Binary) {
-        writeBytes(bytes, 8);
+        writeBytes(bytes, count);
     } else {
-        for (char c : bytes)
-            writeHexByte(uint8_t(c));
+        for (int i = 0; i < count; ++i)
+            writeHexByte(uint8_t(bytes[i]));
     }
 }
 

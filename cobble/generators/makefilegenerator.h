@@ -155,6 +155,9 @@ public:
     ZvString installEntryDestination(const ZvString &root, const ZvString &path) const;
     // False, with the reason on standard error, when the file cannot be written.
     bool writePkgConfigFile();
+    // Replaces a meta file beside the target and lists it for "all" and
+    // "distclean"; false, with the reason on standard error, on failure.
+    bool writeListedMetaFile(const ZvString &fileName, const ZvByteArray &contents);
     ZvString pkgConfigFileName(bool fixed) const;
     ZvString pkgConfigInstallPrefix() const;
     ZvString pkgConfigPrefixedPath(const ZvString &path) const;

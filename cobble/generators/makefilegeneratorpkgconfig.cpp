@@ -187,6 +187,13 @@ bool MakefileGenerator::writePkgConfigFile()
         t.flush();
     }
 
+    return writeListedMetaFile(fileName, contents);
+}
+
+// The libtool archive and the pkg-config file: replaced whole, then listed
+// among the files "all" depends on and "distclean" removes.
+bool MakefileGenerator::writeListedMetaFile(const ZvString &fileName, const ZvByteArray &contents)
+{
     ZvReplacingWriter writer(fileName);
     if (!writer.write(contents)) {
         std::fprintf(stderr, "Failure to write file: %s: %s\n", fileName.toLatin1().constData(),
@@ -194,7 +201,7 @@ bool MakefileGenerator::writePkgConfigFile()
         return false;
     }
     const ProString listed(fixifyPath(fileName, PathFixNone, true));
-    p->values(ProVarName("ALL_DEPS")).append(listed);
-    p->values(ProVarName("COBBLE_DISTCLEAN")).append(listed);
+    project()->values(ProVarName("ALL_DEPS")).append(listed);
+    project()->values(ProVarName("COBBLE_DISTCLEAN")).append(listed);
     return true;
 }

@@ -168,16 +168,7 @@ bool UnixMakefileGenerator::writeLibtoolFile()
         t.flush();
     }
 
-    ZvReplacingWriter writer(fileName);
-    if (!writer.write(contents)) {
-        std::fprintf(stderr, "Failure to write file: %s: %s\n", fileName.toLatin1().constData(),
-                     writer.errorString().toLatin1().constData());
-        return false;
-    }
-    const ProString listed(fixifyPath(fileName, PathFixNone, true));
-    p->values(ProVarName("ALL_DEPS")).append(listed);
-    p->values(ProVarName("COBBLE_DISTCLEAN")).append(listed);
-    return true;
+    return writeListedMetaFile(fileName, contents);
 }
 
 void UnixMakefileGenerator::writePrlBody(ZvTextStream &t)
