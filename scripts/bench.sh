@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks on demand and prints each pair with its ratio. Installs the
-# peers some benchmarks compare against (the Unicode library, RapidJSON) when run
-# as root.
+# peers some benchmarks compare against (the Unicode library, RapidJSON, gn) when
+# run as root.
 # Usage: scripts/bench.sh [name-filter]   e.g. scripts/bench.sh utf8
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +20,7 @@ installPeer() {
 installPeer libicu-dev "its comparison"
 installPeer rapidjson-dev "the JSON writer's benchmark"
 installPeer hyperfine "the catalog tools' comparison with the gettext tools"
+installPeer generate-ninja "cobble -nodepend's comparison with gn gen"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
