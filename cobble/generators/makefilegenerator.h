@@ -272,6 +272,11 @@ protected:
     ZvString existsCheckTemplate;
     ZvHash<ZvString, LocalFileName> dependencyLookupCache;
     ZvHash<ZvString, ZvStringList> dependencyListCache;
+    // The list of dependencyListCache each given name reached, while the
+    // directories its fixed name was made from stay as they were.
+    ZvHash<ZvString, ZvStringList *> dependencyListByName;
+    ZvString dependencyListOutputDir;
+    ZvString dependencyListProjectDir;
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
     bool writeFailed = false;

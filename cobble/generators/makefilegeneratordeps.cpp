@@ -112,9 +112,19 @@ LocalFileName MakefileGenerator::locateDependencyFile(const LocalFileName &depen
     return result;
 }
 
-// Slot 15: computed once per fixed path.
+// Slot 15: computed once per fixed path. The writers ask for every source
+// more than once; the fixed name, which costs more than the lookup, is
+// made once per given name.
 ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
 {
+    if (dependencyListOutputDir != Option::outputDir || dependencyListProjectDir != m_project->projectDirectory) {
+        dependencyListByName.clear();
+        dependencyListOutputDir = Option::outputDir;
+        dependencyListProjectDir = m_project->projectDirectory;
+    }
+    const auto known = dependencyListByName.constFind(file);
+    if (known != dependencyListByName.constEnd())
+        return *known.value();
     const ZvString key = fixifyPath(file, PathFixNone, true);
     auto it = dependencyListCache.find(key);
     if (it == dependencyListCache.end()) {
@@ -123,5 +133,7 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
             list += CobbleSourceFileInfo::dependenciesOf(key);
         it = dependencyListCache.insert(key, list);
     }
+    // The table's entries keep their place as it grows.
+    dependencyListByName.insert(file, &it.value());
     return it.value();
 }

@@ -143,7 +143,45 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
 {
     const ProStringList sources = m_project->lookupValues(variable);
     const ProStringList objects = objectFileNames(sources);
-    const ProStringList compilers = m_project->lookupValues(ProVarName("COBBLE_BUILTIN_COMPILERS"));
+    // Which compiler a source goes to depends only on its extension, and a
+    // compile command only on its variable: both are looked up once here,
+    // not once per source. Writing rules changes no variable.
+    struct CompileCommand
+    {
+        bool present = false;
+        ZvString line;
+    };
+    auto commandFor = [this](const ZvString &name) {
+        CompileCommand command;
+        const ProVarName var(name);
+        command.present = !m_project->isEmpty(var);
+        if (command.present)
+            command.line = joinedValue(var);
+        return command;
+    };
+    struct BuiltinCompiler
+    {
+        ZvStringList extensions;
+        CompileCommand command;
+    };
+    ZvList<BuiltinCompiler> builtins;
+    for (const ProString &compiler : m_project->lookupValues(ProVarName("COBBLE_BUILTIN_COMPILERS"))) {
+        const ZvString c = compiler.toString();
+        const ZvString extension = c == ZvLatin1String("CXX") ? ZvString::fromLatin1("CPP") : c;
+        const ZvString run = c == ZvLatin1String("C") ? ZvString::fromLatin1("CC") : c;
+        BuiltinCompiler builtin;
+        for (const ProString &ext : m_project->lookupValues(ProVarName(ZvString::fromLatin1("COBBLE_EXT_") + extension))) {
+            if (!ext.isEmpty())
+                builtin.extensions.append(ext.toString());
+        }
+        // A compiler without extensions matches nothing; its command is never asked for.
+        if (!builtin.extensions.isEmpty())
+            builtin.command = commandFor(ZvString::fromLatin1("COBBLE_RUN_") + run);
+        builtins.append(builtin);
+    }
+    const CompileCommand fallback = commandFor(ZvString::fromLatin1("COBBLE_RUN_CC"));
+    const ZvString srcMarker = ZvString::fromLatin1("$src");
+    const ZvString objMarker = ZvString::fromLatin1("$obj");
     for (int i = 0; i < sources.size(); ++i) {
         const ZvString src = sources.at(i).toString();
         if (src.isEmpty())
@@ -158,30 +196,28 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
                 t << ZvLatin1String(continuation);
             t << dependencies.at(d);
         }
-        ZvString command = ZvString::fromLatin1("COBBLE_RUN_CC");
-        for (const ProString &compiler : compilers) {
-            const ZvString c = compiler.toString();
-            const ZvString extension = c == ZvLatin1String("CXX") ? ZvString::fromLatin1("CPP") : c;
-            const ZvString run = c == ZvLatin1String("C") ? ZvString::fromLatin1("CC") : c;
+        const CompileCommand *command = &fallback;
+        for (const BuiltinCompiler &builtin : builtins) {
             bool matched = false;
-            for (const ProString &ext : m_project->lookupValues(ProVarName(ZvString::fromLatin1("COBBLE_EXT_") + extension))) {
-                if (!ext.isEmpty() && src.endsWith(ext.toString())) {
+            for (const ZvString &ext : builtin.extensions) {
+                if (src.endsWith(ext)) {
                     matched = true;
                     break;
                 }
             }
             if (matched) {
-                command = ZvString::fromLatin1("COBBLE_RUN_") + run;
+                command = &builtin.command;
                 break;
             }
         }
-        if (!m_project->isEmpty(ProVarName(command))) {
-            ZvString line = joinedValue(ProVarName(command));
-            line.replace(ZvString::fromLatin1("$src"), escapeFilePath(src));
-            line.replace(ZvString::fromLatin1("$obj"), escapeFilePath(obj));
+        if (command->present) {
+            ZvString line = command->line;
+            line.replace(srcMarker, escapeFilePath(src));
+            line.replace(objMarker, escapeFilePath(obj));
             t << "\n\t" << line;
         }
-        t << Vela::endl << Vela::endl;
+        // Plain newlines: the stream flushes when its buffer fills, not per rule.
+        t << "\n\n";
     }
 }
 

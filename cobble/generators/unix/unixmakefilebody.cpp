@@ -217,7 +217,7 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         for (const ProString &object : objects) {
             ZvString d = object.toString();
             d.replace(ext, latin1(".d"));
-            t << "-include " << escapeDependencyPath(d) << Vela::endl;
+            t << "-include " << escapeDependencyPath(d) << '\n';
             distclean.append(ProString(d));
         }
         return;
@@ -250,6 +250,14 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
 
     const ZvString reflHeader = Option::hReflgenModifier;
     const ZvRegExp generated(latin1("((^|/)") + reflHeader + latin1("|") + Option::cppReflgenExtension + latin1("$)"));
+    // A header recurs in the lists of many sources: the pattern runs once per name.
+    ZvHash<ZvString, bool> generatedNames;
+    auto isGenerated = [&](const ZvString &dep) {
+        auto it = generatedNames.constFind(dep);
+        if (it == generatedNames.constEnd())
+            it = generatedNames.insert(dep, generated.indexIn(dep) != -1);
+        return it.value();
+    };
     for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
         const ProStringList sources = p->values(ProVarName(variable));
         for (const ProString &source : sources) {
@@ -276,12 +284,12 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             const ZvString de = escapeDependencyPath(d);
             ZvStringList deps;
             for (const ZvString &dep : dependenciesOf(s)) {
-                if (generated.indexIn(dep) != -1)
+                if (isGenerated(dep))
                     deps.append(dep);
             }
             if (!deps.isEmpty())
-                t << de << ": " << finalizeDependencyPaths(deps).join(ZvChar(u' ')) << Vela::endl;
-            t << "-include " << de << Vela::endl;
+                t << de << ": " << finalizeDependencyPaths(deps).join(ZvChar(u' ')) << '\n';
+            t << "-include " << de << '\n';
             distclean.append(ProString(d));
         }
     }

@@ -112,13 +112,24 @@ ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
+    // Most names have no blank: they come back as they are, without a copy.
+    const ZvChar *units = path.unicode();
+    const int length = path.length();
+    int plain = 0;
+    while (plain < length && units[plain].unicode() != u' ' && units[plain].unicode() != u'\t')
+        ++plain;
     ZvString escaped;
-    escaped.reserve(path.length());
-    for (int i = 0; i < path.length(); ++i) {
-        const ZvChar c = path.at(i);
-        if (c == ZvChar(u' ') || c == ZvChar(u'\t'))
-            escaped += ZvChar(u'\\');
-        escaped += c;
+    if (plain == length) {
+        escaped = path;
+    } else {
+        escaped.reserve(length + 8);
+        escaped.append(units, plain);
+        for (int i = plain; i < length; ++i) {
+            const ZvChar c = units[i];
+            if (c == ZvChar(u' ') || c == ZvChar(u'\t'))
+                escaped += ZvChar(u'\\');
+            escaped += c;
+        }
     }
     if (Option::debugLevel)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());

@@ -3,6 +3,8 @@
 #include "unixtest.h"
 
 #include <filesystem>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -128,6 +130,49 @@ TEST_F(UnixLibraries, EscapedPathsReadBackThroughMake)
     EXPECT_EQ(toStd(last->escapeFilePath(qs(""))), "");
     EXPECT_EQ(toStd(last->escapeFilePath(qs("a\\b$c"))), "a\\b$c");
     EXPECT_EQ(toStd(last->fixLibFlag(ProString("-L/my dir")).toString()), "-L/my\\ dir");
+}
+
+// Names without a blank come back without the character loop: over random
+// names of every length up to 40, with and without a blank or tab at each
+// position, the result matches a character-by-character reference.
+TEST_F(UnixLibraries, EscapeFilePathMatchesTheReference)
+{
+    attach("TEMPLATE = app\nTARGET = a\n");
+    const auto reference = [](const std::u16string &in) {
+        std::u16string out;
+        for (char16_t c : in) {
+            if (c == u' ' || c == u'\t')
+                out += u'\\';
+            out += c;
+        }
+        return out;
+    };
+    const char16_t plain[] = u"ab/._-~:#=\\\"'$()\u00e9\u4e2d";
+    const char16_t special[] = u" \t";
+    std::mt19937 random(5);
+    for (int length = 0; length <= 40; ++length) {
+        for (int at = -1; at < length; ++at) {
+            std::u16string text;
+            for (int i = 0; i < length; ++i)
+                text += plain[random() % (sizeof(plain) / sizeof(plain[0]) - 1)];
+            if (at >= 0)
+                text[size_t(at)] = special[random() % 2];
+            // A second blank after the first, now and then.
+            if (at >= 0 && at + 1 < length && random() % 2)
+                text[size_t(at + 1 + int(random() % unsigned(length - at - 1)))] = u' ';
+            const ZvString given(reinterpret_cast<const ZvChar *>(text.data()), int(text.size()));
+            const ZvString escaped = last->escapeFilePath(given);
+            ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t *>(escaped.unicode()), size_t(escaped.length())),
+                      reference(text))
+                    << length << " " << at;
+        }
+    }
+    Option::debugLevel = 2;
+    testing::internal::CaptureStderr();
+    last->escapeFilePath(qs("a/b"));
+    last->escapeFilePath(qs("a b"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "DEBUG 2: EscapeFilePath: a/b -> a/b\nDEBUG 2: EscapeFilePath: a b -> a\\ b\n");
+    Option::debugLevel = 0;
 }
 
 TEST_F(UnixLibraries, VpathWildcardKeepsUnsafeNamesOutOfCommands)
