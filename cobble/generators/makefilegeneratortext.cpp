@@ -202,25 +202,55 @@ ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &path
     return result;
 }
 
+namespace {
+
+// joinValues over the values as escape gives them, without a list of the
+// escaped values in between: long source lists pass through here.
+template <typename Escape>
+ZvString joinEscaped(const ProStringList &values, const ZvString &before, const ZvString &glue, const ZvString &after,
+                     Escape escape)
+{
+    // Escaping only lengthens a value: the unescaped sizes make a reservation.
+    zvint64 size = 0;
+    for (const ProString &value : values)
+        size += value.size() + glue.size();
+    ZvString joined;
+    if (size > 0 && size < 0x3fffffff)
+        joined.reserve(int(size));
+    for (const ProString &value : values) {
+        const ZvString escaped = escape(value.toString());
+        if (escaped.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += glue;
+        joined += escaped;
+    }
+    return joined.isEmpty() ? ZvString() : before + joined + after;
+}
+
+} // namespace
+
 ZvString MakefileGenerator::joinEscapedFilePaths(const ProVarName &variable) const
 {
-    return joinWithSpaces(escapeFilePathList(m_project->lookupValues(variable)));
+    return joinEscapedFilePathsWith(variable, ZvString(), ZvString(ZvChar(u' ')), ZvString());
 }
 
 ZvString MakefileGenerator::joinEscapedFilePathsWith(const ProVarName &variable, const ZvString &before,
                                                      const ZvString &glue, const ZvString &after) const
 {
-    return joinValues(escapeFilePathList(m_project->lookupValues(variable)), before, glue, after);
+    return joinEscaped(m_project->lookupValues(variable), before, glue, after,
+                       [this](const ZvString &path) { return escapeFilePath(path); });
 }
 
 ZvString MakefileGenerator::joinEscapedFilePathsContinued(const ProVarName &variable) const
 {
-    return joinContinued(escapeFilePathList(m_project->lookupValues(variable)));
+    return joinEscapedFilePathsWith(variable, ZvString(), ZvString::fromLatin1(continuation), ZvString());
 }
 
 ZvString MakefileGenerator::joinEscapedDependencyPaths(const ProVarName &variable) const
 {
-    return joinWithSpaces(escapeDependencyPathList(m_project->lookupValues(variable)));
+    return joinEscaped(m_project->lookupValues(variable), ZvString(), ZvString(ZvChar(u' ')), ZvString(),
+                       [this](const ZvString &path) { return escapeDependencyPath(path); });
 }
 
 ZvString MakefileGenerator::joinTargetFilePaths(const ProVarName &variable, const ZvString &before,

@@ -430,10 +430,24 @@ ZvString ProStringList::join(ZvChar sep) const
     return joinList(*this, &sep, 1);
 }
 
+namespace {
+
+// Whether a list entry holds the units asked for: a case-sensitive test needs
+// no ordering, only the length and the bytes.
+bool sameEntry(const ProString &entry, const ZvChar *units, int length, Vela::CaseSensitivity cs)
+{
+    if (cs == Vela::CaseSensitive)
+        return entry.size() == length
+                && (length == 0 || std::memcmp(entry.constData(), units, size_t(length) * sizeof(ZvChar)) == 0);
+    return ZvString::compare_helper(entry.constData(), entry.size(), units, length, cs) == 0;
+}
+
+} // namespace
+
 bool ProStringList::contains(const ProString &str, Vela::CaseSensitivity cs) const
 {
     for (const ProString &s : *this) {
-        if (ZvString::compare_helper(s.constData(), s.size(), str.constData(), str.size(), cs) == 0)
+        if (sameEntry(s, str.constData(), str.size(), cs))
             return true;
     }
     return false;
@@ -442,7 +456,7 @@ bool ProStringList::contains(const ProString &str, Vela::CaseSensitivity cs) con
 bool ProStringList::contains(const ZvString &str, Vela::CaseSensitivity cs) const
 {
     for (const ProString &s : *this) {
-        if (ZvString::compare_helper(s.constData(), s.size(), str.constData(), str.size(), cs) == 0)
+        if (sameEntry(s, str.constData(), str.size(), cs))
             return true;
     }
     return false;
@@ -451,7 +465,7 @@ bool ProStringList::contains(const ZvString &str, Vela::CaseSensitivity cs) cons
 bool ProStringList::contains(const ZvStringRef &str, Vela::CaseSensitivity cs) const
 {
     for (const ProString &s : *this) {
-        if (ZvString::compare_helper(s.constData(), s.size(), str.unicode(), str.size(), cs) == 0)
+        if (sameEntry(s, str.unicode(), str.size(), cs))
             return true;
     }
     return false;

@@ -32,7 +32,9 @@ ZvString appendBackslashAfterTrailingBackslash(const ZvString &text)
 
 bool UnixMakefileGenerator::usesPrecompiledHeaders()
 {
-    return project()->isConfigActive(ProString("precompile_header"));
+    // Asked once per source while the rules are written: the word is made once.
+    static const ProString word("precompile_header");
+    return project()->isConfigActive(word);
 }
 
 void UnixMakefileGenerator::init()
@@ -322,7 +324,8 @@ ZvStringList &UnixMakefileGenerator::dependenciesOf(const ZvString &file)
 {
     ZvStringList &deps = MakefileGenerator::dependenciesOf(file);
     CobbleProject *p = project();
-    if (!usesPrecompiledHeaders() || p->isEmpty(ProVarName("PRECOMPILED_HEADER")))
+    static const ProVarName header("PRECOMPILED_HEADER");
+    if (!usesPrecompiledHeaders() || p->isEmpty(header))
         return deps;
     auto first = [p](const ZvString &name) { return p->firstValue(ProVarName(name)).toString(); };
     ZvString prefix = first(latin1("PRECOMPILED_DIR")) + first(latin1("COBBLE_ORIG_TARGET"))

@@ -453,6 +453,54 @@ TEST(ProStringList, Contains)
     EXPECT_FALSE(makeList({ "a" }).contains(static_cast<const char *>(nullptr)));
 }
 
+// The case-sensitive search compares lengths and bytes only: over needles of
+// every length up to 40, equal to an entry, one unit off at each position,
+// or one unit shorter or longer, and over entries that are slices of longer
+// texts, each form of the search agrees with a unit-by-unit reference.
+TEST(ProStringList, ContainsMatchesTheReference)
+{
+    const char16_t units[] = u"aAbB/.\u00e9\u00c9\u4e2d\xd83d\xde00";
+    std::mt19937 random(3);
+    auto text = [&](int length) {
+        std::u16string t;
+        for (int i = 0; i < length; ++i)
+            t += units[random() % (sizeof(units) / sizeof(units[0]) - 1)];
+        return t;
+    };
+    auto zv = [](const std::u16string &t) { return ZvString(reinterpret_cast<const ZvChar *>(t.data()), int(t.size())); };
+    for (int length = 0; length <= 40; ++length) {
+        const std::u16string entry = text(length);
+        // The entry is a slice: the bytes around it must not count.
+        const ZvString whole = zv(text(3) + entry + text(3));
+        ProStringList list;
+        list.append(ProString(zv(text(length + 1))));
+        list.append(ProString(whole).mid(3, length));
+        std::vector<std::u16string> needles = { entry, entry + u'a', entry.substr(0, entry.empty() ? 0 : entry.size() - 1) };
+        for (int at = 0; at < length; ++at) {
+            std::u16string changed = entry;
+            changed[size_t(at)] = changed[size_t(at)] == u'a' ? u'A' : u'a';
+            needles.push_back(changed);
+        }
+        for (const std::u16string &needle : needles) {
+            bool expected = false;
+            for (const ProString &value : list) {
+                const std::u16string held(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
+                expected = expected || held == needle;
+            }
+            const ZvString n = zv(needle);
+            const ZvString padded = zv(u"<" + needle + u">");
+            EXPECT_EQ(list.contains(ProString(n)), expected) << length;
+            EXPECT_EQ(list.contains(n), expected) << length;
+            EXPECT_EQ(list.contains(ZvStringRef(&padded, 1, int(needle.size()))), expected) << length;
+            bool folded = false;
+            for (const ProString &value : list)
+                folded = folded || ZvString::compare_helper(value.constData(), value.size(), n.constData(), n.size(),
+                                                            Vela::CaseInsensitive) == 0;
+            EXPECT_EQ(list.contains(ProString(n), Vela::CaseInsensitive), folded) << length;
+        }
+    }
+}
+
 TEST(ProStringList, IndexOf)
 {
     const ProStringList list = makeList({ "a", "b", "a", "c" });
