@@ -182,19 +182,24 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
     const CompileCommand fallback = commandFor(ZvString::fromLatin1("COBBLE_RUN_CC"));
     const ZvString srcMarker = ZvString::fromLatin1("$src");
     const ZvString objMarker = ZvString::fromLatin1("$obj");
+    // Each rule is put together in one text and handed to the stream once:
+    // a stream insertion costs more than an append.
+    ZvString rule;
     for (int i = 0; i < sources.size(); ++i) {
         const ZvString src = sources.at(i).toString();
         if (src.isEmpty())
             continue;
         const ZvString obj = objects.at(i).toString();
-        t << escapeDependencyPath(obj) << ": " << escapeDependencyPath(src) << " ";
-        // Streamed one by one: a joined copy of a long list costs as much
-        // again.
+        rule.resize(0);
+        rule += escapeDependencyPath(obj);
+        rule += ZvLatin1String(": ");
+        rule += escapeDependencyPath(src);
+        rule += ZvChar(u' ');
         const ZvStringList dependencies = finalizeDependencyPaths(dependenciesOf(src));
         for (int d = 0; d < dependencies.size(); ++d) {
             if (d)
-                t << ZvLatin1String(continuation);
-            t << dependencies.at(d);
+                rule += ZvLatin1String(continuation);
+            rule += dependencies.at(d);
         }
         const CompileCommand *command = &fallback;
         for (const BuiltinCompiler &builtin : builtins) {
@@ -214,10 +219,12 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
             ZvString line = command->line;
             line.replace(srcMarker, escapeFilePath(src));
             line.replace(objMarker, escapeFilePath(obj));
-            t << "\n\t" << line;
+            rule += ZvLatin1String("\n\t");
+            rule += line;
         }
         // Plain newlines: the stream flushes when its buffer fills, not per rule.
-        t << "\n\n";
+        rule += ZvLatin1String("\n\n");
+        t << rule;
     }
 }
 

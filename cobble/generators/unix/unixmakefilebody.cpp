@@ -258,6 +258,9 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             it = generatedNames.insert(dep, generated.indexIn(dep) != -1);
         return it.value();
     };
+    const ZvString depsDir = odir + latin1(".deps/");
+    // The lines of one source go to the stream together.
+    ZvString lines;
     for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
         const ProStringList sources = p->values(ProVarName(variable));
         for (const ProString &source : sources) {
@@ -279,17 +282,29 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             }
             if (!found)
                 continue;
-            const ZvString d = odir + latin1(".deps/") + fixifyPath(base, PathFixFromOutput | PathFixToProject, true)
-                    + latin1(".d");
+            const ZvString fixed = fixifyPath(base, PathFixFromOutput | PathFixToProject, true);
+            ZvString d;
+            d.reserve(depsDir.length() + fixed.length() + 2);
+            d += depsDir;
+            d += fixed;
+            d += ZvLatin1String(".d");
             const ZvString de = escapeDependencyPath(d);
             ZvStringList deps;
             for (const ZvString &dep : dependenciesOf(s)) {
                 if (isGenerated(dep))
                     deps.append(dep);
             }
-            if (!deps.isEmpty())
-                t << de << ": " << finalizeDependencyPaths(deps).join(ZvChar(u' ')) << '\n';
-            t << "-include " << de << '\n';
+            lines.resize(0);
+            if (!deps.isEmpty()) {
+                lines += de;
+                lines += ZvLatin1String(": ");
+                lines += finalizeDependencyPaths(deps).join(ZvChar(u' '));
+                lines += ZvChar(u'\n');
+            }
+            lines += ZvLatin1String("-include ");
+            lines += de;
+            lines += ZvChar(u'\n');
+            t << lines;
             distclean.append(ProString(d));
         }
     }
