@@ -3,6 +3,8 @@
 // the archive tools and the distribution names.
 #include "generators/unix/unixmakefilegenerator.h"
 
+#include "generators/unix/generatednamematcher.h"
+
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
@@ -248,14 +250,16 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
           << "\\1:,g\" $@.tmp >$@ && rm -f $@.tmp || { rm -f $@ $@.tmp; exit 1; }\n\n";
     }
 
-    const ZvString reflHeader = Option::hReflgenModifier;
-    const ZvRegExp generated(latin1("((^|/)") + reflHeader + latin1("|") + Option::cppReflgenExtension + latin1("$)"));
-    // A header recurs in the lists of many sources: the pattern runs once per name.
+    const GeneratedNameMatcher generated(Option::hReflgenModifier, Option::cppReflgenExtension);
+    // A header recurs in the lists of many sources: the pattern runs once
+    // per name (matched directly, it costs less than the lookup).
     ZvHash<ZvString, bool> generatedNames;
     auto isGenerated = [&](const ZvString &dep) {
+        if (generated.isDirect())
+            return generated.matchesDirectly(dep);
         auto it = generatedNames.constFind(dep);
         if (it == generatedNames.constEnd())
-            it = generatedNames.insert(dep, generated.indexIn(dep) != -1);
+            it = generatedNames.insert(dep, generated.matchesByPattern(dep));
         return it.value();
     };
     const ZvString depsDir = odir + latin1(".deps/");
