@@ -3,6 +3,8 @@
 // compilers write into; object names; compile rules; included sources.
 #include "generators/makefilegenerator.h"
 
+#include "generators/compilecommandline.h"
+
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
@@ -149,14 +151,14 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
     struct CompileCommand
     {
         bool present = false;
-        ZvString line;
+        CompileCommandLine line;
     };
     auto commandFor = [this](const ZvString &name) {
         CompileCommand command;
         const ProVarName var(name);
         command.present = !m_project->isEmpty(var);
         if (command.present)
-            command.line = joinedValue(var);
+            command.line = CompileCommandLine(joinedValue(var));
         return command;
     };
     struct BuiltinCompiler
@@ -180,8 +182,6 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
         builtins.append(builtin);
     }
     const CompileCommand fallback = commandFor(ZvString::fromLatin1("COBBLE_RUN_CC"));
-    const ZvString srcMarker = ZvString::fromLatin1("$src");
-    const ZvString objMarker = ZvString::fromLatin1("$obj");
     // Each rule is put together in one text and handed to the stream once:
     // a stream insertion costs more than an append.
     ZvString rule;
@@ -216,11 +216,9 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
             }
         }
         if (command->present) {
-            ZvString line = command->line;
-            line.replace(srcMarker, escapeFilePath(src));
-            line.replace(objMarker, escapeFilePath(obj));
+            const ZvString escapedSrc = escapeFilePath(src);
             rule += ZvLatin1String("\n\t");
-            rule += line;
+            rule += command->line.expand(escapedSrc, escapeFilePath(obj));
         }
         // Plain newlines: the stream flushes when its buffer fills, not per rule.
         rule += ZvLatin1String("\n\n");
