@@ -14,6 +14,16 @@ namespace {
 // The continuation inside makefile values: blank, backslash, line end, two tabs.
 const char continuation[] = " \\\n\t\t";
 
+// Tab, blank, ":", "#" and "=" as bits of one word: a name's units are
+// tested against it one shift each.
+constexpr zvuint64 dependencyEscapeBits =
+        (zvuint64(1) << '\t') | (zvuint64(1) << ' ') | (zvuint64(1) << ':') | (zvuint64(1) << '#') | (zvuint64(1) << '=');
+
+inline bool needsDependencyEscape(char16_t u)
+{
+    return u < 64 && (dependencyEscapeBits >> u) & 1;
+}
+
 } // namespace
 
 ZvString operator+(const ZvString &text, char c)
@@ -96,14 +106,11 @@ ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
         return path;
     // Most names need no escape: hand back the same text, no copy.
     const ZvChar *units = path.unicode();
+    const int length = path.length();
     int plain = 0;
-    while (plain < path.length()) {
-        const ushort u = units[plain].unicode();
-        if (u == u'\t' || u == u' ' || u == u':' || u == u'#' || u == u'=')
-            break;
+    while (plain < length && !needsDependencyEscape(units[plain].unicode()))
         ++plain;
-    }
-    if (plain == path.length()) {
+    if (plain == length) {
         if (Option::debugLevel >= 2)
             debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), path.toLatin1().constData());
         return path;

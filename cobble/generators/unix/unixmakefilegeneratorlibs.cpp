@@ -116,7 +116,9 @@ ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
     const ZvChar *units = path.unicode();
     const int length = path.length();
     int plain = 0;
-    while (plain < length && units[plain].unicode() != u' ' && units[plain].unicode() != u'\t')
+    // Blank and tab as bits of one word: one shift per unit.
+    constexpr zvuint64 blanks = (zvuint64(1) << ' ') | (zvuint64(1) << '\t');
+    while (plain < length && !(units[plain].unicode() < 64 && (blanks >> units[plain].unicode()) & 1))
         ++plain;
     ZvString escaped;
     if (plain == length) {

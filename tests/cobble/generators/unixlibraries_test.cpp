@@ -147,7 +147,8 @@ TEST_F(UnixLibraries, EscapeFilePathMatchesTheReference)
         }
         return out;
     };
-    const char16_t plain[] = u"ab/._-~:#=\\\"'$()\u00e9\u4e2d";
+    // With "I" and "`", 64 above tab and blank.
+    const char16_t plain[] = u"ab/._-~:#=\\\"'$()\u00e9\u4e2dI`";
     const char16_t special[] = u" \t";
     std::mt19937 random(5);
     for (int length = 0; length <= 40; ++length) {
