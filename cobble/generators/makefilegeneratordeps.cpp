@@ -114,17 +114,20 @@ LocalFileName MakefileGenerator::locateDependencyFile(const LocalFileName &depen
 
 // Slot 15: computed once per fixed path. The writers ask for every source
 // more than once; the fixed name, which costs more than the lookup, is
-// made once per given name.
+// made once per given name (each time while fixing prints its debug line).
 ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
 {
-    if (dependencyListOutputDir != Option::outputDir || dependencyListProjectDir != m_project->projectDirectory) {
-        dependencyListByName.clear();
-        dependencyListOutputDir = Option::outputDir;
-        dependencyListProjectDir = m_project->projectDirectory;
+    const bool remember = Option::debugLevel < 3;
+    if (remember) {
+        if (dependencyListOutputDir != Option::outputDir || dependencyListProjectDir != m_project->projectDirectory) {
+            dependencyListByName.clear();
+            dependencyListOutputDir = Option::outputDir;
+            dependencyListProjectDir = m_project->projectDirectory;
+        }
+        const auto known = dependencyListByName.constFind(file);
+        if (known != dependencyListByName.constEnd())
+            return *known.value();
     }
-    const auto known = dependencyListByName.constFind(file);
-    if (known != dependencyListByName.constEnd())
-        return *known.value();
     const ZvString key = fixifyPath(file, PathFixNone, true);
     auto it = dependencyListCache.find(key);
     if (it == dependencyListCache.end()) {
@@ -134,6 +137,7 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
         it = dependencyListCache.insert(key, list);
     }
     // The table's entries keep their place as it grows.
-    dependencyListByName.insert(file, &it.value());
+    if (remember)
+        dependencyListByName.insert(file, &it.value());
     return it.value();
 }

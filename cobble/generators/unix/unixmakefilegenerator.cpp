@@ -324,8 +324,10 @@ ZvStringList &UnixMakefileGenerator::dependenciesOf(const ZvString &file)
 {
     ZvStringList &deps = MakefileGenerator::dependenciesOf(file);
     CobbleProject *p = project();
+    // Both tests only read; the cheaper one, which most projects answer,
+    // goes first.
     static const ProVarName header("PRECOMPILED_HEADER");
-    if (!usesPrecompiledHeaders() || p->isEmpty(header))
+    if (p->isEmpty(header) || !usesPrecompiledHeaders())
         return deps;
     auto first = [p](const ZvString &name) { return p->firstValue(ProVarName(name)).toString(); };
     ZvString prefix = first(latin1("PRECOMPILED_DIR")) + first(latin1("COBBLE_ORIG_TARGET"))

@@ -103,4 +103,33 @@ TEST_F(DependencyLocation, GeneratedHeadersReachTheDependencyLists)
     EXPECT_EQ(&generator.dependenciesOf(qs("main.cpp")), &deps);
 }
 
+// A name asked again reaches the list of its fixed name as fixing gives it
+// now: another output directory makes another fixed name, and while fixing
+// prints debug lines, each request prints its own.
+TEST_F(DependencyLocation, RepeatedRequestsFollowTheFixedName)
+{
+    Option::outputDir = qat("src");
+    makeFile("src/main.cpp", "#include \"version.h\"\n");
+    generator.addSourceFile(qs("main.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
+    ZvStringList &inSource = generator.dependenciesOf(qs("main.cpp"));
+    EXPECT_EQ(&generator.dependenciesOf(qs("main.cpp")), &inSource);
+    Option::outputDir = qat("build");
+    ZvStringList &shadow = generator.dependenciesOf(qs("main.cpp"));
+    EXPECT_NE(&shadow, &inSource);
+    EXPECT_EQ(&generator.dependenciesOf(qs("main.cpp")), &shadow);
+    Option::outputDir = qat("src");
+    EXPECT_EQ(&generator.dependenciesOf(qs("main.cpp")), &inSource);
+
+    Option::debugLevel = 3;
+    testing::internal::CaptureStderr();
+    generator.dependenciesOf(qs("main.cpp"));
+    generator.dependenciesOf(qs("main.cpp"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    Option::debugLevel = 0;
+    size_t lines = 0;
+    for (size_t at = err.find("Fixed["); at != std::string::npos; at = err.find("Fixed[", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << err;
+}
+
 } // namespace
