@@ -25,7 +25,7 @@ struct FixKey
 {
     ZvString text;
     ZvString directory;
-    unsigned char flags;
+    unsigned char flags = 0;
     bool operator==(const FixKey &other) const
     {
         return flags == other.flags && text == other.text && directory == other.directory;
@@ -101,17 +101,25 @@ void printMessage(const char *prefix, const ZvString &text, const ZvString &file
 
 ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
 {
-    if (!fixCache) {
-        fixCache = new FixCache;
-        registerCacheClear(deleteFixCache, reinterpret_cast<void **>(&fixCache));
+    // Only environment expansion costs more than a lookup: the other steps
+    // are one pass over the text each. Caching just the texts that name a
+    // variable keeps the cache to a handful of entries instead of one per
+    // path the generators ever fixed.
+    const bool expands = (flags & FixEnvVars) && string.contains(ZvLatin1String("$("));
+    FixKey key;
+    if (expands) {
+        if (!fixCache) {
+            fixCache = new FixCache;
+            registerCacheClear(deleteFixCache, reinterpret_cast<void **>(&fixCache));
+        }
+        key = FixKey{ string, currentWorkingDir(), flags };
+        const auto cached = fixCache->constFind(key);
+        if (cached != fixCache->constEnd())
+            return cached.value();
     }
-    const FixKey key{ string, currentWorkingDir(), flags };
-    const auto cached = fixCache->constFind(key);
-    if (cached != fixCache->constEnd())
-        return cached.value();
 
     ZvString text = string;
-    if (flags & FixEnvVars)
+    if (expands)
         text = expandEnvironmentReferences(text);
     if (flags & FixPathCanonicalize)
         text = ZvDir::cleanPath(text);
@@ -119,13 +127,17 @@ ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
     if (flags & (FixPathToLocalSeparators | FixPathToNormalSeparators)) {
         text.replace(ZvChar(u'\\'), ZvChar(u'/'));
     } else if (flags & FixPathToTargetSeparators) {
-        text.replace(ZvChar(u'/'), dirSeparator);
+        // With "/" as the separator the first replacement would only copy
+        // the text.
+        if (dirSeparator != ZvLatin1String("/"))
+            text.replace(ZvChar(u'/'), dirSeparator);
         text.replace(ZvChar(u'\\'), dirSeparator);
     }
     if ((text.startsWith(ZvChar(u'"')) && text.endsWith(ZvChar(u'"')))
         || (text.startsWith(ZvChar(u'\'')) && text.endsWith(ZvChar(u'\''))))
         text = text.mid(1, text.length() - 2);
-    fixCache->insert(key, text);
+    if (expands)
+        fixCache->insert(key, text);
     return text;
 }
 
