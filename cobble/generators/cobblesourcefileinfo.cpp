@@ -2,6 +2,7 @@
 #include "generators/cobblesourcefileinfo_p.h"
 
 #include "generators/buildfilename.h"
+#include "generators/fileinfocache.h"
 
 #include "driver/option.h"
 
@@ -23,6 +24,19 @@ enum : int { DependencyStep = 200 };
 ZvByteArray keyOf(const LocalFileName &name)
 {
     return name.localName().toLatin1();
+}
+
+// A name that path fixing changes only by cleaning and whose 8-bit key
+// stands for it alone: no environment reference, backslash, quote, control
+// or non-ASCII character.
+bool isPlainName(const ZvString &name)
+{
+    for (const ZvChar c : name) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u >= 0x7f || u == '\\' || u == '$' || u == '"' || u == '\'')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -138,6 +152,7 @@ CobbleSourceFileInfo::~CobbleSourceFileInfo()
     std::free(m_spareBuffer);
     delete m_files;
     delete m_includeNames;
+    delete m_besideMemo;
 }
 
 LocalFileName CobbleSourceFileInfo::resolveSourcePath(const LocalFileName &file, bool)
@@ -170,6 +185,14 @@ void CobbleSourceFileInfo::setDependencyPaths(const ZvVector<LocalFileName> &pat
             kept.append(path);
     }
     m_dependencyPaths = kept;
+}
+
+void CobbleSourceFileInfo::setSystemIncludes(const ZvStringList &directories)
+{
+    m_systemIncludes = directories;
+    // Remembered includes passed the old system test.
+    delete m_besideMemo;
+    m_besideMemo = nullptr;
 }
 
 SourceFileRecord *CobbleSourceFileInfo::lookupFile(const ZvString &file)
@@ -359,6 +382,20 @@ bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
     return false;
 }
 
+SourceFileTable *CobbleSourceFileInfo::besideMemo()
+{
+    const unsigned generation = FileInfoCache::generation();
+    if (m_besideMemo && m_besideMemoGeneration != generation) {
+        delete m_besideMemo;
+        m_besideMemo = nullptr;
+    }
+    if (!m_besideMemo) {
+        m_besideMemo = new SourceFileTable;
+        m_besideMemoGeneration = generation;
+    }
+    return m_besideMemo;
+}
+
 void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line)
 {
     // A zero byte cannot be part of a file name.
@@ -375,6 +412,9 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     if (!dependency) {
         LocalFileName found;
         bool exists = false;
+        // Set when the include resolved beside its includer and may be
+        // remembered under this key.
+        ZvByteArray memoKey;
         if (!ZvDir::isRelativePath(include.givenName())) {
             found = include;
             exists = ZvFile::exists(include.givenName());
@@ -383,49 +423,73 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             if (m_includerDirOf != includer) {
                 const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
                 m_includerDir = includerInfo.absolutePath();
+                m_includerDirectory = ZvDir(m_includerDir);
                 m_includerDirOf = includer;
             }
-            const LocalFileName candidate(ZvDir(m_includerDir).absoluteFilePath(include.localName()));
-            if (statFile(candidate).exists()) {
+            const LocalFileName candidate(m_includerDirectory.absoluteFilePath(include.localName()));
+            // An absolute plain name is fixed from its cleaned form, the
+            // key, alone. The debug lines of path fixing name each call, so
+            // a shared answer would print fewer of them.
+            const bool memo = m_besideMemoEnabled && Option::debugLevel < 3
+                    && candidate.givenName().startsWith(ZvChar(u'/')) && isPlainName(candidate.givenName());
+            if (memo) {
+                const ZvByteArray key = keyOf(candidate);
+                dependency = besideMemo()->lookup(key);
+                if (!dependency)
+                    memoKey = key;
+            }
+            if (!dependency && statFile(candidate).exists()) {
                 found = resolveSourcePath(candidate, false);
                 exists = true;
             }
         }
-        if (found.isNull()) {
-            for (const LocalFileName &dir : m_dependencyPaths) {
-                const LocalFileName candidate(dir.givenName() + Option::dirSeparator + include.givenName());
-                const ZvFileInfo info = statFile(candidate);
-                if (info.exists() && !info.isDir()) {
-                    found = resolveSourcePath(candidate, false);
-                    exists = true;
-                    break;
+        if (dependency) {
+            // Remembered: found beside the includer, not a system include.
+            if (zvIsRefusedFileName(text)) {
+                zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
+                return;
+            }
+            dependency->exists = true;
+        } else {
+            if (found.isNull()) {
+                memoKey = ZvByteArray();
+                for (const LocalFileName &dir : m_dependencyPaths) {
+                    const LocalFileName candidate(dir.givenName() + Option::dirSeparator + include.givenName());
+                    const ZvFileInfo info = statFile(candidate);
+                    if (info.exists() && !info.isDir()) {
+                        found = resolveSourcePath(candidate, false);
+                        exists = true;
+                        break;
+                    }
                 }
             }
-        }
-        if (found.isNull()) {
-            const LocalFileName located = locateDependencyFile(LocalFileName(text), includer->name);
-            if (!located.isNull()) {
-                found = resolveSourcePath(located, false);
-                exists = true;
+            if (found.isNull()) {
+                const LocalFileName located = locateDependencyFile(LocalFileName(text), includer->name);
+                if (!located.isNull()) {
+                    found = resolveSourcePath(located, false);
+                    exists = true;
+                }
             }
+            if (found.isNull() || isSystemInclude(found.givenName()))
+                return;
+            // The include text reaches build files as the dependency's name.
+            if (zvIsRefusedFileName(text)) {
+                zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
+                return;
+            }
+            if (!m_files)
+                m_files = new SourceFileTable;
+            const ZvByteArray key = keyOf(found);
+            dependency = m_files->lookup(key);
+            if (!dependency) {
+                dependency = new SourceFileRecord(found, TYPE_C);
+                m_files->insert(key, dependency, true);
+                m_includeNames->insert(angle ? angleKey : key, dependency, false);
+            }
+            dependency->exists = exists;
+            if (!memoKey.isNull())
+                besideMemo()->insert(memoKey, dependency, false);
         }
-        if (found.isNull() || isSystemInclude(found.givenName()))
-            return;
-        // The include text reaches build files as the dependency's name.
-        if (zvIsRefusedFileName(text)) {
-            zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
-            return;
-        }
-        if (!m_files)
-            m_files = new SourceFileTable;
-        const ZvByteArray key = keyOf(found);
-        dependency = m_files->lookup(key);
-        if (!dependency) {
-            dependency = new SourceFileRecord(found, TYPE_C);
-            m_files->insert(key, dependency, true);
-            m_includeNames->insert(angle ? angleKey : key, dependency, false);
-        }
-        dependency->exists = exists;
     }
     if (dependency->name.givenName() == includer->name.givenName())
         return;

@@ -7,6 +7,7 @@
 
 #include "generators/localfilename.h"
 
+#include "io/zvdir.h"
 #include "io/zvfileinfo.h"
 #include "library/prostring.h"
 #include "text/zvstringlist.h"
@@ -31,7 +32,7 @@ public:
     const ZvVector<LocalFileName> &dependencyPaths() const { return m_dependencyPaths; }
     void setDependencyMode(DependencyMode mode) { m_dependencyMode = mode; }
     DependencyMode dependencyMode() const { return m_dependencyMode; }
-    void setSystemIncludes(const ZvStringList &directories) { m_systemIncludes = directories; }
+    void setSystemIncludes(const ZvStringList &directories);
     const ZvStringList &systemIncludes() const { return m_systemIncludes; }
 
     void addSourceFiles(const ProStringList &files, int seek, int type = TYPE_C);
@@ -41,6 +42,13 @@ public:
     ZvStringList dependenciesOf(const ZvString &file);
     int includedCount(const ZvString &file);
     bool hasReflectionMarker(const ZvString &file);
+
+    // Lets quoted includes that resolve beside their includer to the same
+    // cleaned absolute name share one resolution. Only for hooks whose
+    // answer depends on that cleaned name alone and whose existence tests
+    // come from the process-wide file information cache (a memo entry lives
+    // as long as that cache's contents).
+    void setBesideIncludeMemo(bool enabled) { m_besideMemoEnabled = enabled; }
 
 protected:
     // The three hooks a generator replaces: the name to use (forOpen: the
@@ -63,6 +71,9 @@ private:
     void scanCFamily(SourceFileRecord *record, int start, int length);
     void scanForm(SourceFileRecord *record, int start, int length);
     void recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line);
+    // The memo of besideMemoEnabled, emptied when the file information
+    // cache behind it was.
+    SourceFileTable *besideMemo();
 
     SourceFileTable *m_files = nullptr;
     SourceFileTable *m_includeNames = nullptr;
@@ -74,6 +85,10 @@ private:
     // quoted include.
     const SourceFileRecord *m_includerDirOf = nullptr;
     ZvString m_includerDir;
+    ZvDir m_includerDirectory;
+    bool m_besideMemoEnabled = false;
+    SourceFileTable *m_besideMemo = nullptr;
+    unsigned m_besideMemoGeneration = 0;
     DependencyMode m_dependencyMode = Recursive;
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -349,3 +350,114 @@ TEST_F(Scanner, DependencySetsMatchTheCompiler)
 }
 
 } // namespace
+
+// The memo of includes found beside their includer against the full
+// resolution: random quoted include texts (dot segments, doubled and
+// backslash separators, environment references, quotes, blanks, non-ASCII
+// names, missing files) from sources in several directories, scanned by
+// two generators of one project, with the memo and without, in an in-source
+// and a shadow build and across a clearing of the file information cache.
+// Lists, counts and warnings must agree.
+TEST_F(Scanner, BesideIncludeMemoAgreesWithFullResolution)
+{
+    class Generator : public generatortest::TestGenerator
+    {
+    public:
+        using CobbleSourceFileInfo::setBesideIncludeMemo;
+    };
+    // Two names that share one 8-bit form ("?"), beside Latin-1 ones.
+    const std::vector<std::string> dirs = { "s", "s/t", "u v", "w$x", "h", "h/k", "\xc3\xa9", "\xd0\x96", "\xd0\xa4" };
+    for (const std::string &dir : dirs)
+        makeDir(dir);
+    std::vector<std::string> headers;
+    for (const std::string &dir : dirs) {
+        for (const char *name : { "a.h", "b.h", "\xc3\xbc.h" }) {
+            headers.push_back(dir + "/" + name);
+            makeFile(headers.back(), "");
+        }
+    }
+    makeDir("build");
+    filetest::ScopedEnv env("MEMO_V", "h");
+    const std::vector<std::string> pieces = { "../", "./", "/", "//", "\\", "h/", "k/", "s/", "t/", "u v/", "w$x/",
+                                              "\xc3\xa9/", "$(MEMO_V)/", "'", "a.h", "b.h", "\xc3\xbc.h", "c.h", "." };
+    std::mt19937 random(29);
+    std::vector<std::string> sources;
+    std::string sourceList;
+    // Ways from a source's directory up to the root, some of them taking
+    // detours that cleaning removes and some that it cannot.
+    const std::vector<std::string> detours = { "", "./", "h/../", "h//../", "s/t/../../", "$(MEMO_V)/../", "h\\../",
+                                               "\xc3\xa9/../", "u v/../" };
+    for (int i = 0; i < 120; ++i) {
+        const std::string &dir = dirs[random() % dirs.size()];
+        std::string up;
+        for (char c : dir + "/")
+            up += c == '/' ? "../" : "";
+        std::string text;
+        for (int n = 0; n < 12; ++n) {
+            std::string name;
+            if (random() % 4 != 0) {
+                name = up + detours[random() % detours.size()] + headers[random() % headers.size()];
+            } else {
+                // Every length from none to six pieces.
+                const int count = (i + n) % 7;
+                for (int k = 0; k < count; ++k)
+                    name += pieces[random() % pieces.size()];
+            }
+            text += "#include \"" + name + "\"\n";
+        }
+        sources.push_back(dir + "/src" + std::to_string(i) + ".cpp");
+        makeFile(sources.back(), text);
+        sourceList += " \"" + sources.back() + "\"";
+    }
+    CobbleProject *p = project("SOURCES =" + sourceList + "\n");
+    for (const char *output : { "", "build" }) {
+        for (const std::string &header : headers)
+            makeFile(header, "");
+        Option::outputDir = qat(output);
+        // The scanner takes names as preparation left them: from the
+        // output directory.
+        auto fromOutput = [&](const std::string &name) { return qs(*output ? "../" + name : name); };
+        Generator full;
+        Generator memo;
+        full.attachProject(p);
+        memo.attachProject(p);
+        memo.setBesideIncludeMemo(true);
+        std::string fullErr;
+        std::string memoErr;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            // Halfway, the file information cache empties under both, and
+            // two headers go: a remembered answer must not outlive it.
+            if (i == sources.size() / 2) {
+                clearRegisteredCaches();
+                std::filesystem::remove(at("h/a.h"));
+                std::filesystem::remove(at("s/b.h"));
+            }
+            testing::internal::CaptureStderr();
+            full.addSourceFile(fromOutput(sources[i]), CobbleSourceFileInfo::SEEK_DEPS);
+            fullErr += testing::internal::GetCapturedStderr();
+            testing::internal::CaptureStderr();
+            memo.addSourceFile(fromOutput(sources[i]), CobbleSourceFileInfo::SEEK_DEPS);
+            memoErr += testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(memoErr, fullErr) << output;
+        int found = 0;
+        for (const std::string &source : sources) {
+            const ZvStringList &fullList = full.dependenciesOf(fromOutput(source));
+            found += fullList.size();
+            EXPECT_EQ(toStd(memo.dependenciesOf(fromOutput(source)).join(ZvChar(u'|'))), toStd(fullList.join(ZvChar(u'|'))))
+                    << source << " " << output;
+        }
+        for (const std::string &header : headers) {
+            // Recorded relative to the output directory.
+            for (const std::string &name : { header, "../" + header, at(header) })
+                EXPECT_EQ(memo.includedCount(qs(name)), full.includedCount(qs(name))) << name << " " << output;
+        }
+        // The texts reach files often enough for the comparison to mean
+        // something.
+        EXPECT_GT(found, 200) << output;
+        int counted = 0;
+        for (const std::string &header : headers)
+            counted += full.includedCount(fromOutput(header));
+        EXPECT_GT(counted, 200) << output;
+    }
+}
