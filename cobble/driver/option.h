@@ -116,6 +116,11 @@ public:
 // word, ab cd) and are dropped, and empty words are never made.
 ZvStringList splitCobbleFlags(const ZvByteArray &value);
 
+// True when cleaning (ZvDir::cleanPath) would give path back unchanged: no
+// empty, "." or inner ".." segment and no trailing separator, "/" alone
+// aside. It may say false for some clean paths, never true for another.
+bool zvIsCleanPath(const ZvString &path);
+
 // "DEBUG level: text" on standard error when -d was given level times.
 void debugMessage(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // "WARNING: text" on standard error when kind is among the shown warnings.

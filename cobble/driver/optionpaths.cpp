@@ -85,6 +85,18 @@ ZvString expandEnvironmentReferences(const ZvString &input)
     return text;
 }
 
+// The start of a reference, "$(", anywhere in text.
+bool hasEnvironmentReference(const ZvString &text)
+{
+    const ZvChar *p = text.constData();
+    const int n = text.size();
+    for (int i = 0; i + 1 < n; ++i) {
+        if (p[i] == ZvChar(u'$') && p[i + 1] == ZvChar(u'('))
+            return true;
+    }
+    return false;
+}
+
 void printMessage(const char *prefix, const ZvString &text, const ZvString &fileName, int line)
 {
     const ZvByteArray msg = text.toLocal8Bit();
@@ -99,13 +111,49 @@ void printMessage(const char *prefix, const ZvString &text, const ZvString &file
 
 } // namespace
 
+bool zvIsCleanPath(const ZvString &path)
+{
+    const ZvChar *p = path.constData();
+    const int n = path.size();
+    if (n == 0)
+        return false;
+    if (n == 1 && p[0] == ZvChar(u'/'))
+        return true;
+    const bool absolute = p[0] == ZvChar(u'/');
+    // Leading ".." segments of a relative path stay; elsewhere one would
+    // take the segment before it away.
+    bool leading = !absolute;
+    int start = absolute ? 1 : 0;
+    for (int i = start; i <= n; ++i) {
+        if (i < n && p[i] != ZvChar(u'/'))
+            continue;
+        const int length = i - start;
+        if (length == 0)
+            return false;
+        if (p[start] == ZvChar(u'.')) {
+            if (length == 1)
+                return false;
+            if (length == 2 && p[start + 1] == ZvChar(u'.')) {
+                if (!leading)
+                    return false;
+            } else {
+                leading = false;
+            }
+        } else {
+            leading = false;
+        }
+        start = i + 1;
+    }
+    return true;
+}
+
 ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
 {
     // Only environment expansion costs more than a lookup: the other steps
     // are one pass over the text each. Caching just the texts that name a
     // variable keeps the cache to a handful of entries instead of one per
     // path the generators ever fixed.
-    const bool expands = (flags & FixEnvVars) && string.contains(ZvLatin1String("$("));
+    const bool expands = (flags & FixEnvVars) && hasEnvironmentReference(string);
     FixKey key;
     if (expands) {
         if (!fixCache) {
@@ -121,7 +169,7 @@ ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
     ZvString text = string;
     if (expands)
         text = expandEnvironmentReferences(text);
-    if (flags & FixPathCanonicalize)
+    if ((flags & FixPathCanonicalize) && !zvIsCleanPath(text))
         text = ZvDir::cleanPath(text);
     ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
     if (flags & (FixPathToLocalSeparators | FixPathToNormalSeparators)) {

@@ -26,6 +26,12 @@ ZvByteArray keyOf(const LocalFileName &name)
     return name.localName().toLatin1();
 }
 
+// ZvDir::isRelativePath without building a file information record.
+bool isRelativeName(const ZvString &path)
+{
+    return path.isEmpty() || path.at(0) != ZvChar(u'/');
+}
+
 // A name that path fixing changes only by cleaning and whose 8-bit key
 // stands for it alone: no environment reference, backslash, quote, control
 // or non-ASCII character.
@@ -369,7 +375,7 @@ bool CobbleSourceFileInfo::scanIncludes(SourceFileRecord *record)
 
 bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
 {
-    if (ZvDir::isRelativePath(path))
+    if (isRelativeName(path))
         return false;
     for (const ZvString &dir : m_systemIncludes) {
         const ZvString relative = ZvDir(dir).relativeFilePath(path);
@@ -415,7 +421,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
         // Set when the include resolved beside its includer and may be
         // remembered under this key.
         ZvByteArray memoKey;
-        if (!ZvDir::isRelativePath(include.givenName())) {
+        if (!isRelativeName(include.givenName())) {
             found = include;
             exists = ZvFile::exists(include.givenName());
         }

@@ -3,6 +3,8 @@
 
 #include "library/cobbleglobals.h"
 
+#include "io/zvdir.h"
+
 #include "dirtestutil.h"
 #include "evaltest.h"
 
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -320,6 +323,52 @@ TEST_F(OptionTest, FixPathString)
     EXPECT_EQ(toStd(Option::fixPathString(qs("a/b\\c"), Option::FixPathToTargetSeparators)), "a/b/c");
     ::unsetenv("FP_HOME");
     ::unsetenv("FP_OUTER");
+}
+
+// The clean-path test that lets path fixing skip cleaning, against
+// cleaning itself: every text of up to nine characters over "a", "." and
+// "/", and random longer ones with backslashes and other letters. A text
+// it calls clean must come back unchanged; over "a" and "/" alone (no dot
+// segments) it must also find every clean one.
+TEST(CleanPathTest, AgreesWithCleaning)
+{
+    int clean = 0;
+    auto check = [&](const std::string &text, bool complete) {
+        const ZvString path = qs(text);
+        const bool said = zvIsCleanPath(path);
+        const bool unchanged = ZvDir::cleanPath(path) == path;
+        if (said) {
+            ++clean;
+            EXPECT_TRUE(unchanged) << "'" << text << "'";
+        } else if (complete) {
+            EXPECT_FALSE(unchanged && !text.empty()) << "'" << text << "'";
+        }
+    };
+    const char alphabet[] = { 'a', '.', '/' };
+    for (int length = 0; length <= 9; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i)
+            count *= 3;
+        for (int n = 0; n < count; ++n) {
+            std::string text;
+            bool dotted = false;
+            for (int i = 0, v = n; i < length; ++i, v /= 3) {
+                text += alphabet[v % 3];
+                dotted |= v % 3 == 1;
+            }
+            check(text, !dotted);
+        }
+    }
+    std::mt19937 random(5);
+    const char wide[] = { 'a', 'b', '.', '/', '\\', ' ', ':' };
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        const int length = int(random() % 48);
+        for (int i = 0; i < length; ++i)
+            text += wide[random() % sizeof(wide)];
+        check(text, false);
+    }
+    EXPECT_GT(clean, 5000);
 }
 
 TEST(OptionDeathTest, TwoSeparatorFlagsStop)
