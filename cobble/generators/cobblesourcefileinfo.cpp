@@ -343,6 +343,17 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         scanCFamily(record, start, length);
     else if (record->type == TYPE_UI)
         scanForm(record, start, length);
+    // Only the file's own scan appends to its list: give back the unused
+    // part of the last step (most files include a handful of others, and
+    // a whole step per file is most of a large project's memory).
+    if (record->dependencyCount < record->dependencyCapacity) {
+        const int kept = record->dependencyCount > 0 ? record->dependencyCount : 1;
+        void *shrunk = std::realloc(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept));
+        if (shrunk) {
+            record->dependencies = static_cast<SourceFileRecord **>(shrunk);
+            record->dependencyCapacity = kept;
+        }
+    }
     return true;
 }
 
