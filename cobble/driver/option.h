@@ -132,5 +132,9 @@ void warnMessage(int kind, const char *format, ...) __attribute__((format(printf
 typedef void (*CacheClearFunction)(void *);
 void registerCacheClear(CacheClearFunction clear, void **slot);
 void clearRegisteredCaches();
+// The end of a run: the slots are nulled as by clearRegisteredCaches, but
+// the caches themselves are only freed by the next clearing (if any), so a
+// process that ends now spends no time taking large caches apart.
+void parkRegisteredCaches();
 
 #endif // OPTION_H

@@ -17,6 +17,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -237,12 +238,62 @@ void registerCacheClear(CacheClearFunction clear, void **slot)
     cacheClearRegistry().push_back({ clear, slot });
 }
 
+namespace {
+
+// Caches handed over by parkRegisteredCaches: a plain array behind a plain
+// pointer, which no destructor at exit takes away, so the caches stay
+// reachable to a leak checker until the next clearing frees them.
+struct ParkedCache
+{
+    CacheClearFunction clear;
+    void *cache;
+};
+ParkedCache *parkedCaches = nullptr;
+int parkedCount = 0;
+
+void freeParkedCaches()
+{
+    ParkedCache *parked = parkedCaches;
+    const int count = parkedCount;
+    parkedCaches = nullptr;
+    parkedCount = 0;
+    for (int i = 0; i < count; ++i)
+        parked[i].clear(parked[i].cache);
+    std::free(parked);
+}
+
+} // namespace
+
 void clearRegisteredCaches()
 {
+    freeParkedCaches();
     std::vector<CacheClearEntry> entries;
     entries.swap(cacheClearRegistry());
     for (const CacheClearEntry &entry : entries) {
         entry.clear(*entry.slot);
+        *entry.slot = nullptr;
+    }
+}
+
+void parkRegisteredCaches()
+{
+    std::vector<CacheClearEntry> entries;
+    entries.swap(cacheClearRegistry());
+    if (entries.empty())
+        return;
+    auto *grown = static_cast<ParkedCache *>(
+            std::realloc(parkedCaches, sizeof(ParkedCache) * (size_t(parkedCount) + entries.size())));
+    if (!grown) {
+        // Nowhere to keep them: free them now after all.
+        for (const CacheClearEntry &entry : entries) {
+            entry.clear(*entry.slot);
+            *entry.slot = nullptr;
+        }
+        return;
+    }
+    parkedCaches = grown;
+    for (const CacheClearEntry &entry : entries) {
+        parkedCaches[parkedCount++] = { entry.clear, *entry.slot };
         *entry.slot = nullptr;
     }
 }

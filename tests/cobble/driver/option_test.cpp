@@ -485,6 +485,27 @@ TEST(CacheRegistry, ClearsInOrderAndNullsTheSlots)
     EXPECT_EQ(b, nullptr);
     clearRegisteredCaches(); // an empty registry
     EXPECT_EQ(clearedCount, 11);
+
+    // Parked at the end of a run: the slots empty at once, the caches are
+    // freed by the next clearing, with those registered since.
+    int hundred = 100;
+    a = &one;
+    b = &ten;
+    void *c = &hundred;
+    registerCacheClear(countClear, &a);
+    registerCacheClear(countClear, &b);
+    parkRegisteredCaches();
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(clearedCount, 11);
+    registerCacheClear(countClear, &c);
+    parkRegisteredCaches();
+    parkRegisteredCaches(); // nothing registered
+    EXPECT_EQ(clearedCount, 11);
+    clearRegisteredCaches();
+    EXPECT_EQ(clearedCount, 122);
+    clearRegisteredCaches();
+    EXPECT_EQ(clearedCount, 122);
 }
 
 TEST_F(OptionTest, ExtensionSettingsAndProjectDirectories)
