@@ -45,7 +45,66 @@ bool isPlainName(const ZvString &name)
     return true;
 }
 
+bool isPlainByte(char c)
+{
+    return c >= 0x20 && c < 0x7f && c != '\\' && c != '$' && c != '"' && c != '\'';
+}
+
 } // namespace
+
+bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key)
+{
+    if (length <= 0 || name[0] == '/')
+        return false;
+    // The leading ".." segments, then segments that are neither empty nor
+    // "." nor "..".
+    int ups = 0;
+    int rest = 0;
+    bool leading = true;
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length) {
+            if (!isPlainByte(name[i]))
+                return false;
+            if (name[i] != '/')
+                continue;
+        }
+        const int segment = i - start;
+        if (segment == 0)
+            return false;
+        const bool dotDot = segment == 2 && name[start] == '.' && name[start + 1] == '.';
+        if (segment == 1 && name[start] == '.')
+            return false;
+        if (dotDot) {
+            if (!leading)
+                return false;
+            ++ups;
+            rest = i + 1;
+        } else {
+            leading = false;
+        }
+        start = i + 1;
+    }
+    if (rest >= length)
+        return false;
+    // Each ".." takes one segment off the directory.
+    const char *dir = directory.constData();
+    int cut = directory.size();
+    for (int up = 0; up < ups; ++up) {
+        while (cut > 0 && dir[cut - 1] != '/')
+            --cut;
+        if (cut <= 0)
+            return false;
+        --cut;
+    }
+    ZvByteArray joined;
+    joined.reserve(cut + 1 + length - rest);
+    joined.append(dir, cut);
+    joined.append('/');
+    joined.append(name + rest, length - rest);
+    *key = joined;
+    return true;
+}
 
 SourceFileRecord::~SourceFileRecord()
 {
@@ -442,22 +501,34 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 m_includerDir = includerInfo.absolutePath();
                 m_includerDirectory = ZvDir(m_includerDir);
                 m_includerDirOf = includer;
+                m_includerDirKey = ZvByteArray();
+                if (m_includerDir.size() > 1 && m_includerDir.startsWith(ZvChar(u'/')) && isPlainName(m_includerDir)
+                    && zvIsCleanPath(m_includerDir))
+                    m_includerDirKey = m_includerDir.toLatin1();
             }
-            const LocalFileName candidate(m_includerDirectory.absoluteFilePath(include.localName()));
-            // An absolute plain name is fixed from its cleaned form, the
-            // key, alone. The debug lines of path fixing name each call, so
-            // a shared answer would print fewer of them.
-            const bool memo = m_besideMemoEnabled && Option::debugLevel < 3
-                    && candidate.givenName().startsWith(ZvChar(u'/')) && isPlainName(candidate.givenName());
-            if (memo) {
-                const ZvByteArray key = keyOf(candidate);
-                dependency = besideMemo()->lookup(key);
-                if (!dependency)
-                    memoKey = key;
-            }
-            if (!dependency && statFile(candidate).exists()) {
-                found = resolveSourcePath(candidate, false);
-                exists = true;
+            // The debug lines of path fixing name each call, so a shared
+            // answer would print fewer of them.
+            const bool memoOn = m_besideMemoEnabled && Option::debugLevel < 3;
+            // Most texts give their key without building the name first.
+            ZvByteArray shortKey;
+            if (memoOn && !m_includerDirKey.isEmpty() && zvBesideIncludeKey(m_includerDirKey, name, nameLength, &shortKey))
+                dependency = besideMemo()->lookup(shortKey);
+            if (!dependency) {
+                const LocalFileName candidate(m_includerDirectory.absoluteFilePath(include.localName()));
+                // An absolute plain name is fixed from its cleaned form, the
+                // key, alone.
+                if (memoOn && candidate.givenName().startsWith(ZvChar(u'/')) && isPlainName(candidate.givenName())) {
+                    const ZvByteArray key = keyOf(candidate);
+                    if (shortKey.isNull())
+                        dependency = besideMemo()->lookup(key);
+                    // Remembered only under the key both ways give.
+                    if (!dependency && (shortKey.isNull() || shortKey == key))
+                        memoKey = key;
+                }
+                if (!dependency && statFile(candidate).exists()) {
+                    found = resolveSourcePath(candidate, false);
+                    exists = true;
+                }
             }
         }
         if (dependency) {

@@ -10,6 +10,7 @@
 #include "io/zvdir.h"
 #include "io/zvfileinfo.h"
 #include "library/prostring.h"
+#include "text/zvbytearray.h"
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
@@ -86,6 +87,8 @@ private:
     const SourceFileRecord *m_includerDirOf = nullptr;
     ZvString m_includerDir;
     ZvDir m_includerDirectory;
+    // The directory as the short memo key wants it, or empty.
+    ZvByteArray m_includerDirKey;
     bool m_besideMemoEnabled = false;
     SourceFileTable *m_besideMemo = nullptr;
     unsigned m_besideMemoGeneration = 0;

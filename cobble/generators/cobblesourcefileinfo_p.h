@@ -67,4 +67,13 @@ private:
     int m_size = 0;
 };
 
+// The key under which the scanner remembers a quoted include found beside
+// its includer, from the bytes alone: the 8-bit form of the cleaned name
+// that directory (clean, absolute, plain ASCII, not "/") joined with the
+// include text makes. False, with key untouched, for a text this shortcut
+// does not cover (absolute, not plain ASCII, "." or inner ".." segments,
+// empty segments, nothing but ".." segments, or more ".." than the
+// directory has segments); the scanner then takes the long way.
+bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key);
+
 #endif // COBBLESOURCEFILEINFO_P_H

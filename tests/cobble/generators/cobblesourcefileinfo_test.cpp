@@ -461,3 +461,42 @@ TEST_F(Scanner, BesideIncludeMemoAgreesWithFullResolution)
         EXPECT_GT(counted, 200) << output;
     }
 }
+
+// The short memo key against the name the scanner builds for a quoted
+// include beside its includer: directories of one to four segments, texts
+// of up to six segments of "..", ".", names and empty ones (so every count
+// of ".." from none past the directory's depth), and stray bytes. Where the
+// shortcut answers, it must give that name's key.
+TEST(BesideIncludeKey, AgreesWithTheBuiltName)
+{
+    const std::vector<std::string> segments = { "..", "..", ".", "a", "bc", "x y", "", "h.h", "..." };
+    const std::vector<std::string> stray = { "\\", "$(V)", "\"", "'", "\xc3\xa9", "\x01", "//", "/" };
+    std::mt19937 random(7);
+    int answered = 0;
+    int deeper = 0;
+    for (int n = 0; n < 40000; ++n) {
+        std::string dir;
+        const int depth = 1 + int(random() % 4);
+        for (int i = 0; i < depth; ++i)
+            dir += "/" + std::string(1, char('p' + random() % 3)) + (random() % 2 ? "q" : "");
+        std::string text;
+        const int count = n % 7;
+        for (int i = 0; i < count; ++i)
+            text += (i ? "/" : "") + segments[random() % segments.size()];
+        if (random() % 8 == 0)
+            text.insert(random() % (text.size() + 1), stray[random() % stray.size()]);
+        ZvByteArray key("unset");
+        const bool shortcut = zvBesideIncludeKey(ZvByteArray(dir.c_str()), text.data(), int(text.size()), &key);
+        if (!shortcut) {
+            EXPECT_EQ(key, ZvByteArray("unset")) << dir << " " << text;
+            continue;
+        }
+        ++answered;
+        if (text.rfind("../../", 0) == 0)
+            ++deeper;
+        const ZvString built = ZvDir(qs(dir)).absoluteFilePath(LocalFileName(qs(text)).localName());
+        EXPECT_EQ(toStd(ZvString::fromLatin1(key)), toStd(LocalFileName(built).localName())) << dir << " + " << text;
+    }
+    EXPECT_GT(answered, 5000);
+    EXPECT_GT(deeper, 150);
+}
