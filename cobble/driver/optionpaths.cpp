@@ -148,8 +148,44 @@ bool zvIsCleanPath(const ZvString &path)
     return true;
 }
 
+// Whether fixing text with flags gives it back as it is, in one pass over
+// it (and one more for the clean test): no reference to expand, no
+// separator to turn, nothing to clean, no leading quote. False only means
+// the whole way must be taken.
+bool fixingKeepsText(const ZvString &text, unsigned char flags)
+{
+    const ZvChar *p = text.constData();
+    const int n = text.size();
+    if (n == 0)
+        return true;
+    if (p[0] == ZvChar(u'"') || p[0] == ZvChar(u'\''))
+        return false;
+    const bool backslashTurns = flags & (Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators
+                                         | Option::FixPathToNormalSeparators);
+    const bool slashTurns = (flags & Option::FixPathToTargetSeparators) && Option::dirSeparator != ZvLatin1String("/");
+    const bool expands = flags & Option::FixEnvVars;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == u'\\') {
+            if (backslashTurns)
+                return false;
+        } else if (c == u'/') {
+            if (slashTurns)
+                return false;
+        } else if (c == u'$') {
+            if (expands && i + 1 < n && p[i + 1] == ZvChar(u'('))
+                return false;
+        }
+    }
+    return !(flags & Option::FixPathCanonicalize) || zvIsCleanPath(text);
+}
+
 ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
 {
+    ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
+    // Most paths come here already in the wanted form.
+    if (fixingKeepsText(string, flags))
+        return string;
     // Only environment expansion costs more than a lookup: the other steps
     // are one pass over the text each. Caching just the texts that name a
     // variable keeps the cache to a handful of entries instead of one per
@@ -172,7 +208,6 @@ ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
         text = expandEnvironmentReferences(text);
     if ((flags & FixPathCanonicalize) && !zvIsCleanPath(text))
         text = ZvDir::cleanPath(text);
-    ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
     if (flags & (FixPathToLocalSeparators | FixPathToNormalSeparators)) {
         text.replace(ZvChar(u'\\'), ZvChar(u'/'));
     } else if (flags & FixPathToTargetSeparators) {

@@ -371,6 +371,80 @@ TEST(CleanPathTest, AgreesWithCleaning)
     EXPECT_GT(clean, 5000);
 }
 
+// Path fixing, with its shortcut for texts it leaves alone, against the
+// steps as defined, done here the plain way: every text of up to five
+// characters over "a", ".", "/", backslash, "$", "(", ")" and a quote, and
+// random longer ones, under every allowed flag set and both separators.
+// The referenced variables are unset, so an expansion removes them.
+TEST(FixPathShortcut, AgreesWithTheSteps)
+{
+    auto steps = [](std::string text, unsigned char flags, const std::string &separator) {
+        if (flags & Option::FixEnvVars) {
+            for (;;) {
+                const size_t p = text.find("$(");
+                if (p == std::string::npos)
+                    break;
+                const size_t e = text.find(')', p + 2);
+                if (e == std::string::npos)
+                    break;
+                text.replace(p, e - p + 1, "");
+            }
+        }
+        if (flags & Option::FixPathCanonicalize)
+            text = toStd(ZvDir::cleanPath(qs(text)));
+        std::string turned;
+        for (char c : text) {
+            if (c == '\\' && (flags & (Option::FixPathToLocalSeparators | Option::FixPathToNormalSeparators)))
+                turned += '/';
+            else if ((c == '\\' || c == '/') && (flags & Option::FixPathToTargetSeparators))
+                turned += separator;
+            else
+                turned += c;
+        }
+        // A lone quote both starts and ends the text.
+        if (!turned.empty() && (turned[0] == '"' || turned[0] == '\'') && turned.back() == turned[0])
+            turned = turned.size() > 1 ? turned.substr(1, turned.size() - 2) : std::string();
+        return turned;
+    };
+    std::vector<std::string> texts;
+    const std::string alphabet = "a./\\$()\"";
+    texts.push_back("");
+    for (size_t from = 0; from < texts.size() && texts[from].size() < 5; ++from) {
+        for (char c : alphabet)
+            texts.push_back(texts[from] + c);
+    }
+    std::mt19937 random(11);
+    const std::string wide = "ab./\\$()\"' :";
+    for (int n = 0; n < 5000; ++n) {
+        std::string text;
+        const int length = 5 + int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += wide[random() % wide.size()];
+        texts.push_back(text);
+    }
+    const unsigned char separators[] = { 0, Option::FixPathToLocalSeparators, Option::FixPathToTargetSeparators,
+                                         Option::FixPathToNormalSeparators };
+    int failures = 0;
+    for (const char *separator : { "/", "\\" }) {
+        clearRegisteredCaches();
+        Option::dirSeparator = qs(separator);
+        for (unsigned char base = 0; base < 4; ++base) {
+            for (unsigned char turn : separators) {
+                const unsigned char flags = base | turn;
+                for (const std::string &text : texts) {
+                    const std::string got = toStd(Option::fixPathString(qs(text), flags));
+                    if (got != steps(text, flags, separator) && ++failures < 10)
+                        ADD_FAILURE() << "'" << text << "' flags " << int(flags) << " separator " << separator
+                                      << ": " << got;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    clearRegisteredCaches();
+    Option::dirSeparator = qs("/");
+}
+
 TEST(OptionDeathTest, TwoSeparatorFlagsStop)
 {
     EXPECT_DEATH(Option::fixPathString(qs("a/b"), Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators),
