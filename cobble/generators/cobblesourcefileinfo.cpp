@@ -97,12 +97,13 @@ bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int leng
             return false;
         --cut;
     }
-    ZvByteArray joined;
-    joined.reserve(cut + 1 + length - rest);
-    joined.append(dir, cut);
-    joined.append('/');
-    joined.append(name + rest, length - rest);
-    *key = joined;
+    // Written into key's own buffer: a caller that keeps one key for many
+    // names allocates only when a longer one comes.
+    key->resize(cut + 1 + length - rest);
+    char *out = key->data();
+    std::memcpy(out, dir, size_t(cut));
+    out[cut] = '/';
+    std::memcpy(out + cut + 1, name + rest, size_t(length - rest));
     return true;
 }
 
@@ -346,7 +347,10 @@ ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
 
 bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
 {
-    const ZvByteArray path = resolveSourcePath(record->name, true).localName().toLatin1();
+    m_openedName = resolveSourcePath(record->name, true);
+    m_openedFor = record;
+    m_openedLocates = m_locateCalls;
+    const ZvByteArray path = m_openedName.localName().toLatin1();
     // Without blocking, and regular files only: an include naming a FIFO
     // or a terminal would otherwise stop the run for good.
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -497,9 +501,14 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
         }
         if (found.isNull() && !angle) {
             if (m_includerDirOf != includer) {
-                const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
+                // The name the file was just opened by, unless a hook that
+                // may run project code came between, or asking again would
+                // print something.
+                const bool reuse = m_openedFor == includer && m_openedLocates == m_locateCalls
+                        && Option::debugLevel < 3 && !includer->name.givenName().startsWith(ZvChar(u'~'));
+                const ZvFileInfo includerInfo = statFile(reuse ? m_openedName : resolveSourcePath(includer->name, true));
                 m_includerDir = includerInfo.absolutePath();
-                m_includerDirectory = ZvDir(m_includerDir);
+                m_includerDirectoryKnown = false;
                 m_includerDirOf = includer;
                 m_includerDirKey = ZvByteArray();
                 if (m_includerDir.size() > 1 && m_includerDir.startsWith(ZvChar(u'/')) && isPlainName(m_includerDir)
@@ -510,19 +519,24 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             // answer would print fewer of them.
             const bool memoOn = m_besideMemoEnabled && Option::debugLevel < 3;
             // Most texts give their key without building the name first.
-            ZvByteArray shortKey;
-            if (memoOn && !m_includerDirKey.isEmpty() && zvBesideIncludeKey(m_includerDirKey, name, nameLength, &shortKey))
-                dependency = besideMemo()->lookup(shortKey);
+            const bool shortKey = memoOn && !m_includerDirKey.isEmpty()
+                    && zvBesideIncludeKey(m_includerDirKey, name, nameLength, &m_shortKey);
+            if (shortKey)
+                dependency = besideMemo()->lookup(m_shortKey);
             if (!dependency) {
+                if (!m_includerDirectoryKnown) {
+                    m_includerDirectory = ZvDir(m_includerDir);
+                    m_includerDirectoryKnown = true;
+                }
                 const LocalFileName candidate(m_includerDirectory.absoluteFilePath(include.localName()));
                 // An absolute plain name is fixed from its cleaned form, the
                 // key, alone.
                 if (memoOn && candidate.givenName().startsWith(ZvChar(u'/')) && isPlainName(candidate.givenName())) {
                     const ZvByteArray key = keyOf(candidate);
-                    if (shortKey.isNull())
+                    if (!shortKey)
                         dependency = besideMemo()->lookup(key);
                     // Remembered only under the key both ways give.
-                    if (!dependency && (shortKey.isNull() || shortKey == key))
+                    if (!dependency && (!shortKey || m_shortKey == key))
                         memoKey = key;
                 }
                 if (!dependency && statFile(candidate).exists()) {
@@ -552,6 +566,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 }
             }
             if (found.isNull()) {
+                ++m_locateCalls;
                 const LocalFileName located = locateDependencyFile(LocalFileName(text), includer->name);
                 if (!located.isNull()) {
                     found = resolveSourcePath(located, false);

@@ -86,7 +86,17 @@ private:
     // quoted include.
     const SourceFileRecord *m_includerDirOf = nullptr;
     ZvString m_includerDir;
+    // Built from m_includerDir when an include needs it.
     ZvDir m_includerDirectory;
+    bool m_includerDirectoryKnown = false;
+    // The name the last file read was opened by, and the count of locate
+    // hook calls then.
+    LocalFileName m_openedName;
+    const SourceFileRecord *m_openedFor = nullptr;
+    unsigned m_openedLocates = 0;
+    unsigned m_locateCalls = 0;
+    // The short memo key of the include at hand, built in one buffer.
+    ZvByteArray m_shortKey;
     // The directory as the short memo key wants it, or empty.
     ZvByteArray m_includerDirKey;
     bool m_besideMemoEnabled = false;
