@@ -76,4 +76,8 @@ private:
 // directory has segments); the scanner then takes the long way.
 bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key);
 
+// Lets the tests run the C-family lexer over ordinary code one byte at a
+// time, the way its shortcut over such runs must agree with.
+void zvSetScannerCodeShortcut(bool enabled);
+
 #endif // COBBLESOURCEFILEINFO_P_H

@@ -500,3 +500,57 @@ TEST(BesideIncludeKey, AgreesWithTheBuiltName)
     EXPECT_GT(answered, 5000);
     EXPECT_GT(deeper, 150);
 }
+
+// The C-family lexer's shortcut over runs of ordinary code against the
+// byte-at-a-time way: random files of directives, names, literals, raw
+// strings, comments, continuations and line ends of both kinds, scanned
+// both ways. The dependencies, the counts and the debug lines (which carry
+// the line numbers) must agree.
+TEST_F(Scanner, CodeShortcutAgreesWithByteSteps)
+{
+    for (const char *header : { "a.h", "b.h", "c d.h" })
+        makeFile(header, "");
+    const std::vector<std::string> pieces = {
+        "#include \"a.h\"", "#include <b.h>", "# include \"c d.h\"", "#import \"b.h\"", "#define X 1", "int x;",
+        " ", "\t", "\n", "\r\n", "\r", "\\\n", "\\\r\n", "\\", "/", "*", "//", "/*", "*/", "\"", "'", "R\"(", ")\"",
+        "u8R\"d(", ")d\"", "x", "a.h", "<", ">", "#", "include", "()", "{ return 0; }", "\"a.h\"", "'\\''",
+    };
+    std::mt19937 random(13);
+    Option::debugLevel = 5;
+    int recorded = 0;
+    for (int n = 0; n < 400; ++n) {
+        std::string text;
+        const int count = n % 60;
+        for (int i = 0; i < count; ++i) {
+            // Every fourth piece an include on a line of its own, so that
+            // many survive the comments and literals around them.
+            if (random() % 4 == 0)
+                text += "\n" + pieces[random() % 4] + "\n";
+            else
+                text += pieces[random() % pieces.size()];
+        }
+        const std::string name = "s" + std::to_string(n) + ".cpp";
+        makeFile(name, text);
+        std::string out[2];
+        std::string deps[2];
+        int included[2] = { 0, 0 };
+        for (int way = 0; way < 2; ++way) {
+            zvSetScannerCodeShortcut(way == 0);
+            CobbleSourceFileInfo scanner;
+            testing::internal::CaptureStderr();
+            scanner.addSourceFile(qs(name), CobbleSourceFileInfo::SEEK_DEPS);
+            out[way] = testing::internal::GetCapturedStderr();
+            for (const std::string &d : dependencies(scanner, name))
+                deps[way] += d + "|";
+            for (const char *header : { "a.h", "b.h", "c d.h" })
+                included[way] += scanner.includedCount(qat(header));
+        }
+        EXPECT_EQ(out[0], out[1]) << text;
+        EXPECT_EQ(deps[0], deps[1]) << text;
+        EXPECT_EQ(included[0], included[1]) << text;
+        recorded += included[1];
+    }
+    zvSetScannerCodeShortcut(true);
+    Option::debugLevel = 0;
+    EXPECT_GT(recorded, 300);
+}
