@@ -132,10 +132,9 @@ SourceFileTable::~SourceFileTable()
     for (int i = 0; i < m_bucketCount; ++i) {
         for (Node *node = m_buckets[i]; node;) {
             Node *next = node->next;
-            std::free(node->key);
             if (node->ownsRecord)
                 delete node->record;
-            delete node;
+            std::free(node);
             node = next;
         }
     }
@@ -147,9 +146,9 @@ std::uint32_t SourceFileTable::hashKey(const char *key, int length)
     std::uint32_t h = 0;
     for (int i = 0; i < length; ++i) {
         h = (h << 4) + std::uint32_t(int(static_cast<signed char>(key[i])));
+        // With g zero both steps change nothing, so no test is needed.
         const std::uint32_t g = h & 0xF0000000u;
-        if (g)
-            h ^= g >> 23;
+        h ^= g >> 23;
         h &= ~g;
     }
     return h;
@@ -188,12 +187,12 @@ void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, b
     ++m_size;
     const std::uint32_t hash = hashKey(key.constData(), key.size());
     const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
-    Node *node = new Node;
+    Node *node = static_cast<Node *>(std::malloc(sizeof(Node) + size_t(key.size()) + 1));
+    ZV_CHECK_PTR(node);
     node->keyLength = key.size();
     node->hash = hash;
-    node->key = static_cast<char *>(std::malloc(size_t(key.size()) + 1));
-    std::memcpy(node->key, key.constData(), size_t(key.size()));
-    node->key[key.size()] = '\0';
+    std::memcpy(node->key(), key.constData(), size_t(key.size()));
+    node->key()[key.size()] = '\0';
     node->record = record;
     node->ownsRecord = ownsRecord;
     node->next = m_buckets[bucket];
@@ -205,7 +204,7 @@ SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
     const std::uint32_t hash = hashKey(key.constData(), key.size());
     const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     for (Node *node = m_buckets[bucket]; node; node = node->next) {
-        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
+        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key(), key.constData(), size_t(key.size())) == 0)
             return node->record;
     }
     return nullptr;

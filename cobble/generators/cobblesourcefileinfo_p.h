@@ -50,15 +50,17 @@ public:
     SourceFileRecord *lookup(const ZvByteArray &key) const;
 
 private:
+    // One allocation each, the key's bytes (and a zero byte) right after
+    // the node: a lookup touches one block per node it walks past.
     struct Node
     {
-        char *key;
+        Node *next;
+        SourceFileRecord *record;
         int keyLength;
         // Compared before the key, which then is read only on a likely match.
         std::uint32_t hash;
-        Node *next;
-        SourceFileRecord *record;
         bool ownsRecord;
+        char *key() { return reinterpret_cast<char *>(this + 1); }
     };
     void grow();
 
