@@ -154,30 +154,39 @@ bool zvIsCleanPath(const ZvString &path)
 // the whole way must be taken.
 bool fixingKeepsText(const ZvString &text, unsigned char flags)
 {
-    const ZvChar *p = text.constData();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const int n = text.size();
     if (n == 0)
         return true;
-    if (p[0] == ZvChar(u'"') || p[0] == ZvChar(u'\''))
+    if (p[0] == u'"' || p[0] == u'\'')
         return false;
     const bool backslashTurns = flags & (Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators
                                          | Option::FixPathToNormalSeparators);
-    const bool slashTurns = (flags & Option::FixPathToTargetSeparators) && Option::dirSeparator != ZvLatin1String("/");
+    const bool slashTurns = (flags & Option::FixPathToTargetSeparators)
+            && !(Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/'));
     const bool expands = flags & Option::FixEnvVars;
+    // Cleaning can only change a text with an empty, "." or ".." segment:
+    // one that starts with ".", ends with "/" or has "/" followed by "/"
+    // or ".". Such texts get the full test.
+    bool unclean = p[0] == u'.' || p[n - 1] == u'/';
     for (int i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
+        const char16_t c = p[i];
+        // Letters, digits and most punctuation change nothing.
+        if (c != u'/' && c != u'\\' && c != u'$')
+            continue;
         if (c == u'\\') {
             if (backslashTurns)
                 return false;
         } else if (c == u'/') {
             if (slashTurns)
                 return false;
-        } else if (c == u'$') {
-            if (expands && i + 1 < n && p[i + 1] == ZvChar(u'('))
-                return false;
+            if (i + 1 < n && (p[i + 1] == u'/' || p[i + 1] == u'.'))
+                unclean = true;
+        } else if (expands && i + 1 < n && p[i + 1] == u'(') {
+            return false;
         }
     }
-    return !(flags & Option::FixPathCanonicalize) || zvIsCleanPath(text);
+    return !(flags & Option::FixPathCanonicalize) || !unclean || zvIsCleanPath(text);
 }
 
 ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
