@@ -4,6 +4,7 @@
 #include "generators/buildfilename.h"
 #include "generators/fileinfocache.h"
 
+#include "driver/cobbledriver.h"
 #include "driver/option.h"
 
 #include "io/zvdir.h"
@@ -51,6 +52,24 @@ bool isPlainByte(char c)
 }
 
 } // namespace
+
+bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key)
+{
+    // The current directory: absolute, clean, plain and not the root.
+    if (currentDir.size() < 2 || currentDir.at(0) != ZvChar(u'/') || !isPlainName(currentDir)
+        || !zvIsCleanPath(currentDir))
+        return false;
+    // The name: relative, clean, plain, with no ".." to climb.
+    if (localName.isEmpty() || localName.at(0) == ZvChar(u'/') || !isPlainName(localName) || !zvIsCleanPath(localName))
+        return false;
+    if (localName.size() >= 2 && localName.at(0) == ZvChar(u'.') && localName.at(1) == ZvChar(u'.')
+        && (localName.size() == 2 || localName.at(2) == ZvChar(u'/')))
+        return false;
+    const int slash = localName.lastIndexOf(ZvChar(u'/'));
+    const ZvString dir = slash < 0 ? currentDir : currentDir + ZvChar(u'/') + localName.left(slash);
+    *key = dir.toLatin1();
+    return true;
+}
 
 bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key)
 {
@@ -461,6 +480,18 @@ bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
     return false;
 }
 
+const ZvString &CobbleSourceFileInfo::includerDirectory()
+{
+    if (!m_includerDirKnown) {
+        m_includerDir = statFile(m_includerOpened).absolutePath();
+        m_includerDirKnown = true;
+        if (m_includerDirKey.isEmpty() && m_includerDir.size() > 1 && m_includerDir.startsWith(ZvChar(u'/'))
+            && isPlainName(m_includerDir) && zvIsCleanPath(m_includerDir))
+            m_includerDirKey = m_includerDir.toLatin1();
+    }
+    return m_includerDir;
+}
+
 SourceFileTable *CobbleSourceFileInfo::besideMemo()
 {
     const unsigned generation = FileInfoCache::generation();
@@ -505,14 +536,16 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 // print something.
                 const bool reuse = m_openedFor == includer && m_openedLocates == m_locateCalls
                         && Option::debugLevel < 3 && !includer->name.givenName().startsWith(ZvChar(u'~'));
-                const ZvFileInfo includerInfo = statFile(reuse ? m_openedName : resolveSourcePath(includer->name, true));
-                m_includerDir = includerInfo.absolutePath();
-                m_includerDirectoryKnown = false;
+                m_includerOpened = reuse ? m_openedName : resolveSourcePath(includer->name, true);
                 m_includerDirOf = includer;
+                m_includerDirKnown = false;
+                m_includerDirectoryKnown = false;
                 m_includerDirKey = ZvByteArray();
-                if (m_includerDir.size() > 1 && m_includerDir.startsWith(ZvChar(u'/')) && isPlainName(m_includerDir)
-                    && zvIsCleanPath(m_includerDir))
-                    m_includerDirKey = m_includerDir.toLatin1();
+                // The memo's key wants the directory only as bytes, which a
+                // plain relative name gives without the stat hook.
+                if (!m_besideMemoEnabled
+                    || !zvIncluderDirectoryKey(currentWorkingDir(), m_includerOpened.localName(), &m_includerDirKey))
+                    includerDirectory();
             }
             // The debug lines of path fixing name each call, so a shared
             // answer would print fewer of them.
@@ -524,7 +557,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 dependency = besideMemo()->lookup(m_shortKey);
             if (!dependency) {
                 if (!m_includerDirectoryKnown) {
-                    m_includerDirectory = ZvDir(m_includerDir);
+                    m_includerDirectory = ZvDir(includerDirectory());
                     m_includerDirectoryKnown = true;
                 }
                 const LocalFileName candidate(m_includerDirectory.absoluteFilePath(include.localName()));

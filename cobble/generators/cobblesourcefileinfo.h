@@ -75,6 +75,9 @@ private:
     // The memo of besideMemoEnabled, emptied when the file information
     // cache behind it was.
     SourceFileTable *besideMemo();
+    // The absolute directory of the includer at hand, from the stat hook's
+    // information on the name it was opened by; asked once per includer.
+    const ZvString &includerDirectory();
 
     SourceFileTable *m_files = nullptr;
     SourceFileTable *m_includeNames = nullptr;
@@ -85,7 +88,9 @@ private:
     // The directory of the file being scanned, worked out on its first
     // quoted include.
     const SourceFileRecord *m_includerDirOf = nullptr;
+    LocalFileName m_includerOpened;
     ZvString m_includerDir;
+    bool m_includerDirKnown = false;
     // Built from m_includerDir when an include needs it.
     ZvDir m_includerDirectory;
     bool m_includerDirectoryKnown = false;

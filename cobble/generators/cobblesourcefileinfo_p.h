@@ -78,6 +78,13 @@ private:
 // directory has segments); the scanner then takes the long way.
 bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key);
 
+// The includer's absolute directory as the memo key wants it (the 8-bit
+// form of what the file information of localName gives as its absolute
+// path), from the names alone: for a plain, clean relative name that does
+// not climb, under a plain, clean absolute current directory other than
+// "/". False, with key untouched, otherwise.
+bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key);
+
 // Lets the tests run the C-family lexer over ordinary code one byte at a
 // time, the way its shortcut over such runs must agree with.
 void zvSetScannerCodeShortcut(bool enabled);

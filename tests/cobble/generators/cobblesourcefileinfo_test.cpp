@@ -554,3 +554,36 @@ TEST_F(Scanner, CodeShortcutAgreesWithByteSteps)
     Option::debugLevel = 0;
     EXPECT_GT(recorded, 300);
 }
+
+// The includer's directory key from the names alone against the file
+// information's absolute path: relative names of up to five segments of
+// names, ".", ".." and empty ones, with stray bytes, under the scratch
+// directory. Where the shortcut answers it must give that path.
+TEST_F(Scanner, IncluderDirectoryKeyAgreesWithTheFileInformation)
+{
+    const std::vector<std::string> segments = { "a", "b c", "..", ".", "", "x.cpp", "...", ".h" };
+    const std::vector<std::string> stray = { "\\", "$(V)", "\"", "\xc3\xa9", "/" };
+    std::mt19937 random(17);
+    const ZvString current = currentWorkingDir();
+    int answered = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string name;
+        const int count = 1 + n % 5;
+        for (int i = 0; i < count; ++i)
+            name += (i ? "/" : "") + segments[random() % segments.size()];
+        if (random() % 8 == 0)
+            name.insert(random() % (name.size() + 1), stray[random() % stray.size()]);
+        ZvByteArray key("unset");
+        if (!zvIncluderDirectoryKey(current, qs(name), &key)) {
+            EXPECT_EQ(key, ZvByteArray("unset")) << name;
+            continue;
+        }
+        ++answered;
+        EXPECT_EQ(toStd(ZvString::fromLatin1(key)), toStd(ZvFileInfo(qs(name)).absolutePath())) << name;
+    }
+    EXPECT_GT(answered, 3000);
+    // Not under the root, nor under a directory that is not plain.
+    ZvByteArray key;
+    EXPECT_FALSE(zvIncluderDirectoryKey(qs("/"), qs("a/b.cpp"), &key));
+    EXPECT_FALSE(zvIncluderDirectoryKey(qs("/x\\y"), qs("a/b.cpp"), &key));
+}
