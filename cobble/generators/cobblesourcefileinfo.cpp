@@ -53,6 +53,23 @@ bool isPlainByte(char c)
 
 } // namespace
 
+bool zvHasRefusedByte(const char *bytes, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c == 0x7f)
+            return true;
+        switch (c) {
+        case '|': case '&': case ';': case '<': case '>': case '(': case ')':
+        case '$': case '`': case '\\': case '"': case '\'':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key)
 {
     // The current directory: absolute, clean, plain and not the root.
@@ -480,6 +497,27 @@ bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
     return false;
 }
 
+void CobbleSourceFileInfo::prepareIncluder(SourceFileRecord *includer)
+{
+    if (m_includerDirOf != includer) {
+        // The name the file was just opened by, unless a hook that
+        // may run project code came between, or asking again would
+        // print something.
+        const bool reuse = m_openedFor == includer && m_openedLocates == m_locateCalls
+                && Option::debugLevel < 3 && !includer->name.givenName().startsWith(ZvChar(u'~'));
+        m_includerOpened = reuse ? m_openedName : resolveSourcePath(includer->name, true);
+        m_includerDirOf = includer;
+        m_includerDirKnown = false;
+        m_includerDirectoryKnown = false;
+        m_includerDirKey = ZvByteArray();
+        // The memo's key wants the directory only as bytes, which a
+        // plain relative name gives without the stat hook.
+        if (!m_besideMemoEnabled
+            || !zvIncluderDirectoryKey(currentWorkingDir(), m_includerOpened.localName(), &m_includerDirKey))
+            includerDirectory();
+    }
+}
+
 const ZvString &CobbleSourceFileInfo::includerDirectory()
 {
     if (!m_includerDirKnown) {
@@ -511,10 +549,24 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     // A zero byte cannot be part of a file name.
     if (std::memchr(name, 0, size_t(nameLength)))
         return;
-    const ZvString text = ZvString::fromUtf8(name, nameLength);
-    const LocalFileName include(text);
     if (!m_includeNames)
         m_includeNames = new SourceFileTable;
+    // A quoted include found beside its includer before is answered from
+    // its bytes, without building its names.
+    if (!angle && nameLength > 0 && name[0] != '/') {
+        if (SourceFileRecord *remembered = rememberedBeside(includer, name, nameLength)) {
+            if (zvHasRefusedByte(name, nameLength)) {
+                zvWarnRefusedFileName(ZvString::fromUtf8(name, nameLength),
+                                      includer->name.givenName().toLatin1().constData());
+                return;
+            }
+            remembered->exists = true;
+            countInclude(includer, remembered, line);
+            return;
+        }
+    }
+    const ZvString text = ZvString::fromUtf8(name, nameLength);
+    const LocalFileName include(text);
     SourceFileRecord *dependency = nullptr;
     const ZvByteArray angleKey = angle ? text.toLatin1() : ZvByteArray();
     if (angle)
@@ -530,23 +582,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             exists = ZvFile::exists(include.givenName());
         }
         if (found.isNull() && !angle) {
-            if (m_includerDirOf != includer) {
-                // The name the file was just opened by, unless a hook that
-                // may run project code came between, or asking again would
-                // print something.
-                const bool reuse = m_openedFor == includer && m_openedLocates == m_locateCalls
-                        && Option::debugLevel < 3 && !includer->name.givenName().startsWith(ZvChar(u'~'));
-                m_includerOpened = reuse ? m_openedName : resolveSourcePath(includer->name, true);
-                m_includerDirOf = includer;
-                m_includerDirKnown = false;
-                m_includerDirectoryKnown = false;
-                m_includerDirKey = ZvByteArray();
-                // The memo's key wants the directory only as bytes, which a
-                // plain relative name gives without the stat hook.
-                if (!m_besideMemoEnabled
-                    || !zvIncluderDirectoryKey(currentWorkingDir(), m_includerOpened.localName(), &m_includerDirKey))
-                    includerDirectory();
-            }
+            prepareIncluder(includer);
             // The debug lines of path fixing name each call, so a shared
             // answer would print fewer of them.
             const bool memoOn = m_besideMemoEnabled && Option::debugLevel < 3;
@@ -626,6 +662,11 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 besideMemo()->insert(memoKey, dependency, false);
         }
     }
+    countInclude(includer, dependency, line);
+}
+
+void CobbleSourceFileInfo::countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line)
+{
     if (dependency->name.givenName() == includer->name.givenName())
         return;
     ++dependency->includedCount;
@@ -635,4 +676,21 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
                          dependency->name.localName().toLatin1().constData());
     }
+}
+
+SourceFileRecord *CobbleSourceFileInfo::rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength)
+{
+    // Nothing remembered yet, or path fixing would print a line per call.
+    if (!m_besideMemoEnabled || !m_besideMemo || Option::debugLevel >= 3)
+        return nullptr;
+    // Only a plain text is sure to be a relative name, which the full way
+    // would look for beside the includer too, after the same set-up.
+    for (int i = 0; i < nameLength; ++i) {
+        if (!isPlainByte(name[i]))
+            return nullptr;
+    }
+    prepareIncluder(includer);
+    if (m_includerDirKey.isEmpty() || !zvBesideIncludeKey(m_includerDirKey, name, nameLength, &m_shortKey))
+        return nullptr;
+    return besideMemo()->lookup(m_shortKey);
 }

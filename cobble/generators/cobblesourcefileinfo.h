@@ -78,6 +78,12 @@ private:
     // The absolute directory of the includer at hand, from the stat hook's
     // information on the name it was opened by; asked once per includer.
     const ZvString &includerDirectory();
+    // Sets up the includer's names on its first quoted include.
+    void prepareIncluder(SourceFileRecord *includer);
+    // The remembered record of a quoted include beside includer, or null.
+    SourceFileRecord *rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength);
+    // The count and the list entry of one include found.
+    void countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line);
 
     SourceFileTable *m_files = nullptr;
     SourceFileTable *m_includeNames = nullptr;

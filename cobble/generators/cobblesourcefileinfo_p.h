@@ -78,6 +78,9 @@ private:
 // directory has segments); the scanner then takes the long way.
 bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key);
 
+// zvIsRefusedFileName over 8-bit ASCII bytes, without building the text.
+bool zvHasRefusedByte(const char *bytes, int length);
+
 // The includer's absolute directory as the memo key wants it (the 8-bit
 // form of what the file information of localName gives as its absolute
 // path), from the names alone: for a plain, clean relative name that does

@@ -3,6 +3,7 @@
 // markers, registration, and the dependency sets of a generated tree
 // compared with the compiler's own (gcc -MM).
 #include "generators/cobblesourcefileinfo.h"
+#include "generators/buildfilename.h"
 #include "generators/cobblesourcefileinfo_p.h"
 
 #include "generatortest.h"
@@ -366,7 +367,10 @@ TEST_F(Scanner, BesideIncludeMemoAgreesWithFullResolution)
         using CobbleSourceFileInfo::setBesideIncludeMemo;
     };
     // Two names that share one 8-bit form ("?"), beside Latin-1 ones.
-    const std::vector<std::string> dirs = { "s", "s/t", "u v", "w$x", "h", "h/k", "\xc3\xa9", "\xd0\x96", "\xd0\xa4" };
+    // And one whose name build files cannot carry: its headers are left
+    // out when a text names it, but not when a source beside them includes
+    // them by their bare names.
+    const std::vector<std::string> dirs = { "s", "s/t", "u v", "w$x", "h", "h/k", "\xc3\xa9", "\xd0\x96", "\xd0\xa4", "r;s" };
     for (const std::string &dir : dirs)
         makeDir(dir);
     std::vector<std::string> headers;
@@ -395,7 +399,12 @@ TEST_F(Scanner, BesideIncludeMemoAgreesWithFullResolution)
         std::string text;
         for (int n = 0; n < 12; ++n) {
             std::string name;
-            if (random() % 4 != 0) {
+            const int kind = int(random() % 8);
+            if (kind < 2) {
+                // A header beside the source, by its bare name.
+                const char *const bare[] = { "a.h", "b.h", "\xc3\xbc.h" };
+                name = bare[random() % 3];
+            } else if (kind < 6) {
                 name = up + detours[random() % detours.size()] + headers[random() % headers.size()];
             } else {
                 // Every length from none to six pieces.
@@ -586,4 +595,31 @@ TEST_F(Scanner, IncluderDirectoryKeyAgreesWithTheFileInformation)
     ZvByteArray key;
     EXPECT_FALSE(zvIncluderDirectoryKey(qs("/"), qs("a/b.cpp"), &key));
     EXPECT_FALSE(zvIncluderDirectoryKey(qs("/x\\y"), qs("a/b.cpp"), &key));
+}
+
+// The byte test for names that build files cannot carry against the text
+// one: every ASCII text of one and two bytes, and random longer ones.
+TEST(RefusedBytes, AgreeWithTheTextTest)
+{
+    std::vector<std::string> texts;
+    for (int a = 0; a < 128; ++a) {
+        texts.push_back(std::string(1, char(a)));
+        for (int b = 0; b < 128; ++b)
+            texts.push_back(std::string(1, char(a)) + char(b));
+    }
+    std::mt19937 random(19);
+    for (int n = 0; n < 5000; ++n) {
+        std::string text;
+        const int length = int(random() % 30);
+        for (int i = 0; i < length; ++i)
+            text += char(0x20 + random() % 0x5f);
+        texts.push_back(text);
+    }
+    int refused = 0;
+    for (const std::string &text : texts) {
+        const bool byBytes = zvHasRefusedByte(text.data(), int(text.size()));
+        refused += byBytes;
+        EXPECT_EQ(byBytes, zvIsRefusedFileName(ZvString::fromLatin1(text.data(), int(text.size())))) << text;
+    }
+    EXPECT_GT(refused, 1000);
 }
