@@ -246,6 +246,66 @@ SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
     return nullptr;
 }
 
+std::uint32_t BesideMemo::hashOf(const char *key, int length)
+{
+    // FNV-1a: a multiply and an exclusive or per byte.
+    std::uint32_t h = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    return h;
+}
+
+SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const std::uint32_t hash = hashOf(key.constData(), key.size());
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (!slot.record)
+            return nullptr;
+        if (slot.hash == hash && slot.keyLength == key.size()
+            && std::memcmp(m_keys.data() + slot.keyOffset, key.constData(), size_t(key.size())) == 0)
+            return slot.record;
+    }
+}
+
+void BesideMemo::grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.resize(old.empty() ? 1024 : old.size() * 2);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (!slot.record)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].record)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void BesideMemo::insert(const ZvByteArray &key, SourceFileRecord *record)
+{
+    // At most half full, so probe runs stay short.
+    if (std::size_t(m_size + 1) * 2 > m_slots.size())
+        grow();
+    Slot slot;
+    slot.record = record;
+    slot.hash = hashOf(key.constData(), key.size());
+    slot.keyOffset = std::uint32_t(m_keys.size());
+    slot.keyLength = key.size();
+    m_keys.insert(m_keys.end(), key.constData(), key.constData() + key.size());
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slot.hash & mask;
+    while (m_slots[i].record)
+        i = (i + 1) & mask;
+    m_slots[i] = slot;
+    ++m_size;
+}
+
 CobbleSourceFileInfo::CobbleSourceFileInfo() = default;
 
 CobbleSourceFileInfo::~CobbleSourceFileInfo()
@@ -530,7 +590,7 @@ const ZvString &CobbleSourceFileInfo::includerDirectory()
     return m_includerDir;
 }
 
-SourceFileTable *CobbleSourceFileInfo::besideMemo()
+BesideMemo *CobbleSourceFileInfo::besideMemo()
 {
     const unsigned generation = FileInfoCache::generation();
     if (m_besideMemo && m_besideMemoGeneration != generation) {
@@ -538,7 +598,7 @@ SourceFileTable *CobbleSourceFileInfo::besideMemo()
         m_besideMemo = nullptr;
     }
     if (!m_besideMemo) {
-        m_besideMemo = new SourceFileTable;
+        m_besideMemo = new BesideMemo;
         m_besideMemoGeneration = generation;
     }
     return m_besideMemo;
@@ -659,7 +719,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             }
             dependency->exists = exists;
             if (!memoKey.isNull())
-                besideMemo()->insert(memoKey, dependency, false);
+                besideMemo()->insert(memoKey, dependency);
         }
     }
     countInclude(includer, dependency, line);

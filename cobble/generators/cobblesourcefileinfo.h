@@ -14,6 +14,7 @@
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
+class BesideMemo;
 class SourceFileTable;
 struct SourceFileRecord;
 
@@ -74,7 +75,7 @@ private:
     void recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line);
     // The memo of besideMemoEnabled, emptied when the file information
     // cache behind it was.
-    SourceFileTable *besideMemo();
+    BesideMemo *besideMemo();
     // The absolute directory of the includer at hand, from the stat hook's
     // information on the name it was opened by; asked once per includer.
     const ZvString &includerDirectory();
@@ -111,7 +112,7 @@ private:
     // The directory as the short memo key wants it, or empty.
     ZvByteArray m_includerDirKey;
     bool m_besideMemoEnabled = false;
-    SourceFileTable *m_besideMemo = nullptr;
+    BesideMemo *m_besideMemo = nullptr;
     unsigned m_besideMemoGeneration = 0;
     DependencyMode m_dependencyMode = Recursive;
 };

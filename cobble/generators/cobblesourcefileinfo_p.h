@@ -7,6 +7,7 @@
 #include "text/zvbytearray.h"
 
 #include <cstdint>
+#include <vector>
 
 struct SourceFileRecord
 {
@@ -66,6 +67,36 @@ private:
 
     Node **m_buckets;
     int m_bucketCount = BucketCount;
+    int m_size = 0;
+};
+
+// The memo of includes found beside their includers: 8-bit keys to records
+// it does not own, in one open-addressed slot array with the keys' bytes
+// in one arena, so that the many lookups of a large scan stay within a
+// few compact blocks. Keys are inserted once (only after a lookup missed).
+class BesideMemo
+{
+public:
+    BesideMemo() = default;
+    BesideMemo(const BesideMemo &) = delete;
+    BesideMemo &operator=(const BesideMemo &) = delete;
+
+    SourceFileRecord *lookup(const ZvByteArray &key) const;
+    void insert(const ZvByteArray &key, SourceFileRecord *record);
+
+private:
+    struct Slot
+    {
+        SourceFileRecord *record = nullptr;
+        std::uint32_t hash = 0;
+        std::uint32_t keyOffset = 0;
+        int keyLength = 0;
+    };
+    static std::uint32_t hashOf(const char *key, int length);
+    void grow();
+
+    std::vector<Slot> m_slots;
+    std::vector<char> m_keys;
     int m_size = 0;
 };
 
