@@ -727,7 +727,8 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
 
 void CobbleSourceFileInfo::countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line)
 {
-    if (dependency->name.givenName() == includer->name.givenName())
+    if (dependency == includer
+        || (dependency->givenLength == includer->givenLength && dependency->name.givenName() == includer->name.givenName()))
         return;
     ++dependency->includedCount;
     if (dependency->exists) {

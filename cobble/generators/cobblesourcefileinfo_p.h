@@ -11,7 +11,10 @@
 
 struct SourceFileRecord
 {
-    explicit SourceFileRecord(const LocalFileName &name, int type) : name(name), type(type) {}
+    explicit SourceFileRecord(const LocalFileName &name, int type)
+        : name(name), type(type), givenLength(name.givenName().size())
+    {
+    }
     ~SourceFileRecord();
 
     void appendDependency(SourceFileRecord *dependency);
@@ -31,6 +34,9 @@ struct SourceFileRecord
     // 32 bits: a source included a few hundred times must not count as
     // never included.
     std::uint32_t includedCount = 0;
+    // The given name's length, beside the count: comparing names of two
+    // records reads their texts only when the lengths agree.
+    int givenLength;
 };
 
 // Chained hash table keyed by 8-bit names, starting at 3037 buckets and
