@@ -208,7 +208,7 @@ int runCobble(int argc, char **argv)
         CobbleProject project;
         status = runProjects(project, startDir);
     }
-    clearRegisteredCaches();
+    parkRegisteredCaches();
     globals.clearBaseEnvironments();
     globals.propertyStore = nullptr;
     return status;

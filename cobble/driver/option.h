@@ -116,6 +116,11 @@ public:
 // word, ab cd) and are dropped, and empty words are never made.
 ZvStringList splitCobbleFlags(const ZvByteArray &value);
 
+// True when cleaning (ZvDir::cleanPath) would give path back unchanged: no
+// empty, "." or inner ".." segment and no trailing separator, "/" alone
+// aside. It may say false for some clean paths, never true for another.
+bool zvIsCleanPath(const ZvString &path);
+
 // "DEBUG level: text" on standard error when -d was given level times.
 void debugMessage(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // "WARNING: text" on standard error when kind is among the shown warnings.
@@ -127,5 +132,9 @@ void warnMessage(int kind, const char *format, ...) __attribute__((format(printf
 typedef void (*CacheClearFunction)(void *);
 void registerCacheClear(CacheClearFunction clear, void **slot);
 void clearRegisteredCaches();
+// The end of a run: the slots are nulled as by clearRegisteredCaches, but
+// the caches themselves are only freed by the next clearing (if any), so a
+// process that ends now spends no time taking large caches apart.
+void parkRegisteredCaches();
 
 #endif // OPTION_H

@@ -17,6 +17,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -25,7 +26,7 @@ struct FixKey
 {
     ZvString text;
     ZvString directory;
-    unsigned char flags;
+    unsigned char flags = 0;
     bool operator==(const FixKey &other) const
     {
         return flags == other.flags && text == other.text && directory == other.directory;
@@ -85,6 +86,18 @@ ZvString expandEnvironmentReferences(const ZvString &input)
     return text;
 }
 
+// The start of a reference, "$(", anywhere in text.
+bool hasEnvironmentReference(const ZvString &text)
+{
+    const ZvChar *p = text.constData();
+    const int n = text.size();
+    for (int i = 0; i + 1 < n; ++i) {
+        if (p[i] == ZvChar(u'$') && p[i + 1] == ZvChar(u'('))
+            return true;
+    }
+    return false;
+}
+
 void printMessage(const char *prefix, const ZvString &text, const ZvString &fileName, int line)
 {
     const ZvByteArray msg = text.toLocal8Bit();
@@ -99,33 +112,125 @@ void printMessage(const char *prefix, const ZvString &text, const ZvString &file
 
 } // namespace
 
+bool zvIsCleanPath(const ZvString &path)
+{
+    const ZvChar *p = path.constData();
+    const int n = path.size();
+    if (n == 0)
+        return false;
+    if (n == 1 && p[0] == ZvChar(u'/'))
+        return true;
+    const bool absolute = p[0] == ZvChar(u'/');
+    // Leading ".." segments of a relative path stay; elsewhere one would
+    // take the segment before it away.
+    bool leading = !absolute;
+    int start = absolute ? 1 : 0;
+    for (int i = start; i <= n; ++i) {
+        if (i < n && p[i] != ZvChar(u'/'))
+            continue;
+        const int length = i - start;
+        if (length == 0)
+            return false;
+        if (p[start] == ZvChar(u'.')) {
+            if (length == 1)
+                return false;
+            if (length == 2 && p[start + 1] == ZvChar(u'.')) {
+                if (!leading)
+                    return false;
+            } else {
+                leading = false;
+            }
+        } else {
+            leading = false;
+        }
+        start = i + 1;
+    }
+    return true;
+}
+
+// Whether fixing text with flags gives it back as it is, in one pass over
+// it (and one more for the clean test): no reference to expand, no
+// separator to turn, nothing to clean, no leading quote. False only means
+// the whole way must be taken.
+bool fixingKeepsText(const ZvString &text, unsigned char flags)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const int n = text.size();
+    if (n == 0)
+        return true;
+    if (p[0] == u'"' || p[0] == u'\'')
+        return false;
+    const bool backslashTurns = flags & (Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators
+                                         | Option::FixPathToNormalSeparators);
+    const bool slashTurns = (flags & Option::FixPathToTargetSeparators)
+            && !(Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/'));
+    const bool expands = flags & Option::FixEnvVars;
+    // Cleaning can only change a text with an empty, "." or ".." segment:
+    // one that starts with ".", ends with "/" or has "/" followed by "/"
+    // or ".". Such texts get the full test.
+    bool unclean = p[0] == u'.' || p[n - 1] == u'/';
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        // Letters, digits and most punctuation change nothing.
+        if (c != u'/' && c != u'\\' && c != u'$')
+            continue;
+        if (c == u'\\') {
+            if (backslashTurns)
+                return false;
+        } else if (c == u'/') {
+            if (slashTurns)
+                return false;
+            if (i + 1 < n && (p[i + 1] == u'/' || p[i + 1] == u'.'))
+                unclean = true;
+        } else if (expands && i + 1 < n && p[i + 1] == u'(') {
+            return false;
+        }
+    }
+    return !(flags & Option::FixPathCanonicalize) || !unclean || zvIsCleanPath(text);
+}
+
 ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
 {
-    if (!fixCache) {
-        fixCache = new FixCache;
-        registerCacheClear(deleteFixCache, reinterpret_cast<void **>(&fixCache));
+    ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
+    // Most paths come here already in the wanted form.
+    if (fixingKeepsText(string, flags))
+        return string;
+    // Only environment expansion costs more than a lookup: the other steps
+    // are one pass over the text each. Caching just the texts that name a
+    // variable keeps the cache to a handful of entries instead of one per
+    // path the generators ever fixed.
+    const bool expands = (flags & FixEnvVars) && hasEnvironmentReference(string);
+    FixKey key;
+    if (expands) {
+        if (!fixCache) {
+            fixCache = new FixCache;
+            registerCacheClear(deleteFixCache, reinterpret_cast<void **>(&fixCache));
+        }
+        key = FixKey{ string, currentWorkingDir(), flags };
+        const auto cached = fixCache->constFind(key);
+        if (cached != fixCache->constEnd())
+            return cached.value();
     }
-    const FixKey key{ string, currentWorkingDir(), flags };
-    const auto cached = fixCache->constFind(key);
-    if (cached != fixCache->constEnd())
-        return cached.value();
 
     ZvString text = string;
-    if (flags & FixEnvVars)
+    if (expands)
         text = expandEnvironmentReferences(text);
-    if (flags & FixPathCanonicalize)
+    if ((flags & FixPathCanonicalize) && !zvIsCleanPath(text))
         text = ZvDir::cleanPath(text);
-    ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
     if (flags & (FixPathToLocalSeparators | FixPathToNormalSeparators)) {
         text.replace(ZvChar(u'\\'), ZvChar(u'/'));
     } else if (flags & FixPathToTargetSeparators) {
-        text.replace(ZvChar(u'/'), dirSeparator);
+        // With "/" as the separator the first replacement would only copy
+        // the text.
+        if (dirSeparator != ZvLatin1String("/"))
+            text.replace(ZvChar(u'/'), dirSeparator);
         text.replace(ZvChar(u'\\'), dirSeparator);
     }
     if ((text.startsWith(ZvChar(u'"')) && text.endsWith(ZvChar(u'"')))
         || (text.startsWith(ZvChar(u'\'')) && text.endsWith(ZvChar(u'\''))))
         text = text.mid(1, text.length() - 2);
-    fixCache->insert(key, text);
+    if (expands)
+        fixCache->insert(key, text);
     return text;
 }
 
@@ -177,12 +282,62 @@ void registerCacheClear(CacheClearFunction clear, void **slot)
     cacheClearRegistry().push_back({ clear, slot });
 }
 
+namespace {
+
+// Caches handed over by parkRegisteredCaches: a plain array behind a plain
+// pointer, which no destructor at exit takes away, so the caches stay
+// reachable to a leak checker until the next clearing frees them.
+struct ParkedCache
+{
+    CacheClearFunction clear;
+    void *cache;
+};
+ParkedCache *parkedCaches = nullptr;
+int parkedCount = 0;
+
+void freeParkedCaches()
+{
+    ParkedCache *parked = parkedCaches;
+    const int count = parkedCount;
+    parkedCaches = nullptr;
+    parkedCount = 0;
+    for (int i = 0; i < count; ++i)
+        parked[i].clear(parked[i].cache);
+    std::free(parked);
+}
+
+} // namespace
+
 void clearRegisteredCaches()
 {
+    freeParkedCaches();
     std::vector<CacheClearEntry> entries;
     entries.swap(cacheClearRegistry());
     for (const CacheClearEntry &entry : entries) {
         entry.clear(*entry.slot);
+        *entry.slot = nullptr;
+    }
+}
+
+void parkRegisteredCaches()
+{
+    std::vector<CacheClearEntry> entries;
+    entries.swap(cacheClearRegistry());
+    if (entries.empty())
+        return;
+    auto *grown = static_cast<ParkedCache *>(
+            std::realloc(parkedCaches, sizeof(ParkedCache) * (size_t(parkedCount) + entries.size())));
+    if (!grown) {
+        // Nowhere to keep them: free them now after all.
+        for (const CacheClearEntry &entry : entries) {
+            entry.clear(*entry.slot);
+            *entry.slot = nullptr;
+        }
+        return;
+    }
+    parkedCaches = grown;
+    for (const CacheClearEntry &entry : entries) {
+        parkedCaches[parkedCount++] = { entry.clear, *entry.slot };
         *entry.slot = nullptr;
     }
 }

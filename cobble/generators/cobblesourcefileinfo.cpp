@@ -2,7 +2,9 @@
 #include "generators/cobblesourcefileinfo_p.h"
 
 #include "generators/buildfilename.h"
+#include "generators/fileinfocache.h"
 
+#include "driver/cobbledriver.h"
 #include "driver/option.h"
 
 #include "io/zvdir.h"
@@ -25,7 +27,121 @@ ZvByteArray keyOf(const LocalFileName &name)
     return name.localName().toLatin1();
 }
 
+// ZvDir::isRelativePath without building a file information record.
+bool isRelativeName(const ZvString &path)
+{
+    return path.isEmpty() || path.at(0) != ZvChar(u'/');
+}
+
+// A name that path fixing changes only by cleaning and whose 8-bit key
+// stands for it alone: no environment reference, backslash, quote, control
+// or non-ASCII character.
+bool isPlainName(const ZvString &name)
+{
+    for (const ZvChar c : name) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u >= 0x7f || u == '\\' || u == '$' || u == '"' || u == '\'')
+            return false;
+    }
+    return true;
+}
+
+bool isPlainByte(char c)
+{
+    return c >= 0x20 && c < 0x7f && c != '\\' && c != '$' && c != '"' && c != '\'';
+}
+
 } // namespace
+
+bool zvHasRefusedByte(const char *bytes, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c == 0x7f)
+            return true;
+        switch (c) {
+        case '|': case '&': case ';': case '<': case '>': case '(': case ')':
+        case '$': case '`': case '\\': case '"': case '\'':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key)
+{
+    // The current directory: absolute, clean, plain and not the root.
+    if (currentDir.size() < 2 || currentDir.at(0) != ZvChar(u'/') || !isPlainName(currentDir)
+        || !zvIsCleanPath(currentDir))
+        return false;
+    // The name: relative, clean, plain, with no ".." to climb.
+    if (localName.isEmpty() || localName.at(0) == ZvChar(u'/') || !isPlainName(localName) || !zvIsCleanPath(localName))
+        return false;
+    if (localName.size() >= 2 && localName.at(0) == ZvChar(u'.') && localName.at(1) == ZvChar(u'.')
+        && (localName.size() == 2 || localName.at(2) == ZvChar(u'/')))
+        return false;
+    const int slash = localName.lastIndexOf(ZvChar(u'/'));
+    const ZvString dir = slash < 0 ? currentDir : currentDir + ZvChar(u'/') + localName.left(slash);
+    *key = dir.toLatin1();
+    return true;
+}
+
+bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key)
+{
+    if (length <= 0 || name[0] == '/')
+        return false;
+    // The leading ".." segments, then segments that are neither empty nor
+    // "." nor "..".
+    int ups = 0;
+    int rest = 0;
+    bool leading = true;
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length) {
+            if (!isPlainByte(name[i]))
+                return false;
+            if (name[i] != '/')
+                continue;
+        }
+        const int segment = i - start;
+        if (segment == 0)
+            return false;
+        const bool dotDot = segment == 2 && name[start] == '.' && name[start + 1] == '.';
+        if (segment == 1 && name[start] == '.')
+            return false;
+        if (dotDot) {
+            if (!leading)
+                return false;
+            ++ups;
+            rest = i + 1;
+        } else {
+            leading = false;
+        }
+        start = i + 1;
+    }
+    if (rest >= length)
+        return false;
+    // Each ".." takes one segment off the directory.
+    const char *dir = directory.constData();
+    int cut = directory.size();
+    for (int up = 0; up < ups; ++up) {
+        while (cut > 0 && dir[cut - 1] != '/')
+            --cut;
+        if (cut <= 0)
+            return false;
+        --cut;
+    }
+    // Written into key's own buffer: a caller that keeps one key for many
+    // names allocates only when a longer one comes.
+    key->resize(cut + 1 + length - rest);
+    char *out = key->data();
+    std::memcpy(out, dir, size_t(cut));
+    out[cut] = '/';
+    std::memcpy(out + cut + 1, name + rest, size_t(length - rest));
+    return true;
+}
 
 SourceFileRecord::~SourceFileRecord()
 {
@@ -52,10 +168,9 @@ SourceFileTable::~SourceFileTable()
     for (int i = 0; i < m_bucketCount; ++i) {
         for (Node *node = m_buckets[i]; node;) {
             Node *next = node->next;
-            std::free(node->key);
             if (node->ownsRecord)
                 delete node->record;
-            delete node;
+            std::free(node);
             node = next;
         }
     }
@@ -67,9 +182,9 @@ std::uint32_t SourceFileTable::hashKey(const char *key, int length)
     std::uint32_t h = 0;
     for (int i = 0; i < length; ++i) {
         h = (h << 4) + std::uint32_t(int(static_cast<signed char>(key[i])));
+        // With g zero both steps change nothing, so no test is needed.
         const std::uint32_t g = h & 0xF0000000u;
-        if (g)
-            h ^= g >> 23;
+        h ^= g >> 23;
         h &= ~g;
     }
     return h;
@@ -108,12 +223,12 @@ void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, b
     ++m_size;
     const std::uint32_t hash = hashKey(key.constData(), key.size());
     const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
-    Node *node = new Node;
+    Node *node = static_cast<Node *>(std::malloc(sizeof(Node) + size_t(key.size()) + 1));
+    ZV_CHECK_PTR(node);
     node->keyLength = key.size();
     node->hash = hash;
-    node->key = static_cast<char *>(std::malloc(size_t(key.size()) + 1));
-    std::memcpy(node->key, key.constData(), size_t(key.size()));
-    node->key[key.size()] = '\0';
+    std::memcpy(node->key(), key.constData(), size_t(key.size()));
+    node->key()[key.size()] = '\0';
     node->record = record;
     node->ownsRecord = ownsRecord;
     node->next = m_buckets[bucket];
@@ -125,10 +240,70 @@ SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
     const std::uint32_t hash = hashKey(key.constData(), key.size());
     const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     for (Node *node = m_buckets[bucket]; node; node = node->next) {
-        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key, key.constData(), size_t(key.size())) == 0)
+        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key(), key.constData(), size_t(key.size())) == 0)
             return node->record;
     }
     return nullptr;
+}
+
+std::uint32_t BesideMemo::hashOf(const char *key, int length)
+{
+    // FNV-1a: a multiply and an exclusive or per byte.
+    std::uint32_t h = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    return h;
+}
+
+SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const std::uint32_t hash = hashOf(key.constData(), key.size());
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (!slot.record)
+            return nullptr;
+        if (slot.hash == hash && slot.keyLength == key.size()
+            && std::memcmp(m_keys.data() + slot.keyOffset, key.constData(), size_t(key.size())) == 0)
+            return slot.record;
+    }
+}
+
+void BesideMemo::grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.resize(old.empty() ? 1024 : old.size() * 2);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (!slot.record)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].record)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void BesideMemo::insert(const ZvByteArray &key, SourceFileRecord *record)
+{
+    // At most half full, so probe runs stay short.
+    if (std::size_t(m_size + 1) * 2 > m_slots.size())
+        grow();
+    Slot slot;
+    slot.record = record;
+    slot.hash = hashOf(key.constData(), key.size());
+    slot.keyOffset = std::uint32_t(m_keys.size());
+    slot.keyLength = key.size();
+    m_keys.insert(m_keys.end(), key.constData(), key.constData() + key.size());
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slot.hash & mask;
+    while (m_slots[i].record)
+        i = (i + 1) & mask;
+    m_slots[i] = slot;
+    ++m_size;
 }
 
 CobbleSourceFileInfo::CobbleSourceFileInfo() = default;
@@ -138,6 +313,7 @@ CobbleSourceFileInfo::~CobbleSourceFileInfo()
     std::free(m_spareBuffer);
     delete m_files;
     delete m_includeNames;
+    delete m_besideMemo;
 }
 
 LocalFileName CobbleSourceFileInfo::resolveSourcePath(const LocalFileName &file, bool)
@@ -170,6 +346,14 @@ void CobbleSourceFileInfo::setDependencyPaths(const ZvVector<LocalFileName> &pat
             kept.append(path);
     }
     m_dependencyPaths = kept;
+}
+
+void CobbleSourceFileInfo::setSystemIncludes(const ZvStringList &directories)
+{
+    m_systemIncludes = directories;
+    // Remembered includes passed the old system test.
+    delete m_besideMemo;
+    m_besideMemo = nullptr;
 }
 
 SourceFileRecord *CobbleSourceFileInfo::lookupFile(const ZvString &file)
@@ -258,7 +442,10 @@ ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
 
 bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
 {
-    const ZvByteArray path = resolveSourcePath(record->name, true).localName().toLatin1();
+    m_openedName = resolveSourcePath(record->name, true);
+    m_openedFor = record;
+    m_openedLocates = m_locateCalls;
+    const ZvByteArray path = m_openedName.localName().toLatin1();
     // Without blocking, and regular files only: an include naming a FIFO
     // or a terminal would otherwise stop the run for good.
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -314,6 +501,17 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         scanCFamily(record, start, length);
     else if (record->type == TYPE_UI)
         scanForm(record, start, length);
+    // Only the file's own scan appends to its list: give back the unused
+    // part of the last step (most files include a handful of others, and
+    // a whole step per file is most of a large project's memory).
+    if (record->dependencyCount < record->dependencyCapacity) {
+        const int kept = record->dependencyCount > 0 ? record->dependencyCount : 1;
+        void *shrunk = std::realloc(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept));
+        if (shrunk) {
+            record->dependencies = static_cast<SourceFileRecord **>(shrunk);
+            record->dependencyCapacity = kept;
+        }
+    }
     return true;
 }
 
@@ -346,7 +544,7 @@ bool CobbleSourceFileInfo::scanIncludes(SourceFileRecord *record)
 
 bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
 {
-    if (ZvDir::isRelativePath(path))
+    if (isRelativeName(path))
         return false;
     for (const ZvString &dir : m_systemIncludes) {
         const ZvString relative = ZvDir(dir).relativeFilePath(path);
@@ -359,15 +557,76 @@ bool CobbleSourceFileInfo::isSystemInclude(const ZvString &path)
     return false;
 }
 
+void CobbleSourceFileInfo::prepareIncluder(SourceFileRecord *includer)
+{
+    if (m_includerDirOf != includer) {
+        // The name the file was just opened by, unless a hook that
+        // may run project code came between, or asking again would
+        // print something.
+        const bool reuse = m_openedFor == includer && m_openedLocates == m_locateCalls
+                && Option::debugLevel < 3 && !includer->name.givenName().startsWith(ZvChar(u'~'));
+        m_includerOpened = reuse ? m_openedName : resolveSourcePath(includer->name, true);
+        m_includerDirOf = includer;
+        m_includerDirKnown = false;
+        m_includerDirectoryKnown = false;
+        m_includerDirKey = ZvByteArray();
+        // The memo's key wants the directory only as bytes, which a
+        // plain relative name gives without the stat hook.
+        if (!m_besideMemoEnabled
+            || !zvIncluderDirectoryKey(currentWorkingDir(), m_includerOpened.localName(), &m_includerDirKey))
+            includerDirectory();
+    }
+}
+
+const ZvString &CobbleSourceFileInfo::includerDirectory()
+{
+    if (!m_includerDirKnown) {
+        m_includerDir = statFile(m_includerOpened).absolutePath();
+        m_includerDirKnown = true;
+        if (m_includerDirKey.isEmpty() && m_includerDir.size() > 1 && m_includerDir.startsWith(ZvChar(u'/'))
+            && isPlainName(m_includerDir) && zvIsCleanPath(m_includerDir))
+            m_includerDirKey = m_includerDir.toLatin1();
+    }
+    return m_includerDir;
+}
+
+BesideMemo *CobbleSourceFileInfo::besideMemo()
+{
+    const unsigned generation = FileInfoCache::generation();
+    if (m_besideMemo && m_besideMemoGeneration != generation) {
+        delete m_besideMemo;
+        m_besideMemo = nullptr;
+    }
+    if (!m_besideMemo) {
+        m_besideMemo = new BesideMemo;
+        m_besideMemoGeneration = generation;
+    }
+    return m_besideMemo;
+}
+
 void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line)
 {
     // A zero byte cannot be part of a file name.
     if (std::memchr(name, 0, size_t(nameLength)))
         return;
-    const ZvString text = ZvString::fromUtf8(name, nameLength);
-    const LocalFileName include(text);
     if (!m_includeNames)
         m_includeNames = new SourceFileTable;
+    // A quoted include found beside its includer before is answered from
+    // its bytes, without building its names.
+    if (!angle && nameLength > 0 && name[0] != '/') {
+        if (SourceFileRecord *remembered = rememberedBeside(includer, name, nameLength)) {
+            if (zvHasRefusedByte(name, nameLength)) {
+                zvWarnRefusedFileName(ZvString::fromUtf8(name, nameLength),
+                                      includer->name.givenName().toLatin1().constData());
+                return;
+            }
+            remembered->exists = true;
+            countInclude(includer, remembered, line);
+            return;
+        }
+    }
+    const ZvString text = ZvString::fromUtf8(name, nameLength);
+    const LocalFileName include(text);
     SourceFileRecord *dependency = nullptr;
     const ZvByteArray angleKey = angle ? text.toLatin1() : ZvByteArray();
     if (angle)
@@ -375,59 +634,101 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     if (!dependency) {
         LocalFileName found;
         bool exists = false;
-        if (!ZvDir::isRelativePath(include.givenName())) {
+        // Set when the include resolved beside its includer and may be
+        // remembered under this key.
+        ZvByteArray memoKey;
+        if (!isRelativeName(include.givenName())) {
             found = include;
             exists = ZvFile::exists(include.givenName());
         }
         if (found.isNull() && !angle) {
-            if (m_includerDirOf != includer) {
-                const ZvFileInfo includerInfo = statFile(resolveSourcePath(includer->name, true));
-                m_includerDir = includerInfo.absolutePath();
-                m_includerDirOf = includer;
-            }
-            const LocalFileName candidate(ZvDir(m_includerDir).absoluteFilePath(include.localName()));
-            if (statFile(candidate).exists()) {
-                found = resolveSourcePath(candidate, false);
-                exists = true;
-            }
-        }
-        if (found.isNull()) {
-            for (const LocalFileName &dir : m_dependencyPaths) {
-                const LocalFileName candidate(dir.givenName() + Option::dirSeparator + include.givenName());
-                const ZvFileInfo info = statFile(candidate);
-                if (info.exists() && !info.isDir()) {
+            prepareIncluder(includer);
+            // The debug lines of path fixing name each call, so a shared
+            // answer would print fewer of them.
+            const bool memoOn = m_besideMemoEnabled && Option::debugLevel < 3;
+            // Most texts give their key without building the name first.
+            const bool shortKey = memoOn && !m_includerDirKey.isEmpty()
+                    && zvBesideIncludeKey(m_includerDirKey, name, nameLength, &m_shortKey);
+            if (shortKey)
+                dependency = besideMemo()->lookup(m_shortKey);
+            if (!dependency) {
+                if (!m_includerDirectoryKnown) {
+                    m_includerDirectory = ZvDir(includerDirectory());
+                    m_includerDirectoryKnown = true;
+                }
+                const LocalFileName candidate(m_includerDirectory.absoluteFilePath(include.localName()));
+                // An absolute plain name is fixed from its cleaned form, the
+                // key, alone.
+                if (memoOn && candidate.givenName().startsWith(ZvChar(u'/')) && isPlainName(candidate.givenName())) {
+                    const ZvByteArray key = keyOf(candidate);
+                    if (!shortKey)
+                        dependency = besideMemo()->lookup(key);
+                    // Remembered only under the key both ways give.
+                    if (!dependency && (!shortKey || m_shortKey == key))
+                        memoKey = key;
+                }
+                if (!dependency && statFile(candidate).exists()) {
                     found = resolveSourcePath(candidate, false);
                     exists = true;
-                    break;
                 }
             }
         }
-        if (found.isNull()) {
-            const LocalFileName located = locateDependencyFile(LocalFileName(text), includer->name);
-            if (!located.isNull()) {
-                found = resolveSourcePath(located, false);
-                exists = true;
+        if (dependency) {
+            // Remembered: found beside the includer, not a system include.
+            if (zvIsRefusedFileName(text)) {
+                zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
+                return;
             }
+            dependency->exists = true;
+        } else {
+            if (found.isNull()) {
+                memoKey = ZvByteArray();
+                for (const LocalFileName &dir : m_dependencyPaths) {
+                    const LocalFileName candidate(dir.givenName() + Option::dirSeparator + include.givenName());
+                    const ZvFileInfo info = statFile(candidate);
+                    if (info.exists() && !info.isDir()) {
+                        found = resolveSourcePath(candidate, false);
+                        exists = true;
+                        break;
+                    }
+                }
+            }
+            if (found.isNull()) {
+                ++m_locateCalls;
+                const LocalFileName located = locateDependencyFile(LocalFileName(text), includer->name);
+                if (!located.isNull()) {
+                    found = resolveSourcePath(located, false);
+                    exists = true;
+                }
+            }
+            if (found.isNull() || isSystemInclude(found.givenName()))
+                return;
+            // The include text reaches build files as the dependency's name.
+            if (zvIsRefusedFileName(text)) {
+                zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
+                return;
+            }
+            if (!m_files)
+                m_files = new SourceFileTable;
+            const ZvByteArray key = keyOf(found);
+            dependency = m_files->lookup(key);
+            if (!dependency) {
+                dependency = new SourceFileRecord(found, TYPE_C);
+                m_files->insert(key, dependency, true);
+                m_includeNames->insert(angle ? angleKey : key, dependency, false);
+            }
+            dependency->exists = exists;
+            if (!memoKey.isNull())
+                besideMemo()->insert(memoKey, dependency);
         }
-        if (found.isNull() || isSystemInclude(found.givenName()))
-            return;
-        // The include text reaches build files as the dependency's name.
-        if (zvIsRefusedFileName(text)) {
-            zvWarnRefusedFileName(text, includer->name.givenName().toLatin1().constData());
-            return;
-        }
-        if (!m_files)
-            m_files = new SourceFileTable;
-        const ZvByteArray key = keyOf(found);
-        dependency = m_files->lookup(key);
-        if (!dependency) {
-            dependency = new SourceFileRecord(found, TYPE_C);
-            m_files->insert(key, dependency, true);
-            m_includeNames->insert(angle ? angleKey : key, dependency, false);
-        }
-        dependency->exists = exists;
     }
-    if (dependency->name.givenName() == includer->name.givenName())
+    countInclude(includer, dependency, line);
+}
+
+void CobbleSourceFileInfo::countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line)
+{
+    if (dependency == includer
+        || (dependency->givenLength == includer->givenLength && dependency->name.givenName() == includer->name.givenName()))
         return;
     ++dependency->includedCount;
     if (dependency->exists) {
@@ -436,4 +737,21 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             debugMessage(5, "%s:%d Found dependency to %s", includer->name.givenName().toLatin1().constData(), line,
                          dependency->name.localName().toLatin1().constData());
     }
+}
+
+SourceFileRecord *CobbleSourceFileInfo::rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength)
+{
+    // Nothing remembered yet, or path fixing would print a line per call.
+    if (!m_besideMemoEnabled || !m_besideMemo || Option::debugLevel >= 3)
+        return nullptr;
+    // Only a plain text is sure to be a relative name, which the full way
+    // would look for beside the includer too, after the same set-up.
+    for (int i = 0; i < nameLength; ++i) {
+        if (!isPlainByte(name[i]))
+            return nullptr;
+    }
+    prepareIncluder(includer);
+    if (m_includerDirKey.isEmpty() || !zvBesideIncludeKey(m_includerDirKey, name, nameLength, &m_shortKey))
+        return nullptr;
+    return besideMemo()->lookup(m_shortKey);
 }

@@ -7,11 +7,14 @@
 
 #include "generators/localfilename.h"
 
+#include "io/zvdir.h"
 #include "io/zvfileinfo.h"
 #include "library/prostring.h"
+#include "text/zvbytearray.h"
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
+class BesideMemo;
 class SourceFileTable;
 struct SourceFileRecord;
 
@@ -31,7 +34,7 @@ public:
     const ZvVector<LocalFileName> &dependencyPaths() const { return m_dependencyPaths; }
     void setDependencyMode(DependencyMode mode) { m_dependencyMode = mode; }
     DependencyMode dependencyMode() const { return m_dependencyMode; }
-    void setSystemIncludes(const ZvStringList &directories) { m_systemIncludes = directories; }
+    void setSystemIncludes(const ZvStringList &directories);
     const ZvStringList &systemIncludes() const { return m_systemIncludes; }
 
     void addSourceFiles(const ProStringList &files, int seek, int type = TYPE_C);
@@ -41,6 +44,13 @@ public:
     ZvStringList dependenciesOf(const ZvString &file);
     int includedCount(const ZvString &file);
     bool hasReflectionMarker(const ZvString &file);
+
+    // Lets quoted includes that resolve beside their includer to the same
+    // cleaned absolute name share one resolution. Only for hooks whose
+    // answer depends on that cleaned name alone and whose existence tests
+    // come from the process-wide file information cache (a memo entry lives
+    // as long as that cache's contents).
+    void setBesideIncludeMemo(bool enabled) { m_besideMemoEnabled = enabled; }
 
 protected:
     // The three hooks a generator replaces: the name to use (forOpen: the
@@ -63,6 +73,18 @@ private:
     void scanCFamily(SourceFileRecord *record, int start, int length);
     void scanForm(SourceFileRecord *record, int start, int length);
     void recordInclude(SourceFileRecord *includer, char *name, int nameLength, bool angle, int line);
+    // The memo of besideMemoEnabled, emptied when the file information
+    // cache behind it was.
+    BesideMemo *besideMemo();
+    // The absolute directory of the includer at hand, from the stat hook's
+    // information on the name it was opened by; asked once per includer.
+    const ZvString &includerDirectory();
+    // Sets up the includer's names on its first quoted include.
+    void prepareIncluder(SourceFileRecord *includer);
+    // The remembered record of a quoted include beside includer, or null.
+    SourceFileRecord *rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength);
+    // The count and the list entry of one include found.
+    void countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line);
 
     SourceFileTable *m_files = nullptr;
     SourceFileTable *m_includeNames = nullptr;
@@ -73,7 +95,25 @@ private:
     // The directory of the file being scanned, worked out on its first
     // quoted include.
     const SourceFileRecord *m_includerDirOf = nullptr;
+    LocalFileName m_includerOpened;
     ZvString m_includerDir;
+    bool m_includerDirKnown = false;
+    // Built from m_includerDir when an include needs it.
+    ZvDir m_includerDirectory;
+    bool m_includerDirectoryKnown = false;
+    // The name the last file read was opened by, and the count of locate
+    // hook calls then.
+    LocalFileName m_openedName;
+    const SourceFileRecord *m_openedFor = nullptr;
+    unsigned m_openedLocates = 0;
+    unsigned m_locateCalls = 0;
+    // The short memo key of the include at hand, built in one buffer.
+    ZvByteArray m_shortKey;
+    // The directory as the short memo key wants it, or empty.
+    ZvByteArray m_includerDirKey;
+    bool m_besideMemoEnabled = false;
+    BesideMemo *m_besideMemo = nullptr;
+    unsigned m_besideMemoGeneration = 0;
     DependencyMode m_dependencyMode = Recursive;
 };
 

@@ -7,10 +7,14 @@
 #include "text/zvbytearray.h"
 
 #include <cstdint>
+#include <vector>
 
 struct SourceFileRecord
 {
-    explicit SourceFileRecord(const LocalFileName &name, int type) : name(name), type(type) {}
+    explicit SourceFileRecord(const LocalFileName &name, int type)
+        : name(name), type(type), givenLength(name.givenName().size())
+    {
+    }
     ~SourceFileRecord();
 
     void appendDependency(SourceFileRecord *dependency);
@@ -30,6 +34,9 @@ struct SourceFileRecord
     // 32 bits: a source included a few hundred times must not count as
     // never included.
     std::uint32_t includedCount = 0;
+    // The given name's length, beside the count: comparing names of two
+    // records reads their texts only when the lengths agree.
+    int givenLength;
 };
 
 // Chained hash table keyed by 8-bit names, starting at 3037 buckets and
@@ -50,15 +57,17 @@ public:
     SourceFileRecord *lookup(const ZvByteArray &key) const;
 
 private:
+    // One allocation each, the key's bytes (and a zero byte) right after
+    // the node: a lookup touches one block per node it walks past.
     struct Node
     {
-        char *key;
+        Node *next;
+        SourceFileRecord *record;
         int keyLength;
         // Compared before the key, which then is read only on a likely match.
         std::uint32_t hash;
-        Node *next;
-        SourceFileRecord *record;
         bool ownsRecord;
+        char *key() { return reinterpret_cast<char *>(this + 1); }
     };
     void grow();
 
@@ -66,5 +75,58 @@ private:
     int m_bucketCount = BucketCount;
     int m_size = 0;
 };
+
+// The memo of includes found beside their includers: 8-bit keys to records
+// it does not own, in one open-addressed slot array with the keys' bytes
+// in one arena, so that the many lookups of a large scan stay within a
+// few compact blocks. Keys are inserted once (only after a lookup missed).
+class BesideMemo
+{
+public:
+    BesideMemo() = default;
+    BesideMemo(const BesideMemo &) = delete;
+    BesideMemo &operator=(const BesideMemo &) = delete;
+
+    SourceFileRecord *lookup(const ZvByteArray &key) const;
+    void insert(const ZvByteArray &key, SourceFileRecord *record);
+
+private:
+    struct Slot
+    {
+        SourceFileRecord *record = nullptr;
+        std::uint32_t hash = 0;
+        std::uint32_t keyOffset = 0;
+        int keyLength = 0;
+    };
+    static std::uint32_t hashOf(const char *key, int length);
+    void grow();
+
+    std::vector<Slot> m_slots;
+    std::vector<char> m_keys;
+    int m_size = 0;
+};
+
+// The key under which the scanner remembers a quoted include found beside
+// its includer, from the bytes alone: the 8-bit form of the cleaned name
+// that directory (clean, absolute, plain ASCII, not "/") joined with the
+// include text makes. False, with key untouched, for a text this shortcut
+// does not cover (absolute, not plain ASCII, "." or inner ".." segments,
+// empty segments, nothing but ".." segments, or more ".." than the
+// directory has segments); the scanner then takes the long way.
+bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key);
+
+// zvIsRefusedFileName over 8-bit ASCII bytes, without building the text.
+bool zvHasRefusedByte(const char *bytes, int length);
+
+// The includer's absolute directory as the memo key wants it (the 8-bit
+// form of what the file information of localName gives as its absolute
+// path), from the names alone: for a plain, clean relative name that does
+// not climb, under a plain, clean absolute current directory other than
+// "/". False, with key untouched, otherwise.
+bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key);
+
+// Lets the tests run the C-family lexer over ordinary code one byte at a
+// time, the way its shortcut over such runs must agree with.
+void zvSetScannerCodeShortcut(bool enabled);
 
 #endif // COBBLESOURCEFILEINFO_P_H

@@ -160,6 +160,21 @@ int skipBlockComment(const char *buf, int length, int pos, int *lines)
     }
 }
 
+// The bytes that end a run of ordinary code for the C-family lexer.
+struct CodeStops
+{
+    bool stops[256] = {};
+    constexpr CodeStops()
+    {
+        for (unsigned char c : { '\\', '/', '\r', '\n', '"', '\'' })
+            stops[c] = true;
+    }
+    bool operator[](unsigned char c) const { return stops[c]; }
+};
+constexpr CodeStops codeStops;
+
+bool codeShortcut = true;
+
 bool startsWithAt(const char *buf, int length, int pos, const char *text)
 {
     const int n = int(std::strlen(text));
@@ -167,6 +182,11 @@ bool startsWithAt(const char *buf, int length, int pos, const char *text)
 }
 
 } // namespace
+
+void zvSetScannerCodeShortcut(bool enabled)
+{
+    codeShortcut = enabled;
+}
 
 void CobbleSourceFileInfo::scanCFamily(SourceFileRecord *record, int start, int length)
 {
@@ -226,6 +246,13 @@ void CobbleSourceFileInfo::scanCFamily(SourceFileRecord *record, int start, int 
             else
                 ++pos;
             state = Code;
+            // The rest of ordinary code, up to the next byte that may start
+            // a continuation, a comment, a literal or a line end: every
+            // byte between would only be stepped over one at a time.
+            if (codeShortcut) {
+                while (pos < length && !codeStops[static_cast<unsigned char>(buf[pos])])
+                    ++pos;
+            }
             continue;
         case AfterHash: {
             char word[8];

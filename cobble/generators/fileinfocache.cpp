@@ -6,6 +6,7 @@
 namespace {
 
 ZvHash<StatCacheKey, ZvFileInfo> *cacheTable = nullptr;
+unsigned cacheGeneration = 0;
 
 void clearTable(void *table)
 {
@@ -41,6 +42,7 @@ uint StatCacheKey::hashValue() const
 ZvHash<StatCacheKey, ZvFileInfo> *FileInfoCache::table()
 {
     if (!cacheTable) {
+        ++cacheGeneration;
         cacheTable = new ZvHash<StatCacheKey, ZvFileInfo>;
         registerCacheClear(clearTable, reinterpret_cast<void **>(&cacheTable));
     }
@@ -58,6 +60,13 @@ ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
     if (info.exists())
         cache->insert(key, info);
     return info;
+}
+
+unsigned FileInfoCache::generation()
+{
+    // A cleared table is built again on next use; counting the builds
+    // covers every clearing.
+    return cacheTable ? cacheGeneration : cacheGeneration + 1;
 }
 
 int FileInfoCache::size()

@@ -35,6 +35,9 @@ public:
     static ZvFileInfo fileInfo(const ZvString &path);
     // For tests: how many files are held.
     static int size();
+    // Changes whenever the table is emptied, so a memo of answers built on
+    // it knows when it has gone stale.
+    static unsigned generation();
 
 private:
     static ZvHash<StatCacheKey, ZvFileInfo> *table();

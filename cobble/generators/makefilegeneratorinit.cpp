@@ -156,6 +156,9 @@ void MakefileGenerator::init()
                 paths.append(LocalFileName(dir.toString()));
         }
         setDependencyPaths(paths);
+        // The generator's hooks fix a name from its cleaned form alone and
+        // test existence through the shared file information cache.
+        setBesideIncludeMemo(true);
         if (Option::debugLevel > 0) {
             ZvStringList shown;
             for (const LocalFileName &dir : dependencyPaths())

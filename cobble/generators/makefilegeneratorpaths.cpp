@@ -29,15 +29,41 @@ ZvString toNormal(const ZvString &path)
                                                | Option::FixPathToNormalSeparators);
 }
 
+// Only the output and the project directory come here, at every path
+// fixed. An existing one's cached information and its canonical name stay
+// while the file information cache keeps its contents, so the answer is
+// remembered for that long; a missing one is asked again each time.
 ZvString canonicalIfExists(const ZvString &dir)
 {
-    const ZvFileInfo info = MakefileGenerator::fileInfoCached(dir);
-    if (info.exists()) {
-        const ZvString canonical = info.canonicalFilePath();
-        if (!canonical.isEmpty())
-            return canonical;
+    struct Remembered
+    {
+        ZvString dir;
+        ZvString canonical;
+        unsigned generation = 0;
+    };
+    static Remembered remembered[2];
+    static int next = 0;
+    const unsigned generation = FileInfoCache::generation();
+    for (const Remembered &r : remembered) {
+        if (r.generation == generation && r.dir == dir && !r.dir.isNull())
+            return r.canonical;
     }
-    return dir;
+    const ZvFileInfo info = MakefileGenerator::fileInfoCached(dir);
+    if (!info.exists())
+        return dir;
+    const ZvString canonical = info.canonicalFilePath();
+    Remembered &slot = remembered[next];
+    next = 1 - next;
+    slot.dir = dir;
+    slot.canonical = canonical.isEmpty() ? dir : canonical;
+    slot.generation = FileInfoCache::generation();
+    return slot.canonical;
+}
+
+// ZvDir::isRelativePath without building a file information record.
+bool isRelativeName(const ZvString &path)
+{
+    return path.isEmpty() || path.at(0) != ZvChar(u'/');
 }
 
 } // namespace
@@ -79,9 +105,9 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     const ZvString &sep = Option::dirSeparator;
     const ZvString &projectDir = m_project->projectDirectory;
     ZvString result;
-    if ((flags & PathFixAbsolute)
-        || (!(flags & PathFixRelative) && m_project->isConfigActive(ProString("no_fixpath")))) {
-        if ((flags & PathFixAbsolute) && ZvDir::isRelativePath(path)) {
+    static const ProString noFixpath("no_fixpath");
+    if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
+        if ((flags & PathFixAbsolute) && isRelativeName(path)) {
             ZvString base = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
             if (!base.endsWith(ZvChar(u'/')))
                 base += ZvChar(u'/');
@@ -92,7 +118,7 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
         const ZvString outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
         const ZvString inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
         const ZvString qfile = toNormal(path);
-        const bool qfileRelative = ZvDir::isRelativePath(qfile);
+        const bool qfileRelative = isRelativeName(qfile);
         if (outDir == inDir && qfileRelative) {
             result = toTarget(path, canonical);
         } else {

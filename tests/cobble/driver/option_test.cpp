@@ -3,6 +3,8 @@
 
 #include "library/cobbleglobals.h"
 
+#include "io/zvdir.h"
+
 #include "dirtestutil.h"
 #include "evaltest.h"
 
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -322,6 +325,126 @@ TEST_F(OptionTest, FixPathString)
     ::unsetenv("FP_OUTER");
 }
 
+// The clean-path test that lets path fixing skip cleaning, against
+// cleaning itself: every text of up to nine characters over "a", "." and
+// "/", and random longer ones with backslashes and other letters. A text
+// it calls clean must come back unchanged; over "a" and "/" alone (no dot
+// segments) it must also find every clean one.
+TEST(CleanPathTest, AgreesWithCleaning)
+{
+    int clean = 0;
+    auto check = [&](const std::string &text, bool complete) {
+        const ZvString path = qs(text);
+        const bool said = zvIsCleanPath(path);
+        const bool unchanged = ZvDir::cleanPath(path) == path;
+        if (said) {
+            ++clean;
+            EXPECT_TRUE(unchanged) << "'" << text << "'";
+        } else if (complete) {
+            EXPECT_FALSE(unchanged && !text.empty()) << "'" << text << "'";
+        }
+    };
+    const char alphabet[] = { 'a', '.', '/' };
+    for (int length = 0; length <= 9; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i)
+            count *= 3;
+        for (int n = 0; n < count; ++n) {
+            std::string text;
+            bool dotted = false;
+            for (int i = 0, v = n; i < length; ++i, v /= 3) {
+                text += alphabet[v % 3];
+                dotted |= v % 3 == 1;
+            }
+            check(text, !dotted);
+        }
+    }
+    std::mt19937 random(5);
+    const char wide[] = { 'a', 'b', '.', '/', '\\', ' ', ':' };
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        const int length = int(random() % 48);
+        for (int i = 0; i < length; ++i)
+            text += wide[random() % sizeof(wide)];
+        check(text, false);
+    }
+    EXPECT_GT(clean, 5000);
+}
+
+// Path fixing, with its shortcut for texts it leaves alone, against the
+// steps as defined, done here the plain way: every text of up to five
+// characters over "a", ".", "/", backslash, "$", "(", ")" and a quote, and
+// random longer ones, under every allowed flag set and both separators.
+// The referenced variables are unset, so an expansion removes them.
+TEST(FixPathShortcut, AgreesWithTheSteps)
+{
+    auto steps = [](std::string text, unsigned char flags, const std::string &separator) {
+        if (flags & Option::FixEnvVars) {
+            for (;;) {
+                const size_t p = text.find("$(");
+                if (p == std::string::npos)
+                    break;
+                const size_t e = text.find(')', p + 2);
+                if (e == std::string::npos)
+                    break;
+                text.replace(p, e - p + 1, "");
+            }
+        }
+        if (flags & Option::FixPathCanonicalize)
+            text = toStd(ZvDir::cleanPath(qs(text)));
+        std::string turned;
+        for (char c : text) {
+            if (c == '\\' && (flags & (Option::FixPathToLocalSeparators | Option::FixPathToNormalSeparators)))
+                turned += '/';
+            else if ((c == '\\' || c == '/') && (flags & Option::FixPathToTargetSeparators))
+                turned += separator;
+            else
+                turned += c;
+        }
+        // A lone quote both starts and ends the text.
+        if (!turned.empty() && (turned[0] == '"' || turned[0] == '\'') && turned.back() == turned[0])
+            turned = turned.size() > 1 ? turned.substr(1, turned.size() - 2) : std::string();
+        return turned;
+    };
+    std::vector<std::string> texts;
+    const std::string alphabet = "a./\\$()\"";
+    texts.push_back("");
+    for (size_t from = 0; from < texts.size() && texts[from].size() < 5; ++from) {
+        for (char c : alphabet)
+            texts.push_back(texts[from] + c);
+    }
+    std::mt19937 random(11);
+    const std::string wide = "ab./\\$()\"' :";
+    for (int n = 0; n < 5000; ++n) {
+        std::string text;
+        const int length = 5 + int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += wide[random() % wide.size()];
+        texts.push_back(text);
+    }
+    const unsigned char separators[] = { 0, Option::FixPathToLocalSeparators, Option::FixPathToTargetSeparators,
+                                         Option::FixPathToNormalSeparators };
+    int failures = 0;
+    for (const char *separator : { "/", "\\" }) {
+        clearRegisteredCaches();
+        Option::dirSeparator = qs(separator);
+        for (unsigned char base = 0; base < 4; ++base) {
+            for (unsigned char turn : separators) {
+                const unsigned char flags = base | turn;
+                for (const std::string &text : texts) {
+                    const std::string got = toStd(Option::fixPathString(qs(text), flags));
+                    if (got != steps(text, flags, separator) && ++failures < 10)
+                        ADD_FAILURE() << "'" << text << "' flags " << int(flags) << " separator " << separator
+                                      << ": " << got;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    clearRegisteredCaches();
+    Option::dirSeparator = qs("/");
+}
+
 TEST(OptionDeathTest, TwoSeparatorFlagsStop)
 {
     EXPECT_DEATH(Option::fixPathString(qs("a/b"), Option::FixPathToLocalSeparators | Option::FixPathToTargetSeparators),
@@ -436,6 +559,27 @@ TEST(CacheRegistry, ClearsInOrderAndNullsTheSlots)
     EXPECT_EQ(b, nullptr);
     clearRegisteredCaches(); // an empty registry
     EXPECT_EQ(clearedCount, 11);
+
+    // Parked at the end of a run: the slots empty at once, the caches are
+    // freed by the next clearing, with those registered since.
+    int hundred = 100;
+    a = &one;
+    b = &ten;
+    void *c = &hundred;
+    registerCacheClear(countClear, &a);
+    registerCacheClear(countClear, &b);
+    parkRegisteredCaches();
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(clearedCount, 11);
+    registerCacheClear(countClear, &c);
+    parkRegisteredCaches();
+    parkRegisteredCaches(); // nothing registered
+    EXPECT_EQ(clearedCount, 11);
+    clearRegisteredCaches();
+    EXPECT_EQ(clearedCount, 122);
+    clearRegisteredCaches();
+    EXPECT_EQ(clearedCount, 122);
 }
 
 TEST_F(OptionTest, ExtensionSettingsAndProjectDirectories)

@@ -3,6 +3,7 @@
 // markers, registration, and the dependency sets of a generated tree
 // compared with the compiler's own (gcc -MM).
 #include "generators/cobblesourcefileinfo.h"
+#include "generators/buildfilename.h"
 #include "generators/cobblesourcefileinfo_p.h"
 
 #include "generatortest.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -349,3 +351,275 @@ TEST_F(Scanner, DependencySetsMatchTheCompiler)
 }
 
 } // namespace
+
+// The memo of includes found beside their includer against the full
+// resolution: random quoted include texts (dot segments, doubled and
+// backslash separators, environment references, quotes, blanks, non-ASCII
+// names, missing files) from sources in several directories, scanned by
+// two generators of one project, with the memo and without, in an in-source
+// and a shadow build and across a clearing of the file information cache.
+// Lists, counts and warnings must agree.
+TEST_F(Scanner, BesideIncludeMemoAgreesWithFullResolution)
+{
+    class Generator : public generatortest::TestGenerator
+    {
+    public:
+        using CobbleSourceFileInfo::setBesideIncludeMemo;
+    };
+    // Two names that share one 8-bit form ("?"), beside Latin-1 ones.
+    // And one whose name build files cannot carry: its headers are left
+    // out when a text names it, but not when a source beside them includes
+    // them by their bare names.
+    const std::vector<std::string> dirs = { "s", "s/t", "u v", "w$x", "h", "h/k", "\xc3\xa9", "\xd0\x96", "\xd0\xa4", "r;s" };
+    for (const std::string &dir : dirs)
+        makeDir(dir);
+    std::vector<std::string> headers;
+    for (const std::string &dir : dirs) {
+        for (const char *name : { "a.h", "b.h", "\xc3\xbc.h" }) {
+            headers.push_back(dir + "/" + name);
+            makeFile(headers.back(), "");
+        }
+    }
+    makeDir("build");
+    filetest::ScopedEnv env("MEMO_V", "h");
+    const std::vector<std::string> pieces = { "../", "./", "/", "//", "\\", "h/", "k/", "s/", "t/", "u v/", "w$x/",
+                                              "\xc3\xa9/", "$(MEMO_V)/", "'", "a.h", "b.h", "\xc3\xbc.h", "c.h", "." };
+    std::mt19937 random(29);
+    std::vector<std::string> sources;
+    std::string sourceList;
+    // Ways from a source's directory up to the root, some of them taking
+    // detours that cleaning removes and some that it cannot.
+    const std::vector<std::string> detours = { "", "./", "h/../", "h//../", "s/t/../../", "$(MEMO_V)/../", "h\\../",
+                                               "\xc3\xa9/../", "u v/../" };
+    for (int i = 0; i < 120; ++i) {
+        const std::string &dir = dirs[random() % dirs.size()];
+        std::string up;
+        for (char c : dir + "/")
+            up += c == '/' ? "../" : "";
+        std::string text;
+        for (int n = 0; n < 12; ++n) {
+            std::string name;
+            const int kind = int(random() % 8);
+            if (kind < 2) {
+                // A header beside the source, by its bare name.
+                const char *const bare[] = { "a.h", "b.h", "\xc3\xbc.h" };
+                name = bare[random() % 3];
+            } else if (kind < 6) {
+                name = up + detours[random() % detours.size()] + headers[random() % headers.size()];
+            } else {
+                // Every length from none to six pieces.
+                const int count = (i + n) % 7;
+                for (int k = 0; k < count; ++k)
+                    name += pieces[random() % pieces.size()];
+            }
+            text += "#include \"" + name + "\"\n";
+        }
+        sources.push_back(dir + "/src" + std::to_string(i) + ".cpp");
+        makeFile(sources.back(), text);
+        sourceList += " \"" + sources.back() + "\"";
+    }
+    CobbleProject *p = project("SOURCES =" + sourceList + "\n");
+    for (const char *output : { "", "build" }) {
+        for (const std::string &header : headers)
+            makeFile(header, "");
+        Option::outputDir = qat(output);
+        // The scanner takes names as preparation left them: from the
+        // output directory.
+        auto fromOutput = [&](const std::string &name) { return qs(*output ? "../" + name : name); };
+        Generator full;
+        Generator memo;
+        full.attachProject(p);
+        memo.attachProject(p);
+        memo.setBesideIncludeMemo(true);
+        std::string fullErr;
+        std::string memoErr;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            // Halfway, the file information cache empties under both, and
+            // two headers go: a remembered answer must not outlive it.
+            if (i == sources.size() / 2) {
+                clearRegisteredCaches();
+                std::filesystem::remove(at("h/a.h"));
+                std::filesystem::remove(at("s/b.h"));
+            }
+            testing::internal::CaptureStderr();
+            full.addSourceFile(fromOutput(sources[i]), CobbleSourceFileInfo::SEEK_DEPS);
+            fullErr += testing::internal::GetCapturedStderr();
+            testing::internal::CaptureStderr();
+            memo.addSourceFile(fromOutput(sources[i]), CobbleSourceFileInfo::SEEK_DEPS);
+            memoErr += testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(memoErr, fullErr) << output;
+        int found = 0;
+        for (const std::string &source : sources) {
+            const ZvStringList &fullList = full.dependenciesOf(fromOutput(source));
+            found += fullList.size();
+            EXPECT_EQ(toStd(memo.dependenciesOf(fromOutput(source)).join(ZvChar(u'|'))), toStd(fullList.join(ZvChar(u'|'))))
+                    << source << " " << output;
+        }
+        for (const std::string &header : headers) {
+            // Recorded relative to the output directory.
+            for (const std::string &name : { header, "../" + header, at(header) })
+                EXPECT_EQ(memo.includedCount(qs(name)), full.includedCount(qs(name))) << name << " " << output;
+        }
+        // The texts reach files often enough for the comparison to mean
+        // something.
+        EXPECT_GT(found, 200) << output;
+        int counted = 0;
+        for (const std::string &header : headers)
+            counted += full.includedCount(fromOutput(header));
+        EXPECT_GT(counted, 200) << output;
+    }
+}
+
+// The short memo key against the name the scanner builds for a quoted
+// include beside its includer: directories of one to four segments, texts
+// of up to six segments of "..", ".", names and empty ones (so every count
+// of ".." from none past the directory's depth), and stray bytes. Where the
+// shortcut answers, it must give that name's key.
+TEST(BesideIncludeKey, AgreesWithTheBuiltName)
+{
+    const std::vector<std::string> segments = { "..", "..", ".", "a", "bc", "x y", "", "h.h", "..." };
+    const std::vector<std::string> stray = { "\\", "$(V)", "\"", "'", "\xc3\xa9", "\x01", "//", "/" };
+    std::mt19937 random(7);
+    int answered = 0;
+    int deeper = 0;
+    for (int n = 0; n < 40000; ++n) {
+        std::string dir;
+        const int depth = 1 + int(random() % 4);
+        for (int i = 0; i < depth; ++i)
+            dir += "/" + std::string(1, char('p' + random() % 3)) + (random() % 2 ? "q" : "");
+        std::string text;
+        const int count = n % 7;
+        for (int i = 0; i < count; ++i)
+            text += (i ? "/" : "") + segments[random() % segments.size()];
+        if (random() % 8 == 0)
+            text.insert(random() % (text.size() + 1), stray[random() % stray.size()]);
+        ZvByteArray key("unset");
+        const bool shortcut = zvBesideIncludeKey(ZvByteArray(dir.c_str()), text.data(), int(text.size()), &key);
+        if (!shortcut) {
+            EXPECT_EQ(key, ZvByteArray("unset")) << dir << " " << text;
+            continue;
+        }
+        ++answered;
+        if (text.rfind("../../", 0) == 0)
+            ++deeper;
+        const ZvString built = ZvDir(qs(dir)).absoluteFilePath(LocalFileName(qs(text)).localName());
+        EXPECT_EQ(toStd(ZvString::fromLatin1(key)), toStd(LocalFileName(built).localName())) << dir << " + " << text;
+    }
+    EXPECT_GT(answered, 5000);
+    EXPECT_GT(deeper, 150);
+}
+
+// The C-family lexer's shortcut over runs of ordinary code against the
+// byte-at-a-time way: random files of directives, names, literals, raw
+// strings, comments, continuations and line ends of both kinds, scanned
+// both ways. The dependencies, the counts and the debug lines (which carry
+// the line numbers) must agree.
+TEST_F(Scanner, CodeShortcutAgreesWithByteSteps)
+{
+    for (const char *header : { "a.h", "b.h", "c d.h" })
+        makeFile(header, "");
+    const std::vector<std::string> pieces = {
+        "#include \"a.h\"", "#include <b.h>", "# include \"c d.h\"", "#import \"b.h\"", "#define X 1", "int x;",
+        " ", "\t", "\n", "\r\n", "\r", "\\\n", "\\\r\n", "\\", "/", "*", "//", "/*", "*/", "\"", "'", "R\"(", ")\"",
+        "u8R\"d(", ")d\"", "x", "a.h", "<", ">", "#", "include", "()", "{ return 0; }", "\"a.h\"", "'\\''",
+    };
+    std::mt19937 random(13);
+    Option::debugLevel = 5;
+    int recorded = 0;
+    for (int n = 0; n < 400; ++n) {
+        std::string text;
+        const int count = n % 60;
+        for (int i = 0; i < count; ++i) {
+            // Every fourth piece an include on a line of its own, so that
+            // many survive the comments and literals around them.
+            if (random() % 4 == 0)
+                text += "\n" + pieces[random() % 4] + "\n";
+            else
+                text += pieces[random() % pieces.size()];
+        }
+        const std::string name = "s" + std::to_string(n) + ".cpp";
+        makeFile(name, text);
+        std::string out[2];
+        std::string deps[2];
+        int included[2] = { 0, 0 };
+        for (int way = 0; way < 2; ++way) {
+            zvSetScannerCodeShortcut(way == 0);
+            CobbleSourceFileInfo scanner;
+            testing::internal::CaptureStderr();
+            scanner.addSourceFile(qs(name), CobbleSourceFileInfo::SEEK_DEPS);
+            out[way] = testing::internal::GetCapturedStderr();
+            for (const std::string &d : dependencies(scanner, name))
+                deps[way] += d + "|";
+            for (const char *header : { "a.h", "b.h", "c d.h" })
+                included[way] += scanner.includedCount(qat(header));
+        }
+        EXPECT_EQ(out[0], out[1]) << text;
+        EXPECT_EQ(deps[0], deps[1]) << text;
+        EXPECT_EQ(included[0], included[1]) << text;
+        recorded += included[1];
+    }
+    zvSetScannerCodeShortcut(true);
+    Option::debugLevel = 0;
+    EXPECT_GT(recorded, 300);
+}
+
+// The includer's directory key from the names alone against the file
+// information's absolute path: relative names of up to five segments of
+// names, ".", ".." and empty ones, with stray bytes, under the scratch
+// directory. Where the shortcut answers it must give that path.
+TEST_F(Scanner, IncluderDirectoryKeyAgreesWithTheFileInformation)
+{
+    const std::vector<std::string> segments = { "a", "b c", "..", ".", "", "x.cpp", "...", ".h" };
+    const std::vector<std::string> stray = { "\\", "$(V)", "\"", "\xc3\xa9", "/" };
+    std::mt19937 random(17);
+    const ZvString current = currentWorkingDir();
+    int answered = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string name;
+        const int count = 1 + n % 5;
+        for (int i = 0; i < count; ++i)
+            name += (i ? "/" : "") + segments[random() % segments.size()];
+        if (random() % 8 == 0)
+            name.insert(random() % (name.size() + 1), stray[random() % stray.size()]);
+        ZvByteArray key("unset");
+        if (!zvIncluderDirectoryKey(current, qs(name), &key)) {
+            EXPECT_EQ(key, ZvByteArray("unset")) << name;
+            continue;
+        }
+        ++answered;
+        EXPECT_EQ(toStd(ZvString::fromLatin1(key)), toStd(ZvFileInfo(qs(name)).absolutePath())) << name;
+    }
+    EXPECT_GT(answered, 3000);
+    // Not under the root, nor under a directory that is not plain.
+    ZvByteArray key;
+    EXPECT_FALSE(zvIncluderDirectoryKey(qs("/"), qs("a/b.cpp"), &key));
+    EXPECT_FALSE(zvIncluderDirectoryKey(qs("/x\\y"), qs("a/b.cpp"), &key));
+}
+
+// The byte test for names that build files cannot carry against the text
+// one: every ASCII text of one and two bytes, and random longer ones.
+TEST(RefusedBytes, AgreeWithTheTextTest)
+{
+    std::vector<std::string> texts;
+    for (int a = 0; a < 128; ++a) {
+        texts.push_back(std::string(1, char(a)));
+        for (int b = 0; b < 128; ++b)
+            texts.push_back(std::string(1, char(a)) + char(b));
+    }
+    std::mt19937 random(19);
+    for (int n = 0; n < 5000; ++n) {
+        std::string text;
+        const int length = int(random() % 30);
+        for (int i = 0; i < length; ++i)
+            text += char(0x20 + random() % 0x5f);
+        texts.push_back(text);
+    }
+    int refused = 0;
+    for (const std::string &text : texts) {
+        const bool byBytes = zvHasRefusedByte(text.data(), int(text.size()));
+        refused += byBytes;
+        EXPECT_EQ(byBytes, zvIsRefusedFileName(ZvString::fromLatin1(text.data(), int(text.size())))) << text;
+    }
+    EXPECT_GT(refused, 1000);
+}
