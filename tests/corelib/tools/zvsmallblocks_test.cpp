@@ -1,0 +1,302 @@
+#include "text/zvbytearray.h"
+#include "text/zvstring.h"
+#include "tools/zvhash.h"
+#include "tools/zvmap.h"
+#include "tools/zvsmallblocks_p.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__GLIBC__)
+#  include <malloc.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace VelaPrivate;
+
+#if defined(__GLIBC__)
+size_t usableSize(void *block)
+{
+    return malloc_usable_size(block);
+}
+#else
+size_t usableSize(void *)
+{
+    return ~size_t(0);
+}
+#endif
+
+struct Block
+{
+    unsigned char *memory;
+    size_t size;
+    unsigned char pattern;
+};
+
+void fill(const Block &b)
+{
+    std::memset(b.memory, b.pattern, b.size);
+}
+
+bool intact(const Block &b)
+{
+    for (size_t i = 0; i < b.size; ++i) {
+        if (b.memory[i] != b.pattern)
+            return false;
+    }
+    return true;
+}
+
+void releaseAll()
+{
+    zvSmallBlockRelease();
+    for (int c = 1; c <= SmallBlockClasses; ++c)
+        ASSERT_EQ(zvSmallBlockCachedCount(c), 0);
+}
+
+TEST(SmallBlockCache, ClassesCoverEachRequest)
+{
+    if (!zvSmallBlockCacheEnabled())
+        GTEST_SKIP() << "no cache in this build";
+    const struct
+    {
+        size_t size;
+        int sizeClass;
+    } cases[] = { { 0, 1 }, { 1, 1 }, { 8, 1 }, { 24, 1 }, { 25, 2 }, { 40, 2 }, { 41, 3 },
+                  { 120, 7 }, { 121, 8 }, { 136, 8 }, { 137, 0 }, { 4096, 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(zvSmallBlockClassOfSize(c.size), c.sizeClass);
+    }
+}
+
+// Random allocations and frees through the cache beside the same traffic of
+// plain malloc blocks handed to it: every block keeps its bytes while it
+// lives, holds what was asked for, and the lists stay within their cap.
+TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
+{
+    releaseAll();
+    std::mt19937 rng(7);
+    std::vector<Block> live;
+    unsigned char pattern = 0;
+    for (int step = 0; step < 200000; ++step) {
+        const unsigned op = rng() % 8;
+        if (op < 4 || live.empty()) {
+            // Sizes on and around every class edge, and beyond the largest.
+            const size_t size = rng() % 3 == 0 ? 16 * (rng() % 10) + 8 + (rng() % 3) - 1 : rng() % 200;
+            Block b;
+            if (op == 3) {
+                b.memory = static_cast<unsigned char *>(std::malloc(size ? size : 1));
+            } else {
+                b.memory = static_cast<unsigned char *>(zvSmallBlockAllocate(size));
+            }
+            ASSERT_NE(b.memory, nullptr);
+            ASSERT_GE(usableSize(b.memory), size);
+            b.size = size;
+            b.pattern = ++pattern;
+            fill(b);
+            live.push_back(b);
+        } else if (op == 7) {
+            // A cached block may be reallocated like any malloc block.
+            Block &b = live[rng() % live.size()];
+            ASSERT_TRUE(intact(b));
+            const size_t size = rng() % 300;
+            b.memory = static_cast<unsigned char *>(std::realloc(b.memory, size ? size : 1));
+            ASSERT_NE(b.memory, nullptr);
+            b.size = size < b.size ? size : b.size;
+            ASSERT_TRUE(intact(b));
+            b.size = size;
+            fill(b);
+        } else {
+            const size_t i = rng() % live.size();
+            ASSERT_TRUE(intact(live[i])) << "step " << step;
+            zvSmallBlockFree(live[i].memory);
+            live[i] = live.back();
+            live.pop_back();
+        }
+        if (step % 1000 == 0) {
+            for (int c = 1; c <= SmallBlockClasses; ++c)
+                ASSERT_LE(zvSmallBlockCachedCount(c), int(SmallBlockCap));
+        }
+    }
+    for (const Block &b : live) {
+        ASSERT_TRUE(intact(b));
+        zvSmallBlockFree(b.memory);
+    }
+    zvSmallBlockFree(nullptr);
+    releaseAll();
+}
+
+TEST(SmallBlockCache, ListsStopAtTheirCap)
+{
+    if (!zvSmallBlockCacheEnabled())
+        GTEST_SKIP() << "no cache in this build";
+    releaseAll();
+    for (int c = 1; c <= SmallBlockClasses; ++c) {
+        const size_t size = size_t(16 * c + 8);
+        std::vector<void *> blocks;
+        for (int i = 0; i < SmallBlockCap + 10; ++i)
+            blocks.push_back(zvSmallBlockAllocate(size));
+        for (int i = 0; i < SmallBlockCap + 10; ++i) {
+            zvSmallBlockFree(blocks[size_t(i)]);
+            EXPECT_EQ(zvSmallBlockCachedCount(c), i < SmallBlockCap ? i + 1 : int(SmallBlockCap));
+        }
+        // The last block in is the first out, whatever its origin.
+        void *again = zvSmallBlockAllocate(size - 1);
+        EXPECT_EQ(again, blocks[SmallBlockCap - 1]);
+        EXPECT_EQ(zvSmallBlockCachedCount(c), SmallBlockCap - 1);
+        zvSmallBlockFree(again);
+    }
+    // A block beyond the largest class is never cached.
+    zvSmallBlockFree(zvSmallBlockAllocate(SmallBlockLargest + 1));
+    EXPECT_EQ(zvSmallBlockCachedCount(SmallBlockClasses), SmallBlockCap);
+    releaseAll();
+}
+
+// Blocks made on one thread and freed on another join the freeing thread's
+// lists; each thread's lists go back to malloc when it ends.
+TEST(SmallBlockCache, CrossThreadFrees)
+{
+    releaseAll();
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 3000;
+    std::vector<std::vector<Block>> made(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        std::thread maker([&made, t] {
+            std::mt19937 rng { unsigned(t) };
+            for (int i = 0; i < kBlocks; ++i) {
+                const size_t size = rng() % 160;
+                Block b { static_cast<unsigned char *>(zvSmallBlockAllocate(size)), size,
+                          static_cast<unsigned char>(t * 16 + i % 16) };
+                fill(b);
+                made[size_t(t)].push_back(b);
+            }
+        });
+        maker.join();
+    }
+    std::vector<std::thread> freers;
+    std::vector<int> cached(kThreads, -1);
+    std::vector<int> damaged(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        freers.emplace_back([&, t] {
+            // Each frees the blocks of the next thread, and reuses some.
+            std::vector<Block> &blocks = made[size_t((t + 1) % kThreads)];
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                if (!intact(blocks[i]))
+                    ++damaged[size_t(t)];
+                zvSmallBlockFree(blocks[i].memory);
+                if (i % 3 == 0) {
+                    void *p = zvSmallBlockAllocate(i % 150);
+                    std::memset(p, 0xee, i % 150);
+                    zvSmallBlockFree(p);
+                }
+            }
+            int total = 0;
+            for (int c = 1; c <= SmallBlockClasses; ++c)
+                total += zvSmallBlockCachedCount(c);
+            cached[size_t(t)] = total;
+            // A string made and dropped on this thread after its lists are
+            // full still comes and goes.
+            ZvString s = ZvString::number(t);
+            s += ZvString(40, ZvChar('x'));
+            EXPECT_EQ(s.size(), 41);
+        });
+    }
+    for (std::thread &f : freers)
+        f.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(damaged[size_t(t)], 0);
+        if (zvSmallBlockCacheEnabled()) {
+            EXPECT_GT(cached[size_t(t)], 0);
+            EXPECT_LE(cached[size_t(t)], SmallBlockClasses * SmallBlockCap);
+        } else {
+            EXPECT_EQ(cached[size_t(t)], 0);
+        }
+    }
+    // Nothing moved into this thread's lists.
+    for (int c = 1; c <= SmallBlockClasses; ++c)
+        EXPECT_EQ(zvSmallBlockCachedCount(c), 0);
+}
+
+// The containers over the cache beside the standard ones: strings and byte
+// arrays growing, shrinking and reallocating across the class edges, map and
+// hash nodes coming and going.
+TEST(SmallBlockCache, ContainersOverTheCacheMatchStandardOnes)
+{
+    std::mt19937 rng(3);
+    std::vector<std::pair<ZvByteArray, std::string>> arrays(64);
+    ZvHash<int, int> hash;
+    ZvMap<ZvByteArray, int> map;
+    std::map<std::string, int> stdMap;
+    std::map<int, int> stdHash;
+    for (int step = 0; step < 50000; ++step) {
+        auto &[ours, theirs] = arrays[rng() % arrays.size()];
+        switch (rng() % 7) {
+        case 0: {
+            const int n = int(rng() % 140);
+            const char c = char('a' + rng() % 26);
+            ours.append(ZvByteArray(n, c));
+            theirs.append(size_t(n), c);
+            break;
+        }
+        case 1: {
+            const int n = int(rng() % 140);
+            ours.truncate(n);
+            if (size_t(n) < theirs.size())
+                theirs.resize(size_t(n));
+            break;
+        }
+        case 2:
+            ours.squeeze();
+            break;
+        case 3: {
+            // Through a string and back, which hands the string's block on.
+            ours = ZvString::fromLatin1(ours).toLatin1();
+            break;
+        }
+        case 4: {
+            const int key = int(rng() % 500);
+            if (rng() % 2) {
+                hash.insert(key, step);
+                stdHash[key] = step;
+                map.insert(ZvByteArray::number(key), step);
+                stdMap[std::to_string(key)] = step;
+            } else {
+                hash.remove(key);
+                stdHash.erase(key);
+                map.remove(ZvByteArray::number(key));
+                stdMap.erase(std::to_string(key));
+            }
+            break;
+        }
+        case 5:
+            ours = ZvByteArray::number(zvlonglong(rng()));
+            theirs = std::string(ours.constData());
+            break;
+        default: {
+            ZvByteArray copy = ours;
+            copy.append('!');
+            EXPECT_EQ(std::string(copy.constData(), size_t(copy.size())), theirs + "!");
+            break;
+        }
+        }
+        ASSERT_EQ(std::string(ours.constData(), size_t(ours.size())), theirs) << "step " << step;
+        ASSERT_EQ(ours.constData()[ours.size()], '\0');
+    }
+    ASSERT_EQ(hash.size(), int(stdHash.size()));
+    for (const auto &[k, v] : stdHash)
+        EXPECT_EQ(hash.value(k, -1), v);
+    ASSERT_EQ(map.size(), int(stdMap.size()));
+    for (const auto &[k, v] : stdMap)
+        EXPECT_EQ(map.value(ZvByteArray(k.c_str()), -1), v);
+}
+
+} // namespace
