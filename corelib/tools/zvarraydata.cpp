@@ -120,7 +120,7 @@ __attribute__((noinline)) void cacheOrFree(void *block) noexcept
         const size_t usable = malloc_usable_size(block);
         if (usable >= classBytes(1) && usable < classBytes(SmallBlockClasses + 1)) {
             const int c = int((usable - 8) >> 4);
-            if (lists.count[c] < SmallBlockCap) {
+            if (lists.count[c] < zvSmallBlockCap(c)) {
                 if (lists.state == Fresh) {
                     releaser.armed = true;
                     lists.state = Armed;
@@ -173,6 +173,30 @@ void *zvSmallBlockAllocate(size_t size) noexcept
 void zvSmallBlockFree(void *block) noexcept
 {
     smallFree(block);
+}
+
+void zvSmallBlockFreeSized(void *block, size_t size) noexcept
+{
+#ifdef ZV_SMALL_BLOCK_CACHE
+    // smallAllocate gave at least the full class size for this size.
+    const int c = classOfSize(size);
+    BlockLists &lists = blockLists;
+    if (c && lists.state == Armed) {
+        if (lists.count[c] < zvSmallBlockCap(c) && block) {
+            FreeBlock *b = static_cast<FreeBlock *>(block);
+            b->next = lists.head[c];
+            lists.head[c] = b;
+            ++lists.count[c];
+            return;
+        }
+    } else if (c && lists.state == Fresh) {
+        cacheOrFree(block); // arms the lists
+        return;
+    }
+#else
+    ZV_UNUSED(size);
+#endif
+    std::free(block);
 }
 
 namespace VelaPrivate {

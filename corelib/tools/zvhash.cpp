@@ -88,7 +88,7 @@ void ZvHashData::freeNode(void *node) noexcept
     if (alignedNodes)
         zvFreeAligned(node);
     else
-        zvSmallBlockFree(node);
+        zvSmallBlockFreeSized(node, size_t(nodeSize));
 }
 
 ZvHashData *ZvHashData::detach_helper(DuplicateNode duplicateNode, DeleteNode deleteNode, int nodeSize,

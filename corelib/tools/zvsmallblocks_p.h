@@ -17,6 +17,9 @@
 [[nodiscard]] void *zvSmallBlockAllocate(size_t size) noexcept;
 // Like free(block); null is accepted.
 void zvSmallBlockFree(void *block) noexcept;
+// The same for a block that zvSmallBlockAllocate(size) made: the class comes
+// from the size, without asking malloc.
+void zvSmallBlockFreeSized(void *block, size_t size) noexcept;
 
 namespace VelaPrivate {
 
@@ -25,8 +28,16 @@ namespace VelaPrivate {
 enum {
     SmallBlockClasses = 8,
     SmallBlockLargest = 16 * SmallBlockClasses + 8,
-    SmallBlockCap = 64 // cached blocks per class and thread
+    // Bytes each class may hold per thread: enough for a container of a
+    // thousand small nodes to come and go without malloc.
+    SmallBlockClassBudget = 32 * 1024
 };
+
+// How many blocks class c holds at most per thread.
+constexpr int zvSmallBlockCap(int sizeClass) noexcept
+{
+    return SmallBlockClassBudget / (16 * sizeClass + 8);
+}
 
 // Whether this build caches at all.
 bool zvSmallBlockCacheEnabled() noexcept;

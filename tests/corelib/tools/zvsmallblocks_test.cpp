@@ -39,6 +39,7 @@ struct Block
     unsigned char *memory;
     size_t size;
     unsigned char pattern;
+    bool sized = false; // made by zvSmallBlockAllocate(size), never reallocated
 };
 
 void fill(const Block &b)
@@ -78,9 +79,10 @@ TEST(SmallBlockCache, ClassesCoverEachRequest)
     }
 }
 
-// Random allocations and frees through the cache beside the same traffic of
-// plain malloc blocks handed to it: every block keeps its bytes while it
-// lives, holds what was asked for, and the lists stay within their cap.
+// Random allocations and frees through the cache (by the block's real size
+// or by the size it was asked for) beside the same traffic of plain malloc
+// blocks handed to it: every block keeps its bytes while it lives, holds what
+// was asked for, and the lists stay within their cap.
 TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
 {
     releaseAll();
@@ -95,8 +97,10 @@ TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
             Block b;
             if (op == 3) {
                 b.memory = static_cast<unsigned char *>(std::malloc(size ? size : 1));
+                b.sized = false;
             } else {
                 b.memory = static_cast<unsigned char *>(zvSmallBlockAllocate(size));
+                b.sized = true;
             }
             ASSERT_NE(b.memory, nullptr);
             ASSERT_GE(usableSize(b.memory), size);
@@ -110,6 +114,7 @@ TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
             ASSERT_TRUE(intact(b));
             const size_t size = rng() % 300;
             b.memory = static_cast<unsigned char *>(std::realloc(b.memory, size ? size : 1));
+            b.sized = false;
             ASSERT_NE(b.memory, nullptr);
             b.size = size < b.size ? size : b.size;
             ASSERT_TRUE(intact(b));
@@ -118,13 +123,16 @@ TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
         } else {
             const size_t i = rng() % live.size();
             ASSERT_TRUE(intact(live[i])) << "step " << step;
-            zvSmallBlockFree(live[i].memory);
+            if (live[i].sized && rng() % 2)
+                zvSmallBlockFreeSized(live[i].memory, live[i].size);
+            else
+                zvSmallBlockFree(live[i].memory);
             live[i] = live.back();
             live.pop_back();
         }
         if (step % 1000 == 0) {
             for (int c = 1; c <= SmallBlockClasses; ++c)
-                ASSERT_LE(zvSmallBlockCachedCount(c), int(SmallBlockCap));
+                ASSERT_LE(zvSmallBlockCachedCount(c), zvSmallBlockCap(c));
         }
     }
     for (const Block &b : live) {
@@ -141,23 +149,43 @@ TEST(SmallBlockCache, ListsStopAtTheirCap)
         GTEST_SKIP() << "no cache in this build";
     releaseAll();
     for (int c = 1; c <= SmallBlockClasses; ++c) {
+        SCOPED_TRACE(c);
         const size_t size = size_t(16 * c + 8);
+        const int cap = zvSmallBlockCap(c);
         std::vector<void *> blocks;
-        for (int i = 0; i < SmallBlockCap + 10; ++i)
+        for (int i = 0; i < cap + 50; ++i)
             blocks.push_back(zvSmallBlockAllocate(size));
-        for (int i = 0; i < SmallBlockCap + 10; ++i) {
-            zvSmallBlockFree(blocks[size_t(i)]);
-            EXPECT_EQ(zvSmallBlockCachedCount(c), i < SmallBlockCap ? i + 1 : int(SmallBlockCap));
+        // malloc may hand out a larger block than asked for: that one joins
+        // the class its real size allows.
+        int expected[SmallBlockClasses + 1] = {};
+        void *last[SmallBlockClasses + 1] = {};
+        for (int k = 1; k <= SmallBlockClasses; ++k)
+            expected[k] = zvSmallBlockCachedCount(k);
+        for (void *block : blocks) {
+            const size_t usable = usableSize(block);
+            const int k = usable < size_t(SmallBlockLargest) + 16 ? int((usable - 8) / 16) : 0;
+            ASSERT_TRUE(k == 0 || k >= c) << usable;
+            zvSmallBlockFree(block);
+            if (k && expected[k] < zvSmallBlockCap(k)) {
+                ++expected[k];
+                last[k] = block;
+            }
+            for (int j = 1; j <= SmallBlockClasses; ++j)
+                ASSERT_EQ(zvSmallBlockCachedCount(j), expected[j]);
         }
-        // The last block in is the first out, whatever its origin.
+        EXPECT_EQ(zvSmallBlockCachedCount(c), cap);
+        // The last block in is the first out.
         void *again = zvSmallBlockAllocate(size - 1);
-        EXPECT_EQ(again, blocks[SmallBlockCap - 1]);
-        EXPECT_EQ(zvSmallBlockCachedCount(c), SmallBlockCap - 1);
+        EXPECT_EQ(again, last[c]);
+        EXPECT_EQ(zvSmallBlockCachedCount(c), cap - 1);
         zvSmallBlockFree(again);
+        releaseAll();
     }
     // A block beyond the largest class is never cached.
     zvSmallBlockFree(zvSmallBlockAllocate(SmallBlockLargest + 1));
-    EXPECT_EQ(zvSmallBlockCachedCount(SmallBlockClasses), SmallBlockCap);
+    zvSmallBlockFree(std::malloc(4096));
+    for (int c = 1; c <= SmallBlockClasses; ++c)
+        EXPECT_EQ(zvSmallBlockCachedCount(c), 0);
     releaseAll();
 }
 
@@ -216,7 +244,7 @@ TEST(SmallBlockCache, CrossThreadFrees)
         EXPECT_EQ(damaged[size_t(t)], 0);
         if (zvSmallBlockCacheEnabled()) {
             EXPECT_GT(cached[size_t(t)], 0);
-            EXPECT_LE(cached[size_t(t)], SmallBlockClasses * SmallBlockCap);
+            EXPECT_LE(cached[size_t(t)], SmallBlockClasses * zvSmallBlockCap(1));
         } else {
             EXPECT_EQ(cached[size_t(t)], 0);
         }
