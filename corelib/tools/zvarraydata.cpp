@@ -163,19 +163,7 @@ inline void smallFree(void *block) noexcept
 #endif
 }
 
-} // namespace
-
-void *zvSmallBlockAllocate(size_t size) noexcept
-{
-    return smallAllocate(size);
-}
-
-void zvSmallBlockFree(void *block) noexcept
-{
-    smallFree(block);
-}
-
-void zvSmallBlockFreeSized(void *block, size_t size) noexcept
+inline void smallFreeSized(void *block, size_t size) noexcept
 {
 #ifdef ZV_SMALL_BLOCK_CACHE
     // smallAllocate gave at least the full class size for this size.
@@ -197,6 +185,23 @@ void zvSmallBlockFreeSized(void *block, size_t size) noexcept
     ZV_UNUSED(size);
 #endif
     std::free(block);
+}
+
+} // namespace
+
+void *zvSmallBlockAllocate(size_t size) noexcept
+{
+    return smallAllocate(size);
+}
+
+void zvSmallBlockFree(void *block) noexcept
+{
+    smallFree(block);
+}
+
+void zvSmallBlockFreeSized(void *block, size_t size) noexcept
+{
+    smallFreeSized(block, size);
 }
 
 namespace VelaPrivate {
@@ -384,6 +389,12 @@ ZvArrayData *ZvArrayData::reallocateUnaligned(ZvArrayData *data, size_t objectSi
     if (allocSize == kFailure)
         return nullptr;
 
+    // A small block keeps the full size of its class, as a fresh one has it:
+    // deallocate() finds the class from the capacity.
+#ifdef ZV_SMALL_BLOCK_CACHE
+    if (const int c = classOfSize(allocSize))
+        allocSize = classBytes(c);
+#endif
     ZvArrayData *header = static_cast<ZvArrayData *>(std::realloc(data, allocSize));
     if (!header)
         return nullptr; // the old block is untouched and still the caller's
@@ -400,7 +411,12 @@ void ZvArrayData::deallocate(ZvArrayData *data, size_t objectSize, size_t alignm
         return;
     ZV_ASSERT_X(data == nullptr || !data->ref.isStatic(), "ZvArrayData::deallocate",
                 "Static data cannot be deleted");
-    smallFree(data);
+    if (!data)
+        return;
+    // Every block was made (or reallocated) with at least the full class size
+    // of its header and capacity, the header's padding aside; a byte array
+    // that took over a string's block counts the same bytes.
+    smallFreeSized(data, sizeof(ZvArrayData) + size_t(data->alloc) * objectSize);
 }
 
 void *zvMallocAligned(size_t size, size_t alignment) noexcept

@@ -1,5 +1,6 @@
 #include "text/zvbytearray.h"
 #include "text/zvstring.h"
+#include "tools/zvarraydata.h"
 #include "tools/zvhash.h"
 #include "tools/zvmap.h"
 #include "tools/zvsmallblocks_p.h"
@@ -252,6 +253,58 @@ TEST(SmallBlockCache, CrossThreadFrees)
     // Nothing moved into this thread's lists.
     for (int c = 1; c <= SmallBlockClasses; ++c)
         EXPECT_EQ(zvSmallBlockCachedCount(c), 0);
+}
+
+// Array data goes back by its capacity alone, so every block, fresh or
+// reallocated, must hold the full class of its header and capacity: random
+// allocations, growth and shrinking across the class edges, checked against
+// the block's real size, then freed into the lists and taken again.
+TEST(SmallBlockCache, ArrayDataBlocksHoldTheirClass)
+{
+    if (!zvSmallBlockCacheEnabled())
+        GTEST_SKIP() << "no cache in this build";
+    releaseAll();
+    std::mt19937 rng(11);
+    const size_t objectSizes[] = { 1, 2, 4, 8, 12 };
+    std::vector<std::pair<ZvArrayData *, size_t>> live;
+    auto check = [](ZvArrayData *d, size_t objectSize) {
+        const size_t bytes = sizeof(ZvArrayData) + size_t(d->alloc) * objectSize;
+        const int c = zvSmallBlockClassOfSize(bytes);
+        if (c)
+            EXPECT_GE(usableSize(d), size_t(16 * c + 8)) << bytes;
+        else
+            EXPECT_GE(usableSize(d), bytes);
+    };
+    for (int step = 0; step < 100000; ++step) {
+        const unsigned op = rng() % 4;
+        if (op == 0 || live.empty()) {
+            const size_t objectSize = objectSizes[rng() % 5];
+            const size_t capacity = 1 + rng() % 140;
+            const ZvArrayData::AllocationOptions options[] = { ZvArrayData::Default, ZvArrayData::Grow,
+                                                               ZvArrayData::CapacityReserved };
+            ZvArrayData *d = ZvArrayData::allocate(objectSize, alignof(ZvArrayData), capacity, options[rng() % 3]);
+            ASSERT_NE(d, nullptr);
+            check(d, objectSize);
+            live.emplace_back(d, objectSize);
+        } else if (op == 1) {
+            auto &[d, objectSize] = live[rng() % live.size()];
+            const size_t capacity = 1 + rng() % 140;
+            ZvArrayData *x = ZvArrayData::reallocateUnaligned(d, objectSize, capacity,
+                                                              rng() % 2 ? ZvArrayData::Grow : ZvArrayData::Default);
+            ASSERT_NE(x, nullptr);
+            d = x;
+            check(d, objectSize);
+        } else {
+            const size_t i = rng() % live.size();
+            check(live[i].first, live[i].second);
+            ZvArrayData::deallocate(live[i].first, live[i].second, alignof(ZvArrayData));
+            live[i] = live.back();
+            live.pop_back();
+        }
+    }
+    for (auto &[d, objectSize] : live)
+        ZvArrayData::deallocate(d, objectSize, alignof(ZvArrayData));
+    releaseAll();
 }
 
 // The containers over the cache beside the standard ones: strings and byte
