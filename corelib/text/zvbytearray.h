@@ -317,6 +317,7 @@ inline bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
 #endif
             return w1 < w2;
         }
+        return VelaPrivate::zvByteArrayLess(p1 + 8, l1 - 8, p2 + 8, l2 - 8); // past the equal word
     }
     return VelaPrivate::zvByteArrayLess(p1, l1, p2, l2);
 }

@@ -26,7 +26,7 @@ namespace VelaPrivate {
 // The classes: class c (1 to SmallBlockClasses) holds blocks of at least
 // 16 * c + 8 bytes, which is what malloc hands out for those requests.
 enum {
-    SmallBlockClasses = 8,
+    SmallBlockClasses = 16,
     SmallBlockLargest = 16 * SmallBlockClasses + 8,
     // Bytes each class may hold per thread: enough for a container of a
     // thousand small nodes to come and go without malloc.

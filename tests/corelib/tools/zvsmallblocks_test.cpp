@@ -73,7 +73,7 @@ TEST(SmallBlockCache, ClassesCoverEachRequest)
         size_t size;
         int sizeClass;
     } cases[] = { { 0, 1 }, { 1, 1 }, { 8, 1 }, { 24, 1 }, { 25, 2 }, { 40, 2 }, { 41, 3 },
-                  { 120, 7 }, { 121, 8 }, { 136, 8 }, { 137, 0 }, { 4096, 0 } };
+                  { 120, 7 }, { 121, 8 }, { 136, 8 }, { 137, 9 }, { 264, 16 }, { 265, 0 }, { 4096, 0 } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(zvSmallBlockClassOfSize(c.size), c.sizeClass);
@@ -94,7 +94,7 @@ TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
         const unsigned op = rng() % 8;
         if (op < 4 || live.empty()) {
             // Sizes on and around every class edge, and beyond the largest.
-            const size_t size = rng() % 3 == 0 ? 16 * (rng() % 10) + 8 + (rng() % 3) - 1 : rng() % 200;
+            const size_t size = rng() % 3 == 0 ? 16 * (rng() % 19) + 8 + (rng() % 3) - 1 : rng() % 320;
             Block b;
             if (op == 3) {
                 b.memory = static_cast<unsigned char *>(std::malloc(size ? size : 1));
@@ -113,7 +113,7 @@ TEST(SmallBlockCache, RandomTrafficKeepsBlocksApartAndLarge)
             // A cached block may be reallocated like any malloc block.
             Block &b = live[rng() % live.size()];
             ASSERT_TRUE(intact(b));
-            const size_t size = rng() % 300;
+            const size_t size = rng() % 400;
             b.memory = static_cast<unsigned char *>(std::realloc(b.memory, size ? size : 1));
             b.sized = false;
             ASSERT_NE(b.memory, nullptr);
@@ -202,7 +202,7 @@ TEST(SmallBlockCache, CrossThreadFrees)
         std::thread maker([&made, t] {
             std::mt19937 rng { unsigned(t) };
             for (int i = 0; i < kBlocks; ++i) {
-                const size_t size = rng() % 160;
+                const size_t size = rng() % 300;
                 Block b { static_cast<unsigned char *>(zvSmallBlockAllocate(size)), size,
                           static_cast<unsigned char>(t * 16 + i % 16) };
                 fill(b);
