@@ -51,6 +51,22 @@ inline size_t classBytes(int sizeClass) noexcept
     return size_t(16 * sizeClass + 8);
 }
 
+// The caps by class, looked up rather than divided out on every free.
+struct CapTable
+{
+    unsigned short cap[SmallBlockClasses + 1];
+};
+
+constexpr CapTable makeCapTable() noexcept
+{
+    CapTable t {};
+    for (int c = 1; c <= SmallBlockClasses; ++c)
+        t.cap[c] = static_cast<unsigned short>(zvSmallBlockCap(c));
+    return t;
+}
+
+constexpr CapTable capTable = makeCapTable();
+
 #ifdef ZV_SMALL_BLOCK_CACHE
 
 struct FreeBlock
@@ -100,9 +116,6 @@ struct Releaser
 
 thread_local Releaser releaser;
 
-#endif // ZV_SMALL_BLOCK_CACHE
-
-#ifdef ZV_SMALL_BLOCK_CACHE
 // The full class size, so that the block can serve the whole class once it
 // is back.
 __attribute__((noinline)) void *allocateMiss(int sizeClass) noexcept
@@ -120,7 +133,7 @@ __attribute__((noinline)) void cacheOrFree(void *block) noexcept
         const size_t usable = malloc_usable_size(block);
         if (usable >= classBytes(1) && usable < classBytes(SmallBlockClasses + 1)) {
             const int c = int((usable - 8) >> 4);
-            if (lists.count[c] < zvSmallBlockCap(c)) {
+            if (lists.count[c] < capTable.cap[c]) {
                 if (lists.state == Fresh) {
                     releaser.armed = true;
                     lists.state = Armed;
@@ -135,7 +148,8 @@ __attribute__((noinline)) void cacheOrFree(void *block) noexcept
     }
     std::free(block);
 }
-#endif
+
+#endif // ZV_SMALL_BLOCK_CACHE
 
 inline void *smallAllocate(size_t size) noexcept
 {
@@ -170,7 +184,7 @@ inline void smallFreeSized(void *block, size_t size) noexcept
     const int c = classOfSize(size);
     BlockLists &lists = blockLists;
     if (c && lists.state == Armed) {
-        if (lists.count[c] < zvSmallBlockCap(c) && block) {
+        if (lists.count[c] < capTable.cap[c] && block) {
             FreeBlock *b = static_cast<FreeBlock *>(block);
             b->next = lists.head[c];
             lists.head[c] = b;
