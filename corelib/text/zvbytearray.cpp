@@ -1016,13 +1016,9 @@ inline zvuint64 orderedWord(const char *p) noexcept
 
 } // namespace
 
-bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
+bool VelaPrivate::zvByteArrayLess(const char *p1, int l1, const char *p2, int l2) noexcept
 {
-    const int l1 = a1.size();
-    const int l2 = a2.size();
     const int n = l1 < l2 ? l1 : l2;
-    const char *p1 = a1.constData();
-    const char *p2 = a2.constData();
     // Keys in maps mostly differ in their first sixteen bytes: compare those
     // a word at a time and the short rest byte by byte, without a call.
     int i = 0;

@@ -167,6 +167,10 @@ public:
 
 private:
     friend class ZvByteRef;
+    friend bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept;
+
+    // The bytes without the header check of data(), for the comparisons.
+    const char *bytes() const noexcept { return reinterpret_cast<const char *>(d) + d->offset; }
 
     static void release(Data *data) noexcept
     {
@@ -287,7 +291,36 @@ inline bool operator==(const char *a1, const ZvByteArray &a2) { return zvstrcmp(
 inline bool operator!=(const ZvByteArray &a1, const ZvByteArray &a2) noexcept { return !(a1 == a2); }
 inline bool operator!=(const ZvByteArray &a1, const char *a2) { return zvstrcmp(a1, a2) != 0; }
 inline bool operator!=(const char *a1, const ZvByteArray &a2) { return zvstrcmp(a2, a1) != 0; }
-bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept;
+namespace VelaPrivate {
+// Whether the bytes p1[0, l1) order before p2[0, l2) (memcmp order, then the
+// shorter first).
+bool zvByteArrayLess(const char *p1, int l1, const char *p2, int l2) noexcept;
+} // namespace VelaPrivate
+
+// The ordering of map keys. Keys mostly differ within their first eight
+// bytes: those compare inline as one number, the rest out of line.
+inline bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
+{
+    const char *p1 = a1.bytes();
+    const char *p2 = a2.bytes();
+    const int l1 = a1.d->size;
+    const int l2 = a2.d->size;
+    if (l1 >= 8 && l2 >= 8) {
+        zvuint64 w1;
+        zvuint64 w2;
+        std::memcpy(&w1, p1, sizeof w1);
+        std::memcpy(&w2, p2, sizeof w2);
+        if (w1 != w2) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            w1 = __builtin_bswap64(w1);
+            w2 = __builtin_bswap64(w2);
+#endif
+            return w1 < w2;
+        }
+        return VelaPrivate::zvByteArrayLess(p1 + 8, l1 - 8, p2 + 8, l2 - 8); // past the equal word
+    }
+    return VelaPrivate::zvByteArrayLess(p1, l1, p2, l2);
+}
 inline bool operator<(const ZvByteArray &a1, const char *a2) { return zvstrcmp(a1, a2) < 0; }
 inline bool operator<(const char *a1, const ZvByteArray &a2) { return zvstrcmp(a2, a1) > 0; }
 

@@ -531,7 +531,7 @@ inline void putDigitPair(ushort *&p, unsigned pair) noexcept
 // The decimal digits of v ('0' to '9') ending just before end. Eight digits
 // at a time come off in 64-bit arithmetic, the rest in cheaper 32-bit
 // arithmetic.
-void putDecimalDigits(zvulonglong v, ushort *end) noexcept
+inline __attribute__((always_inline)) void putDecimalDigits(zvulonglong v, ushort *end) noexcept
 {
     ushort *p = end;
     while (v > 0xffffffffu) {
@@ -607,6 +607,23 @@ ZvString finishInteger(ZvString numStr, ZvChar zero, ZvChar group, ZvChar plus, 
 }
 
 } // namespace
+
+ZvString ZvLocaleData::decimalToString(zvlonglong n)
+{
+    const zvulonglong magnitude = n < 0 ? zvulonglong(0) - zvulonglong(n) : zvulonglong(n);
+    const int count = decimalLength(magnitude);
+    const int length = count + (n < 0 ? 1 : 0);
+    // Straight into a block of the final size: this is the most frequent
+    // number conversion.
+    ZvStringData *x = ZvStringData::allocate(uint(length) + 1u);
+    ZV_CHECK_PTR(x);
+    x->size = length;
+    ushort *d = x->data();
+    d[0] = ushort('-'); // overwritten by the first digit when there is no sign
+    d[length] = 0;
+    putDecimalDigits(magnitude, d + length);
+    return ZvString(ZvStringDataPtr { x });
+}
 
 ZvString ZvLocaleData::longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, zvlonglong n,
                                         int precision, int base, int width, unsigned flags)

@@ -89,6 +89,9 @@ public:
     static ZvString doubleToString(ZvChar zero, ZvChar plus, ZvChar minus, ZvChar exponential,
                                    ZvChar group, ZvChar decimal, double d, int precision, FloatForm form,
                                    int width, unsigned flags);
+    // The plain decimal of n in the C locale: what longLongToString gives with
+    // no precision, width or flags.
+    static ZvString decimalToString(zvlonglong n);
     static ZvString longLongToString(ZvChar zero, ZvChar group, ZvChar plus, ZvChar minus, zvlonglong n,
                                      int precision, int base, int width, unsigned flags);
     static ZvString unsLongLongToString(ZvChar zero, ZvChar group, ZvChar plus, zvulonglong n,

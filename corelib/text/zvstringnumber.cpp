@@ -71,6 +71,8 @@ ZvString ZvString::number(int n, int base)
 
 ZvString ZvString::number(long long n, int base)
 {
+    if (base == 10)
+        return ZvLocaleData::decimalToString(n); // the C locale's digits and sign
     return ZvLocaleData::c()->longLongToString(n, -1, base, -1, ZvLocaleData::NoFlags);
 }
 

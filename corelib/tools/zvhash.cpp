@@ -3,6 +3,7 @@
 #include "global/zvenvironment.h"
 #include "text/zvstring.h"
 #include "zvarraydata.h"
+#include "zvsmallblocks_p.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,7 @@ const ZvHashData ZvHashData::shared_null = {
 
 void *ZvHashData::allocateNode(int nodeAlign)
 {
-    void *ptr = alignedNodes ? zvMallocAligned(size_t(nodeSize), size_t(nodeAlign)) : std::malloc(size_t(nodeSize));
+    void *ptr = alignedNodes ? zvMallocAligned(size_t(nodeSize), size_t(nodeAlign)) : zvSmallBlockAllocate(size_t(nodeSize));
     ZV_CHECK_PTR(ptr);
     return ptr;
 }
@@ -87,7 +88,7 @@ void ZvHashData::freeNode(void *node) noexcept
     if (alignedNodes)
         zvFreeAligned(node);
     else
-        std::free(node);
+        zvSmallBlockFreeSized(node, size_t(nodeSize));
 }
 
 ZvHashData *ZvHashData::detach_helper(DuplicateNode duplicateNode, DeleteNode deleteNode, int nodeSize,

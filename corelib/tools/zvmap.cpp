@@ -1,6 +1,7 @@
 #include "zvmap.h"
 
 #include "zvarraydata.h"
+#include "zvsmallblocks_p.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,7 @@ void freeNodeMemory(ZvMapNodeBase *node, int alignment) noexcept
     if (alignment > PlainAlignment)
         zvFreeAligned(node);
     else
-        std::free(node);
+        zvSmallBlockFree(node);
 }
 
 } // namespace
@@ -274,7 +275,7 @@ void ZvMapDataBase::recalcMostLeftNode() noexcept
 ZvMapNodeBase *ZvMapDataBase::createNode(int alloc, int alignment, ZvMapNodeBase *parent, bool left)
 {
     void *memory = alignment > PlainAlignment ? zvMallocAligned(size_t(alloc), size_t(alignment))
-                                              : std::malloc(size_t(alloc));
+                                              : zvSmallBlockAllocate(size_t(alloc));
     ZV_CHECK_PTR(memory);
     std::memset(memory, 0, size_t(alloc));
     ZvMapNodeBase *node = static_cast<ZvMapNodeBase *>(memory);

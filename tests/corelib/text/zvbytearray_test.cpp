@@ -868,10 +868,11 @@ TEST(ZvByteArrayTest, ToHex)
 
 // ---- comparison ----
 
-// Ordering compares up to two words of eight bytes inline, then the rest
-// byte by byte or through memcmp: against std::string's ordering over pairs
-// sharing a prefix of every length around those boundaries, with bytes above
-// 0x7f (which order unsigned) at the first difference.
+// Ordering compares the first eight bytes inline as one number, then up to
+// two words, then the rest byte by byte or through memcmp: against
+// std::string's ordering over pairs sharing a prefix of every length around
+// those boundaries, with bytes above 0x7f (which order unsigned) at the first
+// difference, over blocks of their own and over the caller's bytes.
 TEST(ZvByteArrayTest, OrderingMatchesByteOrder)
 {
     std::mt19937_64 rng(808);
@@ -892,6 +893,9 @@ TEST(ZvByteArrayTest, OrderingMatchesByteOrder)
         ASSERT_EQ(x < y, a < b) << i;
         ASSERT_EQ(y < x, b < a) << i;
         ASSERT_FALSE(x < x) << i;
+        const ZvByteArray rawB = ZvByteArray::fromRawData(b.data(), int(b.size()));
+        ASSERT_EQ(x < rawB, a < b) << i;
+        ASSERT_EQ(rawB < x, b < a) << i;
     }
 }
 

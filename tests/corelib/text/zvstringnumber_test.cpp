@@ -1,4 +1,5 @@
 #include "text/zvbytearray.h"
+#include "text/zvlocale_p.h"
 #include "text/zvstring.h"
 #include "text/zvstringref.h"
 
@@ -6,7 +7,10 @@
 
 #include <climits>
 #include <cmath>
+#include <charconv>
 #include <limits>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace {
@@ -300,6 +304,43 @@ TEST(ZvStringNumberTest, UnsignedThirtyTwoBit)
         EXPECT_EQ(ok, c.ok) << c.text;
     }
     EXPECT_EQ(ZvString::fromLatin1("7").toUInt(), 7u);  // ok may be null
+}
+
+} // namespace
+
+namespace {
+
+// The plain decimal path of number() beside to_chars, and beside the general
+// locale path (a precision of 1 adds no zeros, so it only routes the call
+// there), over every digit-count edge and random values.
+TEST(ZvStringNumberTest, DecimalFastPathMatchesGeneralPath)
+{
+    std::vector<zvlonglong> values = { 0, LLONG_MIN, LLONG_MAX, LLONG_MIN + 1 };
+    zvulonglong power = 1;
+    for (int digits = 1; digits <= 19; ++digits) {
+        power *= 10;
+        for (zvulonglong edge : { power - 1, power, power + 1 }) {
+            values.push_back(zvlonglong(edge));
+            values.push_back(-zvlonglong(edge));
+        }
+    }
+    std::mt19937_64 rng(29);
+    for (int i = 0; i < 20000; ++i) {
+        const zvlonglong v = zvlonglong(rng() >> (rng() % 64));
+        values.push_back(i % 2 ? v : -v);
+    }
+    for (zvlonglong v : values) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        const std::string expected(buf, end);
+        const ZvString fast = ZvString::number(v);
+        const ZvString general = ZvLocaleData::c()->longLongToString(v, 1);
+        ASSERT_EQ(utf8(fast), expected) << v;
+        ASSERT_EQ(fast, general) << v;
+        ASSERT_EQ(fast.size(), int(expected.size()));
+        ASSERT_EQ(fast.constData()[fast.size()].unicode(), 0) << v; // zero-terminated
+        ASSERT_EQ(utf8(ZvString::number(int(v))), std::to_string(int(v)));
+    }
 }
 
 } // namespace
