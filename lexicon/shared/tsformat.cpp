@@ -48,6 +48,10 @@ private:
     {
         if (tokenType() != TokenCharacters)
             return false;
+        // The reader's own flag covers the common indentation; other spaces
+        // (and CDATA) are looked at one by one.
+        if (isWhitespace())
+            return true;
         const ZvStringRef t = text();
         for (int i = 0; i < t.size(); ++i) {
             if (!t.at(i).isSpace())
@@ -65,7 +69,14 @@ private:
     ZvString readPluralForm() { return readTransContents(); }
     void readContext(Catalog &catalog);
     void readMessage(Catalog &catalog, const ZvString &context);
-    void readLocation(CatalogMessage::References &references, ZvString &messageFile);
+    // The message's references as they are read: the first goes into the
+    // message itself, the others into extra (no list for the common one).
+    struct ReferencesRead
+    {
+        int count = 0;
+        CatalogMessage::References extra;
+    };
+    void readLocation(CatalogMessage &message, ReferencesRead &references, ZvString &messageFile);
 
     ConversionOptions &m_options;
     ZvString m_currentFile;
@@ -169,47 +180,60 @@ ZvString TsXmlReader::readTransContents()
     return result;
 }
 
-void TsXmlReader::readLocation(CatalogMessage::References &references, ZvString &messageFile)
+void TsXmlReader::readLocation(CatalogMessage &message, ReferencesRead &references, ZvString &messageFile)
 {
     // No copy of the attributes is kept while reading on: it would share the
-    // reader's text buffer and make its next append copy it.
+    // reader's text buffer and make its next append copy it. A file name
+    // equal to one at hand shares that text.
     ZvString file;
-    ZvString lineText;
+    CatalogMessage::Reference reference;
+    bool taken = false;
     {
         const ZvXmlStreamAttributes atts = attributes();
-        file = atts.value(ZvLatin1String("filename")).toString();
-        lineText = atts.value(ZvLatin1String("line")).toString();
-    }
-    if (file.isEmpty()) {
-        file = messageFile;
-        m_relativeSeen = true;
-    } else {
-        if (references.isEmpty())
-            m_currentFile = file;
-        messageFile = file;
-    }
-    CatalogMessage::Reference reference;
-    reference.fileName = file;
-    if (lineText.isEmpty()) {
-        references.append(reference);
-    } else {
-        bool ok = false;
-        const int value = lineText.toInt(&ok);
-        if (ok) {
-            if (lineText.startsWith(ZvChar('+')) || lineText.startsWith(ZvChar('-'))) {
-                // A sum outside 32 bits is as unreadable as a bad number.
-                const long long sum = (long long)m_lastLines.value(file, 0) + value;
-                m_relativeSeen = true;
-                if (sum >= INT_MIN && sum <= INT_MAX) {
-                    m_lastLines.insert(file, int(sum));
-                    reference.lineNumber = int(sum);
-                    references.append(reference);
+        const ZvStringRef fileText = atts.value(ZvLatin1String("filename"));
+        const ZvStringRef lineText = atts.value(ZvLatin1String("line"));
+        if (fileText.isEmpty()) {
+            file = messageFile;
+            m_relativeSeen = true;
+        } else {
+            file = fileText == messageFile ? messageFile
+                : fileText == m_currentFile ? m_currentFile
+                                             : fileText.toString();
+            if (references.count == 0)
+                m_currentFile = file;
+            messageFile = file;
+        }
+        reference.fileName = file;
+        if (lineText.isEmpty()) {
+            taken = true;
+        } else {
+            bool ok = false;
+            const int value = lineText.toInt(&ok);
+            if (ok) {
+                if (lineText.startsWith(ZvChar('+')) || lineText.startsWith(ZvChar('-'))) {
+                    // A sum outside 32 bits is as unreadable as a bad number.
+                    const long long sum = (long long)m_lastLines.value(file, 0) + value;
+                    m_relativeSeen = true;
+                    if (sum >= INT_MIN && sum <= INT_MAX) {
+                        m_lastLines.insert(file, int(sum));
+                        reference.lineNumber = int(sum);
+                        taken = true;
+                    }
+                } else {
+                    reference.lineNumber = value;
+                    taken = true;
                 }
-            } else {
-                reference.lineNumber = value;
-                references.append(reference);
             }
         }
+    }
+    if (taken) {
+        if (references.count == 0) {
+            message.setFileName(reference.fileName);
+            message.setLineNumber(reference.lineNumber);
+        } else {
+            references.extra.append(reference);
+        }
+        ++references.count;
     }
     readContents();
     m_locationSeen = true;
@@ -226,12 +250,13 @@ void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
     }
     message.setContext(context);
     message.setType(CatalogMessage::Finished);
-    CatalogMessage::References references;
+    ReferencesRead references;
     ZvString messageFile = m_currentFile;
     while (!atEnd()) {
         readNext();
         if (isEnd()) {
-            message.setReferences(references);
+            if (references.count > 1)
+                message.setExtraReferences(references.extra);
             catalog.append(message);
             break;
         }
@@ -248,7 +273,7 @@ void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
         } else if (isStart("translatorcomment")) {
             message.setTranslatorComment(readContents());
         } else if (isStart("location")) {
-            readLocation(references, messageFile);
+            readLocation(message, references, messageFile);
         } else if (isStart("comment")) {
             message.setComment(readContents());
         } else if (isStart("userdata")) {
