@@ -212,6 +212,30 @@ inline bool sameUnits(const ZvChar *a, const ZvChar *b, int n)
     return true;
 }
 
+// What the text reader makes of an ASCII character: taken as text (a space
+// or tab keeps a run all white space), a line feed, the start of a reference,
+// or the end of what it takes.
+enum TextKind : unsigned char { TextPlain, TextSpace, TextLineFeed, TextReference, TextStop };
+struct TextKinds
+{
+    unsigned char kind[128];
+    bool letter[128];   // of a reference's name
+    constexpr TextKinds() : kind(), letter()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            kind[c] = TextStop;
+        kind[int('\t')] = TextSpace;
+        kind[int(' ')] = TextSpace;
+        kind[int('\n')] = TextLineFeed;
+        kind[int('&')] = TextReference;
+        kind[int('<')] = TextStop;
+        kind[int(']')] = TextStop;
+        for (int c = 'a'; c <= 'z'; ++c)
+            letter[c] = letter[c - 'a' + 'A'] = true;
+    }
+};
+constexpr TextKinds textKinds;
+
 constexpr int CharacterDataRule = 139;
 
 // Whether text that starts with terminal in state and runs to a '<' goes, in
@@ -648,23 +672,62 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     const ZvChar *units = readBuffer.constData();
     const int start = readPosition;
     const int end = readBuffer.size();
+    // References to literal entities (the predefined ones among them), which
+    // the run scanner would expand in place where the grammar takes
+    // references inside character data.
+    const bool expands = referenceRuleAt(state) == ContentReferenceRule;
+    struct Reference
+    {
+        int position;   // of the '&'
+        int end;        // past the ';'
+        const ZvString *value;
+    };
+    constexpr int MaxReferences = 32;
+    Reference references[MaxReferences];
+    int referenceCount = 0;
     int i = start;
     bool lineFeeds = false;
     bool allSpace = lookahead == Space && whitespace;
-    // The characters the run scanner takes without a decision.
-    while (i < end) {
+    // The characters the run scanner takes without a decision; a '>' needs
+    // none here, since no ']' comes before it in the run.
+    for (; i < end; ++i) {
         const ushort c = units[i].unicode();
-        if (c >= 0x20) {
-            if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe)
+        if (c >= 128) {
+            if (c >= 0xfffe)
                 break;
-            if (c != ' ')
-                allSpace = false;
-        } else if (c == '\n') {
-            lineFeeds = true;
-        } else if (c != '\t') {
-            break;
+            allSpace = false;
+            continue;
         }
-        ++i;
+        const unsigned char kind = textKinds.kind[c];
+        if (kind == TextPlain) {
+            allSpace = false;
+            continue;
+        }
+        if (kind == TextSpace)
+            continue;
+        if (kind == TextLineFeed) {
+            lineFeeds = true;
+            continue;
+        }
+        if (kind == TextStop || !expands || referenceCount == MaxReferences)
+            break;
+        int j = i + 1;
+        while (j < end && units[j].unicode() < 128 && textKinds.letter[units[j].unicode()])
+            ++j;
+        if (j == i + 1 || j >= end || units[j] != ZvChar(';'))
+            break;
+        referenceName.truncate(0);
+        referenceName.append(units + i + 1, j - i - 1);
+        const auto it = generalEntities.find(referenceName);
+        if (it == generalEntities.end())
+            break;
+        const ZvXmlEntity &entity = it->second;
+        if (!entity.literal || entity.external || entity.unparsed || !entity.checked)
+            break;
+        references[referenceCount++] = Reference{ i, j + 1, &entity.value };
+        if (!entity.value.isEmpty())
+            allSpace = false;
+        i = j;   // the ';'
     }
     if (i >= end || units[i] != ZvChar('<'))
         return false;
@@ -676,12 +739,18 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     stateStack[size_t(stackTop)] = gotoTable[state * NonterminalCount + ruleLhs[CharacterDataRule]];
     ZvXmlSymbol &symbol = symbolStack[size_t(stackTop)];
     symbol.position = textBuffer.size();
-    symbol.length = 1 + (i - start);
     symbol.prefix = 0;
     symbol.character = lookaheadCharacter;
     symbol.terminal = short(lookahead);
     appendText(lookaheadCharacter);
-    textBuffer.append(units + start, i - start);
+    int from = start;
+    for (int r = 0; r < referenceCount; ++r) {
+        textBuffer.append(units + from, references[r].position - from);
+        textBuffer.append(*references[r].value);
+        from = references[r].end;
+    }
+    textBuffer.append(units + from, i - from);
+    symbol.length = textBuffer.size() - symbol.position;
     if (lineFeeds) {
         for (int j = start; j < i; ++j) {
             if (units[j] == ZvChar('\n')) {

@@ -201,10 +201,11 @@ public:
     // (nothing taken) for anything else. The '<' is the lookahead in state.
     bool readPlainTag(int state);
     bool readPlainEndTag(int state);
-    // A run of plain character data ending at a '<' in the read buffer, read
-    // as the character data token the grammar would leave, the '<' as the
-    // lookahead; false (nothing taken) for anything else. The run's first
-    // character is the lookahead in state.
+    // A run of plain character data (with references to literal entities
+    // where the grammar expands them in the run) ending at a '<' in the read
+    // buffer, read as the character data token the grammar would leave, the
+    // '<' as the lookahead; false (nothing taken) for anything else. The
+    // run's first character is the lookahead in state.
     bool readPlainText(int state);
     Outcome scanUntilMarker(ZvLatin1String marker);
     Outcome scanNameToken(ZvXmlSymbol &symbol);
