@@ -863,6 +863,13 @@ bool TsWriter::write(ZvIODevice &device)
 
 bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
+    // A message takes some 150 bytes or more of TS: room for that many.
+    constexpr zvint64 BytesPerMessage = 150;
+    if (!device.isSequential()) {
+        const zvint64 bytes = device.size() - device.pos();
+        if (bytes > 0 && bytes / BytesPerMessage < zvint64(INT_MAX) - catalog.messageCount())
+            catalog.reserve(catalog.messageCount() + int(bytes / BytesPerMessage));
+    }
     TsXmlReader reader(device, options);
     return reader.read(catalog);
 }
