@@ -3,6 +3,7 @@
 // classification and the scanning routines that take whole names, texts and
 // markers inside one reduction.
 #include "codecs/zvtextdecoder.h"
+#include "io/zviodevice.h"
 #include "serialization/zvxmlstreamgrammar_p.h"
 #include "serialization/zvxmlstreamreader_p.h"
 
@@ -440,7 +441,9 @@ bool ZvXmlStreamReaderPrivate::parse()
                     lookaheadCharacter = ushort(item);
                 }
             }
-            if (lookahead == EndOfInput && !rootClosed && !entityValueMode) {
+            // After the root, too, a device that has more to give has only
+            // paused: what follows is waited for, as it is read whole.
+            if (lookahead == EndOfInput && !entityValueMode && (!rootClosed || (device && !device->atEnd()))) {
                 raiseError(ZvXmlStreamReader::ErrorPrematureEnd);
                 lookahead = -1;
                 return false;

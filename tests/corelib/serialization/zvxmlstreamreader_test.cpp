@@ -298,11 +298,6 @@ TEST(ZvXmlStreamReaderTest, OneByteAtATimeGivesTheSameTrace)
         // only when the bad byte arrives one at a time.
         if (c.trace.find("incorrectly encoded") != std::string::npos)
             continue;
-        // What follows the root is not waited for once the root has closed
-        // and the input paused.
-        if (c.document.rfind(">") + 1 != c.document.size() || std::string(c.name).find("after the root") != std::string::npos
-            || std::string(c.name) == "two roots")
-            continue;
         EXPECT_EQ(traceOfTrickle(c.document), c.trace) << c.name;
     }
 }
@@ -764,6 +759,37 @@ std::vector<TraceCase> plainTextCases()
           "ElementStart r @1:3\n"
           "Characters 'a' @1:9\n"
           "Invalid 3 1:9 Entity 'AMP' not declared. @1:9\n" },
+        // What follows the root is waited for when the input pauses, as it
+        // is read whole.
+        { "text after the root", "<r>x</r>abc",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'x' @1:5\n"
+          "ElementEnd r @1:8\n"
+          "Invalid 3 1:9 Extra content at end of document. @1:9\n" },
+        { "white space after the root", "<r>x</r> \n",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'x' @1:5\n"
+          "ElementEnd r @1:8\n"
+          "DocumentEnd @2:0\n" },
+        { "comment and PI after the root", "<r/><!--c--> <?p d?>\n",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:4\n"
+          "ElementEnd r @1:4\n"
+          "Comment 'c' @1:12\n"
+          "PI p 'd' @1:20\n"
+          "DocumentEnd @2:0\n" },
+        { "a second root", "<r/> <r/>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:4\n"
+          "ElementEnd r @1:4\n"
+          "Invalid 3 1:9 Extra content at end of document. @1:9\n" },
+        { "a reference after the root", "<r/> &amp;",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:4\n"
+          "ElementEnd r @1:4\n"
+          "Invalid 3 1:6 Extra content at end of document. @1:6\n" },
         { "text before a syntax error", "<r>ab</ r>",
           "DocumentStart @1:2\n"
           "ElementStart r @1:3\n"
