@@ -615,8 +615,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     // leaves them after the tag's reduction.
     const int base = textBuffer.size();
     const int shift = base + 1 - first;   // read buffer index to text buffer index
-    textBuffer.append(ZvChar('<'));
-    textBuffer.append(units + first, tagEnd - first);
+    appendWithLookahead(units, first, tagEnd);
     if (lineFeeds) {
         for (int j = first; j < tagEnd; ++j) {
             if (units[j] == ZvChar('\n')) {
@@ -745,14 +744,18 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     symbol.prefix = 0;
     symbol.character = lookaheadCharacter;
     symbol.terminal = short(lookahead);
-    appendText(lookaheadCharacter);
-    int from = start;
-    for (int r = 0; r < referenceCount; ++r) {
-        textBuffer.append(units + from, references[r].position - from);
-        textBuffer.append(*references[r].value);
-        from = references[r].end;
+    if (referenceCount == 0) {
+        appendWithLookahead(units, start, i);
+    } else {
+        appendText(lookaheadCharacter);
+        int from = start;
+        for (int r = 0; r < referenceCount; ++r) {
+            textBuffer.append(units + from, references[r].position - from);
+            textBuffer.append(*references[r].value);
+            from = references[r].end;
+        }
+        textBuffer.append(units + from, i - from);
     }
-    textBuffer.append(units + from, i - from);
     symbol.length = textBuffer.size() - symbol.position;
     if (lineFeeds) {
         for (int j = start; j < i; ++j) {
@@ -794,8 +797,7 @@ bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
         return false;
     const int tagEnd = i + 1;
     const int base = textBuffer.size();
-    textBuffer.append(ZvChar('<'));
-    textBuffer.append(units + first, tagEnd - first);
+    appendWithLookahead(units, first, tagEnd);
     if (lineFeeds) {
         for (int j = nameEnd; j < tagEnd; ++j) {
             if (units[j] == ZvChar('\n')) {

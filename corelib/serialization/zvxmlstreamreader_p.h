@@ -172,6 +172,17 @@ public:
     // next time they are taken.
     void giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart, const std::vector<zvint64> &lineStarts);
     void appendText(ushort c) { textBuffer.append(ZvChar(c)); }
+    // The lookahead character and the read buffer's units from start to end,
+    // in one append where the unit before start is that character.
+    void appendWithLookahead(const ZvChar *units, int start, int end)
+    {
+        if (start > 0 && units[start - 1].unicode() == lookaheadCharacter) {
+            textBuffer.append(units + start - 1, end - start + 1);
+        } else {
+            appendText(lookaheadCharacter);
+            textBuffer.append(units + start, end - start);
+        }
+    }
     bool scanKeyword(ZvLatin1String keyword, int terminal, bool needsSpace);
     int scanWhitespace();
     Outcome scanName(ZvXmlSymbol &symbol, bool trackPrefix);

@@ -31,6 +31,25 @@ bool isLoneSurrogate(const ZvString &text, int i)
     return false;
 }
 
+// A line attribute as toInt reads it, with plain digits (the common case)
+// taken without the general number parser.
+int lineNumberOf(ZvStringRef text, bool *ok)
+{
+    const int n = text.size();
+    if (n > 0 && n <= 9) {
+        const ZvChar *units = text.unicode();
+        int value = 0;
+        int i = 0;
+        for (; i < n && units[i].unicode() >= '0' && units[i].unicode() <= '9'; ++i)
+            value = value * 10 + (units[i].unicode() - '0');
+        if (i == n) {
+            *ok = true;
+            return value;
+        }
+    }
+    return text.toInt(ok);
+}
+
 // The pulling reader; the structure of a TS file has a fixed depth, so every
 // level is a loop of its own and input nesting never turns into recursion.
 class TsXmlReader : public ZvXmlStreamReader
@@ -132,7 +151,13 @@ ZvString TsXmlReader::readContents()
         if (isEnd())
             break;
         if (tokenType() == TokenCharacters) {
-            result.append(text());
+            const ZvStringRef t = text();
+            // The first piece in a block of its own size: the element's text
+            // is most often that piece alone.
+            if (result.isEmpty() && !t.isEmpty())
+                result = ZvString(t.unicode(), t.size());
+            else
+                result.append(t);
         } else if (isStart("byte")) {
             ZvString value = attributes().value(ZvLatin1String("value")).toString();
             int base = 10;
@@ -208,7 +233,7 @@ void TsXmlReader::readLocation(CatalogMessage &message, ReferencesRead &referenc
             taken = true;
         } else {
             bool ok = false;
-            const int value = lineText.toInt(&ok);
+            const int value = lineNumberOf(lineText, &ok);
             if (ok) {
                 if (lineText.startsWith(ZvChar('+')) || lineText.startsWith(ZvChar('-'))) {
                     // A sum outside 32 bits is as unreadable as a bad number.
