@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace ZvXmlGrammar;
 
 namespace {
@@ -236,6 +240,36 @@ struct TextKinds
     }
 };
 constexpr TextKinds textKinds;
+
+// Past the units from i on (before end) that the text reader takes as they
+// are once its run is no longer all white space: none below U+0020, no '&',
+// '<' or ']', no noncharacter. Eight at a time; the rest is left to the caller.
+inline int skipPlainUnits(const ZvChar *units, int i, int end)
+{
+#ifdef __SSE2__
+    const __m128i lessThan = _mm_set1_epi16('<');
+    const __m128i ampersand = _mm_set1_epi16('&');
+    const __m128i bracket = _mm_set1_epi16(']');
+    // Unsigned comparisons as signed ones of the units with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i control = _mm_set1_epi16(short(0x20 ^ 0x8000));
+    const __m128i nonCharacter = _mm_set1_epi16(short(0xfffd ^ 0x8000));
+    for (; i + 8 <= end; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i flipped = _mm_xor_si128(v, flip);
+        __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(v, lessThan), _mm_cmpeq_epi16(v, ampersand));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(v, bracket));
+        stop = _mm_or_si128(stop, _mm_cmplt_epi16(flipped, control));
+        stop = _mm_or_si128(stop, _mm_cmpgt_epi16(flipped, nonCharacter));
+        if (_mm_movemask_epi8(stop))
+            break;
+    }
+#else
+    (void)units;
+    (void)end;
+#endif
+    return i;
+}
 
 constexpr int CharacterDataRule = 139;
 
@@ -694,17 +728,14 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     // none here, since no ']' comes before it in the run.
     for (; i < end; ++i) {
         const ushort c = units[i].unicode();
-        if (c >= 128) {
-            if (c >= 0xfffe)
-                break;
+        if (c >= 128 ? c < 0xfffe : textKinds.kind[c] == TextPlain) {
             allSpace = false;
+            i = skipPlainUnits(units, i + 1, end) - 1;
             continue;
         }
+        if (c >= 128)
+            break;
         const unsigned char kind = textKinds.kind[c];
-        if (kind == TextPlain) {
-            allSpace = false;
-            continue;
-        }
         if (kind == TextSpace)
             continue;
         if (kind == TextLineFeed) {

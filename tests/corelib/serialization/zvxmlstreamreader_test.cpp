@@ -828,8 +828,10 @@ std::string randomTextDocument(std::mt19937 &random)
     static const char *const pieces[] = { "a", "b c", " ", "  ", "\t", "\n", "\r\n", "\r", "&amp;", "&lt;", "&gt;",
                                           "&quot;", "&apos;", "&e;", "&s;", "&m;", "&#65;", "&#x20;", "&x;", "&amp",
                                           "&", "&a1;", ">", "]", "]]", "'", "\"", "\xc3\xa9", "\xe2\x82\xac", "=",
-                                          "&AMP;", "&amp;&amp;", "\x01" };
+                                          "&AMP;", "&amp;&amp;", "some plain words", "0123456789abcdef",
+                                          "\xef\xbf\xbd", "\xef\xbf\xbe", "\xef\xbf\xbf", "\x01" };
     const int pieceCount = int(sizeof pieces / sizeof *pieces);
+    const int rare = 3;   // the last ones: characters XML cannot hold
     std::string doc;
     if (below(3) == 0)
         doc += "<!DOCTYPE r [<!ENTITY e 'ee'><!ENTITY s ' '><!ENTITY m 'x<i/>y'>]>";
@@ -837,14 +839,14 @@ std::string randomTextDocument(std::mt19937 &random)
     for (int item = below(6); item >= 0; --item) {
         // Mostly text; the rarest pieces (errors) seldom.
         for (int n = below(8); n >= 0; --n)
-            doc += pieces[below(below(8) == 0 ? pieceCount : pieceCount - 1)];
+            doc += pieces[below(below(8) == 0 ? pieceCount : pieceCount - rare)];
         switch (below(4)) {
         case 0:
             doc += "<a/>";
             break;
         case 1:
             doc += "<b k='v'>";
-            doc += pieces[below(pieceCount - 1)];
+            doc += pieces[below(pieceCount - rare)];
             doc += "</b>";
             break;
         default:
@@ -860,11 +862,29 @@ std::string randomTextDocument(std::mt19937 &random)
     return doc;
 }
 
+// Every character the text reader stops at (or passes), after every length
+// of plain text before it and in every position of the eight units the
+// reader looks at together.
+std::vector<std::string> stopAfterPlainTextDocuments()
+{
+    std::vector<std::string> docs;
+    for (const char *stop : { "]]>", "]", ">", "\xef\xbf\xbe", "\xef\xbf\xbf", "\xef\xbf\xbd", "\x01", "\x1f", "\t",
+                              "\n", "\r", " ", "&amp;", "&e;", "&", "<a/>", "\xc3\xa9" }) {
+        for (int plain = 0; plain <= 18; ++plain) {
+            docs.push_back("<!DOCTYPE r [<!ENTITY e 'ee'>]><r>" + std::string(size_t(plain), 'x') + stop + "yz</r>");
+            docs.push_back("<r> " + std::string(size_t(plain), 'x') + stop + "</r>");
+        }
+    }
+    return docs;
+}
+
 TEST(ZvXmlStreamReaderTest, RandomTextReadsTheSameWholeSplitAndOneByteAtATime)
 {
     std::mt19937 random(38);
-    for (int round = 0; round < 400; ++round) {
-        const std::string doc = randomTextDocument(random);
+    std::vector<std::string> docs = stopAfterPlainTextDocuments();
+    for (int round = 0; round < 600; ++round)
+        docs.push_back(randomTextDocument(random));
+    for (const std::string &doc : docs) {
         ZvXmlStreamReader wholeText(ZvString::fromUtf8(doc.data(), int(doc.size())));
         const std::string whole = positionedTrace(wholeText);
         TrickleDevice trickle(doc);
