@@ -12,6 +12,8 @@
 #include "text/zvregexp.h"
 #include "tools/zvvector.h"
 
+#include <climits>
+
 namespace {
 
 const char xliff11Namespace[] = "urn:oasis:names:tc:xliff:document:1.1";
@@ -867,6 +869,13 @@ bool XLIFFHandler::fatalError(zvint64 line, zvint64 column, const ZvString &mess
 
 bool loadXliff(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
+    // A message takes some 200 bytes or more of XLIFF: room for that many.
+    constexpr zvint64 BytesPerMessage = 200;
+    if (!device.isSequential()) {
+        const zvint64 bytes = device.size() - device.pos();
+        if (bytes > 0 && bytes / BytesPerMessage < zvint64(INT_MAX) - catalog.messageCount())
+            catalog.reserve(catalog.messageCount() + int(bytes / BytesPerMessage));
+    }
     ZvXmlStreamReader reader(&device);
     XLIFFHandler handler(catalog, options, reader);
     return handler.parse();
