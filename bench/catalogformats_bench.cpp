@@ -69,6 +69,22 @@ void loadTsOurs(benchmark::State &state)
     }
 }
 
+// The same, with the catalog's teardown (freeing some 260,000 blocks, which
+// the allocator then gives back to the system) left out of the time.
+void loadTsOursKept(benchmark::State &state)
+{
+    const ZvByteArray bytes(tsBytes().data(), int(tsBytes().size()));
+    for (auto _ : state) {
+        auto *catalog = new Catalog;
+        if (!load(loadTs, *catalog, bytes))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(catalog->messageCount());
+        state.PauseTiming();
+        delete catalog;
+        state.ResumeTiming();
+    }
+}
+
 void loadTsLibxml2(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -171,6 +187,9 @@ void loadZvmOurs(benchmark::State &state)
 int main(int argc, char **argv)
 {
     benchmark::RegisterBenchmark("loadTs [ours]", loadTsOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("loadTs [ours, without teardown]", loadTsOursKept)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("loadTs [xmlTextReader]", loadTsLibxml2)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("saveTs [ours]", saveTsOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("saveTs [xmlTextWriter]", saveTsLibxml2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -183,11 +202,12 @@ int main(int argc, char **argv)
     auto ratio = [&](const char *ours, const char *theirs) {
         const double *o = reporter.find(std::string(ours) + "/real_time");
         const double *t = reporter.find(std::string(theirs) + "/real_time");
-        std::printf("%-8s ours %8.2f ms  libxml2 %8.2f ms  ratio %.2f\n", ours, o ? *o / 1e6 : 0.0,
+        std::printf("%-31s ours %8.2f ms  libxml2 %8.2f ms  ratio %.2f\n", ours, o ? *o / 1e6 : 0.0,
                     t ? *t / 1e6 : 0.0, (o && t) ? *o / *t : 0.0);
     };
     std::printf("\n%d messages, %zu bytes of TS\n", messages, tsBytes().size());
     ratio("loadTs [ours]", "loadTs [xmlTextReader]");
+    ratio("loadTs [ours, without teardown]", "loadTs [xmlTextReader]");
     ratio("saveTs [ours]", "saveTs [xmlTextWriter]");
     for (const char *name : { "saveZvm", "loadZvm" }) {
         const double *t = reporter.find(std::string(name) + "/real_time");

@@ -110,15 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(false);
     }
 
-    // With pauses the reader may end the document as soon as the root has
-    // closed and the input paused; up to there the traces agree.
+    // With pauses (also after the root, which the reader waits through) the
+    // traces agree as well.
     ChunkDevice paused(bytes, seed, true);
     paused.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
     const std::string resumed = traceOf(&paused, long(bytes.size()) * 4 + 16);
     const bool wholeBadlyEncoded = isEncodingError(lastLine(whole));
-    const bool agrees = resumed == whole
-        || (wholeBadlyEncoded && isPrefix(withoutLastLine(whole), resumed))
-        || (lastLine(resumed) == "DocumentEnd\n" && isPrefix(withoutLastLine(resumed), whole));
+    const bool agrees = resumed == whole || (wholeBadlyEncoded && isPrefix(withoutLastLine(whole), resumed));
     if (!agrees) {
         std::fprintf(stderr, "whole:\n%s\nwith pauses:\n%s\n", whole.c_str(), resumed.c_str());
         FUZZ_CHECK(false);

@@ -3,10 +3,15 @@
 // classification and the scanning routines that take whole names, texts and
 // markers inside one reduction.
 #include "codecs/zvtextdecoder.h"
+#include "io/zviodevice.h"
 #include "serialization/zvxmlstreamgrammar_p.h"
 #include "serialization/zvxmlstreamreader_p.h"
 
 #include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace ZvXmlGrammar;
 
@@ -210,6 +215,60 @@ inline bool sameUnits(const ZvChar *a, const ZvChar *b, int n)
             return false;
     }
     return true;
+}
+
+// What the text reader makes of an ASCII character: taken as text (a space
+// or tab keeps a run all white space), a line feed, the start of a reference,
+// or the end of what it takes.
+enum TextKind : unsigned char { TextPlain, TextSpace, TextLineFeed, TextReference, TextStop };
+struct TextKinds
+{
+    unsigned char kind[128];
+    bool letter[128];   // of a reference's name
+    constexpr TextKinds() : kind(), letter()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            kind[c] = TextStop;
+        kind[int('\t')] = TextSpace;
+        kind[int(' ')] = TextSpace;
+        kind[int('\n')] = TextLineFeed;
+        kind[int('&')] = TextReference;
+        kind[int('<')] = TextStop;
+        kind[int(']')] = TextStop;
+        for (int c = 'a'; c <= 'z'; ++c)
+            letter[c] = letter[c - 'a' + 'A'] = true;
+    }
+};
+constexpr TextKinds textKinds;
+
+// Past the units from i on (before end) that the text reader takes as they
+// are once its run is no longer all white space: none below U+0020, no '&',
+// '<' or ']', no noncharacter. Eight at a time; the rest is left to the caller.
+inline int skipPlainUnits(const ZvChar *units, int i, int end)
+{
+#ifdef __SSE2__
+    const __m128i lessThan = _mm_set1_epi16('<');
+    const __m128i ampersand = _mm_set1_epi16('&');
+    const __m128i bracket = _mm_set1_epi16(']');
+    // Unsigned comparisons as signed ones of the units with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i control = _mm_set1_epi16(short(0x20 ^ 0x8000));
+    const __m128i nonCharacter = _mm_set1_epi16(short(0xfffd ^ 0x8000));
+    for (; i + 8 <= end; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i flipped = _mm_xor_si128(v, flip);
+        __m128i stop = _mm_or_si128(_mm_cmpeq_epi16(v, lessThan), _mm_cmpeq_epi16(v, ampersand));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(v, bracket));
+        stop = _mm_or_si128(stop, _mm_cmplt_epi16(flipped, control));
+        stop = _mm_or_si128(stop, _mm_cmpgt_epi16(flipped, nonCharacter));
+        if (_mm_movemask_epi8(stop))
+            break;
+    }
+#else
+    (void)units;
+    (void)end;
+#endif
+    return i;
 }
 
 constexpr int CharacterDataRule = 139;
@@ -416,7 +475,9 @@ bool ZvXmlStreamReaderPrivate::parse()
                     lookaheadCharacter = ushort(item);
                 }
             }
-            if (lookahead == EndOfInput && !rootClosed && !entityValueMode) {
+            // After the root, too, a device that has more to give has only
+            // paused: what follows is waited for, as it is read whole.
+            if (lookahead == EndOfInput && !entityValueMode && (!rootClosed || (device && !device->atEnd()))) {
                 raiseError(ZvXmlStreamReader::ErrorPrematureEnd);
                 lookahead = -1;
                 return false;
@@ -588,8 +649,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     // leaves them after the tag's reduction.
     const int base = textBuffer.size();
     const int shift = base + 1 - first;   // read buffer index to text buffer index
-    textBuffer.append(ZvChar('<'));
-    textBuffer.append(units + first, tagEnd - first);
+    appendWithLookahead(units, first, tagEnd);
     if (lineFeeds) {
         for (int j = first; j < tagEnd; ++j) {
             if (units[j] == ZvChar('\n')) {
@@ -648,23 +708,59 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     const ZvChar *units = readBuffer.constData();
     const int start = readPosition;
     const int end = readBuffer.size();
+    // References to literal entities (the predefined ones among them), which
+    // the run scanner would expand in place where the grammar takes
+    // references inside character data.
+    const bool expands = referenceRuleAt(state) == ContentReferenceRule;
+    struct Reference
+    {
+        int position;   // of the '&'
+        int end;        // past the ';'
+        const ZvString *value;
+    };
+    constexpr int MaxReferences = 32;
+    Reference references[MaxReferences];
+    int referenceCount = 0;
     int i = start;
     bool lineFeeds = false;
     bool allSpace = lookahead == Space && whitespace;
-    // The characters the run scanner takes without a decision.
-    while (i < end) {
+    // The characters the run scanner takes without a decision; a '>' needs
+    // none here, since no ']' comes before it in the run.
+    for (; i < end; ++i) {
         const ushort c = units[i].unicode();
-        if (c >= 0x20) {
-            if (c == '&' || c == '<' || c == ']' || c == '>' || c >= 0xfffe)
-                break;
-            if (c != ' ')
-                allSpace = false;
-        } else if (c == '\n') {
-            lineFeeds = true;
-        } else if (c != '\t') {
-            break;
+        if (c >= 128 ? c < 0xfffe : textKinds.kind[c] == TextPlain) {
+            allSpace = false;
+            i = skipPlainUnits(units, i + 1, end) - 1;
+            continue;
         }
-        ++i;
+        if (c >= 128)
+            break;
+        const unsigned char kind = textKinds.kind[c];
+        if (kind == TextSpace)
+            continue;
+        if (kind == TextLineFeed) {
+            lineFeeds = true;
+            continue;
+        }
+        if (kind == TextStop || !expands || referenceCount == MaxReferences)
+            break;
+        int j = i + 1;
+        while (j < end && units[j].unicode() < 128 && textKinds.letter[units[j].unicode()])
+            ++j;
+        if (j == i + 1 || j >= end || units[j] != ZvChar(';'))
+            break;
+        referenceName.truncate(0);
+        referenceName.append(units + i + 1, j - i - 1);
+        const auto it = generalEntities.find(referenceName);
+        if (it == generalEntities.end())
+            break;
+        const ZvXmlEntity &entity = it->second;
+        if (!entity.literal || entity.external || entity.unparsed || !entity.checked)
+            break;
+        references[referenceCount++] = Reference{ i, j + 1, &entity.value };
+        if (!entity.value.isEmpty())
+            allSpace = false;
+        i = j;   // the ';'
     }
     if (i >= end || units[i] != ZvChar('<'))
         return false;
@@ -676,12 +772,22 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     stateStack[size_t(stackTop)] = gotoTable[state * NonterminalCount + ruleLhs[CharacterDataRule]];
     ZvXmlSymbol &symbol = symbolStack[size_t(stackTop)];
     symbol.position = textBuffer.size();
-    symbol.length = 1 + (i - start);
     symbol.prefix = 0;
     symbol.character = lookaheadCharacter;
     symbol.terminal = short(lookahead);
-    appendText(lookaheadCharacter);
-    textBuffer.append(units + start, i - start);
+    if (referenceCount == 0) {
+        appendWithLookahead(units, start, i);
+    } else {
+        appendText(lookaheadCharacter);
+        int from = start;
+        for (int r = 0; r < referenceCount; ++r) {
+            textBuffer.append(units + from, references[r].position - from);
+            textBuffer.append(*references[r].value);
+            from = references[r].end;
+        }
+        textBuffer.append(units + from, i - from);
+    }
+    symbol.length = textBuffer.size() - symbol.position;
     if (lineFeeds) {
         for (int j = start; j < i; ++j) {
             if (units[j] == ZvChar('\n')) {
@@ -722,8 +828,7 @@ bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
         return false;
     const int tagEnd = i + 1;
     const int base = textBuffer.size();
-    textBuffer.append(ZvChar('<'));
-    textBuffer.append(units + first, tagEnd - first);
+    appendWithLookahead(units, first, tagEnd);
     if (lineFeeds) {
         for (int j = nameEnd; j < tagEnd; ++j) {
             if (units[j] == ZvChar('\n')) {

@@ -172,6 +172,17 @@ public:
     // next time they are taken.
     void giveBackText(int start, zvint64 savedLine, zvint64 savedLineStart, const std::vector<zvint64> &lineStarts);
     void appendText(ushort c) { textBuffer.append(ZvChar(c)); }
+    // The lookahead character and the read buffer's units from start to end,
+    // in one append where the unit before start is that character.
+    void appendWithLookahead(const ZvChar *units, int start, int end)
+    {
+        if (start > 0 && units[start - 1].unicode() == lookaheadCharacter) {
+            textBuffer.append(units + start - 1, end - start + 1);
+        } else {
+            appendText(lookaheadCharacter);
+            textBuffer.append(units + start, end - start);
+        }
+    }
     bool scanKeyword(ZvLatin1String keyword, int terminal, bool needsSpace);
     int scanWhitespace();
     Outcome scanName(ZvXmlSymbol &symbol, bool trackPrefix);
@@ -201,10 +212,11 @@ public:
     // (nothing taken) for anything else. The '<' is the lookahead in state.
     bool readPlainTag(int state);
     bool readPlainEndTag(int state);
-    // A run of plain character data ending at a '<' in the read buffer, read
-    // as the character data token the grammar would leave, the '<' as the
-    // lookahead; false (nothing taken) for anything else. The run's first
-    // character is the lookahead in state.
+    // A run of plain character data (with references to literal entities
+    // where the grammar expands them in the run) ending at a '<' in the read
+    // buffer, read as the character data token the grammar would leave, the
+    // '<' as the lookahead; false (nothing taken) for anything else. The
+    // run's first character is the lookahead in state.
     bool readPlainText(int state);
     Outcome scanUntilMarker(ZvLatin1String marker);
     Outcome scanNameToken(ZvXmlSymbol &symbol);

@@ -115,6 +115,17 @@ void addUnlessLater(ZvHash<Key, int> &index, const ZvVector<int> &slotPositions,
 
 } // namespace
 
+void Catalog::reserve(int messageCount)
+{
+    if (messageCount <= m_messages.size())
+        return;
+    m_messages.reserve(messageCount);
+    if (m_indexValid) {
+        m_slotPositions.reserve(messageCount);
+        m_keyIndex.reserve(messageCount);
+    }
+}
+
 void Catalog::insert(int position, const CatalogMessage &message)
 {
     // Kept current rather than left to a rebuild: merges insert many

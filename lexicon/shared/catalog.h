@@ -69,6 +69,9 @@ public:
     // Writing through this does not update the indexes.
     CatalogMessage &message(int position) { return m_messages[position]; }
 
+    // Room for this many messages in the list and the key index, so that a
+    // reader's appends neither grow nor rehash them; only a hint.
+    void reserve(int messageCount);
     void insert(int position, const CatalogMessage &message);
     void append(const CatalogMessage &message) { insert(m_messages.size(), message); }
     void insertByLocation(const CatalogMessage &message);

@@ -31,6 +31,25 @@ bool isLoneSurrogate(const ZvString &text, int i)
     return false;
 }
 
+// A line attribute as toInt reads it, with plain digits (the common case)
+// taken without the general number parser.
+int lineNumberOf(ZvStringRef text, bool *ok)
+{
+    const int n = text.size();
+    if (n > 0 && n <= 9) {
+        const ZvChar *units = text.unicode();
+        int value = 0;
+        int i = 0;
+        for (; i < n && units[i].unicode() >= '0' && units[i].unicode() <= '9'; ++i)
+            value = value * 10 + (units[i].unicode() - '0');
+        if (i == n) {
+            *ok = true;
+            return value;
+        }
+    }
+    return text.toInt(ok);
+}
+
 // The pulling reader; the structure of a TS file has a fixed depth, so every
 // level is a loop of its own and input nesting never turns into recursion.
 class TsXmlReader : public ZvXmlStreamReader
@@ -48,6 +67,10 @@ private:
     {
         if (tokenType() != TokenCharacters)
             return false;
+        // The reader's own flag covers the common indentation; other spaces
+        // (and CDATA) are looked at one by one.
+        if (isWhitespace())
+            return true;
         const ZvStringRef t = text();
         for (int i = 0; i < t.size(); ++i) {
             if (!t.at(i).isSpace())
@@ -65,7 +88,14 @@ private:
     ZvString readPluralForm() { return readTransContents(); }
     void readContext(Catalog &catalog);
     void readMessage(Catalog &catalog, const ZvString &context);
-    void readLocation(CatalogMessage::References &references, ZvString &messageFile);
+    // The message's references as they are read: the first goes into the
+    // message itself, the others into extra (no list for the common one).
+    struct ReferencesRead
+    {
+        int count = 0;
+        CatalogMessage::References extra;
+    };
+    void readLocation(CatalogMessage &message, ReferencesRead &references, ZvString &messageFile);
 
     ConversionOptions &m_options;
     ZvString m_currentFile;
@@ -121,7 +151,13 @@ ZvString TsXmlReader::readContents()
         if (isEnd())
             break;
         if (tokenType() == TokenCharacters) {
-            result.append(text());
+            const ZvStringRef t = text();
+            // The first piece in a block of its own size: the element's text
+            // is most often that piece alone.
+            if (result.isEmpty() && !t.isEmpty())
+                result = ZvString(t.unicode(), t.size());
+            else
+                result.append(t);
         } else if (isStart("byte")) {
             ZvString value = attributes().value(ZvLatin1String("value")).toString();
             int base = 10;
@@ -169,47 +205,60 @@ ZvString TsXmlReader::readTransContents()
     return result;
 }
 
-void TsXmlReader::readLocation(CatalogMessage::References &references, ZvString &messageFile)
+void TsXmlReader::readLocation(CatalogMessage &message, ReferencesRead &references, ZvString &messageFile)
 {
     // No copy of the attributes is kept while reading on: it would share the
-    // reader's text buffer and make its next append copy it.
+    // reader's text buffer and make its next append copy it. A file name
+    // equal to one at hand shares that text.
     ZvString file;
-    ZvString lineText;
+    CatalogMessage::Reference reference;
+    bool taken = false;
     {
         const ZvXmlStreamAttributes atts = attributes();
-        file = atts.value(ZvLatin1String("filename")).toString();
-        lineText = atts.value(ZvLatin1String("line")).toString();
-    }
-    if (file.isEmpty()) {
-        file = messageFile;
-        m_relativeSeen = true;
-    } else {
-        if (references.isEmpty())
-            m_currentFile = file;
-        messageFile = file;
-    }
-    CatalogMessage::Reference reference;
-    reference.fileName = file;
-    if (lineText.isEmpty()) {
-        references.append(reference);
-    } else {
-        bool ok = false;
-        const int value = lineText.toInt(&ok);
-        if (ok) {
-            if (lineText.startsWith(ZvChar('+')) || lineText.startsWith(ZvChar('-'))) {
-                // A sum outside 32 bits is as unreadable as a bad number.
-                const long long sum = (long long)m_lastLines.value(file, 0) + value;
-                m_relativeSeen = true;
-                if (sum >= INT_MIN && sum <= INT_MAX) {
-                    m_lastLines.insert(file, int(sum));
-                    reference.lineNumber = int(sum);
-                    references.append(reference);
+        const ZvStringRef fileText = atts.value(ZvLatin1String("filename"));
+        const ZvStringRef lineText = atts.value(ZvLatin1String("line"));
+        if (fileText.isEmpty()) {
+            file = messageFile;
+            m_relativeSeen = true;
+        } else {
+            file = fileText == messageFile ? messageFile
+                : fileText == m_currentFile ? m_currentFile
+                                             : fileText.toString();
+            if (references.count == 0)
+                m_currentFile = file;
+            messageFile = file;
+        }
+        reference.fileName = file;
+        if (lineText.isEmpty()) {
+            taken = true;
+        } else {
+            bool ok = false;
+            const int value = lineNumberOf(lineText, &ok);
+            if (ok) {
+                if (lineText.startsWith(ZvChar('+')) || lineText.startsWith(ZvChar('-'))) {
+                    // A sum outside 32 bits is as unreadable as a bad number.
+                    const long long sum = (long long)m_lastLines.value(file, 0) + value;
+                    m_relativeSeen = true;
+                    if (sum >= INT_MIN && sum <= INT_MAX) {
+                        m_lastLines.insert(file, int(sum));
+                        reference.lineNumber = int(sum);
+                        taken = true;
+                    }
+                } else {
+                    reference.lineNumber = value;
+                    taken = true;
                 }
-            } else {
-                reference.lineNumber = value;
-                references.append(reference);
             }
         }
+    }
+    if (taken) {
+        if (references.count == 0) {
+            message.setFileName(reference.fileName);
+            message.setLineNumber(reference.lineNumber);
+        } else {
+            references.extra.append(reference);
+        }
+        ++references.count;
     }
     readContents();
     m_locationSeen = true;
@@ -226,12 +275,13 @@ void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
     }
     message.setContext(context);
     message.setType(CatalogMessage::Finished);
-    CatalogMessage::References references;
+    ReferencesRead references;
     ZvString messageFile = m_currentFile;
     while (!atEnd()) {
         readNext();
         if (isEnd()) {
-            message.setReferences(references);
+            if (references.count > 1)
+                message.setExtraReferences(references.extra);
             catalog.append(message);
             break;
         }
@@ -248,7 +298,7 @@ void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
         } else if (isStart("translatorcomment")) {
             message.setTranslatorComment(readContents());
         } else if (isStart("location")) {
-            readLocation(references, messageFile);
+            readLocation(message, references, messageFile);
         } else if (isStart("comment")) {
             message.setComment(readContents());
         } else if (isStart("userdata")) {
@@ -838,6 +888,13 @@ bool TsWriter::write(ZvIODevice &device)
 
 bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
+    // A message takes some 150 bytes or more of TS: room for that many.
+    constexpr zvint64 BytesPerMessage = 150;
+    if (!device.isSequential()) {
+        const zvint64 bytes = device.size() - device.pos();
+        if (bytes > 0 && bytes / BytesPerMessage < zvint64(INT_MAX) - catalog.messageCount())
+            catalog.reserve(catalog.messageCount() + int(bytes / BytesPerMessage));
+    }
     TsXmlReader reader(device, options);
     return reader.read(catalog);
 }

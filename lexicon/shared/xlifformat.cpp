@@ -12,6 +12,8 @@
 #include "text/zvregexp.h"
 #include "tools/zvvector.h"
 
+#include <climits>
+
 namespace {
 
 const char xliff11Namespace[] = "urn:oasis:names:tc:xliff:document:1.1";
@@ -598,7 +600,20 @@ private:
     ZvString m_sourceFileName;
     CatalogMessage::References m_refs;
     ZvStringHash m_extra;
+    // The text since the last start tag. A start tag only marks it cleared,
+    // so that its block, when no stored text shares it, takes the next text
+    // (most often the white space before the next tag) without a new one;
+    // until then it reads as the null text, as a cleared text would.
     ZvString m_buffer;
+    bool m_bufferCleared = false;
+    const ZvString &buffer()
+    {
+        if (m_bufferCleared) {
+            m_buffer.clear();
+            m_bufferCleared = false;
+        }
+        return m_buffer;
+    }
     const ZvString m_uriXliff11;
     const ZvString m_uriXliff12;
     const ZvString m_uriExtension;
@@ -682,7 +697,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         pushContext(Placeholder);
     }
     if (!hasContext(Placeholder))
-        m_buffer.clear();
+        m_bufferCleared = true;
     return true;
 }
 
@@ -694,9 +709,9 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
     if (namespaceUri == m_uriExtension) {
         if (hasContextAnywhere(TransUnit) || hasContextAnywhere(PluralGroup))
-            m_extra.insert(localName.toString(), m_buffer);
+            m_extra.insert(localName.toString(), buffer());
         else
-            m_catalog.setExtra(localName.toString(), m_buffer);
+            m_catalog.setExtra(localName.toString(), buffer());
         return true;
     }
     bool ok = true;
@@ -706,14 +721,14 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         if (hasContextAnywhere(AltTrans)) {
             if (m_isPlural && m_oldSources.isEmpty())
                 m_oldSources.append(ZvString(ZvLatin1String("")));
-            m_oldSources.append(m_buffer);
+            m_oldSources.append(buffer());
             m_hadAlt = true;
         } else {
-            m_sources.append(m_buffer);
+            m_sources.append(buffer());
         }
     } else if (localName == ZvLatin1String("target")) {
         if (popContext(Target))
-            m_translations.append(replaced(m_buffer, xliffLengthVariantSeparator, lengthVariantSeparator));
+            m_translations.append(replaced(buffer(), xliffLengthVariantSeparator, lengthVariantSeparator));
     } else if (localName == ZvLatin1String("context-group")) {
         if (popContext(LocationGroup)) {
             CatalogMessage::Reference reference;
@@ -728,21 +743,21 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
     } else if (localName == ZvLatin1String("context")) {
         if (popContext(LineNumberContext)) {
             bool good = false;
-            m_lineNumber = m_buffer.trimmed().toInt(&good);
+            m_lineNumber = buffer().trimmed().toInt(&good);
             if (!good)
                 m_lineNumber = -1;
         } else if (popContext(SourceFileContext)) {
-            m_sourceFileName = m_buffer;
+            m_sourceFileName = buffer();
         } else if (popContext(CommentContext)) {
-            m_comment = m_buffer;
+            m_comment = buffer();
         } else if (popContext(OldCommentContext)) {
-            m_oldComment = m_buffer;
+            m_oldComment = buffer();
         }
     } else if (localName == ZvLatin1String("note")) {
         if (popContext(DeveloperNote))
-            m_extraComment = m_buffer;
+            m_extraComment = buffer();
         else if (popContext(TranslatorNote))
-            m_translatorComment = m_buffer;
+            m_translatorComment = buffer();
     } else if (localName == ZvLatin1String("ph")) {
         popContext(Placeholder);
     } else if (localName == ZvLatin1String("trans-unit")) {
@@ -771,14 +786,21 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
     if (!hasContext(Placeholder)) {
         // Straight from the reader's text unless there is something to drop.
         if (!chars.contains(ZvChar('\r'))) {
+            if (m_bufferCleared && !chars.isEmpty() && !m_buffer.isNull() && m_buffer.isDetached()) {
+                m_buffer.truncate(0);
+                m_bufferCleared = false;
+            }
+            buffer();
             m_buffer.append(chars);
             return true;
         }
+        buffer();
         ZvString t = chars.toString();
         t.remove(ZvChar('\r'));
         m_buffer += t;
         return true;
     }
+    buffer();
     for (int i = 0; i < chars.size(); ++i) {
         const ushort c = chars.at(i).unicode();
         if (!m_buffer.endsWith(ZvChar('\\'))) {
@@ -867,6 +889,13 @@ bool XLIFFHandler::fatalError(zvint64 line, zvint64 column, const ZvString &mess
 
 bool loadXliff(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
+    // A message takes some 200 bytes or more of XLIFF: room for that many.
+    constexpr zvint64 BytesPerMessage = 200;
+    if (!device.isSequential()) {
+        const zvint64 bytes = device.size() - device.pos();
+        if (bytes > 0 && bytes / BytesPerMessage < zvint64(INT_MAX) - catalog.messageCount())
+            catalog.reserve(catalog.messageCount() + int(bytes / BytesPerMessage));
+    }
     ZvXmlStreamReader reader(&device);
     XLIFFHandler handler(catalog, options, reader);
     return handler.parse();

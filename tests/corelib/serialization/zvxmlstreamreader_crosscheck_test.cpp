@@ -209,8 +209,7 @@ std::string wholeTrace(const std::string &bytes)
 }
 
 // One byte per read with "nothing yet" between reads: every premature end is
-// read again. Once the root has closed, a pause may end the document, so the
-// trace may stop early with DocumentEnd.
+// read again, also after the root, so the trace is the one read whole.
 void checkOneByteAtATime(DocumentGenerator &generator)
 {
     for (int i = 0; i < 600; ++i) {
@@ -223,13 +222,9 @@ void checkOneByteAtATime(DocumentGenerator &generator)
         device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
         ZvXmlStreamReader reader(&device);
         const std::string paced = xmltrace::trace(reader, 1L << 30);
-        const std::string endLine = "DocumentEnd\n";
-        const bool endedEarly = paced.size() >= endLine.size()
-            && paced.compare(paced.size() - endLine.size(), endLine.size(), endLine) == 0
-            && whole.compare(0, paced.size() - endLine.size(), paced, 0, paced.size() - endLine.size()) == 0;
         if (whole.find("incorrectly encoded") != std::string::npos)
             continue; // found at the first read of the whole buffer, later byte by byte
-        EXPECT_TRUE(paced == whole || endedEarly) << doc << "\nwhole:\n" << whole << "paced:\n" << paced;
+        EXPECT_EQ(paced, whole) << doc;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,11 +297,6 @@ TEST(ZvXmlStreamReaderTest, OneByteAtATimeGivesTheSameTrace)
         // An encoding error is found at the first read of the whole buffer but
         // only when the bad byte arrives one at a time.
         if (c.trace.find("incorrectly encoded") != std::string::npos)
-            continue;
-        // What follows the root is not waited for once the root has closed
-        // and the input paused.
-        if (c.document.rfind(">") + 1 != c.document.size() || std::string(c.name).find("after the root") != std::string::npos
-            || std::string(c.name) == "two roots")
             continue;
         EXPECT_EQ(traceOfTrickle(c.document), c.trace) << c.name;
     }
@@ -719,6 +715,81 @@ std::vector<TraceCase> plainTextCases()
           "Characters 'x' @1:5\n"
           "ElementEnd r @1:8\n"
           "DocumentEnd @1:8\n" },
+        { "predefined references in runs", "<r>a &lt;b&gt; &amp;&quot;&apos;c<a/>x&amp;</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a <b> &\"\\'c' @1:34\n"
+          "ElementStart a @1:37\n"
+          "ElementEnd a @1:37\n"
+          "Characters 'x&' @1:44\n"
+          "ElementEnd r @1:47\n"
+          "DocumentEnd @1:47\n" },
+        { "a reference between spaces is not white space", "<r> &amp; <a/>&#32;</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters ' & ' @1:11\n"
+          "ElementStart a @1:14\n"
+          "ElementEnd a @1:14\n"
+          "Characters ' ' @1:20\n"
+          "ElementEnd r @1:23\n"
+          "DocumentEnd @1:23\n" },
+        { "greater-than next to references and a bracket", "<r>a&gt;>b]&gt;</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a>>b]>' @1:16\n"
+          "ElementEnd r @1:19\n"
+          "DocumentEnd @1:19\n" },
+        { "references between line feeds", "<r>a\n&amp;\nb</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a\\n&\\nb' @3:2\n"
+          "ElementEnd r @3:5\n"
+          "DocumentEnd @3:5\n" },
+        { "reference without its semicolon", "<r>a&amp b</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Invalid 3 1:9 Expected ';', but got ' '. @1:9\n" },
+        { "undeclared references", "<r>a&x;b</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a' @1:7\n"
+          "Invalid 3 1:7 Entity 'x' not declared. @1:7\n" },
+        { "predefined names are case-sensitive", "<r>a&AMP;b</r>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'a' @1:9\n"
+          "Invalid 3 1:9 Entity 'AMP' not declared. @1:9\n" },
+        // What follows the root is waited for when the input pauses, as it
+        // is read whole.
+        { "text after the root", "<r>x</r>abc",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'x' @1:5\n"
+          "ElementEnd r @1:8\n"
+          "Invalid 3 1:9 Extra content at end of document. @1:9\n" },
+        { "white space after the root", "<r>x</r> \n",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:3\n"
+          "Characters 'x' @1:5\n"
+          "ElementEnd r @1:8\n"
+          "DocumentEnd @2:0\n" },
+        { "comment and PI after the root", "<r/><!--c--> <?p d?>\n",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:4\n"
+          "ElementEnd r @1:4\n"
+          "Comment 'c' @1:12\n"
+          "PI p 'd' @1:20\n"
+          "DocumentEnd @2:0\n" },
+        { "a second root", "<r/> <r/>",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:4\n"
+          "ElementEnd r @1:4\n"
+          "Invalid 3 1:9 Extra content at end of document. @1:9\n" },
+        { "a reference after the root", "<r/> &amp;",
+          "DocumentStart @1:2\n"
+          "ElementStart r @1:4\n"
+          "ElementEnd r @1:4\n"
+          "Invalid 3 1:6 Extra content at end of document. @1:6\n" },
         { "text before a syntax error", "<r>ab</ r>",
           "DocumentStart @1:2\n"
           "ElementStart r @1:3\n"
@@ -742,6 +813,90 @@ TEST(ZvXmlStreamReaderTest, PlainTextWholeSplitAndOneByteAtATime)
             device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
             ZvXmlStreamReader reader(&device);
             EXPECT_EQ(positionedTrace(reader), c.trace) << c.name << ", split after " << split;
+        }
+    }
+}
+
+// Random documents of text runs around the reader's shortcuts (plain tags,
+// plain text with references to literal entities): the positioned trace read
+// whole (where the shortcuts apply) equals the one read one byte at a time and
+// split after every byte (where runs end at the buffer's end and go the
+// grammar's way), so every length of every run is read both ways.
+std::string randomTextDocument(std::mt19937 &random)
+{
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    static const char *const pieces[] = { "a", "b c", " ", "  ", "\t", "\n", "\r\n", "\r", "&amp;", "&lt;", "&gt;",
+                                          "&quot;", "&apos;", "&e;", "&s;", "&m;", "&#65;", "&#x20;", "&x;", "&amp",
+                                          "&", "&a1;", ">", "]", "]]", "'", "\"", "\xc3\xa9", "\xe2\x82\xac", "=",
+                                          "&AMP;", "&amp;&amp;", "some plain words", "0123456789abcdef",
+                                          "\xef\xbf\xbd", "\xef\xbf\xbe", "\xef\xbf\xbf", "\x01" };
+    const int pieceCount = int(sizeof pieces / sizeof *pieces);
+    const int rare = 3;   // the last ones: characters XML cannot hold
+    std::string doc;
+    if (below(3) == 0)
+        doc += "<!DOCTYPE r [<!ENTITY e 'ee'><!ENTITY s ' '><!ENTITY m 'x<i/>y'>]>";
+    doc += "<r>";
+    for (int item = below(6); item >= 0; --item) {
+        // Mostly text; the rarest pieces (errors) seldom.
+        for (int n = below(8); n >= 0; --n)
+            doc += pieces[below(below(8) == 0 ? pieceCount : pieceCount - rare)];
+        switch (below(4)) {
+        case 0:
+            doc += "<a/>";
+            break;
+        case 1:
+            doc += "<b k='v'>";
+            doc += pieces[below(pieceCount - rare)];
+            doc += "</b>";
+            break;
+        default:
+            break;
+        }
+    }
+    if (below(10) == 0) {
+        // More references in one run than the shortcut keeps track of.
+        for (int n = 0; n < 40; ++n)
+            doc += "&lt;x";
+    }
+    doc += "</r>";
+    return doc;
+}
+
+// Every character the text reader stops at (or passes), after every length
+// of plain text before it and in every position of the eight units the
+// reader looks at together.
+std::vector<std::string> stopAfterPlainTextDocuments()
+{
+    std::vector<std::string> docs;
+    for (const char *stop : { "]]>", "]", ">", "\xef\xbf\xbe", "\xef\xbf\xbf", "\xef\xbf\xbd", "\x01", "\x1f", "\t",
+                              "\n", "\r", " ", "&amp;", "&e;", "&", "<a/>", "\xc3\xa9" }) {
+        for (int plain = 0; plain <= 18; ++plain) {
+            docs.push_back("<!DOCTYPE r [<!ENTITY e 'ee'>]><r>" + std::string(size_t(plain), 'x') + stop + "yz</r>");
+            docs.push_back("<r> " + std::string(size_t(plain), 'x') + stop + "</r>");
+        }
+    }
+    return docs;
+}
+
+TEST(ZvXmlStreamReaderTest, RandomTextReadsTheSameWholeSplitAndOneByteAtATime)
+{
+    std::mt19937 random(38);
+    std::vector<std::string> docs = stopAfterPlainTextDocuments();
+    for (int round = 0; round < 600; ++round)
+        docs.push_back(randomTextDocument(random));
+    for (const std::string &doc : docs) {
+        ZvXmlStreamReader wholeText(ZvString::fromUtf8(doc.data(), int(doc.size())));
+        const std::string whole = positionedTrace(wholeText);
+        TrickleDevice trickle(doc);
+        trickle.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader slow(&trickle);
+        ASSERT_EQ(positionedTrace(slow), whole) << doc << "\none byte at a time";
+        for (size_t split = 1; split < doc.size(); ++split) {
+            size_t reads = 0;
+            PacedDevice device(doc, [&reads, split] { return reads++ == 0 ? split : size_t(1) << 20; });
+            device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+            ZvXmlStreamReader reader(&device);
+            ASSERT_EQ(positionedTrace(reader), whole) << doc << "\nsplit after " << split;
         }
     }
 }

@@ -317,6 +317,18 @@ TEST(TsFormatTest, ReadLocations)
         { "<location filename=\"a\" line=\"+2147483647\"/><location line=\"+1\"/>", { { "a", 2147483647 } },
           Catalog::Relative },
         { "<location filename=\"a\" line=\"99999999999\"/>", {}, Catalog::Absolute },
+        // Numbers as the general parser reads them: leading zeros, the most
+        // digits, spaces around.
+        { "<location filename=\"a\" line=\"007\"/>", { { "a", 7 } }, Catalog::Absolute },
+        { "<location filename=\"a\" line=\"2147483647\"/><location filename=\"a\" line=\"2147483648\"/>",
+          { { "a", 2147483647 } }, Catalog::Absolute },
+        { "<location filename=\"a\" line=\" 5 \"/>", { { "a", 5 } }, Catalog::Absolute },
+        // Further references of one message, and a file name shared with the last.
+        { "<location filename=\"a\" line=\"1\"/><location filename=\"b\" line=\"2\"/><location line=\"x\"/>"
+          "<location filename=\"a\" line=\"3\"/>",
+          { { "a", 1 }, { "b", 2 }, { "a", 3 } }, Catalog::Relative },
+        // Without a file name first, the message has no references.
+        { "<location filename=\"\" line=\"4\"/>", {}, Catalog::Relative },
     };
     for (const auto &c : cases) {
         Catalog catalog;
