@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,6 +82,27 @@ CobblePropertyStore::Action propertyAction(int mode)
     }
 }
 
+void deleteGenerator(void *generator)
+{
+    delete static_cast<MetaMakefileGenerator *>(generator);
+}
+
+void deleteProject(void *project)
+{
+    delete static_cast<CobbleProject *>(project);
+}
+
+// The last generator and the project hold the run's largest structures (the
+// variables, the file records); taking them apart just before the process
+// ends costs time and frees nothing anyone needs, so they go with the parked
+// caches.
+void parkAtEnd(CacheClearFunction clear, void *object)
+{
+    static void *slot = nullptr;
+    slot = object;
+    registerCacheClear(clear, &slot);
+    parkRegisteredCaches();
+}
 
 // Evaluates the project files in turn; the last failure's status is the run's.
 int runProjects(CobbleProject &project, const ZvString &startDir)
@@ -91,7 +113,9 @@ int runProjects(CobbleProject &project, const ZvString &startDir)
     else
         entries = Option::projectFiles;
     int status = 0;
-    for (const ZvString &entry : entries) {
+    int remaining = entries.size();
+    for (const ZvString &entry : std::as_const(entries)) {
+        --remaining;
         if (Option::mode == Option::ModeGenerateMakefile || Option::mode == Option::ModeGeneratePrl) {
             // Back to the start directory first: every entry is named
             // relative to it, not to the directory of the entry before.
@@ -140,7 +164,10 @@ int runProjects(CobbleProject &project, const ZvString &startDir)
                 printPath("Unable to generate makefile for: %s\n", entry);
             status = 5;
         }
-        delete generator;
+        if (remaining == 0)
+            parkAtEnd(deleteGenerator, generator);
+        else
+            delete generator;
     }
     return status;
 }
@@ -205,8 +232,11 @@ int runCobble(int argc, char **argv)
     Option::parser = &parser;
     int status = 0;
     {
-        CobbleProject project;
-        status = runProjects(project, startDir);
+        auto *project = new CobbleProject;
+        status = runProjects(*project, startDir);
+        // The generators are gone or parked: nothing refers to the project
+        // any more.
+        parkAtEnd(deleteProject, project);
     }
     parkRegisteredCaches();
     globals.clearBaseEnvironments();
