@@ -106,9 +106,9 @@ bool MakefileGenerator::write()
         return false;
     if (Option::mode == Option::ModeGenerateProject || Option::mode == Option::ModeGenerateMakefile) {
         bool written;
-        ZvByteArray *pending = pendingOutputContents();
+        ZvIODevice *pending = pendingOutputDevice();
         if (pending) {
-            ZvTextStream t(pending, ZvIODevice::WriteOnly | ZvIODevice::Append);
+            ZvTextStream t(pending);
             written = writeMakefile(t);
             t.flush();
         } else {

@@ -18,6 +18,8 @@
 #include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 
+class ZvIODevice;
+
 class CobbleProject;
 class ZvByteArray;
 class ZvFile;
@@ -257,9 +259,9 @@ protected:
     static bool writeText(const ZvString &text);
     // A body that cannot be written: the new text is dropped, the old file kept.
     static void discardOutputFile();
-    // The text of the build file being made, or null when the output goes
-    // straight to the driver's file (standard output).
-    static ZvByteArray *pendingOutputContents();
+    // The device that collects the build file being made, or null when the
+    // output goes straight to the driver's file (standard output).
+    static ZvIODevice *pendingOutputDevice();
 
     ZvString specDirCache;
     bool noFileAccess = false;

@@ -12,15 +12,53 @@
 #include "text/zvbytearray.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Collects the build file in parts of a fixed size: a text of some
+// megabytes never has to be moved to a larger block as it grows (which
+// would hold the old block and the new one at once), and the parts go to
+// the replacing writer as they are.
+class PartsDevice : public ZvIODevice
+{
+public:
+    static constexpr int PartSize = 1 << 20;
+
+    std::vector<ZvByteArray> takeParts() { return std::move(m_parts); }
+    void clear() { std::vector<ZvByteArray>().swap(m_parts); }
+
+protected:
+    zvint64 readData(char *, zvint64) override { return -1; }
+    zvint64 writeData(const char *data, zvint64 maxSize) override
+    {
+        zvint64 left = maxSize;
+        while (left > 0) {
+            if (m_parts.empty() || m_parts.back().size() == PartSize) {
+                m_parts.emplace_back();
+                m_parts.back().reserve(PartSize);
+            }
+            ZvByteArray &part = m_parts.back();
+            const int room = PartSize - part.size();
+            const int n = left < room ? int(left) : room;
+            part.append(data, n);
+            data += n;
+            left -= n;
+        }
+        return maxSize;
+    }
+
+private:
+    std::vector<ZvByteArray> m_parts;
+};
 
 struct PendingBuildFile
 {
     bool open = false;
     bool discarded = false;
     ZvString target;
-    ZvByteArray contents;
+    PartsDevice contents;
 };
 
 PendingBuildFile pending;
@@ -61,7 +99,9 @@ bool MakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
     pending.open = true;
     pending.discarded = false;
     pending.target = name;
+    pending.contents.close();
     pending.contents.clear();
+    pending.contents.open(ZvIODevice::WriteOnly);
     return true;
 }
 
@@ -75,12 +115,15 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
     }
     file.close();
     pending.open = false;
-    const ZvByteArray contents = pending.contents;
+    pending.contents.close();
+    // The parts are let go before the result is known: a failure path
+    // must not keep them either.
+    const std::vector<ZvByteArray> parts = pending.contents.takeParts();
     pending.contents.clear();
     if (!keep || pending.discarded)
         return true;
     ZvReplacingWriter writer(pending.target);
-    if (!writer.write(contents)) {
+    if (!writer.write(parts.data(), int(parts.size()))) {
         std::fprintf(stderr, "Failure to write file: %s: %s\n", pending.target.toLatin1().constData(),
                      writer.errorString().toLatin1().constData());
         return false;
@@ -88,7 +131,7 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
     return true;
 }
 
-ZvByteArray *MakefileGenerator::pendingOutputContents()
+ZvIODevice *MakefileGenerator::pendingOutputDevice()
 {
     if (!pending.open || pending.target != Option::output.fileName())
         return nullptr;
@@ -98,8 +141,8 @@ ZvByteArray *MakefileGenerator::pendingOutputContents()
 bool MakefileGenerator::writeText(const ZvString &text)
 {
     const ZvByteArray bytes = text.toUtf8();
-    if (ZvByteArray *contents = pendingOutputContents()) {
-        contents->append(bytes);
+    if (ZvIODevice *contents = pendingOutputDevice()) {
+        contents->write(bytes.constData(), bytes.size());
         return true;
     }
     if (!Option::output.isOpen())
@@ -109,7 +152,7 @@ bool MakefileGenerator::writeText(const ZvString &text)
 
 void MakefileGenerator::discardOutputFile()
 {
-    if (pendingOutputContents()) {
+    if (pendingOutputDevice()) {
         pending.discarded = true;
         pending.contents.clear();
     } else if (Option::output.isOpen() && Option::output.fileName().isEmpty() == false) {

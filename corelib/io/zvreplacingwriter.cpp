@@ -23,21 +23,23 @@ bool isRefusal(int error)
     return error == EACCES || error == EPERM;
 }
 
-// Writes every byte; false with *failure the error number.
-bool writeAll(int fd, const ZvByteArray &contents, int *failure)
+// Writes every byte of every part; false with *failure the error number.
+bool writeAll(int fd, const ZvByteArray *parts, int count, int *failure)
 {
-    const char *data = contents.constData();
-    size_t left = size_t(contents.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *failure = errno;
-            return false;
+    for (int i = 0; i < count; ++i) {
+        const char *data = parts[i].constData();
+        size_t left = size_t(parts[i].size());
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, left);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                *failure = errno;
+                return false;
+            }
+            data += written;
+            left -= size_t(written);
         }
-        data += written;
-        left -= size_t(written);
     }
     return true;
 }
@@ -84,6 +86,12 @@ bool ZvReplacingWriter::fail(int error)
 
 bool ZvReplacingWriter::write(const ZvByteArray &contents)
 {
+    return write(&contents, 1);
+}
+
+bool ZvReplacingWriter::write(const ZvByteArray *parts, int count)
+{
+    const Contents contents{ parts, count };
     m_errorString = ZvString();
     const ZvByteArray name = ZvFileSystemEntry(m_fileName).nativeFilePath();
     if (name.isEmpty())
@@ -120,7 +128,7 @@ bool ZvReplacingWriter::write(const ZvByteArray &contents)
 }
 
 ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target, const struct stat *existing,
-                                                      const ZvByteArray &contents)
+                                                      Contents contents)
 {
     ZvTemporaryFileName names(ZvFileSystemEntry(target + ".XXXXXX", ZvFileSystemEntry::FromNativePath()).filePath());
     ZvByteArray tempName;
@@ -150,7 +158,7 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
         keepsWhatItIs = ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
     }
 
-    bool written = keepsWhatItIs && writeAll(fd, contents, &failure) && syncFile(fd, &failure);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
     written = closeFile(fd, &failure) && written;
     if (written && systemCalls().rename(tempName.constData(), target.constData()) == 0)
         return Replaced;
@@ -167,7 +175,7 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
 
 // Overwrites from the start and cuts the rest off afterwards, so a shorter
 // or equal text never needs more room than the old one had.
-bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, const ZvByteArray &contents)
+bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, Contents contents)
 {
     int fd;
     do {
@@ -186,9 +194,12 @@ bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, cons
         ZvSystemError ignored;
         ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
     }
-    ok = ok && writeAll(fd, contents, &failure);
+    ok = ok && writeAll(fd, contents.parts, contents.count, &failure);
     if (ok && regular) {
-        ok = systemCalls().ftruncate(fd, off_t(contents.size())) == 0 || (failure = errno, false);
+        off_t length = 0;
+        for (int i = 0; i < contents.count; ++i)
+            length += off_t(contents.parts[i].size());
+        ok = systemCalls().ftruncate(fd, length) == 0 || (failure = errno, false);
         ok = ok && syncFile(fd, &failure);
     }
     ok = closeFile(fd, &failure) && ok;

@@ -29,14 +29,23 @@ public:
     // (after an in-place write: as far as the write got), no temporary file
     // is left, and errorString() gives the system's reason.
     bool write(const ZvByteArray &contents);
+    // The same with the file's contents given as parts, one after the
+    // other, so a large text need not be joined first.
+    bool write(const ZvByteArray *parts, int count);
 
     ZvString errorString() const { return m_errorString; }
 
 private:
     enum Outcome { Replaced, Failed, WriteInPlace };
 
-    Outcome replace(const ZvByteArray &target, const struct stat *existing, const ZvByteArray &contents);
-    bool writeInPlace(const ZvByteArray &path, bool existed, const ZvByteArray &contents);
+    struct Contents
+    {
+        const ZvByteArray *parts;
+        int count;
+    };
+
+    Outcome replace(const ZvByteArray &target, const struct stat *existing, Contents contents);
+    bool writeInPlace(const ZvByteArray &path, bool existed, Contents contents);
     bool fail(int error);
 
     ZvString m_fileName;

@@ -180,6 +180,29 @@ TEST_F(GeneratorBase, BuildFilesAreReplacedOnlyAfterAGoodWrite)
     EXPECT_EQ(files, 1);
 }
 
+// A body of some megabytes, in lines of uneven lengths, arrives byte for
+// byte: the collected text is kept in parts of a fixed size.
+TEST_F(GeneratorBase, LargeBuildFileArrivesWhole)
+{
+    static std::string body;
+    body.clear();
+    for (int i = 0; body.size() < (3u << 20) + 17; ++i) {
+        body.append(size_t(i * 7919 % 65537), char('a' + i % 26));
+        body += '\n';
+    }
+    MetaMakefileGenerator::setGeneratorFactoryForTesting([](const ZvString &) -> MakefileGenerator * {
+        TestGenerator *generator = new TestGenerator;
+        generator->body = body.c_str();
+        return generator;
+    });
+    CobbleProject *p = project("TEMPLATE = odd\n");
+    makeFile("Makefile", "old\n", 0640);
+    Option::output.setFileName(ZvString());
+    std::unique_ptr<MetaMakefileGenerator> meta(MetaMakefileGenerator::createForProject(p, ZvString(), false));
+    EXPECT_TRUE(meta->write());
+    EXPECT_TRUE(filetest::readFile(at("Makefile")) == body);
+}
+
 // A generator whose write fails: the driver drops only the new text.
 class FailingGenerator : public TestGenerator
 {

@@ -74,11 +74,20 @@ protected:
         TempDirTest::TearDown();
     }
 
-    // Writes through a fresh writer; error holds its text afterwards.
+    // Writes through a fresh writer; error holds its text afterwards. With
+    // inParts the contents go as three parts: the first byte, nothing, the
+    // rest.
     bool write(const std::string &name, const std::string &contents)
     {
         ZvReplacingWriter writer(qat(name));
-        const bool ok = writer.write(ZvByteArray(contents.data(), zvsizetype(contents.size())));
+        bool ok;
+        if (inParts && !contents.empty()) {
+            const ZvByteArray parts[] = { ZvByteArray(contents.data(), 1), ZvByteArray(),
+                                          ZvByteArray(contents.data() + 1, zvsizetype(contents.size() - 1)) };
+            ok = writer.write(parts, 3);
+        } else {
+            ok = writer.write(ZvByteArray(contents.data(), zvsizetype(contents.size())));
+        }
         error = dirtest::toStd(writer.errorString());
         return ok;
     }
@@ -100,6 +109,7 @@ protected:
     }
 
     std::string error;
+    bool inParts = false;
 };
 
 // Where the new contents go: through a temporary file that replaces the
@@ -123,8 +133,11 @@ TEST_F(ReplacingWriterTest, ReplacesOrWritesInPlace)
         { "hard link", [&] { ASSERT_EQ(::link(at("d/f").c_str(), at("other").c_str()), 0); },
           false, true },
     };
+    for (int mode = 0; mode < 2; ++mode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
+        inParts = mode == 1;
+        SCOPED_TRACE(inParts ? "in parts" : "whole");
         std::filesystem::remove_all(at("d"));
         std::filesystem::remove(at("other"));
         makeDir("d");
