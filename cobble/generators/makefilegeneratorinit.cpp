@@ -129,8 +129,13 @@ void MakefileGenerator::init()
         for (const ProString &name : names) {
             ProStringList &values = p->values(ProVarName(name));
             for (ProString &value : values) {
-                if (!value.isEmpty() && fileInfoCached(value.toString()).exists())
-                    value = ProString(fixifyPath(value.toString(), PathFixNone));
+                if (value.isEmpty())
+                    continue;
+                // One copy of the text serves as the cache's key and, when
+                // fixing leaves it as it is, as the new value.
+                const ZvString text = value.toString();
+                if (fileInfoCached(text).exists())
+                    value = ProString(fixifyPath(text, PathFixNone));
             }
         }
     }
