@@ -73,6 +73,9 @@ public:
     const ZvString &sourceTextRef() const { return m_sourceText; }
     const ZvString &commentRef() const { return m_comment; }
     const ZvString &fileNameRef() const { return m_fileName; }
+    // translations().size() and translations().at(i), without building a list.
+    int translationCount() const { return m_singleTranslation ? 1 : m_translations.size(); }
+    const ZvString &translationAt(int i) const { return m_singleTranslation ? m_translation : m_translations.at(i); }
 
     // The first translation, or an empty text.
     ZvString translation() const;

@@ -61,9 +61,12 @@ TEST(CatalogMessageTest, TranslationsOfEveryCountAndAfterEveryOther)
     const auto check = [](const CatalogMessage &m, const ZvStringList &list, const char *how) {
         const ZvStringList got = m.translations();
         ASSERT_EQ(got.size(), list.size()) << how;
+        ASSERT_EQ(m.translationCount(), list.size()) << how;
         for (int i = 0; i < list.size(); ++i) {
             EXPECT_EQ(got.at(i), list.at(i)) << how;
             EXPECT_EQ(got.at(i).isNull(), list.at(i).isNull()) << how;
+            EXPECT_EQ(m.translationAt(i), list.at(i)) << how;
+            EXPECT_EQ(m.translationAt(i).isNull(), list.at(i).isNull()) << how;
         }
         const ZvString first = list.isEmpty() ? ZvString(ZvLatin1String("")) : list.first();
         EXPECT_EQ(m.translation(), first) << how;
