@@ -69,7 +69,7 @@ void loadTsOurs(benchmark::State &state)
     }
 }
 
-// The same, with the catalog's teardown (freeing some 260,000 blocks, which
+// The same, with the catalog's teardown (freeing some 170,000 blocks, which
 // the allocator then gives back to the system) left out of the time.
 void loadTsOursKept(benchmark::State &state)
 {

@@ -85,8 +85,20 @@ void Catalog::removeIndexEntries(const CatalogMessage &message) const
 
 void Catalog::ensureIndexes() const
 {
-    if (m_indexValid)
+    if (m_indexValid) {
+        // Appends are indexed here, in order, as they would have been one by
+        // one: a reader that is never looked up builds no index at all.
+        const int count = m_messages.size();
+        if (m_indexedCount == count)
+            return;
+        m_slotPositions.reserve(m_slotPositions.size() + count - m_indexedCount);
+        if (m_keyIndex.isEmpty())
+            m_keyIndex.reserve(count);
+        for (int i = m_indexedCount; i < count; ++i)
+            addIndexEntries(m_messages.at(i), i);
+        m_indexedCount = count;
         return;
+    }
     m_contextCommentIndex.clear();
     m_idIndex.clear();
     m_keyIndex.clear();
@@ -95,6 +107,7 @@ void Catalog::ensureIndexes() const
     m_indexValid = true;
     for (int i = 0; i < m_messages.size(); ++i)
         addIndexEntries(m_messages.at(i), i);
+    m_indexedCount = m_messages.size();
 }
 
 // ---- message list ----
@@ -120,10 +133,6 @@ void Catalog::reserve(int messageCount)
     if (messageCount <= m_messages.size())
         return;
     m_messages.reserve(messageCount);
-    if (m_indexValid) {
-        m_slotPositions.reserve(messageCount);
-        m_keyIndex.reserve(messageCount);
-    }
 }
 
 void Catalog::insert(int position, const CatalogMessage &message)
@@ -131,31 +140,30 @@ void Catalog::insert(int position, const CatalogMessage &message)
     // Kept current rather than left to a rebuild: merges insert many
     // messages, each followed by a lookup. Slots left by replacements are
     // let go at a rebuild once they outnumber the messages.
-    if (m_indexValid && position != m_messages.size()
-        && m_slotPositions.size() > 2 * m_messages.size() + 1024)
-        m_indexValid = false;
-    if (m_indexValid) {
-        if (position == m_messages.size()) {
-            addIndexEntries(message, position);
+    // An append waits for the next lookup (see ensureIndexes).
+    if (m_indexValid && position != m_messages.size()) {
+        ensureIndexes();
+        if (m_slotPositions.size() > 2 * m_messages.size() + 1024)
+            m_indexValid = false;
+    }
+    if (m_indexValid && position != m_messages.size()) {
+        int *positions = m_slotPositions.data();
+        const int slots = m_slotPositions.size();
+        // Blocks of a fixed size, which the compiler turns into vector code.
+        int i = 0;
+        for (; i + 16 <= slots; i += 16) {
+            for (int j = 0; j < 16; ++j)
+                positions[i + j] += positions[i + j] >= position;
+        }
+        for (; i < slots; ++i)
+            positions[i] += positions[i] >= position;
+        const int slot = newSlot(position);
+        if (isContextComment(message)) {
+            addUnlessLater(m_contextCommentIndex, m_slotPositions, message.contextRef(), slot);
         } else {
-            int *positions = m_slotPositions.data();
-            const int slots = m_slotPositions.size();
-            // Blocks of a fixed size, which the compiler turns into vector code.
-            int i = 0;
-            for (; i + 16 <= slots; i += 16) {
-                for (int j = 0; j < 16; ++j)
-                    positions[i + j] += positions[i + j] >= position;
-            }
-            for (; i < slots; ++i)
-                positions[i] += positions[i] >= position;
-            const int slot = newSlot(position);
-            if (isContextComment(message)) {
-                addUnlessLater(m_contextCommentIndex, m_slotPositions, message.contextRef(), slot);
-            } else {
-                addUnlessLater(m_keyIndex, m_slotPositions, keyOf(message), slot);
-                if (!message.idRef().isEmpty())
-                    addUnlessLater(m_idIndex, m_slotPositions, message.idRef(), slot);
-            }
+            addUnlessLater(m_keyIndex, m_slotPositions, keyOf(message), slot);
+            if (!message.idRef().isEmpty())
+                addUnlessLater(m_idIndex, m_slotPositions, message.idRef(), slot);
         }
     }
     m_messages.insert(position, message);

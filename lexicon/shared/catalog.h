@@ -69,8 +69,8 @@ public:
     // Writing through this does not update the indexes.
     CatalogMessage &message(int position) { return m_messages[position]; }
 
-    // Room for this many messages in the list and the key index, so that a
-    // reader's appends neither grow nor rehash them; only a hint.
+    // Room for this many messages in the list, so that a reader's appends
+    // do not grow it; only a hint.
     void reserve(int messageCount);
     void insert(int position, const CatalogMessage &message);
     void append(const CatalogMessage &message) { insert(m_messages.size(), message); }
@@ -136,6 +136,9 @@ private:
     // to slots and m_slotPositions gives each slot's position, so that an
     // insertion moves the positions behind it in one pass over an array.
     mutable bool m_indexValid = true;
+    // While valid, the indexes cover the messages before this one; the rest
+    // were appended since and are indexed at the next lookup.
+    mutable int m_indexedCount = 0;
     mutable ZvHash<ZvString, int> m_contextCommentIndex;
     mutable ZvHash<ZvString, int> m_idIndex;
     mutable ZvHash<MessageKey, int> m_keyIndex;

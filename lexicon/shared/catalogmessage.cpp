@@ -3,26 +3,56 @@
 #include "global/zvlogging.h"
 #include "io/zvdebug.h"
 
+// A catalog holds each message in a heap block of its own; at fifteen words
+// that block stays in the allocator's quickest class.
+static_assert(sizeof(CatalogMessage) <= 15 * sizeof(void *), "CatalogMessage grew");
+
 CatalogMessage::CatalogMessage(const ZvString &context, const ZvString &sourceText, const ZvString &comment,
                                const ZvString &userData, const ZvString &fileName, int lineNumber,
                                const ZvStringList &translations, Type type, bool plural)
     : m_context(context), m_sourceText(sourceText), m_comment(comment), m_userData(userData),
-      m_translations(translations), m_fileName(fileName), m_lineNumber(lineNumber), m_type(type), m_plural(plural)
+      m_fileName(fileName), m_lineNumber(lineNumber), m_type(static_cast<unsigned char>(type)), m_plural(plural)
 {
+    setTranslations(translations);
+}
+
+ZvStringList CatalogMessage::translations() const
+{
+    if (m_singleTranslation)
+        return ZvStringList{ m_translation };
+    return m_translations;
+}
+
+void CatalogMessage::setTranslations(const ZvStringList &translations)
+{
+    m_singleTranslation = translations.size() == 1;
+    if (m_singleTranslation) {
+        m_translation = translations.first();
+        m_translations = ZvStringList();
+    } else {
+        m_translation = ZvString();
+        m_translations = translations;
+    }
 }
 
 ZvString CatalogMessage::translation() const
 {
+    if (m_singleTranslation)
+        return m_translation;
     return m_translations.isEmpty() ? ZvString(ZvLatin1String("")) : m_translations.first();
 }
 
 void CatalogMessage::setTranslation(const ZvString &translation)
 {
-    m_translations = ZvStringList{ translation };
+    m_singleTranslation = true;
+    m_translation = translation;
+    m_translations = ZvStringList();
 }
 
 bool CatalogMessage::isTranslated() const
 {
+    if (m_singleTranslation)
+        return !m_translation.isEmpty();
     for (const ZvString &translation : m_translations) {
         if (!translation.isEmpty())
             return true;
@@ -92,7 +122,7 @@ void CatalogMessage::debugPrint() const
                     << "\nUserData          : " << m_userData
                     << "\nExtraComment      : " << m_extraComment
                     << "\nTranslatorComment : " << m_translatorComment
-                    << "\nTranslations      : " << m_translations
+                    << "\nTranslations      : " << translations()
                     << "\nFileName          : " << m_fileName
                     << "\nLineNumber        : " << m_lineNumber
                     << "\nType              : " << int(m_type)

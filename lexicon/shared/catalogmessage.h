@@ -54,16 +54,16 @@ public:
     void setExtraComment(const ZvString &extraComment) { m_extraComment = extraComment; }
     ZvString translatorComment() const { return m_translatorComment; }
     void setTranslatorComment(const ZvString &translatorComment) { m_translatorComment = translatorComment; }
-    ZvStringList translations() const { return m_translations; }
-    void setTranslations(const ZvStringList &translations) { m_translations = translations; }
+    ZvStringList translations() const;
+    void setTranslations(const ZvStringList &translations);
     ZvString fileName() const { return m_fileName; }
     void setFileName(const ZvString &fileName) { m_fileName = fileName; }
     int lineNumber() const { return m_lineNumber; }
     void setLineNumber(int lineNumber) { m_lineNumber = lineNumber; }
     References extraReferences() const { return m_extraReferences; }
     void setExtraReferences(const References &references) { m_extraReferences = references; }
-    Type type() const { return m_type; }
-    void setType(Type type) { m_type = type; }
+    Type type() const { return Type(m_type); }
+    void setType(Type type) { m_type = static_cast<unsigned char>(type); }
     bool isPlural() const { return m_plural; }
     void setPlural(bool plural) { m_plural = plural; }
 
@@ -73,6 +73,9 @@ public:
     const ZvString &sourceTextRef() const { return m_sourceText; }
     const ZvString &commentRef() const { return m_comment; }
     const ZvString &fileNameRef() const { return m_fileName; }
+    // translations().size() and translations().at(i), without building a list.
+    int translationCount() const { return m_singleTranslation ? 1 : m_translations.size(); }
+    const ZvString &translationAt(int i) const { return m_singleTranslation ? m_translation : m_translations.at(i); }
 
     // The first translation, or an empty text.
     ZvString translation() const;
@@ -105,12 +108,17 @@ private:
     ZvStringHash m_extras;
     ZvString m_extraComment;
     ZvString m_translatorComment;
+    // One translation (the common case) is kept as a text, without a list
+    // block of its own; m_translations holds any other number of them.
+    ZvString m_translation;
     ZvStringList m_translations;
     ZvString m_fileName;
-    int m_lineNumber = -1;
     References m_extraReferences;
-    Type m_type = Unfinished;
+    // The small fields share one word, so the record stays at fifteen.
+    int m_lineNumber = -1;
+    unsigned char m_type = Unfinished; // a Type
     bool m_plural = false;
+    bool m_singleTranslation = false;
 };
 
 #endif // CATALOGMESSAGE_H

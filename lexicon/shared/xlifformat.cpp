@@ -276,7 +276,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
         }
         oldSources.append(message.extra(text(oldPluralExtra)));
     }
-    const ZvStringList translations = message.translations();
+    const int translationCount = message.translationCount();
     const bool plural = message.isPlural();
 
     int sourceAt = 0;
@@ -299,7 +299,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
                 unitAttributes = text(" translate=\"no\"");
             break;
         case CatalogMessage::Unfinished:
-            if (translationAt < translations.size() && !translations.at(translationAt).isEmpty())
+            if (translationAt < translationCount && !message.translationAt(translationAt).isEmpty())
                 targetAttributes = text(" state=\"needs-review-translation\"");
             break;
         }
@@ -324,8 +324,8 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
 
         bool hasTarget = false;
         ZvString target;
-        if (translationAt < translations.size()) {
-            target = replaced(translations.at(translationAt++), lengthVariantSeparator, xliffLengthVariantSeparator);
+        if (translationAt < translationCount) {
+            target = replaced(message.translationAt(translationAt++), lengthVariantSeparator, xliffLengthVariantSeparator);
             hasTarget = true;
         }
         if (oldSourceAt >= oldSources.size()) {
@@ -370,7 +370,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
         }
         indent(level);
         m_out += ZvLatin1String("</trans-unit>\n");
-    } while (sourceAt < sources.size() || oldSourceAt < oldSources.size() || translationAt < translations.size());
+    } while (sourceAt < sources.size() || oldSourceAt < oldSources.size() || translationAt < translationCount);
 }
 
 void XliffWriter::writePluralGroup(const CatalogMessage &message, int level)

@@ -48,6 +48,37 @@ TEST(CatalogTest, LastOfEqualKeysWinsAndInsertionsRebuild)
     EXPECT_EQ(catalog.findMessage(makeMessage("c", "s")), 2);
 }
 
+// What the lookups answer, by a scan: the last message with the key (or id,
+// or context) wins.
+int scanFind(const Catalog &catalog, const CatalogMessage &message)
+{
+    int byKey = -1, byId = -1;
+    for (int i = 0; i < catalog.messageCount(); ++i) {
+        const CatalogMessage &m = catalog.message(i);
+        if (m.sourceText().isEmpty() && m.id().isEmpty())
+            continue;
+        if (m.context() == message.context() && m.sourceText() == message.sourceText()
+            && m.comment() == message.comment())
+            byKey = i;
+        if (!message.id().isEmpty() && m.id() == message.id())
+            byId = i;
+    }
+    if (message.id().isEmpty() || byId >= 0)
+        return message.id().isEmpty() ? byKey : byId;
+    return byKey >= 0 && catalog.message(byKey).id().isEmpty() ? byKey : -1;
+}
+
+int scanFindContextComment(const Catalog &catalog, const ZvString &context)
+{
+    int found = -1;
+    for (int i = 0; i < catalog.messageCount(); ++i) {
+        const CatalogMessage &m = catalog.message(i);
+        if (m.sourceText().isEmpty() && m.id().isEmpty() && m.context() == context)
+            found = i;
+    }
+    return found;
+}
+
 // Inserts keep the indexes current: after any mix of inserts and appends
 // (duplicate keys and ids among them), every lookup answers what a catalog built afresh from the
 // same messages answers.
@@ -82,9 +113,16 @@ TEST(CatalogTest, IndexesAfterInsertsMatchARebuild)
                 catalog.insertByLocation(message);
                 break;
             }
-            if (step % 7 == 0) // a lookup now and then, so the indexes are live
-                catalog.findMessage(message);
+            if (step % 7 == 0) { // a lookup now and then, so the indexes are live
+                // Appends since the last lookup are indexed by this one.
+                const CatalogMessage &probe = pool[size_t(next(int(pool.size())))];
+                ASSERT_EQ(catalog.findMessage(probe), scanFind(catalog, probe)) << "round " << round;
+                ASSERT_EQ(catalog.findContextComment(probe.context()),
+                          scanFindContextComment(catalog, probe.context()));
+            }
         }
+        for (const CatalogMessage &message : pool)
+            ASSERT_EQ(catalog.findMessage(message), scanFind(catalog, message)) << "round " << round;
         Catalog rebuilt;
         for (int i = 0; i < catalog.messageCount(); ++i)
             rebuilt.append(catalog.message(i));

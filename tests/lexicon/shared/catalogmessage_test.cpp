@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 typedef CatalogMessage::Reference Ref;
@@ -47,6 +49,51 @@ TEST(CatalogMessageTest, Translations)
     EXPECT_TRUE(m.translation().isEmpty());
     m.setTranslation(zs("y"));
     EXPECT_EQ(m.translations(), ZvStringList{ zs("y") });
+}
+
+// One translation is stored apart from other counts: every getter answers
+// from the list that was set, whatever was set before, and copies agree.
+TEST(CatalogMessageTest, TranslationsOfEveryCountAndAfterEveryOther)
+{
+    const std::vector<ZvStringList> lists = {
+        {}, { ZvString() }, { zs("") }, { zs("a") }, { zs(""), zs("b") }, { zs("a"), ZvString(), zs("c") },
+    };
+    const auto check = [](const CatalogMessage &m, const ZvStringList &list, const char *how) {
+        const ZvStringList got = m.translations();
+        ASSERT_EQ(got.size(), list.size()) << how;
+        ASSERT_EQ(m.translationCount(), list.size()) << how;
+        for (int i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(got.at(i), list.at(i)) << how;
+            EXPECT_EQ(got.at(i).isNull(), list.at(i).isNull()) << how;
+            EXPECT_EQ(m.translationAt(i), list.at(i)) << how;
+            EXPECT_EQ(m.translationAt(i).isNull(), list.at(i).isNull()) << how;
+        }
+        const ZvString first = list.isEmpty() ? ZvString(ZvLatin1String("")) : list.first();
+        EXPECT_EQ(m.translation(), first) << how;
+        EXPECT_EQ(m.translation().isNull(), first.isNull()) << how;
+        bool translated = false;
+        for (const ZvString &t : list)
+            translated = translated || !t.isEmpty();
+        EXPECT_EQ(m.isTranslated(), translated) << how;
+    };
+    for (const ZvStringList &before : lists) {
+        for (const ZvStringList &list : lists) {
+            CatalogMessage m;
+            m.setTranslations(before);
+            m.setTranslations(list);
+            check(m, list, "setTranslations");
+            const CatalogMessage copy = m;
+            check(copy, list, "copy");
+            if (list.size() == 1) {
+                CatalogMessage single;
+                single.setTranslations(before);
+                single.setTranslation(list.first());
+                check(single, list, "setTranslation");
+            }
+        }
+        const CatalogMessage built(zs("c"), zs("s"), ZvString(), ZvString(), ZvString(), -1, before);
+        check(built, before, "constructor");
+    }
 }
 
 TEST(CatalogMessageTest, SetAndAddReferences)
