@@ -11,6 +11,8 @@
 #include "driver/cobbledriver.h"
 #include "driver/option.h"
 #include "generators/cobblesourcefileinfo.h"
+#include "generators/cobblesourcefileinfo_p.h"
+#include "library/prostring.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -218,6 +220,32 @@ void BM_scan_cobble(benchmark::State &state)
     state.counters["peak_rss_kb"] = double(usage.ru_maxrss);
 }
 
+// The sources handed over as one list, the way the generator does, with the
+// scanner's workers as the argument says (0: none, -1: as many as it
+// chooses), one level deep like the generator's make mode.
+void BM_scan_cobble_list(benchmark::State &state)
+{
+    if (!enterTree(state))
+        return;
+    ProStringList list;
+    for (int i = 0; i < sourceCount; ++i)
+        list.append(ProString(ZvString::fromLatin1(("src/s" + std::to_string(i) + ".c").c_str())));
+    zvSetScannerWorkers(int(state.range(0)));
+    for (auto _ : state) {
+        CountingScanner scanner;
+        ZvVector<LocalFileName> paths;
+        paths << LocalFileName(ZvString::fromLatin1((tree() + "/inc").c_str()))
+              << LocalFileName(ZvString::fromLatin1((tree() + "/src").c_str()));
+        scanner.setDependencyPaths(paths);
+        scanner.setDependencyMode(CobbleSourceFileInfo::NonRecursive);
+        scanner.addSourceFiles(list, CobbleSourceFileInfo::SEEK_DEPS);
+        benchmark::DoNotOptimize(scanner.includedCount(ZvString::fromLatin1("inc/h1.h")));
+        clearRegisteredCaches();
+    }
+    zvSetScannerWorkers(-1);
+    state.counters["files_per_s"] = benchmark::Counter(double(sourceCount), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Runs the commands one after the other once per iteration, their output
 // kept in one file, then checks the last output's sets against the
 // scanner's.
@@ -296,11 +324,14 @@ void BM_scan_gcc(benchmark::State &state)
 const benchpairs::NamedPair namedPairs[] = {
     { "10,000 sources: scanner vs makedepend", "BM_scan_cobble/real_time", "BM_scan_makedepend/iterations:3/real_time" },
     { "10,000 sources: scanner vs gcc -MM", "BM_scan_cobble/real_time", "BM_scan_gcc/iterations:1/real_time" },
+    { "10,000 sources, one list: workers vs serial", "BM_scan_cobble_list/-1/real_time",
+      "BM_scan_cobble_list/0/real_time" },
 };
 
 } // namespace
 
 BENCHMARK(BM_scan_cobble)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_scan_cobble_list)->Arg(0)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_scan_makedepend)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_scan_gcc)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

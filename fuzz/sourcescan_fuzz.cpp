@@ -2,11 +2,15 @@
 // reader (C family or form) and whether markers are sought, the rest is the
 // file. A few headers exist beside it, so includes resolve and recurse.
 // The scan must end, and its dependency list name each existing file once.
+// Then the file heads a list long enough for the scanner's workers, which
+// must find what the serial pass alone finds.
 #include "fuzzcheck.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/option.h"
 #include "generators/cobblesourcefileinfo.h"
+#include "generators/cobblesourcefileinfo_p.h"
+#include "library/prostring.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -82,5 +86,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(::access(name.constData(), F_OK) == 0);
     }
     clearRegisteredCaches();
+
+    ProStringList list;
+    list.append(ProString(ZvString::fromLatin1("in.src")));
+    for (int i = 1; i < zvScannerWorkerThreshold(); ++i)
+        list.append(ProString(ZvString::fromLatin1(i % 3 == 0 ? "a.h" : i % 3 == 1 ? "b.h" : "c.h")));
+    std::string found[2];
+    for (int way = 0; way < 2; ++way) {
+        zvSetScannerWorkers(way == 0 ? 0 : 2);
+        CobbleSourceFileInfo listed;
+        listed.setDependencyPaths(paths);
+        if (data[0] & 4)
+            listed.setDependencyMode(CobbleSourceFileInfo::NonRecursive);
+        listed.addSourceFiles(list, CobbleSourceFileInfo::SEEK_DEPS, type);
+        {
+            const ZvByteArray joined = listed.dependenciesOf(ZvString::fromLatin1("in.src")).join(ZvChar(u'|')).toLatin1();
+            found[way] = std::string(joined.constData(), size_t(joined.size()));
+        }
+        for (const char *name : { "in.src", "a.h", "b.h", "c.h" })
+            found[way] += " " + std::to_string(listed.includedCount(ZvString::fromLatin1(name)));
+        clearRegisteredCaches();
+    }
+    zvSetScannerWorkers(-1);
+    FUZZ_CHECK(found[0] == found[1]);
     return 0;
 }

@@ -12,9 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -365,8 +363,33 @@ SourceFileRecord *CobbleSourceFileInfo::lookupFile(const ZvString &file)
 
 void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, int type)
 {
-    for (const ProString &file : files)
-        addSourceFile(file.toString(), seek, type);
+    const int workers = (seek & SEEK_DEPS) && (type == TYPE_C || type == TYPE_UI) && !m_prefetch
+            ? ZvSourcePrefetch::workerCount(files.size())
+            : 0;
+    if (workers == 0) {
+        for (const ProString &file : files)
+            addSourceFile(file.toString(), seek, type);
+        return;
+    }
+    // The workers open each file by the name the plain hook would give;
+    // the serial pass below uses a result only where the real hook agrees.
+    std::vector<std::string> paths;
+    paths.reserve(size_t(files.size()));
+    for (const ProString &file : files) {
+        const ZvByteArray key = keyOf(LocalFileName(file.toString()));
+        paths.emplace_back(key.constData(), size_t(key.size()));
+    }
+    ZvSourcePrefetch prefetch(std::move(paths), type, workers);
+    m_prefetch = &prefetch;
+    for (int i = 0; i < files.size(); ++i) {
+        m_prefetchIndex = i;
+        m_prefetchArmed = true;
+        addSourceFile(files.at(i).toString(), seek, type);
+        m_prefetchArmed = false;
+        m_prefetchRecord = nullptr;
+        prefetch.done(i);
+    }
+    m_prefetch = nullptr;
 }
 
 void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int type)
@@ -384,6 +407,10 @@ void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int typ
     } else {
         record = new SourceFileRecord(name, type);
         m_files->insert(keyOf(name), record, true);
+    }
+    if (m_prefetchArmed) {
+        m_prefetchArmed = false;
+        m_prefetchRecord = record;
     }
     if ((seek & SEEK_REFLGEN) && !record->markerScanDone)
         findReflgens(record);
@@ -440,67 +467,65 @@ ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
     return result;
 }
 
-bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
+ZvByteArray CobbleSourceFileInfo::openName(SourceFileRecord *record)
 {
     m_openedName = resolveSourcePath(record->name, true);
     m_openedFor = record;
     m_openedLocates = m_locateCalls;
-    const ZvByteArray path = m_openedName.localName().toLatin1();
-    // Without blocking, and regular files only: an include naming a FIFO
-    // or a terminal would otherwise stop the run for good.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0x7ffffffe) {
-        ::close(fd);
-        return false;
-    }
-    const int size = int(info.st_size);
-    if (m_spareBufferSize < size || !m_spareBuffer) {
-        // One byte more than the file, so an empty file still gets a buffer.
-        char *grown = static_cast<char *>(std::realloc(m_spareBuffer, size_t(size) + 1));
-        if (!grown) {
-            ::close(fd);
-            return false;
-        }
-        m_spareBuffer = grown;
-        m_spareBufferSize = size;
-    }
-    // A read error ends the file where it stands; a file that grew since
-    // fstat is cut at its old size.
-    int have = 0;
-    while (have < size) {
-        const ssize_t got = ::read(fd, m_spareBuffer + have, size_t(size - have));
-        if (got <= 0)
-            break;
-        have += int(got);
-    }
-    ::close(fd);
-    *length = have;
-    return true;
+    return m_openedName.localName().toLatin1();
+}
+
+bool CobbleSourceFileInfo::readFile(SourceFileRecord *record, int *length)
+{
+    const ZvByteArray path = openName(record);
+    return zvReadSourceBytes(path.constData(), &m_spareBuffer, &m_spareBufferSize, length);
 }
 
 bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
 {
     record->includeScanDone = true;
     m_includerDirOf = nullptr;
+    // The workers' reading stands for this one when they opened the very
+    // name the hook gives now and lexed the way the record's type wants.
+    ZvPrefetchedSource *prefetched = nullptr;
     int length = 0;
-    if (!readFile(record, &length))
+    if (m_prefetch && record == m_prefetchRecord) {
+        m_prefetchRecord = nullptr;
+        if (record->type == m_prefetch->type()) {
+            const ZvByteArray path = openName(record);
+            const std::string &guess = m_prefetch->path(m_prefetchIndex);
+            if (size_t(path.size()) == guess.size() && std::memcmp(path.constData(), guess.data(), guess.size()) == 0)
+                prefetched = m_prefetch->take(m_prefetchIndex);
+            else if (!zvReadSourceBytes(path.constData(), &m_spareBuffer, &m_spareBufferSize, &length))
+                return false;
+        } else if (!readFile(record, &length)) {
+            return false;
+        }
+        if (prefetched && !prefetched->readable)
+            return false;
+    } else if (!readFile(record, &length)) {
         return false;
+    }
     if (!record->dependencies) {
         record->dependencyCapacity = DependencyStep;
         record->dependencies = static_cast<SourceFileRecord **>(
                 std::malloc(sizeof(SourceFileRecord *) * DependencyStep));
     }
-    int start = 0;
-    if (length > 2 && static_cast<unsigned char>(m_spareBuffer[0]) == 0xEF
-        && static_cast<unsigned char>(m_spareBuffer[1]) == 0xBB && static_cast<unsigned char>(m_spareBuffer[2]) == 0xBF)
-        start = 3;
-    if (record->type == TYPE_C)
-        scanCFamily(record, start, length);
-    else if (record->type == TYPE_UI)
-        scanForm(record, start, length);
+    if (prefetched) {
+        char *names = prefetched->lexed.names.data();
+        for (const ZvLexedIncludes::Include &include : prefetched->lexed.includes)
+            recordInclude(record, names + include.nameOffset, include.nameLength, include.angle, include.line);
+    } else {
+        int start = 0;
+        if (length > 2 && static_cast<unsigned char>(m_spareBuffer[0]) == 0xEF
+            && static_cast<unsigned char>(m_spareBuffer[1]) == 0xBB
+            && static_cast<unsigned char>(m_spareBuffer[2]) == 0xBF)
+            start = 3;
+        if (record->type == TYPE_C)
+            scanCFamily(record, start, length);
+        else if (record->type == TYPE_UI)
+            scanForm(record, start, length);
+    }
     // Only the file's own scan appends to its list: give back the unused
     // part of the last step (most files include a handful of others, and
     // a whole step per file is most of a large project's memory).

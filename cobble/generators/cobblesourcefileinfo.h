@@ -16,6 +16,7 @@
 
 class BesideMemo;
 class SourceFileTable;
+class ZvSourcePrefetch;
 struct SourceFileRecord;
 
 class CobbleSourceFileInfo
@@ -66,6 +67,9 @@ protected:
 
 private:
     SourceFileRecord *lookupFile(const ZvString &file);
+    // The name bytes the record's file is opened by, noting that name for
+    // prepareIncluder.
+    ZvByteArray openName(SourceFileRecord *record);
     // Reads the record's file into the spare buffer; false when it cannot.
     bool readFile(SourceFileRecord *record, int *length);
     // The include scan of one file, without descending.
@@ -111,6 +115,13 @@ private:
     ZvByteArray m_shortKey;
     // The directory as the short memo key wants it, or empty.
     ZvByteArray m_includerDirKey;
+    // The list being read ahead by workers while addSourceFiles runs, and
+    // the record its entry at m_prefetchIndex became (armed: that entry's
+    // record is still to be found).
+    ZvSourcePrefetch *m_prefetch = nullptr;
+    int m_prefetchIndex = 0;
+    bool m_prefetchArmed = false;
+    const SourceFileRecord *m_prefetchRecord = nullptr;
     bool m_besideMemoEnabled = false;
     BesideMemo *m_besideMemo = nullptr;
     unsigned m_besideMemoGeneration = 0;

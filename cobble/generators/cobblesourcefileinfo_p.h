@@ -6,7 +6,13 @@
 
 #include "text/zvbytearray.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 struct SourceFileRecord
@@ -128,5 +134,88 @@ bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localNam
 // Lets the tests run the C-family lexer over ordinary code one byte at a
 // time, the way its shortcut over such runs must agree with.
 void zvSetScannerCodeShortcut(bool enabled);
+
+// The includes one lexer run found, in the order found: each name's bytes
+// in names with a zero byte after it.
+struct ZvLexedIncludes
+{
+    struct Include
+    {
+        int nameOffset;
+        int nameLength;
+        int line;
+        bool angle;
+    };
+    std::vector<Include> includes;
+    std::string names;
+};
+
+// Runs the lexer of type (skipping a leading byte order mark) over buf,
+// which it changes in place, into out. Touches no shared state, so any
+// thread may call it.
+void zvLexIncludes(char *buf, int length, int type, ZvLexedIncludes *out);
+
+// Reads the regular file at path whole into *buffer (grown with realloc to
+// at least the file's size plus one byte); false when it cannot be opened
+// or is not a regular file. A read error ends the file where it stands.
+bool zvReadSourceBytes(const char *path, char **buffer, int *capacity, int *length);
+
+// One file read and lexed ahead of the scanner's serial pass.
+struct ZvPrefetchedSource
+{
+    bool readable = false;
+    ZvLexedIncludes lexed;
+};
+
+// Reads and lexes a list of files on worker threads, ahead of the serial
+// pass that takes the results in list order. The workers see only their
+// own copies of the path bytes and their own buffers; everything the
+// results feed (the tables, the hooks, messages) stays with the serial
+// pass. At most a window of results is held ahead of it. Wake-ups are
+// costly, so workers claim runs of files, a full window sleeps until half
+// of it is taken, and the serial pass is woken only when it waits. The
+// destructor stops and joins the workers.
+class ZvSourcePrefetch
+{
+public:
+    ZvSourcePrefetch(std::vector<std::string> paths, int type, int workers);
+    ~ZvSourcePrefetch();
+    ZvSourcePrefetch(const ZvSourcePrefetch &) = delete;
+    ZvSourcePrefetch &operator=(const ZvSourcePrefetch &) = delete;
+
+    int type() const { return m_type; }
+    const std::string &path(int index) const { return m_paths[size_t(index)]; }
+    // The result of path(index), waiting for it; valid until done(index).
+    ZvPrefetchedSource *take(int index);
+    // The serial pass is past index (indexes come in rising order).
+    void done(int index);
+
+    // The workers for a list of files: none for a short list or when the
+    // process may run on one processor only.
+    static int workerCount(int files);
+
+private:
+    void work();
+
+    std::vector<std::string> m_paths;
+    std::unique_ptr<std::atomic<ZvPrefetchedSource *>[]> m_results;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_room;
+    int m_type;
+    // Claimed under the mutex; read without it by the serial pass.
+    std::atomic<int> m_next { 0 };
+    std::atomic<int> m_done { 0 };
+    std::atomic<int> m_waitingFor { -1 };
+    std::atomic<int> m_blocked { 0 };
+    bool m_stop = false;
+};
+
+// Lets the tests choose the scanner's workers: -1 (the default) as
+// workerCount says, 0 never, n > 0 that many for any list at or above the
+// threshold.
+void zvSetScannerWorkers(int workers);
+int zvScannerWorkerThreshold();
 
 #endif // COBBLESOURCEFILEINFO_P_H

@@ -181,17 +181,12 @@ bool startsWithAt(const char *buf, int length, int pos, const char *text)
     return pos + n <= length && std::memcmp(buf + pos, text, size_t(n)) == 0;
 }
 
-} // namespace
-
-void zvSetScannerCodeShortcut(bool enabled)
-{
-    codeShortcut = enabled;
-}
-
-void CobbleSourceFileInfo::scanCFamily(SourceFileRecord *record, int start, int length)
+// The C-family lexer over buf: sink(name, nameLength, angle, line) for each
+// include found, the name cut in place with a zero byte after it.
+template<typename Sink>
+void lexCFamily(char *buf, int start, int length, Sink &&sink)
 {
     enum State { LineStart, AfterHash, WantName, Code };
-    char *buf = m_spareBuffer;
     int line = 1;
     State state = LineStart;
     int pos = start;
@@ -305,7 +300,7 @@ void CobbleSourceFileInfo::scanCFamily(SourceFileRecord *record, int start, int 
                 continue;
             }
             buf[write] = '\0';
-            recordInclude(record, buf + nameStart, write - nameStart, close == '>', line);
+            sink(buf + nameStart, write - nameStart, close == '>', line);
             pos = p + 1;
             continue;
         }
@@ -313,9 +308,10 @@ void CobbleSourceFileInfo::scanCFamily(SourceFileRecord *record, int start, int 
     }
 }
 
-void CobbleSourceFileInfo::scanForm(SourceFileRecord *record, int start, int length)
+// The form reader over buf, reporting like lexCFamily.
+template<typename Sink>
+void lexForm(char *buf, int start, int length, Sink &&sink)
 {
-    char *buf = m_spareBuffer;
     int line = 1;
     int pos = start;
     // The element name at p, followed by a blank or ">".
@@ -373,7 +369,7 @@ void CobbleSourceFileInfo::scanForm(SourceFileRecord *record, int start, int len
             }
             if (nameStart >= 0) {
                 buf[cut] = '\0';
-                recordInclude(record, buf + nameStart, cut - nameStart, false, line);
+                sink(buf + nameStart, cut - nameStart, false, line);
             }
             rest = cut >= 0 ? cut : tag;
         }
@@ -384,6 +380,44 @@ void CobbleSourceFileInfo::scanForm(SourceFileRecord *record, int start, int len
         ++line;
         pos = pastLineEnd(buf, length, rest);
     }
+}
+
+} // namespace
+
+void zvSetScannerCodeShortcut(bool enabled)
+{
+    codeShortcut = enabled;
+}
+
+void CobbleSourceFileInfo::scanCFamily(SourceFileRecord *record, int start, int length)
+{
+    lexCFamily(m_spareBuffer, start, length, [&](char *name, int nameLength, bool angle, int line) {
+        recordInclude(record, name, nameLength, angle, line);
+    });
+}
+
+void CobbleSourceFileInfo::scanForm(SourceFileRecord *record, int start, int length)
+{
+    lexForm(m_spareBuffer, start, length, [&](char *name, int nameLength, bool angle, int line) {
+        recordInclude(record, name, nameLength, angle, line);
+    });
+}
+
+void zvLexIncludes(char *buf, int length, int type, ZvLexedIncludes *out)
+{
+    int start = 0;
+    if (length > 2 && static_cast<unsigned char>(buf[0]) == 0xEF && static_cast<unsigned char>(buf[1]) == 0xBB
+        && static_cast<unsigned char>(buf[2]) == 0xBF)
+        start = 3;
+    auto sink = [out](char *name, int nameLength, bool angle, int line) {
+        out->includes.push_back(ZvLexedIncludes::Include{ int(out->names.size()), nameLength, line, angle });
+        // Kept with the zero byte after it, as the lexer leaves it in place.
+        out->names.append(name, size_t(nameLength) + 1);
+    };
+    if (type == CobbleSourceFileInfo::TYPE_C)
+        lexCFamily(buf, start, length, sink);
+    else if (type == CobbleSourceFileInfo::TYPE_UI)
+        lexForm(buf, start, length, sink);
 }
 
 bool CobbleSourceFileInfo::findReflgens(SourceFileRecord *record)

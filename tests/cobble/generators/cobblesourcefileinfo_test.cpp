@@ -623,3 +623,127 @@ TEST(RefusedBytes, AgreeWithTheTextTest)
     }
     EXPECT_GT(refused, 1000);
 }
+
+// The workers that read and lex a long list ahead of the serial pass
+// against that pass alone: random sources (byte order marks, line ends,
+// comments, includes that resolve, miss or name the list's own files),
+// empty ones, ones that cannot be read (a directory, a FIFO, a missing
+// name, a file without read permission), repeats in the list, forms, and
+// lists of every length around the worker threshold and past the window
+// of results held ahead. Debug lines, warnings, dependency lists and
+// counts must agree, from the project directory and from a build
+// directory below it (where the hook's name differs from the list's).
+TEST_F(Scanner, WorkersAgreeWithTheSerialPass)
+{
+    class Generator : public generatortest::TestGenerator
+    {
+    public:
+        using CobbleSourceFileInfo::setBesideIncludeMemo;
+    };
+    makeDir("inc");
+    makeDir("src");
+    makeDir("build");
+    const std::vector<std::string> headers = { "a.h", "inc/b.h", "src/c.h", "c d.h" };
+    for (const std::string &header : headers)
+        makeFile(header, "#include \"a.h\"\n");
+    const std::vector<std::string> pieces = {
+        "#include \"a.h\"\n", "#include <inc/b.h>\n", "#include \"c.h\"\n", "# include \"c d.h\"\n",
+        "#include \"missing.h\"\n", "#include \"s3.cpp\"\n", "#include \"a;b.h\"\n", "#import <a.h>\n",
+        "int x;\n", "/* #include \"a.h\" */\n", "// x\n", "\r\n", "\\\n", "\"#include\"", "R\"(\n#include \"a.h\"\n)\"\n",
+    };
+    std::mt19937 random(31);
+    const int threshold = zvScannerWorkerThreshold();
+    const int fileCount = 1100;
+    std::vector<std::string> sources;
+    for (int i = 0; i < fileCount; ++i) {
+        const std::string name = "src/s" + std::to_string(i) + ".cpp";
+        sources.push_back(name);
+        switch (i % 50) {
+        case 7:
+            continue; // missing
+        case 11:
+            makeDir(name);
+            continue;
+        case 13:
+            ASSERT_EQ(::mkfifo(at(name).c_str(), 0644), 0);
+            continue;
+        case 17:
+            // Unreadable unless the tests run as root.
+            makeFile(name, "#include \"a.h\"\n", 0);
+            continue;
+        case 19:
+            makeFile(name, "");
+            continue;
+        default:
+            break;
+        }
+        std::string text = i % 9 == 0 ? "\xef\xbb\xbf" : "";
+        const int count = int(random() % 12);
+        for (int n = 0; n < count; ++n)
+            text += pieces[random() % pieces.size()];
+        makeFile(name, text);
+    }
+    makeFile("src/f.ui", "<ui>\n<includehint>a.h</includehint>\n<include>inc/b.h</include>\n</ui>\n");
+    // The list lengths: around the threshold, and past the window.
+    const std::vector<int> lengths = { threshold - 1, threshold, threshold + 1, fileCount };
+    CobbleProject *p = project("SOURCES = x.cpp\n");
+    int found = 0;
+    for (const char *output : { "", "build" }) {
+        for (const int debug : { 0, 5 }) {
+            for (const auto mode : { CobbleSourceFileInfo::NonRecursive, CobbleSourceFileInfo::Recursive }) {
+                Option::outputDir = qat(output);
+                auto fromOutput = [&](const std::string &name) { return qs(*output ? "../" + name : name); };
+                std::string out[2];
+                std::string deps[2];
+                for (int way = 0; way < 2; ++way) {
+                    // Fresh file information each way: the serial pass may
+                    // not borrow the other's answers.
+                    clearRegisteredCaches();
+                    zvSetScannerWorkers(way == 0 ? 0 : 3);
+                    Option::debugLevel = debug;
+                    Generator scanner;
+                    scanner.attachProject(p);
+                    scanner.setBesideIncludeMemo(true);
+                    scanner.setDependencyMode(mode);
+                    ZvVector<LocalFileName> paths;
+                    paths.append(LocalFileName(qat("")));
+                    scanner.setDependencyPaths(paths);
+                    testing::internal::CaptureStderr();
+                    int from = 0;
+                    for (const int length : lengths) {
+                        ProStringList list;
+                        for (int i = 0; i < length; ++i) {
+                            // Repeats: a stretch already scanned, and a
+                            // file twice in a row.
+                            const int index = (from + i) % fileCount;
+                            list.append(ProString(fromOutput(sources[size_t(index)])));
+                            if (i % 97 == 5)
+                                list.append(ProString(fromOutput(sources[size_t(index)])));
+                        }
+                        from += length / 2;
+                        scanner.addSourceFiles(list, CobbleSourceFileInfo::SEEK_DEPS, CobbleSourceFileInfo::TYPE_C);
+                        ProStringList forms;
+                        for (int i = 0; i < length; ++i)
+                            forms.append(ProString(fromOutput(i % 2 ? "src/f.ui" : sources[size_t(i)])));
+                        scanner.addSourceFiles(forms, CobbleSourceFileInfo::SEEK_DEPS, CobbleSourceFileInfo::TYPE_UI);
+                    }
+                    out[way] = testing::internal::GetCapturedStderr();
+                    for (const std::string &source : sources) {
+                        const ZvStringList list = scanner.dependenciesOf(fromOutput(source));
+                        if (way == 0)
+                            found += list.size();
+                        deps[way] += toStd(list.join(ZvChar(u'|'))) + ";"
+                                + std::to_string(scanner.includedCount(fromOutput(source))) + "\n";
+                    }
+                    for (const std::string &header : headers)
+                        deps[way] += std::to_string(scanner.includedCount(fromOutput(header))) + " ";
+                }
+                EXPECT_EQ(out[0], out[1]) << output << " " << debug << " " << mode;
+                EXPECT_EQ(deps[0], deps[1]) << output << " " << debug << " " << mode;
+            }
+        }
+    }
+    zvSetScannerWorkers(-1);
+    Option::debugLevel = 0;
+    EXPECT_GT(found, 2000);
+}
