@@ -1,22 +1,15 @@
 #include "generators/buildfilename.h"
 
 #include "driver/option.h"
+#include "library/ioutils.h"
 
 #include "text/zvbytearray.h"
 
 bool zvIsRefusedFileName(const ZvString &name)
 {
     for (int i = 0; i < name.length(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (c < 0x20 || c == 0x7f)
+        if (IoUtils::isRefusedNameUnit(name.at(i).unicode()))
             return true;
-        switch (c) {
-        case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
-        case u'$': case u'`': case u'\\': case u'"': case u'\'':
-            return true;
-        default:
-            break;
-        }
     }
     return false;
 }

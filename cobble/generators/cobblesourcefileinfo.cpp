@@ -6,6 +6,7 @@
 
 #include "driver/cobbledriver.h"
 #include "driver/option.h"
+#include "library/ioutils.h"
 
 #include "io/zvdir.h"
 #include "io/zvfile.h"
@@ -54,16 +55,8 @@ bool isPlainByte(char c)
 bool zvHasRefusedByte(const char *bytes, int length)
 {
     for (int i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 || c == 0x7f)
+        if (IoUtils::isRefusedNameUnit(static_cast<unsigned char>(bytes[i])))
             return true;
-        switch (c) {
-        case '|': case '&': case ';': case '<': case '>': case '(': case ')':
-        case '$': case '`': case '\\': case '"': case '\'':
-            return true;
-        default:
-            break;
-        }
     }
     return false;
 }

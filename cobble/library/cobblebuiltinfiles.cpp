@@ -61,16 +61,8 @@ ZvStringList textLines(const ZvString &text)
 bool isUnsafeNameFromDisk(const ZvString &name)
 {
     for (const ZvChar c : name) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || u == 0x7f)
+        if (IoUtils::isRefusedNameUnit(c.unicode()))
             return true;
-        switch (u) {
-        case '|': case '&': case ';': case '<': case '>': case '(': case ')':
-        case '$': case '`': case '\\': case '"': case '\'':
-            return true;
-        default:
-            break;
-        }
     }
     return false;
 }

@@ -27,6 +27,21 @@ ZvStringRef fileName(const ZvString &fileName);
 // Null for an empty name; otherwise the cleaned absolute form.
 ZvString resolvePath(const ZvString &baseDir, const ZvString &fileName);
 
+// A unit that a file name read from disk or from a source must not carry
+// into a build file: a control, or one a shell or make would act on.
+inline bool isRefusedNameUnit(unsigned unit)
+{
+    if (unit < 0x20 || unit == 0x7f)
+        return true;
+    switch (unit) {
+    case '|': case '&': case ';': case '<': case '>': case '(': case ')':
+    case '$': case '`': case '\\': case '"': case '\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
 ZvString quoteForUnixShell(const ZvString &arg);
 ZvString quoteForWindowsShell(const ZvString &arg);
 
