@@ -650,26 +650,11 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     const int base = textBuffer.size();
     const int shift = base + 1 - first;   // read buffer index to text buffer index
     appendWithLookahead(units, first, tagEnd);
-    if (lineFeeds) {
-        for (int j = first; j < tagEnd; ++j) {
-            if (units[j] == ZvChar('\n')) {
-                ++lineNumber;
-                lineStart = readBufferOffset + j + 1;
-            }
-        }
-    }
+    if (lineFeeds)
+        countLineFeeds(units, first, tagEnd);
     readPosition = tagEnd;
     lookahead = -1;
-    growStacks();
-    ++stackTop;
-    stateStack[size_t(stackTop)] =
-        gotoTable[state * NonterminalCount + ruleLhs[empty ? EmptyElementRule : StartTagRule]];
-    ZvXmlSymbol &tag = symbolStack[size_t(stackTop)];
-    tag = ZvXmlSymbol();
-    tag.position = base;
-    tag.length = 1;
-    tag.character = '<';
-    tag.terminal = LessThan;
+    pushTagSymbol(state, empty ? EmptyElementRule : StartTagRule, base);
 
     ZvXmlSymbol element;
     element.position = base + 1;
@@ -788,14 +773,8 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
         textBuffer.append(units + from, i - from);
     }
     symbol.length = textBuffer.size() - symbol.position;
-    if (lineFeeds) {
-        for (int j = start; j < i; ++j) {
-            if (units[j] == ZvChar('\n')) {
-                ++lineNumber;
-                lineStart = readBufferOffset + j + 1;
-            }
-        }
-    }
+    if (lineFeeds)
+        countLineFeeds(units, start, i);
     whitespace = allSpace;
     closingBrackets = 0;
     readPosition = i + 1;
@@ -804,6 +783,29 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     type = ZvXmlStreamReader::TokenCharacters;
     text = ZvXmlRange{ 0, textBuffer.size() };
     return true;
+}
+
+void ZvXmlStreamReaderPrivate::countLineFeeds(const ZvChar *units, int start, int end)
+{
+    for (int j = start; j < end; ++j) {
+        if (units[j] == ZvChar('\n')) {
+            ++lineNumber;
+            lineStart = readBufferOffset + j + 1;
+        }
+    }
+}
+
+void ZvXmlStreamReaderPrivate::pushTagSymbol(int state, int rule, int base)
+{
+    growStacks();
+    ++stackTop;
+    stateStack[size_t(stackTop)] = gotoTable[state * NonterminalCount + ruleLhs[rule]];
+    ZvXmlSymbol &tag = symbolStack[size_t(stackTop)];
+    tag = ZvXmlSymbol();
+    tag.position = base;
+    tag.length = 1;
+    tag.character = '<';
+    tag.terminal = LessThan;
 }
 
 bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
@@ -829,25 +831,11 @@ bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
     const int tagEnd = i + 1;
     const int base = textBuffer.size();
     appendWithLookahead(units, first, tagEnd);
-    if (lineFeeds) {
-        for (int j = nameEnd; j < tagEnd; ++j) {
-            if (units[j] == ZvChar('\n')) {
-                ++lineNumber;
-                lineStart = readBufferOffset + j + 1;
-            }
-        }
-    }
+    if (lineFeeds)
+        countLineFeeds(units, nameEnd, tagEnd);
     readPosition = tagEnd;
     lookahead = -1;
-    growStacks();
-    ++stackTop;
-    stateStack[size_t(stackTop)] = gotoTable[state * NonterminalCount + ruleLhs[EndTagRule]];
-    ZvXmlSymbol &tag = symbolStack[size_t(stackTop)];
-    tag = ZvXmlSymbol();
-    tag.position = base;
-    tag.length = 1;
-    tag.character = '<';
-    tag.terminal = LessThan;
+    pushTagSymbol(state, EndTagRule, base);
     type = ZvXmlStreamReader::TokenElementEnd;
     closeTag();
     return true;

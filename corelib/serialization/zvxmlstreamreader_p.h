@@ -212,6 +212,12 @@ public:
     // (nothing taken) for anything else. The '<' is the lookahead in state.
     bool readPlainTag(int state);
     bool readPlainEndTag(int state);
+    // The line counter moved over the line feeds of the read buffer's units
+    // from start to end, as reading them one by one would move it.
+    void countLineFeeds(const ZvChar *units, int start, int end);
+    // The '<' symbol of a tag taken whole, pushed as the grammar leaves it
+    // after the rule's reduction; its text starts at base.
+    void pushTagSymbol(int state, int rule, int base);
     // A run of plain character data (with references to literal entities
     // where the grammar expands them in the run) ending at a '<' in the read
     // buffer, read as the character data token the grammar would leave, the
