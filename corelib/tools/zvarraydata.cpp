@@ -116,6 +116,14 @@ struct Releaser
 
 thread_local Releaser releaser;
 
+inline void pushBlock(BlockLists &lists, int sizeClass, void *block) noexcept
+{
+    FreeBlock *b = static_cast<FreeBlock *>(block);
+    b->next = lists.head[sizeClass];
+    lists.head[sizeClass] = b;
+    ++lists.count[sizeClass];
+}
+
 // The full class size, so that the block can serve the whole class once it
 // is back.
 __attribute__((noinline)) void *allocateMiss(int sizeClass) noexcept
@@ -138,10 +146,7 @@ __attribute__((noinline)) void cacheOrFree(void *block) noexcept
                     releaser.armed = true;
                     lists.state = Armed;
                 }
-                FreeBlock *b = static_cast<FreeBlock *>(block);
-                b->next = lists.head[c];
-                lists.head[c] = b;
-                ++lists.count[c];
+                pushBlock(lists, c, block);
                 return;
             }
         }
@@ -185,10 +190,7 @@ inline void smallFreeSized(void *block, size_t size) noexcept
     BlockLists &lists = blockLists;
     if (c && lists.state == Armed) {
         if (lists.count[c] < capTable.cap[c] && block) {
-            FreeBlock *b = static_cast<FreeBlock *>(block);
-            b->next = lists.head[c];
-            lists.head[c] = b;
-            ++lists.count[c];
+            pushBlock(lists, c, block);
             return;
         }
     } else if (c && lists.state == Fresh) {
