@@ -178,9 +178,13 @@ void ZvTextStreamPrivate::flushWriteBuffer()
     else
         data = writeBuffer.toLatin1();
     writeBuffer.clear();
+    // An encoder may rightly give nothing yet (a high surrogate held for its
+    // partner): only a device write that fails or falls short is a failure.
+    if (data.isEmpty())
+        return;
     // The device keeps its own buffer; flushing it is the device owner's call.
     const zvint64 bytesWritten = device->write(data);
-    if (bytesWritten <= 0 || bytesWritten != data.size())
+    if (bytesWritten != data.size())
         status = ZvTextStream::WriteFailed;
 }
 

@@ -207,6 +207,24 @@ TEST(ZvTextStream, WritesThroughTheCodecItWasGiven)
     EXPECT_EQ(toStd(bytes), std::string("\xE9" "A\0" "\xC3\xA9", 5));
 }
 
+// A flush whose encoder rightly gives no bytes yet (a high surrogate held
+// for its partner) is no write failure, and nothing later is lost.
+TEST(ZvTextStream, FlushThatEncodesNothingYetKeepsWriting)
+{
+    ZvByteArray bytes;
+    ZvTextStream s(&bytes, IO::WriteOnly);
+    s.setCodec("UTF-8");
+    s << "x";
+    s.flush();
+    s << ZvChar(0xD83D);
+    s.flush();
+    EXPECT_EQ(s.status(), ZvTextStream::Ok);
+    s << ZvChar(0xDE00) << "b";
+    s.flush();
+    EXPECT_EQ(toStd(bytes), "\x78\xF0\x9F\x98\x80\x62");
+    EXPECT_EQ(s.status(), ZvTextStream::Ok);
+}
+
 TEST(ZvTextStream, CodecByNameWritesNoByteOrderMark)
 {
     ZvByteArray bytes;
