@@ -108,14 +108,18 @@ inline uint zvHash(ZvStringView key, uint seed = 0) noexcept
     return zvHash(key.unicode(), key.size(), seed);
 }
 
-// The name hash that resource bundles store: h = (h << 4) + unit per unit, then
-// bits 28-31 folded into bits 5-8 (a shift by 23) and the top four bits cleared.
+// The name hash that resource bundles store. For each unit: h = (h << 4) +
+// unit, then bits 28-31 folded into bits 5-8 (a shift by 23), then the top
+// four bits cleared. Folding per unit keeps every unit in the result; folding
+// once at the end would leave only the last eight.
 inline uint zvNameHash(const ZvChar *units, size_t length, uint h = 0) noexcept
 {
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < length; ++i) {
         h = (h << 4) + units[i].unicode();
-    h ^= (h >> 23) & 0x1e0;
-    return h & 0x0fffffff;
+        h ^= (h >> 23) & 0x1e0;
+        h &= 0x0fffffff;
+    }
+    return h;
 }
 
 // Sets the process-wide seed: -1 means the default, 0; any other value is

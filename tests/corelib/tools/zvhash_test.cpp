@@ -1070,13 +1070,23 @@ TEST(ZvHashFunctionsTest, NameHashAndViewHash)
     EXPECT_EQ(zvNameHash(ab, 0, 0), 0u);
     EXPECT_EQ(zvNameHash(ab, 1, 0), 0x41u);
     EXPECT_EQ(zvNameHash(ab, 2, 0), 0x452u);
-    // Eight units push bits into 28-31: they come back at 5-8 (shift 23), then the top is cleared.
-    const ZvString longName = ZvString::fromLatin1("abcdefgh");
-    uint h = 0;
-    for (ZvChar c : longName)
-        h = (h << 4) + c.unicode();
-    EXPECT_EQ(zvNameHash(longName.unicode(), size_t(longName.size()), 0), (h ^ ((h >> 23) & 0x1e0)) & 0x0fffffff);
-    EXPECT_LT(zvNameHash(longName.unicode(), size_t(longName.size()), 0), 1u << 28);
+    // From the eighth unit on, bits 28-31 come back at 5-8 (shift 23) and the
+    // top is cleared at every unit, so names that share their last eight
+    // units still differ.
+    const struct
+    {
+        const char *name;
+        uint hash;
+    } longNames[] = {
+        { "abcdefgh", 0x89ab038u },
+        { "file_icon.png", 0x4643d07u },
+        { "main_icon.png", 0x161dd07u },
+        { "icons/app_icon.png", 0xac60907u },
+    };
+    for (const auto &c : longNames) {
+        const ZvString name = ZvString::fromLatin1(c.name);
+        EXPECT_EQ(zvNameHash(name.unicode(), size_t(name.size()), 0), c.hash) << c.name;
+    }
 
     EXPECT_EQ(zvHash(ZvStringView(), 1234u), 1234u);
     const ZvString s = ZvString::fromLatin1("xyz");
