@@ -101,10 +101,11 @@ std::string readName(const Tables &t, uint64_t offset)
     for (uint64_t i = 0; i < length; ++i) {
         const uint16_t u = uint16_t(be(p + 6 + 2 * i, 2));
         units += char16_t(u);
+        // Per unit: shift and add, fold bits 28-31 into 5-8, clear the top four.
         hash = (hash << 4) + u;
+        hash ^= (hash >> 23) & 0x1e0;
+        hash &= 0x0fffffff;
     }
-    hash ^= (hash >> 23) & 0x1e0;
-    hash &= 0x0fffffff;
     if (hash != be(p + 2, 4))
         fail("stored name hash differs from the recomputed one");
     std::string utf8;
