@@ -2,7 +2,11 @@
 // beside libxml2's xmlTextReader on the same bytes, and xmllint --stream as
 // the whole-process reference. Two shapes (markup-heavy and text-heavy) in
 // UTF-8 and UTF-16LE, and an entity-heavy one in UTF-8 (libxml2 substituting
-// entities); VELA_XML_BENCH_MB sets the size (default 100 MB).
+// entities); VELA_XML_BENCH_MB sets the size (default 100 MB). Beside them
+// three inputs that must stay linear (200,000 nested elements each declaring
+// a prefix, 50,000 attributes on one tag, a 100 KB comment arriving one byte
+// per read), each beside python3's expat parsing the same bytes (its parse
+// time alone, taken inside the interpreter).
 #include "benchpairs.h"
 
 #include "io/zvbuffer.h"
@@ -152,6 +156,127 @@ void xmllintProcess(benchmark::State &state)
     state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(doc.size()));
 }
 
+// ---- inputs that must stay linear ----
+
+const int LinearCount = 3;
+const char *const linearNames[LinearCount] = { "nested prefixes", "many attributes", "comment by bytes" };
+
+const std::string &linearDocument(int kind)
+{
+    static std::string docs[LinearCount];
+    std::string &out = docs[kind];
+    if (!out.empty())
+        return out;
+    if (kind == 0) {
+        constexpr int Depth = 200000;
+        for (int i = 0; i < Depth; ++i)
+            out += "<e xmlns:p" + std::to_string(i) + "='urn:" + std::to_string(i) + "'>";
+        for (int i = 0; i < Depth; ++i)
+            out += "</e>";
+    } else if (kind == 1) {
+        out = "<a";
+        for (int i = 0; i < 50000; ++i)
+            out += " a" + std::to_string(i) + "='1'";
+        out += "/>";
+    } else {
+        out = "<a><!--" + std::string(100 * 1024, 'c') + "--></a>";
+    }
+    return out;
+}
+
+// One byte per read, with "nothing yet" between any two bytes.
+class TrickleDevice : public ZvIODevice
+{
+public:
+    explicit TrickleDevice(const std::string &data) : m_data(data) {}
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_position >= m_data.size(); }
+
+protected:
+    zvint64 readData(char *data, zvint64 maxSize) override
+    {
+        m_ready = !m_ready;
+        if (!m_ready || maxSize <= 0 || m_position >= m_data.size())
+            return 0;
+        *data = m_data[m_position++];
+        return 1;
+    }
+    zvint64 writeData(const char *, zvint64) override { return -1; }
+
+private:
+    const std::string &m_data;
+    size_t m_position = 0;
+    bool m_ready = false;
+};
+
+void oursLinear(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const std::string &doc = linearDocument(kind);
+    ZvByteArray bytes(doc.data(), int(doc.size()));
+    for (auto _ : state) {
+        ZvBuffer buffer(&bytes);
+        TrickleDevice trickle(doc);
+        ZvIODevice *device = &buffer;
+        if (kind == 2) {
+            trickle.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+            device = &trickle;
+        } else {
+            buffer.open(ZvIODevice::ReadOnly);
+        }
+        ZvXmlStreamReader reader(device);
+        for (;;) {
+            const ZvXmlStreamReader::TokenType t = reader.readNext();
+            // A premature end only means that the next byte is not there yet.
+            if (t == ZvXmlStreamReader::TokenDocumentEnd
+                || (t == ZvXmlStreamReader::TokenInvalid && reader.error() != ZvXmlStreamReader::ErrorPrematureEnd))
+                break;
+        }
+        if (reader.tokenType() != ZvXmlStreamReader::TokenDocumentEnd)
+            state.SkipWithError(reader.errorString().toUtf8().constData());
+    }
+}
+
+// python3's expat on the same bytes, the document fed one byte at a time for
+// the last input; the time is the parse alone, as the interpreter measures it.
+void expatLinear(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const std::string path = "/tmp/vela_xml_linear_" + std::to_string(kind) + ".xml";
+    if (FILE *f = std::fopen(path.c_str(), "wb")) {
+        const std::string &doc = linearDocument(kind);
+        std::fwrite(doc.data(), 1, doc.size(), f);
+        std::fclose(f);
+    }
+    const std::string script = std::string("import sys, time, xml.parsers.expat as e\n"
+                                           "b = open(sys.argv[1], 'rb').read()\n"
+                                           "p = e.ParserCreate(namespace_separator=' ')\n"
+                                           "t = time.perf_counter()\n")
+        + (kind == 2 ? "for i in range(len(b)): p.Parse(b[i:i + 1], False)\np.Parse(b'', True)\n"
+                     : "p.Parse(b, True)\n")
+        + "print(time.perf_counter() - t)\n";
+    const std::string scriptPath = "/tmp/vela_xml_linear.py";
+    if (FILE *f = std::fopen(scriptPath.c_str(), "wb")) {
+        std::fwrite(script.data(), 1, script.size(), f);
+        std::fclose(f);
+    }
+    const std::string command = "python3 " + scriptPath + " " + path;
+    for (auto _ : state) {
+        FILE *pipe = popen(command.c_str(), "r");
+        double seconds = -1;
+        if (!pipe || std::fscanf(pipe, "%lf", &seconds) != 1)
+            seconds = -1;
+        if (pipe)
+            pclose(pipe);
+        if (seconds < 0) {
+            state.SkipWithError("python3's expat did not run");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::remove(path.c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,6 +285,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("xml [ours]", ours)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("xml [libxml2]", libxml2Reader)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("xml [xmllint]", xmllintProcess)->Arg(shape)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    for (int kind = 0; kind < LinearCount; ++kind) {
+        benchmark::RegisterBenchmark("xml linear [ours]", oursLinear)->Arg(kind)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("xml linear [expat]", expatLinear)->Arg(kind)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
     }
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     if (!benchpairs::runBenchmarks(argc, argv, reporter))
@@ -177,5 +306,14 @@ int main(int argc, char **argv)
                     (o && l) ? *o / *l : 0.0);
     }
     std::printf("(ratio: our time / libxml2's; input of about %.0f MB of UTF-8 each)\n", mb);
+    std::printf("\n%-18s %12s %12s %8s\n", "linear input", "ours ms", "expat ms", "ratio");
+    for (int kind = 0; kind < LinearCount; ++kind) {
+        const std::string arg = "/" + std::to_string(kind);
+        const double *o = reporter.find("xml linear [ours]" + arg + "/real_time");
+        const double *e = reporter.find("xml linear [expat]" + arg + "/iterations:3/manual_time");
+        std::printf("%-18s %12.1f %12.1f %8.2f\n", linearNames[kind], o ? *o / 1e6 : 0.0, e ? *e / 1e6 : 0.0,
+                    (o && e) ? *o / *e : 0.0);
+    }
+    std::printf("(ratio: our time / expat's; expat through python3, its parse time alone)\n");
     return 0;
 }

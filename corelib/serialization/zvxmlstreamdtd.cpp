@@ -114,6 +114,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::dtdAction(int rule, 
     case 43:
         return dispatchKeywords({ { "PCDATA", KwPcdata } }, false);
     case 102:
+        if (!resuming && !checkName(s[2]))
+            return Failed;
         return dispatchExternalId();
 
     // Attribute-list declarations.
@@ -160,6 +162,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::dtdAction(int rule, 
     // Entity declarations.
     case 89:
     case 90:
+        if (!resuming && !checkName(s[rule == 90 ? 4 : 2]))
+            return Failed;
         if (!resuming) {
             entityDeclaration = ZvXmlEntityDeclaration();
             entityDeclaration.isParameter = rule == 90;
@@ -198,6 +202,8 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::dtdAction(int rule, 
             raiseWellFormedError(ZvString::fromLatin1("NDATA in parameter entity declaration."));
             return Failed;
         }
+        if (!checkName(s[2]))
+            return Failed;
         entityDeclaration.notationName = symbolText(s[2]).toString();
         addDeclaredEntity();
         return Done;
@@ -253,6 +259,14 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::dtdAction(int rule, 
     default:
         return Done;
     }
+}
+
+bool ZvXmlStreamReaderPrivate::checkName(const ZvXmlSymbol &name)
+{
+    if (ZvXmlChars::isNcName(symbolText(name)))
+        return true;
+    raiseWellFormedError(ZvString::fromLatin1("Invalid XML name."));
+    return false;
 }
 
 void ZvXmlStreamReaderPrivate::addDeclaredEntity()

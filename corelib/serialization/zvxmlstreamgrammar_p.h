@@ -18,9 +18,9 @@ enum Terminal {
 };
 
 constexpr int TerminalCount = 57;
-constexpr int NonterminalCount = 84;
-constexpr int StateCount = 426;
-constexpr int RuleCount = 270;
+constexpr int NonterminalCount = 86;
+constexpr int StateCount = 431;
+constexpr int RuleCount = 274;
 constexpr int AcceptState = 5;
 
 extern const short actionTable[StateCount * TerminalCount];

@@ -613,14 +613,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     const int tagEnd = i + 1;   // past the '>'
 
     // The prefixes must be bound already, and no name may come twice.
-    auto bound = [&](int start, int length) {
-        const ZvStringRef p(&readBuffer, start, length);
-        for (size_t b = bindings.size(); b-- > 0;) {
-            if (stored(bindings[b].prefix) == p)
-                return true;
-        }
-        return false;
-    };
+    auto bound = [&](int start, int length) { return findBinding(ZvStringRef(&readBuffer, start, length)) != nullptr; };
     if (elementColon >= 0 && !bound(first, elementColon - first))
         return false;
     for (int k = 0; k < count; ++k) {
@@ -1107,6 +1100,54 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
     }
 }
 
+ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanSystemLiteral(ZvXmlSymbol &symbol, ushort quote)
+{
+    // The symbol moves past the opening quote once; a resumed scan goes on
+    // after what it already took.
+    if (!resuming) {
+        symbol.position += symbol.length;
+        symbol.length = 0;
+    }
+    for (;;) {
+        if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size()) {
+            const ZvChar *units = readBuffer.constData();
+            const int start = readPosition;
+            const int end = readBuffer.size();
+            int i = start;
+            for (; i < end; ++i) {
+                const ushort c = units[i].unicode();
+                if (c == quote || c < 0x20 || c >= 0xfffe)
+                    break;
+            }
+            if (i > start) {
+                textBuffer.append(units + start, i - start);
+                symbol.length += i - start;
+                readPosition = i;
+            }
+        }
+        bool data;
+        int c = nextScanCharacter(&data);
+        if (c == RanOut)
+            return ranOut();
+        if (c == AtTerminal)
+            return Done;
+        if (data) {
+            // taken as it is
+        } else if (c == quote || c == 0xfffe || c == 0xffff || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+            pushBack(uint(c));
+            return Done;
+        } else if (c == '\r') {
+            if (!foldCarriageReturn())
+                return ranOut();
+            c = '\n';
+        } else if (c == '\n') {
+            countLine();
+        }
+        appendText(ushort(c));
+        ++symbol.length;
+    }
+}
+
 namespace {
 
 // Literal text taken as it is: what scanLiteralText neither stops at nor
@@ -1410,47 +1451,59 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanCharacterData(Zv
 
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanUntilMarker(ZvLatin1String marker)
 {
-    const int start = textBuffer.size();
-    const zvint64 savedLine = lineNumber;
-    const zvint64 savedLineStart = lineStart;
+    // What an interrupted scan took stays in the text buffer: the resumed
+    // scan goes on after it instead of reading it all again.
+    if (!resuming)
+        markerScanStart = textBuffer.size();
+    const int start = markerScanStart;
     const int markerSize = marker.size();
     const char *m = marker.latin1();
-    std::vector<zvint64> lineStarts;
-    lineStartLog = &lineStarts;
-    auto giveBack = [&]() {
-        lineStartLog = nullptr;
-        giveBackText(start, savedLine, savedLineStart, lineStarts);
-        return ranOut();
+    const ushort last = uchar(m[markerSize - 1]);
+    auto matchesMarker = [&]() {
+        if (textBuffer.size() - start < markerSize)
+            return false;
+        const ZvChar *tail = textBuffer.constData() + textBuffer.size() - markerSize;
+        for (int i = 0; i < markerSize - 1; ++i) {
+            if (tail[i] != ZvChar(uchar(m[i])))
+                return false;
+        }
+        return true;
     };
     for (;;) {
+        if (pushback.empty() && pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size()) {
+            // The run of characters that need no decision, in one append.
+            const ZvChar *units = readBuffer.constData();
+            const int from = readPosition;
+            const int end = readBuffer.size();
+            int i = from;
+            for (; i < end; ++i) {
+                const ushort c = units[i].unicode();
+                if (c < 0x20 || c == last || c >= 0xfffe)
+                    break;
+            }
+            if (i > from) {
+                textBuffer.append(units + from, i - from);
+                readPosition = i;
+            }
+        }
         int c = readCharacter();
         if (c < 0)
-            return giveBack();
+            return ranOut();
         if (c >= 0x10000) {
             c &= 0xffff;
         } else if (c == '\r') {
             if (!foldCarriageReturn())
-                return giveBack();
+                return ranOut();
             c = '\n';
         } else if (c == '\n') {
             countLine();
         } else if ((c < 0x20 && c != '\t') || c == 0xfffe || c == 0xffff) {
-            lineStartLog = nullptr;
             raiseWellFormedError(ZvString::fromLatin1("Invalid XML character."));
             return Failed;
         }
         appendText(ushort(c));
-        const int taken = textBuffer.size() - start;
-        if (taken >= markerSize && c == uchar(m[markerSize - 1])) {
-            const ZvChar *tail = textBuffer.constData() + textBuffer.size() - markerSize;
-            bool matched = true;
-            for (int i = 0; i < markerSize - 1 && matched; ++i)
-                matched = tail[i] == ZvChar(uchar(m[i]));
-            if (matched) {
-                lineStartLog = nullptr;
-                return Done;
-            }
-        }
+        if (c == last && matchesMarker())
+            return Done;
     }
 }
 

@@ -114,13 +114,16 @@ void ZvXmlStreamReaderPrivate::resetParser()
     storageInitialLength = storage.size();
     storageUsed = storageInitialLength;
     bindings.clear();
-    bindings.push_back(ZvXmlNamespaceBinding{ { 0, 3 }, { 3, storageInitialLength - 3 } });
+    bindingsByPrefix.clear();
+    pushBinding({ 0, 3 }, { 3, storageInitialLength - 3 });
     name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
     text = piTarget = piData = version = encoding = ZvXmlRange();
 
     readPosition = 0;
     readBufferOffset = 0;
     rawCount = 0;
+    rawBomBytes = 0;
+    heldSurrogate = 0;
     lineNumber = 0;
     lineStart = 0;
     codec = ZvTextCodec::codecForMib(106);
@@ -158,14 +161,23 @@ int ZvXmlStreamReaderPrivate::fillReadBuffer()
         }
         readBuffer = pendingText;
         pendingText.clear();
+        markLoneSurrogates(true);
     } else {
-        if (decoder)
+        if (decoder) {
             rawCount = 0;
+            rawBomBytes = 0;
+        }
         zvint64 n = device->read(rawBuffer.data() + rawCount, ReadChunk - rawCount);
         if (n < 0)
             n = 0;
         rawCount += int(n);
         if (rawCount == 0) {
+            // A high surrogate held back at the very end has no partner.
+            if (heldSurrogate && device->atEnd()) {
+                markLoneSurrogates(true);
+                readPosition = 1;
+                return readBuffer.at(0).unicode();
+            }
             inputExhausted = true;
             return -1;
         }
@@ -178,8 +190,11 @@ int ZvXmlStreamReaderPrivate::fillReadBuffer()
             if (!codec)
                 codec = ZvTextCodec::codecForMib(106);
             decoder = new ZvTextDecoder(codec);
+            const uchar *b = reinterpret_cast<const uchar *>(rawBuffer.data());
+            rawBomBytes = (codec->mibEnum() == 106 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf) ? 3 : 0;
         }
         decoder->toUnicode(&readBuffer, rawBuffer.data(), rawCount);
+        markLoneSurrogates(device->atEnd());
         if (reportDecodingErrors && decoder->hasFailure()) {
             raiseWellFormedError(ZvString::fromLatin1("Encountered incorrectly encoded content."));
             readBuffer.clear();
@@ -192,6 +207,35 @@ int ZvXmlStreamReaderPrivate::fillReadBuffer()
     }
     readPosition = 1;
     return readBuffer.at(0).unicode();
+}
+
+void ZvXmlStreamReaderPrivate::markLoneSurrogates(bool last)
+{
+    if (heldSurrogate) {
+        readBuffer = ZvString(ZvChar(heldSurrogate)) + readBuffer;
+        heldSurrogate = 0;
+    }
+    const int size = readBuffer.size();
+    const ZvChar *units = readBuffer.constData();
+    int i = 0;
+    while (i < size && !units[i].isSurrogate())
+        ++i;
+    if (i == size)
+        return;
+    ZvChar *data = readBuffer.data();
+    for (; i < size; ++i) {
+        const ushort c = data[i].unicode();
+        if (c < 0xd800 || c > 0xdfff)
+            continue;
+        if (c <= 0xdbff && i + 1 < size && data[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c <= 0xdbff && i + 1 == size && !last) {
+            heldSurrogate = c;
+            readBuffer.chop(1);
+        } else {
+            data[i] = ZvChar(ushort(0xffff));
+        }
+    }
 }
 
 // The declared encoding replaces the detected one while nothing was reported
@@ -211,8 +255,10 @@ bool ZvXmlStreamReaderPrivate::switchCodec(const ZvTextCodec *newCodec)
     codec = newCodec;
     delete decoder;
     decoder = new ZvTextDecoder(codec);
+    // The byte-order mark was taken as such, not as characters: the read
+    // position counts the characters after it.
     ZvString redecoded;
-    decoder->toUnicode(&redecoded, rawBuffer.data(), rawCount);
+    decoder->toUnicode(&redecoded, rawBuffer.data() + rawBomBytes, rawCount - rawBomBytes);
     readBuffer = redecoded;
     if (readPosition > readBuffer.size())
         readPosition = readBuffer.size();

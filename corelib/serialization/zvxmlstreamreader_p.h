@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -108,6 +110,19 @@ struct ZvXmlStringHash
     size_t operator()(const ZvString &s) const noexcept;
 };
 
+// Hashes the units of names kept as std::u16string and looks them up by
+// view, so that a lookup copies nothing.
+struct ZvXmlUnitsHash
+{
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const noexcept { return std::hash<std::u16string_view>()(s); }
+};
+
+inline std::u16string_view zvXmlUnits(ZvStringRef s) noexcept
+{
+    return std::u16string_view(reinterpret_cast<const char16_t *>(s.unicode()), size_t(s.size()));
+}
+
 class ZvXmlStreamReaderPrivate
 {
 public:
@@ -142,6 +157,10 @@ public:
     void raiseError(ZvXmlStreamReader::ErrorCode code, const ZvString &message = ZvString());
     void raiseWellFormedError(const ZvString &message) { raiseError(ZvXmlStreamReader::ErrorNotWellFormed, message); }
     bool switchCodec(const ZvTextCodec *codec);
+    // Marks each lone surrogate of the read buffer as U+FFFF, which no
+    // scanner takes; a high surrogate that ends the buffer waits for the next
+    // read unless this is the last one.
+    void markLoneSurrogates(bool last);
 
     // ---- scanning and parsing (zvxmlstreamparser.cpp) ----
     bool checkDocumentStart();
@@ -187,6 +206,9 @@ public:
     int scanWhitespace();
     Outcome scanName(ZvXmlSymbol &symbol, bool trackPrefix);
     Outcome scanLiteralText(ZvXmlSymbol &symbol);
+    // A system literal's text after its opening quote (the symbol): every
+    // character but that quote, kept across interruptions.
+    Outcome scanSystemLiteral(ZvXmlSymbol &symbol, ushort quote);
     Outcome scanCharacterData(ZvXmlSymbol &symbol);
     void takePlainRun(ZvXmlSymbol &symbol);
     void takePushedRun(ZvXmlSymbol &symbol);
@@ -233,6 +255,10 @@ public:
     // ---- document structure (zvxmlstreamstructure.cpp) ----
     Outcome documentAction(int rule, ZvXmlSymbol *symbols);
     bool processXmlDeclaration();
+    // A qualified name's prefix (when it has one) and local part are names.
+    bool isQualifiedName(const ZvXmlSymbol &name) const noexcept;
+    // "Invalid XML name." unless the unprefixed name is one.
+    bool checkName(const ZvXmlSymbol &name);
     bool collectAttribute(const ZvXmlSymbol &name, const ZvXmlSymbol &value);
     bool completeStartTag();
     void openTag(const ZvXmlSymbol &name);
@@ -248,6 +274,10 @@ public:
         lastAttributeValue = ZvXmlRange{ value.position + value.prefix, value.length - value.prefix };
     }
     bool declareNamespace(bool prefixed, ZvStringRef local, ZvStringRef value);
+    // The namespace bindings in scope, found by prefix through a hash.
+    void pushBinding(ZvXmlRange prefix, ZvXmlRange uri);
+    void dropBindings(size_t count);   // keeps the first count
+    const ZvXmlNamespaceBinding *findBinding(ZvStringRef prefix) const;
 
     // ---- DTD and entities (zvxmlstreamdtd.cpp) ----
     Outcome dtdAction(int rule, ZvXmlSymbol *symbols);
@@ -287,6 +317,8 @@ public:
     bool deviceOwned = false;
     std::vector<char> rawBuffer;
     int rawCount = 0;
+    int rawBomBytes = 0;      // of a byte-order mark at the raw buffer's start
+    ushort heldSurrogate = 0; // a high surrogate that ended the last read
     const ZvTextCodec *codec = nullptr;
     ZvTextDecoder *decoder = nullptr;
     ZvString readBuffer;
@@ -330,6 +362,9 @@ public:
     // structure
     std::vector<ZvXmlTag> tagStack;
     std::vector<ZvXmlNamespaceBinding> bindings;
+    // Per prefix, the indices of its bindings in bindings, innermost last.
+    std::unordered_map<std::u16string, std::vector<int>, ZvXmlUnitsHash, std::equal_to<>> bindingsByPrefix;
+    int markerScanStart = 0;   // where the text of an interrupted scanUntilMarker starts
     std::vector<ZvXmlPendingAttribute> attributeList;
     std::vector<ZvXmlRange> attributeUris;   // scratch of completeStartTag
     int closingBrackets = 0;     // real "]" just taken in character data

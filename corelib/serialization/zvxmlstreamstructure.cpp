@@ -7,6 +7,9 @@
 #include "serialization/zvxmlstreamreader_p.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_set>
 
 using namespace ZvXmlGrammar;
 
@@ -165,7 +168,7 @@ struct ActionRules
                           90, 91, 92, 93, 94, 95, 102, 175, 239, 240, 241, 242, 243, 96, 97, 98, 99, 100, 101,
                           129, 130, 139, 140, 141, 176, 177, 213, 214, 142, 143, 178, 179, 215, 216, 144, 145,
                           146, 147, 180, 181, 182, 183, 217, 218, 219, 220, 247, 248, 173, 174, 229, 235, 236,
-                          237, 238, 244, 259, 262, 263, 264, 265, 266, 267, 268 })
+                          237, 238, 244, 259, 262, 263, 264, 265, 266, 267, 268, 272, 273 })
             acts[rule] = true;
     }
 };
@@ -256,14 +259,21 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
         }
         return Done;
     }
-    case 97:
+    case 97: {
         type = Reader::TokenProcessingInstruction;
         piTarget = ZvXmlRange{ s[2].position, s[2].length };
-        if (isXmlInAnyCase(symbolText(s[2]))) {
+        const ZvStringRef target = symbolText(s[2]);
+        if (isXmlInAnyCase(target)) {
             raiseWellFormedError(ZvString::fromLatin1("Invalid processing instruction name."));
             return Failed;
         }
+        if (!ZvXmlChars::isNcName(target)) {
+            raiseWellFormedError(
+                ZvString::fromLatin1("%1 is an invalid processing instruction name.").arg(target.toString()));
+            return Failed;
+        }
         return Done;
+    }
     case 98: {
         const Outcome o = dispatchKeywords({ { "ATTLIST", KwAttlist }, { "DOCTYPE", KwDoctype },
                                              { "ELEMENT", KwElement }, { "ENTITY", KwEntity },
@@ -355,7 +365,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
         return collectAttribute(s[0], s[4]) ? Done : Failed;
     case 235:
         openTag(s[1]);
-        if ((s[1].prefix && !ZvXmlChars::isNcName(symbolPrefix(s[1]))) || !ZvXmlChars::isNcName(symbolText(s[1]))) {
+        if (!isQualifiedName(s[1])) {
             raiseWellFormedError(ZvString::fromLatin1("Invalid XML name."));
             return Failed;
         }
@@ -390,18 +400,39 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 259:
         s[0].length += scanWhitespace();
         return (type == Reader::TokenInvalid || inputExhausted) ? ranOut() : Done;
-    case 262:
+    case 262: {
+        // Every qualified name (elements, attributes, the DTD's names) is
+        // checked where it ends; a prefix and its local part are names each.
+        const Outcome o = scanName(s[0], true);
+        if (o == Done && !isQualifiedName(s[0])) {
+            raiseWellFormedError(ZvString::fromLatin1("Invalid XML name."));
+            return Failed;
+        }
+        return o;
+    }
     case 263:
-        return scanName(s[0], rule == 262);
+        return scanName(s[0], false);
     case 264:
     case 265:
     case 266:
     case 267:
     case 268:
         return scanNameToken(s[0]);
+
+    // System literals: the text between the quotes (rules 270 and 271 keep
+    // this symbol as the literal's).
+    case 272:
+        return scanSystemLiteral(s[0], '\'');
+    case 273:
+        return scanSystemLiteral(s[0], '"');
     default:
         return Done;
     }
+}
+
+bool ZvXmlStreamReaderPrivate::isQualifiedName(const ZvXmlSymbol &s) const noexcept
+{
+    return (!s.prefix || ZvXmlChars::isNcName(symbolPrefix(s))) && ZvXmlChars::isNcName(symbolText(s));
 }
 
 bool ZvXmlStreamReaderPrivate::processXmlDeclaration()
@@ -458,7 +489,7 @@ bool ZvXmlStreamReaderPrivate::declareNamespace(bool prefixed, ZvStringRef local
             return false;
         }
         const ZvXmlRange uri = store(valueText);
-        bindings.push_back(ZvXmlNamespaceBinding{ ZvXmlRange{ uri.position, 0 }, uri });
+        pushBinding(ZvXmlRange{ uri.position, 0 }, uri);
         return true;
     }
     const bool isXml = local == ZvLatin1String("xml");
@@ -470,7 +501,7 @@ bool ZvXmlStreamReaderPrivate::declareNamespace(bool prefixed, ZvStringRef local
     }
     const ZvXmlRange boundPrefix = store(local);
     const ZvXmlRange uri = store(valueText);
-    bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri });
+    pushBinding(boundPrefix, uri);
     return true;
 }
 
@@ -495,12 +526,23 @@ bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const 
             if (d.qualifiedName != qualified)
                 continue;
             if (!d.isCdata) {
-                // Normalised in place: the simplified text is never longer.
-                const ZvString simple = textRef(a.value.position, a.value.length).toString().simplified();
+                // Normalised in place, never longer: spaces (U+0020, and only
+                // they) are dropped at both ends and each inner run becomes one.
+                // Other white space here came from character references.
                 ZvChar *data = textBuffer.data() + a.value.position;
-                for (int i = 0; i < simple.size(); ++i)
-                    data[i] = simple.at(i);
-                a.value.length = simple.size();
+                int out = 0;
+                bool pendingSpace = false;
+                for (int i = 0; i < a.value.length; ++i) {
+                    if (data[i] == ZvChar(' ')) {
+                        pendingSpace = out > 0;
+                        continue;
+                    }
+                    if (pendingSpace)
+                        data[out++] = ZvChar(' ');
+                    pendingSpace = false;
+                    data[out++] = data[i];
+                }
+                a.value.length = out;
             }
             break;
         }
@@ -509,13 +551,34 @@ bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const 
     return true;
 }
 
+void ZvXmlStreamReaderPrivate::pushBinding(ZvXmlRange boundPrefix, ZvXmlRange uri)
+{
+    bindingsByPrefix[std::u16string(zvXmlUnits(stored(boundPrefix)))].push_back(int(bindings.size()));
+    bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri });
+}
+
+void ZvXmlStreamReaderPrivate::dropBindings(size_t count)
+{
+    while (bindings.size() > count) {
+        const auto it = bindingsByPrefix.find(zvXmlUnits(stored(bindings.back().prefix)));
+        it->second.pop_back();
+        if (it->second.empty())
+            bindingsByPrefix.erase(it);
+        bindings.pop_back();
+    }
+}
+
+const ZvXmlNamespaceBinding *ZvXmlStreamReaderPrivate::findBinding(ZvStringRef boundPrefix) const
+{
+    const auto it = bindingsByPrefix.find(zvXmlUnits(boundPrefix));
+    return it == bindingsByPrefix.end() ? nullptr : &bindings[size_t(it->second.back())];
+}
+
 ZvXmlRange ZvXmlStreamReaderPrivate::prefixNamespace(ZvStringRef prefixText, bool *ok)
 {
     *ok = true;
-    for (size_t i = bindings.size(); i-- > 0;) {
-        if (stored(bindings[i].prefix) == prefixText)
-            return bindings[i].namespaceUri;
-    }
+    if (const ZvXmlNamespaceBinding *b = findBinding(prefixText))
+        return b->namespaceUri;
     if (namespaceProcessing && !prefixText.isEmpty()) {
         raiseWellFormedError(ZvString::fromLatin1("Namespace prefix '%1' not declared").arg(prefixText.toString()));
         *ok = false;
@@ -546,7 +609,7 @@ void ZvXmlStreamReaderPrivate::closeTag()
     name = tag.name;
     namespaceUri = tag.namespaceUri;
     prefix = tag.prefix;
-    bindings.resize(size_t(tag.bindingCount));
+    dropBindings(size_t(tag.bindingCount));
     storageUsed = tag.storageLength;
     tagStack.pop_back();
     if (tagStack.empty())
@@ -586,6 +649,12 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
     attributes.reserve(count);
     std::vector<ZvXmlRange> &uris = attributeUris;
     uris.assign(static_cast<size_t>(count), ZvXmlRange());
+    // Many attributes are checked for repeats by hash, a few by comparing
+    // each with those before it.
+    constexpr int HashedFrom = 16;
+    std::unique_ptr<std::unordered_set<std::u16string>> seen;
+    if (count >= HashedFrom)
+        seen = std::make_unique<std::unordered_set<std::u16string>>(size_t(count));
     for (int i = 0; i < count; ++i) {
         const ZvXmlPendingAttribute &a = attributeList[size_t(i)];
         if (a.prefix.length) {
@@ -595,7 +664,22 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
                 return false;
             }
         }
-        for (int j = 0; j < i; ++j) {
+        bool repeated = false;
+        if (seen) {
+            // The name, its namespace, whether it has a prefix and, without
+            // namespace processing, the qualified name: equal keys are
+            // equal attributes. No unit 0 comes in a name or a value.
+            std::u16string key(1, a.prefix.length ? u'p' : u'-');
+            key += zvXmlUnits(stored(uris[size_t(i)]));
+            key += u'\0';
+            key += zvXmlUnits(textRef(a.name.position, a.name.length));
+            if (!namespaceProcessing) {
+                key += u'\0';
+                key += zvXmlUnits(textRef(a.qualifiedName.position, a.qualifiedName.length));
+            }
+            repeated = !seen->insert(std::move(key)).second;
+        }
+        for (int j = 0; j < i && !seen && !repeated; ++j) {
             const ZvXmlPendingAttribute &b = attributeList[size_t(j)];
             const bool sameName = textRef(a.name.position, a.name.length) == textRef(b.name.position, b.name.length);
             const bool sameUri = stored(uris[size_t(i)]) == stored(uris[size_t(j)])
@@ -603,13 +687,14 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             const bool sameQualified = namespaceProcessing
                 || textRef(a.qualifiedName.position, a.qualifiedName.length)
                     == textRef(b.qualifiedName.position, b.qualifiedName.length);
-            if (sameName && sameUri && sameQualified) {
-                raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.")
-                                         .arg(textRef(a.qualifiedName.position, a.qualifiedName.length).toString()));
-                attributeList.clear();
-                attributes.clear();
-                return false;
-            }
+            repeated = sameName && sameUri && sameQualified;
+        }
+        if (repeated) {
+            raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.")
+                                     .arg(textRef(a.qualifiedName.position, a.qualifiedName.length).toString()));
+            attributeList.clear();
+            attributes.clear();
+            return false;
         }
         ZvXmlStreamAttribute attribute;
         attribute.m_name = XmlTextRef{ textBuffer, a.name.position, a.name.length };

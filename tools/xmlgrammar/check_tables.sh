@@ -15,8 +15,8 @@ if ! bash "$root/tools/xmlgrammar/regenerate.sh" "$work/zvxmlstreamgrammar_p.cpp
 fi
 cat "$work/log"
 # bison itself refuses any other number of conflicts than the grammar's %expect.
-if ! grep -q "^426 states" "$work/log"; then
-  echo "FAIL: the automaton does not have 426 states"
+if ! grep -q "^431 states" "$work/log"; then
+  echo "FAIL: the automaton does not have 431 states"
   exit 1
 fi
 if ! cmp -s "$work/zvxmlstreamgrammar_p.cpp" "$root/corelib/serialization/zvxmlstreamgrammar_p.cpp"; then

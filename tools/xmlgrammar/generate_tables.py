@@ -4,8 +4,8 @@ tables (corelib/serialization/zvxmlstreamgrammar_p.cpp).
 
 Usage: generate_tables.py BISON_XML OUTPUT
 
-Rule numbers are the reader's: bison's rule n+1 is our rule n and its start
-rule 0 is our 269. Terminals are numbered by their token numbers."""
+Rule numbers are the reader's: bison's rule n+1 is our rule n up to 268, its
+start rule 0 is our 269, and the rules after that keep bison's numbers. Terminals are numbered by their token numbers."""
 import sys
 import xml.etree.ElementTree as ET
 
@@ -25,7 +25,9 @@ def main():
     nt_index = {name: i for i, name in enumerate(nonterminals)}
 
     def our_rule(bison_rule):
-        return ACCEPT_RULE if bison_rule == 0 else bison_rule - 1
+        if bison_rule == 0:
+            return ACCEPT_RULE
+        return bison_rule - 1 if bison_rule <= ACCEPT_RULE else bison_rule
 
     rules = {}
     for r in grammar.find('rules'):

@@ -1,8 +1,9 @@
 /* The grammar of the XML stream reader. The parser works on single characters;
    the reductions of names, white space and text runs take whole runs from the
-   input themselves. Rules are listed in their number order (bison numbers each
-   one higher and makes its own start rule 0, which our tables call 269); the
-   token numbers are the reader's terminal codes. Only the tables are used:
+   input themselves. Rules are listed in their number order: bison numbers
+   rules 0 to 268 one higher and makes its own start rule 0, which our tables
+   call 269; the rules after that keep bison's numbers. The token numbers are
+   the reader's terminal codes. Only the tables are used:
    tools/xmlgrammar/generate_tables.py turns `bison --xml` into
    corelib/serialization/zvxmlstreamgrammar_p.cpp. */
 
@@ -85,8 +86,8 @@ prolog: prolog start_tag content end_tag                            /* 2 */
 entity_text_end: EntityTextEnd;                                     /* 10 */
 xml_declaration_open: XmlDeclOpen;                                  /* 11 */
 xml_declaration: xml_declaration_open KwVersion optional_space Equals optional_space literal tag_attributes Question GreaterThan; /* 12 */
-external_id: KwSystem literal                                       /* 13 */
-           | KwPublic public_literal space literal                  /* 14 */
+external_id: KwSystem system_literal                                /* 13 */
+           | KwPublic public_literal space system_literal           /* 14 */
            | %empty                                                 /* 15 */
            ;
 doctype_open: markup_open KwDoctype qualified_name space;           /* 16 */
@@ -182,8 +183,8 @@ attlist_declaration: markup_open KwAttlist qualified_name optional_space Greater
 entity_declaration_open: markup_open KwEntity name space            /* 89 */
                        | markup_open KwEntity Percent space name space /* 90 */
                        ;
-external_entity_declaration: entity_declaration_open KwSystem literal                    /* 91 */
-                           | entity_declaration_open KwPublic public_literal space literal /* 92 */
+external_entity_declaration: entity_declaration_open KwSystem system_literal                    /* 91 */
+                           | entity_declaration_open KwPublic public_literal space system_literal /* 92 */
                            ;
 entity_declaration: external_entity_declaration KwNdata name optional_space GreaterThan  /* 93 */
                   | external_entity_declaration optional_space GreaterThan               /* 94 */
@@ -197,9 +198,9 @@ comment_open: markup_open Minus Minus;                              /* 99 */
 comment: comment_open GreaterThan;                                  /* 100 */
 cdata_section: markup_open CdataOpen;                               /* 101 */
 notation_declaration_open: markup_open KwNotation name space;       /* 102 */
-notation_declaration: notation_declaration_open KwSystem literal optional_space GreaterThan              /* 103 */
+notation_declaration: notation_declaration_open KwSystem system_literal optional_space GreaterThan       /* 103 */
                     | notation_declaration_open KwPublic public_literal optional_space GreaterThan       /* 104 */
-                    | notation_declaration_open KwPublic public_literal space literal optional_space GreaterThan /* 105 */
+                    | notation_declaration_open KwPublic public_literal space system_literal optional_space GreaterThan /* 105 */
                     ;
 content_character: GreaterThan | Hash | LeftBracket | RightBracket | LeftParen | RightParen   /* 106-111 */
                  | Bar | Equals | Percent | Slash | Colon | Semicolon | Comma | Minus        /* 112-119 */
@@ -317,5 +318,14 @@ optional_space: %empty                                              /* 260 */
 qualified_name: Letter;                                             /* 262 */
 name: Letter;                                                       /* 263 */
 name_token_start: Letter | Digit | Dot | Minus | Colon;             /* 264-268 */
+/* System literals take any character but their own quote, '&' and '<'
+   among them: the opening quote's reduction scans up to the closing one. The
+   rules come after the start rule's number so that every rule above keeps its. */
+system_literal: system_literal_open Apostrophe                      /* 270 */
+              | system_literal_open QuotationMark                   /* 271 */
+              ;
+system_literal_open: Apostrophe                                     /* 272 */
+                   | QuotationMark                                  /* 273 */
+                   ;
 
 %%

@@ -204,6 +204,11 @@ std::vector<DtdCase> dtdCases()
           "ElementStart a b='1'\nCharacters '1'\nElementEnd a\nDocumentEnd\n" },
         { "non-CDATA values simplified", "<!ATTLIST a b NMTOKENS '  x   y  ' c CDATA ' p  q ' d NMTOKEN #IMPLIED>",
           "<a d='  u  v '/>", "ElementStart a d='u v' b='x y' c=' p  q '\nElementEnd a\nDocumentEnd\n" },
+        // Only spaces are folded: the other white space comes from character
+        // references and stays.
+        { "non-CDATA values fold spaces only", "<!ATTLIST a b NMTOKENS #IMPLIED>",
+          "<a b=' x&#160;y&#9;z&#x3000;w  q '/>",
+          "ElementStart a b='x\\u00A0y\\u0009z\\u3000w q'\nElementEnd a\nDocumentEnd\n" },
         { "defaults of every kind", "<!ATTLIST a b CDATA #REQUIRED c ID #IMPLIED d CDATA #FIXED 'f' e CDATA ''>",
           "<a/>", "ElementStart a d='f' e=''\nElementEnd a\nDocumentEnd\n" },
         { "a written attribute hides its default", "<!ATTLIST a b CDATA 'd'>", "<a b='w'/>",

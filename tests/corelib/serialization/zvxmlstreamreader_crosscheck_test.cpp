@@ -415,6 +415,177 @@ TEST(ZvXmlStreamReaderCrossCheck, ExpandedTextAndAttributesAsXmlSax)
     }
 }
 
+// Targeted documents against python3's expat: names of every kind, system
+// literals, the normalisation of declared attribute values and byte-order
+// marks with a declared encoding. Both accept or both refuse, and what both
+// accept reads the same (elements, attributes, text).
+std::vector<std::string> targetedDocuments()
+{
+    return {
+        // Names.
+        "<a b$=\"1\"/>", std::string("<a b\0c=\"1\"/>", 12), "<a><?b$?></a>", "<a><?b$ d?></a>",
+        "<!DOCTYPE a$><a/>", "<!DOCTYPE a [<!ELEMENT b$ ANY>]><a/>", "<!DOCTYPE a [<!ELEMENT b (c$)>]><a/>",
+        "<!DOCTYPE a [<!ATTLIST a b$ CDATA #IMPLIED>]><a/>", "<!DOCTYPE a [<!ATTLIST a$ b CDATA #IMPLIED>]><a/>",
+        "<!DOCTYPE a [<!ENTITY e$ 'x'>]><a/>", "<!DOCTYPE a [<!ENTITY % e$ 'x'>]><a/>",
+        "<!DOCTYPE a [<!NOTATION n$ SYSTEM 'x'>]><a/>", "<!DOCTYPE a [<!ENTITY e SYSTEM 'x' NDATA n$>]><a/>",
+        "<a b.c-d_e=\"1\" _f='2' g1='3'><?t1.x-y?></a>", "<a\xc3\xa9" " \xc3\xa9" "b='x'/>", "<a \xc2\xb7" "b='x'/>",
+        "<!DOCTYPE a [<!ELEMENT a ANY><!ATTLIST a b.c CDATA 'd'><!ENTITY e.f 'g'><!NOTATION n-1 SYSTEM 'n'>]>"
+        "<a>&e.f;</a>",
+        // System literals.
+        "<!DOCTYPE a SYSTEM \"http://h/a.dtd?x=1&y=2\"><a/>", "<!DOCTYPE a SYSTEM 'a<b\"c'><a/>",
+        "<!DOCTYPE a PUBLIC 'p' \"a<b'c\"><a/>", "<!DOCTYPE a [<!ENTITY e SYSTEM '&x\"'>]><a/>",
+        "<!DOCTYPE a [<!ENTITY e PUBLIC 'q' \"<&>\">]><a/>", "<!DOCTYPE a [<!NOTATION n SYSTEM 'n&'>]><a/>",
+        "<!DOCTYPE a [<!NOTATION m PUBLIC 'm' 'm<'>]><a/>", "<!DOCTYPE a SYSTEM ''><a/>",
+        "<!DOCTYPE a SYSTEM 'x\ty\r\nz'><a/>", "<!DOCTYPE a PUBLIC 'p&' 'x'><a/>", "<a b=\"<\"/>",
+        "<a b='&'/>", "<?xml version='1.0' encoding='a&b'?><a/>",
+        // Normalisation of declared attribute values.
+        "<!DOCTYPE a [<!ATTLIST a b NMTOKENS #IMPLIED>]><a b=' x&#160;y&#9;z&#x3000;w  q '/>",
+        "<!DOCTYPE a [<!ATTLIST a b NMTOKEN #IMPLIED c CDATA #IMPLIED>]><a b='  u  ' c='  u  '/>",
+        "<!DOCTYPE a [<!ATTLIST a b ID #IMPLIED>]><a b='&#10;x&#13;'/>",
+        "<!DOCTYPE a [<!ATTLIST a b (x|y) #IMPLIED>]><a b='\tx\n'/>",
+        "<!DOCTYPE a [<!ATTLIST a b CDATA #IMPLIED>]><a b='\tx\r\n y&#9;'/>",
+        // Byte-order marks and declared encodings.
+        "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>",
+        "\xef\xbb\xbf<?xml version='1.0' encoding='UTF-8'?><a>\xc3\xa9</a>",
+        "\xef\xbb\xbf<?xml version='1.0'?><a b='\xc3\xa9'>\xc3\xa9</a>", "\xef\xbb\xbf<a>x</a>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><a b='\xe9'>\xe9</a>",
+        toUtf16("<?xml version='1.0' encoding='UTF-16'?><a>\xc3\xa9</a>"),
+    };
+}
+
+// What python3's expat script below prints for a document: S name with its
+// attributes (sorted), T text (joined between element events), E name,
+// escaped as python's unicode_escape does.
+std::string pythonEscaped(ZvStringRef text)
+{
+    std::string out;
+    for (int i = 0; i < text.size(); ++i) {
+        uint c = text.at(i).unicode();
+        if (ZvChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = ZvChar::surrogateToUcs4(ushort(c), text.at(++i).unicode());
+        char buf[16];
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c >= 0x20 && c < 0x7f)
+            out += char(c);
+        else {
+            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02x" : c < 0x10000 ? "\\u%04x" : "\\U%08x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::string readerEvents(const std::string &bytes)
+{
+    ZvByteArray array(bytes.data(), int(bytes.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    std::string out, text;
+    auto flush = [&] {
+        if (!text.empty())
+            out += "T " + text + "\n";
+        text.clear();
+    };
+    for (;;) {
+        switch (reader.readNext()) {
+        case ZvXmlStreamReader::TokenInvalid:
+            return "ERROR\n";
+        case ZvXmlStreamReader::TokenDocumentEnd:
+            flush();
+            return out;
+        case ZvXmlStreamReader::TokenCharacters:
+            text += pythonEscaped(reader.text());
+            break;
+        case ZvXmlStreamReader::TokenElementStart: {
+            flush();
+            std::vector<std::string> attributes;
+            for (const ZvXmlStreamAttribute &a : reader.attributes())
+                attributes.push_back(pythonEscaped(a.qualifiedName()) + "=" + pythonEscaped(a.value()));
+            std::sort(attributes.begin(), attributes.end());
+            out += "S " + pythonEscaped(reader.qualifiedName());
+            for (const std::string &a : attributes)
+                out += " " + a;
+            out += "\n";
+            break;
+        }
+        case ZvXmlStreamReader::TokenElementEnd:
+            flush();
+            out += "E " + pythonEscaped(reader.qualifiedName()) + "\n";
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+const char ExpatScript[] = R"(import sys, xml.parsers.expat as expat
+def esc(t): return t.encode('unicode_escape').decode()
+for f in sys.argv[1:]:
+    out = []; text = ['']
+    def flush():
+        if text[0]: out.append('T ' + esc(text[0]))
+        text[0] = ''
+    def start(name, attrs):
+        flush(); out.append(' '.join(['S ' + esc(name)] + sorted('%s=%s' % (esc(k), esc(v)) for k, v in attrs.items())))
+    def end(name): flush(); out.append('E ' + esc(name))
+    def chars(c): text[0] += c
+    p = expat.ParserCreate()
+    p.StartElementHandler = start; p.EndElementHandler = end; p.CharacterDataHandler = chars
+    try:
+        p.Parse(open(f, 'rb').read(), True)
+        flush()
+        sys.stdout.write(''.join(l + '\n' for l in out))
+    except Exception:
+        sys.stdout.write('ERROR\n')
+    sys.stdout.write('=====\n')
+)";
+
+TEST(ZvXmlStreamReaderCrossCheck, TargetedDocumentsAsExpat)
+{
+    const char *const python = "/usr/bin/python3";
+    if (access(python, X_OK) != 0)
+        GTEST_SKIP() << "no " << python;
+    char dirTemplate[] = "/tmp/zvxmlexpatXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    std::ofstream(dir + "/events.py") << ExpatScript;
+    const std::vector<std::string> documents = targetedDocuments();
+    std::vector<std::string> files;
+    std::string command = std::string(python) + " " + dir + "/events.py";
+    for (size_t i = 0; i < documents.size(); ++i) {
+        files.push_back(dir + "/t" + std::to_string(i) + ".xml");
+        std::ofstream(files.back(), std::ios::binary) << documents[i];
+        command += " " + files.back();
+    }
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+    size_t at = 0;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const size_t end = output.find("=====\n", at);
+        ASSERT_NE(end, std::string::npos) << "python3 gave " << i << " results";
+        const std::string expected = output.substr(at, end - at);
+        at = end + 6;
+        EXPECT_EQ(readerEvents(documents[i]), expected) << documents[i];
+        std::remove(files[i].c_str());
+    }
+    std::remove((dir + "/events.py").c_str());
+    rmdir(dir.c_str());
+}
+
 #ifdef VELA_XMLLINT
 void compareWithXmllint(DocumentGenerator &generator, int acceptedAtLeast, int refusedAtLeast)
 {

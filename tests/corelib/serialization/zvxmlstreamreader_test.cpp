@@ -105,6 +105,16 @@ std::vector<TraceCase> structureCases()
           std::string(Start) + "ElementStart a\nElementEnd a\nComment 'x'\nPI p ''\nDocumentEnd\n" },
         { "UTF-8 text", "<a>\xc3\xa9\xe2\x82\xac</a>",
           std::string(Start) + "ElementStart a\nCharacters '\\u00E9\\u20AC'\nElementEnd a\nDocumentEnd\n" },
+        // System literals take any character but their quote.
+        { "system literal with '&' and '<'", "<!DOCTYPE a SYSTEM \"http://h/a.dtd?x=1&y=2\"><a/>",
+          std::string(Start) + "Dtd '<!DOCTYPE a SYSTEM \"http://h/a.dtd?x=1&y=2\">'\nElementStart a\nElementEnd a\n"
+              "DocumentEnd\n" },
+        { "system literals of every declaration",
+          "<!DOCTYPE a PUBLIC 'p' \"a<b'c\" [<!ENTITY e SYSTEM '&x\"'><!ENTITY f PUBLIC 'q' \"<\">"
+          "<!ENTITY u SYSTEM '' NDATA n><!NOTATION n SYSTEM 'n&'><!NOTATION m PUBLIC 'm' 'm<'>]><a/>",
+          std::string(Start) + "Dtd '<!DOCTYPE a PUBLIC \\'p\\' \"a<b\\'c\" [<!ENTITY e SYSTEM \\'&x\"\\'>"
+              "<!ENTITY f PUBLIC \\'q\\' \"<\"><!ENTITY u SYSTEM \\'\\' NDATA n><!NOTATION n SYSTEM \\'n&\\'>"
+              "<!NOTATION m PUBLIC \\'m\\' \\'m<\\'>]>'\nElementStart a\nElementEnd a\nDocumentEnd\n" },
     };
 }
 
@@ -149,6 +159,33 @@ std::vector<TraceCase> errorCases()
         { "name starting with a dot", "<a.b><.c/></a.b>",
           std::string(Start) + "ElementStart a.b\nInvalid 3 1:7 Unexpected '.'.\n" },
         { "invalid XML name", "<a\xe2\x82\xac/>", std::string(Start) + "Invalid 3 1:4 Invalid XML name.\n" },
+        // Names of every kind are checked against the name characters.
+        { "NUL in an attribute name", std::string("<a b\0c=\"1\"/>", 12),
+          std::string(Start) + "Invalid 3 1:7 Invalid XML name.\n" },
+        { "dollar in an attribute name", "<a b$=\"1\"/>", std::string(Start) + "Invalid 3 1:6 Invalid XML name.\n" },
+        { "dollar in a prefix", "<a xmlns:p$='u'/>", std::string(Start) + "Invalid 3 1:12 Invalid XML name.\n" },
+        { "PI target without data", "<a><?b$?></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:9 b$ is an invalid processing instruction name.\n" },
+        { "DOCTYPE name", "<!DOCTYPE a$><a/>", std::string(Start) + "Invalid 3 1:13 Invalid XML name.\n" },
+        { "element declaration name", "<!DOCTYPE a [<!ELEMENT b$ ANY>]><a/>",
+          std::string(Start) + "Invalid 3 1:26 Invalid XML name.\n" },
+        { "content particle name", "<!DOCTYPE a [<!ELEMENT b (c$)>]><a/>",
+          std::string(Start) + "Invalid 3 1:29 Invalid XML name.\n" },
+        { "attribute list element name", "<!DOCTYPE a [<!ATTLIST a$ b CDATA #IMPLIED>]><a/>",
+          std::string(Start) + "Invalid 3 1:26 Invalid XML name.\n" },
+        { "declared attribute name", "<!DOCTYPE a [<!ATTLIST a b$ CDATA #IMPLIED>]><a/>",
+          std::string(Start) + "Invalid 3 1:28 Invalid XML name.\n" },
+        { "entity name", "<!DOCTYPE a [<!ENTITY e$ 'x'>]><a/>", std::string(Start) + "Invalid 3 1:26 Invalid XML name.\n" },
+        { "parameter entity name", "<!DOCTYPE a [<!ENTITY % e$ 'x'>]><a/>",
+          std::string(Start) + "Invalid 3 1:28 Invalid XML name.\n" },
+        { "notation name", "<!DOCTYPE a [<!NOTATION n$ SYSTEM 'x'>]><a/>",
+          std::string(Start) + "Invalid 3 1:28 Invalid XML name.\n" },
+        { "NDATA name", "<!DOCTYPE a [<!ENTITY e SYSTEM 'x' NDATA n$>]><a/>",
+          std::string(Start) + "Invalid 3 1:44 Invalid XML name.\n" },
+        // An attribute value still takes neither '<' nor a bare '&'.
+        { "'<' in an attribute value", "<a b=\"<\"/>", std::string(Start) + "Invalid 3 1:7 Unexpected '<'.\n" },
+        { "'&' in the XML declaration", "<?xml version='1.0' encoding='a&b'?><a/>",
+          "Invalid 3 1:34 Expected ';', but got '''.\n" },
         { "undeclared prefix", "<p:a/>", std::string(Start) + "Invalid 3 1:6 Namespace prefix 'p' not declared\n" },
         { "attribute redefined", "<a b='1' b='2'/>",
           std::string(Start) + "Invalid 3 1:16 Attribute 'b' redefined.\n" },
@@ -283,6 +320,18 @@ TEST(ZvXmlStreamReaderTest, EncodingDetection)
               "DocumentStart version=1.0 encoding=UTF16\nElementStart a\nCharacters 'x'\nElementEnd a\nDocumentEnd\n");
     EXPECT_EQ(traceOfBytes("<?xml version='1.0' encoding='UTF-32BE'?><a/>"),
               "DocumentStart version=1.0 encoding=UTF-32BE\nElementStart a\nElementEnd a\nDocumentEnd\n");
+    // A byte-order mark is no character: the declared encoding decodes the
+    // read again after it, read whole as in chunks of any size.
+    const std::string marked = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>";
+    const std::string markedTrace = "DocumentStart version=1.0 encoding=ISO-8859-1\nElementStart a\n"
+                                    "Characters '\\u00E9'\nElementEnd a\nDocumentEnd\n";
+    EXPECT_EQ(traceOfBytes(marked), markedTrace);
+    for (size_t chunk = 1; chunk <= marked.size() + 1; ++chunk) {
+        PacedDevice device(marked, [chunk] { return chunk; });
+        device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader reader(&device);
+        EXPECT_EQ(xmltrace::trace(reader, 1L << 30), markedTrace) << "chunks of " << chunk;
+    }
     // A document recognised as UTF-16 stays UTF-16 whatever it declares.
     EXPECT_EQ(traceOfBytes(utf16le("<?xml version='1.0' encoding='ISO-8859-1'?><a/>", true)),
               "DocumentStart version=1.0 encoding=ISO-8859-1\nElementStart a\nElementEnd a\nDocumentEnd\n");
@@ -899,6 +948,49 @@ TEST(ZvXmlStreamReaderTest, RandomTextReadsTheSameWholeSplitAndOneByteAtATime)
             ASSERT_EQ(positionedTrace(reader), whole) << doc << "\nsplit after " << split;
         }
     }
+}
+
+std::string utf16leUnits(const std::u16string &units)
+{
+    std::string out("\xff\xfe", 2);
+    for (char16_t u : units) {
+        out += char(u & 0xff);
+        out += char(u >> 8);
+    }
+    return out;
+}
+
+// A surrogate without its partner is no character, wherever it comes and
+// however the input is cut; a pair is one character.
+TEST(ZvXmlStreamReaderTest, LoneSurrogatesInUtf16AreRefused)
+{
+    const struct
+    {
+        const char *name;
+        std::u16string units;
+        std::string trace;
+    } cases[] = {
+        { "pair", u"<a>\xD83D\xDE00</a>",
+          std::string(Start) + "ElementStart a\nCharacters '\\uD83D\\uDE00'\nElementEnd a\nDocumentEnd\n" },
+        { "high alone in content", u"<a>x\xD800y</a>",
+          std::string(Start) + "ElementStart a\nCharacters 'x'\nInvalid 3 1:5 Unexpected ''.\n" },
+        { "low alone in content", u"<a>\xDC00</a>", std::string(Start) + "ElementStart a\nInvalid 3 1:4 Unexpected ''.\n" },
+        { "two highs", u"<a>\xD800\xD800\xDC00</a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:4 Unexpected ''.\n" },
+        { "high in an attribute value", u"<a b='\xD800'/>", std::string(Start) + "Invalid 3 1:7 Unexpected ''.\n" },
+        { "high in a comment", u"<a><!--\xD800--></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:8 Invalid XML character.\n" },
+        { "high at the very end", u"<a>x\xD800",
+          std::string(Start) + "ElementStart a\nCharacters 'x'\nInvalid 3 1:5 Unexpected ''.\n" },
+    };
+    for (const auto &c : cases) {
+        const std::string bytes = utf16leUnits(c.units);
+        EXPECT_EQ(traceOfBytes(bytes), c.trace) << c.name;
+        EXPECT_EQ(traceOfTrickle(bytes), c.trace) << c.name << ", one byte at a time";
+    }
+    // Handed in as a string, too.
+    ZvXmlStreamReader reader(ZvString::fromUtf16(u"<a>\xDC00</a>"));
+    EXPECT_EQ(xmltrace::trace(reader), std::string(Start) + "ElementStart a\nInvalid 3 1:4 Unexpected ''.\n");
 }
 
 TEST(ZvXmlStreamReaderTest, PrematureEndResumesOnASequentialDevice)
