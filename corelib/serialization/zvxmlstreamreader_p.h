@@ -51,6 +51,7 @@ struct ZvXmlNamespaceBinding
 {
     ZvXmlRange prefix;
     ZvXmlRange namespaceUri;
+    int shadowed = -1;   // the binding of the same prefix this one hides, or -1
 };
 
 // An attribute of the tag being read; the ranges are in the text buffer.
@@ -362,8 +363,8 @@ public:
     // structure
     std::vector<ZvXmlTag> tagStack;
     std::vector<ZvXmlNamespaceBinding> bindings;
-    // Per prefix, the indices of its bindings in bindings, innermost last.
-    std::unordered_map<std::u16string, std::vector<int>, ZvXmlUnitsHash, std::equal_to<>> bindingsByPrefix;
+    // Per prefix, the index of its innermost binding in bindings.
+    std::unordered_map<std::u16string, int, ZvXmlUnitsHash, std::equal_to<>> bindingsByPrefix;
     int markerScanStart = 0;   // where the text of an interrupted scanUntilMarker starts
     std::vector<ZvXmlPendingAttribute> attributeList;
     std::vector<ZvXmlRange> attributeUris;   // scratch of completeStartTag

@@ -553,16 +553,27 @@ bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const 
 
 void ZvXmlStreamReaderPrivate::pushBinding(ZvXmlRange boundPrefix, ZvXmlRange uri)
 {
-    bindingsByPrefix[std::u16string(zvXmlUnits(stored(boundPrefix)))].push_back(int(bindings.size()));
-    bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri });
+    const int index = int(bindings.size());
+    const std::u16string_view key = zvXmlUnits(stored(boundPrefix));
+    int shadowed = -1;
+    const auto it = bindingsByPrefix.find(key);
+    if (it == bindingsByPrefix.end()) {
+        bindingsByPrefix.emplace(std::u16string(key), index);
+    } else {
+        shadowed = it->second;
+        it->second = index;
+    }
+    bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri, shadowed });
 }
 
 void ZvXmlStreamReaderPrivate::dropBindings(size_t count)
 {
     while (bindings.size() > count) {
-        const auto it = bindingsByPrefix.find(zvXmlUnits(stored(bindings.back().prefix)));
-        it->second.pop_back();
-        if (it->second.empty())
+        const ZvXmlNamespaceBinding &b = bindings.back();
+        const auto it = bindingsByPrefix.find(zvXmlUnits(stored(b.prefix)));
+        if (b.shadowed >= 0)
+            it->second = b.shadowed;
+        else
             bindingsByPrefix.erase(it);
         bindings.pop_back();
     }
@@ -571,7 +582,7 @@ void ZvXmlStreamReaderPrivate::dropBindings(size_t count)
 const ZvXmlNamespaceBinding *ZvXmlStreamReaderPrivate::findBinding(ZvStringRef boundPrefix) const
 {
     const auto it = bindingsByPrefix.find(zvXmlUnits(boundPrefix));
-    return it == bindingsByPrefix.end() ? nullptr : &bindings[size_t(it->second.back())];
+    return it == bindingsByPrefix.end() ? nullptr : &bindings[size_t(it->second)];
 }
 
 ZvXmlRange ZvXmlStreamReaderPrivate::prefixNamespace(ZvStringRef prefixText, bool *ok)

@@ -5,7 +5,8 @@ tables (corelib/serialization/zvxmlstreamgrammar_p.cpp).
 Usage: generate_tables.py BISON_XML OUTPUT
 
 Rule numbers are the reader's: bison's rule n+1 is our rule n up to 268, its
-start rule 0 is our 269, and the rules after that keep bison's numbers. Terminals are numbered by their token numbers."""
+start rule 0 is our 269, and the rules after that keep bison's numbers.
+Terminals are numbered by their token numbers."""
 import sys
 import xml.etree.ElementTree as ET
 
