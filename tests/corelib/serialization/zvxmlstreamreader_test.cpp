@@ -978,6 +978,7 @@ TEST(ZvXmlStreamReaderTest, LoneSurrogatesInUtf16AreRefused)
         { "two highs", u"<a>\xD800\xD800\xDC00</a>",
           std::string(Start) + "ElementStart a\nInvalid 3 1:4 Unexpected ''.\n" },
         { "high in an attribute value", u"<a b='\xD800'/>", std::string(Start) + "Invalid 3 1:7 Unexpected ''.\n" },
+        { "high in a name", u"<a\xD800/>", std::string(Start) + "Invalid 3 1:4 Invalid XML name.\n" },
         { "high in a comment", u"<a><!--\xD800--></a>",
           std::string(Start) + "ElementStart a\nInvalid 3 1:8 Invalid XML character.\n" },
         { "high at the very end", u"<a>x\xD800",
