@@ -79,9 +79,9 @@ TEST(RespackPython, Python3RunsAndDecodes)
                           "vela_resource_data)\n\n"),
               std::string::npos);
     const RunResult py = runProgram({ "/usr/bin/python3", "-c", "import gen" }, dir.path,
-                                    { { "RESPACK_BUNDLE", dir / "out.rcc" }, { "PYTHONPATH", dir.path } });
+                                    { { "RESPACK_BUNDLE", dir / "out.bundle" }, { "PYTHONPATH", dir.path } });
     ASSERT_EQ(py.status, 0) << py.err;
-    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
     ASSERT_EQ(d.status, 0) << d.err;
     EXPECT_EQ(decodedLines(d.out), exampleLines());
 }
@@ -385,9 +385,9 @@ TEST(RespackSkeleton, ListsTheTreeAndReadsBack)
     EXPECT_EQ(r.out.find("link.png"), std::string::npos);
 
     ASSERT_EQ(runRespack({ "-project", "-o", "skel.zvrc" }, dir.path).status, 0);
-    const RunResult bundle = runRespack({ "-binary", "-o", dir / "out.rcc", "skel.zvrc" }, dir.path);
+    const RunResult bundle = runRespack({ "-binary", "-o", dir / "out.bundle", "skel.zvrc" }, dir.path);
     ASSERT_EQ(bundle.status, 0) << bundle.err;
-    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
     EXPECT_NE(d.out.find(":/a.png\t"), std::string::npos) << d.out;
     EXPECT_NE(d.out.find(":/sub/x.png\t"), std::string::npos) << d.out;
 
