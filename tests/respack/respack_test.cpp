@@ -458,7 +458,7 @@ TEST(RespackGolden, CppAndBundle)
         cpp.replace(at, goldenDir.size(), "@DIR@");
     EXPECT_EQ(cpp, golden("golden.cpp.txt", cpp)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
     const std::string bundle = readFile(dir / "g.bundle");
-    EXPECT_EQ(bundle, golden("golden.rcc", bundle)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
+    EXPECT_EQ(bundle, golden("golden.bundle", bundle)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
 }
 
 } // namespace
