@@ -159,16 +159,29 @@ TEST(RespackTwoPass, PassOneWinsOverThePythonGenerator)
     const RunResult r = runRespack({ "-g", "python", "-pass", "1", "c.zvrc" }, dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("/*****", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("static const unsigned char vela_resource_data[9] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };"),
+    EXPECT_NE(r.out.find("static const unsigned char vela_resource_data[12] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A', "
+                         "0x00, 0x00, 0x00, 0x09 };"),
               std::string::npos);
 }
 
+// Every array holds the signature and the size of its data, so it is at
+// least twelve bytes long; shorter data leaves the array's tail as it was.
 TEST(RespackTwoPass, SmallAndEmptyFiles)
 {
-    struct Case { const char *contents; const char *declaration; };
+    struct Case { const char *contents; const char *declaration; std::string spliced; };
     const Case cases[] = {
-        { "hello", "static const unsigned char vela_resource_data[9] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };\n" },
-        { "", "static const unsigned char vela_resource_data[8] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };\n" },
+        { "hello",
+          "static const unsigned char vela_resource_data[12] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A', "
+          "0x00, 0x00, 0x00, 0x09 };\n",
+          std::string("\0\0\0\x05hello\0\0\x09", 12) },
+        { "",
+          "static const unsigned char vela_resource_data[12] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A', "
+          "0x00, 0x00, 0x00, 0x04 };\n",
+          std::string("\0\0\0\0DATA\0\0\0\x04", 12) },
+        { "hello world!",
+          "static const unsigned char vela_resource_data[16] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A', "
+          "0x00, 0x00, 0x00, 0x10 };\n",
+          std::string("\0\0\0\x0chello world!", 16) },
     };
     for (const Case &c : cases) {
         TwoPass t;
@@ -177,9 +190,8 @@ TEST(RespackTwoPass, SmallAndEmptyFiles)
         t.run("c.zvrc");
         ASSERT_EQ(t.pass2.status, 0) << t.pass1.err << t.compile.err << t.pass2.err;
         EXPECT_NE(readFile(t.dir / "p1.cpp").find(c.declaration), std::string::npos) << readFile(t.dir / "p1.cpp");
-        if (!*c.contents) {
-            EXPECT_NE(readFile(t.dir / "p2.o").find(std::string("\0\0\0\0DATA", 8)), std::string::npos);
-        }
+        EXPECT_NE(readFile(t.dir / "p2.o").find(c.spliced), std::string::npos) << c.contents;
+        EXPECT_EQ(readFile(t.dir / "p2.o").size(), readFile(t.dir / "p1.o").size()) << c.contents;
         const RunResult d = t.decode();
         ASSERT_EQ(d.status, 0) << d.err;
         EXPECT_NE(d.out.find(":/f.txt\t1\t0\t0\t1700000000000\t" + sha1Hex(c.contents)), std::string::npos) << d.out;
@@ -199,15 +211,30 @@ TEST(RespackTwoPass, Splice)
         const char *message;
     };
     const std::string sig = "ZVRCDATA";
+    // The array pass 1 reserves for a 5-byte file, and what pass 2 makes of it.
+    const std::string array9 = sig + std::string("\0\0\0\x09", 4);
+    const std::string data9 = std::string("\0\0\0\x05hello", 9);
+    const std::string tail9 = std::string("\0\0\x09", 3);
     const Case cases[] = {
-        { "one signature", "hello", "a" + sig + "bcdefgh", 0, std::string("a\0\0\0\x05hellocdefgh", 16), "" },
-        { "two signatures", "hello", sig + "x" + sig + "y", 0,
-          std::string("\0\0\0\x05hello", 9) + std::string("\0\0\0\x05hello", 9), "" },
-        { "short data copies the signature's rest", "", "a" + sig + "b", 0, std::string("a\0\0\0\0DATAb", 10), "" },
-        { "a partial match is copied", "hello", "ZVRZV" + sig, 0, "ZVRZV" + std::string("\0\0\0\x05hello", 9), "" },
-        { "ZZVRCDATA is not found", "hello", "Z" + sig, 1, "", "No data signature found\n" },
+        { "one signature", "hello", "a" + array9 + "bcd", 0, "a" + data9 + tail9 + "bcd", "" },
+        { "data longer than the header", "hello world!", "a" + sig + std::string("\0\0\0\x10", 4) + "4567tail", 0,
+          "a" + std::string("\0\0\0\x0chello world!", 16) + "tail", "" },
+        { "two signatures", "hello", array9 + "x" + array9 + "y", 0, data9 + tail9 + "x" + data9 + tail9 + "y", "" },
+        { "short data copies the array's rest", "", "a" + sig + std::string("\0\0\0\x04", 4) + "b", 0,
+          "a" + std::string("\0\0\0\0DATA\0\0\0\x04", 12) + "b", "" },
+        { "a partial match is copied", "hello", "ZVRZV" + array9, 0, "ZVRZV" + data9 + tail9, "" },
+        { "ZZVRCDATA is not found", "hello", "Z" + array9, 1, "", "No data signature found\n" },
         { "no signature", "hello", "abc", 1, "", "No data signature found\n" },
-        { "nothing to write keeps the signature", nullptr, "a" + sig + "b", 0, "a" + sig + "b", "" },
+        { "a signature without its size is no array", "hello", "a" + sig + std::string("\0\0", 2), 1, "",
+          "No data signature found\n" },
+        { "nothing to write keeps the array", nullptr, "a" + sig + std::string("\0\0\0\0", 4) + "b", 0,
+          "a" + sig + std::string("\0\0\0\0", 4) + "b", "" },
+        { "more reserved than written", "hello", "a" + sig + std::string("\0\0\0\x10", 4) + "4567", 1, "",
+          "Data size mismatch between passes: 16 reserved, 9 written\n" },
+        { "less reserved than written", "hello world!", "a" + array9 + "bcdefgh", 1, "",
+          "Data size mismatch between passes: 9 reserved, 16 written\n" },
+        { "the file ends inside the array", "hello world!", "a" + sig + std::string("\0\0\0\x10", 4) + "45", 1, "",
+          "RESPACK: Error: The temporary file temp.o ends inside its data array\n" },
     };
     for (const Case &c : cases) {
         ScratchDir dir;
@@ -247,19 +274,37 @@ TEST(RespackTwoPass, Failures)
         EXPECT_NE(missing.err.find("Unable to open temporary file gone.o for reading: "), std::string::npos);
         EXPECT_FALSE(fileExists(dir / "out.o"));
     }
-    {
-        // A file that changed size between the passes.
+    // A file that changed size between the passes: the reserved array is
+    // checked whatever its size, nothing goes out past it, and no object is
+    // left.
+    struct Changed { std::string before, after; const char *message; };
+    const Changed changes[] = {
+        { "hello", std::string(100, 'g'), "Data size mismatch between passes: 9 reserved, 104 written\n" },
+        { "hello", "hi", "Data size mismatch between passes: 9 reserved, 6 written\n" },
+        { "", "x", "Data size mismatch between passes: 4 reserved, 5 written\n" },
+        { std::string(40, 'x') + "0123456789abcdefghijklmnopqrstuvwxyz", "short now, but over twelve",
+          "Data size mismatch between passes: 80 reserved, 30 written\n" },
+    };
+    for (const Changed &c : changes) {
         TwoPass t;
-        writeFile(t.dir / "f.txt", std::string(40, 'x') + "0123456789abcdefghijklmnopqrstuvwxyz");
+        writeFile(t.dir / "f.txt", c.before);
         writeFile(t.dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
         t.pass1 = runRespack({ "-pass", "1", "-no-compress", "-o", t.dir / "p1.cpp", "c.zvrc" }, t.dir.path);
         ASSERT_EQ(t.pass1.status, 0);
         ASSERT_EQ(runProgram({ "g++", "-c", t.dir / "p1.cpp", "-o", t.dir / "p1.o" }, t.dir.path).status, 0);
-        writeFile(t.dir / "f.txt", "short now, but over twelve");
+        writeFile(t.dir / "f.txt", c.after);
         const RunResult r = runRespack({ "-pass", "2", "-no-compress", "-temp", "p1.o", "-o", "p2.o", "c.zvrc" }, t.dir.path);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("Data size mismatch between passes: 80 reserved, 30 written\n"), std::string::npos) << r.err;
-        EXPECT_FALSE(fileExists(t.dir / "p2.o"));
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fileExists(t.dir / "p2.o")) << c.message;
+        // On standard output the object goes out as far as the array, and
+        // not a byte past what it reserved.
+        const RunResult piped = runRespack({ "-pass", "2", "-no-compress", "-temp", "p1.o", "c.zvrc" }, t.dir.path);
+        EXPECT_EQ(piped.status, 1) << c.message;
+        const size_t arrayStart = readFile(t.dir / "p1.o").find("ZVRCDATA");
+        ASSERT_NE(arrayStart, std::string::npos);
+        EXPECT_LE(piped.out.size(), arrayStart + 4 + c.before.size()) << c.message;
+        EXPECT_EQ(piped.out.substr(0, arrayStart), readFile(t.dir / "p1.o").substr(0, arrayStart)) << c.message;
     }
 }
 
