@@ -308,6 +308,43 @@ TEST(RespackTwoPass, Failures)
     }
 }
 
+// Pass 2 must not cut short the object it is about to read: one file as
+// both is refused before anything is opened.
+TEST(RespackTwoPass, TemporaryAndOutputTheSameFile)
+{
+    ScratchDir dir;
+    writeFile(dir / "f.txt", "hello");
+    writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>f.txt</file></zvresource></RESPACK>");
+    const std::string object = "a" + std::string("ZVRCDATA\0\0\0\x09", 12) + "b";
+    writeFile(dir / "x.o", object);
+    mkdir((dir / "sub").c_str(), 0755);
+    ASSERT_EQ(link((dir / "x.o").c_str(), (dir / "hard.o").c_str()), 0);
+    ASSERT_EQ(symlink("x.o", (dir / "soft.o").c_str()), 0);
+    struct Case { const char *temp, *output; };
+    const Case cases[] = {
+        { "x.o", "x.o" },
+        { "./x.o", "sub/../x.o" },
+        { "x.o", dir.path.c_str() },
+        { "hard.o", "x.o" },
+        { "x.o", "soft.o" },
+        { "gone.o", "./gone.o" },
+    };
+    for (const Case &c : cases) {
+        std::string output = c.output;
+        if (output == dir.path)
+            output += "/x.o";
+        const RunResult r = runRespack({ "-pass", "2", "-temp", c.temp, "-o", output, "c.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 1) << c.temp << " " << output;
+        EXPECT_EQ(r.err, "RESPACK: Error: The temporary file and the output file are the same: " + output + "\n");
+        EXPECT_EQ(readFile(dir / "x.o"), object) << c.temp << " " << output;
+        EXPECT_FALSE(fileExists(dir / "gone.o"));
+    }
+    // Different files still splice.
+    const RunResult ok = runRespack({ "-pass", "2", "-temp", "x.o", "-o", "y.o", "c.zvrc" }, dir.path);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(readFile(dir / "y.o"), "a" + std::string("\0\0\0\x05hello\0\0\x09", 12) + "b");
+}
+
 // ---- listings, dependency file, skeleton ----
 
 TEST(RespackListing, ListAndMapping)

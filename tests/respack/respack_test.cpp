@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -159,6 +162,99 @@ TEST(RespackDriver, FailedWriteEndsWithStatusOne)
     const RunResult r = runRespack({ "ok.zvrc" }, dir.path, {}, "", "/dev/full");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("RESPACK: Error: Could not write"), std::string::npos) << r.err;
+}
+
+// Outputs that cannot seek take the output without a word about seeking.
+TEST(RespackDriver, OutputsThatCannotSeekWarnNothing)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.txt", "hello");
+    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    for (const char *format : { "-binary", "-verbose" }) {
+        const RunResult r = runRespack({ format, "-o", "/dev/null", "ok.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("seek"), std::string::npos) << format << "\n" << r.err;
+    }
+
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_NE(reader, -1);
+    const RunResult fifo = runRespack({ "-binary", "-o", "fifo", "ok.zvrc" }, dir.path);
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
+    EXPECT_EQ(fifo.err, "");
+    char head[4] = {};
+    EXPECT_EQ(read(reader, head, 4), 4);
+    EXPECT_EQ(std::string(head, 4), "zres");
+    close(reader);
+
+    const RunResult piped = runProgram({ "/bin/sh", "-c", "\"$0\" -binary -o /dev/stdout ok.zvrc | cat", RESPACK_PROGRAM },
+                                       dir.path, { { "LC_ALL", "C.UTF-8" } });
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out.substr(0, 4), "zres");
+}
+
+// A failed run removes a regular output, and through a link the regular file
+// it leads to; a device, a FIFO or a link itself is never removed.
+TEST(RespackDriver, FailedRunsRemoveOnlyRegularOutputs)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.txt", "hello");
+    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_NE(reader, -1);
+    ASSERT_EQ(symlink("/dev/null", (dir / "null-link").c_str()), 0);
+    ASSERT_EQ(symlink("fifo", (dir / "fifo-link").c_str()), 0);
+    struct Case { const char *output; std::vector<const char *> kept, removed; };
+    const Case cases[] = {
+        { "out.cpp", {}, { "out.cpp" } },
+        { "file-link", { "file-link" }, { "target.cpp" } },
+        { "fifo", { "fifo" }, {} },
+        { "fifo-link", { "fifo-link", "fifo" }, {} },
+        { "null-link", { "null-link" }, {} },
+    };
+    // The temporary file is missing, so the run fails after the output was opened.
+    for (const Case &c : cases) {
+        writeFile(dir / "out.cpp", "old");
+        writeFile(dir / "target.cpp", "old");
+        unlink((dir / "file-link").c_str());
+        ASSERT_EQ(symlink("target.cpp", (dir / "file-link").c_str()), 0);
+        const RunResult r = runRespack({ "-t", "gone.o", "-o", c.output, "ok.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 1) << c.output;
+        EXPECT_NE(r.err.find("Unable to open temporary file gone.o for reading: "), std::string::npos) << r.err;
+        for (const char *kept : c.kept) {
+            struct stat st;
+            EXPECT_EQ(lstat((dir / kept).c_str(), &st), 0) << c.output << ": " << kept;
+        }
+        for (const char *removed : c.removed)
+            EXPECT_FALSE(fileExists(dir / removed)) << c.output << ": " << removed;
+    }
+    close(reader);
+}
+
+// A device whose writes fail reports the failure and stays; so does a link
+// to it. The node is made here, where the system lets us.
+TEST(RespackDriver, FailingDeviceIsNeverRemoved)
+{
+    ScratchDir dir;
+    if (mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod refused: " << strerror(errno);
+    writeFile(dir / "a.txt", "hello");
+    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    ASSERT_EQ(symlink("full", (dir / "full-link").c_str()), 0);
+    for (const char *output : { "full", "full-link" }) {
+        for (const char *format : { "-binary", "-verbose" }) {
+            const RunResult r = runRespack({ format, "-o", output, "ok.zvrc" }, dir.path);
+            EXPECT_EQ(r.status, 1) << output << " " << format;
+            EXPECT_NE(r.err.find("RESPACK: Error: Could not write "), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("seek"), std::string::npos) << r.err;
+            struct stat st;
+            ASSERT_EQ(lstat((dir / output).c_str(), &st), 0) << output << " " << format;
+            ASSERT_EQ(stat((dir / "full").c_str(), &st), 0) << output << " " << format;
+            EXPECT_TRUE(S_ISCHR(st.st_mode));
+        }
+    }
 }
 
 // A named output is replaced whole: the old contents stay until the new ones
