@@ -301,9 +301,11 @@ int runResourceCompiler(int argc, char **argv)
         ZvByteArray contents;
         ZvBuffer buffer(&contents);
         buffer.open(ZvIODevice::WriteOnly | ZvIODevice::Text);
-        if (!writeDependencyFile(buffer, library.listDataFiles(), outFilename)) {
-            library.message(zvFormatMessage("RESPACK: Error: A path with a line break cannot go into depfile %1\n",
-                                            { depFilename }));
+        ZvString refused;
+        if (!writeDependencyFile(buffer, library.listDataFiles(), outFilename, &refused)) {
+            library.message(zvFormatMessage(
+                "RESPACK: Error: A path with a character make cannot read cannot go into depfile %1: %2\n",
+                { depFilename, refused }));
             removeFailedOutput(outFile);
             return 1;
         }

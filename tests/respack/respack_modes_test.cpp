@@ -379,6 +379,15 @@ TEST(RespackListing, EscapeForMakefile)
         { "out/my file.cpp", "out/my\\ file.cpp" },
         { "a$b|c.png", "a$$b\\|c.png" },
         { "./x/../y#z", "y\\#z" },
+        { "c:d.png", "c\\:d.png" },
+        { "x[1].png", "x\\[1].png" },
+        { "s*t?.png", "s\\*t\\?.png" },
+        // Backslashes stay, doubled only right before an escaped character.
+        { "b\\c.png", "b\\c.png" },
+        { "e\\ f.png", "e\\\\\\ f.png" },
+        { "e\\\\#g.png", "e\\\\\\\\\\#g.png" },
+        // "%" only matters in the target.
+        { "pc%t.png", "pc%t.png" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(escapeForMakefile(ZvString::fromUtf8(c.path)).toUtf8(), ZvByteArray(c.escaped)) << c.path;
@@ -388,10 +397,132 @@ TEST(RespackListing, EscapeForMakefile)
     buffer.open(ZvIODevice::WriteOnly);
     ZvStringList deps;
     deps.append(ZvString::fromUtf8("a$b|c.png"));
-    ASSERT_TRUE(writeDependencyFile(buffer, deps, ZvString::fromUtf8("out/my file.cpp")));
-    EXPECT_EQ(bytes, ZvByteArray("out/my\\ file.cpp: a$$b\\|c.png\n"));
-    deps.append(ZvString::fromUtf8("x\ny"));
-    EXPECT_FALSE(writeDependencyFile(buffer, deps, ZvString::fromUtf8("out")));
+    deps.append(ZvString::fromUtf8("p%q.png"));
+    ASSERT_TRUE(writeDependencyFile(buffer, deps, ZvString::fromUtf8("out/my file%.cpp")));
+    EXPECT_EQ(bytes, ZvByteArray("out/my\\ file\\%.cpp: a$$b\\|c.png p%q.png\n"));
+
+    struct Refused { const char *target, *dependency, *refused; };
+    const Refused refusals[] = {
+        { "out", "x\ny", "x\ny" },
+        { "out", "x\ry", "x\ry" },
+        { "out", "x\ty", "x\ty" },
+        { "out", "logo.png;touch${IFS}INJECTED", "logo.png;touch${IFS}INJECTED" },
+        { "out", "a=b.png", "a=b.png" },
+        { "out", "dir/ends\\", "dir/ends\\" },
+        { "out", "./~/x.png", "~/x.png" },
+        { "out", "lib(member)", "lib(member)" },
+        { "o;x.cpp", "a.png", "o;x.cpp" },
+    };
+    for (const Refused &r : refusals) {
+        ZvByteArray unused;
+        ZvBuffer device(&unused);
+        device.open(ZvIODevice::WriteOnly);
+        ZvString refused;
+        EXPECT_FALSE(writeDependencyFile(device, { ZvString::fromUtf8(r.dependency) }, ZvString::fromUtf8(r.target),
+                                         &refused))
+            << r.dependency;
+        EXPECT_EQ(refused.toUtf8(), ZvByteArray(r.refused));
+        EXPECT_TRUE(unused.isEmpty());
+    }
+    // Names that merely look odd go through: "(" alone, "~" inside, "]".
+    ZvString none;
+    EXPECT_TRUE(writeDependencyFile(buffer, { ZvString::fromUtf8("a(b.png"), ZvString::fromUtf8("d/~x.png"),
+                                              ZvString::fromUtf8("x]y.png") },
+                                    ZvString::fromUtf8("out"), &none));
+}
+
+namespace {
+
+void setTime(const std::string &path, time_t seconds)
+{
+    const struct timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace
+
+// Every depfile respack writes is included by a real makefile: with a file
+// touched, make runs respack and nothing else; each listed file, touched,
+// brings exactly one rebuild; a file beside them that a wildcard would
+// match brings none.
+TEST(RespackListing, DepfileNamesUnderMake)
+{
+    const std::vector<std::string> names{ "logo.png", "a b.png", "h#i.png", "d$e.png", "p|q.png", "c:d.png",
+                                          "x[1].png", "s*t.png", "q?r.png", "b\\c.png", "e\\ f.png",
+                                          "e\\#g.png", "pc%t.png", "-dash.png", "x]y.png", "a(b.png" };
+    ScratchDir dir;
+    std::string collection = "<RESPACK><zvresource>";
+    for (const std::string &n : names) {
+        writeFile(dir / ("assets/" + n), n);
+        collection += "<file>assets/" + n + "</file>";
+    }
+    collection += "</zvresource></RESPACK>";
+    writeFile(dir / "assets/x1.png", "not listed");
+    writeFile(dir / "c.zvrc", collection);
+    const std::string command = std::string(RESPACK_PROGRAM) + " -o res.cpp -d res.d c.zvrc";
+    writeFile(dir / "Makefile", "-include res.d\nres.cpp: c.zvrc\n\t" + command + "\n");
+    const std::vector<std::pair<std::string, std::string>> env{ { "LC_ALL", "C.UTF-8" } };
+    const RunResult first = runProgram({ "make" }, dir.path, env);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_TRUE(fileExists(dir / "res.d"));
+
+    auto settle = [&](const std::string &touched) {
+        for (const std::string &n : names)
+            setTime(dir / ("assets/" + n), 1000000000);
+        setTime(dir / "assets/x1.png", 1000000000);
+        for (const char *f : { "c.zvrc", "Makefile", "res.cpp", "res.d" })
+            setTime(dir / f, 1000000100);
+        if (!touched.empty())
+            setTime(dir / touched, 1000000200);
+    };
+    settle("assets/logo.png");
+    const RunResult dry = runProgram({ "make", "-n" }, dir.path, env);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, command + "\n");
+
+    for (const std::string &n : names) {
+        settle("assets/" + n);
+        const RunResult rebuild = runProgram({ "make" }, dir.path, env);
+        EXPECT_EQ(rebuild.status, 0) << n << "\n" << rebuild.err;
+        EXPECT_EQ(rebuild.out, command + "\n") << n;
+        const RunResult again = runProgram({ "make" }, dir.path, env);
+        EXPECT_EQ(again.out, "make: 'res.cpp' is up to date.\n") << n << "\n" << again.err;
+    }
+    settle("assets/x1.png");
+    EXPECT_EQ(runProgram({ "make" }, dir.path, env).out, "make: 'res.cpp' is up to date.\n");
+}
+
+// A name make cannot carry fails the run before anything is written.
+TEST(RespackListing, DepfileRefusesNamesMakeCannotRead)
+{
+    struct Case { std::string file, listed; const char *output; std::string refused; };
+    const Case cases[] = {
+        { "assets/logo.png;touch${IFS}INJECTED", "assets/logo.png;touch${IFS}INJECTED", "res.cpp",
+          "assets/logo.png;touch${IFS}INJECTED" },
+        { "assets/a=b.png", "assets/a=b.png", "res.cpp", "assets/a=b.png" },
+        { "assets/t\tb.png", "assets/t&#9;b.png", "res.cpp", "assets/t\tb.png" },
+        { "assets/c\rr.png", "assets/c&#13;r.png", "res.cpp", "assets/c\rr.png" },
+        { "assets/x\ny.png", "assets/x&#10;y.png", "res.cpp", "assets/x\ny.png" },
+        { "assets/ends\\", "assets/ends\\", "res.cpp", "assets/ends\\" },
+        { "~x.png", "~x.png", "res.cpp", "~x.png" },
+        { "assets/lib(member)", "assets/lib(member)", "res.cpp", "assets/lib(member)" },
+        { "assets/ok.png", "assets/ok.png", "res;x.cpp", "res;x.cpp" },
+        { "assets/ok.png", "assets/ok.png", "a=b.cpp", "a=b.cpp" },
+    };
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        writeFile(dir / c.file, "x");
+        writeFile(dir / "assets/logo.png", "logo");
+        writeFile(dir / "c.zvrc",
+                  "<RESPACK><zvresource><file>assets/logo.png</file><file>" + c.listed + "</file></zvresource></RESPACK>");
+        const RunResult r = runRespack({ "-o", c.output, "-d", "res.d", "c.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 1) << c.refused;
+        EXPECT_EQ(r.err, "RESPACK: Error: A path with a character make cannot read cannot go into depfile res.d: "
+                             + c.refused + "\n");
+        EXPECT_FALSE(fileExists(dir / "res.d")) << c.refused;
+        EXPECT_FALSE(fileExists(dir / c.output)) << c.refused;
+        EXPECT_FALSE(fileExists(dir / "INJECTED"));
+    }
 }
 
 TEST(RespackListing, DepfileReadByMake)
@@ -444,6 +575,7 @@ TEST(RespackListing, DepfileFailures)
     writeFile(dir / "lf.zvrc", "<RESPACK><zvresource><file>x&#10;y.txt</file></zvresource></RESPACK>");
     const RunResult lf = runRespack({ "-o", "out.cpp", "-d", "out.d", "lf.zvrc" }, dir.path);
     EXPECT_EQ(lf.status, 1);
+    EXPECT_EQ(lf.err, "RESPACK: Error: A path with a character make cannot read cannot go into depfile out.d: x\ny.txt\n");
     EXPECT_FALSE(fileExists(dir / "out.d"));
 }
 
