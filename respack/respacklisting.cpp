@@ -91,6 +91,38 @@ bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, c
     return true;
 }
 
+namespace {
+
+// A path as XML element text: "&", "<" and ">" as entities, so the
+// skeleton reads back; a carriage return as a character reference, which
+// XML would otherwise read as a line feed.
+ZvString escapedElementText(const ZvString &text)
+{
+    ZvString escaped;
+    escaped.reserve(text.size());
+    for (const ZvChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += ZvLatin1String("&amp;");
+            break;
+        case u'<':
+            escaped += ZvLatin1String("&lt;");
+            break;
+        case u'>':
+            escaped += ZvLatin1String("&gt;");
+            break;
+        case u'\r':
+            escaped += ZvLatin1String("&#13;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
 void listDirectoryEntries(const ZvDir &directory, ZvTextStream &stream)
 {
     const ZvList<ZvFileInfo> entries =
@@ -99,7 +131,7 @@ void listDirectoryEntries(const ZvDir &directory, ZvTextStream &stream)
         if (entry.isDir()) {
             listDirectoryEntries(ZvDir(entry.filePath()), stream);
         } else {
-            stream << ZvLatin1String("<file>") << entry.filePath() << ZvLatin1String("</file>\n");
+            stream << ZvLatin1String("<file>") << escapedElementText(entry.filePath()) << ZvLatin1String("</file>\n");
         }
     }
 }

@@ -614,4 +614,36 @@ TEST(RespackSkeleton, ListsTheTreeAndReadsBack)
     EXPECT_EQ(missing.status, 1);
 }
 
+// Names with the characters XML gives a meaning to are written as text
+// that reads back: xmllint accepts the skeleton and respack lists the same
+// files from it.
+TEST(RespackSkeleton, OddNamesReadBack)
+{
+    ScratchDir dir;
+    const std::vector<std::string> names{ "a&b.png", "l<t.png", "g>t.png", "q\"t.png", "ap'o.png", "]]>x.png",
+                                          "&amp;.png", "t\tb.png", "c\rr.png", "d&<>/in&.png", "plain.png" };
+    std::set<std::string> expected;
+    for (const std::string &n : names) {
+        writeFile(dir / n, n);
+        expected.insert(n);
+    }
+    ASSERT_EQ(runRespack({ "-project", "-o", "skel.zvrc" }, dir.path).status, 0);
+    const std::string skeleton = readFile(dir / "skel.zvrc");
+    EXPECT_NE(skeleton.find("<file>./a&amp;b.png</file>\n"), std::string::npos) << skeleton;
+    EXPECT_NE(skeleton.find("<file>./d&amp;&lt;&gt;/in&amp;.png</file>\n"), std::string::npos) << skeleton;
+    const RunResult lint = runProgram({ "xmllint", "--noout", "skel.zvrc" }, dir.path);
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_EQ(lint.err, "");
+    // skel.zvrc was written after the listing, so it is not in it.
+    const RunResult list = runRespack({ "-list", "skel.zvrc" }, dir.path);
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::set<std::string> listed;
+    std::istringstream in(list.out);
+    for (std::string line; std::getline(in, line);)
+        listed.insert(line);
+    EXPECT_EQ(listed, expected);
+    const RunResult bundle = runRespack({ "-binary", "-o", "out.bundle", "skel.zvrc" }, dir.path);
+    EXPECT_EQ(bundle.status, 0) << bundle.err;
+}
+
 } // namespace
