@@ -143,6 +143,10 @@ int writeProjectFile(const ZvString &outputName)
         ZvBuffer buffer(&contents);
         buffer.open(ZvIODevice::WriteOnly | ZvIODevice::Text);
         ZvTextStream stream(&buffer);
+        // The document declares no encoding, so it is read as UTF-8 whatever
+        // the locale; written in the locale's 8-bit encoding, names beyond
+        // ASCII would not read back.
+        stream.setCodec("UTF-8");
         stream << ZvLatin1String("<!DOCTYPE RESPACK><RESPACK version=\"1.0\">\n<zvresource>\n");
         listDirectoryEntries(ZvDir(ZvString(ZvLatin1String("."))), stream);
         stream << ZvLatin1String("</zvresource>\n</RESPACK>\n");

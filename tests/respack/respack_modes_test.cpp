@@ -644,6 +644,16 @@ TEST(RespackSkeleton, OddNamesReadBack)
     EXPECT_EQ(listed, expected);
     const RunResult bundle = runRespack({ "-binary", "-o", "out.bundle", "skel.zvrc" }, dir.path);
     EXPECT_EQ(bundle.status, 0) << bundle.err;
+
+    // The skeleton is UTF-8, as a document without an encoding is read,
+    // also where file names are in a Latin-1 locale.
+    ScratchDir latin1;
+    writeFile(latin1 / "\xe9t\xe9.png", "x");
+    const std::vector<std::pair<std::string, std::string>> locale{ { "LC_ALL", "en_US.ISO-8859-1" } };
+    ASSERT_EQ(runRespack({ "-project", "-o", "skel.zvrc" }, latin1.path, locale).status, 0);
+    EXPECT_NE(readFile(latin1 / "skel.zvrc").find("<file>./\xc3\xa9t\xc3\xa9.png</file>"), std::string::npos);
+    EXPECT_EQ(runProgram({ "xmllint", "--noout", "skel.zvrc" }, latin1.path).status, 0);
+    EXPECT_EQ(runRespack({ "-list", "skel.zvrc" }, latin1.path, locale).out, "\xe9t\xe9.png\n");
 }
 
 } // namespace
