@@ -238,7 +238,8 @@ int runResourceCompiler(int argc, char **argv)
     }
 
     const bool toStdout = outFilename.isEmpty() || outFilename == ZvLatin1String("-");
-    // Pass 2 would cut the file short that it is about to read.
+    // Opening the output would cut short the object that pass 2 is about
+    // to read from the same file.
     if (!list && !map && !toStdout && !tempFilename.isEmpty() && isSameFile(tempFilename, outFilename)) {
         errorDevice.write(zvFormatMessage("RESPACK: Error: The temporary file and the output file are the same: %1\n",
                                           { outFilename }).toUtf8());
