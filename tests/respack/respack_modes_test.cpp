@@ -599,6 +599,8 @@ TEST(RespackSkeleton, ListsTheTreeAndReadsBack)
     EXPECT_EQ(r.out.find("link.png"), std::string::npos);
 
     ASSERT_EQ(runRespack({ "-project", "-o", "skel.zvrc" }, dir.path).status, 0);
+    EXPECT_EQ(readFile(dir / "skel.zvrc"), r.out);
+    EXPECT_EQ(runProgram({ "xmllint", "--noout", "skel.zvrc" }, dir.path).status, 0);
     const RunResult bundle = runRespack({ "-binary", "-o", dir / "out.bundle", "skel.zvrc" }, dir.path);
     ASSERT_EQ(bundle.status, 0) << bundle.err;
     const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
@@ -607,6 +609,9 @@ TEST(RespackSkeleton, ListsTheTreeAndReadsBack)
 
     ScratchDir empty;
     EXPECT_EQ(runRespack({ "-project" }, empty.path).out, head + tail);
+    ASSERT_EQ(runRespack({ "-project", "-o", "empty.zvrc" }, empty.path).status, 0);
+    EXPECT_EQ(runProgram({ "xmllint", "--noout", "empty.zvrc" }, empty.path).status, 0);
+    EXPECT_EQ(runRespack({ "-list", "empty.zvrc" }, empty.path).out, "");
     const RunResult bad = runRespack({ "-project", "-o", "no/such/skel.zvrc" }, empty.path);
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("Unable to open no/such/skel.zvrc: "), std::string::npos) << bad.err;
