@@ -59,6 +59,8 @@ public:
     // the output would overflow.
     static constexpr zvint64 MaxOffset = 0xFFFFFFFFll;
     static const zvint64 MaxByteArraySize;
+    // A pass-1 data array: the signature and the 32-bit size of its data.
+    static constexpr zvint64 ReservedHeaderSize = 12;
 
     explicit ResourceCompiler(uint8_t formatVersion = 3);
     ~ResourceCompiler();
@@ -149,6 +151,7 @@ private:
     bool writeOutputBuffer(ZvIODevice &outputDevice);
     bool writeSplice(ZvIODevice &outputDevice, ZvIODevice &tempDevice);
     void putDirect(const char *bytes, zvint64 length);
+    bool skipTemporary(ZvIODevice &tempDevice, zvint64 length);
     bool isTooLarge();
 
     ZSTD_CCtx_s *m_zstdContext = nullptr;
@@ -176,6 +179,10 @@ private:
     ZvString m_outputFileName;
     zvint64 m_directWritten = 0;
     bool m_directWriteFailed = false;
+    // While pass 2 fills a reserved array: the count at which it is full
+    // (-1 otherwise), and whether the data ran past it.
+    zvint64 m_reservedLimit = -1;
+    bool m_reservedOverrun = false;
     bool m_listMode = false;
     bool m_refusedFile = false;
     bool m_outputTooLarge = false;

@@ -94,9 +94,16 @@ void ResourceCompiler::appendByteArray(const ZvByteArray &bytes)
 }
 
 // Pass 2 writes straight to the output device; the count is the number of
-// bytes that replace the reserved array.
+// bytes that replace the reserved array. Inside a data section nothing goes
+// out past the reserved size: from the first byte that would not fit on,
+// the bytes are only counted, so the mismatch can be reported in full.
 void ResourceCompiler::putDirect(const char *bytes, zvint64 length)
 {
+    if (m_reservedLimit >= 0 && (m_reservedOverrun || m_directWritten + length > m_reservedLimit)) {
+        m_reservedOverrun = true;
+        m_directWritten += length;
+        return;
+    }
     if (!m_outputDevice || m_outputDevice->write(bytes, length) != length)
         m_directWriteFailed = true;
     m_directWritten += length;
@@ -466,21 +473,22 @@ bool ResourceCompiler::writeDataSection()
     } else if (isPythonText(m_format)) {
         writeBytes("\"\n\n");
     } else if (m_format == Pass1) {
-        // The array that pass 2 fills: the signature, then (when there is
-        // room) the size, by which pass 2 sees data that changed size.
-        const zvint64 size = offset < 8 ? 8 : offset;
+        // The array that pass 2 fills: the signature, then the size of the
+        // data that goes into it, by which pass 2 sees data that changed
+        // size. The array holds at least these twelve bytes.
+        if (offset > MaxOffset)
+            m_outputTooLarge = true;
+        const zvint64 size = offset < ReservedHeaderSize ? ReservedHeaderSize : offset;
         writeBytes("\nstatic const unsigned char vela_resource_data[");
         ZvByteArray number;
         number.setNum(size);
         writeBytes(number.constData(), number.size());
         writeBytes("] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A'");
-        if (size >= 12 && size <= MaxOffset) {
-            static const char digits[] = "0123456789abcdef";
-            for (int i = 0; i < 4; ++i) {
-                const uint8_t b = uint8_t(uint64_t(size) >> (24 - 8 * i));
-                const char text[6] = { ',', ' ', '0', 'x', digits[b >> 4], digits[b & 15] };
-                writeBytes(text, 6);
-            }
+        static const char digits[] = "0123456789abcdef";
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t b = uint8_t(uint64_t(offset) >> (24 - 8 * i));
+            const char text[6] = { ',', ' ', '0', 'x', digits[b >> 4], digits[b & 15] };
+            writeBytes(text, 6);
         }
         writeBytes(" };\n\n");
     }
@@ -822,6 +830,19 @@ const char dataSignature[8] = { 'Z', 'V', 'R', 'C', 'D', 'A', 'T', 'A' };
 
 } // namespace
 
+// Reads past length bytes of the temporary device; false when it ends first.
+bool ResourceCompiler::skipTemporary(ZvIODevice &tempDevice, zvint64 length)
+{
+    char chunk[4096];
+    while (length > 0) {
+        const zvint64 n = tempDevice.read(chunk, length < zvint64(sizeof chunk) ? length : zvint64(sizeof chunk));
+        if (n <= 0)
+            return false;
+        length -= n;
+    }
+    return true;
+}
+
 bool ResourceCompiler::writeSplice(ZvIODevice &outputDevice, ZvIODevice &tempDevice)
 {
     m_outputDevice = &outputDevice;
@@ -833,32 +854,47 @@ bool ResourceCompiler::writeSplice(ZvIODevice &outputDevice, ZvIODevice &tempDev
         if (c == dataSignature[i]) {
             if (++i < 8)
                 continue;
-            const zvint64 signatureStart = tempDevice.pos() - 8;
+            i = 0;
+            // Pass 1 stores the size of the data after the signature; without
+            // it the eight bytes are no reserved array and are copied as
+            // they are.
+            char stored[4];
+            const zvint64 storedLength = tempDevice.read(stored, 4);
+            if (storedLength != 4) {
+                putDirect(dataSignature, 8);
+                if (storedLength > 0)
+                    putDirect(stored, storedLength);
+                continue;
+            }
+            const zvint64 reserved = zvint64(be32(stored));
             const zvint64 before = m_directWritten;
-            if (!writeDataSection())
+            m_reservedLimit = before + reserved;
+            m_reservedOverrun = false;
+            const bool ok = writeDataSection();
+            m_reservedLimit = -1;
+            if (!ok)
                 return false;
             const zvint64 written = m_directWritten - before;
-            if (written >= 12) {
-                char stored[4];
-                if (tempDevice.read(stored, 4) == 4) {
-                    const uint32_t reserved = uint32_t(be32(stored));
-                    if (reserved != 0 && reserved != uint64_t(written)) {
-                        message(zvFormatMessage("Data size mismatch between passes: %1 reserved, %2 written\n",
-                                                { ZvString::number(zvulonglong(reserved)), ZvString::number(written) }));
-                        return false;
-                    }
-                }
+            if (written != reserved) {
+                message(zvFormatMessage("Data size mismatch between passes: %1 reserved, %2 written\n",
+                                        { ZvString::number(reserved), ZvString::number(written) }));
+                return false;
             }
-            if (written == 0) {
-                // Nothing to put in place: the signature stays, and the
-                // search goes on after it rather than finding it again.
-                putDirect(dataSignature, 8);
-                tempDevice.seek(signatureStart + 8);
-            } else {
-                tempDevice.seek(signatureStart + written);
+            // The written bytes replace as many of the array. Under twelve
+            // bytes of data the rest of the signature and the size stay as
+            // they are, and are not searched again.
+            if (written < ReservedHeaderSize) {
+                if (written < 8)
+                    putDirect(dataSignature + written, 8 - written);
+                const int sizeFrom = written > 8 ? int(written - 8) : 0;
+                putDirect(stored + sizeFrom, 4 - sizeFrom);
+            } else if (!skipTemporary(tempDevice, written - ReservedHeaderSize)) {
+                ZvFile *const file = dynamic_cast<ZvFile *>(&tempDevice);
+                message(zvFormatMessage("RESPACK: Error: The temporary file %1 ends inside its data array\n",
+                                        { file ? file->fileName() : ZvString() }));
+                return false;
             }
             found = true;
-            i = 0;
             continue;
         }
         putDirect(dataSignature, i);

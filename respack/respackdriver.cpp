@@ -7,12 +7,16 @@
 #include "io/zvdir.h"
 #include "io/zvbuffer.h"
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "io/zvoutputfile.h"
 #include "io/zvreplacingwriter.h"
 #include "kernel/zvcoreapplication.h"
 #include "tools/zvcommandlineoption.h"
 #include "tools/zvcommandlineparser.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +51,49 @@ bool writeWhole(ZvFile &outFile, const ZvString &outName, const ZvByteArray &con
     library.message(zvFormatMessage("RESPACK: Error: Could not write %1: %2\n",
                                     { ZvString(ZvLatin1String("standard output")), outFile.errorString() }));
     return false;
+}
+
+// After a failed run the output goes again, but only a regular file: a
+// device, a FIFO or a socket is no file of ours, and a symbolic link stays
+// (a link to a regular file loses that file, as a named regular output
+// would). Standard output has no name; removing it only warns about that.
+void removeFailedOutput(ZvFile &outFile)
+{
+    const ZvString name = outFile.fileName();
+    if (name.isEmpty()) {
+        outFile.remove();
+        return;
+    }
+    outFile.close();
+    const ZvByteArray path = name.toLocal8Bit();
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return;
+    if (S_ISREG(st.st_mode)) {
+        outFile.remove();
+        return;
+    }
+    if (!S_ISLNK(st.st_mode))
+        return;
+    char *const resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return;
+    const ZvByteArray target(resolved);
+    std::free(resolved);
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ZvFile::remove(ZvString::fromLocal8Bit(target));
+}
+
+// The temporary file that pass 2 reads and the output it writes are one
+// file: the same inode, or, when either does not exist, the same path.
+bool isSameFile(const ZvString &first, const ZvString &second)
+{
+    struct stat a, b;
+    if (::stat(first.toLocal8Bit().constData(), &a) == 0
+        && ::stat(second.toLocal8Bit().constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ZvDir::cleanPath(ZvFileInfo(first).absoluteFilePath())
+           == ZvDir::cleanPath(ZvFileInfo(second).absoluteFilePath());
 }
 
 } // namespace
@@ -190,6 +237,15 @@ int runResourceCompiler(int argc, char **argv)
         parser.showHelp(1);
     }
 
+    const bool toStdout = outFilename.isEmpty() || outFilename == ZvLatin1String("-");
+    // Opening the output would cut short the object that pass 2 is about
+    // to read from the same file.
+    if (!list && !map && !toStdout && !tempFilename.isEmpty() && isSameFile(tempFilename, outFilename)) {
+        errorDevice.write(zvFormatMessage("RESPACK: Error: The temporary file and the output file are the same: %1\n",
+                                          { outFilename }).toUtf8());
+        return 1;
+    }
+
     if (library.verboseMode())
         errorDevice.write("Vela resource compiler\n");
 
@@ -202,7 +258,6 @@ int runResourceCompiler(int argc, char **argv)
     if (format != ResourceCompiler::Binary && format != ResourceCompiler::Pass2)
         mode |= ZvIODevice::Text;
     ZvFile outFile;
-    const bool toStdout = outFilename.isEmpty() || outFilename == ZvLatin1String("-");
     if (toStdout) {
         outFile.open(stdout, mode);
     } else {
@@ -210,9 +265,9 @@ int runResourceCompiler(int argc, char **argv)
         // without truncating: the replacing writer gives the file its new
         // contents in one piece, so a failed run never leaves them half written.
         outFile.setFileName(outFilename);
-        if (format != ResourceCompiler::Pass2 || list || map)
-            mode |= ZvIODevice::Append;
-        if (!outFile.open(mode)) {
+        const bool opened = format != ResourceCompiler::Pass2 || list || map ? zvOpenOutputFile(outFile, mode)
+                                                                              : outFile.open(mode);
+        if (!opened) {
             library.message(zvFormatMessage("Unable to open %1 for writing: %2\n", { outFilename, outFile.errorString() }));
             return 1;
         }
@@ -247,17 +302,19 @@ int runResourceCompiler(int argc, char **argv)
         ZvByteArray contents;
         ZvBuffer buffer(&contents);
         buffer.open(ZvIODevice::WriteOnly | ZvIODevice::Text);
-        if (!writeDependencyFile(buffer, library.listDataFiles(), outFilename)) {
-            library.message(zvFormatMessage("RESPACK: Error: A path with a line break cannot go into depfile %1\n",
-                                            { depFilename }));
-            outFile.remove();
+        ZvString refused;
+        if (!writeDependencyFile(buffer, library.listDataFiles(), outFilename, &refused)) {
+            library.message(zvFormatMessage(
+                "RESPACK: Error: A path with a character make cannot read cannot go into depfile %1: %2\n",
+                { depFilename, refused }));
+            removeFailedOutput(outFile);
             return 1;
         }
         ZvReplacingWriter writer(depFilename);
         if (!writer.write(contents)) {
             library.message(zvFormatMessage("Unable to open depfile %1 for writing: %2\n",
                                             { depFilename, writer.errorString() }));
-            outFile.remove();
+            removeFailedOutput(outFile);
             return 1;
         }
     }
@@ -268,13 +325,13 @@ int runResourceCompiler(int argc, char **argv)
         if (!tempFile.open(ZvIODevice::ReadOnly)) {
             library.message(zvFormatMessage("Unable to open temporary file %1 for reading: %2\n",
                                             { tempFilename, tempFile.errorString() }));
-            outFile.remove();
+            removeFailedOutput(outFile);
             return 1;
         }
     }
 
     if (!library.writeOutput(outFile, tempFile, errorDevice)) {
-        outFile.remove();
+        removeFailedOutput(outFile);
         return 1;
     }
     return 0;

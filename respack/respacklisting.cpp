@@ -9,37 +9,78 @@
 
 #include <cstdio>
 
-ZvString escapeForMakefile(const ZvString &path)
+namespace {
+
+// A name in make's own escapes: a backslash before the characters that
+// would end the name or change its meaning (blank, comment, rule colon,
+// order-only bar, and the wildcards, since make globs prerequisites), with
+// the backslashes right before such a character doubled, and "$" doubled.
+// A target also escapes "%", which would make the rule a pattern rule.
+ZvString escapeMakeName(const ZvString &path, bool target)
 {
-    ZvString escaped = ZvDir::cleanPath(path);
-    escaped.replace(ZvString(ZvLatin1String(" ")), ZvString(ZvLatin1String("\\ ")));
-    escaped.replace(ZvString(ZvLatin1String("|")), ZvString(ZvLatin1String("\\|")));
-    escaped.replace(ZvString(ZvLatin1String("$")), ZvString(ZvLatin1String("$$")));
-    // Unescaped, "#" would start a comment and drop the rest of the rule.
-    escaped.replace(ZvString(ZvLatin1String("#")), ZvString(ZvLatin1String("\\#")));
+    const ZvString cleaned = ZvDir::cleanPath(path);
+    ZvString escaped;
+    escaped.reserve(cleaned.size() + 8);
+    int backslashes = 0;
+    for (const ZvChar c : cleaned) {
+        const char16_t u = c.unicode();
+        if (u == u'$') {
+            escaped += ZvLatin1String("$$");
+        } else {
+            const bool special = u == u' ' || u == u'#' || u == u':' || u == u'|' || u == u'*' || u == u'?'
+                                 || u == u'[' || (target && u == u'%');
+            if (special) {
+                for (int i = 0; i < backslashes; ++i)
+                    escaped += ZvChar(u'\\');
+                escaped += ZvChar(u'\\');
+            }
+            escaped += c;
+        }
+        backslashes = u == u'\\' ? backslashes + 1 : 0;
+    }
     return escaped;
 }
 
-namespace {
-
-bool hasLineBreak(const ZvString &path)
+// What no escape carries through make: a line break, a tab or a carriage
+// return, ";" (the recipe starts), "=" (the line becomes an assignment), a
+// final backslash (the line continues), a leading "~" (make expands it to a
+// home directory), and a name make reads as an archive member, "lib(member)".
+bool makeCannotRead(const ZvString &cleaned)
 {
-    return path.contains(ZvChar('\n')) || path.contains(ZvChar('\r'));
+    for (const ZvChar c : cleaned) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u';' || u == u'=')
+            return true;
+    }
+    if (cleaned.endsWith(ZvChar(u'\\')) || cleaned.startsWith(ZvChar(u'~')))
+        return true;
+    const int open = cleaned.indexOf(ZvChar(u'('));
+    return open > 0 && cleaned.endsWith(ZvChar(u')'));
 }
 
 } // namespace
 
-bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, const ZvString &target)
+ZvString escapeForMakefile(const ZvString &path)
 {
-    if (hasLineBreak(target))
-        return false;
-    for (const ZvString &dependency : dependencies) {
-        if (hasLineBreak(dependency))
+    return escapeMakeName(path, false);
+}
+
+bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, const ZvString &target,
+                         ZvString *refused)
+{
+    ZvStringList names{ target };
+    names += dependencies;
+    for (const ZvString &name : names) {
+        const ZvString cleaned = ZvDir::cleanPath(name);
+        if (makeCannotRead(cleaned)) {
+            if (refused)
+                *refused = cleaned;
             return false;
+        }
     }
     // The paths go through the stream's codec once, as the text they are.
     ZvTextStream out(&device);
-    out << escapeForMakefile(target);
+    out << escapeMakeName(target, true);
     out << ZvChar(':');
     for (const ZvString &dependency : dependencies) {
         out << ZvChar(' ');
@@ -50,6 +91,38 @@ bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, c
     return true;
 }
 
+namespace {
+
+// A path as XML element text: "&", "<" and ">" as entities, so the
+// skeleton reads back; a carriage return as a character reference, which
+// XML would otherwise read as a line feed.
+ZvString escapedElementText(const ZvString &text)
+{
+    ZvString escaped;
+    escaped.reserve(text.size());
+    for (const ZvChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += ZvLatin1String("&amp;");
+            break;
+        case u'<':
+            escaped += ZvLatin1String("&lt;");
+            break;
+        case u'>':
+            escaped += ZvLatin1String("&gt;");
+            break;
+        case u'\r':
+            escaped += ZvLatin1String("&#13;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
 void listDirectoryEntries(const ZvDir &directory, ZvTextStream &stream)
 {
     const ZvList<ZvFileInfo> entries =
@@ -58,7 +131,7 @@ void listDirectoryEntries(const ZvDir &directory, ZvTextStream &stream)
         if (entry.isDir()) {
             listDirectoryEntries(ZvDir(entry.filePath()), stream);
         } else {
-            stream << ZvLatin1String("<file>") << entry.filePath() << ZvLatin1String("</file>\n");
+            stream << ZvLatin1String("<file>") << escapedElementText(entry.filePath()) << ZvLatin1String("</file>\n");
         }
     }
 }
@@ -70,6 +143,10 @@ int writeProjectFile(const ZvString &outputName)
         ZvBuffer buffer(&contents);
         buffer.open(ZvIODevice::WriteOnly | ZvIODevice::Text);
         ZvTextStream stream(&buffer);
+        // The document declares no encoding, so it is read as UTF-8 whatever
+        // the locale; written in the locale's 8-bit encoding, names beyond
+        // ASCII would not read back.
+        stream.setCodec("UTF-8");
         stream << ZvLatin1String("<!DOCTYPE RESPACK><RESPACK version=\"1.0\">\n<zvresource>\n");
         listDirectoryEntries(ZvDir(ZvString(ZvLatin1String("."))), stream);
         stream << ZvLatin1String("</zvresource>\n</RESPACK>\n");

@@ -12,13 +12,17 @@ class ZvDir;
 class ZvIODevice;
 class ZvTextStream;
 
-// The path cleaned, with blanks, "|" and "#" escaped by a backslash and "$"
-// doubled, as make reads it in a rule.
+// The path cleaned and written in make's escapes for a prerequisite: a
+// backslash before blanks, "#", ":", "|", "*", "?" and "[" (the backslashes
+// right before them doubled), and "$" doubled.
 ZvString escapeForMakefile(const ZvString &path);
 
-// "target: dependency ..." and a line feed; false when a path holds a line
-// break, which no escape keeps inside the rule.
-bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, const ZvString &target);
+// "target: dependency ..." and a line feed, the target also with "%"
+// escaped. False, with the cleaned path in *refused, when a path holds what
+// make cannot read in a rule: a line break, a tab, a carriage return, ";"
+// or "=", a final backslash, a leading "~" or the form "lib(member)".
+bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, const ZvString &target,
+                         ZvString *refused = nullptr);
 
 // Writes a collection listing every file below "." to the named file, or
 // to standard output when the name is empty; the exit status.

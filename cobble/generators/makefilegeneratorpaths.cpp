@@ -117,13 +117,13 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     } else {
         const ZvString outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
         const ZvString inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
-        const ZvString qfile = toNormal(path);
-        const bool qfileRelative = isRelativeName(qfile);
-        if (outDir == inDir && qfileRelative) {
+        const ZvString normalPath = toNormal(path);
+        const bool normalPathRelative = isRelativeName(normalPath);
+        if (outDir == inDir && normalPathRelative) {
             result = toTarget(path, canonical);
         } else {
-            if (qfileRelative)
-                path = inDir + ZvString(ZvChar(u'/')) + qfile;
+            if (normalPathRelative)
+                path = inDir + ZvString(ZvChar(u'/')) + normalPath;
             path = toTarget(path, canonical);
             ZvString matchDir = toTarget(outDir, canonical);
             if (path == matchDir) {

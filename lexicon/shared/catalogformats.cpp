@@ -7,6 +7,7 @@
 #include "io/zvbuffer.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
+#include "io/zvoutputfile.h"
 #include "io/zvreplacingwriter.h"
 #include "kernel/zvcoreapplication.h"
 
@@ -189,7 +190,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
         // writing, but truncates nothing: the old contents stay until replaced.
         created = !ZvFileInfo(fileName).exists();
         output.setFileName(fileName);
-        if (!output.open(ZvIODevice::WriteOnly | ZvIODevice::Append)) {
+        if (!zvOpenOutputFile(output, ZvIODevice::WriteOnly)) {
             options.appendError(text("Cannot create %1: %2").arg(fileName).arg(output.errorString()));
             return false;
         }

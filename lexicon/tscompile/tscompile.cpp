@@ -12,6 +12,7 @@
 #include "io/zvbuffer.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
+#include "io/zvoutputfile.h"
 #include "io/zvreplacingwriter.h"
 #include "kernel/zvcoreapplication.h"
 #include "kernel/zvtranslator.h"
@@ -164,7 +165,7 @@ bool compileCatalogToFile(Catalog &catalog, const ZvString &outputName, Conversi
     const bool existed = ZvFileInfo(outputName).exists();
     {
         ZvFile probe(outputName);
-        if (!probe.open(ZvIODevice::WriteOnly | ZvIODevice::Append)) {
+        if (!zvOpenOutputFile(probe, ZvIODevice::WriteOnly)) {
             printErr(catalogArg2(tr("tscompile error: cannot create '%1': %2\n"), outputName,
                                  probe.errorString()));
             return false;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,6 +164,99 @@ TEST(RespackDriver, FailedWriteEndsWithStatusOne)
     EXPECT_NE(r.err.find("RESPACK: Error: Could not write"), std::string::npos) << r.err;
 }
 
+// Outputs that cannot seek take the output without a word about seeking.
+TEST(RespackDriver, OutputsThatCannotSeekWarnNothing)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.txt", "hello");
+    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    for (const char *format : { "-binary", "-verbose" }) {
+        const RunResult r = runRespack({ format, "-o", "/dev/null", "ok.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("seek"), std::string::npos) << format << "\n" << r.err;
+    }
+
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_NE(reader, -1);
+    const RunResult fifo = runRespack({ "-binary", "-o", "fifo", "ok.zvrc" }, dir.path);
+    EXPECT_EQ(fifo.status, 0) << fifo.err;
+    EXPECT_EQ(fifo.err, "");
+    char head[4] = {};
+    EXPECT_EQ(read(reader, head, 4), 4);
+    EXPECT_EQ(std::string(head, 4), "zres");
+    close(reader);
+
+    const RunResult piped = runProgram({ "/bin/sh", "-c", "\"$0\" -binary -o /dev/stdout ok.zvrc | cat", RESPACK_PROGRAM },
+                                       dir.path, { { "LC_ALL", "C.UTF-8" } });
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out.substr(0, 4), "zres");
+}
+
+// A failed run removes a regular output, and through a link the regular file
+// it leads to; a device, a FIFO or a link itself is never removed.
+TEST(RespackDriver, FailedRunsRemoveOnlyRegularOutputs)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.txt", "hello");
+    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_NE(reader, -1);
+    ASSERT_EQ(symlink("/dev/null", (dir / "null-link").c_str()), 0);
+    ASSERT_EQ(symlink("fifo", (dir / "fifo-link").c_str()), 0);
+    struct Case { const char *output; std::vector<const char *> kept, removed; };
+    const Case cases[] = {
+        { "out.cpp", {}, { "out.cpp" } },
+        { "file-link", { "file-link" }, { "target.cpp" } },
+        { "fifo", { "fifo" }, {} },
+        { "fifo-link", { "fifo-link", "fifo" }, {} },
+        { "null-link", { "null-link" }, {} },
+    };
+    // The temporary file is missing, so the run fails after the output was opened.
+    for (const Case &c : cases) {
+        writeFile(dir / "out.cpp", "old");
+        writeFile(dir / "target.cpp", "old");
+        unlink((dir / "file-link").c_str());
+        ASSERT_EQ(symlink("target.cpp", (dir / "file-link").c_str()), 0);
+        const RunResult r = runRespack({ "-t", "gone.o", "-o", c.output, "ok.zvrc" }, dir.path);
+        EXPECT_EQ(r.status, 1) << c.output;
+        EXPECT_NE(r.err.find("Unable to open temporary file gone.o for reading: "), std::string::npos) << r.err;
+        for (const char *kept : c.kept) {
+            struct stat st;
+            EXPECT_EQ(lstat((dir / kept).c_str(), &st), 0) << c.output << ": " << kept;
+        }
+        for (const char *removed : c.removed)
+            EXPECT_FALSE(fileExists(dir / removed)) << c.output << ": " << removed;
+    }
+    close(reader);
+}
+
+// A device whose writes fail reports the failure and stays; so does a link
+// to it. The node is made here, where the system lets us.
+TEST(RespackDriver, FailingDeviceIsNeverRemoved)
+{
+    ScratchDir dir;
+    if (mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod refused: " << strerror(errno);
+    writeFile(dir / "a.txt", "hello");
+    writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
+    ASSERT_EQ(symlink("full", (dir / "full-link").c_str()), 0);
+    for (const char *output : { "full", "full-link" }) {
+        for (const char *format : { "-binary", "-verbose" }) {
+            const RunResult r = runRespack({ format, "-o", output, "ok.zvrc" }, dir.path);
+            EXPECT_EQ(r.status, 1) << output << " " << format;
+            EXPECT_NE(r.err.find("RESPACK: Error: Could not write "), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("seek"), std::string::npos) << r.err;
+            struct stat st;
+            ASSERT_EQ(lstat((dir / output).c_str(), &st), 0) << output << " " << format;
+            ASSERT_EQ(stat((dir / "full").c_str(), &st), 0) << output << " " << format;
+            EXPECT_TRUE(S_ISCHR(st.st_mode));
+        }
+    }
+}
+
 // A named output is replaced whole: the old contents stay until the new ones
 // are complete, and a failed run removes the file as the driver always did.
 TEST(RespackDriver, NamedOutputIsReplaced)
@@ -168,9 +264,9 @@ TEST(RespackDriver, NamedOutputIsReplaced)
     ScratchDir dir;
     writeFile(dir / "a.txt", "hello");
     writeFile(dir / "ok.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
-    writeFile(dir / "out.rcc", std::string(100000, 'x'));
-    ASSERT_EQ(runRespack({ "-binary", "-o", "out.rcc", "ok.zvrc" }, dir.path).status, 0);
-    const std::string bundle = readFile(dir / "out.rcc");
+    writeFile(dir / "out.bundle", std::string(100000, 'x'));
+    ASSERT_EQ(runRespack({ "-binary", "-o", "out.bundle", "ok.zvrc" }, dir.path).status, 0);
+    const std::string bundle = readFile(dir / "out.bundle");
     EXPECT_EQ(bundle.substr(0, 4), "zres");
     EXPECT_LT(bundle.size(), 200u);
 }
@@ -224,11 +320,11 @@ TEST(RespackCollections, EmptyCollectionGivesAnEmptyBundle)
 {
     ScratchDir dir;
     writeFile(dir / "c.zvrc", "<RESPACK/>");
-    ASSERT_EQ(runRespack({ "-binary", "-o", "out.rcc", "c.zvrc" }, dir.path).status, 0);
-    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    ASSERT_EQ(runRespack({ "-binary", "-o", "out.bundle", "c.zvrc" }, dir.path).status, 0);
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
     EXPECT_EQ(d.status, 0) << d.err;
     EXPECT_EQ(d.out, "bundle\t3\t0\n");
-    EXPECT_EQ(readFile(dir / "out.rcc").size(), 24u + 22u);
+    EXPECT_EQ(readFile(dir / "out.bundle").size(), 24u + 22u);
 }
 
 TEST(RespackCollections, StandardInputResolvesAgainstTheCurrentDirectory)
@@ -240,7 +336,7 @@ TEST(RespackCollections, StandardInputResolvesAgainstTheCurrentDirectory)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("RESPACK: Error in '(stdin)': Cannot find file 'b.txt'\n"), std::string::npos) << r.err;
     writeFile(dir / "in.zvrc", "<RESPACK><zvresource><file>a.txt</file></zvresource></RESPACK>");
-    const RunResult ok = runRespack({ "-binary", "-o", "out.rcc", "-" }, dir.path, {}, dir / "in.zvrc");
+    const RunResult ok = runRespack({ "-binary", "-o", "out.bundle", "-" }, dir.path, {}, dir / "in.zvrc");
     EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
@@ -250,13 +346,13 @@ TEST(RespackCollections, DuplicateAliasWarnsOncePerInputFile)
     writeFile(dir / "a.txt", "hello");
     writeFile(dir / "one.zvrc", "<RESPACK><zvresource><file>a.txt</file><file>a.txt</file></zvresource></RESPACK>");
     writeFile(dir / "two.zvrc", "<RESPACK><zvresource lang='de'><file>a.txt</file></zvresource></RESPACK>");
-    const RunResult r = runRespack({ "-binary", "-o", "out.rcc", "one.zvrc", "two.zvrc" }, dir.path);
+    const RunResult r = runRespack({ "-binary", "-o", "out.bundle", "one.zvrc", "two.zvrc" }, dir.path);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(countOf(r.err, "potential duplicate alias detected: 'a.txt'"), 2) << r.err;
     EXPECT_NE(r.err.find("one.zvrc: Warning: potential duplicate alias detected: 'a.txt'"), std::string::npos);
     EXPECT_NE(r.err.find("two.zvrc: Warning: potential duplicate alias detected: 'a.txt'"), std::string::npos);
     // Both stay in the output, and the German one beside them.
-    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
     EXPECT_EQ(countOf(d.out, ":/a.txt\t"), 3) << d.out;
 }
 
@@ -269,9 +365,9 @@ TEST(RespackCollections, ListedDirectoryWithLinkLoop)
     writeFile(dir / "dir/sub/a.txt", "a");
     ASSERT_EQ(symlink("..", (dir / "dir/sub/loop").c_str()), 0);
     writeFile(dir / "c.zvrc", "<RESPACK><zvresource prefix='/r'><file>dir</file></zvresource></RESPACK>");
-    const RunResult r = runRespack({ "-binary", "-o", "out.rcc", "c.zvrc" }, dir.path);
+    const RunResult r = runRespack({ "-binary", "-o", "out.bundle", "c.zvrc" }, dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
-    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
     EXPECT_EQ(d.status, 0) << d.err;
     EXPECT_NE(d.out.find(":/r/dir/b.txt\t"), std::string::npos) << d.out;
     EXPECT_NE(d.out.find(":/r/dir/a.txt\t"), std::string::npos) << d.out;
@@ -288,7 +384,7 @@ TEST(RespackCollections, FileTooBig)
         ASSERT_EQ(ftruncate(fd, size), 0);
         close(fd);
         writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>big.bin</file></zvresource></RESPACK>");
-        const RunResult r = runRespack({ "-binary", "-o", "out.rcc", "c.zvrc" }, dir.path);
+        const RunResult r = runRespack({ "-binary", "-o", "out.bundle", "c.zvrc" }, dir.path);
         EXPECT_EQ(r.status, 1) << size;
         EXPECT_NE(r.err.find("File too big: " + dir.path + "/big.bin\n"), std::string::npos) << r.err;
     }
@@ -362,9 +458,9 @@ TEST(RespackBundle, DecodesForEachVersionAndAlgorithm)
     for (const Case &c : cases) {
         ScratchDir dir;
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), { "-binary", "-o", dir / "out.rcc", exampleDir + "/example.zvrc" });
+        args.insert(args.end(), { "-binary", "-o", dir / "out.bundle", exampleDir + "/example.zvrc" });
         ASSERT_EQ(runRespack(args, dir.path).status, 0);
-        const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.rcc" }, dir.path);
+        const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
         ASSERT_EQ(d.status, 0) << d.err;
         EXPECT_EQ(d.out.substr(0, d.out.find('\n') + 1), c.header);
         const Decoded decoded = parseDecoder(d.out);
@@ -383,9 +479,9 @@ TEST(RespackBundle, PayloadsReadByOutsidePrograms)
                               "<file compression-algorithm='zstd' alias='z'>lines.txt</file>"
                               "<file compression-algorithm='zlib' alias='g'>lines.txt</file>"
                               "</zvresource></RESPACK>");
-    ASSERT_EQ(runRespack({ "-binary", "-o", "out.rcc", "c.zvrc" }, dir.path).status, 0);
+    ASSERT_EQ(runRespack({ "-binary", "-o", "out.bundle", "c.zvrc" }, dir.path).status, 0);
     mkdir((dir / "dump").c_str(), 0755);
-    const RunResult d = runProgram({ RESPACK_DECODER, "--dump", dir / "dump", dir / "out.rcc" }, dir.path);
+    const RunResult d = runProgram({ RESPACK_DECODER, "--dump", dir / "dump", dir / "out.bundle" }, dir.path);
     ASSERT_EQ(d.status, 0) << d.err;
     int zst = 0, zlib = 0;
     for (int i = 0; i < 2; ++i) {
@@ -451,14 +547,14 @@ TEST(RespackGolden, CppAndBundle)
     ScratchDir dir;
     const std::vector<std::pair<std::string, std::string>> env{ { "SOURCE_DATE_EPOCH", "1600000000" } };
     ASSERT_EQ(runRespack({ "-o", dir / "g.cpp", "golden.zvrc" }, goldenDir, env).status, 0);
-    ASSERT_EQ(runRespack({ "-binary", "-o", dir / "g.rcc", "golden.zvrc" }, goldenDir, env).status, 0);
+    ASSERT_EQ(runRespack({ "-binary", "-o", dir / "g.bundle", "golden.zvrc" }, goldenDir, env).status, 0);
     std::string cpp = readFile(dir / "g.cpp");
     // The path comments hold the checkout's place.
     for (size_t at; (at = cpp.find(goldenDir)) != std::string::npos;)
         cpp.replace(at, goldenDir.size(), "@DIR@");
     EXPECT_EQ(cpp, golden("golden.cpp.txt", cpp)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
-    const std::string bundle = readFile(dir / "g.rcc");
-    EXPECT_EQ(bundle, golden("golden.rcc", bundle)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
+    const std::string bundle = readFile(dir / "g.bundle");
+    EXPECT_EQ(bundle, golden("golden.bundle", bundle)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
 }
 
 } // namespace

@@ -317,7 +317,7 @@ TEST_F(UnixPreparation, PrecompiledHeaderDependencies)
 {
     const std::string pch = "TEMPLATE = app\nTARGET = app\nCONFIG += precompile_header\nPRECOMPILED_HEADER = p.h\n"
                             "PRECOMPILED_DIR = tmp/\nCOBBLE_PCH_OUTPUT_EXT = .gch\nCOBBLE_CXXFLAGS_PRECOMPILE = -x\n"
-                            // C precompiles only where a case asks, whatever the specification says.
+                            // C precompiles only where a case asks.
                             "COBBLE_CFLAGS_PRECOMPILE =\n";
     const struct
     {

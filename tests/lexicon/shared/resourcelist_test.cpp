@@ -34,7 +34,7 @@ TEST(ResourceListTest, Cases)
         { "app.zvrc", "<RESPACK><zvresource><file>a.zvml</file></zvresource></RESPACK>", { "./a.zvml" }, "", 0 },
         { "d/app.zvrc", "<RESPACK><zvresource><file>A.ZVML</file><file> b.js\n</file></zvresource></RESPACK>", {},
           "", 0 },
-        { "a.zvrc", "<RCC><zvresource/></RCC>", {}, "unexpected <RCC> tag\n", 1 },
+        { "a.zvrc", "<RESOURCES><zvresource/></RESOURCES>", {}, "unexpected <RESOURCES> tag\n", 1 },
         // A closing tag that does not match is malformed XML, which the
         // stream reader reports before the list reader sees it.
         { "a.zvrc", "<RESPACK>\n<zvresource><file>a.js</file>\n</file></zvresource></RESPACK>", { "./a.js" },

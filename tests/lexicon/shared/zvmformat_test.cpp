@@ -73,7 +73,7 @@ Catalog richCatalog()
 {
     Catalog catalog;
     catalog.setLanguageCode(zs("de_DE"));
-    catalog.setDependencies({ zs("base_de"), zs("qt_de") });
+    catalog.setDependencies({ zs("base_de"), zs("vela_de") });
     catalog.append(message("Main", "Open", "", "\xc3\x96""ffnen"));
     catalog.append(message("Other", "Open", "", "\xc3\x96""ffnen!"));
     catalog.append(message("Main", "Open", "verb", "\xc3\xb6""ffne"));   // sibling: comment kept
@@ -161,7 +161,7 @@ TEST(ZvmFormatTest, RoundTripOfWhatZvmCarries)
     ConversionOptions readOptions;
     ASSERT_TRUE(load(loaded, save(richCatalog(), options), readOptions)) << str(readOptions.errorText());
     EXPECT_EQ(loaded.languageCode(), zs("de_DE"));
-    EXPECT_EQ(loaded.dependencies(), (ZvStringList{ zs("base_de"), zs("qt_de") }));
+    EXPECT_EQ(loaded.dependencies(), (ZvStringList{ zs("base_de"), zs("vela_de") }));
     // Keyed by (context, source, comment); records follow the hash order.
     struct Seen
     {
