@@ -412,6 +412,10 @@ bool ZvmReader::read(const ZvByteArray &data)
         if (tag == 0 || length == 0)
             break;
         if (size - at < length) {
+            // What the blocks before it reach is still read.
+            const ZvString &name = m_options.sourceFileName;
+            m_options.appendError(catalogTr("%1: the file is damaged (a block runs past its end)")
+                                      .arg(name.isEmpty() ? ZvString(ZvLatin1String("stdin")) : name));
             failed = true;
             break;
         }
