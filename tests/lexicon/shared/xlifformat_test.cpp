@@ -341,6 +341,15 @@ TEST(XliffWriteTest, ControlCharactersInAttributes)
     Catalog fromXliff;
     ASSERT_TRUE(loadXliffText(fromXliff, out, options)) << str(options.errorText());
     expectWhole(fromXliff, "XLIFF");
+    // PO keeps an id on one comment line: one with a line feed is refused,
+    // not written as a broken file.
+    ConversionOptions poOptions;
+    bool poSaved = true;
+    saveBytes(savePo, fromXliff, poOptions, &poSaved);
+    EXPECT_FALSE(poSaved);
+    ASSERT_EQ(poOptions.errors.size(), 1);
+    EXPECT_TRUE(poOptions.errors.first().startsWith(zs("A line break cannot be written in a PO comment line: ")))
+        << str(poOptions.errorText());
 
     // XLIFF, TS, XLIFF, TS.
     bool ok = false;
