@@ -7,7 +7,8 @@
 # Usage: bench/catalogtools.sh [build-bin-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="${1:-$root/build/release/bin}"
+# Absolute: the runs below happen in a scratch directory.
+bin="$(cd "${1:-$root/build/release/bin}" && pwd)"
 work="$(mktemp -d /tmp/catalogtools-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
