@@ -361,6 +361,20 @@ TEST(PoReadTest, HeaderExtrasAndCodec)
     const std::string written = savePoText(fromLanguage);
     EXPECT_NE(written.find("\"Language: pt_BR\\n\"\n"), std::string::npos) << written;
     EXPECT_NE(written.find("\"X-Language: pt_BR\\n\"\n"), std::string::npos) << written;
+
+    // A language the plural-rules table lacks: the writer cannot make the
+    // field again from the table, so the file's own is kept and written.
+    for (const char *field : { "Language: an", "X-Language: an" }) {
+        Catalog unknown;
+        ASSERT_TRUE(loadPoText(unknown,
+                               std::string("msgid \"\"\nmsgstr \"") + field
+                                   + "\\nPlural-Forms: nplurals=2; plural=(n != 1);\\n\"\n",
+                               options));
+        EXPECT_EQ(unknown.languageCode(), zs("an")) << field;
+        EXPECT_EQ(unknown.extra(zs("po-header-plural_forms")), zs("nplurals=2; plural=(n != 1);")) << field;
+        const std::string out = savePoText(unknown);
+        EXPECT_NE(out.find("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"), std::string::npos) << out;
+    }
 }
 
 // Under UTF-8 a text that is no UTF-8 fails the load, naming the line that
