@@ -414,8 +414,9 @@ bool ZvmReader::read(const ZvByteArray &data)
         if (size - at < length) {
             // What the blocks before it reach is still read.
             const ZvString &name = m_options.sourceFileName;
+            const bool standardInput = name.isEmpty() || name == ZvLatin1String("-");
             m_options.appendError(catalogTr("%1: the file is damaged (a block runs past its end)")
-                                      .arg(name.isEmpty() ? ZvString(ZvLatin1String("stdin")) : name));
+                                      .arg(standardInput ? ZvString(ZvLatin1String("stdin")) : name));
             failed = true;
             break;
         }

@@ -317,6 +317,8 @@ TEST(TsConvertProgram, FailureTexts)
     full.stdoutFile = "/dev/full";
     toolrun::Options closed;
     closed.stdinFile = "";
+    toolrun::Options cutOnStdin;
+    cutOnStdin.stdinFile = dir.file("cut.zvm");
     const struct
     {
         std::vector<std::string> args;
@@ -332,6 +334,8 @@ TEST(TsConvertProgram, FailureTexts)
         { { "-i", "-" }, closed, "Cannot open stdin!? (Bad file descriptor)\n", 2 },
         { { "bad.po", "-o", "out.ts" }, {}, "PO-format error in line 4: invalid UTF-8 sequence\n", 2 },
         { { "cut.zvm", "-o", "out.ts" }, {}, "cut.zvm: the file is damaged (a block runs past its end)\n", 2 },
+        { { "-if", "zvm", "-i", "-", "-o", "out.ts" }, cutOnStdin,
+          "stdin: the file is damaged (a block runs past its end)\n", 2 },
     };
     for (const auto &row : rows) {
         const toolrun::Result result = tsconvert(dir, row.args, row.options);
