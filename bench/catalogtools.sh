@@ -7,7 +7,8 @@
 # Usage: bench/catalogtools.sh [build-bin-dir]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="${1:-$root/build/release/bin}"
+# Absolute: the runs below happen in a scratch directory.
+bin="$(cd "${1:-$root/build/release/bin}" && pwd)"
 work="$(mktemp -d /tmp/catalogtools-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -37,8 +38,29 @@ echo "== big.po: $messages messages, $(du -h big.po | cut -f1)"
 
 hf() { hyperfine --warmup 1 --runs "${RUNS:-5}" --style basic "$@"; }
 
+# Peak resident memory of two commands, each the largest of three runs in a
+# fresh child, printed side by side with their ratio.
+peak() {
+  python3 - "$@" <<'PY'
+import resource, subprocess, sys
+def largest(command):
+    best = 0
+    for _ in range(3):
+        out = subprocess.run(["python3", "-c",
+            "import resource, subprocess, sys; subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL);"
+            " print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)"] + command.split(),
+            check=True, capture_output=True, text=True).stdout
+        best = max(best, int(out))
+    return best
+name_a, command_a, name_b, command_b = sys.argv[1:5]
+a, b = largest(command_a), largest(command_b)
+print(f"peak memory: {name_a} {a / 1024:.1f} MiB, {name_b} {b / 1024:.1f} MiB, ratio {a / b:.2f}x")
+PY
+}
+
 if "$bin/tsconvert" big.po -o big.ts 2>/dev/null; then
   hf -n "tscompile big.po" "$bin/tscompile -silent big.po" -n "msgfmt big.po" "msgfmt big.po -o big.mo"
+  peak "tscompile big.po" "$bin/tscompile -silent big.po" "msgfmt big.po" "msgfmt big.po -o big.mo"
   hf -n "tscompile big.ts" "$bin/tscompile -silent big.ts" -n "msgfmt big.po" "msgfmt big.po -o big.mo"
   hf -n "tsconvert big.po -o big.ts" "$bin/tsconvert big.po -o big2.ts" \
      -n "msgcat big.po" "msgcat big.po -o out.po" -n "msgconv -t UTF-8" "msgconv -t UTF-8 big.po -o conv.po"

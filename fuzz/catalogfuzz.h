@@ -1,6 +1,7 @@
 // The check the catalog-format harnesses share: a catalog that loaded saves
-// as ZVM and as TS (or the save is refused with one of the two texts for
-// what XML cannot hold), and what was saved loads again.
+// as ZVM and as TS (or the save is refused with one of the texts for what
+// XML cannot hold, or, for PO, for a line break in a one-line field), and
+// what was saved loads again.
 #ifndef VELA_FUZZ_CATALOGFUZZ_H
 #define VELA_FUZZ_CATALOGFUZZ_H
 
@@ -35,7 +36,8 @@ inline ZvByteArray fuzzSave(CatalogFormat::SaveFunction saver, const Catalog &ca
         FUZZ_CHECK(options.errors.size() == 1);
         const ZvString &error = options.errors.first();
         FUZZ_CHECK(error.startsWith(ZvLatin1String("Character U+"))
-                   || error.startsWith(ZvLatin1String("Extra key '")));
+                   || error.startsWith(ZvLatin1String("Extra key '"))
+                   || error.startsWith(ZvLatin1String("A line break cannot be written in a PO comment line: ")));
     }
     return data;
 }
@@ -63,22 +65,37 @@ inline void fuzzResave(const Catalog &catalog)
 // with an empty source text reads back as a header entry, so the strict
 // check runs on a copy without extras, and only when every message has a
 // source and its one-line fields (id, flags) hold no line break.
+inline bool poOneLineFieldsBreak(const CatalogMessage &message)
+{
+    return message.idRef().contains(ZvChar('\n'))
+        || message.extra(ZvString::fromLatin1("po-flags")).contains(ZvChar('\n'));
+}
+
 inline bool poWritesCleanly(const Catalog &catalog)
 {
     for (int i = 0; i < catalog.messageCount(); ++i) {
         const CatalogMessage &message = catalog.message(i);
-        if (message.sourceTextRef().isEmpty() || message.idRef().contains(ZvChar('\n'))
-            || message.extra(ZvString::fromLatin1("po-flags")).contains(ZvChar('\n')))
+        if (message.sourceTextRef().isEmpty() || poOneLineFieldsBreak(message))
             return false;
     }
     return true;
+}
+
+// XLIFF attributes carry line feeds into ids, which the PO writer refuses.
+inline bool poRefusesSome(const Catalog &catalog)
+{
+    for (int i = 0; i < catalog.messageCount(); ++i) {
+        if (poOneLineFieldsBreak(catalog.message(i)))
+            return true;
+    }
+    return false;
 }
 
 inline void fuzzResavePo(const Catalog &catalog)
 {
     bool ok = false;
     const ZvByteArray po = fuzzSave(savePo, catalog, &ok);
-    FUZZ_CHECK(ok);
+    FUZZ_CHECK(ok == !poRefusesSome(catalog));
     Catalog fromPo;
     ConversionOptions poOptions;
     fuzzLoad(loadPo, fromPo, po, poOptions);

@@ -102,7 +102,8 @@ public:
     // ---- clean-up (catalogcleanup.cpp) ----
     bool hasTranslations() const;
     void dropTranslations();
-    void normalizeTranslations(ConversionOptions &options);
+    // catalogName is what the warning about cut forms calls the catalog.
+    void normalizeTranslations(ConversionOptions &options, const ZvString &catalogName = ZvString());
 
     void stripObsoleteMessages();
     void stripNonPluralForms();

@@ -95,7 +95,7 @@ void Catalog::dropTranslations()
     }
 }
 
-void Catalog::normalizeTranslations(ConversionOptions &options)
+void Catalog::normalizeTranslations(ConversionOptions &options, const ZvString &catalogName)
 {
     ZvLocale::Language language;
     ZvLocale::Country country;
@@ -105,7 +105,7 @@ void Catalog::normalizeTranslations(ConversionOptions &options)
     if (language != ZvLocale::C && lookupPluralRules(language, country, nullptr, &formNames))
         forms = formNames.size();
 
-    bool removed = false;
+    int cut = 0;
     for (CatalogMessage &message : m_messages) {
         const int wanted = message.isPlural() ? forms : 1;
         ZvStringList translations = message.translations();
@@ -113,16 +113,21 @@ void Catalog::normalizeTranslations(ConversionOptions &options)
             continue;
         if (translations.size() > wanted) {
             translations = translations.mid(0, wanted);
-            removed = true;
+            ++cut;
         }
         while (translations.size() < wanted)
             translations.append(ZvString(ZvLatin1String("")));
         message.setTranslations(translations);
     }
-    if (removed) {
-        options.appendError(ZvString(ZvLatin1String(
+    if (cut) {
+        // Which catalog and how much of it: the general words alone leave a
+        // run over many catalogs guessing.
+        ZvString line = ZvString(ZvLatin1String(
             "Removed plural forms as the target language has less forms.\n"
-            "If this sounds wrong, possibly the target language is not set or recognized.")));
+            "If this sounds wrong, possibly the target language is not set or recognized.\n"));
+        const ZvString count = ZvString(ZvLatin1String("%1 message(s) lost plural forms.")).arg(cut);
+        line += catalogName.isEmpty() ? count : catalogName + ZvLatin1String(": ") + count;
+        options.appendError(line);
     }
 }
 

@@ -10,8 +10,11 @@
 #include "io/zvoutputfile.h"
 #include "io/zvreplacingwriter.h"
 #include "kernel/zvcoreapplication.h"
+#include "kernel/zvsystemerror.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 
 namespace {
 
@@ -89,6 +92,22 @@ ZvString text(const char *latin1)
     return ZvString::fromLatin1(latin1);
 }
 
+// What the error texts call an output without a name.
+ZvString outputName(const ZvString &fileName)
+{
+    return fileName.isEmpty() ? text("stdout") : fileName;
+}
+
+// The error number that reading descriptor fd would meet at once: 0 for one
+// that is open for reading.
+int unreadableDescriptorError(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1)
+        return errno;
+    return (flags & O_ACCMODE) == O_WRONLY ? EBADF : 0;
+}
+
 // The registered format that the name or the format argument selects; an
 // error line (with the argument as given) when there is none.
 const CatalogFormat *formatFor(const ZvString &fileName, const ZvString &format, ConversionOptions &options,
@@ -97,7 +116,7 @@ const CatalogFormat *formatFor(const ZvString &fileName, const ZvString &format,
     *guessed = Catalog::guessFormat(fileName, format);
     const CatalogFormat *found = findFormat(*guessed);
     if (!found)
-        options.appendError(text("Unknown format %1 for file %2").arg(format).arg(fileName));
+        options.appendError(catalogArg2(text("Unknown format %1 for file %2"), format, fileName));
     return found;
 }
 
@@ -146,11 +165,15 @@ bool Catalog::load(const ZvString &fileName, ConversionOptions &options, const Z
     if (!isStandardStream(fileName)) {
         file.setFileName(fileName);
         if (!file.open(ZvIODevice::ReadOnly)) {
-            options.appendError(text("Cannot open %1: %2").arg(fileName).arg(file.errorString()));
+            options.appendError(catalogArg2(text("Cannot open %1: %2"), fileName, file.errorString()));
             return false;
         }
     } else if (!file.open(stdin, ZvIODevice::ReadOnly, ZvFileDevice::DontCloseHandle)) {
         options.appendError(text("Cannot open stdin!? (%1)").arg(file.errorString()));
+        return false;
+    } else if (const int error = unreadableDescriptorError(fileno(stdin))) {
+        // A closed standard input opens like any other and then reads as empty.
+        options.appendError(text("Cannot open stdin!? (%1)").arg(ZvSystemError::stdString(error)));
         return false;
     }
 
@@ -191,7 +214,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
         created = !ZvFileInfo(fileName).exists();
         output.setFileName(fileName);
         if (!zvOpenOutputFile(output, ZvIODevice::WriteOnly)) {
-            options.appendError(text("Cannot create %1: %2").arg(fileName).arg(output.errorString()));
+            options.appendError(catalogArg2(text("Cannot create %1: %2"), fileName, output.errorString()));
             return false;
         }
         output.close();
@@ -206,7 +229,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
 
     if (output.isOpen()) {
         if (ok && (output.write(contents) != contents.size() || !output.flush())) {
-            options.appendError(text("Cannot write %1: %2").arg(fileName).arg(output.errorString()));
+            options.appendError(catalogArg2(text("Cannot write %1: %2"), outputName(fileName), output.errorString()));
             ok = false;
         }
         return ok;
@@ -214,7 +237,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
     if (ok) {
         ZvReplacingWriter writer(fileName);
         if (!writer.write(contents)) {
-            options.appendError(text("Cannot write %1: %2").arg(fileName).arg(writer.errorString()));
+            options.appendError(catalogArg2(text("Cannot write %1: %2"), fileName, writer.errorString()));
             ok = false;
         }
     }

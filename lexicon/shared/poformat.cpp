@@ -22,6 +22,17 @@ const char *const defaultHeaderOrder[] = {
     "X-Language",       "X-Source-Language", "X-Vela-Contexts",
 };
 
+// Whether the writer finds a plural rule for the language code.
+bool hasPluralRules(const ZvString &languageCode)
+{
+    if (languageCode.isEmpty())
+        return false;
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    Catalog::languageAndCountry(languageCode, &language, &country);
+    return lookupPluralRules(language, country);
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -79,17 +90,25 @@ public:
 
 private:
     // Each text on its own, past the start of the file: a leading U+FEFF is
-    // part of the text, not a byte-order mark.
-    ZvString decode(const ZvByteArray &bytes) const
+    // part of the text, not a byte-order mark. Under UTF-8 a text that is
+    // not valid UTF-8 marks the entry for reportInvalidUtf8.
+    ZvString decode(const ZvByteArray &bytes)
     {
         ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
-        return m_codec->convertToUnicode(bytes.constData(), bytes.size(), &state);
+        ZvString result = m_codec->convertToUnicode(bytes.constData(), bytes.size(), &state);
+        if (m_codec == m_utf8 && (state.invalidCount > 0 || state.pendingCount > 0))
+            m_invalidUtf8 = true;
+        return result;
     }
     void formatError(const char *format, int l)
     {
-        m_options.appendError(catalogArg2(catalogTr(format), ZvString::number(l + 1), decode(m_lines.at(l))));
+        ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
+        const ZvByteArray &line = m_lines.at(l);
+        m_options.appendError(catalogArg2(catalogTr(format), ZvString::number(l + 1),
+                                          m_codec->convertToUnicode(line.constData(), line.size(), &state)));
         m_error = true;
     }
+    void reportInvalidUtf8(int last);
     // A keyword without a quoted text is reported, and the reading goes on.
     ZvByteArray readString(int &l, int offset, const char *prefix)
     {
@@ -108,7 +127,10 @@ private:
     ConversionOptions &m_options;
     ZvList<ZvByteArray> m_lines;
     ZvTextCodec *m_codec = nullptr;
+    ZvTextCodec *m_utf8 = nullptr;
     PoEntry m_entry;
+    int m_entryStart = -1; // the first line of the current entry, -1 before it
+    bool m_invalidUtf8 = false; // some text of the current entry
     bool m_splitContext = false;
     bool m_error = false;
     int m_lastComment = -1;
@@ -220,12 +242,35 @@ void PoReader::readComment(int &l)
     }
 }
 
+// Names the first line of the entry that holds an invalid sequence itself;
+// one that only escapes spell is named by the entry's first line.
+void PoReader::reportInvalidUtf8(int last)
+{
+    if (!m_invalidUtf8)
+        return;
+    m_invalidUtf8 = false;
+    int at = m_entryStart;
+    for (int i = m_entryStart; i <= last; ++i) {
+        ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
+        const ZvByteArray &line = m_lines.at(i);
+        m_utf8->convertToUnicode(line.constData(), line.size(), &state);
+        if (state.invalidCount > 0 || state.pendingCount > 0) {
+            at = i;
+            break;
+        }
+    }
+    m_options.appendError(catalogTr("PO-format error in line %1: invalid UTF-8 sequence").arg(at + 1));
+    m_error = true;
+}
+
 bool PoReader::finishHeader()
 {
     ZvStringList order;
     ZvHash<ZvString, ZvByteArray> headers;
     ZvByteArray pluralForms;
     bool pluralFormsRead = false;
+    ZvByteArray language; // gettext's own field, for want of X-Language
+    bool xLanguageRead = false;
     const ZvByteArray headerText = m_entry.msgstr.isEmpty() ? ZvByteArray() : m_entry.msgstr.first();
     for (const ZvByteArray &headerLine : headerText.split('\n')) {
         if (headerLine.isEmpty())
@@ -269,6 +314,11 @@ bool PoReader::finishHeader()
             pluralFormsRead = true;
         } else if (name == ZvByteArray("X-Language")) {
             m_catalog.setLanguageCode(ZvString::fromLatin1(value));
+            xLanguageRead = true;
+        } else if (name == ZvByteArray("Language")) {
+            // Kept as it is besides, so that the file written again still has it.
+            language = value;
+            headers.insert(poHeaderKey(nameText), value);
         } else if (name == ZvByteArray("X-Source-Language")) {
             m_catalog.setSourceLanguageCode(ZvString::fromLatin1(value));
         } else if (name == ZvByteArray("X-Vela-Contexts")) {
@@ -277,7 +327,11 @@ bool PoReader::finishHeader()
             headers.insert(poHeaderKey(nameText), value);
         }
     }
-    if (pluralFormsRead && m_catalog.languageCode().isEmpty())
+    // Without a language the plural forms would be cut down to one.
+    if (!xLanguageRead && !language.isEmpty())
+        m_catalog.setLanguageCode(ZvString::fromLatin1(language));
+    // Kept where the writer cannot make it again from the language's table.
+    if (pluralFormsRead && !hasPluralRules(m_catalog.languageCode()))
         headers.insert(poHeaderKey(text("Plural-Forms")), pluralForms);
 
     // In default order when each name comes later among the defaults than
@@ -357,7 +411,8 @@ void PoReader::finishMessage(bool obsolete)
 
 bool PoReader::read(ZvIODevice &device)
 {
-    m_codec = ZvTextCodec::codecForName("UTF-8");
+    m_utf8 = ZvTextCodec::codecForName("UTF-8");
+    m_codec = m_utf8;
     const int errorsBefore = m_options.errors.size();
     m_lines.clear();
     for (const ZvByteArray &line : device.readAll().split('\n'))
@@ -368,6 +423,8 @@ bool PoReader::read(ZvIODevice &device)
         const ZvByteArray line = m_lines.at(l);
         if (line.isEmpty())
             continue;
+        if (m_entryStart < 0)
+            m_entryStart = l;
         if (line.startsWith("#~ msgstr") || line.startsWith("msgstr")) {
             const bool obsolete = line.startsWith("#~ msgstr");
             const char *prefix = obsolete ? "#~ " : "";
@@ -390,7 +447,9 @@ bool PoReader::read(ZvIODevice &device)
             } else {
                 finishMessage(obsolete);
             }
+            reportInvalidUtf8(l);
             m_entry = PoEntry();
+            m_entryStart = -1;
         } else if (line.startsWith('#')) {
             readComment(l);
         } else if (line.startsWith("msgctxt ")) {

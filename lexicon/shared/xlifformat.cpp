@@ -76,10 +76,17 @@ private:
     // Element content and attribute values; with placeholders, four control
     // characters become "ph" elements. What XML cannot hold fails the save.
     // Appended to out: no text of its own per call on the hot path.
-    void protectInto(ZvString &out, const ZvString &value, bool makePhs, const CatalogMessage *message);
+    // Inside attribute values tab, line feed and carriage return go out as
+    // character references: a reader turns the raw ones into blanks.
+    void protectInto(ZvString &out, const ZvString &value, bool makePhs, const CatalogMessage *message,
+                     bool attribute = false);
     void protect(const ZvString &value, bool makePhs, const CatalogMessage *message)
     {
         protectInto(m_out, value, makePhs, message);
+    }
+    void protectAttribute(const ZvString &value, const CatalogMessage *message)
+    {
+        protectInto(m_out, value, false, message, true);
     }
     void indent(int level) { m_out += ZvString(2 * level, ZvChar(' ')); }
     void writeExtras(const ZvStringHash &extras, int level, const CatalogMessage *message);
@@ -108,7 +115,8 @@ bool isPlainXmlCharacter(ushort c)
     return c >= 0x20 && c != '"' && c != '&' && c != '\'' && c != '<' && c != '>' && c < 0xd800;
 }
 
-void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool makePhs, const CatalogMessage *message)
+void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool makePhs, const CatalogMessage *message,
+                              bool attribute)
 {
     const ZvChar *units = value.constData();
     for (int i = 0; i < value.size(); ++i) {
@@ -139,6 +147,12 @@ void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool make
             continue;
         default:
             break;
+        }
+        if (attribute && (c == '\t' || c == '\n' || c == '\r')) {
+            result += ZvLatin1String("&#");
+            result += ZvString::number(int(c));
+            result += ZvChar(';');
+            continue;
         }
         if (c == '\t' || c == '\n' || c == '\r'
             || (c >= 0x20 && c != 0xfffe && c != 0xffff && !isLoneSurrogate(value, i))) {
@@ -305,7 +319,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
         }
         indent(level);
         m_out += ZvLatin1String("<trans-unit id=\"");
-        protect(unitId, false, &message);
+        protectAttribute(unitId, &message);
         if (plural) {
             m_out += ZvChar('[');
             m_out += ZvString::number(k++);
@@ -381,7 +395,7 @@ void XliffWriter::writePluralGroup(const CatalogMessage &message, int level)
     m_out += ZvChar('"');
     if (!message.idRef().isEmpty()) {
         m_out += ZvLatin1String(" id=\"");
-        protect(message.id(), false, &message);
+        protectAttribute(message.id(), &message);
         m_out += ZvChar('"');
     }
     if (message.type() == CatalogMessage::Vanished || message.type() == CatalogMessage::Obsolete)
@@ -462,14 +476,14 @@ bool XliffWriter::write(ZvIODevice &device)
     ZvString targetLanguage = m_catalog.languageCode();
     targetLanguage.replace(ZvChar('_'), ZvChar('-'));
     ZvString sourceAttribute;
-    protectInto(sourceAttribute, sourceLanguage, false, nullptr);
+    protectInto(sourceAttribute, sourceLanguage, false, nullptr, true);
     ZvString targetAttribute;
-    protectInto(targetAttribute, targetLanguage, false, nullptr);
+    protectInto(targetAttribute, targetLanguage, false, nullptr, true);
 
     for (const ZvString &fileName : fileOrder) {
         indent(1);
         m_out += ZvLatin1String("<file original=\"");
-        protect(fileName, false, nullptr);
+        protectAttribute(fileName, nullptr);
         m_out += ZvLatin1String("\" datatype=\"");
         m_out += ZvLatin1String(dataType(fileName));
         m_out += ZvLatin1String("\" source-language=\"");
@@ -486,7 +500,7 @@ bool XliffWriter::write(ZvIODevice &device)
                 m_out += ZvLatin1String(restypeContext);
                 // The name as plain text: an element inside an attribute is no XML.
                 m_out += ZvLatin1String("\" resname=\"");
-                protect(context, false, nullptr);
+                protectAttribute(context, nullptr);
                 m_out += ZvLatin1String("\">\n");
                 level = 3;
             }

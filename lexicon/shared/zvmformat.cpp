@@ -412,6 +412,11 @@ bool ZvmReader::read(const ZvByteArray &data)
         if (tag == 0 || length == 0)
             break;
         if (size - at < length) {
+            // What the blocks before it reach is still read.
+            const ZvString &name = m_options.sourceFileName;
+            const bool standardInput = name.isEmpty() || name == ZvLatin1String("-");
+            m_options.appendError(catalogTr("%1: the file is damaged (a block runs past its end)")
+                                      .arg(standardInput ? ZvString(ZvLatin1String("stdin")) : name));
             failed = true;
             break;
         }

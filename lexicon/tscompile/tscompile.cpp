@@ -172,7 +172,7 @@ bool compileCatalogToFile(Catalog &catalog, const ZvString &outputName, Conversi
         }
     }
 
-    catalog.normalizeTranslations(options);
+    catalog.normalizeTranslations(options, outputName);
     ZvByteArray contents;
     ZvBuffer buffer(&contents);
     buffer.open(ZvIODevice::WriteOnly);

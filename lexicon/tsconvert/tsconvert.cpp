@@ -274,7 +274,10 @@ int runTsConvert(int argc, char **argv)
     if (locations)
         result.setLocationMode(Catalog::LocationMode(locations));
 
-    result.normalizeTranslations(options);
+    // The result has the first input's language, so the warning names it.
+    const ZvString &firstName = inputFiles.first().fileName;
+    result.normalizeTranslations(options, firstName == ZvLatin1String("-") ? ZvString(ZvLatin1String("stdin"))
+                                                                           : firstName);
     if (!options.errors.isEmpty()) {
         write(stderr, options.errorText());
         options.clearErrors();

@@ -47,7 +47,8 @@ inline bool exists(const std::string &path)
 struct Options
 {
     std::map<std::string, std::string> env; // set in the child
-    std::string stdinFile = "/dev/null";
+    std::string stdinFile = "/dev/null"; // empty: standard input closed
+    std::string stdoutFile; // standard output goes there instead of into Result::out
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
@@ -68,12 +69,17 @@ inline Result run(const std::string &program, const std::vector<std::string> &ar
     if (pid == 0) {
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
-        const int in = ::open(options.stdinFile.c_str(), O_RDONLY);
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool closeIn = options.stdinFile.empty();
+        const int in = closeIn ? 0 : ::open(options.stdinFile.c_str(), O_RDONLY);
+        const std::string &outTarget = options.stdoutFile.empty() ? outFile : options.stdoutFile;
+        const int out = ::open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0)
             ::_exit(126);
-        ::dup2(in, 0);
+        if (closeIn)
+            ::close(0);
+        else
+            ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
         for (const auto &[name, value] : options.env)

@@ -52,8 +52,10 @@ TEST(CatalogCleanupTest, DropTranslations)
 
 TEST(CatalogCleanupTest, NormalizeTranslations)
 {
+    // Each case has two such messages.
     const ZvString removal = zs("Removed plural forms as the target language has less forms.\n"
-                                "If this sounds wrong, possibly the target language is not set or recognized.");
+                                "If this sounds wrong, possibly the target language is not set or recognized.\n"
+                                "2 message(s) lost plural forms.");
     const struct
     {
         const char *language;
@@ -65,6 +67,8 @@ TEST(CatalogCleanupTest, NormalizeTranslations)
         { "pl", 1, true, 3, false }, { "pl", 4, true, 3, true }, { "pl", 2, false, 1, true },
         { "ja", 2, true, 1, true },  { "", 3, true, 1, true },   { "xx", 0, true, 1, false },
         { "pt_BR", 0, true, 2, false }, { "ar", 6, true, 6, false },
+        // More forms than the language's table has: the table's count holds.
+        { "ru", 4, true, 3, true },
     };
     for (const auto &c : cases) {
         Catalog catalog;
@@ -82,6 +86,19 @@ TEST(CatalogCleanupTest, NormalizeTranslations)
         }
         EXPECT_EQ(options.errors, c.reported ? ZvStringList{ removal } : ZvStringList()) << c.language;
     }
+
+    // The warning names the catalog and counts only the messages cut.
+    Catalog catalog;
+    catalog.append(typed("one", CatalogMessage::Finished, { zs("a"), zs("b") }, true));
+    catalog.append(typed("two", CatalogMessage::Finished, { zs("a") }, true));
+    catalog.append(typed("three", CatalogMessage::Finished, { zs("a"), zs("b"), zs("c") }, true));
+    ConversionOptions options;
+    catalog.normalizeTranslations(options, zs("app_%1.po"));
+    ASSERT_EQ(options.errors.size(), 1);
+    EXPECT_EQ(str(options.errors.first()),
+              "Removed plural forms as the target language has less forms.\n"
+              "If this sounds wrong, possibly the target language is not set or recognized.\n"
+              "app_%1.po: 2 message(s) lost plural forms.");
 }
 
 TEST(CatalogCleanupTest, Filters)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +162,18 @@ TEST_F(CatalogFormatsTest, LoadFailures)
     EXPECT_FALSE(catalog.load(qat("x.ts"), options, zs("bogus")));
     EXPECT_EQ(str(options.errorText()), "Unknown format bogus for file " + at("x.ts") + "\n");
 
+    // Each text is filled in one pass: a place-holder inside a name stays.
+    options.clearErrors();
+    EXPECT_FALSE(catalog.load(qat("mis%1ing.ts"), options, zs("auto")));
+    EXPECT_EQ(str(options.errorText()), "Cannot open " + at("mis%1ing.ts") + ": No such file or directory\n");
+    options.clearErrors();
+    EXPECT_FALSE(catalog.load(qat("x.ts"), options, zs("bo%2gus")));
+    EXPECT_EQ(str(options.errorText()), "Unknown format bo%2gus for file " + at("x.ts") + "\n");
+    options.clearErrors();
+    makeFile("x%1.ts", "<TS/>");
+    EXPECT_FALSE(catalog.load(qat("x%1.ts"), options, zs("bogus")));
+    EXPECT_EQ(str(options.errorText()), "Unknown format bogus for file " + at("x%1.ts") + "\n");
+
     makeFile("x.zvwriteonly", "one\n");
     options.clearErrors();
     EXPECT_FALSE(catalog.load(qat("x.zvwriteonly"), options, zs("auto")));
@@ -199,6 +212,7 @@ TEST_F(CatalogFormatsTest, SaveFailuresKeepTheTarget)
     } cases[] = {
         { "t.zvreadonly", "auto", "Cannot save zvreadonly files" },
         { "t.zvlines", "bogus", "Unknown format bogus for file t.zvlines" },
+        { "t%1.zvlines", "bo%2gus", "Unknown format bo%2gus for file t%1.zvlines" },
     };
     for (const auto &c : cases) {
         makeFile(c.name, old);
@@ -211,6 +225,9 @@ TEST_F(CatalogFormatsTest, SaveFailuresKeepTheTarget)
     ConversionOptions opts;
     EXPECT_FALSE(catalogOf({ "a" }).save(qat("no/such/dir.zvlines"), opts, zs("auto")));
     EXPECT_EQ(str(opts.errorText()), "Cannot create " + at("no/such/dir.zvlines") + ": No such file or directory\n");
+    opts.clearErrors();
+    EXPECT_FALSE(catalogOf({ "a" }).save(qat("no%1/dir.zvlines"), opts, zs("auto")));
+    EXPECT_EQ(str(opts.errorText()), "Cannot create " + at("no%1/dir.zvlines") + ": No such file or directory\n");
 }
 
 // The mend: a saver that fails halfway leaves the old file (or no file).
@@ -239,6 +256,19 @@ TEST_F(CatalogFormatsTest, FullDiskKeepsTheOldFile)
     });
     EXPECT_TRUE(held);
     EXPECT_EQ(readFile(target), "old\n");
+
+    // The name is not searched for place-holders: the system's text follows it.
+    makeFile("t%1.zvlines", "old\n");
+    const std::string named = at("t%1.zvlines");
+    EXPECT_TRUE(filetest::runWithFileSizeLimit(64, [&] {
+        ConversionOptions opts;
+        Catalog big;
+        for (int i = 0; i < 20; ++i)
+            big.append(makeMessage("c", "a longer line of text"));
+        return !big.save(filetest::qs(named), opts, zs("auto"))
+            && opts.errors.size() == 1 && opts.errors.first().startsWith(filetest::qs("Cannot write " + named + ": "))
+            && !opts.errors.first().contains(zs("%2"));
+    }));
 }
 
 TEST_F(CatalogFormatsTest, StandardOutput)
@@ -255,6 +285,17 @@ TEST_F(CatalogFormatsTest, StandardOutput)
             return !saved && opts.errors.size() == 1 && opts.errors.first().startsWith(zs("Cannot write -: "));
         });
     EXPECT_TRUE(failed);
+    // An output without a name is called stdout.
+    EXPECT_TRUE(filetest::runInChild(
+        [] {
+            const int fd = ::open("/dev/full", O_WRONLY);
+            return fd >= 0 && ::dup2(fd, STDOUT_FILENO) >= 0;
+        },
+        [] {
+            ConversionOptions opts;
+            return !catalogOf({ "a" }).save(ZvString(), opts, zs("zvlines"))
+                && opts.errors == ZvStringList{ zs("Cannot write stdout: No space left on device") };
+        }));
 
     const std::string path = at("stdout.txt");
     const bool wrote = filetest::runInChild(
@@ -295,6 +336,36 @@ TEST_F(CatalogFormatsTest, StandardInputFromAPipe)
                 && autoOpts.errors.first().startsWith(zs("Parse error at -:"));
         });
     EXPECT_TRUE(held);
+}
+
+// A closed standard input is no input at all, not an empty catalog; one
+// open for writing only cannot be read either.
+TEST_F(CatalogFormatsTest, ClosedStandardInput)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool()> prepare;
+    } cases[] = {
+        { "closed", [] { return ::close(STDIN_FILENO) == 0; } },
+        { "write-only",
+          [] {
+              const int fd = ::open("/dev/null", O_WRONLY);
+              return fd >= 0 && ::dup2(fd, STDIN_FILENO) >= 0;
+          } },
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(filetest::runInChild(c.prepare, [] {
+            for (const char *name : { "-", "" }) {
+                ConversionOptions opts;
+                Catalog catalog;
+                if (catalog.load(zs(name), opts, zs("auto"))
+                    || opts.errors != ZvStringList{ zs("Cannot open stdin!? (Bad file descriptor)") })
+                    return false;
+            }
+            return true;
+        })) << c.what;
+    }
 }
 
 } // namespace

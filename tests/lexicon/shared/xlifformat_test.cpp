@@ -306,6 +306,66 @@ TEST(XliffWriteTest, RefusesWhatXmlCannotHold)
     }
 }
 
+// Tab, line feed and carriage return inside attribute values go out as
+// character references, since a reader turns raw ones into blanks; so file
+// names, ids and context names come back whole, also by way of TS.
+TEST(XliffWriteTest, ControlCharactersInAttributes)
+{
+    Catalog catalog;
+    catalog.setLanguageCode(zs("de"));
+    CatalogMessage single = withId(makeMessage("C\tx\ny", "One", "", "a\tb\nc\rd.cpp", 3), "x\ty");
+    single.setTranslations({ zs("Eins") });
+    single.setType(CatalogMessage::Finished);
+    CatalogMessage plural = withId(makeMessage("C\tx\ny", "%n items", "", "a\tb\nc\rd.cpp", 9), "p\r\nq");
+    plural.setPlural(true);
+    plural.setTranslations({ zs("ein"), zs("viele") });
+    plural.setType(CatalogMessage::Finished);
+    catalog.append(single);
+    catalog.append(plural);
+
+    const std::string out = saveXliffText(catalog);
+    for (const char *part : { "<file original=\"a&#9;b&#10;c&#13;d.cpp\"", "resname=\"C&#9;x&#10;y\"",
+                              "<trans-unit id=\"x&#9;y\"", "id=\"p&#13;&#10;q\"", "<trans-unit id=\"p&#13;&#10;q[1]\"" })
+        EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+
+    auto expectWhole = [&](const Catalog &back, const std::string &how) {
+        ASSERT_EQ(back.messageCount(), 2) << how;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(back.message(i).fileName(), zs("a\tb\nc\rd.cpp")) << how << i;
+            EXPECT_EQ(back.message(i).context(), zs("C\tx\ny")) << how << i;
+            EXPECT_EQ(back.message(i).id(), catalog.message(i).id()) << how << i;
+            EXPECT_EQ(back.message(i).translations(), catalog.message(i).translations()) << how << i;
+        }
+    };
+    ConversionOptions options;
+    Catalog fromXliff;
+    ASSERT_TRUE(loadXliffText(fromXliff, out, options)) << str(options.errorText());
+    expectWhole(fromXliff, "XLIFF");
+    // PO keeps an id on one comment line: one with a line feed is refused,
+    // not written as a broken file.
+    ConversionOptions poOptions;
+    bool poSaved = true;
+    saveBytes(savePo, fromXliff, poOptions, &poSaved);
+    EXPECT_FALSE(poSaved);
+    ASSERT_EQ(poOptions.errors.size(), 1);
+    EXPECT_TRUE(poOptions.errors.first().startsWith(zs("A line break cannot be written in a PO comment line: ")))
+        << str(poOptions.errorText());
+
+    // XLIFF, TS, XLIFF, TS.
+    bool ok = false;
+    const std::string ts = saveBytes(saveTs, fromXliff, options, &ok);
+    ASSERT_TRUE(ok) << str(options.errorText());
+    Catalog fromTs;
+    ASSERT_TRUE(loadBytes(loadTs, fromTs, ts, options)) << str(options.errorText()) << ts;
+    expectWhole(fromTs, "TS");
+    Catalog again;
+    ASSERT_TRUE(loadXliffText(again, saveXliffText(fromTs), options)) << str(options.errorText());
+    expectWhole(again, "XLIFF again");
+    Catalog last;
+    ASSERT_TRUE(loadBytes(loadTs, last, saveBytes(saveTs, again, options, &ok), options)) << str(options.errorText());
+    expectWhole(last, "TS again");
+}
+
 TEST(XliffReadTest, Documents)
 {
     const struct

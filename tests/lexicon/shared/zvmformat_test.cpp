@@ -325,7 +325,8 @@ TEST(ZvmFormatTest, LoaderErrors)
         { "odd translation", fileOf({ good, std::string("\x03", 1) + u32(3) + "abc\x01" }), "ZVM-Format error", 1 },
         { "bad UTF-8", fileOf({ byteText(6, "\xff") + std::string("\x01", 1), good }),
           "Cannot read file with UTF-8 codec", 2 },
-        { "block past the end", fileOf({ good }) + std::string("\x42", 1) + u32(100), "", 1 },
+        { "block past the end", fileOf({ good }) + std::string("\x42", 1) + u32(100),
+          "cat%1.zvm: the file is damaged (a block runs past its end)", 1 },
         { "record without end", fileOf({ good, byteText(6, "s") }), "ZVM-Format error", 1 },
         { "text past the block", fileOf({ std::string("\x06", 1) + u32(100) + "s" }), "ZVM-Format error", 0 },
         { "entry outside", magic + block(0x42, u32(1) + u32(50)) + block(0x69, good), "ZVM-Format error", 0 },
@@ -342,6 +343,7 @@ TEST(ZvmFormatTest, LoaderErrors)
     for (const auto &c : cases) {
         Catalog catalog;
         ConversionOptions options;
+        options.sourceFileName = zs("cat%1.zvm");
         EXPECT_FALSE(load(catalog, c.file, options)) << c.what;
         EXPECT_EQ(str(options.errorText()), *c.error ? std::string(c.error) + "\n" : "") << c.what;
         EXPECT_EQ(catalog.messageCount(), c.messages) << c.what;
@@ -418,12 +420,15 @@ TEST(ZvmFormatTest, DamagedGoldens)
         auto check = [&](const std::string &damaged, const std::string &what) {
             Catalog catalog;
             ConversionOptions options;
+            options.sourceFileName = zs("g.zvm");
             if (load(catalog, damaged, options))
                 return;
+            EXPECT_FALSE(options.errors.isEmpty()) << what;
             for (const ZvString &error : options.errors) {
                 const std::string e = str(error);
                 EXPECT_TRUE(e == "ZVM-Format error" || e == "ZVM-Format error: magic marker missing"
-                            || e == "Cannot read file with UTF-8 codec")
+                            || e == "Cannot read file with UTF-8 codec"
+                            || e == "g.zvm: the file is damaged (a block runs past its end)")
                     << what << ": " << e;
             }
         };

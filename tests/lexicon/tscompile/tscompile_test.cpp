@@ -228,6 +228,41 @@ TEST(TsCompileProgram, FailuresStopTheRun)
     EXPECT_FALSE(dir.has("big.zvm"));
 }
 
+// What a failed load says, with the names as given: no place-holder inside
+// a name is filled, invalid UTF-8 and a cut compact catalog are errors.
+TEST(TsCompileProgram, FailureTexts)
+{
+    ScratchDir dir;
+    dir.write("a.ts", tsCatalog("de"));
+    dir.write("bad.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                        "msgid \"bad \xff\xfe utf8\"\nmsgstr \"x\"\n");
+    ASSERT_EQ(tscompile(dir, { "-silent", "a.ts" }).status, 0);
+    dir.write("cut.zvm", dir.read("a.zvm") + std::string("\x69\x00\x00\x01\x00", 5) + "abc");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string err;
+    } rows[] = {
+        { { "mis%1ing.ts" }, "tscompile error: Cannot open mis%1ing.ts: No such file or directory\n" },
+        { { "-silent", "a.ts", "-zvm", "no%1/x.zvm" },
+          "tscompile error: cannot create 'no%1/x.zvm': No such file or directory\n" },
+        { { "-silent", "bad.po" }, "tscompile error: PO-format error in line 4: invalid UTF-8 sequence\n" },
+        { { "-silent", "cut.zvm", "-zvm", "out.zvm" },
+          "tscompile error: cut.zvm: the file is damaged (a block runs past its end)\n" },
+    };
+    for (const auto &row : rows) {
+        const toolrun::Result result = tscompile(dir, row.args);
+        std::string label;
+        for (const std::string &arg : row.args)
+            label += "[" + arg + "]";
+        EXPECT_EQ(result.status, 1) << label;
+        EXPECT_EQ(result.err, row.err) << label;
+        EXPECT_EQ(result.out, "") << label;
+    }
+    EXPECT_FALSE(dir.has("bad.zvm"));
+    EXPECT_FALSE(dir.has("out.zvm"));
+}
+
 TEST(TsCompileProgram, ProjectDescriptions)
 {
     ScratchDir dir;

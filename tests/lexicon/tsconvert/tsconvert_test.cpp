@@ -5,6 +5,7 @@
 #include "../toolrun.h"
 
 #include "catalog.h"
+#include "conversionoptions.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,172 @@ TEST(TsConvertProgram, OutsideChecks)
 #else
     GTEST_SKIP() << "msgfmt is not installed";
 #endif
+}
+
+// The failures name what failed: file names are never searched for
+// place-holders, a nameless output is stdout, a closed standard input cannot
+// be opened, invalid UTF-8 and a cut compact catalog are read errors.
+TEST(TsConvertProgram, FailureTexts)
+{
+    ScratchDir dir;
+    dir.write("a.ts", tsCatalog("de"));
+    dir.write("a%1.ts", tsCatalog("de"));
+    dir.write("bad.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                        "msgid \"bad \xff\xfe utf8\"\nmsgstr \"x\"\n");
+    ASSERT_EQ(tsconvert(dir, { "a.ts", "-o", "whole.zvm" }).status, 0);
+    const std::string whole = dir.read("whole.zvm");
+    // A last block whose length runs past the end of the file.
+    dir.write("cut.zvm", whole + std::string("\x69\x00\x00\x01\x00", 5) + "abc");
+
+    toolrun::Options full;
+    full.stdoutFile = "/dev/full";
+    toolrun::Options closed;
+    closed.stdinFile = "";
+    toolrun::Options cutOnStdin;
+    cutOnStdin.stdinFile = dir.file("cut.zvm");
+    const struct
+    {
+        std::vector<std::string> args;
+        toolrun::Options options;
+        std::string err;
+        int status;
+    } rows[] = {
+        { { "mis%1ing.ts" }, {}, "Cannot open mis%1ing.ts: No such file or directory\n", 2 },
+        { { "-if", "no%2such", "a%1.ts" }, {}, "Unknown format no%2such for file a%1.ts\n", 2 },
+        { { "a.ts", "-of", "no%2such", "-o", "x%1.ts" }, {}, "Unknown format no%2such for file x%1.ts\n", 3 },
+        { { "a.ts", "-o", "no%1/out.ts" }, {}, "Cannot create no%1/out.ts: No such file or directory\n", 3 },
+        { { "a.ts" }, full, "Cannot write stdout: No space left on device\n", 3 },
+        { { "-i", "-" }, closed, "Cannot open stdin!? (Bad file descriptor)\n", 2 },
+        { { "bad.po", "-o", "out.ts" }, {}, "PO-format error in line 4: invalid UTF-8 sequence\n", 2 },
+        { { "cut.zvm", "-o", "out.ts" }, {}, "cut.zvm: the file is damaged (a block runs past its end)\n", 2 },
+        { { "-if", "zvm", "-i", "-", "-o", "out.ts" }, cutOnStdin,
+          "stdin: the file is damaged (a block runs past its end)\n", 2 },
+    };
+    for (const auto &row : rows) {
+        const toolrun::Result result = tsconvert(dir, row.args, row.options);
+        std::string label;
+        for (const std::string &arg : row.args)
+            label += "[" + arg + "]";
+        EXPECT_EQ(result.status, row.status) << label;
+        EXPECT_EQ(result.err, row.err) << label;
+    }
+    EXPECT_FALSE(dir.has("out.ts"));
+}
+
+// Catalogs as gettext's own tools give them back (Language header, no
+// X-Language, no language in the file name) keep their plural forms through
+// both programs, and msgfmt -c takes what tsconvert writes. Where the file
+// has more forms than the language's table, the table's count holds and the
+// warning names the catalog.
+TEST(TsConvertProgram, GettextCatalogs)
+{
+#if defined(VELA_MSGFMT) && defined(VELA_MSGUNFMT)
+    const std::string head = "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: demo 1.0\\n\"\n";
+    const std::string types = "\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                              "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    const std::string ruRule = "(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
+    const struct
+    {
+        const char *name;
+        const char *language;
+        std::string plural;
+        std::vector<std::string> forms;
+        int kept;
+    } catalogs[] = {
+        { "coreutils", "de", "nplurals=2; plural=(n != 1);", { "%d Datei", "%d Dateien" }, 2 },
+        { "messages", "ru", "nplurals=3; plural=" + ruRule + ";",
+          { "%d \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb", "%d \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xb0",
+            "%d \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xb2" },
+          3 },
+        { "git", "ru", "nplurals=4; plural=(n==1) ? 3 : " + ruRule + ";", { "f0", "f1", "f2", "f3" }, 3 },
+    };
+    ScratchDir dir;
+    for (const auto &c : catalogs) {
+        const std::string name = c.name;
+        std::string po = head + "\"Language: " + c.language + "\\n\"\n" + types + "\"Plural-Forms: " + c.plural
+            + "\\n\"\n\nmsgid \"Close\"\nmsgstr \"Zu\"\n\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n";
+        for (size_t i = 0; i < c.forms.size(); ++i)
+            po += "msgstr[" + std::to_string(i) + "] \"" + c.forms[i] + "\"\n";
+        dir.write(name + "-source.po", po);
+        ASSERT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -o '" + dir.file(name + ".mo") + "' '"
+                                   + dir.file(name + "-source.po") + "' 2>/dev/null"),
+                  0)
+            << name;
+        ASSERT_EQ(toolrun::runTool(std::string(VELA_MSGUNFMT) + " -o '" + dir.file(name + ".po") + "' '"
+                                   + dir.file(name + ".mo") + "'"),
+                  0)
+            << name;
+        const bool cut = int(c.forms.size()) > c.kept;
+        const std::string warning = "Removed plural forms as the target language has less forms.\n"
+                                    "If this sounds wrong, possibly the target language is not set or recognized.\n";
+
+        const toolrun::Result compiled = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", name + ".po" }, dir.path);
+        EXPECT_EQ(compiled.status, 0) << name << compiled.err;
+        EXPECT_EQ(compiled.out, cut ? warning + name + ".zvm: 1 message(s) lost plural forms.\n" : "") << name;
+        Catalog zvm;
+        ConversionOptions options;
+        ASSERT_TRUE(zvm.load(ZvString::fromLocal8Bit(dir.file(name + ".zvm").c_str()), options, zs("auto"))) << name;
+        EXPECT_EQ(str(zvm.languageCode()), c.language) << name;
+        int plurals = 0;
+        for (const CatalogMessage &message : zvm.messages()) {
+            if (message.sourceText() == zs("%d file")) {
+                EXPECT_EQ(message.translations().size(), c.kept) << name;
+                EXPECT_EQ(str(message.translations().first()), c.forms.front()) << name;
+                ++plurals;
+            }
+        }
+        EXPECT_EQ(plurals, 1) << name;
+
+        const toolrun::Result converted = tsconvert(dir, { name + ".po", "-o", name + "-out.po" });
+        EXPECT_EQ(converted.status, 0) << name << converted.err;
+        EXPECT_EQ(converted.err, cut ? warning + name + ".po: 1 message(s) lost plural forms.\n" : "") << name;
+        const std::string out = dir.read(name + "-out.po");
+        for (int i = 0; i < c.kept; ++i)
+            EXPECT_TRUE(contains(out, "msgstr[" + std::to_string(i) + "] \"" + c.forms[size_t(i)] + "\"\n")) << out;
+        EXPECT_FALSE(contains(out, "msgstr[" + std::to_string(c.kept) + "]")) << out;
+        EXPECT_TRUE(contains(out, "nplurals=" + std::to_string(c.kept) + ";")) << out;
+        EXPECT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -c -o /dev/null '" + dir.file(name + "-out.po")
+                                   + "' 2>/dev/null"),
+                  0)
+            << out;
+    }
+
+    // No language from any source: the forms are cut, and the warning says
+    // where and how many.
+    dir.write("nolang.po", head + types + "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n"
+                               "msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n\n"
+                               "msgid \"b\"\nmsgid_plural \"bs\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n");
+    const toolrun::Result converted = tsconvert(dir, { "nolang.po", "-o", "nolang-out.po" });
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_TRUE(contains(converted.err, "\nnolang.po: 2 message(s) lost plural forms.\n")) << converted.err;
+    const toolrun::Result compiled = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "nolang.po" }, dir.path);
+    EXPECT_EQ(compiled.status, 0);
+    EXPECT_TRUE(contains(compiled.out, "\nnolang.zvm: 2 message(s) lost plural forms.\n")) << compiled.out;
+#else
+    GTEST_SKIP() << "msgfmt or msgunfmt is not installed";
+#endif
+}
+
+// Tab, line feed and carriage return in file names and ids survive XLIFF,
+// TS, XLIFF, TS.
+TEST(TsConvertProgram, XliffKeepsControlCharactersInAttributes)
+{
+    ScratchDir dir;
+    dir.write("start.ts", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+                          "<context>\n    <name>Ctx</name>\n    <message id=\"x&#9;y\">\n"
+                          "        <location filename=\"a&#9;b&#10;c&#13;d.cpp\" line=\"3\"/>\n"
+                          "        <source>Hello</source>\n        <translation>Hallo</translation>\n"
+                          "    </message>\n</context>\n</TS>\n");
+    ASSERT_EQ(tsconvert(dir, { "start.ts", "-o", "one.ts" }).status, 0);
+    ASSERT_EQ(tsconvert(dir, { "one.ts", "-o", "one.xlf" }).status, 0);
+    ASSERT_EQ(tsconvert(dir, { "one.xlf", "-o", "two.ts" }).status, 0);
+    ASSERT_EQ(tsconvert(dir, { "two.ts", "-o", "two.xlf" }).status, 0);
+    ASSERT_EQ(tsconvert(dir, { "two.xlf", "-o", "three.ts" }).status, 0);
+    const std::string one = dir.read("one.ts");
+    EXPECT_TRUE(contains(one, "filename=\"a&#9;b&#10;c&#13;d.cpp\"")) << one;
+    EXPECT_TRUE(contains(one, "id=\"x&#9;y\"")) << one;
+    EXPECT_EQ(dir.read("three.ts"), one);
+    EXPECT_EQ(dir.read("two.xlf"), dir.read("one.xlf"));
 }
 
 } // namespace
