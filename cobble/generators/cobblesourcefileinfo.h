@@ -14,6 +14,8 @@
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
+#include <vector>
+
 class BesideMemo;
 class SourceFileTable;
 class ZvSourcePrefetch;
@@ -122,6 +124,10 @@ private:
     int m_prefetchIndex = 0;
     bool m_prefetchArmed = false;
     const SourceFileRecord *m_prefetchRecord = nullptr;
+    // The list's names as given, and the names the resolving hook gave
+    // them for opening, which the workers open.
+    const ProStringList *m_prefetchGiven = nullptr;
+    const std::vector<LocalFileName> *m_prefetchOpened = nullptr;
     bool m_besideMemoEnabled = false;
     BesideMemo *m_besideMemo = nullptr;
     unsigned m_besideMemoGeneration = 0;

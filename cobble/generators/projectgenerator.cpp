@@ -296,6 +296,10 @@ void ProjectGenerator::resolveDependencies()
         dirs.append(LocalFileName(dir.toString()));
     setDependencyPaths(dirs);
 
+    // The file information cache keeps only files that exist: the sources
+    // found missing beside a header are remembered here, for this walk
+    // alone, since every source that includes the header asks again.
+    ZvSet<ZvString> missingSources;
     const char *const variables[] = { "SOURCES", "YACCSOURCES", "LEXSOURCES", "FORMS" };
     for (const char *name : variables) {
         const ProVarName variable(name);
@@ -324,8 +328,12 @@ void ProjectGenerator::resolveDependencies()
                 if (!headerExt.isEmpty()) {
                     for (const ZvString &cppExt : Option::cppExtensions) {
                         const ZvString source = dep.left(dep.length() - headerExt.length()) + cppExt;
+                        if (missingSources.contains(source))
+                            continue;
                         if (fileExists(source))
                             appendUniqueFolded(strSOURCES, source);
+                        else
+                            missingSources.insert(source);
                     }
                 } else if (dep.endsWith(Option::lexExtension) && depFile.startsWith(Option::lexModifier)) {
                     addConfigWord(ZvString::fromLatin1("lex_included"), true);
