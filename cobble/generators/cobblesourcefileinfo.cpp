@@ -448,6 +448,16 @@ bool CobbleSourceFileInfo::hasReflectionMarker(const ZvString &file)
 
 ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
 {
+    return walkDependencies(file, false);
+}
+
+ZvStringList CobbleSourceFileInfo::newDependenciesOf(const ZvString &file)
+{
+    return walkDependencies(file, true);
+}
+
+ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool onlyNew)
+{
     ZvStringList result;
     SourceFileRecord *record = lookupFile(file);
     if (!record || !record->dependencies)
@@ -464,9 +474,10 @@ ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
             continue;
         }
         SourceFileRecord *dependency = top.first->dependencies[top.second++];
-        if (!dependency->exists || dependency->traversalMark)
+        if (!dependency->exists || dependency->traversalMark || (onlyNew && dependency->reported))
             continue;
         dependency->traversalMark = true;
+        dependency->reported = dependency->reported || onlyNew;
         visited.push_back(dependency);
         stack.emplace_back(dependency, 0);
     }

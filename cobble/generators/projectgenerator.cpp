@@ -14,6 +14,7 @@
 #include "library/cobbleglobals.h"
 
 #include "io/zvdir.h"
+#include "tools/zvhash.h"
 #include "text/zvlatin1string.h"
 
 namespace {
@@ -295,27 +296,35 @@ void ProjectGenerator::resolveDependencies()
     for (const ProString &dir : dependPath)
         dirs.append(LocalFileName(dir.toString()));
     setDependencyPaths(dirs);
+    // The directories as given, by their local form, in their order: every
+    // dependency asks which of them it lies in.
+    ZvHash<ZvString, ZvStringList> dirsByLocalName;
+    for (const LocalFileName &dir : dirs)
+        dirsByLocalName[dir.localName()].append(dir.givenName());
 
-    // The file information cache keeps only files that exist: the sources
-    // found missing beside a header are remembered here, for this walk
-    // alone, since every source that includes the header asks again.
-    ZvSet<ZvString> missingSources;
     const char *const variables[] = { "SOURCES", "YACCSOURCES", "LEXSOURCES", "FORMS" };
     for (const char *name : variables) {
         const ProVarName variable(name);
         addSourceFiles(p->values(variable), SEEK_DEPS, TYPE_C);
         for (int i = 0; i < p->values(variable).size(); ++i) {
             const ZvString value = p->values(variable).at(i).toString();
-            const ZvStringList deps = scannedDependencies(value);
+            // Every step below only appends what a list does not hold
+            // yet, so a dependency handled once changes nothing the next
+            // time: each is handled for the first source that has it. Most
+            // sources share their headers, and each would walk them and
+            // probe again for the source beside every header (the file
+            // information cache keeps only files that exist).
+            const ZvStringList deps = newScannedDependencies(value);
             for (const ZvString &found : deps) {
                 const ZvString dep = toForwardSlashes(found);
                 const int slash = dep.lastIndexOf(ZvChar(u'/'));
                 const ZvString depDir = slash >= 0 ? dep.left(slash) : ZvString();
                 const ZvString depFile = dep.mid(slash + 1);
                 if (!depDir.isEmpty()) {
-                    for (const LocalFileName &dir : dirs) {
-                        if (dir.localName() == depDir)
-                            appendUniqueFolded(strINCLUDEPATH, dir.givenName());
+                    const auto given = dirsByLocalName.constFind(depDir);
+                    if (given != dirsByLocalName.constEnd()) {
+                        for (const ZvString &dir : given.value())
+                            appendUniqueFolded(strINCLUDEPATH, dir);
                     }
                 }
                 ZvString headerExt;
@@ -328,12 +337,8 @@ void ProjectGenerator::resolveDependencies()
                 if (!headerExt.isEmpty()) {
                     for (const ZvString &cppExt : Option::cppExtensions) {
                         const ZvString source = dep.left(dep.length() - headerExt.length()) + cppExt;
-                        if (missingSources.contains(source))
-                            continue;
                         if (fileExists(source))
                             appendUniqueFolded(strSOURCES, source);
-                        else
-                            missingSources.insert(source);
                     }
                 } else if (dep.endsWith(Option::lexExtension) && depFile.startsWith(Option::lexModifier)) {
                     addConfigWord(ZvString::fromLatin1("lex_included"), true);
