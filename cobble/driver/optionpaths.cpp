@@ -167,8 +167,13 @@ bool fixingKeepsText(const ZvString &text, unsigned char flags)
     const bool expands = flags & Option::FixEnvVars;
     // Cleaning can only change a text with an empty, "." or ".." segment:
     // one that starts with ".", ends with "/" or has "/" followed by "/"
-    // or ".". Such texts get the full test.
-    bool unclean = p[0] == u'.' || p[n - 1] == u'/';
+    // or ".". Such texts get the full test. Leading "../" segments of a
+    // relative text stay as they are (names from a build directory beside
+    // the sources all start so): the test starts after them.
+    int from = 0;
+    while (from + 2 < n && p[from] == u'.' && p[from + 1] == u'.' && p[from + 2] == u'/')
+        from += 3;
+    bool unclean = (from < n && p[from] == u'.') || p[n - 1] == u'/';
     for (int i = 0; i < n; ++i) {
         const char16_t c = p[i];
         // Letters, digits and most punctuation change nothing.
@@ -180,7 +185,7 @@ bool fixingKeepsText(const ZvString &text, unsigned char flags)
         } else if (c == u'/') {
             if (slashTurns)
                 return false;
-            if (i + 1 < n && (p[i + 1] == u'/' || p[i + 1] == u'.'))
+            if (i + 1 >= from && i + 1 < n && (p[i + 1] == u'/' || p[i + 1] == u'.'))
                 unclean = true;
         } else if (expands && i + 1 < n && p[i + 1] == u'(') {
             return false;

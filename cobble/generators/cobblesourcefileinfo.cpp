@@ -364,16 +364,31 @@ void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, 
             addSourceFile(file.toString(), seek, type);
         return;
     }
-    // The workers open each file by the name the plain hook would give;
-    // the serial pass below uses a result only where the real hook agrees.
+    // The workers open each file by the name the resolving hook gives it
+    // (in a build apart from the sources it differs from the given name);
+    // the serial pass below uses a result only for a record of that very
+    // given name. The hook's debug lines belong to the serial pass, in its
+    // order: when they are shown, the workers take the given names and the
+    // pass uses a result only where the hook's answer then agrees.
+    const bool hookAhead = Option::debugLevel == 0;
+    std::vector<LocalFileName> opened;
+    opened.reserve(hookAhead ? size_t(files.size()) : 0);
     std::vector<std::string> paths;
     paths.reserve(size_t(files.size()));
     for (const ProString &file : files) {
-        const ZvByteArray key = keyOf(LocalFileName(file.toString()));
+        ZvByteArray key;
+        if (hookAhead) {
+            opened.push_back(resolveSourcePath(LocalFileName(file.toString()), true));
+            key = keyOf(opened.back());
+        } else {
+            key = keyOf(LocalFileName(file.toString()));
+        }
         paths.emplace_back(key.constData(), size_t(key.size()));
     }
     ZvSourcePrefetch prefetch(std::move(paths), type, workers);
     m_prefetch = &prefetch;
+    m_prefetchGiven = &files;
+    m_prefetchOpened = hookAhead ? &opened : nullptr;
     for (int i = 0; i < files.size(); ++i) {
         m_prefetchIndex = i;
         m_prefetchArmed = true;
@@ -383,6 +398,8 @@ void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, 
         prefetch.done(i);
     }
     m_prefetch = nullptr;
+    m_prefetchGiven = nullptr;
+    m_prefetchOpened = nullptr;
 }
 
 void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int type)
@@ -431,6 +448,16 @@ bool CobbleSourceFileInfo::hasReflectionMarker(const ZvString &file)
 
 ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
 {
+    return walkDependencies(file, false);
+}
+
+ZvStringList CobbleSourceFileInfo::newDependenciesOf(const ZvString &file)
+{
+    return walkDependencies(file, true);
+}
+
+ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool onlyNew)
+{
     ZvStringList result;
     SourceFileRecord *record = lookupFile(file);
     if (!record || !record->dependencies)
@@ -447,9 +474,10 @@ ZvStringList CobbleSourceFileInfo::dependenciesOf(const ZvString &file)
             continue;
         }
         SourceFileRecord *dependency = top.first->dependencies[top.second++];
-        if (!dependency->exists || dependency->traversalMark)
+        if (!dependency->exists || dependency->traversalMark || (onlyNew && dependency->reported))
             continue;
         dependency->traversalMark = true;
+        dependency->reported = dependency->reported || onlyNew;
         visited.push_back(dependency);
         stack.emplace_back(dependency, 0);
     }
@@ -485,12 +513,23 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
     if (m_prefetch && record == m_prefetchRecord) {
         m_prefetchRecord = nullptr;
         if (record->type == m_prefetch->type()) {
-            const ZvByteArray path = openName(record);
-            const std::string &guess = m_prefetch->path(m_prefetchIndex);
-            if (size_t(path.size()) == guess.size() && std::memcmp(path.constData(), guess.data(), guess.size()) == 0)
+            if (!m_prefetchOpened) {
+                const ZvByteArray path = openName(record);
+                const std::string &guess = m_prefetch->path(m_prefetchIndex);
+                if (size_t(path.size()) == guess.size()
+                    && std::memcmp(path.constData(), guess.data(), guess.size()) == 0)
+                    prefetched = m_prefetch->take(m_prefetchIndex);
+                else if (!zvReadSourceBytes(path.constData(), &m_spareBuffer, &m_spareBufferSize, &length))
+                    return false;
+            } else if (record->name.givenName() == m_prefetchGiven->at(m_prefetchIndex).toString()) {
+                // The hook's answer for this name, asked when the list began.
+                m_openedName = (*m_prefetchOpened)[size_t(m_prefetchIndex)];
+                m_openedFor = record;
+                m_openedLocates = m_locateCalls;
                 prefetched = m_prefetch->take(m_prefetchIndex);
-            else if (!zvReadSourceBytes(path.constData(), &m_spareBuffer, &m_spareBufferSize, &length))
+            } else if (!readFile(record, &length)) {
                 return false;
+            }
         } else if (!readFile(record, &length)) {
             return false;
         }

@@ -14,6 +14,8 @@
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
+#include <vector>
+
 class BesideMemo;
 class SourceFileTable;
 class ZvSourcePrefetch;
@@ -43,6 +45,10 @@ public:
     bool containsSourceFile(const ZvString &file, int type = TYPE_C);
 
     ZvStringList dependenciesOf(const ZvString &file);
+    // The dependencies of file, in the same order, that no earlier call
+    // handed out; what lies below one handed out before was handed out
+    // with it, so the walk does not go there again.
+    ZvStringList newDependenciesOf(const ZvString &file);
     int includedCount(const ZvString &file);
     bool hasReflectionMarker(const ZvString &file);
 
@@ -107,6 +113,7 @@ private:
     bool m_includerDirectoryKnown = false;
     // The name the last file read was opened by, and the count of locate
     // hook calls then.
+    ZvStringList walkDependencies(const ZvString &file, bool onlyNew);
     LocalFileName m_openedName;
     const SourceFileRecord *m_openedFor = nullptr;
     unsigned m_openedLocates = 0;
@@ -122,6 +129,10 @@ private:
     int m_prefetchIndex = 0;
     bool m_prefetchArmed = false;
     const SourceFileRecord *m_prefetchRecord = nullptr;
+    // The list's names as given, and the names the resolving hook gave
+    // them for opening, which the workers open.
+    const ProStringList *m_prefetchGiven = nullptr;
+    const std::vector<LocalFileName> *m_prefetchOpened = nullptr;
     bool m_besideMemoEnabled = false;
     BesideMemo *m_besideMemo = nullptr;
     unsigned m_besideMemoGeneration = 0;

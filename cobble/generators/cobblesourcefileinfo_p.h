@@ -34,6 +34,8 @@ struct SourceFileRecord
     int type;
     bool reflectionMarker = false;
     bool traversalMark = false;
+    // Handed out by newDependenciesOf once.
+    bool reported = false;
     bool exists = true;
     bool markerScanDone = false;
     bool includeScanDone = false;

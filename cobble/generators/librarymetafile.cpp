@@ -189,12 +189,18 @@ bool MakefileGenerator::applyLibraryMetaFile(ZvString &library, const ZvString &
         if (!own.contains(define) && exported.contains(define))
             own.append(define);
     }
+    // The same-tree rules read the meta file by its name from the output
+    // directory; the included files hold absolute names, which the
+    // regeneration rule fixes for the makefile itself (an output-relative
+    // name fixed there again would name a file that is not there in a
+    // build apart from the sources).
     const ProString m(fixifyPath(metaFile, PathFixNone, true));
-    static const char *const records[] = { "COBBLE_PRL_INTERNAL_FILES", "COBBLE_INTERNAL_INCLUDED_FILES" };
-    for (const char *record : records) {
-        ProStringList &files = p->values(ProVarName(record));
-        if (!files.contains(m))
-            files.append(m);
-    }
+    ProStringList &internal = p->values(ProVarName("COBBLE_PRL_INTERNAL_FILES"));
+    if (!internal.contains(m))
+        internal.append(m);
+    const ProString absolute(fixifyPath(metaFile, PathFixAbsolute, true));
+    ProStringList &included = p->values(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES"));
+    if (!included.contains(absolute))
+        included.append(absolute);
     return true;
 }

@@ -242,6 +242,7 @@ public:
     using CobbleSourceFileInfo::Recursive;
     using CobbleSourceFileInfo::NonRecursive;
     ZvStringList scannedDependencies(const ZvString &file) { return CobbleSourceFileInfo::dependenciesOf(file); }
+    ZvStringList newScannedDependencies(const ZvString &file) { return CobbleSourceFileInfo::newDependenciesOf(file); }
 
 protected:
     LocalFileName resolveSourcePath(const LocalFileName &file, bool forOpen) override;

@@ -3,6 +3,7 @@
 // is tested against the entry's verification, "${...}" placeholders expand
 // with a cache, and a dependency command's output adds prerequisites.
 #include "generators/makefilegenerator.h"
+#include "generators/buildfilename.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
@@ -342,6 +343,13 @@ void MakefileGenerator::runDependCommand(const ProString &compiler, const ZvStri
     }
     const ZvDir buildDir(Option::outputDir);
     for (ZvString &entry : entries) {
+        // The command's output is outside input: a name make or the shell
+        // would read as more than a name never reaches the rule line.
+        if (zvIsRefusedFileName(entry)) {
+            zvWarnRefusedFileName(entry, ".depend_command");
+            entry.clear();
+            continue;
+        }
         const ZvString absolute = buildDir.absoluteFilePath(entry);
         if (absolute == entry) {
             // absolute as printed

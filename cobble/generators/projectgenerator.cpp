@@ -14,6 +14,7 @@
 #include "library/cobbleglobals.h"
 
 #include "io/zvdir.h"
+#include "tools/zvhash.h"
 #include "text/zvlatin1string.h"
 
 namespace {
@@ -295,6 +296,11 @@ void ProjectGenerator::resolveDependencies()
     for (const ProString &dir : dependPath)
         dirs.append(LocalFileName(dir.toString()));
     setDependencyPaths(dirs);
+    // The directories as given, by their local form, in their order: every
+    // dependency asks which of them it lies in.
+    ZvHash<ZvString, ZvStringList> dirsByLocalName;
+    for (const LocalFileName &dir : dirs)
+        dirsByLocalName[dir.localName()].append(dir.givenName());
 
     const char *const variables[] = { "SOURCES", "YACCSOURCES", "LEXSOURCES", "FORMS" };
     for (const char *name : variables) {
@@ -302,16 +308,23 @@ void ProjectGenerator::resolveDependencies()
         addSourceFiles(p->values(variable), SEEK_DEPS, TYPE_C);
         for (int i = 0; i < p->values(variable).size(); ++i) {
             const ZvString value = p->values(variable).at(i).toString();
-            const ZvStringList deps = scannedDependencies(value);
+            // Every step below only appends what a list does not hold
+            // yet, so a dependency handled once changes nothing the next
+            // time: each is handled for the first source that has it. Most
+            // sources share their headers, and each would walk them and
+            // probe again for the source beside every header (the file
+            // information cache keeps only files that exist).
+            const ZvStringList deps = newScannedDependencies(value);
             for (const ZvString &found : deps) {
                 const ZvString dep = toForwardSlashes(found);
                 const int slash = dep.lastIndexOf(ZvChar(u'/'));
                 const ZvString depDir = slash >= 0 ? dep.left(slash) : ZvString();
                 const ZvString depFile = dep.mid(slash + 1);
                 if (!depDir.isEmpty()) {
-                    for (const LocalFileName &dir : dirs) {
-                        if (dir.localName() == depDir)
-                            appendUniqueFolded(strINCLUDEPATH, dir.givenName());
+                    const auto given = dirsByLocalName.constFind(depDir);
+                    if (given != dirsByLocalName.constEnd()) {
+                        for (const ZvString &dir : given.value())
+                            appendUniqueFolded(strINCLUDEPATH, dir);
                     }
                 }
                 ZvString headerExt;

@@ -4,6 +4,7 @@
 #include "generators/unix/unixmakefilegenerator.h"
 
 #include "generators/unix/generatednamematcher.h"
+#include "generators/buildfilename.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
@@ -19,7 +20,94 @@ ZvString latin1(const char *text)
     return ZvString::fromLatin1(text);
 }
 
+// How a source's dependency file is made. The pattern rules pass $< and
+// $(@D) to the shell unquoted, and make splits $(@D) at blanks: a name
+// with blanks gets a rule of its own with the names written out and
+// quoted. make keeps the backslash of an escaped colon in an include line
+// and stops at a raw one in the file the compiler writes, so a name with
+// a colon is not tracked; nor is a name with blanks that the quoting
+// below cannot carry.
+enum class OddSourceName { Plain, Blanks, Untracked };
+
+OddSourceName oddSourceName(const ZvString &name)
+{
+    bool blanks = false;
+    for (const ZvChar c : name) {
+        switch (c.unicode()) {
+        case u':':
+            return OddSourceName::Untracked;
+        case u' ': case u'\t':
+            blanks = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!blanks)
+        return OddSourceName::Plain;
+    for (const ZvChar c : name) {
+        if (c.unicode() < 0x20 || c == ZvChar(u'\'') || c == ZvChar(u'"') || c == ZvChar(u'\\')
+            || c == ZvChar(u'$') || c == ZvChar(u'`') || c == ZvChar(u',') || c == ZvChar(u'#')
+            || c == ZvChar(u'%') || c == ZvChar(u'='))
+            return OddSourceName::Untracked;
+    }
+    return OddSourceName::Blanks;
+}
+
+// The name in single quotes for the shell.
+ZvString singleQuoted(const ZvString &name)
+{
+    ZvString quoted;
+    quoted.reserve(name.length() + 2);
+    quoted += ZvChar(u'\'');
+    quoted += name;
+    quoted += ZvChar(u'\'');
+    return quoted;
+}
+
 } // namespace
+
+// The dependency rule of one source whose name holds blanks: what the
+// pattern rule does, with the names written out. The compiler prints the
+// object's blanks with a backslash before each; the sed expression matches
+// that backslash.
+ZvString UnixMakefileGenerator::blankNameDependencyRule(const ZvString &source, const ZvString &fixed,
+                                                        const ZvString &depFile, const ZvString &odir,
+                                                        const ZvString &cmd, bool echo) const
+{
+    bool cxx = false;
+    for (const ZvString &ext : Option::cppExtensions) {
+        if (source.endsWith(ext)) {
+            cxx = true;
+            break;
+        }
+    }
+    for (const ZvString &ext : Option::cExtensions) {
+        if (source.endsWith(ext)) {
+            cxx = false;
+            break;
+        }
+    }
+    const ZvString pwd = fixifyPath(currentWorkingDir(), PathFixNone, true);
+    const ZvString prerequisite = pwd + latin1("/") + fixed + source.mid(source.lastIndexOf(ZvChar(u'.')));
+    const int cut = depFile.lastIndexOf(ZvChar(u'/'));
+    const ZvString dir = cut < 0 ? latin1(".") : depFile.left(cut);
+    ZvString object = fixed.mid(fixed.lastIndexOf(ZvChar(u'/')) + 1) + latin1(".o");
+    // Two backslashes for the shell's double quotes, two for sed.
+    object.replace(ZvChar(u' '), latin1("\\\\\\\\ "));
+    object.replace(ZvChar(u'\t'), latin1("\\\\\\\\\t"));
+    const ZvString quotedDep = singleQuoted(depFile);
+    const ZvString quotedTmp = singleQuoted(depFile + latin1(".tmp"));
+    ZvString rule = escapeDependencyPath(depFile) + latin1(": ") + escapeDependencyPath(prerequisite) + latin1("\n\t");
+    if (echo)
+        rule += latin1("@echo Creating depend for ") + singleQuoted(prerequisite) + latin1("\n\t");
+    rule += mkdirCommand(singleQuoted(dir), false) + latin1("\n\t");
+    rule += (cxx ? latin1("@$(CXX) ") : latin1("@$(CC) ")) + cmd + latin1(" ") + singleQuoted(prerequisite)
+            + latin1(" >") + quotedTmp + latin1(" && sed \"s,^\\(") + object + latin1("\\):,") + odir
+            + latin1("\\1:,g\" ") + quotedTmp + latin1(" >") + quotedDep + latin1(" && rm -f ") + quotedTmp
+            + latin1(" || { rm -f ") + quotedDep + latin1(" ") + quotedTmp + latin1("; exit 1; }\n");
+    return rule;
+}
 
 bool UnixMakefileGenerator::writeMakefile(ZvTextStream &t)
 {
@@ -121,7 +209,14 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
 
     // 5. Files.
     t << "####### Files\n\n";
-    t << "SOURCES       = " << fileVarList("SOURCES") << " " << fileVarList("GENERATED_SOURCES") << Vela::endl;
+    // A raw "#" would end the line for make: the names keep it escaped.
+    auto hashEscaped = [](ZvString text) {
+        if (text.contains(ZvChar(u'#')))
+            text.replace(ZvChar(u'#'), latin1("\\#"));
+        return text;
+    };
+    t << "SOURCES       = " << hashEscaped(fileVarList("SOURCES")) << " " << hashEscaped(fileVarList("GENERATED_SOURCES"))
+      << Vela::endl;
     {
         const ObjectsSection objects = writeObjectsSection(t, body.doIncremental);
         body.srcIncremental = objects.srcIncremental;
@@ -137,8 +232,8 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
         const ProStringList files = p->values(ProVarName("DISTFILES"));
         for (const ProString &file : files)
             dist.append(file.toString());
-        t << "DIST          = " << joinStringsContinued(fixifyPaths(dist, PathFixNone, true)) << " "
-          << fileVarList("HEADERS") << " " << fileVarList("SOURCES") << Vela::endl;
+        t << "DIST          = " << hashEscaped(joinStringsContinued(fixifyPaths(dist, PathFixNone, true))) << " "
+          << hashEscaped(fileVarList("HEADERS")) << " " << hashEscaped(fileVarList("SOURCES")) << Vela::endl;
     }
     t << "COBBLE_TARGET  = " << fileVar("COBBLE_ORIG_TARGET") << Vela::endl;
     t << "DESTDIR       = " << appendBackslashAfterTrailingBackslash(fileVar("DESTDIR")) << Vela::endl;
@@ -287,18 +382,25 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             if (!found)
                 continue;
             const ZvString fixed = fixifyPath(base, PathFixFromOutput | PathFixToProject, true);
+            const OddSourceName odd = oddSourceName(s);
+            if (odd == OddSourceName::Untracked) {
+                zvWarnRefusedFileName(s, "header tracking");
+                continue;
+            }
             ZvString d;
             d.reserve(depsDir.length() + fixed.length() + 2);
             d += depsDir;
             d += fixed;
             d += ZvLatin1String(".d");
             const ZvString de = escapeDependencyPath(d);
+            lines.resize(0);
+            if (odd == OddSourceName::Blanks)
+                lines += blankNameDependencyRule(s, fixed, d, odir, cmd, echo);
             ZvStringList deps;
             for (const ZvString &dep : dependenciesOf(s)) {
                 if (isGenerated(dep))
                     deps.append(dep);
             }
-            lines.resize(0);
             if (!deps.isEmpty()) {
                 lines += de;
                 lines += ZvLatin1String(": ");

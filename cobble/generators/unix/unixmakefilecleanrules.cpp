@@ -46,8 +46,15 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
       << "(cd `dirname $(DISTDIR)` && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
          "$(MOVE) `dirname $(DISTDIR)`"
       << Option::dirSeparator << "$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)" << Vela::endl << Vela::endl;
-    t << "distdir: FORCE\n\t" << mkdirCommand(latin1("$(DISTDIR)"), false) << "\n\t"
-      << "$(COPY_FILE) --parents $(DIST) $(DISTDIR)" << Option::dirSeparator << Vela::endl;
+    t << "distdir: FORCE\n\t" << mkdirCommand(latin1("$(DISTDIR)"), false) << Vela::endl;
+    // cp fails on an empty list: with no file to copy the line is left out.
+    bool anyDistFile = false;
+    for (const char *name : { "DISTFILES", "HEADERS", "SOURCES" }) {
+        for (const ProString &file : p->values(ProVarName(name)))
+            anyDistFile = anyDistFile || !file.isEmpty();
+    }
+    if (anyDistFile)
+        t << "\t$(COPY_FILE) --parents $(DIST) $(DISTDIR)" << Option::dirSeparator << Vela::endl;
     const ProStringList compilers = p->values(ProVarName("COBBLE_EXTRA_COMPILERS"));
     for (const ProString &compiler : compilers) {
         const ProStringList inputs = p->values(ProVarName(compiler.toString() + latin1(".input")));

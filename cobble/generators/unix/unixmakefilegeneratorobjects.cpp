@@ -49,9 +49,11 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
     if (max.isEmpty() || objects.size() < max.toInt()) {
         result.objectsLinkText = ZvString::fromLatin1("$(OBJECTS)");
     } else {
+        // Named after the target as the project gave it, so targets sharing
+        // an object directory keep their scripts apart.
         ZvString script = joinEscapedFilePaths(ProVarName("OBJECTS_DIR"))
                 + joinedValue(ProVarName("COBBLE_LINK_OBJECT_SCRIPT")) + ZvString::fromLatin1(".")
-                + joinedValue(ProVarName("COBBLE_TARGET"));
+                + joinedValue(ProVarName("COBBLE_ORIG_TARGET"));
         const ZvString build = joinedValue(ProVarName("BUILD_NAME"));
         if (!build.isEmpty())
             script += ZvChar(u'.') + build;

@@ -70,7 +70,8 @@ void UnixMakefileGenerator::writeBuildRules(ZvTextStream &t, BodyState &body)
         for (const ProString &file : files) {
             const ZvString f = file.toString();
             CobbleMetaInfo info;
-            if (!info.readMetaFile(f))
+            // f names the file from the output directory.
+            if (!info.readMetaFile(fixifyPath(f, PathFixFromOutput | PathFixToProject, true)))
                 continue;
             const ProStringList buildDir = info.variables.value(ProVarName("COBBLE_PRL_BUILD_DIR"));
             if (buildDir.isEmpty())
@@ -115,15 +116,16 @@ void UnixMakefileGenerator::writeApplicationRules(ZvTextStream &t, BodyState &bo
         const ZvString incrTarget = lastSection(var("TARGET") + latin1("_incremental"));
         ZvString incrDeps;
         ZvString incrObjs;
+        ZvString incrFile;
         if (first("COBBLE_INCREMENTAL_STYLE") == latin1("ld")) {
-            const ZvString incrFile = var("OBJECTS_DIR") + incrTarget + Option::objExtension;
+            incrFile = var("OBJECTS_DIR") + incrTarget + Option::objExtension;
             t << escapeDependencyPath(incrFile) << ": $(OBJECTS)\n\t"
               << "ld -r  -o " << escapeFilePath(incrFile) << " $(OBJECTS)\n";
             body.makefileDeps.insert(0, escapeDependencyPath(incrFile) + latin1(" "));
             incrDeps = latin1("$(INCREMENTAL_OBJECTS)");
             incrObjs = escapeFilePath(incrFile);
         } else {
-            const ZvString incrFile = var("DESTDIR") + latin1("lib") + incrTarget + latin1(".")
+            incrFile = var("DESTDIR") + latin1("lib") + incrTarget + latin1(".")
                     + first("COBBLE_EXTENSION_SHLIB");
             ZvString incrFlags = var("COBBLE_LFLAGS_SHLIB") + latin1(" ");
             if (config("debug"))
@@ -141,8 +143,10 @@ void UnixMakefileGenerator::writeApplicationRules(ZvTextStream &t, BodyState &bo
             body.makefileDeps.insert(0, escapeDependencyPath(incrFile) + latin1(" "));
             incrDeps = latin1("$(OBJECTS)");
         }
-        t << var("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " " << incrDeps << " " << body.prlTargetDeps << " "
-          << depVar("POST_TARGETDEPS") << "\n\t";
+        // The link reads the incremental product: under make -j it must
+        // be complete first, and a rebuilt one relinks the target.
+        t << var("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " " << incrDeps << " "
+          << escapeDependencyPath(incrFile) << " " << body.prlTargetDeps << " " << depVar("POST_TARGETDEPS") << "\n\t";
         if (!destdir.isEmpty())
             t << "\n\t" << mkdirCommand(destdir, true) << "\n\t";
         if (!empty("COBBLE_PRE_LINK"))

@@ -22,9 +22,12 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
     t << "distdir:";
     for (const SubdirTarget *st : targets)
         t << ' ' << st->target << "-distdir";
-    t << " FORCE\n\t" << mkdirCommand(ZvString::fromLatin1("$(DISTDIR)"), false) << "\n\t"
-      << "$(COPY_FILE) --parents " << joinEscapedFilePaths(ProVarName("DISTFILES")) << " $(DISTDIR)" << sep
-      << Vela::endl << Vela::endl;
+    t << " FORCE\n\t" << mkdirCommand(ZvString::fromLatin1("$(DISTDIR)"), false) << Vela::endl;
+    // cp fails on an empty list: with no file to copy the line is left out.
+    const ZvString distFiles = joinEscapedFilePaths(ProVarName("DISTFILES"));
+    if (!distFiles.isEmpty())
+        t << "\t$(COPY_FILE) --parents " << distFiles << " $(DISTDIR)" << sep << Vela::endl;
+    t << Vela::endl;
 
     const ZvString sourcePath = project()->firstValue(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")).toString();
     const auto terminated = [&sep](const ZvString &dir) {

@@ -137,6 +137,60 @@ TEST_F(Scanner, DependenciesDepthFirstEachOnce)
     EXPECT_EQ(dependencies(flat, at("b.h")), Names{});
 }
 
+// newDependenciesOf over a list of sources hands out, in order, exactly the
+// first occurrences of the names of their dependenciesOf lists, on random
+// include graphs with cycles and missing files; dependenciesOf is not
+// changed by it.
+TEST_F(Scanner, NewDependenciesAreTheFirstOccurrences)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        const std::string dir = "g" + std::to_string(round);
+        makeDir(dir);
+        const int headers = 12;
+        const int sources = 8;
+        auto header = [&](int i) { return "h" + std::to_string(i) + ".h"; };
+        for (int i = 0; i < headers; ++i) {
+            std::string text;
+            for (int n = int(random() % 3); n > 0; --n)
+                text += "#include \"" + header(int(random() % (headers + 2))) + "\"\n";
+            if (i % 5 != 4)
+                makeFile(dir + "/" + header(i), text);
+        }
+        ProStringList list;
+        for (int i = 0; i < sources; ++i) {
+            std::string text;
+            for (int n = int(random() % 4); n > 0; --n)
+                text += "#include \"" + header(int(random() % headers)) + "\"\n";
+            makeFile(dir + "/s" + std::to_string(i) + ".cpp", text);
+            list.append(ProString(qat(dir + "/s" + std::to_string(i) + ".cpp")));
+        }
+        CobbleSourceFileInfo scanner;
+        scanner.addSourceFiles(list, CobbleSourceFileInfo::SEEK_DEPS);
+        std::vector<std::string> expected;
+        std::set<std::string> seen;
+        std::vector<std::string> before;
+        for (const ProString &source : list) {
+            const ZvStringList all = scanner.dependenciesOf(source.toString());
+            before.push_back(toStd(all.join(ZvChar(u'|'))));
+            for (const ZvString &name : all) {
+                if (seen.insert(toStd(name)).second)
+                    expected.push_back(toStd(name));
+            }
+        }
+        std::vector<std::string> handed;
+        for (const ProString &source : list) {
+            for (const ZvString &name : scanner.newDependenciesOf(source.toString()))
+                handed.push_back(toStd(name));
+        }
+        EXPECT_EQ(handed, expected) << round;
+        for (int i = 0; i < list.size(); ++i)
+            EXPECT_EQ(toStd(scanner.dependenciesOf(list.at(i).toString()).join(ZvChar(u'|'))), before[size_t(i)]);
+        for (const ProString &source : list)
+            EXPECT_TRUE(scanner.newDependenciesOf(source.toString()).isEmpty());
+    }
+}
+
 // A source included 256 times still counts as included (an 8-bit count
 // wrapped to 0).
 TEST_F(Scanner, IncludedCountHoldsPast255)

@@ -164,9 +164,13 @@ TEST_F(LibraryMetaFile, ReaderErrorsAndRecords)
     EXPECT_EQ(vals(p, "COBBLE_PRL_INTERNAL_FILES"), "m/Bundle.prl|m/libgood.prl|m/libmatch.so.prl|m/libsecond.prl");
     EXPECT_EQ(vals(p, "DEFINES"), "MINE|WANTED");
     const ProStringList &included = p->values(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES"));
-    const int once = included.indexOf(ProString("m/libgood.prl"));
+    // Absolute there: the regeneration rule fixes each included file for
+    // the makefile.
+    const ProString absolute(qs(root + "/m/libgood.prl"));
+    const int once = included.indexOf(absolute);
     EXPECT_GE(once, 0);
-    EXPECT_EQ(included.indexOf(ProString("m/libgood.prl"), once + 1), -1);
+    EXPECT_EQ(included.indexOf(absolute, once + 1), -1);
+    EXPECT_EQ(included.indexOf(ProString("m/libgood.prl")), -1);
 
     CobbleProject *ignoring = attach("TEMPLATE = app\nTARGET = a\nCONFIG += no_read_prl_cobble\n");
     ZvString reference = qs("m/libgood.prl");

@@ -146,8 +146,12 @@ TEST_F(ExtraCompilers, DependCommand)
     const ProString entry("dc");
     const ZvString printer = qs("printf 'a.h\\n\\nb.h\\r\\nx.h\\n'");
     ZvStringList lines;
+    // The command's output is outside input: a name with a control
+    // character is left out, with the warning.
+    testing::internal::CaptureStderr();
     generator.runDependCommand(entry, printer, qs("in.c"), qs("out.o"), true, lines, false, false);
-    EXPECT_EQ(toStd(lines.join(ZvChar(u'|'))), "a.h|b.h\r|inc/x.h");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Leaving out b.h\r (.depend_command)"), std::string::npos);
+    EXPECT_EQ(toStd(lines.join(ZvChar(u'|'))), "a.h||inc/x.h");
     ZvStringList words;
     generator.runDependCommand(entry, printer, qs("in.c"), qs("out.o"), false, words, true, false);
     EXPECT_EQ(toStd(words.join(ZvChar(u'|'))), "a.h||inc/x.h");

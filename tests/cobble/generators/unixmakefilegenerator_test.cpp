@@ -362,9 +362,9 @@ TEST_F(UnixPreparation, ObjectsSection)
           "OBJECTS       = 1 \\\n\t\t2 \\\n\t\t3 \\\n\t\t4 \\\n\t\t5 \\\n\t\t6 \\\n\t\t7 \\\n\t\t8 \\\n\t\t9\n",
           "$(OBJECTS)", false },
         { "COBBLE_LINK_OBJECT_MAX = 2\nOBJECTS = \"a b.o\" c.o\nCOBBLE_LINK_OBJECT_SCRIPT = script\n"
-          "COBBLE_TARGET = app",
+          "TARGET = app",
           false, "OBJECTS       = a\\ b.o \\\n\t\tc.o\n", "@script.app", false },
-        { "COBBLE_LINK_OBJECT_MAX = many\nCOBBLE_LINK_OBJECT_SCRIPT = s\nCOBBLE_TARGET = t", false,
+        { "COBBLE_LINK_OBJECT_MAX = many\nCOBBLE_LINK_OBJECT_SCRIPT = s\nTARGET = t", false,
           "OBJECTS       = \n", "@s.t", false },
         { "", false, "OBJECTS       = \n", "$(OBJECTS)", false },
         { "OBJECTS = a.o \"b c.o\"\nCOBBLE_INCREMENTAL = zz*", true, "OBJECTS       = \\\n\t\ta.o\\\n\t\tb c.o\n", "",
@@ -393,7 +393,7 @@ TEST_F(UnixPreparation, ObjectsSection)
 
     // The script's name keeps builds and makefiles apart.
     CobbleProject *named = attach("TEMPLATE = app\nTARGET = a\nCOBBLE_LINK_OBJECT_MAX = 1\nOBJECTS_DIR = obj/\n"
-                                  "COBBLE_LINK_OBJECT_SCRIPT = object_script\nCOBBLE_TARGET = app\n"
+                                  "COBBLE_LINK_OBJECT_SCRIPT = object_script\nTARGET = app\n"
                                   "BUILD_NAME = release\nMAKEFILE = Makefile.Release\n");
     named->values(ProVarName("OBJECTS")) = ProStringList({ ProString("C:\\dir\\x 'y' \"q\".o"), ProString("t\tu.o") });
     std::filesystem::create_directories(at("obj"));

@@ -59,7 +59,12 @@ TEST_F(Libtool, Variants)
         std::vector<std::string> absent;
     } cases[] = {
         { "TEMPLATE = lib\nCONFIG += plugin\nTARGET = \"my plug.so\"\nTARGET_x = x\n",
-          { "dlname='my\\ plug.so'\n", "library_names='my\\ plug.so'\n", "old_library='my\\ plug.a'\n", "libdir=''\n" },
+          { "dlname='my plug.so'\n", "library_names='my plug.so'\n", "old_library='my plug.a'\n", "libdir=''\n" },
+          {} },
+        // Inside single quotes a backslash is literal: a quote closes and
+        // reopens them.
+        { "TEMPLATE = lib\nCONFIG += plugin\nTARGET = \"it's.so\"\nCOBBLE_LIBTOOL_LIBDIR = \"/o'k\"\n",
+          { "dlname='it'\\''s.so'\n", "library_names='it'\\''s.so'\n", "libdir='/o'\\''k'\n" },
           {} },
         { std::string(sharedLibrary) + "COBBLE_HPUX_SHLIB = 1\n", { "library_names='libfoo.so.2 libfoo.so'\n" }, {} },
         { std::string(sharedLibrary) + "LIBS = -framework Kit -lz\n",

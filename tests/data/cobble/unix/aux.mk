@@ -107,7 +107,6 @@ dist: distdir FORCE
 
 distdir: FORCE
 	@test -d $(DISTDIR) || mkdir -p $(DISTDIR)
-	$(COPY_FILE) --parents $(DIST) $(DISTDIR)/
 
 
 clean: compiler_clean 
