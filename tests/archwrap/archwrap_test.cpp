@@ -256,7 +256,10 @@ void forbidNewProcesses()
 
 TEST_F(ArchwrapProgram, AChildThatCannotBeCreatedNamesArgumentZero)
 {
-    const Launch result = launch({ "tool", "x" }, { "PATH=" + path("bin") }, std::string(), forbidNewProcesses);
+    // The leak checker of a sanitized build needs a thread at exit, which the
+    // limit refuses too.
+    const Launch result = launch({ "tool", "x" }, { "PATH=" + path("bin"), "ASAN_OPTIONS=detect_leaks=0" }, std::string(),
+                                 forbidNewProcesses);
     ASSERT_NE(result.status, 125) << "could not drop to an ordinary user";
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tool: Resource temporarily unavailable\n");
