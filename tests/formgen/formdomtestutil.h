@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,14 @@ template <typename Record> std::string writeRecord(const Record &record, const c
         record.write(writer, ZvString::fromLatin1(tagName));
     }
     return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+inline void writeTextFile(const std::string &path, const std::string &content)
+{
+    if (FILE *file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(content.data(), 1, content.size(), file);
+        std::fclose(file);
+    }
 }
 
 inline std::string ui(const std::string &content, const std::string &attributes = std::string())
