@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,9 +36,10 @@ ZvCommandLineOption option(const char *names, const char *description, const cha
 bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile)
 {
     const ZvByteArray path = outputFile.toLocal8Bit();
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Not blocking on a pipe that has no reader yet: that is no refusal.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        return false;
+        return errno == ENXIO;
     struct stat output;
     const bool statted = ::fstat(fd, &output) == 0;
     ::close(fd);
@@ -48,6 +50,27 @@ bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile)
         && input.st_dev == output.st_dev && input.st_ino == output.st_ino)
         return false;
     return true;
+}
+
+// The output of a failed run goes, so that no stale header outlives it; a
+// device, pipe or socket named as the output is only written to, never
+// removed, and a link goes with the regular file it names.
+void removeFailedOutput(const ZvString &outputFile)
+{
+    const ZvByteArray path = outputFile.toLocal8Bit();
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return;
+    if (S_ISREG(info.st_mode)) {
+        ::unlink(path.constData());
+        return;
+    }
+    if (!S_ISLNK(info.st_mode) || ::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    if (char *target = ::realpath(path.constData(), nullptr)) {
+        ::unlink(target);
+        std::free(target);
+    }
 }
 
 bool writeStandardOutput(const ZvByteArray &bytes)
@@ -160,7 +183,7 @@ int runFormgen(int argc, char **argv)
     if (compiled && written)
         return 0;
     if (toFile)
-        ::unlink(options.outputFile.toLocal8Bit().constData());
+        removeFailedOutput(options.outputFile);
     if (!compiled) {
         const ZvByteArray name = inputFile.isEmpty() ? ZvByteArray("<stdin>") : inputFile.toLocal8Bit();
         std::fprintf(stderr, "File '%s' is not valid\n", name.constData());
