@@ -4,7 +4,9 @@
 // node's name, value and attributes (its tree reader reported beside);
 // writing the records against libxml2's text writer writing the same
 // elements; and a whole read-and-write run of the round-trip tool against
-// xsltproc's identity transform of the same file. Prints MB/s and ratios.
+// xsltproc's identity transform of the same file; and the compiler itself
+// (-o and -d) on forms of 1,000 to 50,000 widgets against xmllint --noout on
+// the same files. Prints MB/s, widgets/s and ratios.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -22,6 +24,7 @@
 #include <libxml/xmlwriter.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -299,6 +302,54 @@ void xsltprocIdentity(benchmark::State &state)
     state.SetBytesProcessed(zvint64(state.iterations()) * zvint64(form().size()));
 }
 
+// A form of n widgets of one class in a grid layout, every second one without
+// a name (numbered from its class by the compiler), the others named uniquely.
+const std::string &widgetForm(int widgets)
+{
+    static std::map<int, std::string> paths;
+    std::string &path = paths[widgets];
+    if (!path.empty())
+        return path;
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\"><class>Big</class>"
+                       "<widget class=\"ZvWidget\" name=\"Big\"><layout class=\"ZvGridLayout\" name=\"grid\">";
+    for (int i = 0; i < widgets; ++i) {
+        text += "<item row=\"" + std::to_string(i) + "\" column=\"0\"><widget class=\"ZvLabel\"";
+        if (i % 2)
+            text += " name=\"label_" + std::to_string(i) + "\"";
+        text += "><property name=\"text\"><string>Label " + std::to_string(i) + "</string></property></widget></item>";
+    }
+    text += "</layout></widget></ui>\n";
+    const std::string dir = makerun::makeTempDir("formgen_widgets");
+    path = dir + "/form" + std::to_string(widgets) + ".ui";
+    if (FILE *f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+const int widgetCounts[] = { 1000, 5000, 20000, 50000 };
+
+void formgenOutput(benchmark::State &state)
+{
+    const std::string &form = widgetForm(int(state.range(0)));
+    const std::string out = form + ".h";
+    makerun::runEach(state, FORMGEN_PROGRAM, { "formgen", "-o", out, form });
+    state.counters["widgets_per_s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void formgenDependencies(benchmark::State &state)
+{
+    makerun::runEach(state, FORMGEN_PROGRAM, { "formgen", "-d", widgetForm(int(state.range(0))) });
+    state.counters["widgets_per_s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void xmllintNoout(benchmark::State &state)
+{
+    makerun::runEach(state, "xmllint", { "xmllint", "--noout", widgetForm(int(state.range(0))) });
+    state.counters["widgets_per_s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -313,6 +364,11 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("write [xmlTextWriter]", libxml2TextWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("roundtrip [formroundtrip]", roundTripProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("roundtrip [xsltproc]", xsltprocIdentity)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int widgets : widgetCounts) {
+        benchmark::RegisterBenchmark("formgen -o", formgenOutput)->Arg(widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("formgen -d", formgenDependencies)->Arg(widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("xmllint --noout", xmllintNoout)->Arg(widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
@@ -333,6 +389,18 @@ int main(int argc, char **argv)
                               "roundtrip [formroundtrip]", "roundtrip [xsltproc]" }) {
         if (const double *ns = reporter.find(std::string(name) + "/real_time"))
             std::printf("%-28s %8.1f MB/s\n", name, megabytes / (*ns / 1e9));
+    }
+    std::printf("\n%-12s %8s %14s %14s %14s %8s %8s %16s\n", "form", "widgets", "formgen -o ns", "formgen -d ns",
+                "xmllint ns", "-o/lint", "-d/lint", "widgets/s (-o)");
+    for (int widgets : widgetCounts) {
+        const std::string suffix = "/" + std::to_string(widgets) + "/real_time";
+        const double *output = reporter.find("formgen -o" + suffix);
+        const double *dependencies = reporter.find("formgen -d" + suffix);
+        const double *lint = reporter.find("xmllint --noout" + suffix);
+        if (!output || !dependencies || !lint)
+            continue;
+        std::printf("%-12s %8d %14.0f %14.0f %14.0f %8.2f %8.2f %16.0f\n", "generated", widgets, *output, *dependencies,
+                    *lint, *output / *lint, *dependencies / *lint, widgets / (*output / 1e9));
     }
     benchmark::Shutdown();
     return 0;

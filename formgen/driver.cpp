@@ -125,7 +125,7 @@ ZvString Driver::nameForWidget(const DomWidget *widget)
 
 ZvString Driver::nameForSpacer(const DomSpacer *spacer)
 {
-    return nameFor(m_spacerNames, spacer, ZvString::fromLatin1("ZvSpacerItem"), true);
+    return nameFor(m_spacerNames, spacer, ZvStringLiteral(u"ZvSpacerItem"), true);
 }
 
 ZvString Driver::nameForLayout(const DomLayout *layout)
@@ -135,17 +135,17 @@ ZvString Driver::nameForLayout(const DomLayout *layout)
 
 ZvString Driver::nameForActionGroup(const DomActionGroup *actionGroup)
 {
-    return nameFor(m_actionGroupNames, actionGroup, ZvString::fromLatin1("ZvActionGroup"), true);
+    return nameFor(m_actionGroupNames, actionGroup, ZvStringLiteral(u"ZvActionGroup"), true);
 }
 
 ZvString Driver::nameForAction(const DomAction *action)
 {
-    return nameFor(m_actionNames, action, ZvString::fromLatin1("ZvAction"), true);
+    return nameFor(m_actionNames, action, ZvStringLiteral(u"ZvAction"), true);
 }
 
 ZvString Driver::nameForButtonGroup(const DomButtonGroup *buttonGroup)
 {
-    return nameFor(m_buttonGroupNames, buttonGroup, ZvString::fromLatin1("ZvButtonGroup"), true);
+    return nameFor(m_buttonGroupNames, buttonGroup, ZvStringLiteral(u"ZvButtonGroup"), true);
 }
 
 ZvString Driver::nameForLayoutItem(const DomLayoutItem *item)

@@ -124,9 +124,8 @@ bool FormCompiler::compileForm(DomUi *ui)
     if (!ui || !ui->elemWidget())
         return false;
     // Nothing is written for a form whose identifiers would not be ones.
-    DatabaseInfo connections;
-    connections.walkUi(ui);
-    if (!checkFormTexts(ui, connections))
+    databaseInfo.walkUi(ui);
+    if (!checkFormTexts(ui, databaseInfo))
         return false;
     return writeForm(ui);
 }

@@ -2,6 +2,7 @@
 
 #include "global/zvlogging.h"
 #include "serialization/zvtextstream.h"
+#include "tools/zvset.h"
 
 #include <cstring>
 
@@ -155,13 +156,18 @@ const char *const *pythonKeywords(int *count)
 
 bool isKeyword(const ZvString &word)
 {
-    int count = 0;
-    const char *const *words = currentLanguage == TargetLanguage::Python ? pythonKeywords(&count) : cppKeywords(&count);
-    for (int i = 0; i < count; ++i) {
-        if (word == ZvLatin1String(words[i]))
-            return true;
-    }
-    return false;
+    // Asked once per variable name: a set, not a scan of the list.
+    static const auto makeSet = [](const char *const *words, int count) {
+        ZvSet<ZvString> set;
+        for (int i = 0; i < count; ++i)
+            set.insert(ZvString::fromLatin1(words[i]));
+        return set;
+    };
+    static const ZvSet<ZvString> cppSet = makeSet(cppWords, int(sizeof cppWords / sizeof *cppWords));
+    static const ZvSet<ZvString> pythonSet = makeSet(pythonWords, int(sizeof pythonWords / sizeof *pythonWords));
+    if (word.isEmpty() || word.size() > 16)
+        return false;
+    return (currentLanguage == TargetLanguage::Python ? pythonSet : cppSet).contains(word);
 }
 
 void configGuardExpr(ZvTextStream &stream, const char *feature)

@@ -84,7 +84,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrVersion() const { return m_attrVersion; }
+    const ZvString &attrVersion() const { return m_attrVersion; }
     bool hasAttrVersion() const { return m_hasAttrVersion; }
     void setAttrVersion(const ZvString &value)
     {
@@ -92,7 +92,7 @@ public:
         m_hasAttrVersion = true;
     }
 
-    ZvString attrLanguage() const { return m_attrLanguage; }
+    const ZvString &attrLanguage() const { return m_attrLanguage; }
     bool hasAttrLanguage() const { return m_hasAttrLanguage; }
     void setAttrLanguage(const ZvString &value)
     {
@@ -100,7 +100,7 @@ public:
         m_hasAttrLanguage = true;
     }
 
-    ZvString attrDisplayname() const { return m_attrDisplayname; }
+    const ZvString &attrDisplayname() const { return m_attrDisplayname; }
     bool hasAttrDisplayname() const { return m_hasAttrDisplayname; }
     void setAttrDisplayname(const ZvString &value)
     {
@@ -140,7 +140,7 @@ public:
         m_hasAttrStdSetDef = true;
     }
 
-    ZvString elemAuthor() const { return m_elemAuthor; }
+    const ZvString &elemAuthor() const { return m_elemAuthor; }
     bool hasElemAuthor() const { return m_children & AuthorChild; }
     void setElemAuthor(const ZvString &value)
     {
@@ -149,7 +149,7 @@ public:
     }
     void clearElemAuthor() { m_children &= ~AuthorChild; }
 
-    ZvString elemComment() const { return m_elemComment; }
+    const ZvString &elemComment() const { return m_elemComment; }
     bool hasElemComment() const { return m_children & CommentChild; }
     void setElemComment(const ZvString &value)
     {
@@ -158,7 +158,7 @@ public:
     }
     void clearElemComment() { m_children &= ~CommentChild; }
 
-    ZvString elemExportmacro() const { return m_elemExportmacro; }
+    const ZvString &elemExportmacro() const { return m_elemExportmacro; }
     bool hasElemExportmacro() const { return m_children & ExportmacroChild; }
     void setElemExportmacro(const ZvString &value)
     {
@@ -167,7 +167,7 @@ public:
     }
     void clearElemExportmacro() { m_children &= ~ExportmacroChild; }
 
-    ZvString elemClass() const { return m_elemClass; }
+    const ZvString &elemClass() const { return m_elemClass; }
     bool hasElemClass() const { return m_children & ClassChild; }
     void setElemClass(const ZvString &value)
     {
@@ -194,7 +194,7 @@ public:
     DomLayoutFunction *takeElemLayoutfunction();
     void clearElemLayoutfunction();
 
-    ZvString elemPixmapfunction() const { return m_elemPixmapfunction; }
+    const ZvString &elemPixmapfunction() const { return m_elemPixmapfunction; }
     bool hasElemPixmapfunction() const { return m_children & PixmapfunctionChild; }
     void setElemPixmapfunction(const ZvString &value)
     {
@@ -341,10 +341,10 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString text() const { return m_text; }
+    const ZvString &text() const { return m_text; }
     void setText(const ZvString &text) { m_text = text; }
 
-    ZvString attrLocation() const { return m_attrLocation; }
+    const ZvString &attrLocation() const { return m_attrLocation; }
     bool hasAttrLocation() const { return m_hasAttrLocation; }
     void setAttrLocation(const ZvString &value)
     {
@@ -352,7 +352,7 @@ public:
         m_hasAttrLocation = true;
     }
 
-    ZvString attrImpldecl() const { return m_attrImpldecl; }
+    const ZvString &attrImpldecl() const { return m_attrImpldecl; }
     bool hasAttrImpldecl() const { return m_hasAttrImpldecl; }
     void setAttrImpldecl(const ZvString &value)
     {
@@ -378,7 +378,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -415,7 +415,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrLocation() const { return m_attrLocation; }
+    const ZvString &attrLocation() const { return m_attrLocation; }
     bool hasAttrLocation() const { return m_hasAttrLocation; }
     void setAttrLocation(const ZvString &value)
     {
@@ -438,7 +438,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -505,7 +505,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -513,7 +513,7 @@ public:
         m_hasAttrName = true;
     }
 
-    ZvString attrMenu() const { return m_attrMenu; }
+    const ZvString &attrMenu() const { return m_attrMenu; }
     bool hasAttrMenu() const { return m_hasAttrMenu; }
     void setAttrMenu(const ZvString &value)
     {
@@ -562,7 +562,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -585,7 +585,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -686,10 +686,10 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString text() const { return m_text; }
+    const ZvString &text() const { return m_text; }
     void setText(const ZvString &text) { m_text = text; }
 
-    ZvString attrLocation() const { return m_attrLocation; }
+    const ZvString &attrLocation() const { return m_attrLocation; }
     bool hasAttrLocation() const { return m_hasAttrLocation; }
     void setAttrLocation(const ZvString &value)
     {
@@ -713,7 +713,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString elemClass() const { return m_elemClass; }
+    const ZvString &elemClass() const { return m_elemClass; }
     bool hasElemClass() const { return m_children & ClassChild; }
     void setElemClass(const ZvString &value)
     {
@@ -722,7 +722,7 @@ public:
     }
     void clearElemClass() { m_children &= ~ClassChild; }
 
-    ZvString elemExtends() const { return m_elemExtends; }
+    const ZvString &elemExtends() const { return m_elemExtends; }
     bool hasElemExtends() const { return m_children & ExtendsChild; }
     void setElemExtends(const ZvString &value)
     {
@@ -743,7 +743,7 @@ public:
     DomSize *takeElemSizehint();
     void clearElemSizehint();
 
-    ZvString elemAddpagemethod() const { return m_elemAddpagemethod; }
+    const ZvString &elemAddpagemethod() const { return m_elemAddpagemethod; }
     bool hasElemAddpagemethod() const { return m_children & AddpagemethodChild; }
     void setElemAddpagemethod(const ZvString &value)
     {
@@ -761,7 +761,7 @@ public:
     }
     void clearElemContainer() { m_children &= ~ContainerChild; }
 
-    ZvString elemPixmap() const { return m_elemPixmap; }
+    const ZvString &elemPixmap() const { return m_elemPixmap; }
     bool hasElemPixmap() const { return m_children & PixmapChild; }
     void setElemPixmap(const ZvString &value)
     {
@@ -850,7 +850,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrSpacing() const { return m_attrSpacing; }
+    const ZvString &attrSpacing() const { return m_attrSpacing; }
     bool hasAttrSpacing() const { return m_hasAttrSpacing; }
     void setAttrSpacing(const ZvString &value)
     {
@@ -858,7 +858,7 @@ public:
         m_hasAttrSpacing = true;
     }
 
-    ZvString attrMargin() const { return m_attrMargin; }
+    const ZvString &attrMargin() const { return m_attrMargin; }
     bool hasAttrMargin() const { return m_hasAttrMargin; }
     void setAttrMargin(const ZvString &value)
     {
@@ -910,7 +910,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrClass() const { return m_attrClass; }
+    const ZvString &attrClass() const { return m_attrClass; }
     bool hasAttrClass() const { return m_hasAttrClass; }
     void setAttrClass(const ZvString &value)
     {
@@ -918,7 +918,7 @@ public:
         m_hasAttrClass = true;
     }
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -926,7 +926,7 @@ public:
         m_hasAttrName = true;
     }
 
-    ZvString attrStretch() const { return m_attrStretch; }
+    const ZvString &attrStretch() const { return m_attrStretch; }
     bool hasAttrStretch() const { return m_hasAttrStretch; }
     void setAttrStretch(const ZvString &value)
     {
@@ -934,7 +934,7 @@ public:
         m_hasAttrStretch = true;
     }
 
-    ZvString attrRowstretch() const { return m_attrRowstretch; }
+    const ZvString &attrRowstretch() const { return m_attrRowstretch; }
     bool hasAttrRowstretch() const { return m_hasAttrRowstretch; }
     void setAttrRowstretch(const ZvString &value)
     {
@@ -942,7 +942,7 @@ public:
         m_hasAttrRowstretch = true;
     }
 
-    ZvString attrColumnstretch() const { return m_attrColumnstretch; }
+    const ZvString &attrColumnstretch() const { return m_attrColumnstretch; }
     bool hasAttrColumnstretch() const { return m_hasAttrColumnstretch; }
     void setAttrColumnstretch(const ZvString &value)
     {
@@ -950,7 +950,7 @@ public:
         m_hasAttrColumnstretch = true;
     }
 
-    ZvString attrRowminimumheight() const { return m_attrRowminimumheight; }
+    const ZvString &attrRowminimumheight() const { return m_attrRowminimumheight; }
     bool hasAttrRowminimumheight() const { return m_hasAttrRowminimumheight; }
     void setAttrRowminimumheight(const ZvString &value)
     {
@@ -958,7 +958,7 @@ public:
         m_hasAttrRowminimumheight = true;
     }
 
-    ZvString attrColumnminimumwidth() const { return m_attrColumnminimumwidth; }
+    const ZvString &attrColumnminimumwidth() const { return m_attrColumnminimumwidth; }
     bool hasAttrColumnminimumwidth() const { return m_hasAttrColumnminimumwidth; }
     void setAttrColumnminimumwidth(const ZvString &value)
     {
@@ -1066,7 +1066,7 @@ public:
         m_hasAttrColspan = true;
     }
 
-    ZvString attrAlignment() const { return m_attrAlignment; }
+    const ZvString &attrAlignment() const { return m_attrAlignment; }
     bool hasAttrAlignment() const { return m_hasAttrAlignment; }
     void setAttrAlignment(const ZvString &value)
     {
@@ -1229,7 +1229,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrClass() const { return m_attrClass; }
+    const ZvString &attrClass() const { return m_attrClass; }
     bool hasAttrClass() const { return m_hasAttrClass; }
     void setAttrClass(const ZvString &value)
     {
@@ -1237,7 +1237,7 @@ public:
         m_hasAttrClass = true;
     }
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -1396,7 +1396,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -1608,7 +1608,7 @@ public:
         m_hasAttrAngle = true;
     }
 
-    ZvString attrType() const { return m_attrType; }
+    const ZvString &attrType() const { return m_attrType; }
     bool hasAttrType() const { return m_hasAttrType; }
     void setAttrType(const ZvString &value)
     {
@@ -1616,7 +1616,7 @@ public:
         m_hasAttrType = true;
     }
 
-    ZvString attrSpread() const { return m_attrSpread; }
+    const ZvString &attrSpread() const { return m_attrSpread; }
     bool hasAttrSpread() const { return m_hasAttrSpread; }
     void setAttrSpread(const ZvString &value)
     {
@@ -1624,7 +1624,7 @@ public:
         m_hasAttrSpread = true;
     }
 
-    ZvString attrCoordinatemode() const { return m_attrCoordinatemode; }
+    const ZvString &attrCoordinatemode() const { return m_attrCoordinatemode; }
     bool hasAttrCoordinatemode() const { return m_hasAttrCoordinatemode; }
     void setAttrCoordinatemode(const ZvString &value)
     {
@@ -1692,7 +1692,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrBrushstyle() const { return m_attrBrushstyle; }
+    const ZvString &attrBrushstyle() const { return m_attrBrushstyle; }
     bool hasAttrBrushstyle() const { return m_hasAttrBrushstyle; }
     void setAttrBrushstyle(const ZvString &value)
     {
@@ -1736,7 +1736,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrRole() const { return m_attrRole; }
+    const ZvString &attrRole() const { return m_attrRole; }
     bool hasAttrRole() const { return m_hasAttrRole; }
     void setAttrRole(const ZvString &value)
     {
@@ -1849,7 +1849,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString elemFamily() const { return m_elemFamily; }
+    const ZvString &elemFamily() const { return m_elemFamily; }
     bool hasElemFamily() const { return m_children & FamilyChild; }
     void setElemFamily(const ZvString &value)
     {
@@ -1921,7 +1921,7 @@ public:
     }
     void clearElemAntialiasing() { m_children &= ~AntialiasingChild; }
 
-    ZvString elemStylestrategy() const { return m_elemStylestrategy; }
+    const ZvString &elemStylestrategy() const { return m_elemStylestrategy; }
     bool hasElemStylestrategy() const { return m_children & StylestrategyChild; }
     void setElemStylestrategy(const ZvString &value)
     {
@@ -2076,7 +2076,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrLanguage() const { return m_attrLanguage; }
+    const ZvString &attrLanguage() const { return m_attrLanguage; }
     bool hasAttrLanguage() const { return m_hasAttrLanguage; }
     void setAttrLanguage(const ZvString &value)
     {
@@ -2084,7 +2084,7 @@ public:
         m_hasAttrLanguage = true;
     }
 
-    ZvString attrCountry() const { return m_attrCountry; }
+    const ZvString &attrCountry() const { return m_attrCountry; }
     bool hasAttrCountry() const { return m_hasAttrCountry; }
     void setAttrCountry(const ZvString &value)
     {
@@ -2109,7 +2109,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrHsizetype() const { return m_attrHsizetype; }
+    const ZvString &attrHsizetype() const { return m_attrHsizetype; }
     bool hasAttrHsizetype() const { return m_hasAttrHsizetype; }
     void setAttrHsizetype(const ZvString &value)
     {
@@ -2117,7 +2117,7 @@ public:
         m_hasAttrHsizetype = true;
     }
 
-    ZvString attrVsizetype() const { return m_attrVsizetype; }
+    const ZvString &attrVsizetype() const { return m_attrVsizetype; }
     bool hasAttrVsizetype() const { return m_hasAttrVsizetype; }
     void setAttrVsizetype(const ZvString &value)
     {
@@ -2412,7 +2412,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrNotr() const { return m_attrNotr; }
+    const ZvString &attrNotr() const { return m_attrNotr; }
     bool hasAttrNotr() const { return m_hasAttrNotr; }
     void setAttrNotr(const ZvString &value)
     {
@@ -2420,7 +2420,7 @@ public:
         m_hasAttrNotr = true;
     }
 
-    ZvString attrComment() const { return m_attrComment; }
+    const ZvString &attrComment() const { return m_attrComment; }
     bool hasAttrComment() const { return m_hasAttrComment; }
     void setAttrComment(const ZvString &value)
     {
@@ -2428,7 +2428,7 @@ public:
         m_hasAttrComment = true;
     }
 
-    ZvString attrExtracomment() const { return m_attrExtracomment; }
+    const ZvString &attrExtracomment() const { return m_attrExtracomment; }
     bool hasAttrExtracomment() const { return m_hasAttrExtracomment; }
     void setAttrExtracomment(const ZvString &value)
     {
@@ -2436,7 +2436,7 @@ public:
         m_hasAttrExtracomment = true;
     }
 
-    ZvString attrId() const { return m_attrId; }
+    const ZvString &attrId() const { return m_attrId; }
     bool hasAttrId() const { return m_hasAttrId; }
     void setAttrId(const ZvString &value)
     {
@@ -2479,10 +2479,10 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString text() const { return m_text; }
+    const ZvString &text() const { return m_text; }
     void setText(const ZvString &text) { m_text = text; }
 
-    ZvString attrResource() const { return m_attrResource; }
+    const ZvString &attrResource() const { return m_attrResource; }
     bool hasAttrResource() const { return m_hasAttrResource; }
     void setAttrResource(const ZvString &value)
     {
@@ -2490,7 +2490,7 @@ public:
         m_hasAttrResource = true;
     }
 
-    ZvString attrAlias() const { return m_attrAlias; }
+    const ZvString &attrAlias() const { return m_attrAlias; }
     bool hasAttrAlias() const { return m_hasAttrAlias; }
     void setAttrAlias(const ZvString &value)
     {
@@ -2516,10 +2516,10 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString text() const { return m_text; }
+    const ZvString &text() const { return m_text; }
     void setText(const ZvString &text) { m_text = text; }
 
-    ZvString attrTheme() const { return m_attrTheme; }
+    const ZvString &attrTheme() const { return m_attrTheme; }
     bool hasAttrTheme() const { return m_hasAttrTheme; }
     void setAttrTheme(const ZvString &value)
     {
@@ -2527,7 +2527,7 @@ public:
         m_hasAttrTheme = true;
     }
 
-    ZvString attrResource() const { return m_attrResource; }
+    const ZvString &attrResource() const { return m_attrResource; }
     bool hasAttrResource() const { return m_hasAttrResource; }
     void setAttrResource(const ZvString &value)
     {
@@ -2621,10 +2621,10 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString text() const { return m_text; }
+    const ZvString &text() const { return m_text; }
     void setText(const ZvString &text) { m_text = text; }
 
-    ZvString attrNotr() const { return m_attrNotr; }
+    const ZvString &attrNotr() const { return m_attrNotr; }
     bool hasAttrNotr() const { return m_hasAttrNotr; }
     void setAttrNotr(const ZvString &value)
     {
@@ -2632,7 +2632,7 @@ public:
         m_hasAttrNotr = true;
     }
 
-    ZvString attrComment() const { return m_attrComment; }
+    const ZvString &attrComment() const { return m_attrComment; }
     bool hasAttrComment() const { return m_hasAttrComment; }
     void setAttrComment(const ZvString &value)
     {
@@ -2640,7 +2640,7 @@ public:
         m_hasAttrComment = true;
     }
 
-    ZvString attrExtracomment() const { return m_attrExtracomment; }
+    const ZvString &attrExtracomment() const { return m_attrExtracomment; }
     bool hasAttrExtracomment() const { return m_hasAttrExtracomment; }
     void setAttrExtracomment(const ZvString &value)
     {
@@ -2648,7 +2648,7 @@ public:
         m_hasAttrExtracomment = true;
     }
 
-    ZvString attrId() const { return m_attrId; }
+    const ZvString &attrId() const { return m_attrId; }
     bool hasAttrId() const { return m_hasAttrId; }
     void setAttrId(const ZvString &value)
     {
@@ -2907,7 +2907,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -2928,23 +2928,23 @@ public:
     // numbers; attributes and texts keep their values.
     void clear();
 
-    ZvString elemBool() const { return m_elemBool; }
+    const ZvString &elemBool() const { return m_elemBool; }
     void setBool(const ZvString &value);
 
     DomColor *elemColor() const { return m_elemColor; }
     void setColor(DomColor *record);
     DomColor *takeColor();
 
-    ZvString elemCstring() const { return m_elemCstring; }
+    const ZvString &elemCstring() const { return m_elemCstring; }
     void setCstring(const ZvString &value);
 
     int elemCursor() const { return m_elemCursor; }
     void setCursor(int value);
 
-    ZvString elemCursorShape() const { return m_elemCursorShape; }
+    const ZvString &elemCursorShape() const { return m_elemCursorShape; }
     void setCursorShape(const ZvString &value);
 
-    ZvString elemEnum() const { return m_elemEnum; }
+    const ZvString &elemEnum() const { return m_elemEnum; }
     void setEnum(const ZvString &value);
 
     DomFont *elemFont() const { return m_elemFont; }
@@ -2971,7 +2971,7 @@ public:
     void setRect(DomRect *record);
     DomRect *takeRect();
 
-    ZvString elemSet() const { return m_elemSet; }
+    const ZvString &elemSet() const { return m_elemSet; }
     void setSet(const ZvString &value);
 
     DomLocale *elemLocale() const { return m_elemLocale; }
@@ -3126,7 +3126,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString elemSender() const { return m_elemSender; }
+    const ZvString &elemSender() const { return m_elemSender; }
     bool hasElemSender() const { return m_children & SenderChild; }
     void setElemSender(const ZvString &value)
     {
@@ -3135,7 +3135,7 @@ public:
     }
     void clearElemSender() { m_children &= ~SenderChild; }
 
-    ZvString elemSignal() const { return m_elemSignal; }
+    const ZvString &elemSignal() const { return m_elemSignal; }
     bool hasElemSignal() const { return m_children & SignalChild; }
     void setElemSignal(const ZvString &value)
     {
@@ -3144,7 +3144,7 @@ public:
     }
     void clearElemSignal() { m_children &= ~SignalChild; }
 
-    ZvString elemReceiver() const { return m_elemReceiver; }
+    const ZvString &elemReceiver() const { return m_elemReceiver; }
     bool hasElemReceiver() const { return m_children & ReceiverChild; }
     void setElemReceiver(const ZvString &value)
     {
@@ -3153,7 +3153,7 @@ public:
     }
     void clearElemReceiver() { m_children &= ~ReceiverChild; }
 
-    ZvString elemSlot() const { return m_elemSlot; }
+    const ZvString &elemSlot() const { return m_elemSlot; }
     bool hasElemSlot() const { return m_children & SlotChild; }
     void setElemSlot(const ZvString &value)
     {
@@ -3222,7 +3222,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrType() const { return m_attrType; }
+    const ZvString &attrType() const { return m_attrType; }
     bool hasAttrType() const { return m_hasAttrType; }
     void setAttrType(const ZvString &value)
     {
@@ -3372,7 +3372,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -3395,7 +3395,7 @@ public:
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
-    ZvString attrName() const { return m_attrName; }
+    const ZvString &attrName() const { return m_attrName; }
     bool hasAttrName() const { return m_hasAttrName; }
     void setAttrName(const ZvString &value)
     {
@@ -3403,7 +3403,7 @@ public:
         m_hasAttrName = true;
     }
 
-    ZvString attrType() const { return m_attrType; }
+    const ZvString &attrType() const { return m_attrType; }
     bool hasAttrType() const { return m_hasAttrType; }
     void setAttrType(const ZvString &value)
     {
@@ -3411,7 +3411,7 @@ public:
         m_hasAttrType = true;
     }
 
-    ZvString attrNotr() const { return m_attrNotr; }
+    const ZvString &attrNotr() const { return m_attrNotr; }
     bool hasAttrNotr() const { return m_hasAttrNotr; }
     void setAttrNotr(const ZvString &value)
     {

@@ -140,12 +140,13 @@ def header(records):
         out.append("    void read(ZvXmlStreamReader &reader);\n")
         out.append("    void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;\n")
         if r.text:
-            out.append("\n    ZvString text() const { return m_text; }\n")
+            out.append("\n    const ZvString &text() const { return m_text; }\n")
             out.append("    void setText(const ZvString &text) { m_text = text; }\n")
         for a in r.attrs:
             t = VALUE_TYPES[a.type]
             arg = "const ZvString &value" if t == "ZvString" else "%s value" % t
-            out.append("\n    %s attr%s() const { return %s; }\n" % (t, a.cap, member_var(a)))
+            ret = "const ZvString &" if t == "ZvString" else t + " "
+            out.append("\n    %sattr%s() const { return %s; }\n" % (ret, a.cap, member_var(a)))
             out.append("    bool hasAttr%s() const { return m_hasAttr%s; }\n" % (a.cap, a.cap))
             out.append("    void setAttr%s(%s)\n    {\n        %s = value;\n        m_hasAttr%s = true;\n    }\n"
                        % (a.cap, arg, member_var(a), a.cap))
@@ -167,7 +168,8 @@ def header(records):
             else:
                 t = VALUE_TYPES[m.type]
                 arg = "const ZvString &value" if t == "ZvString" else "%s value" % t
-                out.append("    %s elem%s() const { return %s; }\n" % (t, m.cap, var))
+                ret = "const ZvString &" if t == "ZvString" else t + " "
+                out.append("    %selem%s() const { return %s; }\n" % (ret, m.cap, var))
                 out.append("    bool hasElem%s() const { return m_children & %s; }\n" % (m.cap, bit_name(m)))
                 out.append("    void setElem%s(%s)\n    {\n        m_children |= %s;\n        %s = value;\n    }\n"
                            % (m.cap, arg, bit_name(m), var))
@@ -186,7 +188,8 @@ def header(records):
                 else:
                     t = VALUE_TYPES[k.type]
                     arg = "const ZvString &value" if t == "ZvString" else "%s value" % t
-                    out.append("\n    %s elem%s() const { return %s; }\n" % (t, k.enumerator, var))
+                    ret = "const ZvString &" if t == "ZvString" else t + " "
+                    out.append("\n    %selem%s() const { return %s; }\n" % (ret, k.enumerator, var))
                     out.append("    void set%s(%s);\n" % (k.enumerator, arg))
         out.append("\nprivate:\n")
         elems = r.elems
