@@ -7,7 +7,7 @@
 #include "customwidgetsinfo.h"
 #include "databaseinfo.h"
 
-class CompilerOptions;
+struct CompilerOptions;
 class Driver;
 class ZvIODevice;
 class ZvTextStream;
