@@ -12,7 +12,6 @@
 #include "tools/zvhash.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -43,11 +42,10 @@ Compiled compile(const ZvByteArray &bytes, TargetLanguage target)
 
 } // namespace
 
+// Run with -close_fd_mask=2: the diagnostics are not what is fuzzed.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     zvSetGlobalZvHashSeed(0);
-    // The diagnostics are not what is fuzzed.
-    std::freopen("/dev/null", "w", stderr);
     return 0;
 }
 
