@@ -70,12 +70,13 @@ ZvString Driver::objectNameFromClass(const ZvString &className)
         name.remove(0, 2);
     else if (name.startsWith(ZvLatin1String("K")))
         name.remove(0, 1);
+    ZvChar *units = name.data();
     for (int i = 0; i < name.size(); ++i) {
-        const ZvChar c = name.at(i);
+        const ZvChar c = units[i];
         const bool upper = (c.unicode() >= 'A' && c.unicode() <= 'Z') || isNonAsciiUpper(c);
         if (!upper)
             break;
-        name[i] = c.toLower();
+        units[i] = c.toLower();
     }
     return name;
 }

@@ -5,6 +5,10 @@
 #include "formtextcheck.h"
 #include "language.h"
 #include "messages.h"
+#include "cppwritedeclaration.h"
+#include "cppwriteincludes.h"
+#include "pythonwritedeclaration.h"
+#include "pythonwriteimports.h"
 #include "validator.h"
 
 #include "io/zvfile.h"
@@ -52,9 +56,10 @@ ZvString commentSafe(const ZvString &text)
 ZvString bannerFileName(const ZvString &inputFile)
 {
     ZvString name = inputFile.isEmpty() ? ZvString() : ZvFileInfo(inputFile).fileName();
+    ZvChar *units = name.data();
     for (int i = 0; i < name.size(); ++i) {
-        if (name.at(i).unicode() < 0x20 || name.at(i).unicode() == 0x7F)
-            name[i] = ZvChar(u'?');
+        if (units[i].unicode() < 0x20 || units[i].unicode() == 0x7F)
+            units[i] = ZvChar(u'?');
     }
     return name;
 }
@@ -155,8 +160,21 @@ bool FormCompiler::writeForm(DomUi *ui)
     }
     databaseInfo.walkUi(ui);
     customWidgetsInfo.walkUi(ui);
-    Validator validator(this);
-    validator.walkUi(ui);
+    if (python) {
+        Python::WriteImports imports(this);
+        imports.walkUi(ui);
+        Validator validator(this);
+        validator.walkUi(ui);
+        Python::WriteDeclaration declaration(this);
+        declaration.walkUi(ui);
+    } else {
+        CPP::WriteIncludes includes(this);
+        includes.walkUi(ui);
+        Validator validator(this);
+        validator.walkUi(ui);
+        CPP::WriteDeclaration declaration(this);
+        declaration.walkUi(ui);
+    }
     if (guarded)
         writeHeaderGuardEnd();
     return true;

@@ -1,6 +1,9 @@
 #include "formtextcheck.h"
 
+#include "customwidgetsinfo.h"
 #include "databaseinfo.h"
+#include "language.h"
+#include "pythonwriteimports.h"
 #include "treewalker.h"
 
 #include <cstdio>
@@ -115,6 +118,69 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
             qualified("custom widget class", customWidget->elemClass());
             qualified("base class", customWidget->elemExtends());
             identifier("add page method", customWidget->elemAddpagemethod());
+        }
+    }
+    // File names no escape can carry: refused only where they cannot be
+    // written between their delimiters.
+    auto includeName = [&](const char *what, const ZvString &text, bool global) {
+        if (failed)
+            return;
+        for (const ZvChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == ZvChar(global ? u'>' : u'"')) {
+                reportInvalid(what, text);
+                failed = true;
+                return;
+            }
+        }
+    };
+    if (const DomIncludes *includes = ui->elemIncludes()) {
+        for (const DomInclude *include : includes->elemInclude()) {
+            const bool global = !include->hasAttrLocation() || include->attrLocation() == ZvLatin1String("global");
+            includeName("include", include->text(), global);
+        }
+    }
+    const bool python = language::targetLanguage() == TargetLanguage::Python;
+    auto dotted = [&](const char *what, const ZvString &text) {
+        if (failed)
+            return;
+        for (const ZvString &part : text.split(ZvChar(u'.'))) {
+            if (!isFormIdentifier(part)) {
+                reportInvalid(what, text);
+                failed = true;
+                return;
+            }
+        }
+    };
+    if (const DomCustomWidgets *customWidgets = ui->elemCustomwidgets()) {
+        CustomWidgetsInfo info;
+        info.walkUi(ui);
+        for (const DomCustomWidget *customWidget : customWidgets->elemCustomwidget()) {
+            const DomHeader *header = customWidget->elemHeader();
+            if (!python) {
+                if (header)
+                    includeName("header", header->text(), header->attrLocation().toLower() == ZvLatin1String("global"));
+                continue;
+            }
+            const ZvString &className = customWidget->elemClass();
+            if (className.isEmpty() || className.contains(ZvLatin1String("::")))
+                continue; // not imported
+            identifier("custom widget class", className);
+            if (header && !header->text().isEmpty()
+                && Python::WriteImports::moduleOfCustomWidget(info, customWidget).isEmpty()) {
+                ZvString path = header->text();
+                path.replace(ZvChar(u'/'), ZvChar(u'.'));
+                if (path.endsWith(ZvLatin1String(".h")))
+                    path.chop(2);
+                dotted("header", path);
+            }
+        }
+    }
+    if (python) {
+        if (const DomResources *resources = ui->elemResources()) {
+            for (const DomResource *resource : resources->elemInclude()) {
+                if (resource->hasAttrLocation())
+                    dotted("resource", Python::WriteImports::resourceModule(resource->attrLocation()));
+            }
         }
     }
     if (failed)

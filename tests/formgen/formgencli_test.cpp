@@ -19,6 +19,18 @@ const std::string goldenDir = std::string(VELA_TEST_DATA_DIR) + "/formgen";
 
 const std::string simpleForm = "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui>\n";
 
+// Compares with tests/data/formgen/golden/NAME; FORMGEN_UPDATE_GOLDENS=1
+// rewrites the file instead.
+void expectGolden(const std::string &name, const std::string &actual)
+{
+    const std::string path = goldenDir + "/golden/" + name;
+    if (std::getenv("FORMGEN_UPDATE_GOLDENS")) {
+        toolrun::writeFile(path, actual);
+        return;
+    }
+    EXPECT_EQ(actual, toolrun::readFile(path)) << "golden " << name;
+}
+
 std::string withoutProgramPath(std::string text)
 {
     for (size_t at; (at = text.find(program)) != std::string::npos;)
@@ -39,33 +51,16 @@ struct CliCase
 
 TEST(FormgenCli, Table)
 {
-    const std::string banner = "/********************************************************************************\n"
-                               "** Form generated from reading UI file 'form.ui'\n**\n"
-                               "** Created by: Vela User Interface Compiler version 5.15.8\n**\n"
-                               "** WARNING! All changes made in this file will be lost when recompiling UI file!\n"
-                               "********************************************************************************/\n\n";
-    const std::string stdinBanner = "/********************************************************************************\n"
-                                    "** Form generated from reading UI file ''\n**\n"
-                                    "** Created by: Vela User Interface Compiler version 5.15.8\n**\n"
-                                    "** WARNING! All changes made in this file will be lost when recompiling UI file!\n"
-                                    "********************************************************************************/\n\n";
-    const std::string guarded = banner + "#ifndef UI_FORM_H\n#define UI_FORM_H\n\n#endif // UI_FORM_H\n";
-    const std::string pythonHead = "# -*- coding: utf-8 -*-\n\n"
-                                   "################################################################################\n"
-                                   "## Form generated from reading UI file 'form.ui'\n##\n"
-                                   "## Created by: Vela User Interface Compiler version 5.15.8\n##\n"
-                                   "## WARNING! All changes made in this file will be lost when recompiling UI file!\n"
-                                   "################################################################################\n\n";
     const CliCase cases[] = {
-        { "C++ to standard output", { "form.ui" }, simpleForm, 0, guarded, "", false },
-        { "python", { "-g", "python", "form.ui" }, simpleForm, 0, pythonHead, "", false },
-        { "Python is C++", { "-g", "Python", "form.ui" }, simpleForm, 0, guarded, "", false },
-        { "py is C++", { "--generator", "py", "form.ui" }, simpleForm, 0, guarded, "", false },
-        { "-p drops the guard", { "-p", "form.ui" }, simpleForm, 0, banner, "", false },
-        { "-s is only a notice", { "-s", "form.ui" }, simpleForm, 0, guarded,
+        { "C++ to standard output", { "form.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "python", { "-g", "python", "form.ui" }, simpleForm, 0, "@simple.py", "", false },
+        { "Python is C++", { "-g", "Python", "form.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "py is C++", { "--generator", "py", "form.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "-p drops the guard", { "-p", "form.ui" }, simpleForm, 0, "@simple_unguarded.h", "", false },
+        { "-s is only a notice", { "-s", "form.ui" }, simpleForm, 0, "@simple.h",
           "The -s, --no-stringliteral option is deprecated and it won't take any effect.\n", false },
         { "stdin has no guard even with -o", { "-o", "out.h" }, simpleForm, 0, "", "", true },
-        { "a second input is ignored", { "form.ui", "missing.ui" }, simpleForm, 0, guarded, "", false },
+        { "a second input is ignored", { "form.ui", "missing.ui" }, simpleForm, 0, "@simple.h", "", false },
         { "-o writes the file", { "-o", "out.h", "form.ui" }, simpleForm, 0, "", "", true },
         { "-d ignores -o", { "-d", "-o", "out.h", "form.ui" },
           "<ui version=\"4.0\"><widget/><includes><include>a.h</include><include/><include>a.h</include></includes>"
@@ -78,19 +73,23 @@ TEST(FormgenCli, Table)
           "formgen: File generated with too old version of Vela Formcraft\nFile 'form.ui' is not valid\n", false },
         { "another language", { "-g", "python", "form.ui" }, "<ui version=\"4.0\" language=\"python\"><widget/></ui>", 1,
           "", "formgen: File is not a \"c++\" ui file, language=python\nFile 'form.ui' is not valid\n", false },
-        { "C++ in capitals", { "-p", "form.ui" }, "<UI version=\"4.0\" language=\"C++\"><widget/></UI>", 0, banner, "",
-          false },
+        { "C++ in capitals", { "-p", "form.ui" },
+          "<UI version=\"4.0\" language=\"C++\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></UI>", 0,
+          "@simple_unguarded.h", "", false },
         { "no widget", { "-o", "out.h", "form.ui" }, "<ui version=\"4.0\"/>", 1, "", "File 'form.ui' is not valid\n",
           false },
         { "bad XML", { "form.ui" }, "<ui version=\"4.0\"><widget>", 1, "",
           "formgen: Error in line 1, column 26 : Premature end of document.\nFile 'form.ui' is not valid\n", false },
-        { "a second root", { "form.ui" }, "<ui version=\"4.0\"><widget/></ui>", 0, guarded, "", false },
+        { "a second root", { "form.ui" }, "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui><ui/>", 1, "",
+          "formgen: Error in line 1, column 85 : Extra content at end of document.\nFile 'form.ui' is not valid\n", false },
         { "stdin failure names <stdin>", {}, "<ui/>", 1, "",
           "formgen: File generated with too old version of Vela Formcraft\nFile '<stdin>' is not valid\n", false },
         { "a hostile class", { "form.ui" }, "<ui version=\"4.0\"><class>F{}; int x</class><widget/></ui>", 1, "",
           "formgen: Invalid class 'F{}; int x'\nFile 'form.ui' is not valid\n", false },
         { "obsolete pixmap function", { "-p", "form.ui" },
-          "<ui version=\"4.0\"><widget/><pixmapfunction>zvPixmapFromMimeSource</pixmapfunction></ui>", 0, banner,
+          "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/>"
+          "<pixmapfunction>zvPixmapFromMimeSource</pixmapfunction></ui>",
+          0, "@simple_unguarded.h",
           "form.ui: Warning: Obsolete pixmap function 'zvPixmapFromMimeSource' specified in the UI file.\n", false },
         { "unknown option", { "--bogus", "form.ui" }, simpleForm, 1, "", "*", false },
     };
@@ -102,7 +101,9 @@ TEST(FormgenCli, Table)
         options.stdinFile = dir.file("form.ui");
         const toolrun::Result result = toolrun::run(program, c.args, dir.path, options);
         EXPECT_EQ(result.status, c.status);
-        if (c.out != "*") {
+        if (c.out.rfind("@", 0) == 0) {
+            expectGolden(c.out.substr(1), result.out);
+        } else if (c.out != "*") {
             EXPECT_EQ(result.out, c.out);
         }
         if (c.err != "*") {
@@ -118,7 +119,8 @@ TEST(FormgenCli, OutputFileContents)
     dir.write("form.ui", simpleForm);
     ASSERT_EQ(toolrun::run(program, { "-o", "ui_form.h", "form.ui" }, dir.path).status, 0);
     const std::string header = dir.read("ui_form.h");
-    EXPECT_NE(header.find("#ifndef UI_FORM_H\n#define UI_FORM_H\n\n#endif // UI_FORM_H\n"), std::string::npos);
+    EXPECT_NE(header.find("#ifndef UI_FORM_H\n#define UI_FORM_H\n\n#include"), std::string::npos);
+    EXPECT_EQ(header.substr(header.size() - 20), "#endif // UI_FORM_H\n");
     // From standard input the guard is left out even with -o.
     toolrun::Options options;
     options.stdinFile = dir.file("form.ui");
