@@ -368,6 +368,7 @@ public:
     // zeros follow); the same holds for asprintf and arg.
 
     static ZvString number(int n, int base = 10);
+    static ZvString number(uint n, int base = 10);
     static ZvString number(long long n, int base = 10);
     static ZvString number(unsigned long long n, int base = 10);
     // format: 'e', 'f' or 'g' (upper case for capitals; other letters act as 'f').

@@ -69,6 +69,11 @@ ZvString ZvString::number(int n, int base)
     return number(static_cast<long long>(n), base);
 }
 
+ZvString ZvString::number(uint n, int base)
+{
+    return number(static_cast<unsigned long long>(n), base);
+}
+
 ZvString ZvString::number(long long n, int base)
 {
     if (base == 10)
@@ -140,6 +145,11 @@ int ZvStringRef::toInt(bool *ok, int base) const
 zvlonglong ZvStringRef::toLongLong(bool *ok, int base) const
 {
     return ZvLocaleData::c()->stringToLongLong(ZvStringView(*this), base, ok, kParseOptions);
+}
+
+double ZvStringRef::toDouble(bool *ok) const
+{
+    return ZvLocaleData::c()->stringToDouble(ZvStringView(*this), ok, kParseOptions);
 }
 
 uint ZvStringRef::toUInt(bool *ok, int base) const

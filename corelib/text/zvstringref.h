@@ -121,6 +121,7 @@ public:
     zvlonglong toLongLong(bool *ok = nullptr, int base = 10) const;
     short toShort(bool *ok = nullptr, int base = 10) const;
     uint toUInt(bool *ok = nullptr, int base = 10) const;
+    double toDouble(bool *ok = nullptr) const;
 
 private:
     static const ushort null_unit;

@@ -343,4 +343,37 @@ TEST(ZvStringNumberTest, DecimalFastPathMatchesGeneralPath)
     }
 }
 
+TEST(StringNumber, UnsignedIntText)
+{
+    const std::pair<uint, const char *> cases[] = { { 0u, "0" }, { 7u, "7" }, { 2147483648u, "2147483648" },
+                                                    { 4294967295u, "4294967295" } };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(utf8(ZvString::number(value)), text) << value;
+    EXPECT_EQ(utf8(ZvString::number(255u, 16)), "ff");
+}
+
+TEST(StringNumber, ReferenceToDoubleReadsItsSliceOnly)
+{
+    const ZvString whole = ZvString::fromLatin1("x 2.5 y-1e3z .5 abc");
+    struct Case
+    {
+        int position, length;
+        double value;
+        bool ok;
+    };
+    const Case cases[] = {
+        { 1, 5, 2.5, true },   // " 2.5 " with its blanks
+        { 7, 4, -1e3, true },  // "-1e3" before the z
+        { 11, 4, 0, false },   // "z .5"
+        { 12, 3, 0.5, true },  // " .5"
+        { 0, 0, 0, false },    // empty
+        { 16, 3, 0, false },   // "abc"
+    };
+    for (const Case &c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(ZvStringRef(&whole, c.position, c.length).toDouble(&ok), c.value) << c.position;
+        EXPECT_EQ(ok, c.ok) << c.position;
+    }
+}
+
 } // namespace

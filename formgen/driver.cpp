@@ -1,0 +1,264 @@
+#include "driver.h"
+
+#include "formcompiler.h"
+#include "language.h"
+#include "messages.h"
+
+#include "io/zvdir.h"
+#include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "serialization/zvtextstream.h"
+
+#include <cstdio>
+
+namespace {
+
+bool isNonAsciiUpper(ZvChar c)
+{
+    return c.unicode() >= 0x80 && c.category() == ZvChar::Letter_Uppercase;
+}
+
+bool isNonAsciiDecimalDigit(ZvChar c)
+{
+    return c.unicode() >= 0x80 && c.category() == ZvChar::Number_DecimalDigit;
+}
+
+bool isAsciiDigit(ZvChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+bool isAsciiLetter(ZvChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+} // namespace
+
+Driver::Driver() : stdoutStream(new ZvTextStream(stdout, ZvIODevice::WriteOnly | ZvIODevice::Text)), output(stdoutStream)
+{
+}
+
+Driver::~Driver()
+{
+    delete stdoutStream;
+}
+
+ZvString Driver::identifierFromName(const ZvString &text)
+{
+    ZvString result = text;
+    ZvChar *units = result.data();
+    for (int i = 0; i < result.size(); ++i) {
+        const ZvChar c = units[i];
+        const bool kept = isAsciiLetter(c) || isAsciiDigit(c) || (c.unicode() >= 0x80 && c.isLetterOrNumber());
+        if (!kept)
+            units[i] = ZvChar(u'_');
+    }
+    // A variable cannot begin with a digit or be a word of the language.
+    if (!result.isEmpty() && result.at(0).isDigit())
+        result.insert(0, ZvChar(u'_'));
+    if (language::isKeyword(result))
+        result.append(ZvChar(u'_'));
+    return result;
+}
+
+ZvString Driver::objectNameFromClass(const ZvString &className)
+{
+    ZvString name = className;
+    if (name.startsWith(ZvLatin1String("Zv")))
+        name.remove(0, 2);
+    else if (name.startsWith(ZvLatin1String("K")))
+        name.remove(0, 1);
+    ZvChar *units = name.data();
+    for (int i = 0; i < name.size(); ++i) {
+        const ZvChar c = units[i];
+        const bool upper = (c.unicode() >= 'A' && c.unicode() <= 'Z') || isNonAsciiUpper(c);
+        if (!upper)
+            break;
+        units[i] = c.toLower();
+    }
+    return name;
+}
+
+ZvString Driver::uniqueName(const ZvString &name, const ZvString &className)
+{
+    if (name.isEmpty()) {
+        const ZvString candidate = className.isEmpty() ? ZvString::fromLatin1("var") : objectNameFromClass(className);
+        return uniqueName(candidate);
+    }
+    const ZvString base = identifierFromName(name);
+    ZvString result = base;
+    if (m_usedNames.contains(result)) {
+        int number = m_nextNumber.value(base, 1);
+        while (m_usedNames.contains(result = base + ZvString::number(number)))
+            ++number;
+        m_nextNumber.insert(base, number + 1);
+        if (!className.isEmpty()) {
+            printFormgenError(formgenMessage("%1: Warning: The name '%2' (%3) is already in use, defaulting to '%4'.\n",
+                                             { inputDisplayName(), name, className, result }));
+        }
+    }
+    m_usedNames.insert(result, true);
+    return result;
+}
+
+template <typename Record>
+ZvString Driver::nameFor(NameTable<Record> &table, const Record *record, const ZvString &className,
+                         bool withMemberPrefix)
+{
+    const auto found = table.names.constFind(record);
+    if (found != table.names.constEnd())
+        return found.value();
+    ZvString name = uniqueName(record->attrName(), className);
+    if (withMemberPrefix)
+        name = language::selfPrefix + name;
+    table.names.insert(record, name);
+    if (!table.firstByName.contains(record->attrName()))
+        table.firstByName.insert(record->attrName(), record);
+    return name;
+}
+
+ZvString Driver::nameForWidget(const DomWidget *widget)
+{
+    return nameFor(m_widgetNames, widget, widget->attrClass(), !m_widgetNames.names.isEmpty());
+}
+
+ZvString Driver::nameForSpacer(const DomSpacer *spacer)
+{
+    return nameFor(m_spacerNames, spacer, ZvStringLiteral(u"ZvSpacerItem"), true);
+}
+
+ZvString Driver::nameForLayout(const DomLayout *layout)
+{
+    return nameFor(m_layoutNames, layout, layout->attrClass(), true);
+}
+
+ZvString Driver::nameForActionGroup(const DomActionGroup *actionGroup)
+{
+    return nameFor(m_actionGroupNames, actionGroup, ZvStringLiteral(u"ZvActionGroup"), true);
+}
+
+ZvString Driver::nameForAction(const DomAction *action)
+{
+    return nameFor(m_actionNames, action, ZvStringLiteral(u"ZvAction"), true);
+}
+
+ZvString Driver::nameForButtonGroup(const DomButtonGroup *buttonGroup)
+{
+    return nameFor(m_buttonGroupNames, buttonGroup, ZvStringLiteral(u"ZvButtonGroup"), true);
+}
+
+ZvString Driver::nameForLayoutItem(const DomLayoutItem *item)
+{
+    switch (item->kind()) {
+    case DomLayoutItem::Widget:
+        return item->elemWidget() ? nameForWidget(item->elemWidget()) : ZvString();
+    case DomLayoutItem::Layout:
+        return item->elemLayout() ? nameForLayout(item->elemLayout()) : ZvString();
+    case DomLayoutItem::Spacer:
+        return item->elemSpacer() ? nameForSpacer(item->elemSpacer()) : ZvString();
+    case DomLayoutItem::Unknown:
+        break;
+    }
+    return ZvString();
+}
+
+const DomWidget *Driver::findWidgetByName(const ZvString &name) const
+{
+    return m_widgetNames.firstByName.value(name, static_cast<const DomWidget *>(nullptr));
+}
+
+const DomActionGroup *Driver::findActionGroupByName(const ZvString &name) const
+{
+    return m_actionGroupNames.firstByName.value(name, static_cast<const DomActionGroup *>(nullptr));
+}
+
+const DomAction *Driver::findActionByName(const ZvString &name) const
+{
+    return m_actionNames.firstByName.value(name, static_cast<const DomAction *>(nullptr));
+}
+
+const DomButtonGroup *Driver::findButtonGroupByName(const ZvString &name) const
+{
+    return m_buttonGroupNames.firstByName.value(name, static_cast<const DomButtonGroup *>(nullptr));
+}
+
+ZvString Driver::variableOfWidgetNamed(const ZvString &name) const
+{
+    const DomWidget *widget = findWidgetByName(name);
+    return widget ? m_widgetNames.names.value(widget) : ZvString();
+}
+
+ZvString Driver::headerGuardName(const ZvString &fileName)
+{
+    if (fileName.isEmpty())
+        return headerGuardName(ZvString::fromLatin1("noname"));
+    ZvString base = ZvFileInfo(fileName).baseName();
+    if (!base.isEmpty() && (isAsciiDigit(base.at(0)) || isNonAsciiDecimalDigit(base.at(0))))
+        base.insert(0, ZvChar(u'_'));
+    ZvString guard;
+    for (const ZvChar c : base) {
+        const ZvChar upper = c.toUpper();
+        if (isAsciiLetter(upper) || isAsciiDigit(c) || c == ZvChar(u'_') || isNonAsciiDecimalDigit(c))
+            guard += c;
+        else
+            {
+            guard += ZvChar(u'_');
+            guard += ZvString::number(uint(c.unicode()), 16);
+            guard += ZvChar(u'_');
+        }
+    }
+    guard = guard.toUpper();
+    guard += ZvLatin1String("_H");
+    return guard;
+}
+
+ZvString Driver::headerGuard() const
+{
+    if (!options.outputFile.isEmpty())
+        return headerGuardName(options.outputFile);
+    return headerGuardName(ZvLatin1String("ui_") + options.inputFile);
+}
+
+ZvString Driver::inputDisplayName() const
+{
+    return options.inputFile.isEmpty() ? ZvString::fromLatin1("stdin") : ZvDir::toNativeSeparators(options.inputFile);
+}
+
+bool Driver::compileFile(const ZvString &inputFile, ZvTextStream *stream)
+{
+    ZvFile input;
+    if (!inputFile.isEmpty()) {
+        input.setFileName(inputFile);
+        if (!input.open(ZvIODevice::ReadOnly))
+            return false;
+    } else if (!input.open(stdin, ZvIODevice::ReadOnly)) {
+        return false;
+    }
+    options.inputFile = inputFile;
+    ZvTextStream *const remembered = output;
+    ZvTextStream *created = nullptr;
+    if (stream) {
+        output = stream;
+    } else {
+        created = new ZvTextStream(stdout, ZvIODevice::WriteOnly | ZvIODevice::Text);
+        output = created;
+    }
+    bool compiled;
+    {
+        FormCompiler compiler(this);
+        compiled = compiler.compileDevice(&input);
+    }
+    input.close();
+    delete created;
+    output = remembered;
+    return compiled;
+}
+
+bool Driver::listDependencies(const ZvString &inputFile)
+{
+    options.inputFile = inputFile;
+    FormCompiler compiler(this);
+    return compiler.listDependencies();
+}

@@ -1,0 +1,285 @@
+#include "formcompiler.h"
+
+#include "domreading_p.h"
+#include "driver.h"
+#include "formtextcheck.h"
+#include "language.h"
+#include "messages.h"
+#include "cppwritedeclaration.h"
+#include "cppwriteincludes.h"
+#include "pythonwritedeclaration.h"
+#include "pythonwriteimports.h"
+#include "validator.h"
+
+#include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "serialization/zvtextstream.h"
+#include "serialization/zvxmlstreamreader.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const ZvStringList &buttonClasses()
+{
+    static const ZvStringList classes = { ZvString::fromLatin1("ZvRadioButton"), ZvString::fromLatin1("ZvToolButton"),
+                                          ZvString::fromLatin1("ZvCheckBox"), ZvString::fromLatin1("ZvPushButton"),
+                                          ZvString::fromLatin1("ZvCommandLinkButton") };
+    return classes;
+}
+
+const ZvStringList &containerClasses()
+{
+    static const ZvStringList classes = { ZvString::fromLatin1("ZvStackedWidget"), ZvString::fromLatin1("ZvToolBox"),
+                                          ZvString::fromLatin1("ZvTabWidget"),     ZvString::fromLatin1("ZvScrollArea"),
+                                          ZvString::fromLatin1("ZvMdiArea"),       ZvString::fromLatin1("ZvWizard"),
+                                          ZvString::fromLatin1("ZvDockWidget") };
+    return classes;
+}
+
+const ZvStringList &menuClasses()
+{
+    static const ZvStringList classes = { ZvString::fromLatin1("ZvMenu"), ZvString::fromLatin1("ZvPopupMenu") };
+    return classes;
+}
+
+// A comment's text inside "/* ... */": it must not end the comment early.
+ZvString commentSafe(const ZvString &text)
+{
+    ZvString safe = text;
+    return safe.replace(ZvLatin1String("*/"), ZvLatin1String("* /"));
+}
+
+// The input's file name in the banner: a control character there would end
+// the banner's line and start code.
+ZvString bannerFileName(const ZvString &inputFile)
+{
+    ZvString name = inputFile.isEmpty() ? ZvString() : ZvFileInfo(inputFile).fileName();
+    ZvChar *units = name.data();
+    for (int i = 0; i < name.size(); ++i) {
+        if (units[i].unicode() < 0x20 || units[i].unicode() == 0x7F)
+            units[i] = ZvChar(u'?');
+    }
+    return name;
+}
+
+} // namespace
+
+FormCompiler::FormCompiler(Driver *driver) : driver(driver), output(driver->output), options(&driver->options)
+{
+}
+
+FormCompiler::~FormCompiler() = default;
+
+DomUi *FormCompiler::parseForm(ZvXmlStreamReader &reader)
+{
+    std::unique_ptr<DomUi> ui;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != ZvXmlStreamReader::TokenElementStart)
+            continue;
+        const ZvStringRef name = reader.name();
+        if (!ui && zvFormNameMatches(name, ZvLatin1String("ui"))) {
+            const ZvStringRef versionText = reader.attributes().value(ZvLatin1String("version"));
+            const double version = versionText.isNull() ? 4.0 : versionText.toDouble();
+            if (4.0 > version) {
+                printFormgenError(formgenMessage("formgen: File generated with too old version of Vela Formcraft (%1)\n",
+                                                 { ZvString::number(version) }));
+                return nullptr;
+            }
+            ui.reset(new DomUi());
+            ui->read(reader);
+        } else {
+            zvFormUnexpectedElement(reader, name);
+        }
+    }
+    if (reader.error() != ZvXmlStreamReader::ErrorNone) {
+        printFormgenError(formgenMessage("formgen: Error in line %1, column %2 : %3\n",
+                                         { ZvString::number(static_cast<long long>(reader.lineNumber())),
+                                           ZvString::number(static_cast<long long>(reader.columnNumber())),
+                                           reader.errorString() }));
+        return nullptr;
+    }
+    return ui.release();
+}
+
+bool FormCompiler::compileDevice(ZvIODevice *device)
+{
+    ZvXmlStreamReader reader(device);
+    const std::unique_ptr<DomUi> ui(parseForm(reader));
+    if (!ui)
+        return false;
+    bool ok = false;
+    const double version = ui->attrVersion().toDouble(&ok);
+    if (!ok || version < 4.0) {
+        printFormgenError(ZvString::fromLatin1("formgen: File generated with too old version of Vela Formcraft\n"));
+        return false;
+    }
+    driver->idBasedTranslations = ui->attrIdbasedtr();
+    const ZvString languageName = ui->attrLanguage();
+    if (!languageName.isEmpty() && languageName.compare(ZvLatin1String("c++"), Vela::CaseInsensitive) != 0) {
+        printFormgenError(formgenMessage("formgen: File is not a \"c++\" ui file, language=%1\n", { languageName }));
+        return false;
+    }
+    return compileForm(ui.get());
+}
+
+bool FormCompiler::compileForm(DomUi *ui)
+{
+    if (!ui || !ui->elemWidget())
+        return false;
+    // Nothing is written for a form whose identifiers would not be ones.
+    databaseInfo.walkUi(ui);
+    if (!checkFormTexts(ui, databaseInfo))
+        return false;
+    return writeForm(ui);
+}
+
+bool FormCompiler::writeForm(DomUi *ui)
+{
+    const bool python = language::targetLanguage() == TargetLanguage::Python;
+    if (python)
+        *output << "# -*- coding: utf-8 -*-\n\n";
+    if (options->emitBanner) {
+        if (python)
+            writeBannerPython(ui);
+        else
+            writeBanner(ui);
+    }
+    const bool guarded = !python && options->headerProtection;
+    if (guarded) {
+        writeHeaderGuardBegin();
+        *output << '\n';
+    }
+    pixmapFunction = ui->elemPixmapfunction();
+    if (pixmapFunction == ZvLatin1String("ZvPixmap::fromMimeSource")
+        || pixmapFunction == ZvLatin1String("zvPixmapFromMimeSource")) {
+        printFormgenError(formgenMessage("%1: Warning: Obsolete pixmap function '%2' specified in the UI file.\n",
+                                         { driver->inputDisplayName(), pixmapFunction }));
+        pixmapFunction.clear();
+    }
+    databaseInfo.walkUi(ui);
+    customWidgetsInfo.walkUi(ui);
+    if (python) {
+        Python::WriteImports imports(this);
+        imports.walkUi(ui);
+        Validator validator(this);
+        validator.walkUi(ui);
+        Python::WriteDeclaration declaration(this);
+        declaration.walkUi(ui);
+    } else {
+        CPP::WriteIncludes includes(this);
+        includes.walkUi(ui);
+        Validator validator(this);
+        validator.walkUi(ui);
+        CPP::WriteDeclaration declaration(this);
+        declaration.walkUi(ui);
+    }
+    if (guarded)
+        writeHeaderGuardEnd();
+    return true;
+}
+
+bool FormCompiler::listDependencies()
+{
+    ZvFile input;
+    if (!options->inputFile.isEmpty()) {
+        input.setFileName(options->inputFile);
+        if (!input.open(ZvIODevice::ReadOnly))
+            return false;
+    } else if (!input.open(stdin, ZvIODevice::ReadOnly)) {
+        return false;
+    }
+    ZvXmlStreamReader reader(&input);
+    const std::unique_ptr<DomUi> ui(parseForm(reader));
+    if (!ui)
+        return false;
+    ZvByteArray listing;
+    if (const DomIncludes *includes = ui->elemIncludes()) {
+        for (const DomInclude *include : includes->elemInclude()) {
+            if (!include->text().isEmpty())
+                listing += include->text().toLocal8Bit() + '\n';
+        }
+    }
+    if (const DomCustomWidgets *customWidgets = ui->elemCustomwidgets()) {
+        for (const DomCustomWidget *customWidget : customWidgets->elemCustomwidget()) {
+            const DomHeader *header = customWidget->elemHeader();
+            if (header && !header->text().isEmpty())
+                listing += header->text().toLocal8Bit() + '\n';
+        }
+    }
+    return std::fwrite(listing.constData(), 1, size_t(listing.size()), stdout) == size_t(listing.size())
+        && std::fflush(stdout) == 0;
+}
+
+void FormCompiler::writeBanner(DomUi *ui)
+{
+    const ZvString comment = ui->elemComment();
+    if (!comment.isEmpty())
+        *output << "/*\n" << commentSafe(comment) << "\n*/\n\n";
+    *output << '/';
+    language::writeRepeated(*output, { 80, '*' });
+    *output << "\n** Form generated from reading UI file '" << commentSafe(bannerFileName(options->inputFile))
+            << "'\n**\n** Created by: Vela User Interface Compiler version 5.15.8\n**\n"
+               "** WARNING! All changes made in this file will be lost when recompiling UI file!\n";
+    language::writeRepeated(*output, { 80, '*' });
+    *output << "/\n\n";
+}
+
+void FormCompiler::writeBannerPython(DomUi *ui)
+{
+    ZvString comment = ui->elemComment();
+    if (!comment.isEmpty()) {
+        // A carriage return would end a comment line for Python as well.
+        comment.replace(ZvLatin1String("\r\n"), ZvLatin1String("\n"));
+        comment.replace(ZvChar(u'\r'), ZvChar(u'\n'));
+        const ZvStringList lines = comment.split(ZvChar(u'\n'));
+        for (const ZvString &line : lines) {
+            int frame = 0;
+            while (frame < line.size() && (line.at(frame) == ZvChar(u'*') || line.at(frame) == ZvChar(u'/')))
+                ++frame;
+            if (frame == 0) {
+                if (!line.startsWith(ZvChar(u'#')))
+                    *output << "# ";
+                *output << line;
+            } else {
+                language::writeRepeated(*output, { frame, '#' });
+                *output << line.mid(frame);
+            }
+            *output << '\n';
+        }
+        *output << '\n';
+    }
+    language::writeRepeated(*output, { 80, '#' });
+    *output << "\n## Form generated from reading UI file '" << bannerFileName(options->inputFile)
+            << "'\n##\n## Created by: Vela User Interface Compiler version 5.15.8\n##\n"
+               "## WARNING! All changes made in this file will be lost when recompiling UI file!\n";
+    language::writeRepeated(*output, { 80, '#' });
+    *output << "\n\n";
+}
+
+void FormCompiler::writeHeaderGuardBegin()
+{
+    const ZvString guard = driver->headerGuard();
+    *output << "#ifndef " << guard << "\n#define " << guard << '\n';
+}
+
+void FormCompiler::writeHeaderGuardEnd()
+{
+    *output << "#endif // " << driver->headerGuard() << '\n';
+}
+
+bool FormCompiler::isButtonClass(const ZvString &className) const
+{
+    return customWidgetsInfo.inheritsOneOf(className, buttonClasses());
+}
+
+bool FormCompiler::isContainerClass(const ZvString &className) const
+{
+    return customWidgetsInfo.inheritsOneOf(className, containerClasses());
+}
+
+bool FormCompiler::isMenuClass(const ZvString &className) const
+{
+    return customWidgetsInfo.inheritsOneOf(className, menuClasses());
+}

@@ -1,0 +1,47 @@
+// Compiles one form: reads the document into records, checks its version,
+// language and the texts that generated code takes as identifiers, writes the
+// file's head and runs the walkers that write the code.
+#ifndef FORMGEN_FORMCOMPILER_H
+#define FORMGEN_FORMCOMPILER_H
+
+#include "customwidgetsinfo.h"
+#include "databaseinfo.h"
+
+struct CompilerOptions;
+class Driver;
+class ZvIODevice;
+class ZvTextStream;
+class ZvXmlStreamReader;
+
+class FormCompiler
+{
+public:
+    explicit FormCompiler(Driver *driver);
+    ~FormCompiler();
+    FormCompiler(const FormCompiler &) = delete;
+    FormCompiler &operator=(const FormCompiler &) = delete;
+
+    DomUi *parseForm(ZvXmlStreamReader &reader);
+    bool compileDevice(ZvIODevice *device);
+    bool compileForm(DomUi *ui);
+    bool writeForm(DomUi *ui);
+    bool listDependencies();
+
+    void writeBanner(DomUi *ui);
+    void writeBannerPython(DomUi *ui);
+    void writeHeaderGuardBegin();
+    void writeHeaderGuardEnd();
+
+    bool isButtonClass(const ZvString &className) const;
+    bool isContainerClass(const ZvString &className) const;
+    bool isMenuClass(const ZvString &className) const;
+
+    Driver *driver;
+    ZvTextStream *output;
+    CompilerOptions *options;
+    DatabaseInfo databaseInfo;
+    CustomWidgetsInfo customWidgetsInfo;
+    ZvString pixmapFunction;
+};
+
+#endif // FORMGEN_FORMCOMPILER_H

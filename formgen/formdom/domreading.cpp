@@ -1,0 +1,90 @@
+#include "domreading_p.h"
+
+#include "global/zvlogging.h"
+#include "serialization/zvxmlstreamreader.h"
+#include "text/zvchar.h"
+
+namespace {
+
+// One reading at a time per thread: the form compiler reads one document.
+thread_local int readDepth = 0;
+
+} // namespace
+
+ZvFormReadDepth::ZvFormReadDepth(ZvXmlStreamReader &reader)
+{
+    ++readDepth;
+    m_exceeded = readDepth > ZvFormMaxReadDepth;
+    if (m_exceeded)
+        reader.raiseError(ZvString::fromLatin1("Elements nested more than %1 levels deep").arg(ZvFormMaxReadDepth));
+}
+
+ZvFormReadDepth::~ZvFormReadDepth()
+{
+    --readDepth;
+}
+
+bool zvFormReadingFailed(const ZvXmlStreamReader &reader)
+{
+    return reader.error() != ZvXmlStreamReader::ErrorNone;
+}
+
+bool zvFormNameMatches(const ZvStringRef &name, ZvLatin1String declared)
+{
+    if (name.size() != declared.size())
+        return false;
+    const ZvChar *units = name.unicode();
+    const char *expected = declared.data();
+    for (int i = 0; i < declared.size(); ++i) {
+        const ushort unit = units[i].unicode();
+        ushort folded;
+        if (unit < 0x80)
+            folded = (unit >= 'A' && unit <= 'Z') ? ushort(unit + ('a' - 'A')) : unit;
+        else
+            folded = ushort(ZvChar::toCaseFolded(uint(unit)));
+        if (folded != ushort(uchar(expected[i])))
+            return false;
+    }
+    return true;
+}
+
+void zvFormUnexpectedAttribute(ZvXmlStreamReader &reader, const ZvStringRef &name)
+{
+    reader.raiseError(ZvString::fromLatin1("Unexpected attribute ") + name.toString());
+}
+
+void zvFormUnexpectedElement(ZvXmlStreamReader &reader, const ZvStringRef &name)
+{
+    reader.raiseError(ZvString::fromLatin1("Unexpected element ") + name.toString());
+}
+
+void zvFormSkipDeprecated(ZvXmlStreamReader &reader, const char *warning)
+{
+    ZvMessageLogger(nullptr, 0, nullptr, "default").warning("%s", warning);
+    reader.skipCurrentElement();
+}
+
+bool zvFormBoolean(const ZvString &text)
+{
+    return text == ZvLatin1String("true");
+}
+
+bool zvFormBoolean(const ZvStringRef &text)
+{
+    return text == ZvLatin1String("true");
+}
+
+ZvString zvFormBooleanText(bool value)
+{
+    return value ? ZvStringLiteral(u"true") : ZvStringLiteral(u"false");
+}
+
+ZvString zvFormDoubleText(double value)
+{
+    return ZvString::number(value, 'f', 15);
+}
+
+ZvString zvFormFloatText(float value)
+{
+    return ZvString::number(double(value), 'f', 8);
+}

@@ -1,0 +1,192 @@
+#include "formgen.h"
+
+#include "driver.h"
+#include "language.h"
+#include "messages.h"
+
+#include "codecs/zvtextcodec.h"
+#include "io/zvreplacingwriter.h"
+#include "kernel/zvcoreapplication.h"
+#include "serialization/zvtextstream.h"
+#include "tools/zvcommandlineparser.h"
+#include "tools/zvhash.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+ZvCommandLineOption option(const char *names, const char *description, const char *valueName = nullptr)
+{
+    ZvStringList list;
+    for (const ZvString &name : ZvString::fromLatin1(names).split(ZvChar(u',')))
+        list.append(name);
+    return ZvCommandLineOption(list, ZvString::fromLatin1(description),
+                               valueName ? ZvString::fromLatin1(valueName) : ZvString());
+}
+
+// Opens the output for writing without truncating it, as the check that the
+// file can be written before anything is compiled. Refuses the input itself,
+// which the failure path would delete.
+bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile)
+{
+    const ZvByteArray path = outputFile.toLocal8Bit();
+    // Not blocking on a pipe that has no reader yet: that is no refusal.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return errno == ENXIO;
+    struct stat output;
+    const bool statted = ::fstat(fd, &output) == 0;
+    ::close(fd);
+    struct stat input;
+    if (!statted)
+        return false;
+    if (!inputFile.isEmpty() && ::stat(inputFile.toLocal8Bit().constData(), &input) == 0
+        && input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+        return false;
+    return true;
+}
+
+// The output of a failed run goes, so that no stale header outlives it; a
+// device, pipe or socket named as the output is only written to, never
+// removed, and a link goes with the regular file it names.
+void removeFailedOutput(const ZvString &outputFile)
+{
+    const ZvByteArray path = outputFile.toLocal8Bit();
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return;
+    if (S_ISREG(info.st_mode)) {
+        ::unlink(path.constData());
+        return;
+    }
+    if (!S_ISLNK(info.st_mode) || ::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    if (char *target = ::realpath(path.constData(), nullptr)) {
+        ::unlink(target);
+        std::free(target);
+    }
+}
+
+bool writeStandardOutput(const ZvByteArray &bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+        && std::fflush(stdout) == 0)
+        return true;
+    const int error = errno ? errno : EIO;
+    printFormgenError(formgenMessage("formgen: Could not write to standard output: %1\n",
+                                     { ZvString::fromLocal8Bit(std::strerror(error)) }));
+    return false;
+}
+
+} // namespace
+
+int runFormgen(int argc, char **argv)
+{
+    zvSetGlobalZvHashSeed(0);
+    ZvCoreApplication app(argc, argv);
+    ZvCoreApplication::setApplicationVersion(ZvString::fromLatin1("5.15.8"));
+    ZvTextCodec::installLocaleCodec();
+    Driver driver;
+
+    ZvCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(ZvCommandLineParser::SingleDashAsLongOption);
+    parser.setApplicationDescription(ZvString::fromLatin1("Vela User Interface Compiler version %1").arg(ZvString::fromLatin1("5.15.8")));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const ZvCommandLineOption dependencies = option("d,dependencies", "Display the dependencies.");
+    const ZvCommandLineOption outputOption = option("o,output", "Place the output into <file>", "file");
+    const ZvCommandLineOption noAutoConnection =
+        option("a,no-autoconnection", "Do not generate a call to ZvObject::connectSlotsByName().");
+    const ZvCommandLineOption noProtection = option("p,no-protection", "Disable header protection.");
+    const ZvCommandLineOption noImplicitIncludes =
+        option("n,no-implicit-includes", "Disable generation of #include-directives.");
+    const ZvCommandLineOption noStringLiteral =
+        option("s,no-stringliteral", "Deprecated. The use of this option won't take any effect.");
+    const ZvCommandLineOption postfix = option("postfix", "Postfix to add to all generated classnames.", "postfix");
+    const ZvCommandLineOption translate = option("tr,translate", "Use <function> for i18n.", "function");
+    const ZvCommandLineOption include = option("include", "Add #include <include-file> to <file>.", "include-file");
+    const ZvCommandLineOption generator = option("g,generator", "Select generator.", "python|cpp");
+    const ZvCommandLineOption idBased = option("idbased", "Use id based function for i18n");
+    const ZvCommandLineOption fromImports = option("from-imports", "Python: generate imports relative to '.'");
+    for (const ZvCommandLineOption *each : { &dependencies, &outputOption, &noAutoConnection, &noProtection,
+                                             &noImplicitIncludes, &noStringLiteral, &postfix, &translate, &include,
+                                             &generator, &idBased, &fromImports })
+        parser.addOption(*each);
+    parser.addPositionalArgument(ZvString::fromLatin1("[uifile]"),
+                                 ZvString::fromLatin1("Input file (*.ui), otherwise stdin."), ZvString());
+    parser.process(app);
+
+    CompilerOptions &options = driver.options;
+    options.dependencies = parser.isSet(dependencies);
+    options.outputFile = parser.value(outputOption);
+    options.autoConnection = !parser.isSet(noAutoConnection);
+    options.headerProtection = !parser.isSet(noProtection);
+    options.implicitIncludes = !parser.isSet(noImplicitIncludes);
+    options.idBased = parser.isSet(idBased);
+    options.fromImports = parser.isSet(fromImports);
+    options.postfix = parser.value(postfix);
+    options.translateFunction = parser.value(translate);
+    options.includeFile = parser.value(include);
+
+    const bool python = parser.isSet(generator) && parser.value(generator) == ZvLatin1String("python");
+    language::setTargetLanguage(python ? TargetLanguage::Python : TargetLanguage::Cpp);
+
+    if (parser.isSet(noStringLiteral))
+        std::fputs("The -s, --no-stringliteral option is deprecated and it won't take any effect.\n", stderr);
+
+    ZvString inputFile;
+    const ZvStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty())
+        inputFile = positional.first();
+    else
+        options.headerProtection = false;
+
+    if (options.dependencies)
+        return driver.listDependencies(inputFile) ? 0 : 1;
+
+    const bool toFile = !options.outputFile.isEmpty();
+    if (toFile && !checkOutputFile(options.outputFile, inputFile)) {
+        std::fputs("Could not create output file\n", stderr);
+        return 1;
+    }
+    // The code is made in memory and written once it is complete, so that a
+    // failed run never leaves half a header.
+    ZvByteArray code;
+    bool compiled;
+    {
+        ZvTextStream stream(&code, ZvIODevice::WriteOnly);
+        if (toFile)
+            stream.setCodec("UTF-8");
+        compiled = driver.compileFile(inputFile, &stream);
+        stream.flush();
+    }
+    bool written = false;
+    if (compiled) {
+        if (toFile) {
+            ZvReplacingWriter writer(options.outputFile);
+            written = writer.write(code);
+            if (!written) {
+                printFormgenError(formgenMessage("formgen: Could not write output file '%1': %2\n",
+                                                 { options.outputFile, writer.errorString() }));
+            }
+        } else {
+            written = writeStandardOutput(code);
+        }
+    }
+    if (compiled && written)
+        return 0;
+    if (toFile)
+        removeFailedOutput(options.outputFile);
+    if (!compiled) {
+        const ZvByteArray name = inputFile.isEmpty() ? ZvByteArray("<stdin>") : inputFile.toLocal8Bit();
+        std::fprintf(stderr, "File '%s' is not valid\n", name.constData());
+    }
+    return 1;
+}

@@ -1,0 +1,91 @@
+// The target language of the generated code (C++ or Python): the token texts
+// every writer inserts, the writers of the constructs whose shape differs
+// between the two, and the enumerator names of a few framework values.
+#ifndef FORMGEN_LANGUAGE_H
+#define FORMGEN_LANGUAGE_H
+
+#include "text/zvstring.h"
+#include "text/zvstringlist.h"
+
+class ZvTextStream;
+
+enum class TargetLanguage { Cpp = 0, Python = 1 };
+
+namespace language {
+
+// The eight tokens; set by setTargetLanguage.
+extern ZvString memberAccess;
+extern ZvString nullValue;
+extern ZvString constructPrefix;
+extern ZvString frameworkScope;
+extern ZvString scopeSeparator;
+extern ZvString selfPrefix;
+extern ZvString statementEnd;
+extern ZvString emptyStringExpression;
+
+extern const ZvString cppScope; // "::"
+extern const ZvString cppTrue;
+extern const ZvString cppFalse;
+
+TargetLanguage targetLanguage();
+void setTargetLanguage(TargetLanguage language);
+
+// The generated code's keywords of the current language, which no variable
+// may be called.
+bool isKeyword(const ZvString &word);
+const char *const *cppKeywords(int *count);
+const char *const *pythonKeywords(int *count);
+
+void configGuardExpr(ZvTextStream &stream, const char *feature);
+void writeConfigGuardBegin(ZvTextStream &stream, const char *feature);
+void writeConfigGuardEnd(ZvTextStream &stream, const char *feature);
+
+ZvString flattenScope(const ZvString &name);
+ZvString scopeToDot(const ZvString &name);
+
+const char *toolBarAreaName(int value);
+const char *sizePolicyName(int value);
+const char *dockWidgetAreaName(int value);
+const char *paletteRoleName(int value);
+
+void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvString &indent, bool wrapUtf8);
+// A backslash, the letter (when not 0) and the value in the base, zero-padded
+// to digits; the stream's formatting is restored. The characters written.
+int writeEscape(ZvTextStream &stream, uint value, int base, int digits, char letter = 0);
+
+struct Repeat
+{
+    int count;
+    char character;
+};
+void writeRepeated(ZvTextStream &stream, Repeat repeat);
+
+struct FunctionHead
+{
+    const char *name = nullptr;
+    ZvString parameterType;
+    ZvString parameterName;
+    ZvString indent;
+    const char *returnType = nullptr; // null: void
+};
+void writeFunctionStart(ZvTextStream &stream, const FunctionHead &head);
+void writeFunctionEnd(ZvTextStream &stream, const char *name);
+
+void writeConstruction(ZvTextStream &stream, const ZvString &className, const ZvString &variableName,
+                       bool argumentsFollow);
+
+struct SignalSlot
+{
+    ZvString object;
+    ZvString signature;
+};
+void writeConnect(ZvTextStream &stream, const SignalSlot &sender, const SignalSlot &receiver);
+
+ZvString boolLiteral(bool value);
+
+void writeNamespaceOpen(ZvTextStream &stream, const ZvStringList &names);
+void writeNamespaceClose(ZvTextStream &stream, const ZvStringList &names);
+
+} // namespace language
+
+#endif // FORMGEN_LANGUAGE_H

@@ -1,0 +1,42 @@
+#include "validator.h"
+
+#include "driver.h"
+#include "formcompiler.h"
+
+Validator::Validator(FormCompiler *compiler) : m_driver(compiler->driver)
+{
+}
+
+void Validator::walkUi(DomUi *ui)
+{
+    TreeWalker::walkUi(ui);
+}
+
+void Validator::walkWidget(DomWidget *widget)
+{
+    m_driver->nameForWidget(widget);
+    TreeWalker::walkWidget(widget);
+}
+
+void Validator::walkLayout(DomLayout *layout)
+{
+    m_driver->nameForLayout(layout);
+    TreeWalker::walkLayout(layout);
+}
+
+void Validator::walkLayoutItem(DomLayoutItem *layoutItem)
+{
+    m_driver->nameForLayoutItem(layoutItem);
+    TreeWalker::walkLayoutItem(layoutItem);
+}
+
+void Validator::walkActionGroup(DomActionGroup *actionGroup)
+{
+    m_driver->nameForActionGroup(actionGroup);
+    TreeWalker::walkActionGroup(actionGroup);
+}
+
+void Validator::walkAction(DomAction *action)
+{
+    m_driver->nameForAction(action);
+}

@@ -1,0 +1,218 @@
+// formgen as a process: options, inputs and outputs, statuses and messages,
+// the banners and guards, and every way the output can fail.
+#include "../lexicon/toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using toolrun::ScratchDir;
+
+const std::string program = FORMGEN_PROGRAM;
+const std::string goldenDir = std::string(VELA_TEST_DATA_DIR) + "/formgen";
+
+const std::string simpleForm = "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui>\n";
+
+// Compares with tests/data/formgen/golden/NAME; FORMGEN_UPDATE_GOLDENS=1
+// rewrites the file instead.
+void expectGolden(const std::string &name, const std::string &actual)
+{
+    const std::string path = goldenDir + "/golden/" + name;
+    if (std::getenv("FORMGEN_UPDATE_GOLDENS")) {
+        toolrun::writeFile(path, actual);
+        return;
+    }
+    EXPECT_EQ(actual, toolrun::readFile(path)) << "golden " << name;
+}
+
+std::string withoutProgramPath(std::string text)
+{
+    for (size_t at; (at = text.find(program)) != std::string::npos;)
+        text.replace(at, program.size(), "formgen");
+    return text;
+}
+
+struct CliCase
+{
+    const char *what;
+    std::vector<std::string> args;
+    std::string form;        // written as form.ui, and given on stdin
+    int status;
+    std::string out;         // exact, or "*" for any
+    std::string err;
+    bool outputFileExists;   // out.h after the run
+};
+
+TEST(FormgenCli, Table)
+{
+    const CliCase cases[] = {
+        { "C++ to standard output", { "form.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "python", { "-g", "python", "form.ui" }, simpleForm, 0, "@simple.py", "", false },
+        { "Python is C++", { "-g", "Python", "form.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "py is C++", { "--generator", "py", "form.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "-p drops the guard", { "-p", "form.ui" }, simpleForm, 0, "@simple_unguarded.h", "", false },
+        { "-s is only a notice", { "-s", "form.ui" }, simpleForm, 0, "@simple.h",
+          "The -s, --no-stringliteral option is deprecated and it won't take any effect.\n", false },
+        { "stdin has no guard even with -o", { "-o", "out.h" }, simpleForm, 0, "", "", true },
+        { "a second input is ignored", { "form.ui", "missing.ui" }, simpleForm, 0, "@simple.h", "", false },
+        { "-o writes the file", { "-o", "out.h", "form.ui" }, simpleForm, 0, "", "", true },
+        { "-d ignores -o", { "-d", "-o", "out.h", "form.ui" },
+          "<ui version=\"4.0\"><widget/><includes><include>a.h</include><include/><include>a.h</include></includes>"
+          "<customwidgets><customwidget><header>c.h</header></customwidget></customwidgets></ui>",
+          0, "a.h\na.h\nc.h\n", "", false },
+        { "missing input", { "-o", "out.h", "missing.ui" }, simpleForm, 1, "", "File 'missing.ui' is not valid\n", false },
+        { "too old while reading", { "form.ui" }, "<ui version=\"3.9\"><widget/></ui>", 1, "",
+          "formgen: File generated with too old version of Vela Formcraft (3.9)\nFile 'form.ui' is not valid\n", false },
+        { "no version", { "form.ui" }, "<ui><widget/></ui>", 1, "",
+          "formgen: File generated with too old version of Vela Formcraft\nFile 'form.ui' is not valid\n", false },
+        { "another language", { "-g", "python", "form.ui" }, "<ui version=\"4.0\" language=\"python\"><widget/></ui>", 1,
+          "", "formgen: File is not a \"c++\" ui file, language=python\nFile 'form.ui' is not valid\n", false },
+        { "C++ in capitals", { "-p", "form.ui" },
+          "<UI version=\"4.0\" language=\"C++\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></UI>", 0,
+          "@simple_unguarded.h", "", false },
+        { "no widget", { "-o", "out.h", "form.ui" }, "<ui version=\"4.0\"/>", 1, "", "File 'form.ui' is not valid\n",
+          false },
+        { "bad XML", { "form.ui" }, "<ui version=\"4.0\"><widget>", 1, "",
+          "formgen: Error in line 1, column 26 : Premature end of document.\nFile 'form.ui' is not valid\n", false },
+        { "a second root", { "form.ui" }, "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui><ui/>", 1, "",
+          "formgen: Error in line 1, column 85 : Extra content at end of document.\nFile 'form.ui' is not valid\n", false },
+        { "stdin failure names <stdin>", {}, "<ui/>", 1, "",
+          "formgen: File generated with too old version of Vela Formcraft\nFile '<stdin>' is not valid\n", false },
+        { "a hostile class", { "form.ui" }, "<ui version=\"4.0\"><class>F{}; int x</class><widget/></ui>", 1, "",
+          "formgen: Invalid class 'F{}; int x'\nFile 'form.ui' is not valid\n", false },
+        { "obsolete pixmap function", { "-p", "form.ui" },
+          "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/>"
+          "<pixmapfunction>zvPixmapFromMimeSource</pixmapfunction></ui>",
+          0, "@simple_unguarded.h",
+          "form.ui: Warning: Obsolete pixmap function 'zvPixmapFromMimeSource' specified in the UI file.\n", false },
+        { "unknown option", { "--bogus", "form.ui" }, simpleForm, 1, "", "*", false },
+    };
+    for (const CliCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        dir.write("form.ui", c.form);
+        toolrun::Options options;
+        options.stdinFile = dir.file("form.ui");
+        const toolrun::Result result = toolrun::run(program, c.args, dir.path, options);
+        EXPECT_EQ(result.status, c.status);
+        if (c.out.rfind("@", 0) == 0) {
+            expectGolden(c.out.substr(1), result.out);
+        } else if (c.out != "*") {
+            EXPECT_EQ(result.out, c.out);
+        }
+        if (c.err != "*") {
+            EXPECT_EQ(withoutProgramPath(result.err), c.err);
+        }
+        EXPECT_EQ(dir.has("out.h"), c.outputFileExists);
+    }
+}
+
+TEST(FormgenCli, OutputFileContents)
+{
+    ScratchDir dir;
+    dir.write("form.ui", simpleForm);
+    ASSERT_EQ(toolrun::run(program, { "-o", "ui_form.h", "form.ui" }, dir.path).status, 0);
+    const std::string header = dir.read("ui_form.h");
+    EXPECT_NE(header.find("#ifndef UI_FORM_H\n#define UI_FORM_H\n\n#include"), std::string::npos);
+    EXPECT_EQ(header.substr(header.size() - 20), "#endif // UI_FORM_H\n");
+    // From standard input the guard is left out even with -o.
+    toolrun::Options options;
+    options.stdinFile = dir.file("form.ui");
+    ASSERT_EQ(toolrun::run(program, { "-o", "stdin.h" }, dir.path, options).status, 0);
+    EXPECT_EQ(dir.read("stdin.h").find("#ifndef"), std::string::npos);
+    EXPECT_NE(dir.read("stdin.h").find("reading UI file ''"), std::string::npos);
+}
+
+TEST(FormgenCli, AFailedRunLeavesNoOutput)
+{
+    ScratchDir dir;
+    dir.write("bad.ui", "<ui version=\"4.0\"/>");
+    dir.write("out.h", "old header\n");
+    const toolrun::Result result = toolrun::run(program, { "-o", "out.h", "bad.ui" }, dir.path);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(dir.has("out.h"));
+}
+
+TEST(FormgenCli, OutputThatCannotBeWritten)
+{
+    ScratchDir dir;
+    dir.write("form.ui", simpleForm);
+    // The output naming the input is refused before the form is touched.
+    toolrun::Result result = toolrun::run(program, { "-o", "form.ui", "form.ui" }, dir.path);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Could not create output file\n");
+    EXPECT_EQ(dir.read("form.ui"), simpleForm);
+    ASSERT_EQ(::symlink("form.ui", dir.file("link.h").c_str()), 0);
+    result = toolrun::run(program, { "-o", "link.h", "form.ui" }, dir.path);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.read("form.ui"), simpleForm);
+
+    // A device that refuses every write, made here so that a fault can
+    // only harm the copy: it is written to, reported, and never removed.
+    if (::mknod(dir.file("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make a device node here";
+    result = toolrun::run(program, { "-o", "full", "form.ui" }, dir.path);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "formgen: Could not write output file 'full': No space left on device\n");
+    struct stat info;
+    ASSERT_EQ(::lstat(dir.file("full").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+    const std::string command = "'" + program + "' form.ui > full 2> err.txt";
+    const int status = std::system(("cd '" + dir.path + "' && " + command).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(dir.read("err.txt"), "formgen: Could not write to standard output: No space left on device\n");
+    ASSERT_EQ(::lstat(dir.file("full").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(FormgenCli, ReadOnlyDirectory)
+{
+    ScratchDir dir;
+    dir.write("form.ui", simpleForm);
+    ASSERT_EQ(::mkdir(dir.file("locked").c_str(), 0555), 0);
+    const std::string script = "cd '" + dir.path + "' && '" + program + "' -o locked/out.h form.ui 2> err.txt";
+    // File modes do not bind root: run as an ordinary user where we can.
+    const std::string command = ::geteuid() == 0 ? "chmod 755 '" + dir.path + "'; chmod 644 '" + dir.file("form.ui")
+            + "'; chmod 777 '" + dir.path + "'; setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"" + script + "\""
+                                                  : script;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(dir.read("err.txt"), "Could not create output file\n");
+    EXPECT_FALSE(dir.has("locked/out.h"));
+}
+
+TEST(FormgenCli, HelpGolden)
+{
+    ScratchDir dir;
+    const toolrun::Result result = toolrun::run(program, { "--help" }, dir.path);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(withoutProgramPath(result.out), toolrun::readFile(goldenDir + "/help.txt"));
+    const toolrun::Result version = toolrun::run(program, { "-v" }, dir.path);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("5.15.8"), std::string::npos);
+}
+
+TEST(FormgenCli, BannersEscapeWhatTheyCopy)
+{
+    ScratchDir dir;
+    dir.write("form.ui", "<ui version=\"4.0\"><comment>ends */ here&#13;/** framed\nplain\n# hash</comment><widget/></ui>");
+    toolrun::Result result = toolrun::run(program, { "-p", "form.ui" }, dir.path);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("/*\nends * / here\r/** framed\nplain\n# hash\n*/\n\n/***", 0), 0u) << result.out;
+    result = toolrun::run(program, { "-g", "python", "form.ui" }, dir.path);
+    EXPECT_EQ(result.out.rfind("# -*- coding: utf-8 -*-\n\n# ends */ here\n### framed\n# plain\n# hash\n\n#########", 0), 0u)
+        << result.out;
+    dir.write("line\nbreak.ui", "<ui version=\"4.0\"><widget/></ui>");
+    result = toolrun::run(program, { "-p", "line\nbreak.ui" }, dir.path);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("UI file 'line?break.ui'\n"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Generated code read by the programs that consume it: each fixture form is
+// compiled to C++ and to Python (compared with its golden output), the C++
+// is checked by g++ against stub framework headers made from the class table
+// (included twice, the form class built and both functions called), and the
+// Python is parsed, imported and run by python3 against a fake binding.
+#include "formelementclasstable.h"
+
+#include "../lexicon/toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using toolrun::ScratchDir;
+
+const std::string program = FORMGEN_PROGRAM;
+const std::string dataDir = std::string(VELA_TEST_DATA_DIR) + "/formgen";
+const std::string sourceDir = FORMGEN_TEST_SOURCE_DIR;
+
+bool haveProgram(const char *name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void makeDirectories(const std::string &path)
+{
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        ::mkdir(path.substr(0, at).c_str(), 0755);
+}
+
+std::string text(const ZvString &s)
+{
+    return std::string(s.toUtf8().constData());
+}
+
+// What the generated code relies on, and one stub class per table row.
+void writeStubTree(const std::string &dir)
+{
+    ::mkdir(dir.c_str(), 0755);
+    toolrun::writeFile(dir + "/vela_stub.h", R"(#pragma once
+#include <cstddef>
+#define VELA_BEGIN_NAMESPACE
+#define VELA_END_NAMESPACE
+#define VELA_CONFIG(feature) (1 / VELA_FEATURE_##feature == 1)
+#define VELA_VERSION_CHECK(major, minor, patch) ((major << 16) | (minor << 8) | (patch))
+#define VELA_VERSION VELA_VERSION_CHECK(5, 15, 8)
+#define ZV_INT64_C(c) static_cast<long long>(c##LL)
+#define SIGNAL(s) "2" #s
+#define SLOT(s) "1" #s
+// Every framework class: constructible from anything, every call allowed.
+class ZvStubBase
+{
+public:
+    template <typename... Arguments> ZvStubBase(Arguments &&...) {}
+};
+class ZvMetaObject
+{
+public:
+    static void connectSlotsByName(const void *) {}
+};
+class ZvSqlDatabase
+{
+public:
+    static ZvSqlDatabase database(const char *) { return ZvSqlDatabase(); }
+};
+#define VELA_STUB_CLASS(name) class name : public ZvStubBase { public: using ZvStubBase::ZvStubBase; };
+)");
+    std::set<std::string> written;
+    for (const FormElementClassRow &row : FormElementClassTable::rows()) {
+        const std::string className = text(row.className);
+        if (className == "ZvMetaObject" || className == "ZvSqlDatabase")
+            continue;
+        const size_t scope = className.find("::");
+        const std::string file = scope == std::string::npos ? text(row.module) + "/" + className
+                                                            : text(row.module) + "/" + text(row.header);
+        if (!written.insert(file).second)
+            continue;
+        makeDirectories(dir + "/" + file);
+        std::string content = "#pragma once\n#include \"vela_stub.h\"\n";
+        if (scope == std::string::npos)
+            content += "VELA_STUB_CLASS(" + className + ")\n";
+        else
+            content += "namespace " + className.substr(0, scope) + " { VELA_STUB_CLASS(" + className.substr(scope + 2)
+                + ") }\n";
+        toolrun::writeFile(dir + "/" + file, content);
+    }
+}
+
+struct Fixture
+{
+    const char *name;
+    const char *uiClass;      // the derived class to build, with its namespaces
+    const char *rootClass;
+    const char *declarations; // what the form uses without a header
+    std::vector<std::string> customModules; // fake Python modules "dotted:Class,…"
+    bool pythonRuns;                        // setupUi and retranslateUi are run
+};
+
+const Fixture fixtures[] = {
+    { "dialog", "Ui::Dialog", "ZvDialog", "", {}, true },
+    { "namespaced", "app::pages::Ui::Settings", "ZvWidget", "", {}, true },
+    { "customwidgets", "Ui::Custom", "ZvMainWindow", "class Plain;\n",
+      { "colourwell:ColourWell", "widgets.fancy:FancyView", "mylabel:ZvLabel", "PyStrand2.VelaExtras:ToolPanel", "Plain:" },
+      true },
+    // The connections' class comes from none of the three modules the
+    // generated module imports, so only its import is run.
+    { "database", "Ui::Records", "ZvDialog", "", { "icons_rc:" }, false },
+};
+
+// The headers the fixtures name that are not the framework's.
+void writeFixtureHeaders(const std::string &dir)
+{
+    for (const char *file : { "colourwell.h", "widgets/fancy.h", "VelaExtras/toolpanel.h", "extra.h" }) {
+        makeDirectories(dir + "/" + file);
+        toolrun::writeFile(dir + "/" + file, "#pragma once\n#include \"vela_stub.h\"\n");
+    }
+    toolrun::writeFile(dir + "/colourwell.h", "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(ColourWell)\n");
+    toolrun::writeFile(dir + "/widgets/fancy.h", "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(FancyView)\n");
+    toolrun::writeFile(dir + "/VelaExtras/toolpanel.h",
+                       "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(ToolPanel)\n");
+}
+
+void expectGolden(const std::string &name, const std::string &actual)
+{
+    const std::string path = dataDir + "/golden/" + name;
+    if (std::getenv("FORMGEN_UPDATE_GOLDENS")) {
+        toolrun::writeFile(path, actual);
+        return;
+    }
+    EXPECT_EQ(actual, toolrun::readFile(path)) << "golden " << name;
+}
+
+TEST(FormgenGenerated, GoldensAndCompilers)
+{
+    ScratchDir dir;
+    const std::string stubs = dir.file("stubs");
+    writeStubTree(stubs);
+    writeFixtureHeaders(stubs);
+    std::string classes;
+    for (const FormElementClassRow &row : FormElementClassTable::rows())
+        classes += text(row.module) + " " + text(row.className) + "\n";
+    dir.write("classes.txt", classes);
+    const bool cxx = haveProgram("g++");
+    const bool python = haveProgram("python3");
+    for (const Fixture &fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        const std::string form = dataDir + "/forms/" + fixture.name + ".ui";
+        const std::string header = dir.file(std::string("ui_") + fixture.name + ".h");
+        toolrun::Result result = toolrun::run(program, { "-o", header, form }, dir.path);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        std::string code = dir.read(std::string("ui_") + fixture.name + ".h");
+        expectGolden(std::string(fixture.name) + ".h", code);
+        const std::string module = dir.file(std::string(fixture.name) + "_form.py");
+        result = toolrun::run(program, { "-g", "python", "-o", module, form }, dir.path);
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectGolden(std::string(fixture.name) + ".py", dir.read(std::string(fixture.name) + "_form.py"));
+
+        if (cxx) {
+            const std::string unit = dir.file(std::string(fixture.name) + "_unit.cpp");
+            toolrun::writeFile(unit, std::string(fixture.declarations) + "#include \"ui_" + fixture.name
+                                         + ".h\"\n#include \"ui_" + fixture.name + ".h\"\nint main()\n{\n    "
+                                         + fixture.rootClass + " top;\n    " + fixture.uiClass
+                                         + " form;\n    form.setupUi(&top);\n    form.retranslateUi(&top);\n}\n");
+            for (const char *features : { "-DVELA_FEATURE_shortcut=1", "-DVELA_FEATURE_shortcut=-1" }) {
+                const std::string command = "cd '" + dir.path + "' && g++ -std=c++17 -fsyntax-only -DMYLIB_EXPORT= "
+                    + features + " -I'" + stubs + "' -I. '" + unit + "'";
+                EXPECT_EQ(std::system(command.c_str()), 0) << features;
+            }
+        }
+        if (python) {
+            std::string command = "python3 '" + sourceDir + "/fake_binding.py' " + (fixture.pythonRuns ? "" : "--import-only ") + "'" + dir.file("classes.txt") + "' '" + module + "'";
+            for (const std::string &extra : fixture.customModules)
+                command += " '" + extra + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0);
+        }
+    }
+}
+
+} // namespace
