@@ -128,6 +128,18 @@ void UiReader::flushMessage()
     }
 }
 
+bool zvScanFormDevice(Catalog &fetched, ZvIODevice &device, ConversionOptions &options)
+{
+    ZvXmlStreamReader reader(&device);
+    reader.setNamespaceProcessing(false);
+    UiReader uiReader(fetched, options, reader);
+    if (!uiReader.parse()) {
+        options.appendError(zvCollectTr("Parse error in UI file"));
+        return false;
+    }
+    return true;
+}
+
 bool scanFormFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options)
 {
     options.sourceFileName = fileName;
@@ -136,12 +148,5 @@ bool scanFormFile(Catalog &fetched, const ZvString &fileName, ConversionOptions 
         options.appendError(zvCollectArg(zvCollectTr("Cannot open %1: %2"), fileName, file.errorString()));
         return false;
     }
-    ZvXmlStreamReader reader(&file);
-    reader.setNamespaceProcessing(false);
-    UiReader uiReader(fetched, options, reader);
-    if (!uiReader.parse()) {
-        options.appendError(zvCollectTr("Parse error in UI file"));
-        return false;
-    }
-    return true;
+    return zvScanFormDevice(fetched, file, options);
 }

@@ -5,9 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <map>
-#include <set>
-#include <utility>
 
 namespace {
 
@@ -100,20 +97,15 @@ bool hasNonEmptyTranslation(const CatalogMessage &message)
     return false;
 }
 
-// How many numbers the text holds, counting no further than the limit + 1.
-int numberCount(const ZvString &text)
+bool hasDigit(const ZvString &text)
 {
-    int count = 0;
-    for (int i = 0; i < text.size() && count <= numberHeuristicLimit;) {
-        const int run = numberRunLength(text, i);
-        if (run > 0) {
-            ++count;
-            i += run + 1;
-        } else {
-            ++i;
-        }
+    const ZvChar *data = text.constData();
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = data[i].unicode();
+        if (c < 0x80 ? (c >= '0' && c <= '9') : isDigit(data[i]))
+            return true;
     }
-    return count;
+    return false;
 }
 
 } // namespace
@@ -149,11 +141,22 @@ int numberRunLength(const ZvString &text, int position)
 
 ZvString numberPattern(const ZvString &text)
 {
+    return boundedNumberPattern(text, -1);
+}
+
+ZvString boundedNumberPattern(const ZvString &text, int limit)
+{
+    if (!hasDigit(text))
+        return ZvString();
+    int numbers = 0;
     ZvString pattern;
+    pattern.reserve(text.size());
     bool hadNumber = false;
     for (int i = 0; i < text.size();) {
         const int run = numberRunLength(text, i);
         if (run > 0) {
+            if (limit >= 0 && ++numbers > limit)
+                return ZvString();
             pattern += ZvChar('0');
             hadNumber = true;
             i += run + 1;
@@ -246,35 +249,46 @@ ZvString attemptNumberTranslation(const ZvString &oldTranslation, const ZvString
 
 // ---- the two heuristics over a catalog ----
 
+namespace {
+
+bool sameTranslations(const CatalogMessage &a, const CatalogMessage &b)
+{
+    if (a.translationCount() != b.translationCount())
+        return false;
+    for (int i = 0; i < a.translationCount(); ++i) {
+        if (a.translationAt(i) != b.translationAt(i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Only lookups by text are made, so hashes serve for the ordered maps.
 int applySameTextHeuristic(Catalog &catalog)
 {
-    std::map<ZvString, ZvStringList> translated;
-    std::set<ZvString> avoid;
+    // Source text to the message that provides its translations, or -1 for
+    // a text whose messages disagree.
+    ZvHash<ZvString, int> provider;
     ZvVector<int> marked;
     for (int i = 0; i < catalog.messageCount(); ++i) {
         const CatalogMessage &message = catalog.message(i);
         if (hasNonEmptyTranslation(message)) {
-            const ZvString key = message.sourceText();
-            const ZvStringList translations = message.translations();
-            const auto found = translated.find(key);
-            if (found != translated.end()) {
-                if (found->second != translations) {
-                    translated.erase(found);
-                    avoid.insert(key);
-                }
-            } else if (!avoid.count(key)) {
-                translated.emplace(key, translations);
-            }
+            const auto found = provider.find(message.sourceTextRef());
+            if (found == provider.end())
+                provider.insert(message.sourceTextRef(), i);
+            else if (found.value() >= 0 && !sameTranslations(catalog.message(found.value()), message))
+                found.value() = -1;
         } else if (message.type() == CatalogMessage::Unfinished) {
             marked.append(i);
         }
     }
     int count = 0;
     for (int i : marked) {
-        CatalogMessage &message = catalog.message(i);
-        const auto found = translated.find(message.sourceText());
-        if (found != translated.end()) {
-            message.setTranslations(found->second);
+        const int from = provider.value(catalog.message(i).sourceTextRef(), -1);
+        if (from >= 0) {
+            // The providers are translated, so none of them is changed here.
+            catalog.message(i).setTranslations(catalog.message(from).translations());
             ++count;
         }
     }
@@ -283,35 +297,34 @@ int applySameTextHeuristic(Catalog &catalog)
 
 int applyNumberHeuristic(Catalog &catalog)
 {
-    std::map<ZvString, std::pair<ZvString, ZvString>> byPattern;
+    // Number pattern to the last translated message with it.
+    ZvHash<ZvString, int> byPattern;
     ZvVector<int> marked;
     for (int i = 0; i < catalog.messageCount(); ++i) {
         const CatalogMessage &message = catalog.message(i);
         if (hasNonEmptyTranslation(message)) {
             if (message.type() == CatalogMessage::Unfinished || message.translationCount() != 1)
                 continue;
-            if (numberCount(message.sourceTextRef()) > numberHeuristicLimit)
-                continue;
-            const ZvString pattern = numberPattern(message.sourceText());
+            const ZvString pattern = boundedNumberPattern(message.sourceTextRef(), numberHeuristicLimit);
             if (!pattern.isNull())
-                byPattern[pattern] = std::make_pair(message.sourceText(), message.translationAt(0));
+                byPattern.insert(pattern, i);
         } else if (message.type() == CatalogMessage::Unfinished) {
             marked.append(i);
         }
     }
     int count = 0;
     for (int i : marked) {
-        CatalogMessage &message = catalog.message(i);
-        if (numberCount(message.sourceTextRef()) > numberHeuristicLimit)
-            continue;
-        const ZvString pattern = numberPattern(message.sourceText());
+        const CatalogMessage &message = catalog.message(i);
+        const ZvString pattern = boundedNumberPattern(message.sourceTextRef(), numberHeuristicLimit);
         if (pattern.isNull())
             continue;
-        const auto found = byPattern.find(pattern);
-        if (found == byPattern.end() || found->second.first == message.sourceText())
+        const int from = byPattern.value(pattern, -1);
+        if (from < 0 || catalog.message(from).sourceTextRef() == message.sourceTextRef())
             continue;
-        message.setTranslations(
-            ZvStringList{ attemptNumberTranslation(found->second.second, found->second.first, message.sourceText()) });
+        const CatalogMessage &provider = catalog.message(from);
+        const ZvString translation
+            = attemptNumberTranslation(provider.translationAt(0), provider.sourceText(), message.sourceText());
+        catalog.message(i).setTranslations(ZvStringList{ translation });
         ++count;
     }
     return count;

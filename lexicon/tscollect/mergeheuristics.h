@@ -55,6 +55,9 @@ int numberRunLength(const ZvString &text, int position);
 // The text with each number as "0" and the character after it dropped; the
 // null text when it holds no number.
 ZvString numberPattern(const ZvString &text);
+// numberPattern, or the null text also when the text has more numbers than
+// the limit (unless the limit is negative).
+ZvString boundedNumberPattern(const ZvString &text, int limit);
 
 // Texts with more numbers than this neither give nor get a translation from
 // the number heuristic: its notes grow with the square of the numbers.

@@ -14,11 +14,14 @@
 #include "tools/zvset.h"
 
 class Catalog;
+class ZvIODevice;
 struct ConversionOptions;
 
 // The per-file scanners answer true when the file was read to its end.
 bool scanJavaFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
 bool scanFormFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
+// The form scanner over an open device; the options name the file.
+bool zvScanFormDevice(Catalog &fetched, ZvIODevice &device, ConversionOptions &options);
 bool scanScriptFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
 bool scanZvmlFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
 // All C and C++ files of one call together, in their order.

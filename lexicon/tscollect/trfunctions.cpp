@@ -86,12 +86,21 @@ int defaultTrFunctionId(const ZvString &name)
 
 bool parseTrFunctionAliasOption(const ZvString &mappings)
 {
+    ZvString message;
+    if (zvApplyTrFunctionAliases(trFunctionAliases, mappings, &message))
+        return true;
+    printToStderr(message);
+    return false;
+}
+
+bool zvApplyTrFunctionAliases(TrFunctionAliasTable &table, const ZvString &mappings, ZvString *message)
+{
     const ZvStringList parts = mappings.split(ZvChar(','), Vela::SkipEmptyParts);
     for (const ZvString &mapping : parts) {
         const int equals = mapping.indexOf(ZvChar('='));
         if (equals < 0) {
-            printToStderr(zvCollectTr("tr-function mapping '%1' in -tr-function-alias is missing the '='.\n")
-                              .arg(mapping));
+            *message = zvCollectTr("tr-function mapping '%1' in -tr-function-alias is missing the '='.\n")
+                           .arg(mapping);
             return false;
         }
         const bool adds = equals > 0 && mapping.at(equals - 1) == ZvChar('+');
@@ -102,16 +111,16 @@ bool parseTrFunctionAliasOption(const ZvString &mappings)
             ZvStringList names;
             for (const char *defaultName : defaultTrFunctionNames)
                 names.append(ZvString::fromLatin1(defaultName));
-            printToStderr(zvCollectArg(zvCollectTr("Unknown tr-function '%1' in -tr-function-alias option.\n"
-                                                   "Available tr-functions are: %2"),
-                                       name, names.join(ZvChar(','))));
+            *message = zvCollectArg(zvCollectTr("Unknown tr-function '%1' in -tr-function-alias option.\n"
+                                                "Available tr-functions are: %2"),
+                                    name, names.join(ZvChar(',')));
             return false;
         }
         if (alias.isEmpty()) {
-            printToStderr(zvCollectTr("Empty alias for tr-function '%1' in -tr-function-alias option.\n").arg(name));
+            *message = zvCollectTr("Empty alias for tr-function '%1' in -tr-function-alias option.\n").arg(name);
             return false;
         }
-        trFunctionAliases.setAlias(id, alias, !adds);
+        table.setAlias(id, alias, !adds);
     }
     return true;
 }

@@ -62,5 +62,7 @@ extern TrFunctionAliasTable trFunctionAliases;
 // Applies the parameter of "-tr-function-alias" to trFunctionAliases; on
 // false the message was printed and the caller ends with status 1.
 bool parseTrFunctionAliasOption(const ZvString &mappings);
+// The same on any table, the message of a failure handed back unprinted.
+bool zvApplyTrFunctionAliases(TrFunctionAliasTable &table, const ZvString &mappings, ZvString *message);
 
 #endif // TRFUNCTIONS_H
