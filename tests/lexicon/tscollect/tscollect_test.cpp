@@ -286,6 +286,7 @@ TEST(TsCollectProgram, UpdatesTsFromForms)
     result = tscollect(dir, { "-no-obsolete", "form.ui", "-ts", "app_de.ts" });
     EXPECT_EQ(result.out.find("obsolete"), std::string::npos) << result.out;
     EXPECT_EQ(catalogLines(dir.file("app_de.ts")), "Dialog|Open||0|form.ui:3\n");
+    expectValidCatalogs(dir);
 }
 
 TEST(TsCollectProgram, LanguagesLocationsAndLineOptions)
@@ -320,6 +321,7 @@ TEST(TsCollectProgram, LanguagesLocationsAndLineOptions)
     EXPECT_EQ(catalogLines(dir.file("nolines_de.ts")), "Dialog|Hello||0|form.ui:-1\n");
     for (const char *name : { "a.ts", "none_de.ts", "both_de.ts", "rel_de.ts", "nolines_de.ts" })
         EXPECT_EQ(xmllint(dir.file(name)), 0) << name;
+    expectValidCatalogs(dir);
 }
 
 TEST(TsCollectProgram, PoTargetsAndCatalogSources)
@@ -342,6 +344,29 @@ TEST(TsCollectProgram, PoTargetsAndCatalogSources)
     EXPECT_NE(lines.find("|From PO||0|"), std::string::npos) << lines;
     EXPECT_EQ(msgfmtCheck(dir.file("app_de.po")), 0) << dir.read("app_de.po");
     EXPECT_NE(dir.read("app_de.po").find("X-Language: de_DE"), std::string::npos) << dir.read("app_de.po");
+
+    // Only the plural messages stay with -pluralonly.
+    dir.write("plural.po", "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                           "msgid \"%n file\"\nmsgid_plural \"%n files\"\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n");
+    result = tscollect(dir, { "-pluralonly", "form.ui", "plural.po", "-ts", "plural_de.po" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Stripping non plural forms in 'plural_de.po'...\n"), std::string::npos) << result.out;
+    EXPECT_EQ(catalogLines(dir.file("plural_de.po")), "|%n file|,|0|:-1\n");
+    expectValidCatalogs(dir);
+}
+
+TEST(TsCollectProgram, ContextsSortedUnlessNoSort)
+{
+    ScratchDir dir;
+    dir.write("b.ui", form({ "x" }, "Beta"));
+    dir.write("a.ui", form({ "y" }, "Alpha"));
+    tscollect(dir, { "-silent", "b.ui", "a.ui", "-ts", "sorted_de.ts" });
+    tscollect(dir, { "-silent", "-no-sort", "b.ui", "a.ui", "-ts", "unsorted_de.ts" });
+    const std::string sorted = dir.read("sorted_de.ts");
+    const std::string unsorted = dir.read("unsorted_de.ts");
+    EXPECT_LT(sorted.find("<name>Alpha</name>"), sorted.find("<name>Beta</name>")) << sorted;
+    EXPECT_GT(unsorted.find("<name>Alpha</name>"), unsorted.find("<name>Beta</name>")) << unsorted;
+    expectValidCatalogs(dir);
 }
 
 TEST(TsCollectProgram, SupplementaryCatalogs)
@@ -368,6 +393,7 @@ TEST(TsCollectProgram, SupplementaryCatalogs)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Cannot open missing.ts"), std::string::npos) << result.err;
     EXPECT_TRUE(dir.has("b_de.ts"));
+    expectValidCatalogs(dir);
 }
 
 TEST(TsCollectProgram, DirectoriesAndExtensions)
@@ -408,6 +434,7 @@ TEST(TsCollectProgram, DirectoriesAndExtensions)
     // Named directly, the kind is told case-insensitively.
     result = tscollect(dir, { "-silent", "src/C.UI", "-ts", "upper.ts" });
     EXPECT_EQ(contexts("upper.ts"), "C");
+    expectValidCatalogs(dir);
 }
 
 TEST(TsCollectProgram, FailuresAndRefusals)
@@ -446,6 +473,7 @@ TEST(TsCollectProgram, FailuresAndRefusals)
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find("XML error: Parse error at line 1"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("Parse error in UI file\n"), std::string::npos) << result.err;
+    expectValidCatalogs(dir);
 }
 
 TEST(TsCollectProgram, PermissionsAsAnotherUser)
@@ -477,6 +505,7 @@ TEST(TsCollectProgram, PermissionsAsAnotherUser)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Cannot create"), std::string::npos) << result.err;
     EXPECT_FALSE(dir.has("locked/a_de.ts"));
+    expectValidCatalogs(dir);
 }
 
 // A copy of the program with a fake tscollect-pro beside it that records

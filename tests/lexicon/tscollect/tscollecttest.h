@@ -6,6 +6,8 @@
 
 #include "../toolrun.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -51,6 +53,26 @@ inline int xmllint(const std::string &path)
 inline int msgfmtCheck(const std::string &path)
 {
     return toolrun::runTool("msgfmt -c -o /dev/null '" + path + "' 2>&1");
+}
+
+// Every TS below the directory passes xmllint and every PO msgfmt -c, but
+// for the broken fixtures (named bad* or broken*).
+inline void expectValidCatalogs(const ScratchDir &dir)
+{
+    if (!hasTool("xmllint") || !hasTool("msgfmt"))
+        return;
+    const std::string list = dir.file(".catalogs");
+    toolrun::runTool("cd '" + dir.path + "' && find . \\( -name '*.ts' -o -name '*.po' \\) ! -name 'bad*' ! -name "
+                     "'broken*' > '" + list + "'");
+    const std::string names = toolrun::readFile(list);
+    size_t start = 0;
+    while (start < names.size()) {
+        const size_t end = names.find('\n', start);
+        const std::string path = dir.path + "/" + names.substr(start, end - start);
+        start = end + 1;
+        const bool po = path.size() > 3 && path.compare(path.size() - 3, 3, ".po") == 0;
+        EXPECT_EQ(po ? msgfmtCheck(path) : xmllint(path), 0) << path << "\n" << toolrun::readFile(path);
+    }
 }
 
 inline int count(const std::string &text, const std::string &what)
