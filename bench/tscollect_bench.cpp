@@ -159,10 +159,10 @@ int main(int argc, char **argv)
         return 77;
     }
     const benchpairs::NamedPair pairs[] = {
-        { "tscollect new.pot -ts big.po", "tscollect [ours]/iterations:5/real_time",
-          "msgmerge [gettext]/iterations:5/real_time" },
-        { "  -disable-heuristic similartext", "tscollect -similartext [ours]/iterations:5/real_time",
-          "msgmerge -N [gettext]/iterations:5/real_time" },
+        { "tscollect new.pot -ts big.po", "tscollect [ours]/iterations:3/real_time",
+          "msgmerge [gettext]/iterations:3/real_time" },
+        { "  -disable-heuristic similartext", "tscollect -similartext [ours]/iterations:3/real_time",
+          "msgmerge -N [gettext]/iterations:3/real_time" },
     };
     const struct
     {
@@ -174,9 +174,13 @@ int main(int argc, char **argv)
         { "tscollect -similartext [ours]", BM_tscollectNoSimilarText },
         { "msgmerge -N [gettext]", BM_msgmergeNoFuzzy },
     };
-    // Whole processes of a second or so: a few runs each.
+    // Whole processes of a second or more (a minute for msgmerge with fuzzy
+    // matching on a loaded machine): a few runs each.
     for (const auto &run : runs)
-        benchmark::RegisterBenchmark(run.name, run.function)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(run.name, run.function)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     const bool ran = benchpairs::runBenchmarks(argc, argv, reporter);
     if (ran) {

@@ -27,7 +27,8 @@ int ZvReferenceIndex::findByReferences(const ZvString &context, const ZvString &
     }
     int first = -1;
     for (const CatalogMessage::Reference &reference : references) {
-        const int position = m_firstPosition.value(Key{ context, comment, reference.fileName, reference.lineNumber }, -1);
+        const Key key{ context, comment, reference.fileName, reference.lineNumber };
+        const int position = m_firstPosition.value(key, -1);
         if (position >= 0 && (first < 0 || position < first))
             first = position;
     }

@@ -298,7 +298,8 @@ TEST(TsCollectProgram, LanguagesLocationsAndLineOptions)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(languageOf(dir.file("a.ts")), "fr/en");
     // An existing file keeps its languages; the warnings name the given code first.
-    result = tscollect(dir, { "-silent", "-target-language", "de", "-source-language", "it", "form.ui", "-ts", "a.ts" });
+    result = tscollect(dir,
+                       { "-silent", "-target-language", "de", "-source-language", "it", "form.ui", "-ts", "a.ts" });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "tscollect warning: Specified target language 'de' disagrees with existing file's "
                           "language 'fr'. Ignoring.\n"
@@ -515,8 +516,10 @@ struct FakeSibling
     explicit FakeSibling(int status)
     {
         toolrun::runTool("cp '" + std::string(TSCOLLECT_PROGRAM) + "' '" + dir.file("tscollect") + "'");
-        dir.write("tscollect-pro", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/argv\"\n"
-                                   "exit " + std::to_string(status) + "\n");
+        dir.write("tscollect-pro", "#!/bin/sh\n"
+                                   "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/argv\"\n"
+                                   "exit "
+                                       + std::to_string(status) + "\n");
         ::chmod(dir.file("tscollect-pro").c_str(), 0755);
         dir.write("form.ui", form({ "Hello" }));
     }
