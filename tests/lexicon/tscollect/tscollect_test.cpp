@@ -561,6 +561,49 @@ TEST(TsCollectProgram, ProjectFilesGoToTheSibling)
     }
 }
 
+// The program's own catalogs, compiled into the translations directory that
+// a vela.conf beside a copy of it names: the texts and the plural forms of
+// the statistics follow them, and both catalogs must load.
+TEST(TsCollectProgram, TranslatedRun)
+{
+    const FakeSibling copy(0);
+    const ScratchDir &dir = copy.dir;
+    ::mkdir(dir.file("tr").c_str(), 0755);
+    dir.write("vela.conf", "[Paths]\nTranslations=" + dir.file("tr") + "\n");
+    dir.write("tr/lexicon_de_DE.ts",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de_DE\">\n"
+              "<context>\n    <name>TsCollect</name>\n"
+              "    <message>\n        <source>tscollect version %1\n</source>\n"
+              "        <translation>tscollect Version %1\n</translation>\n    </message>\n"
+              "    <message>\n        <source>Updating '%1'...\n</source>\n"
+              "        <translation>Aktualisiere '%1'...\n</translation>\n    </message>\n"
+              "    <message numerus=\"yes\">\n"
+              "        <source>    Found %n source text(s) (%1 new and %2 already existing)\n</source>\n"
+              "        <translation>\n"
+              "            <numerusform>    %n Text gefunden (%1 neu, %2 vorhanden)\n</numerusform>\n"
+              "            <numerusform>    %n Texte gefunden (%1 neu, %2 vorhanden)\n</numerusform>\n"
+              "        </translation>\n    </message>\n</context>\n</TS>\n");
+    dir.write("tr/vela_de_DE.ts", toolrun::tsCatalog("de_DE"));
+    for (const char *name : { "tr/lexicon_de_DE.ts", "tr/vela_de_DE.ts" })
+        ASSERT_EQ(toolrun::run(TSCOMPILE_PROGRAM, { "-silent", name }, dir.path).status, 0) << name;
+
+    toolrun::Options german;
+    german.env["LANG"] = "de_DE.UTF-8";
+    german.env["LC_ALL"] = "de_DE.UTF-8";
+    toolrun::Result result = toolrun::run(dir.file("tscollect"), { "-version" }, dir.path, german);
+    EXPECT_EQ(result.out, "tscollect Version 5.15.8\n");
+    dir.write("two.ui", form({ "a", "b" }));
+    result = toolrun::run(dir.file("tscollect"), { "form.ui", "-ts", "one_de.ts" }, dir.path, german);
+    EXPECT_EQ(result.out, "Aktualisiere 'one_de.ts'...\n    1 Text gefunden (1 neu, 0 vorhanden)\n");
+    result = toolrun::run(dir.file("tscollect"), { "two.ui", "-ts", "two_de.ts" }, dir.path, german);
+    EXPECT_EQ(result.out, "Aktualisiere 'two_de.ts'...\n    2 Texte gefunden (2 neu, 0 vorhanden)\n");
+
+    // Without the second catalog neither is installed.
+    ::unlink(dir.file("tr/vela_de_DE.zvm").c_str());
+    result = toolrun::run(dir.file("tscollect"), { "-version" }, dir.path, german);
+    EXPECT_EQ(result.out, "tscollect version 5.15.8\n");
+}
+
 TEST(SourceCollection, ExtensionSetsAndTheWalk)
 {
     const ZvSet<ZvString> set = zvSourceExtensionSet(zs("cpp, .h ,"));
