@@ -1,5 +1,5 @@
 // The extractor's text routines: translation-function names and the alias
-// option, the escapes of string literals, and the pieces of the merge
+// option, the escapes of string literals, and the building blocks of the merge
 // heuristics (similarity scores, numbers in texts, number translations).
 #include "../shared/lexicontestutil.h"
 

@@ -438,6 +438,35 @@ TEST(TsCollectProgram, DirectoriesAndExtensions)
     expectValidCatalogs(dir);
 }
 
+TEST(TsCollectProgram, ResourceCollections)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file("res").c_str(), 0755);
+    dir.write("res/listed.ui", form({ "Listed" }, "Listed"));
+    dir.write("res/unlisted.ui", form({ "Unlisted" }, "Unlisted"));
+    dir.write("res/app.zvrc", "<RESPACK>\n<zvresource>\n<file>listed.ui</file>\n<file>logo.png</file>\n"
+                              "</zvresource>\n</RESPACK>\n");
+    // The collection's files are scanned, not the collection itself.
+    toolrun::Result result = tscollect(dir, { "-silent", "res/app.zvrc", "-ts", "a_de.ts" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(catalogLines(dir.file("a_de.ts")), "Listed|Listed||0|listed.ui:3\n");
+
+    // An error is reported with the collection's name and line; the files
+    // read before it still count, and the status stays.
+    dir.write("res/bad.zvrc", "<RESPACK>\n<zvresource>\n<file>listed.ui</file>\n<other/>\n</RESPACK>\n");
+    result = tscollect(dir, { "-silent", "res/bad.zvrc", "-ts", "b_de.ts" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "tscollect error: " + dir.file("res/bad.zvrc") + ":4: unexpected <other> tag\n\n");
+    EXPECT_EQ(catalogLines(dir.file("b_de.ts")), "Listed|Listed||0|listed.ui:3\n");
+
+    // A walk collects the collections too; only what they list is scanned.
+    result = tscollect(dir, { "-silent", "-extensions", "zvrc", "res", "-ts", "c_de.ts" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(catalogLines(dir.file("c_de.ts")), "Listed|Listed||0|listed.ui:3\n");
+    expectValidCatalogs(dir);
+}
+
 TEST(TsCollectProgram, FailuresAndRefusals)
 {
     ScratchDir dir;
