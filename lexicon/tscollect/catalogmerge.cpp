@@ -8,6 +8,8 @@
 
 #include "tools/zvset.h"
 
+#include <algorithm>
+
 int ZvReferenceIndex::findByReferences(const ZvString &context, const ZvString &comment,
                                        const CatalogMessage::References &references) const
 {
@@ -33,6 +35,101 @@ int ZvReferenceIndex::findByReferences(const ZvString &context, const ZvString &
             first = position;
     }
     return first;
+}
+
+int ZvLocationPlacer::groupOf(const CatalogMessage &message)
+{
+    const MessageKey key{ message.contextRef(), message.fileNameRef(), ZvString() };
+    const auto found = m_groups.constFind(key);
+    if (found != m_groups.constEnd())
+        return found.value();
+    const int id = m_groups.size();
+    m_groups.insert(key, id);
+    return id;
+}
+
+void ZvLocationPlacer::ensureArrays()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    const int count = m_catalog.messageCount();
+    m_groupAt.reserve(count + count / 4);
+    m_lineAt.reserve(count + count / 4);
+    for (int i = 0; i < count; ++i) {
+        m_groupAt.append(groupOf(m_catalog.message(i)));
+        m_lineAt.append(m_catalog.message(i).lineNumber());
+    }
+}
+
+void ZvLocationPlacer::append(const CatalogMessage &message)
+{
+    if (m_built) {
+        m_groupAt.append(groupOf(message));
+        m_lineAt.append(message.lineNumber());
+    }
+    m_catalog.append(message);
+}
+
+// The runs of the message's file and context, with lines that do not go
+// down, each give a candidate: inside a run scores 2, at its edge 1; the
+// best score wins, then the longer run, then the earlier one.
+void ZvLocationPlacer::insertByLocation(const CatalogMessage &message)
+{
+    const int line = message.lineNumber();
+    if (line < 0) {
+        append(message);
+        return;
+    }
+    ensureArrays();
+    const int group = groupOf(message);
+    const int count = m_groupAt.size();
+    const int *groups = m_groupAt.constData();
+    const int *lines = m_lineAt.constData();
+    int runSize = 0, runScore = 0, runPosition = 0, previousLine = 0;
+    int bestScore = 0, bestSize = 0, bestPosition = 0;
+    for (int k = 0; k < count; ++k) {
+        const bool sameGroup = groups[k] == group;
+        const int n = sameGroup ? lines[k] : 0;
+        if (sameGroup && n >= previousLine) {
+            if (line >= previousLine && line < n) {
+                runPosition = k;
+                runScore = runSize > 0 ? 2 : 1;
+            }
+            previousLine = n;
+            ++runSize;
+            continue;
+        }
+        if (runSize > 0) {
+            if (runScore == 0) {
+                runPosition = k;
+                runScore = 1;
+            }
+            if (runScore > bestScore || (runScore == bestScore && runSize > bestSize)) {
+                bestPosition = runPosition;
+                bestScore = runScore;
+                bestSize = runSize;
+            }
+        }
+        runScore = 0;
+        previousLine = 0;
+        runSize = sameGroup ? 1 : 0;
+        // Messages of other groups change nothing until the next of this one.
+        if (!sameGroup)
+            k = int(std::find(groups + k + 1, groups + count, group) - groups) - 1;
+    }
+    if (runSize > 0 && runScore == 0) {
+        runPosition = count;
+        runScore = 1;
+    }
+    int position = count;
+    if (runScore > bestScore || (runScore == bestScore && runSize > bestSize))
+        position = runPosition;
+    else if (bestScore > 0)
+        position = bestPosition;
+    m_catalog.insert(position, message);
+    m_groupAt.insert(position, group);
+    m_lineAt.insert(position, line);
 }
 
 namespace {
@@ -185,6 +282,7 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         result.append(m);
     }
 
+    ZvLocationPlacer placer(result);
     const ZvReferenceIndex oldByReferences(oldCatalog);
     for (int i = 0; i < fetched.messageCount(); ++i) {
         const CatalogMessage &f = fetched.message(i);
@@ -204,9 +302,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
             }
         }
         if (noLocations)
-            result.append(f);
+            placer.append(f);
         else
-            result.insertByLocation(f);
+            placer.insertByLocation(f);
         if (!contextComment) {
             ++added;
             if (counting)
@@ -226,9 +324,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
                 copy.setType(s.type() == CatalogMessage::Finished ? CatalogMessage::Vanished
                                                                   : CatalogMessage::Obsolete);
                 if (noLocations)
-                    result.append(copy);
+                    placer.append(copy);
                 else
-                    result.insertByLocation(copy);
+                    placer.insertByLocation(copy);
                 ++known;
                 ++obsoleted;
                 continue;

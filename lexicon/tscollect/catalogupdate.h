@@ -10,6 +10,7 @@
 
 #include "text/zvstringlist.h"
 #include "tools/zvlist.h"
+#include "tools/zvvector.h"
 
 // The old catalog with the fetched messages merged in; the supplementary
 // catalogs fill untranslated messages. Verbose runs append the statistics.
@@ -50,6 +51,29 @@ private:
     const Catalog &m_catalog;
     mutable bool m_built = false;
     mutable ZvHash<Key, int> m_firstPosition;
+};
+
+// insertByLocation into a catalog, placing each message where the catalog's
+// own scan would, over arrays of file-and-context numbers and lines kept
+// beside the messages: no text is compared per message. Every message
+// added to the catalog while the placer lives must go through it.
+class ZvLocationPlacer
+{
+public:
+    explicit ZvLocationPlacer(Catalog &catalog) : m_catalog(catalog) { }
+
+    void insertByLocation(const CatalogMessage &message);
+    void append(const CatalogMessage &message);
+
+private:
+    int groupOf(const CatalogMessage &message);
+    void ensureArrays();
+
+    Catalog &m_catalog;
+    bool m_built = false;
+    ZvHash<MessageKey, int> m_groups;
+    ZvVector<int> m_groupAt;
+    ZvVector<int> m_lineAt;
 };
 
 inline uint zvHash(const ZvReferenceIndex::Key &key, uint seed = 0) noexcept

@@ -334,4 +334,38 @@ TEST(ReferenceIndex, AgreesWithTheScan)
     }
 }
 
+// The placer puts every message where the catalog's own scan does.
+TEST(LocationPlacer, AgreesWithInsertByLocation)
+{
+    std::mt19937 random(5353);
+    for (int round = 0; round < 40; ++round) {
+        Catalog plain;
+        Catalog placed;
+        const int start = int(random() % 30);
+        auto randomMessage = [&](int i) {
+            const std::string context = "c" + std::to_string(random() % 2);
+            const std::string file = random() % 3 ? "a.cpp" : "b.cpp";
+            const int line = int(random() % 12) - 1;
+            return makeMessage(context.c_str(), ("s" + std::to_string(i)).c_str(), "", file.c_str(), line);
+        };
+        for (int i = 0; i < start; ++i) {
+            const CatalogMessage m = randomMessage(i);
+            plain.append(m);
+            placed.append(m);
+        }
+        ZvLocationPlacer placer(placed);
+        for (int i = start; i < start + 40; ++i) {
+            const CatalogMessage m = randomMessage(i);
+            if (random() % 5 == 0) {
+                plain.append(m);
+                placer.append(m);
+            } else {
+                plain.insertByLocation(m);
+                placer.insertByLocation(m);
+            }
+        }
+        ASSERT_EQ(describe(placed), describe(plain)) << round;
+    }
+}
+
 } // namespace
