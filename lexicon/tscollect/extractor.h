@@ -6,7 +6,7 @@
 #include "text/zvstring.h"
 
 // The run options that the later steps read; passed by value.
-enum ExtractorFlag : uint {
+enum ZvExtractorFlag : uint {
     FlagVerbose = 0x1,
     FlagNoObsolete = 0x2,
     FlagPluralOnly = 0x4,
@@ -23,7 +23,7 @@ enum ExtractorFlag : uint {
 typedef uint ExtractorFlags;
 
 // Verbose, with the three merge heuristics.
-constexpr ExtractorFlags defaultExtractorFlags = 0x71;
+constexpr ExtractorFlags zvDefaultExtractorFlags = 0x71;
 
 // A text of the tool, through the installed translators (context "TsCollect").
 ZvString zvCollectTr(const char *sourceText);

@@ -141,10 +141,10 @@ int numberRunLength(const ZvString &text, int position)
 
 ZvString numberPattern(const ZvString &text)
 {
-    return boundedNumberPattern(text, -1);
+    return zvBoundedNumberPattern(text, -1);
 }
 
-ZvString boundedNumberPattern(const ZvString &text, int limit)
+ZvString zvBoundedNumberPattern(const ZvString &text, int limit)
 {
     if (!hasDigit(text))
         return ZvString();
@@ -305,7 +305,7 @@ int applyNumberHeuristic(Catalog &catalog)
         if (hasNonEmptyTranslation(message)) {
             if (message.type() == CatalogMessage::Unfinished || message.translationCount() != 1)
                 continue;
-            const ZvString pattern = boundedNumberPattern(message.sourceTextRef(), numberHeuristicLimit);
+            const ZvString pattern = zvBoundedNumberPattern(message.sourceTextRef(), zvNumberHeuristicLimit);
             if (!pattern.isNull())
                 byPattern.insert(pattern, i);
         } else if (message.type() == CatalogMessage::Unfinished) {
@@ -315,7 +315,7 @@ int applyNumberHeuristic(Catalog &catalog)
     int count = 0;
     for (int i : marked) {
         const CatalogMessage &message = catalog.message(i);
-        const ZvString pattern = boundedNumberPattern(message.sourceTextRef(), numberHeuristicLimit);
+        const ZvString pattern = zvBoundedNumberPattern(message.sourceTextRef(), zvNumberHeuristicLimit);
         if (pattern.isNull())
             continue;
         const int from = byPattern.value(pattern, -1);

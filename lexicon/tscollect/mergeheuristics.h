@@ -57,10 +57,10 @@ int numberRunLength(const ZvString &text, int position);
 ZvString numberPattern(const ZvString &text);
 // numberPattern, or the null text also when the text has more numbers than
 // the limit (unless the limit is negative).
-ZvString boundedNumberPattern(const ZvString &text, int limit);
+ZvString zvBoundedNumberPattern(const ZvString &text, int limit);
 
 // Texts with more numbers than this neither give nor get a translation from
 // the number heuristic: its notes grow with the square of the numbers.
-constexpr int numberHeuristicLimit = 64;
+constexpr int zvNumberHeuristicLimit = 64;
 
 #endif // MERGEHEURISTICS_H

@@ -127,7 +127,7 @@ bool hasSuffix(const ZvString &name, const char *suffix, Vela::CaseSensitivity c
 // What the command line gathers before the work starts.
 struct ZvCollectRequest
 {
-    ExtractorFlags flags = defaultExtractorFlags;
+    ExtractorFlags flags = zvDefaultExtractorFlags;
     ZvStringList targetFiles;
     ZvStringList supplementaryFiles;
     ZvStringList projectFiles;
