@@ -320,7 +320,12 @@ TEST(TsCollectProgram, LanguagesLocationsAndLineOptions)
         << dir.read("rel_de.ts");
     result = tscollect(dir, { "-silent", "-no-ui-lines", "form.ui", "-ts", "nolines_de.ts" });
     EXPECT_EQ(catalogLines(dir.file("nolines_de.ts")), "Dialog|Hello||0|form.ui:-1\n");
-    for (const char *name : { "a.ts", "none_de.ts", "both_de.ts", "rel_de.ts", "nolines_de.ts" })
+    // Any registered format by its extension.
+    result = tscollect(dir, { "-silent", "form.ui", "-ts", "app_de.xlf", "app_de.zvph" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(catalogLines(dir.file("app_de.xlf")), "Dialog|Hello||0|form.ui:3\n");
+    for (const char *name : { "a.ts", "none_de.ts", "both_de.ts", "rel_de.ts", "nolines_de.ts", "app_de.xlf",
+                              "app_de.zvph" })
         EXPECT_EQ(xmllint(dir.file(name)), 0) << name;
     expectValidCatalogs(dir);
 }
