@@ -273,10 +273,10 @@ private:
     // Appends file to the outermost COBBLE_INTERNAL_INCLUDED_FILES unless
     // it is there already.
     void recordIncludedFile(const ProString &file);
-    // False, with the error reported, when name's values would pass the
-    // bounds with added appended (on top of its current list when adding).
     // evaluateFileInto's body, with the separate evaluator it runs in.
     EvalResult visitInto(CobbleEvaluator &visitor, const ZvString &fileName, VariableMap *values, int flags);
+    // False, with the error reported, when name's values would pass the
+    // bounds with added appended (on top of its current list when adding).
     bool valuesFit(const ProVarName &name, const ProStringList &added, bool adding);
     void reportTooLarge(const ProString &name, zvint64 bound);
     // What a growth error names: the variable being assigned, else piece.
@@ -345,14 +345,17 @@ private:
     // then has detached it).
     ZvSet<ProString> m_includedSet;
     ProStringList m_includedShadow;
-    // The units in all of lists recently grown, recognised the same way.
+    // The units in all of long lists recently grown, recognised the same
+    // way, so that appending to them in a loop stays linear.
     struct ZvUnitsMemo
     {
         ProStringList shadow;
         zvint64 units = 0;
     };
-    ZvUnitsMemo m_unitsMemo[4];
+    enum { UnitsMemoSlots = 8, UnitsMemoMinEntries = 256 };
+    ZvUnitsMemo m_unitsMemo[UnitsMemoSlots];
     int m_unitsMemoNext = 0;
+    ZvUnitsMemo *unitsMemoFor(const ProStringList &list);
     // The variable an assignment is expanding the value of, named by the
     // growth errors; empty elsewhere.
     ProVarName m_assigning;

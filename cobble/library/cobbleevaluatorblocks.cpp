@@ -46,30 +46,34 @@ zvint64 unitsOf(const ProStringList &list, int from = 0)
 
 } // namespace
 
+CobbleEvaluator::ZvUnitsMemo *CobbleEvaluator::unitsMemoFor(const ProStringList &list)
+{
+    for (ZvUnitsMemo &memo : m_unitsMemo) {
+        if (memo.shadow.dataPtr() == list.dataPtr() && memo.shadow.size() == list.size())
+            return &memo;
+    }
+    return nullptr;
+}
+
 bool CobbleEvaluator::valuesFit(const ProVarName &name, const ProStringList &added, bool adding)
 {
-    const zvint64 addedUnits = unitsOf(added);
     zvint64 entries = added.size();
-    zvint64 units = addedUnits;
+    zvint64 units = unitsOf(added);
     if (adding) {
         const ProStringList &list = values(name);
         entries += list.size();
-        // The units of a list grown before are remembered, so a loop that
-        // appends to one variable stays linear.
-        ZvUnitsMemo *memo = nullptr;
-        for (ZvUnitsMemo &m : m_unitsMemo) {
-            if (m.shadow.dataPtr() == list.dataPtr() && m.shadow.size() == list.size()) {
-                memo = &m;
-                break;
+        if (list.size() < UnitsMemoMinEntries) {
+            units += unitsOf(list);
+        } else {
+            ZvUnitsMemo *memo = unitsMemoFor(list);
+            if (!memo) {
+                memo = &m_unitsMemo[m_unitsMemoNext];
+                m_unitsMemoNext = (m_unitsMemoNext + 1) % UnitsMemoSlots;
+                memo->units = unitsOf(list);
+                memo->shadow = list;
             }
+            units += memo->units;
         }
-        if (!memo) {
-            memo = &m_unitsMemo[m_unitsMemoNext];
-            m_unitsMemoNext = (m_unitsMemoNext + 1) % int(sizeof m_unitsMemo / sizeof m_unitsMemo[0]);
-            memo->units = unitsOf(list);
-            memo->shadow = list;
-        }
-        units += memo->units;
     }
     if (entries > MaxListEntries) {
         reportTooLong(name);
@@ -398,15 +402,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             if (!valuesFit(varName, varVal, true))
                 return ResultError;
             ProStringList &list = values(varName);
-            ZvUnitsMemo *memo = nullptr;
-            for (ZvUnitsMemo &m : m_unitsMemo) {
-                if (m.shadow.dataPtr() == list.dataPtr()) {
-                    memo = &m;
-                    break;
-                }
-            }
+            ZvUnitsMemo *memo = unitsMemoFor(list);
             // Alone with its storage, the list grows in place.
-            const zvint64 before = memo ? memo->units : unitsOf(list);
             if (memo)
                 memo->shadow = ProStringList();
             const int oldSize = list.size();
@@ -415,7 +412,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             else
                 list.insertUnique(varVal);
             if (memo) {
-                memo->units = before + unitsOf(list, oldSize);
+                memo->units += unitsOf(list, oldSize);
                 memo->shadow = list;
             }
             break;
