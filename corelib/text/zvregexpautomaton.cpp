@@ -842,8 +842,12 @@ void ZvRegExpEngine::finish()
 
     stepWeight = 1 + slotCount / 4;
     matchSize = zvint64(stateCount + k) * stepWeight;
-    for (int i = 0; i < lookaheads.size(); ++i)
+    needsStepBudget = backReferenceCount > 0;
+    for (int i = 0; i < lookaheads.size(); ++i) {
         matchSize += lookaheads.at(i).engine->matchSize;
+        needsStepBudget = needsStepBudget || lookaheads.at(i).engine->needsStepBudget;
+    }
+    setupStartFilter();
 }
 
 int ZvRegExpEngine::compile(const ZvChar *text, int length)
