@@ -780,8 +780,16 @@ void ZvRegExpScanState::tabulateLookaheads()
 {
     const int n = engine->lookaheads.size();
     lookaheadTables.resize(n);
-    for (int j = 0; j < n; ++j)
-        tabulateMatchStarts(*engine->lookaheads.at(j).engine, text, textLength, caretPosition, &lookaheadTables[j]);
+    // Inside a lookahead of a run on a budget (one with back-references),
+    // the tables are paid for too; once it is spent the run gives up anyway.
+    const bool paid = steps == &ownSteps || spend((engine->matchSize + 1) * (zvint64(textLength) + 1));
+    for (int j = 0; j < n; ++j) {
+        if (paid)
+            tabulateMatchStarts(*engine->lookaheads.at(j).engine, text, textLength, caretPosition,
+                                &lookaheadTables[j]);
+        else
+            lookaheadTables[j].fill(0, textLength + 1);
+    }
     lookaheadTablesReady = true;
 }
 

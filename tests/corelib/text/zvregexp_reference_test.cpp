@@ -15,8 +15,8 @@
 
 namespace {
 
-// Patterns of the standard syntax. No back-references: they keep the scan
-// by start positions, which the reference shares.
+// Patterns of the standard syntax; back-references only in the short ones
+// (they keep the scan by start positions, on a budget).
 class PatternGenerator
 {
 public:
@@ -55,7 +55,7 @@ private:
     {
         // Short-lived patterns have no atom that passes a "d", so that the
         // reference's cost per start position stays small on long texts.
-        const int n = depth > 0 ? 16 : 11;
+        const int n = depth > 0 ? (shortLived ? 16 : 17) : 11;
         switch (pick(n)) {
         case 0: return shortLived ? "[abc]" : ".";
         case 1: return pick(2) ? "[ab]" : (shortLived ? "[^ad]" : "[^a]");
@@ -67,6 +67,7 @@ private:
         case 13: return "(?:" + expression(depth - 1) + ")";
         case 14: return std::string(pick(2) ? "(?=" : "(?!") + expression(depth - 1) + ")";
         case 15: return "(" + expression(depth - 1) + ")";
+        case 16: return "\\1"; // keeps the scan by start positions, on its budget
         default: return std::string(1, "abcA "[pick(5)]);
         }
     }
