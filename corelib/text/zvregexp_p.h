@@ -337,6 +337,7 @@ public:
     bool matchAtWithBitSets();
     bool searchAllStarts();
     bool searchAllStartsWithBitSets();
+    bool matchExists();
     int nextPossibleStart(int from, int last) const;
     void tabulateLookaheads();
     bool anchorHolds(int i, int a, const int *begins);

@@ -793,6 +793,59 @@ void ZvRegExpScanState::tabulateLookaheads()
     lookaheadTablesReady = true;
 }
 
+// Whether any path from any start at or after startPosition reaches the
+// final state: the states alone, without starts or captures.
+bool ZvRegExpScanState::matchExists()
+{
+    const ZvRegExpEngine &e = *engine;
+    const int *outStart = e.outStart.constData();
+    const int *outTarget = e.outTarget.constData();
+    const int *outAnchor = e.outAnchor.constData();
+    const int first = startPosition;
+    const int lastStart = textLength - e.minLength;
+    startPosition = 0; // conditions are tested at text positions
+    bool found = false;
+    int ncur = 0;
+    for (int w = first; w <= textLength && !found; ++w) {
+        if (w <= lastStart) {
+            if (ncur == 0) {
+                w = nextPossibleStart(w, lastStart);
+                if (w > lastStart)
+                    break;
+            }
+            currentStack[ncur++] = InitialState;
+        } else if (ncur == 0) {
+            break;
+        }
+        const ushort ch = w < textLength ? text[w].unicode() : 0;
+        int nnext = 0;
+        for (int j = 0; j < ncur && !found; ++j) {
+            const int cur = currentStack[j];
+            for (int k = outStart[cur]; k < outStart[cur + 1]; ++k) {
+                const int next = outTarget[k];
+                if (next != FinalState && (w == textLength || inNextIndex[next] != -1 || !e.stateAccepts(next, ch)))
+                    continue;
+                if (outAnchor[k] != 0 && !anchorHolds(w, outAnchor[k], nullptr))
+                    continue;
+                if (next == FinalState) {
+                    found = true;
+                    break;
+                }
+                inNextIndex[next] = nnext;
+                nextStack[nnext++] = next;
+            }
+        }
+        for (int j = 0; j < nnext; ++j)
+            inNextIndex[nextStack[j]] = -1;
+        int *t = currentStack;
+        currentStack = nextStack;
+        nextStack = t;
+        ncur = nnext;
+    }
+    startPosition = first;
+    return found;
+}
+
 // The search of an engine without back-references, in one pass over the
 // text: a path begins at every position that is tried, and each path carries
 // where it began. Where paths meet in a state, the one that began first is
@@ -810,6 +863,12 @@ bool ZvRegExpScanState::searchAllStarts()
 {
     if (engine->bitParallel)
         return searchAllStartsWithBitSets();
+    // Carrying capture rows costs several times a plain pass over the
+    // states, so a text with no match at all is told apart by such a pass.
+    if (engine->slotCount > 0 && !matchExists()) {
+        matchLength = -1;
+        return false;
+    }
     const ZvRegExpEngine &e = *engine;
     const int slotCount = e.slotCount;
     const int *outStart = e.outStart.constData();
