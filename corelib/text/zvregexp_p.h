@@ -310,16 +310,16 @@ public:
 
 private:
     // tokenizer state, only while compiling
-    const ZvChar *patternText;
-    int tokenPosition;
-    int readPosition;
-    int patternLength;
-    int currentChar;
-    ZvRegExpCharClass *workingClass;
-    int repeatMin;
-    int repeatMax;
-    int currentToken;
-    bool mayCapture;
+    const ZvChar *m_patternText;
+    int m_tokenPosition;
+    int m_readPosition;
+    int m_patternLength;
+    int m_currentChar;
+    ZvRegExpCharClass *m_workingClass;
+    int m_repeatMin;
+    int m_repeatMax;
+    int m_currentToken;
+    bool m_mayCapture;
 };
 
 class ZvRegExpScanState
