@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -237,6 +241,123 @@ TEST(XmlOutput, UnitsXmlCannotHoldAreLeftOutAndRecorded)
     EXPECT_EQ(std::string(buffer.toUtf8().constData()), "\n<T>ab</T>");
     EXPECT_TRUE(failed);
     EXPECT_EQ(std::string(error.toUtf8().constData()), "U+D800 cannot be written in XML (value of T)");
+}
+
+} // namespace
+
+namespace {
+
+// Texts that try to break the document: markup, controls, references that
+// are and are not allowed, quotes, non-ASCII.
+const char *const hostileTexts[] = {
+    "", "plain", "<a>", "</Root>", "]]>", "&", "&amp;", "&#x0041;", "&#x0001;", "&#xZZZZ;", "&#xD800;",
+    "&#xFFFE;", "&#x41;", "a\x01" "b", "\x08\x0b\x0c", "\t\n\r", "\"'", "x=\"y\"", "\xc3\xa9\xe2\x82\xac",
+    "\xf0\x9f\x98\x80", "\xef\xbf\xbf", "<!--", "<?pi?>", "&#x000D;&#x000A;", "&#x",
+};
+const char *const names[] = { "Root", "Files", "File", "Tool", "a-b", "x.y", "_z", "N\xc3\xa9" };
+
+// A random document of one root; returns whether the writer recorded a unit
+// it could not write.
+bool randomDocument(std::mt19937 &random, std::string *bytes)
+{
+    const auto pick = [&](auto &array) { return array[random() % (sizeof array / sizeof array[0])]; };
+    ZvString buffer;
+    bool failed = false;
+    {
+        ZvTextStream stream(&buffer);
+        XmlOutput xml(stream, XmlOutput::XmlEscape);
+        if (random() % 2)
+            xml << declaration("1.0", "utf-8");
+        xml << open("Root");
+        int depth = 1;
+        int attributes = 0;
+        bool tagOpen = true;
+        const int count = int(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            switch (random() % 9) {
+            case 0:
+                xml << open(pick(names));
+                ++depth;
+                attributes = 0;
+                tagOpen = true;
+                break;
+            case 1:
+            case 2:
+                // Distinct names, so no attribute is given twice.
+                if (tagOpen) {
+                    const std::string name = "a" + std::to_string(attributes++);
+                    xml << (random() % 2 ? attr(name.c_str(), pick(hostileTexts))
+                                         : attrTag(name.c_str(), pick(hostileTexts)));
+                }
+                break;
+            case 3:
+                xml << text(pick(hostileTexts));
+                tagOpen = false;
+                break;
+            case 4:
+                xml << tagValue(pick(names), pick(hostileTexts));
+                tagOpen = false;
+                break;
+            case 5:
+                if (depth > 1) {
+                    xml << value(pick(hostileTexts));
+                    --depth;
+                    tagOpen = false;
+                }
+                break;
+            case 6:
+                if (depth > 1) {
+                    xml << close();
+                    --depth;
+                    tagOpen = false;
+                }
+                break;
+            case 7:
+                xml << import("Project", "$(Dir)\\a.props");
+                tagOpen = false;
+                break;
+            default:
+                xml << Item();
+                break;
+            }
+        }
+        failed = xml.hasError();
+    }
+    *bytes = buffer.toUtf8().constData();
+    return failed;
+}
+
+TEST(XmlOutput, RandomDocumentsAreWellFormed)
+{
+    const std::string dir = testing::TempDir() + "xmloutput_docs";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::mt19937 random(20261227);
+    std::string files;
+    int clean = 0, failed = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string bytes;
+        if (randomDocument(random, &bytes)) {
+            ++failed;
+            continue;
+        }
+        const std::string file = dir + "/doc" + std::to_string(i) + ".xml";
+        std::ofstream(file, std::ios::binary) << bytes;
+        files += " '" + file + "'";
+        ++clean;
+    }
+    EXPECT_GT(clean, 50);
+    EXPECT_GT(failed, 10);
+    const std::string command = "xmllint --noout" + files + " 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[512];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    EXPECT_EQ(out, "");
 }
 
 } // namespace
