@@ -146,9 +146,20 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
         return checkedText(text, what, where);
     const ZvChar *s = text.constData();
     const int n = text.size();
+    // Most names and values need nothing: hand back the shared text.
+    int first = 0;
+    while (first < n) {
+        const ushort u = s[first].unicode();
+        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u >= 0xd800)
+            break;
+        ++first;
+    }
+    if (first == n)
+        return text;
     ZvString out;
     out.reserve(n + n / 8 + 8);
-    for (int i = 0; i < n; ++i) {
+    out.append(s, first);
+    for (int i = first; i < n; ++i) {
         const ushort u = s[i].unicode();
         switch (u) {
         case '&':
