@@ -2,6 +2,8 @@
 
 #include "text/zvregexp.h"
 
+#include <cstring>
+
 ZvTriState triStateNot(ZvTriState value)
 {
     if (value == -1)
@@ -38,8 +40,10 @@ struct ZvChangeCollector
     {
         if (zvSameSetting(now, initial))
             return;
-        const ZvString line = ZvString::fromLatin1(name) + ZvChar('=') + zvSettingText(now);
-        if (ZvLatin1String(name) == ZvLatin1String("AdditionalOptions"))
+        ZvString line = ZvString::fromLatin1(name);
+        line.append(ZvChar('='));
+        line.append(zvSettingText(now));
+        if (std::strcmp(name, "AdditionalOptions") == 0)
             additional = line;
         else
             changed.append(line);
