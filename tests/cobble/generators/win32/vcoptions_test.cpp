@@ -362,6 +362,7 @@ TEST(LinkerOptions, EveryRow)
         { 0, "/CLRUNMANAGEDCODECHECK:NO", "CLRUnmanagedCodeCheck=0", "" },
         { 0, "/CLRUNMANAGEDCODECHECK", "CLRUnmanagedCodeCheck=1", "" },
         { 192, "/DEBUG:FASTLINK", "GenerateDebugInformation=1", "" },
+        { 207, "/DEBUG:FASTLINK", "GenerateDebugInformation=1", "" },
         { 208, "/DEBUG:FASTLINK", "GenerateDebugInformation=1\nDebugFastLink=1", "" },
         { 208, "/DEBUG:FULL", "GenerateDebugInformation=1", "" },
         { 0, "/DEF:a.def", "ModuleDefinitionFile=a.def", "" },
@@ -454,6 +455,7 @@ TEST(LinkerOptions, EveryRow)
         { 0, "", "AdditionalOptions=", "" },
         // Link-time code generation.
         { 113, "/LTCG", "AdditionalOptions=/LTCG", "" },
+        { 127, "/LTCG:PGINSTRUMENT", "AdditionalOptions=/LTCG:PGINSTRUMENT", "" },
         { 128, "/LTCG", "LinkTimeCodeGeneration=1", "" },
         { 128, "/LTCG:STATUS", "LinkTimeCodeGeneration=1\nShowProgress=1", "" },
         { 128, "/LTCG:PGInstrument", "LinkTimeCodeGeneration=2", "" },

@@ -107,11 +107,11 @@ TEST(SingleConfigProject, FilterByName)
     VCFilter extra;
     extra.Name = qs("source files");
     project.extraCompilerFilters.append(extra);
-    extra.Name = qs("Moc");
+    extra.Name = qs("Reflgen");
     project.extraCompilerFilters.append(extra);
     project.extraCompilerFilters.append(extra);
     EXPECT_EQ(&project.filterByName(qs("source files")), &project.extraCompilerFilters[0]);
-    EXPECT_EQ(&project.filterByName(qs("Moc")), &project.extraCompilerFilters[1]);
+    EXPECT_EQ(&project.filterByName(qs("Reflgen")), &project.extraCompilerFilters[1]);
     // Not even the lex and yacc filter's written name finds it.
     VCFilter &none = project.filterByName(qs("Lex / Yacc Files"));
     EXPECT_EQ(none.Config, nullptr);
@@ -130,8 +130,8 @@ TEST(SingleConfigProject, CopiesAndMerging)
     project.distributionFilter.addFile(qs("README"));
     project.headerFilter.Config = &project.Configuration;
     VCFilter extra;
-    extra.Name = qs("Moc");
-    extra.addFile(qs("moc_a.cpp"));
+    extra.Name = qs("Reflgen");
+    extra.addFile(qs("reflgen_a.cpp"));
     project.extraCompilerFilters.append(extra);
 
     VCMergedProject merged;
@@ -146,7 +146,7 @@ TEST(SingleConfigProject, CopiesAndMerging)
     EXPECT_EQ(merged.singleProjects.at(1).sourceFilter.Files.size(), 2);
     EXPECT_EQ(first.distributionFilter.Files.at(0).file, qs("README"));
     ASSERT_EQ(first.extraCompilerFilters.size(), 1);
-    EXPECT_EQ(first.extraCompilerFilters.at(0).Files.at(0).file, qs("moc_a.cpp"));
+    EXPECT_EQ(first.extraCompilerFilters.at(0).Files.at(0).file, qs("reflgen_a.cpp"));
     EXPECT_EQ(first.Configuration.compiler.config, &first.Configuration);
     EXPECT_EQ(first.Configuration.CompilerVersion, 160);
 }
