@@ -1,6 +1,7 @@
 // Compiler, linker and MIDL flags from arbitrary bytes: no crash or read
 // past an option's end (the sanitizers watch), the compiler answers true,
-// and AdditionalOptions only ever holds whole given options, in order.
+// AdditionalOptions only ever holds whole given options, in order, and no
+// compiler option vanishes unless it is one of the ignored ones.
 // The first byte picks the release; options are separated by line feeds.
 #include "fuzzcheck.h"
 
@@ -55,6 +56,25 @@ void checkKept(const ZvStringList &list, const std::vector<std::string> &given, 
     }
 }
 
+// A compiler option that leaves a new tool unchanged must be one of the
+// ignored ones or set a setting to its initial value; everything else is
+// mapped or kept in AdditionalOptions.
+void checkNothingLost(const std::string &option, int version)
+{
+    VCConfiguration config;
+    config.CompilerVersion = version;
+    config.suppressOptionWarnings = true;
+    config.compiler.parseOption(option.c_str());
+    if (!zvChangedSettings(config.compiler).isEmpty())
+        return;
+    const std::string rest = option.size() > 1 ? option.substr(1) : std::string();
+    const bool ignored = (!rest.empty() && (rest[0] == 'R' || rest[0] == 'f'))
+        || (rest.rfind("FS", 0) == 0 && version >= 192) || (rest.rfind("MP", 0) == 0 && version < 128);
+    const bool initial = (rest.rfind("MT", 0) == 0 && (rest.size() < 3 || rest[2] != 'd'))
+        || rest.rfind("W0", 0) == 0 || rest == "w" || rest == "Fd";
+    FUZZ_CHECK(ignored || initial);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -84,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(config.compiler.parseOption(text.data()));
         config.linker.parseOption(text.data());
         FUZZ_CHECK(config.midl.parseOption(text.data()));
+        checkNothingLost(option, config.CompilerVersion);
     }
     checkKept(config.compiler.AdditionalOptions, options, true);
     checkKept(config.linker.AdditionalOptions, options, false);
