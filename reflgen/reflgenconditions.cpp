@@ -395,7 +395,19 @@ void ReflgenPreprocessor::expandConditionLine(ReflgenSymbols &out)
         switch (s.token) {
         case Identifier: {
             const int line = s.line;
+            const int from = out.size();
             expandMacros(&out, this, symbols, index, line, true, ZvSet<ZvByteArray>());
+            // With -E, macro bodies keep their blanks; an expression has no use for them.
+            int to = from;
+            for (int i = from; i < out.size(); ++i) {
+                if (out.at(i).token == Whitespace)
+                    continue;
+                if (to != i)
+                    out[to] = out.at(i);
+                ++to;
+            }
+            if (to != out.size())
+                out.resize(to);
             break;
         }
         case PpDefined: {

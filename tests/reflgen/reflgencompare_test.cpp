@@ -228,3 +228,23 @@ TEST(CompareTest, Constructs)
 }
 
 } // namespace
+
+namespace {
+
+// The benchmark's generated headers, at a small size.
+TEST(CompareTest, GeneratedHeaders)
+{
+    toolrun::ScratchDir dir;
+    const toolrun::Result made =
+        toolrun::run("/usr/bin/python3", { REFLGEN_HEADER_GENERATOR, dir.path, "24", "3000" }, dir.path);
+    if (made.status == 127)
+        GTEST_SKIP() << "no python3";
+    ASSERT_EQ(made.status, 0) << made.err;
+    for (const char *name : { "all.h", "h0.h", "h7.h", "h23.h" }) {
+        const Comparison c = compare(dir.file(name), dir);
+        EXPECT_FALSE(c.skipped) << name;
+        EXPECT_EQ(c.difference, "") << name;
+    }
+}
+
+} // namespace

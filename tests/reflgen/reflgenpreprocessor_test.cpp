@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase { "", "", false },
         ConditionCase { "", ") 1", false }));
 
+// With -E macro bodies keep their blanks; conditions read them as without -E.
+TEST(ConditionTest, SameBranchWithPreprocessOnly)
+{
+    ReflgenPreprocessor::onlyPreprocess = true;
+    ReflgenPreprocessor pp;
+    const std::string out =
+        texts(preprocessText(pp, "#define V (2 * 3 + 1)\n#if V % 2 == 0\nyes\n#else\nno\n#endif\n"));
+    ReflgenPreprocessor::onlyPreprocess = false;
+    EXPECT_EQ(out.find("yes"), std::string::npos) << out;
+    EXPECT_NE(out.find("no"), std::string::npos) << out;
+}
+
 TEST(ConditionTest, ElifChains)
 {
     const struct
