@@ -11,9 +11,15 @@ import sys
 
 def header(n, size):
     lines = ['#ifndef GEN_H%d_H' % n, '#define GEN_H%d_H' % n]
-    for dep in sorted({n - 1, n // 2, n // 7}):
-        if 0 <= dep < n:
-            lines.append('#include "h%d.h"' % dep)
+    # The previous header of the same ten, and one far back: a run over one
+    # header reads a few dozen.
+    deps = set()
+    if n % 10:
+        deps.add(n - 1)
+    if n >= 16:
+        deps.add(n // 16)
+    for dep in sorted(deps):
+        lines.append('#include "h%d.h"' % dep)
     lines += [
         '#define GEN_%d_VALUE (%d * 3 + 1)' % (n, n),
         '#define GEN_%d_CAT(a, b) a##b' % n,
@@ -29,6 +35,7 @@ def header(n, size):
         '',
         '/* Header %d of the generated set. */' % n,
         'namespace gen_%d {' % n,
+        'long add(long a, long b, int c);',
     ]
     k = 0
     body = []

@@ -7,7 +7,11 @@ using namespace ReflgenKinds;
 void ReflgenPreprocessor::preprocess(const ZvByteArray &filename, ReflgenSymbols &output)
 {
     includeStack.append(filename);
-    output.reserve(output.size() + (symbols.size() - index));
+    // Room for this file's symbols; growing by doubling keeps nested
+    // includes from copying the output once per header.
+    const int needed = output.size() + (symbols.size() - index);
+    if (output.capacity() < needed)
+        output.reserve(needed > 2 * output.capacity() ? needed : 2 * output.capacity());
     const ZvByteArray noKeywords = ZvByteArrayLiteral("VELA_NO_KEYWORDS");
     while (index < symbols.size() && !reflgenStopRequested()) {
         const ReflgenSymbol &s = symbols.at(index++);
