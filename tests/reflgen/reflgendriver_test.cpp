@@ -186,6 +186,24 @@ TEST(DriverTest, IncludePathsFromTheEnvironment)
     EXPECT_EQ(r.out, "\nfrom_here\n");
 }
 
+// Positions are 32-bit: an input of 2 GiB or more is refused, not truncated.
+TEST(DriverTest, InputsOfTwoGibibytesAreRefused)
+{
+    toolrun::ScratchDir dir;
+    const std::string huge = dir.file("huge.h");
+    toolrun::writeFile(huge, "");
+    if (::truncate(huge.c_str(), off_t(1) << 31) != 0)
+        GTEST_SKIP() << "no sparse file of 2 GiB here";
+    toolrun::Result r = reflgen(dir, { "-E", "huge.h" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "reflgen: huge.h: File too large\n");
+    EXPECT_EQ(r.out, "");
+    dir.write("main.h", "#include \"huge.h\"\nx\n");
+    r = reflgen(dir, { "-E", "main.h" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("huge.h: File too large\n"), std::string::npos) << r.err;
+}
+
 TEST(DriverTest, StandardInput)
 {
     toolrun::ScratchDir dir;
