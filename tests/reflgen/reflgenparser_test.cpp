@@ -1,3 +1,4 @@
+#include "reflgendriver.h"
 #include "reflgentestsupport.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,37 @@ TEST(DiagnosticsTest, ErrorEndsTheProcess)
             parser.error("stop");
         },
         ::testing::ExitedWithCode(1), "b.h:1: Error: stop");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DriverPartsTest, RelativeIncludePath)
+{
+    EXPECT_EQ(relativeIncludePath(ZvString(ZvLatin1String("src/a.h")), ZvString(ZvLatin1String("build/out.cpp"))),
+              ZvByteArray("../src/a.h"));
+    EXPECT_EQ(relativeIncludePath(ZvString(ZvLatin1String("dir/x.h")), ZvString(ZvLatin1String("dir/x.h"))),
+              ZvByteArray("x.h"));
+}
+
+TEST(DriverPartsTest, PreprocessedTextJoinsLiteralsAndKeepsLines)
+{
+    ReflgenPreprocessor::onlyPreprocess = true;
+    const ReflgenSymbols symbols = ReflgenPreprocessor::tokenize(
+        ZvByteArray("a \"x\"  \"y\"\"z\"\n\nb  /* c */ c\n"), 1, ReflgenPreprocessor::CppText);
+    ReflgenPreprocessor::onlyPreprocess = false;
+    const ZvByteArray text = preprocessedText(symbols);
+    EXPECT_EQ(std::string(text.constData(), size_t(text.size())), "a \"xyz\"\n\nb c");
+
+    ReflgenSymbols marked;
+    marked.append(ReflgenSymbol(3, Identifier, ZvByteArray("x")));
+    marked.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("/h.h")));
+    marked.append(ReflgenSymbol(2, Identifier, ZvByteArray("inner")));
+    marked.append(ReflgenSymbol(3, IncludeEnd, ZvByteArray("/h.h")));
+    marked.append(ReflgenSymbol(4, Identifier, ZvByteArray("y")));
+    const ZvByteArray markedText = preprocessedText(marked);
+    EXPECT_EQ(std::string(markedText.constData(), size_t(markedText.size())), "\n\nx\n\ninner\ny");
 }
 
 } // namespace
