@@ -34,6 +34,11 @@ TEST_P(TokenizeTest, GivesKindsTextsAndLines)
 
 const ReflgenPreprocessor::ScanMode cpp = ReflgenPreprocessor::CppText;
 const ReflgenPreprocessor::ScanMode body = ReflgenPreprocessor::DefineBody;
+const ReflgenPreprocessor::ScanMode text = ReflgenPreprocessor::DirectiveText;
+const ReflgenPreprocessor::ScanMode start = ReflgenPreprocessor::DirectiveStart;
+const ReflgenPreprocessor::ScanMode name = ReflgenPreprocessor::DirectiveName;
+const ReflgenPreprocessor::ScanMode operand = ReflgenPreprocessor::IncludeOperand;
+const ReflgenPreprocessor::ScanMode defineName = ReflgenPreprocessor::DefineName;
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, TokenizeTest,
@@ -98,6 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
         TokenizeCase { "# x ## y \"a\" \"b\"", body, false,
                        "Hash:#@1 Identifier:x@1 HashHash:##@1 Identifier:y@1 StringLiteral:\"ab\"@1" },
         TokenizeCase { "\"unterminated", cpp, false, "StringLiteral:\"unterminated@1" },
+        // The directive modes started directly.
+        TokenizeCase { "a == b ; [ \"s\" \"t\"\nc", text, false,
+                       "Identifier:a@1 82:==@1 Identifier:b@1 NoToken:;@1 NoToken:[@1 StringLiteral:\"s\"@1 "
+                       "StringLiteral:\"t\"@1 Newline:\n@2 Identifier:c@2" },
+        TokenizeCase { "! 1 x y\n", start, false, "PpHash:@1 Identifier:x@1 Identifier:y@1 Newline:\n@2" },
+        TokenizeCase { "! 1\n", start, false, "Newline:\n@2" },
+        TokenizeCase { "include <a>\n", name, false, "PpInclude:include@1 StringLiteral:<a>@1 Newline:\n@2" },
+        TokenizeCase { "<a/b.h> <c\nd", operand, false,
+                       "StringLiteral:<a/b.h>@1 StringLiteral:<c@1 Newline:\n@2 Identifier:d@2" },
+        TokenizeCase { "F(x) x\n", defineName, false,
+                       "Identifier:F@1 LeftParen:(@1 Identifier:x@1 RightParen:)@1 Identifier:x@1 Newline:\n@2" },
+        TokenizeCase { "A  x y\n", defineName, true,
+                       "Identifier:A@1 Whitespace:@1 Whitespace:  @1 Identifier:x@1 Whitespace: @1 Identifier:y@1 "
+                       "Newline:\n@2" },
         TokenizeCase { "#if 1\n#endif", cpp, false, "PpIf:if@1 IntegerLiteral:1@1 Newline:\n@2 PpEndif:endif@2" }));
 
 // A text with Windows line ends tokenizes like the same text with line feeds.
