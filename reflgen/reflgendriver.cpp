@@ -28,7 +28,7 @@ ZvString text(const char *s)
     return ZvString(ZvLatin1String(s));
 }
 
-struct OptionSpec
+struct OptionEntry
 {
     const char *name;
     const char *valueName; // null: no value
@@ -36,7 +36,7 @@ struct OptionSpec
     const char *description;
 };
 
-const OptionSpec optionSpecs[] = {
+const OptionEntry optionEntries[] = {
     { "o", "file", true, "Write output to file rather than stdout." },
     { "I", "dir", true, "Add dir to the include path for header files." },
     { "F", "framework", true, "Add Mac framework to the include path for header files." },
@@ -217,12 +217,12 @@ int runReflgen(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.setSingleDashWordOptionMode(ZvCommandLineParser::SingleDashAsLongOption);
-    for (const OptionSpec &spec : optionSpecs) {
-        ZvCommandLineOption option(text(spec.name));
-        option.setDescription(text(spec.description));
-        if (spec.valueName)
-            option.setValueName(text(spec.valueName));
-        if (spec.attached)
+    for (const OptionEntry &entry : optionEntries) {
+        ZvCommandLineOption option(text(entry.name));
+        option.setDescription(text(entry.description));
+        if (entry.valueName)
+            option.setValueName(text(entry.valueName));
+        if (entry.attached)
             option.setFlags(ZvCommandLineOption::AttachedShortValue);
         parser.addOption(option);
     }
