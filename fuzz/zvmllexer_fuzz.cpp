@@ -5,6 +5,7 @@
 // end.
 #include "fuzzcheck.h"
 
+#include "directives.h"
 #include "lexer.h"
 #include "parsecontext.h"
 
