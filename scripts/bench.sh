@@ -21,6 +21,7 @@ installPeer libicu-dev "its comparison"
 installPeer rapidjson-dev "the JSON writer's benchmark"
 installPeer hyperfine "the catalog tools' comparison with the gettext tools"
 installPeer generate-ninja "cobble -nodepend's comparison with gn gen"
+installPeer node-acorn "the declarative lexer's comparison with acorn"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
