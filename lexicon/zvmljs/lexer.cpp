@@ -849,6 +849,10 @@ int Lexer::scanString(ScanStringMode mode)
     for (;;) {
         if (atEnd()) {
             setError("Unclosed string at end of line");
+            // Leave the template, or every later call would scan its
+            // continuation again and never reach the end of the text.
+            if (mode == TemplateContinuation)
+                popTemplate();
             return Error;
         }
         const ushort c = m_currentChar.unicode();

@@ -307,6 +307,18 @@ TEST(Lexer, StringSpellingsPointIntoCodeOrExtraCode)
     EXPECT_EQ(lexer.rawString().toString(), ZvString::fromLatin1("x\ny\ny\\n"));
 }
 
+TEST(Lexer, AnUnclosedTemplateStillReachesTheEnd)
+{
+    ParseContext context;
+    Lexer lexer(&context);
+    lexer.setCode(ZvString::fromLatin1("`a${b}c"), 1, false);
+    EXPECT_EQ(lexer.lex(), int(TemplateHead));
+    EXPECT_EQ(lexer.lex(), int(Identifier));
+    EXPECT_EQ(lexer.lex(), int(Error));
+    EXPECT_EQ(utf8(lexer.errorMessage()), "Unclosed string at end of line");
+    EXPECT_EQ(lexer.lex(), int(EndOfFile));
+}
+
 TEST(Lexer, RegularExpressionsOnRequest)
 {
     struct RegExpCase
