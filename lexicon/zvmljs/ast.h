@@ -284,6 +284,9 @@ public:
     virtual FunctionExpression *asFunctionDefinition();
     virtual ClassExpression *asClassDefinition();
     virtual void acceptChildren(BaseVisitor *visitor) = 0;
+    // Where the node's text begins, and its last token (astlocations.cpp).
+    virtual SourceLocation firstSourceLocation();
+    virtual SourceLocation lastSourceLocation();
 
     // Walks one node with the visitor's hooks and the depth guard.
     static void accept(Node *node, BaseVisitor *visitor);
@@ -1547,6 +1550,10 @@ public:
     ZvStringRef identifier;
     ZvStringRef exportedIdentifier;
 };
+
+// The location rules without a virtual call per level.
+SourceLocation firstLocationOf(Node *node);
+SourceLocation lastLocationOf(Node *node);
 
 } // namespace AST
 } // namespace ZvmlJS

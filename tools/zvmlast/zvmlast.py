@@ -117,6 +117,9 @@ def write_ast(classes, out):
     for query, cls in CASTS:
         w('    virtual %s *%s();' % (cls, query))
     w('    virtual void acceptChildren(BaseVisitor *visitor) = 0;')
+    w('    // Where the node\'s text begins, and its last token (astlocations.cpp).')
+    w('    virtual SourceLocation firstSourceLocation();')
+    w('    virtual SourceLocation lastSourceLocation();')
     w('')
     w('    // Walks one node with the visitor\'s hooks and the depth guard.')
     w('    static void accept(Node *node, BaseVisitor *visitor);')
@@ -152,6 +155,10 @@ def write_ast(classes, out):
         for type_, field in c['fields']:
             w('    %s%s%s;' % (cpp_type(type_), field, default(type_)))
         w('};')
+    w('')
+    w('// The location rules without a virtual call per level.')
+    w('SourceLocation firstLocationOf(Node *node);')
+    w('SourceLocation lastLocationOf(Node *node);')
     w('')
     w('} // namespace AST')
     w('} // namespace ZvmlJS')

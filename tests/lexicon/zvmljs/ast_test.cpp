@@ -270,3 +270,178 @@ TEST(SyntaxTree, AParentsLaterChildIsWalkedAfterATooDeepOne)
     EXPECT_EQ(counting.depthErrors, 1);
     EXPECT_EQ(counting.depth, 4093);
 }
+
+namespace {
+
+SourceLocation at(std::uint32_t offset, std::uint32_t length = 1)
+{
+    return SourceLocation(offset, length, 1, offset + 1);
+}
+
+} // namespace
+
+TEST(SyntaxTree, LocationRulesOfTheUiClasses)
+{
+    ParseContext context;
+    NodePool *pool = context.pool();
+
+    auto *empty = new (pool) UiProgram;
+    EXPECT_EQ(empty->firstSourceLocation(), SourceLocation());
+    EXPECT_EQ(empty->lastSourceLocation(), SourceLocation());
+
+    auto *version = new (pool) UiVersionSpecifier;
+    version->majorLoc = at(3);
+    EXPECT_EQ(version->lastSourceLocation(), at(3));
+    version->minorLoc = at(5);
+    EXPECT_EQ(version->lastSourceLocation(), at(5));
+
+    auto *property = new (pool) UiQualifiedId;
+    property->identifierLoc = at(10);
+    auto *type = new (pool) UiQualifiedId;
+    type->identifierLoc = at(20);
+    auto *initializer = new (pool) UiObjectInitializer;
+    initializer->rbraceLoc = at(30);
+    auto *binding = new (pool) UiObjectBinding;
+    binding->qualifiedId = property;
+    binding->qualifiedTypeNameId = type;
+    binding->initializer = initializer;
+    EXPECT_EQ(binding->firstSourceLocation(), at(10));
+    binding->hasOnToken = true;
+    EXPECT_EQ(binding->firstSourceLocation(), at(20));
+    EXPECT_EQ(binding->lastSourceLocation(), at(30));
+
+    // Name, colon, type against type then name.
+    auto *parameter = new (pool) UiParameterList;
+    parameter->identifierLoc = at(1);
+    parameter->typeLoc = at(4);
+    parameter->colonLoc = at(2);
+    EXPECT_EQ(parameter->firstSourceLocation(), at(1));
+    EXPECT_EQ(parameter->lastSourceLocation(), at(4));
+    parameter->colonLoc = SourceLocation();
+    parameter->typeLoc = at(0);
+    parameter->identifierLoc = at(5);
+    EXPECT_EQ(parameter->firstSourceLocation(), at(0));
+    EXPECT_EQ(parameter->lastSourceLocation(), at(5));
+
+    // Modifiers in either order start at default; none starts at property.
+    auto *member = new (pool) UiPublicMember;
+    member->propertyLoc = at(17);
+    member->semicolonLoc = at(40);
+    EXPECT_EQ(member->firstSourceLocation(), at(17));
+    EXPECT_EQ(member->lastSourceLocation(), at(40));
+    member->requiredLoc = at(0);
+    member->defaultLoc = at(9);
+    EXPECT_EQ(member->firstSourceLocation(), at(9));
+    member->requiredLoc = at(8);
+    member->defaultLoc = at(0);
+    EXPECT_EQ(member->firstSourceLocation(), at(0));
+
+    // A source element: a function through its braces, else the statement.
+    auto *function = new (pool) FunctionDeclaration;
+    function->functionLoc = at(2);
+    function->rbraceLoc = at(50);
+    auto *element = new (pool) UiSourceElement;
+    element->sourceElement = function;
+    EXPECT_EQ(element->firstSourceLocation(), at(2));
+    EXPECT_EQ(element->lastSourceLocation(), at(50));
+    element->sourceElement = nullptr;
+    EXPECT_EQ(element->firstSourceLocation(), SourceLocation());
+}
+
+TEST(SyntaxTree, LocationRulesOfExpressionsAndStatements)
+{
+    ParseContext context;
+    NodePool *pool = context.pool();
+    auto identifier = [&](std::uint32_t offset) {
+        auto *n = new (pool) IdentifierExpression;
+        n->identifierLoc = at(offset);
+        return n;
+    };
+
+    auto *ifStatement = new (pool) IfStatement;
+    ifStatement->ifLoc = at(0);
+    auto *ok = new (pool) ExpressionStatement;
+    ok->expression = identifier(5);
+    ok->semicolonLoc = at(6);
+    ifStatement->ok = ok;
+    EXPECT_EQ(ifStatement->firstSourceLocation(), at(0));
+    EXPECT_EQ(ifStatement->lastSourceLocation(), at(6));
+    auto *ko = new (pool) EmptyStatement;
+    ko->semicolonLoc = at(12);
+    ifStatement->ko = ko;
+    EXPECT_EQ(ifStatement->lastSourceLocation(), at(12));
+
+    // try ends at the braces of finally, else of catch, else of the block.
+    auto *tryStatement = new (pool) TryStatement;
+    auto *block = new (pool) Block;
+    block->rbraceLoc = at(8);
+    tryStatement->statement = block;
+    EXPECT_EQ(tryStatement->lastSourceLocation(), at(8));
+    auto *catchClause = new (pool) Catch;
+    catchClause->statement = new (pool) Block;
+    catchClause->statement->rbraceLoc = at(20);
+    tryStatement->catchExpression = catchClause;
+    EXPECT_EQ(tryStatement->lastSourceLocation(), at(20));
+
+    // A template's last piece with a substitution ends at the substitution.
+    auto *head = new (pool) TemplateLiteral;
+    head->literalLoc = at(0, 4);
+    head->expression = identifier(4);
+    auto *tail = new (pool) TemplateLiteral;
+    tail->literalLoc = at(5, 3);
+    head->next = tail;
+    EXPECT_EQ(head->lastSourceLocation(), at(5, 3));
+    tail->expression = identifier(9);
+    EXPECT_EQ(head->lastSourceLocation(), at(9));
+
+    // A property pattern falls back to its name when the element has nothing.
+    auto *name = new (pool) IdentifierPropertyName;
+    name->propertyNameLoc = at(3);
+    auto *patternProperty = new (pool) PatternProperty;
+    patternProperty->name = name;
+    EXPECT_EQ(patternProperty->firstSourceLocation(), at(3));
+    EXPECT_EQ(patternProperty->lastSourceLocation(), at(3));
+    patternProperty->initializer = identifier(7);
+    EXPECT_EQ(patternProperty->lastSourceLocation(), at(7));
+
+    // The default binding ends an import clause, whatever follows it.
+    auto *clause = new (pool) ImportClause;
+    auto *named = new (pool) NamedImports;
+    named->leftBraceLoc = at(10);
+    named->rightBraceLoc = at(20);
+    clause->namedImports = named;
+    EXPECT_EQ(clause->lastSourceLocation(), at(20));
+    const ZvString text = ZvString::fromLatin1("a");
+    clause->importedDefaultBinding = ZvStringRef(&text, 0, 1);
+    clause->importedDefaultBindingLoc = at(7);
+    EXPECT_EQ(clause->firstSourceLocation(), at(7));
+    EXPECT_EQ(clause->lastSourceLocation(), at(7));
+}
+
+TEST(SyntaxTree, LongChainsAreFollowedWithoutRecursion)
+{
+    ParseContext context;
+    NodePool *pool = context.pool();
+    const int parts = 1000000;
+    // a.b.c... and a + b + c + ..., a million levels each.
+    auto *base = new (pool) IdentifierExpression;
+    base->identifierLoc = at(0);
+    ExpressionNode *member = base;
+    ExpressionNode *sum = base;
+    for (int i = 1; i < parts; ++i) {
+        auto *field = new (pool) FieldMemberExpression;
+        field->base = member;
+        field->identifierLoc = at(std::uint32_t(2 * i));
+        member = field;
+        auto *plus = new (pool) BinaryExpression;
+        auto *right = new (pool) IdentifierExpression;
+        right->identifierLoc = at(std::uint32_t(4 * i));
+        plus->left = sum;
+        plus->right = right;
+        sum = plus;
+    }
+    EXPECT_EQ(member->firstSourceLocation(), at(0));
+    EXPECT_EQ(member->lastSourceLocation(), at(2 * (parts - 1)));
+    EXPECT_EQ(sum->firstSourceLocation(), at(0));
+    EXPECT_EQ(sum->lastSourceLocation(), at(4 * (parts - 1)));
+}
