@@ -6,7 +6,9 @@
 
 #include "nodepool.h"
 #include "sourcelocation.h"
+#include "text/zvstring.h"
 #include "text/zvstringref.h"
+#include "tools/zvvector.h"
 
 #include <cstddef>
 
@@ -21,6 +23,8 @@ public:
     // No node memory is ever given back one node at a time.
     static void operator delete(void *) noexcept {}
 };
+
+class ParseContext;
 
 namespace AST {
 
@@ -267,6 +271,14 @@ enum NodeKind {
 
 enum { ConcreteNodeClassCount = 114 };
 
+// One name a binding introduces, with its type annotation (or null).
+struct BoundName
+{
+    ZvString id;
+    TypeAnnotation *typeAnnotation = nullptr;
+};
+using BoundNames = ZvVector<BoundName>;
+
 class Node : public Managed
 {
 public:
@@ -290,6 +302,10 @@ public:
 
     // Walks one node with the visitor's hooks and the depth guard.
     static void accept(Node *node, BaseVisitor *visitor);
+    // The function or class the node is, through parentheses, when it has
+    // no name; else null.
+    static FunctionExpression *anonymousFunction(Node *node);
+    static ClassExpression *anonymousClass(Node *node);
 
     int kind = Kind_Undefined;
 };
@@ -298,6 +314,9 @@ class ExpressionNode : public Node
 {
 public:
     ExpressionNode *asExpression() override;
+    // The parameters of an arrow function written as this expression, as the
+    // handle of a ring; null when it is no parameter list.
+    FormalParameterList *toParameterList(NodePool *pool);
 };
 
 class LeftHandSideExpression : public ExpressionNode
@@ -310,6 +329,7 @@ class Pattern : public LeftHandSideExpression
 {
 public:
     Pattern *asPattern() override;
+    virtual bool toDestructuringPattern(NodePool *pool, SourceLocation &errorLocation, ZvString &errorMessage) = 0;
     int parseMode = 0;
 };
 
@@ -329,6 +349,7 @@ public:
 class PropertyName : public Node
 {
 public:
+    virtual ZvString nameText() const = 0;
     SourceLocation propertyNameLoc;
 };
 
@@ -946,6 +967,7 @@ class ArrayPattern : public Pattern
 public:
     ArrayPattern() { kind = Kind_ArrayPattern; }
     void acceptChildren(BaseVisitor *visitor) override;
+    bool toDestructuringPattern(NodePool *pool, SourceLocation &errorLocation, ZvString &errorMessage) override;
     PatternElementList *elements = nullptr;
     SourceLocation lbracketLoc;
     SourceLocation commaLoc;
@@ -957,6 +979,7 @@ class ObjectPattern : public Pattern
 public:
     ObjectPattern() { kind = Kind_ObjectPattern; }
     void acceptChildren(BaseVisitor *visitor) override;
+    bool toDestructuringPattern(NodePool *pool, SourceLocation &errorLocation, ZvString &errorMessage) override;
     PatternPropertyList *properties = nullptr;
     SourceLocation lbraceLoc;
     SourceLocation rbraceLoc;
@@ -990,6 +1013,8 @@ class PatternElement : public Node
 public:
     PatternElement() { kind = Kind_PatternElement; }
     void acceptChildren(BaseVisitor *visitor) override;
+    virtual bool toDestructuringPattern(NodePool *pool, SourceLocation &errorLocation, ZvString &errorMessage);
+    virtual void collectBoundNames(BoundNames &names);
     SourceLocation identifierLoc;
     ZvStringRef bindingIdentifier;
     Node *bindingTarget = nullptr;
@@ -1005,6 +1030,7 @@ class PatternProperty : public PatternElement
 public:
     PatternProperty() { kind = Kind_PatternProperty; }
     void acceptChildren(BaseVisitor *visitor) override;
+    bool toDestructuringPattern(NodePool *pool, SourceLocation &errorLocation, ZvString &errorMessage) override;
     PropertyName *name = nullptr;
     SourceLocation colonLoc;
 };
@@ -1025,6 +1051,7 @@ class IdentifierPropertyName : public PropertyName
 public:
     IdentifierPropertyName() { kind = Kind_IdentifierPropertyName; }
     void acceptChildren(BaseVisitor *visitor) override;
+    ZvString nameText() const override;
     ZvStringRef id;
 };
 
@@ -1033,6 +1060,7 @@ class StringLiteralPropertyName : public PropertyName
 public:
     StringLiteralPropertyName() { kind = Kind_StringLiteralPropertyName; }
     void acceptChildren(BaseVisitor *visitor) override;
+    ZvString nameText() const override;
     ZvStringRef id;
 };
 
@@ -1041,6 +1069,7 @@ class NumericLiteralPropertyName : public PropertyName
 public:
     NumericLiteralPropertyName() { kind = Kind_NumericLiteralPropertyName; }
     void acceptChildren(BaseVisitor *visitor) override;
+    ZvString nameText() const override;
     double id = 0;
 };
 
@@ -1049,6 +1078,7 @@ class ComputedPropertyName : public PropertyName
 public:
     ComputedPropertyName() { kind = Kind_ComputedPropertyName; }
     void acceptChildren(BaseVisitor *visitor) override;
+    ZvString nameText() const override;
     ExpressionNode *expression = nullptr;
 };
 
@@ -1087,6 +1117,8 @@ class VariableDeclarationList : public Node
 public:
     VariableDeclarationList() { kind = Kind_VariableDeclarationList; }
     void acceptChildren(BaseVisitor *visitor) override;
+    // The plain list, every declaration given the scope (1 var, 2 let, 3 const).
+    VariableDeclarationList *finish(int scope);
     PatternElement *declaration = nullptr;
     VariableDeclarationList *next = nullptr;
     SourceLocation commaLoc;
@@ -1376,6 +1408,9 @@ class FormalParameterList : public Node
 public:
     FormalParameterList() { kind = Kind_FormalParameterList; }
     void acceptChildren(BaseVisitor *visitor) override;
+    // The plain list; unnamed (destructuring) parameters are named "arg#" and
+    // their index, in the context's extra code.
+    FormalParameterList *finish(ParseContext *context);
     PatternElement *element = nullptr;
     FormalParameterList *next = nullptr;
 };

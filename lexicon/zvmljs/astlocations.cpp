@@ -505,7 +505,7 @@ SourceLocation firstLocationOf(Node *node)
         }
         case Kind_ImportClause: {
             auto *n = static_cast<ImportClause *>(node);
-            if (!n->importedDefaultBinding.isNull()) {
+            if (n->importedDefaultBinding.string() && !n->importedDefaultBinding.string()->isNull()) {
                 return n->importedDefaultBindingLoc;
             }
             if (n->nameSpaceImport) {
@@ -1157,7 +1157,7 @@ SourceLocation lastLocationOf(Node *node)
         }
         case Kind_ImportClause: {
             auto *n = static_cast<ImportClause *>(node);
-            if (!n->importedDefaultBinding.isNull())
+            if (n->importedDefaultBinding.string() && !n->importedDefaultBinding.string()->isNull())
                 return n->importedDefaultBindingLoc;
             if (n->nameSpaceImport) {
                 node = n->nameSpaceImport;

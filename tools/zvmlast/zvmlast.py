@@ -20,6 +20,28 @@ CASTS = [('asExpression', 'ExpressionNode'), ('asBinaryExpression', 'BinaryExpre
          ('asStatement', 'Statement'), ('asUiObjectMember', 'UiObjectMember'),
          ('asLeftHandSideExpression', 'LeftHandSideExpression'), ('asPattern', 'Pattern'),
          ('asFunctionDefinition', 'FunctionExpression'), ('asClassDefinition', 'ClassExpression')]
+# Operations of single classes, written by hand (astoperations.cpp).
+DESTRUCTURING = 'bool toDestructuringPattern(NodePool *pool, SourceLocation &errorLocation, ZvString &errorMessage)'
+EXTRA = {
+    'ExpressionNode': ['// The parameters of an arrow function written as this expression, as the',
+                       '// handle of a ring; null when it is no parameter list.',
+                       'FormalParameterList *toParameterList(NodePool *pool);'],
+    'Pattern': ['virtual %s = 0;' % DESTRUCTURING],
+    'PropertyName': ['virtual ZvString nameText() const = 0;'],
+    'ArrayPattern': ['%s override;' % DESTRUCTURING],
+    'ObjectPattern': ['%s override;' % DESTRUCTURING],
+    'PatternElement': ['virtual %s;' % DESTRUCTURING, 'virtual void collectBoundNames(BoundNames &names);'],
+    'PatternProperty': ['%s override;' % DESTRUCTURING],
+    'IdentifierPropertyName': ['ZvString nameText() const override;'],
+    'StringLiteralPropertyName': ['ZvString nameText() const override;'],
+    'NumericLiteralPropertyName': ['ZvString nameText() const override;'],
+    'ComputedPropertyName': ['ZvString nameText() const override;'],
+    'FormalParameterList': ['// The plain list; unnamed (destructuring) parameters are named "arg#" and',
+                            '// their index, in the context\'s extra code.',
+                            'FormalParameterList *finish(ParseContext *context);'],
+    'VariableDeclarationList': ['// The plain list, every declaration given the scope (1 var, 2 let, 3 const).',
+                                'VariableDeclarationList *finish(int scope);'],
+}
 # Lists whose finish does more than unlinking the ring; written by hand.
 OWN_FINISH = {'FormalParameterList', 'VariableDeclarationList'}
 
@@ -73,7 +95,9 @@ def write_ast(classes, out):
     w('')
     w('#include "nodepool.h"')
     w('#include "sourcelocation.h"')
+    w('#include "text/zvstring.h"')
     w('#include "text/zvstringref.h"')
+    w('#include "tools/zvvector.h"')
     w('')
     w('#include <cstddef>')
     w('')
@@ -88,6 +112,8 @@ def write_ast(classes, out):
     w('    // No node memory is ever given back one node at a time.')
     w('    static void operator delete(void *) noexcept {}')
     w('};')
+    w('')
+    w('class ParseContext;')
     w('')
     w('namespace AST {')
     w('')
@@ -106,6 +132,14 @@ def write_ast(classes, out):
     w('')
     w('enum { ConcreteNodeClassCount = %d };' % len(classes))
     w('')
+    w('// One name a binding introduces, with its type annotation (or null).')
+    w('struct BoundName')
+    w('{')
+    w('    ZvString id;')
+    w('    TypeAnnotation *typeAnnotation = nullptr;')
+    w('};')
+    w('using BoundNames = ZvVector<BoundName>;')
+    w('')
     w('class Node : public Managed')
     w('{')
     w('public:')
@@ -123,6 +157,10 @@ def write_ast(classes, out):
     w('')
     w('    // Walks one node with the visitor\'s hooks and the depth guard.')
     w('    static void accept(Node *node, BaseVisitor *visitor);')
+    w('    // The function or class the node is, through parentheses, when it has')
+    w('    // no name; else null.')
+    w('    static FunctionExpression *anonymousFunction(Node *node);')
+    w('    static ClassExpression *anonymousClass(Node *node);')
     w('')
     w('    int kind = Kind_Undefined;')
     w('};')
@@ -134,6 +172,8 @@ def write_ast(classes, out):
         w('public:')
         if name in casts:
             w('    %s *%s() override;' % (name, casts[name]))
+        for line in EXTRA.get(name, []):
+            w('    ' + line)
         for type_, field in fields:
             w('    %s%s%s;' % (cpp_type(type_), field, default(type_)))
         w('};')
@@ -149,6 +189,8 @@ def write_ast(classes, out):
             w('    FunctionExpression *asFunctionDefinition() override;')
             w('    ClassExpression *asClassDefinition() override;')
         w('    void acceptChildren(BaseVisitor *visitor) override;')
+        for line in EXTRA.get(c['name'], []):
+            w('    ' + line)
         if is_list(c) and c['name'] not in OWN_FINISH:
             w('    // The ring the parser builds, held by its last node, as a plain list.')
             w('    %s *finish();' % c['name'])

@@ -445,3 +445,265 @@ TEST(SyntaxTree, LongChainsAreFollowedWithoutRecursion)
     EXPECT_EQ(sum->firstSourceLocation(), at(0));
     EXPECT_EQ(sum->lastSourceLocation(), at(4 * (parts - 1)));
 }
+
+namespace {
+
+// Small builders over one pool, names kept in one text.
+struct Trees
+{
+    ParseContext context;
+    NodePool *pool = context.pool();
+    ZvString names = ZvString::fromLatin1("abcdefghijklmnopqrstuvwxyz");
+
+    IdentifierExpression *id(char letter, std::uint32_t offset)
+    {
+        auto *n = new (pool) IdentifierExpression;
+        n->name = ZvStringRef(&names, letter - 'a', 1);
+        n->identifierLoc = at(offset);
+        return n;
+    }
+    BinaryExpression *binary(ExpressionNode *left, int op, ExpressionNode *right, std::uint32_t opOffset)
+    {
+        auto *n = new (pool) BinaryExpression;
+        n->left = left;
+        n->op = op;
+        n->right = right;
+        n->operatorLoc = at(opOffset);
+        return n;
+    }
+    PatternElement *element(ExpressionNode *init, int type = 0)
+    {
+        auto *n = new (pool) PatternElement;
+        n->initializer = init;
+        n->type = type;
+        return n;
+    }
+    ArrayPattern *array(std::vector<PatternElement *> elements)
+    {
+        auto *n = new (pool) ArrayPattern;
+        PatternElementList *last = nullptr;
+        for (PatternElement *e : elements) {
+            auto *node = new (pool) PatternElementList;
+            node->element = e;
+            if (last) {
+                node->next = last->next;
+                last->next = node;
+            } else {
+                node->next = node;
+            }
+            last = node;
+        }
+        n->elements = last ? last->finish() : nullptr;
+        return n;
+    }
+};
+
+struct Converted
+{
+    bool ok;
+    std::string message;
+    SourceLocation where;
+};
+
+Converted convert(Trees &t, Pattern *pattern)
+{
+    SourceLocation where(99, 99, 99, 99);
+    ZvString message = ZvString::fromLatin1("untouched");
+    const bool ok = pattern->toDestructuringPattern(t.pool, where, message);
+    const ZvByteArray bytes = message.toUtf8();
+    return { ok, std::string(bytes.constData()), where };
+}
+
+} // namespace
+
+TEST(SyntaxTree, DestructuringConversions)
+{
+    const int Assign = 3, AddAssign = 4, Add = 20;
+    {
+        Trees t; // [...a, b]
+        Converted c = convert(t, t.array({ t.element(t.id('a', 4), 4), t.element(t.id('b', 8)) }));
+        EXPECT_FALSE(c.ok);
+        EXPECT_EQ(c.message, "'...' can only appear as last element in a destructuring list.");
+        EXPECT_EQ(c.where, at(4));
+    }
+    {
+        Trees t; // [a, ...b] converts; the rest keeps type 4
+        PatternElement *rest = t.element(t.id('b', 8), 4);
+        Converted c = convert(t, t.array({ t.element(t.id('a', 1)), rest }));
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(c.message, "untouched");
+        EXPECT_EQ(rest->type, 4);
+        EXPECT_EQ(rest->bindingIdentifier.toString(), ZvString::fromLatin1("b"));
+    }
+    {
+        Trees t; // [a + b] and [a += 1]
+        Converted c = convert(t, t.array({ t.element(t.binary(t.id('a', 1), Add, t.id('b', 5), 3)) }));
+        EXPECT_EQ(c.message, "Invalid assignment operation in destructuring expression");
+        EXPECT_EQ(c.where, at(3));
+        c = convert(t, t.array({ t.element(t.binary(t.id('a', 1), AddAssign, t.id('b', 6), 3)) }));
+        EXPECT_EQ(c.where, at(3));
+    }
+    {
+        Trees t; // [!a]
+        auto *notA = new (t.pool) NotExpression;
+        notA->notLoc = at(1);
+        notA->expression = t.id('a', 2);
+        Converted c = convert(t, t.array({ t.element(notA) }));
+        EXPECT_EQ(c.message, "Destructuring target is not a left hand side expression.");
+        EXPECT_EQ(c.where, at(1));
+    }
+    {
+        Trees t; // [...a + b]
+        Converted c = convert(t, t.array({ t.element(t.binary(t.id('a', 4), Add, t.id('b', 8), 6), 4) }));
+        EXPECT_EQ(c.message, "Invalid lhs expression after '...' in destructuring expression.");
+        EXPECT_EQ(c.where, at(4));
+    }
+    {
+        Trees t; // [a = 1], converted twice
+        auto *one = new (t.pool) NumericLiteral;
+        one->value = 1;
+        PatternElement *e = t.element(t.binary(t.id('a', 1), Assign, one, 3));
+        ArrayPattern *pattern = t.array({ e });
+        EXPECT_TRUE(convert(t, pattern).ok);
+        EXPECT_EQ(e->bindingIdentifier.toString(), ZvString::fromLatin1("a"));
+        EXPECT_EQ(e->initializer, one);
+        EXPECT_EQ(e->type, 5);
+        EXPECT_EQ(pattern->parseMode, 1);
+        EXPECT_TRUE(convert(t, pattern).ok);
+    }
+    {
+        Trees t; // [...o.p] keeps the member expression as target
+        auto *member = new (t.pool) FieldMemberExpression;
+        member->base = t.id('o', 4);
+        PatternElement *e = t.element(member, 4);
+        EXPECT_TRUE(convert(t, t.array({ e })).ok);
+        EXPECT_EQ(e->bindingTarget, member);
+    }
+    {
+        Trees t; // { get x() {} }
+        auto *name = new (t.pool) IdentifierPropertyName;
+        name->propertyNameLoc = at(6);
+        auto *getter = new (t.pool) PatternProperty;
+        getter->name = name;
+        getter->type = 2;
+        getter->initializer = new (t.pool) FunctionExpression;
+        auto *list = new (t.pool) PatternPropertyList;
+        list->property = getter;
+        auto *object = new (t.pool) ObjectPattern;
+        object->properties = list;
+        Converted c = convert(t, object);
+        EXPECT_EQ(c.message, "Invalid getter/setter in destructuring expression.");
+        EXPECT_EQ(c.where, at(6));
+        EXPECT_EQ(object->parseMode, 0);
+    }
+}
+
+TEST(SyntaxTree, BoundNamesNameTextsAndParameterLists)
+{
+    Trees t;
+    // {a, b: [c, , d]} bound: a, c, d.
+    auto property = [&](char letter, ExpressionNode *value) {
+        auto *name = new (t.pool) IdentifierPropertyName;
+        name->id = ZvStringRef(&t.names, letter - 'a', 1);
+        auto *p = new (t.pool) PatternProperty;
+        p->name = name;
+        p->initializer = value;
+        return p;
+    };
+    ArrayPattern *inner = t.array({ t.element(t.id('c', 8)), nullptr, t.element(t.id('d', 12)) });
+    auto *first = new (t.pool) PatternPropertyList;
+    first->property = property('a', t.id('a', 1));
+    auto *second = new (t.pool) PatternPropertyList;
+    second->property = property('b', inner);
+    first->next = second;
+    auto *object = new (t.pool) ObjectPattern;
+    object->properties = first;
+    ASSERT_TRUE(convert(t, object).ok);
+    PatternElement *binding = t.element(nullptr, 5);
+    binding->bindingTarget = object;
+    BoundNames names;
+    binding->collectBoundNames(names);
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names.at(0).id, ZvString::fromLatin1("a"));
+    EXPECT_EQ(names.at(1).id, ZvString::fromLatin1("c"));
+    EXPECT_EQ(names.at(2).id, ZvString::fromLatin1("d"));
+
+    auto *numeric = new (t.pool) NumericLiteralPropertyName;
+    numeric->id = 1e3;
+    EXPECT_EQ(numeric->nameText(), ZvString::fromLatin1("1000"));
+    numeric->id = 0.1;
+    EXPECT_EQ(numeric->nameText(), ZvString::fromLatin1("0.1"));
+    EXPECT_TRUE((new (t.pool) ComputedPropertyName)->nameText().isNull());
+
+    // (a, b = 1, {c}): three parameters; finish names the pattern arg#2.
+    auto *one = new (t.pool) NumericLiteral;
+    one->value = 1;
+    auto *objectC = new (t.pool) ObjectPattern;
+    objectC->lbraceLoc = at(11);
+    auto *cList = new (t.pool) PatternPropertyList;
+    cList->property = property('c', t.id('c', 12));
+    objectC->properties = cList;
+    auto *comma1 = new (t.pool) Expression;
+    comma1->left = t.id('a', 1);
+    comma1->right = t.binary(t.id('b', 4), 3, one, 6);
+    auto *comma2 = new (t.pool) Expression;
+    comma2->left = comma1;
+    comma2->right = objectC;
+    FormalParameterList *ring = comma2->toParameterList(t.pool);
+    ASSERT_NE(ring, nullptr);
+    FormalParameterList *parameters = ring->finish(&t.context);
+    ASSERT_NE(parameters->next, nullptr);
+    ASSERT_NE(parameters->next->next, nullptr);
+    EXPECT_EQ(parameters->next->next->next, nullptr);
+    EXPECT_EQ(parameters->element->bindingIdentifier.toString(), ZvString::fromLatin1("a"));
+    EXPECT_EQ(parameters->element->initializer, nullptr);
+    EXPECT_EQ(parameters->next->element->initializer, one);
+    EXPECT_EQ(parameters->next->next->element->identifierLoc, at(11));
+    EXPECT_EQ(parameters->next->next->element->bindingIdentifier.toString(), ZvString::fromLatin1("arg#2"));
+
+    // (a + b) and (a, 1) are no parameter lists.
+    EXPECT_EQ(t.binary(t.id('a', 1), 20, t.id('b', 5), 3)->toParameterList(t.pool), nullptr);
+    auto *withLiteral = new (t.pool) Expression;
+    withLiteral->left = t.id('a', 1);
+    withLiteral->right = one;
+    EXPECT_EQ(withLiteral->toParameterList(t.pool), nullptr);
+
+    // A long comma list converts without a stack frame per part.
+    ExpressionNode *list = t.id('a', 0);
+    for (int i = 0; i < 100000; ++i) {
+        auto *comma = new (t.pool) Expression;
+        comma->left = list;
+        comma->right = t.id('b', 1);
+        list = comma;
+    }
+    EXPECT_NE(list->toParameterList(t.pool), nullptr);
+
+    // Declarations get their scope when the list is finished.
+    auto *d1 = new (t.pool) VariableDeclarationList;
+    d1->declaration = t.element(nullptr, 5);
+    auto *d2 = new (t.pool) VariableDeclarationList;
+    d2->declaration = t.element(nullptr, 5);
+    d1->next = d2;
+    d2->next = d1;
+    VariableDeclarationList *declarations = d2->finish(3);
+    EXPECT_EQ(declarations, d1);
+    EXPECT_EQ(d1->declaration->scope, 3);
+    EXPECT_EQ(d2->declaration->scope, 3);
+    EXPECT_EQ(d2->next, nullptr);
+}
+
+TEST(SyntaxTree, AnonymousFunctionsAndClasses)
+{
+    Trees t;
+    auto *function = new (t.pool) FunctionExpression;
+    auto *parens = new (t.pool) NestedExpression;
+    parens->expression = function;
+    EXPECT_EQ(Node::anonymousFunction(parens), function);
+    function->name = ZvStringRef(&t.names, 0, 1);
+    EXPECT_EQ(Node::anonymousFunction(parens), nullptr);
+    EXPECT_EQ(Node::anonymousFunction(nullptr), nullptr);
+    EXPECT_EQ(Node::anonymousFunction(t.id('a', 0)), nullptr);
+    auto *klass = new (t.pool) ClassExpression;
+    EXPECT_EQ(Node::anonymousClass(klass), klass);
+    EXPECT_EQ(Node::anonymousFunction(klass), nullptr);
+}
