@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -706,4 +707,113 @@ TEST(SyntaxTree, AnonymousFunctionsAndClasses)
     auto *klass = new (t.pool) ClassExpression;
     EXPECT_EQ(Node::anonymousClass(klass), klass);
     EXPECT_EQ(Node::anonymousFunction(klass), nullptr);
+}
+
+namespace {
+
+// The slot of a virtual member in the platform's C++ ABI (Linux x86-64): a
+// pointer to a virtual member holds 1 + its byte offset in the table.
+template <typename F>
+long slotOf(F member)
+{
+    static_assert(sizeof(F) == 2 * sizeof(void *));
+    long words[2];
+    std::memcpy(words, &member, sizeof words);
+    return (words[0] - 1) / long(sizeof(void *));
+}
+
+} // namespace
+
+TEST(SyntaxTree, VirtualSlotOrder)
+{
+    EXPECT_EQ(slotOf(&BaseVisitor::preVisit), 2);
+    EXPECT_EQ(slotOf(&BaseVisitor::postVisit), 3);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(UiProgram *)>(&BaseVisitor::visit)), 4);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(UiRequired *)>(&BaseVisitor::visit)), 25);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(UiProgram *)>(&BaseVisitor::endVisit)), 26);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(UiImport *)>(&BaseVisitor::endVisit)), 27);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(UiHeaderItemList *)>(&BaseVisitor::endVisit)), 28);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(UiPragma *)>(&BaseVisitor::endVisit)), 29);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(UiPublicMember *)>(&BaseVisitor::endVisit)), 30);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(UiRequired *)>(&BaseVisitor::endVisit)), 47);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(ThisExpression *)>(&BaseVisitor::visit)), 48);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(ThisExpression *)>(&BaseVisitor::endVisit)), 49);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(CallExpression *)>(&BaseVisitor::visit)), 102);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(BinaryExpression *)>(&BaseVisitor::visit)), 128);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(YieldExpression *)>(&BaseVisitor::visit)), 162);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(FunctionDeclaration *)>(&BaseVisitor::visit)), 186);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(Program *)>(&BaseVisitor::visit)), 198);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(DebuggerStatement *)>(&BaseVisitor::visit)), 224);
+    EXPECT_EQ(slotOf(static_cast<bool (BaseVisitor::*)(TypeAnnotation *)>(&BaseVisitor::visit)), 230);
+    EXPECT_EQ(slotOf(static_cast<void (BaseVisitor::*)(TypeAnnotation *)>(&BaseVisitor::endVisit)), 231);
+    EXPECT_EQ(slotOf(&BaseVisitor::recursionDepthError), 232);
+
+    EXPECT_EQ(slotOf(&Node::asExpression), 2);
+    EXPECT_EQ(slotOf(&Node::asClassDefinition), 9);
+    EXPECT_EQ(slotOf(&Node::acceptChildren), 10);
+    EXPECT_EQ(slotOf(&Node::firstSourceLocation), 11);
+    EXPECT_EQ(slotOf(&Node::lastSourceLocation), 12);
+    EXPECT_EQ(slotOf(&Pattern::toDestructuringPattern), 13);
+    EXPECT_EQ(slotOf(&PatternElement::toDestructuringPattern), 13);
+    EXPECT_EQ(slotOf(&PatternElement::collectBoundNames), 14);
+    EXPECT_EQ(slotOf(&PropertyName::nameText), 13);
+}
+
+TEST(SyntaxTree, WalkOrdersOfStatementLists)
+{
+    ParseContext context;
+    NodePool *pool = context.pool();
+    struct Lists : Visitor
+    {
+        std::vector<std::string> calls;
+        Node *refuse = nullptr;
+        bool visit(FormalParameterList *n) override { calls.push_back("visit29"); return n != refuse; }
+        void endVisit(FormalParameterList *) override { calls.push_back("end29"); }
+        bool visit(PatternElement *) override { calls.push_back("visit93"); return true; }
+        bool visit(StatementList *n) override { calls.push_back("visit71"); return n != refuse; }
+        void endVisit(StatementList *) override { calls.push_back("end71"); }
+        bool visit(EmptyStatement *) override { calls.push_back("visit20"); return true; }
+        void recursionDepthError() override {}
+        std::string joined() const
+        {
+            std::string out;
+            for (const std::string &c : calls)
+                out += (out.empty() ? "" : " ") + c;
+            return out;
+        }
+    };
+    std::vector<FormalParameterList *> parameters;
+    for (int i = 0; i < 3; ++i) {
+        auto *p = new (pool) FormalParameterList;
+        p->element = new (pool) PatternElement;
+        parameters.push_back(p);
+    }
+    parameters[0]->next = parameters[1];
+    parameters[1]->next = parameters[2];
+    {
+        Lists all;
+        Node::accept(parameters[0], &all);
+        EXPECT_EQ(all.joined(), "visit29 visit93 end29 visit29 visit93 end29 visit29 visit93 end29");
+    }
+    {
+        // A false visit of the second parameter stops the rest.
+        Lists refusing;
+        refusing.refuse = parameters[1];
+        Node::accept(parameters[0], &refusing);
+        EXPECT_EQ(refusing.joined(), "visit29 visit93 end29 visit29 end29");
+    }
+    auto *s1 = new (pool) StatementList;
+    auto *s2 = new (pool) StatementList;
+    s1->statement = new (pool) EmptyStatement;
+    s2->statement = new (pool) EmptyStatement;
+    s1->next = s2;
+    {
+        Lists all;
+        Node::accept(s1, &all);
+        EXPECT_EQ(all.joined(), "visit71 visit20 visit20 end71");
+        Lists refusing;
+        refusing.refuse = s1;
+        Node::accept(s1, &refusing);
+        EXPECT_EQ(refusing.joined(), "visit71 end71");
+    }
 }
