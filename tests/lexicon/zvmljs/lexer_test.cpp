@@ -125,6 +125,8 @@ const LexCase lexCases[] = {
     { "property signal on int enum static yield", true,
       "Property@0+8:1:1 Signal@9+6:1:10 On@16+2:1:17 ReservedWord@19+3:1:20 Enum@23+4:1:24 "
       "Static@28+6:1:29 Identifier'yield'@35+5:1:36" },
+    { "pragma public required component readonly", true,
+      "Pragma@0+6:1:1 Public@7+6:1:8 Required@14+8:1:15 Component@23+9:1:24 Readonly@33+8:1:34" },
     { "static synchronized instanceof", false,
       "Identifier'static'@0+6:1:1 Identifier'synchronized'@7+12:1:8 Instanceof@20+10:1:21" },
     // Numbers.
