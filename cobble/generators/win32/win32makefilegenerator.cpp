@@ -280,7 +280,8 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
 
     const ZvString destDirValue = joinedValue(ProVarName("DESTDIR"));
     ZvString destDir = Option::fixPathString(destDirValue, targetFix);
-    if (!destDir.isEmpty()
+    // A value that already ends with the separator gets no second one.
+    if (!destDir.isEmpty() && !destDir.endsWith(Option::dirSeparator)
         && (destDirValue.endsWith(ZvChar(u'/')) || destDirValue.endsWith(Option::dirSeparator)))
         destDir += Option::dirSeparator;
     const ZvString target = p->firstValue(ProVarName("TARGET")).toString()

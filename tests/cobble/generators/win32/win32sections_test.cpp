@@ -1,0 +1,154 @@
+// The standard sections of a Windows makefile, byte for byte, and what GNU
+// make reads of them.
+#include "win32test.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+using generatortest::qs;
+using generatortest::toStd;
+
+namespace {
+
+class Win32Sections : public win32test::Win32Test
+{
+protected:
+    // The sections with the scratch and build directories written as
+    // @ROOT@ and @DATA@, in either separator.
+    std::string sections()
+    {
+        std::string text = written([this](ZvTextStream &t) { last->writeStandardSections(t); });
+        auto replace = [&text](std::string from, const char *to) {
+            for (int pass = 0; pass < 2; ++pass) {
+                for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+                    text.replace(at, from.size(), to);
+                for (char &c : from)
+                    c = c == '/' ? '\\' : c;
+            }
+        };
+        replace(COBBLE_DATA_DIR, "@DATA@");
+        replace(root, "@ROOT@");
+        return text;
+    }
+
+    // Compares with tests/data/cobble/win32/name; VELA_REGENERATE_GOLDEN=1
+    // writes the file instead.
+    void expectGolden(const std::string &text, const std::string &name)
+    {
+        const std::string path = std::string(COBBLE_TEST_DATA) + "/win32/" + name;
+        if (getenv("VELA_REGENERATE_GOLDEN")) {
+            std::filesystem::create_directories(std::string(COBBLE_TEST_DATA) + "/win32");
+            filetest::writeFile(path, text);
+            return;
+        }
+        EXPECT_EQ(text, filetest::readFile(path)) << name;
+    }
+
+    std::string tools = "COBBLE_CC = cc\nCOBBLE_CXX = c++\nCOBBLE_LINK = link\nCOBBLE_LIB = lib /NOLOGO\n"
+                        "COBBLE_LFLAGS = /NOLOGO\nCOBBLE_CFLAGS = -O2\nCOBBLE_CXXFLAGS = -O2 -EHsc\n"
+                        "COBBLE_DEL_FILE = del\nCOBBLE_COPY_FILE = copy /y\nCOBBLE_MOVE = move\n"
+                        "COBBLE_ZIP = zip -r -9\nCOBBLE_RC = rc\nCOBBLE_EXT_OBJ = .obj\nCOBBLE_EXT_RES = .res\n";
+};
+
+TEST_F(Win32Sections, GoldenFixtures)
+{
+    const struct
+    {
+        const char *name;
+        const char *project;
+    } cases[] = {
+        { "app.mk", "TEMPLATE = app\nTARGET = hello\nSOURCES = main.cpp util.cpp\nHEADERS = util.h\n"
+                    "OBJECTS_DIR = obj\nDEFINES = A B=1\nINCLUDEPATH = inc \"c:/my inc\"\nLIBS = -lkernel -Lc:/sdk\n" },
+        { "aux.mk", "TEMPLATE = aux\nTARGET = docs\nDISTFILES = README\n" },
+        { "static.mk", "TEMPLATE = lib\nCONFIG += staticlib\nTARGET = mylib\nSOURCES = a.cpp\nDESTDIR = out/\n" },
+        { "shared.mk", "TEMPLATE = lib\nCONFIG += shared\nTARGET = core\nSOURCES = a.cpp\nDLLDESTDIR = bin c:/other\n"
+                       "DESTDIR = lib\n" },
+        { "plugin.mk", "TEMPLATE = lib\nCONFIG += shared plugin\nTARGET = plug\nSOURCES = p.cpp\n" },
+        { "destdir.mk", "TEMPLATE = app\nTARGET = tool\nSOURCES = \"my main.cpp\"\nDESTDIR = \"c:/out dir/\"\n" },
+    };
+    for (const auto &c : cases) {
+        attach(std::string(c.project) + tools);
+        expectGolden(sections(), c.name);
+    }
+}
+
+TEST_F(Win32Sections, ExactLines)
+{
+    CobbleProject *p = attach("TEMPLATE = app\nTARGET = hello\n" + tools);
+    const std::string text = sections();
+    EXPECT_NE(text.find("\nOBJECTS_DIR   = . \n"), std::string::npos);
+    EXPECT_NE(text.find("\nDESTDIR        =  #avoid trailing-slash linebreak\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTARGET         = hello.exe\n"), std::string::npos);
+    EXPECT_NE(text.find("\nDESTDIR_TARGET = hello.exe\n"), std::string::npos);
+    // The base's tool lines end with MOVE, and the Windows lines repeat it.
+    size_t first = text.find("\nMOVE          = move\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find("\nMOVE          = move\n", first + 1), std::string::npos);
+    EXPECT_NE(text.find("\nCOMREG        = comreg\nIDL           = midl\n"), std::string::npos);
+    EXPECT_EQ(vals(p, "DEST_TARGET"), "hello.exe");
+
+    p = attach("TEMPLATE = lib\nCONFIG += staticlib\nTARGET = s\n" + tools);
+    const std::string lib = sections();
+    EXPECT_NE(lib.find("\nLIBAPP        = lib /NOLOGO\nLIBFLAGS      = \n"), std::string::npos);
+    EXPECT_EQ(lib.find("\nLINKER "), std::string::npos);
+}
+
+TEST_F(Win32Sections, CleanCommandsAreBatched)
+{
+    std::string objects = "OBJECTS =";
+    for (int i = 0; i < 3000; ++i)
+        objects += " obj\\\\object_number_" + std::to_string(i) + ".obj";
+    attach("TEMPLATE = app\nTARGET = big\n" + tools, [&](CobbleProject *p) {
+        (void)p;
+    });
+    CobbleProject *p = last->project();
+    ProStringList &list = p->values(ProVarName("OBJECTS"));
+    for (int i = 0; i < 3000; ++i)
+        list.append(ProString(qs("obj\\object_number_" + std::to_string(i) + ".obj")));
+    const std::string text = written([this](ZvTextStream &t) { last->writeCleanRules(t); });
+    std::istringstream lines(text);
+    std::string line;
+    int commands = 0;
+    size_t files = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 2048u);
+        if (line.rfind("\t-$(DEL_FILE) obj", 0) == 0) {
+            ++commands;
+            for (size_t at = line.find("object_number_"); at != std::string::npos; at = line.find("object_number_", at + 1))
+                ++files;
+        }
+    }
+    EXPECT_GT(commands, 10);
+    EXPECT_EQ(files, 3000u);
+    EXPECT_EQ(text.rfind("clean: compiler_clean ", 0), 0u);
+    EXPECT_NE(text.find("\n\ndistclean: clean \n\t-$(DEL_FILE) $(DESTDIR_TARGET)\n"), std::string::npos);
+
+    p->values(ProVarName("CONFIG")).append(ProString("no_delete_multiple_files"));
+    const std::string single = written([this](ZvTextStream &t) { last->writeCleanRules(t); });
+    size_t singleCommands = 0;
+    for (size_t at = single.find("\t-$(DEL_FILE) obj"); at != std::string::npos;
+         at = single.find("\t-$(DEL_FILE) obj", at + 1))
+        ++singleCommands;
+    EXPECT_EQ(singleCommands, 3000u);
+}
+
+// GNU make reads what the dialect writes with POSIX tools and "/".
+TEST_F(Win32Sections, MakeReadsTheSections)
+{
+    if (!generatortest::haveTool("make"))
+        GTEST_SKIP() << "no make";
+    makeFile("main.cpp", "int main() { return 0; }\n");
+    attach("TEMPLATE = app\nTARGET = hello\nSOURCES = main.cpp\nOBJECTS_DIR = obj\nCOBBLE_DEL_FILE = rm -f\n"
+           "COBBLE_ZIP = true\nCOBBLE_COPY_FILE = cp -f\nCOBBLE_DIR_SEP = /\nDLLDESTDIR = bin\n",
+           {}, "/");
+    std::string text = written([this](ZvTextStream &t) { last->writeMakefile(t); });
+    text += "hello.exe:\n\ttouch $@\n";
+    filetest::writeFile(at("Makefile.test"), text);
+    for (const char *goal : { "clean", "distclean", "dist" }) {
+        const auto result = generatortest::runTool({ "make", "-n", "-f", "Makefile.test", goal }, root, root);
+        EXPECT_EQ(result.status, 0) << goal << "\n" << result.out;
+    }
+}
+
+} // namespace
