@@ -142,8 +142,7 @@ TEST_F(Win32Sections, MakeReadsTheSections)
     attach("TEMPLATE = app\nTARGET = hello\nSOURCES = main.cpp\nOBJECTS_DIR = obj\nCOBBLE_DEL_FILE = rm -f\n"
            "COBBLE_ZIP = true\nCOBBLE_COPY_FILE = cp -f\nCOBBLE_DIR_SEP = /\nDLLDESTDIR = bin\n",
            {}, "/");
-    std::string text = written([this](ZvTextStream &t) { last->writeMakefile(t); });
-    text += "hello.exe:\n\ttouch $@\n";
+    const std::string text = written([this](ZvTextStream &t) { last->writeMakefile(t); });
     filetest::writeFile(at("Makefile.test"), text);
     for (const char *goal : { "clean", "distclean", "dist" }) {
         const auto result = generatortest::runTool({ "make", "-n", "-f", "Makefile.test", goal }, root, root);

@@ -48,6 +48,13 @@ public:
         }
         return false;
     }
+    // For runs of make: a link rule stands in for the dialects' build rules.
+    void writeBuildRules(ZvTextStream &t) override
+    {
+        if (withStubRules)
+            t << "first: all\nall: $(DESTDIR_TARGET)\n\n$(DESTDIR_TARGET): $(OBJECTS)\n\t@echo link $@";
+    }
+    static inline bool withStubRules = false;
 };
 
 // The Windows values the cases rely on; a project's own come after them.
@@ -67,6 +74,7 @@ protected:
     void TearDown() override
     {
         generators.clear();
+        TestDialect::withStubRules = false;
         Win32MakefileGenerator::setExitFunctionForTesting(nullptr);
         generatortest::GeneratorTest::TearDown();
     }
