@@ -196,3 +196,54 @@ TEST_F(Win32Resources, InstallCommands)
 }
 
 } // namespace
+
+namespace {
+
+// A 1x1 icon: the directory, one entry and a 32-bit bitmap with its mask.
+std::string tinyIcon()
+{
+    auto u16 = [](std::string &s, unsigned v) { s += char(v & 0xff); s += char(v >> 8); };
+    auto u32 = [&](std::string &s, unsigned v) { u16(s, v & 0xffff); u16(s, v >> 16); };
+    std::string s;
+    u16(s, 0); u16(s, 1); u16(s, 1);
+    s += char(1); s += char(1); s += char(0); s += char(0);
+    u16(s, 1); u16(s, 32); u32(s, 48); u32(s, 22);
+    u32(s, 40); u32(s, 1); u32(s, 2); u16(s, 1); u16(s, 32); u32(s, 0); u32(s, 8);
+    u32(s, 0); u32(s, 0); u32(s, 0); u32(s, 0);
+    u32(s, 0xff0000ffu);
+    u32(s, 0);
+    return s;
+}
+
+class Win32ResourceCompiler : public win32test::Win32Test
+{
+};
+
+// The resource compiler reads every script: it compiles one with an icon
+// and a manifest, and gives back the version block as written.
+TEST_F(Win32ResourceCompiler, WindresReadsTheScript)
+{
+    const std::string windres = "x86_64-w64-mingw32-windres";
+    if (!generatortest::haveTool(windres) || !generatortest::haveTool("x86_64-w64-mingw32-gcc"))
+        GTEST_SKIP() << "no cross resource compiler";
+    filetest::writeFile(at("app.ico"), tinyIcon());
+    makeFile("app.manifest", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"/>\n");
+    attach("TEMPLATE = lib\nCONFIG += shared\nTARGET = core\nVERSION = 2.1\nRC_ICONS = app.ico\n"
+           "COBBLE_MANIFEST = app.manifest\nCOBBLE_TARGET_DESCRIPTION = Say \\\"hi\\\" twice\n"
+           "COBBLE_TARGET_COMPANY = Vela\nCOBBLE_TARGET_COPYRIGHT = (c) 2026\nCOBBLE_TARGET_PRODUCT = Core\n",
+           {}, "/");
+    auto compiled = generatortest::runTool({ windres, "-i", "core_resource.rc", "-o", "core_res.o" }, root, root);
+    EXPECT_EQ(compiled.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(at("core_res.o")));
+    auto back = generatortest::runTool({ windres, "-i", "core_resource.rc", "-O", "rc" }, root, root);
+    ASSERT_EQ(back.status, 0);
+    for (const char *expected : { "FILEVERSION 2, 1, 0, 0", "PRODUCTVERSION 2, 1, 0, 0", "\"CompanyName\", \"Vela\"",
+                                  "\"FileDescription\", \"Say \"\"hi\"\" twice\"", "\"FileVersion\", \"2.1.0.0\"",
+                                  "\"LegalCopyright\", \"(c) 2026\"", "\"OriginalFilename\", \"core2.dll\"",
+                                  "\"ProductName\", \"Core\"", "\"ProductVersion\", \"2.1.0.0\"", "0x409", "1200" }) {
+        EXPECT_NE(back.out.find(expected), std::string::npos) << expected << "\n" << back.out;
+    }
+}
+
+} // namespace
