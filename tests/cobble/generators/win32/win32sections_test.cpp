@@ -151,3 +151,31 @@ TEST_F(Win32Sections, MakeReadsTheSections)
 }
 
 } // namespace
+
+namespace {
+
+class Win32Factory : public win32test::Win32Test
+{
+};
+
+// The driver's own path: the factory hands out the test dialect, which
+// prepares the project and writes the whole makefile.
+TEST_F(Win32Factory, DriverWritesTheDialectsMakefile)
+{
+    MetaMakefileGenerator::setGeneratorFactoryForTesting(
+            [](const ZvString &) -> MakefileGenerator * { return new win32test::TestDialect; });
+    CobbleProject *p = project(std::string(win32test::windowsValues) + "TEMPLATE = app\nTARGET = hello\n"
+                               "SOURCES = main.cpp\nVERSION = 1.0\n");
+    makeFile("main.cpp", "int main() { return 0; }\n");
+    Option::output.setFileName(ZvString());
+    std::unique_ptr<MetaMakefileGenerator> meta(MetaMakefileGenerator::createForProject(p, ZvString(), false));
+    ASSERT_TRUE(meta->write());
+    const std::string text = filetest::readFile(at("Makefile"));
+    EXPECT_NE(text.find("####### Compiler, tools and options\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nDESTDIR_TARGET = hello.exe\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n####### Compile\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("hello_resource.rc"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(at("hello_resource.rc")));
+}
+
+} // namespace
