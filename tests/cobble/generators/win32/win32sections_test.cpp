@@ -15,16 +15,31 @@ class Win32Sections : public win32test::Win32Test
 {
 protected:
     // The sections with the scratch and build directories written as
-    // @ROOT@ and @DATA@, in either separator.
-    std::string sections()
+    // @ROOT@ and @DATA@, in any separator.
+    std::string sections() { return stable(written([this](ZvTextStream &t) { last->writeStandardSections(t); })); }
+
+    // The whole makefile from its first section on (the header names the
+    // run), made stable the same way.
+    std::string makefileBody()
     {
-        std::string text = written([this](ZvTextStream &t) { last->writeStandardSections(t); });
-        auto replace = [&text](std::string from, const char *to) {
-            for (int pass = 0; pass < 2; ++pass) {
+        const std::string text = written([this](ZvTextStream &t) { last->writeMakefile(t); });
+        const size_t start = text.find("####### Compiler, tools and options");
+        return stable(start == std::string::npos ? text : text.substr(start));
+    }
+
+    std::string stable(std::string text)
+    {
+        // "/", "\" and the doubled "\\" of the resource script.
+        auto replace = [&text](const std::string &path, const char *to) {
+            std::string single;
+            std::string doubled;
+            for (char c : path) {
+                single += c == '/' ? '\\' : c;
+                doubled += c == '/' ? std::string("\\\\") : std::string(1, c);
+            }
+            for (const std::string &from : { doubled, single, path }) {
                 for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
                     text.replace(at, from.size(), to);
-                for (char &c : from)
-                    c = c == '/' ? '\\' : c;
             }
         };
         replace(COBBLE_DATA_DIR, "@DATA@");
@@ -71,6 +86,35 @@ TEST_F(Win32Sections, GoldenFixtures)
         attach(std::string(c.project) + tools);
         expectGolden(sections(), c.name);
     }
+
+    // Windows fixtures: whole bodies, with the compile and install rules.
+    makeFile("app.ico", "");
+    makeFile("my.rc", "#include \"my.h\"\n");
+    makeFile("my.h", "\n");
+    const struct
+    {
+        const char *name;
+        const char *project;
+    } windows[] = {
+        { "icons.mk", "TEMPLATE = app\nTARGET = iconic\nSOURCES = main.cpp\nRC_ICONS = app.ico\nVERSION = 1.2\n"
+                      "OBJECTS_DIR = obj\n" },
+        { "rcfile.mk", "TEMPLATE = app\nTARGET = given\nSOURCES = main.cpp\nRC_FILE = my.rc\nRC_DEFINES = X\n" },
+        { "install.mk", "TEMPLATE = lib\nCONFIG += shared\nTARGET = core\nSOURCES = a.cpp\ntarget.path = /opt/lib\n"
+                        "dlltarget.path = /opt/bin\nheaders.files = a.h\nheaders.path = /opt/include\n"
+                        "INSTALLS += target dlltarget headers\n" },
+    };
+    for (const auto &c : windows) {
+        attach(std::string(c.project) + tools);
+        expectGolden(makefileBody(), c.name);
+    }
+    expectGolden(stable(filetest::readFile(at("iconic_resource.rc"))), "iconic_resource.rc");
+
+    // 3,000 objects: the batched clean lines.
+    std::string many = "TEMPLATE = app\nTARGET = big\nSOURCES =";
+    for (int i = 0; i < 3000; ++i)
+        many += " src/file" + std::to_string(i) + ".cpp";
+    attach(many + "\n" + tools);
+    expectGolden(sections(), "objects3000.mk");
 }
 
 TEST_F(Win32Sections, ExactLines)
