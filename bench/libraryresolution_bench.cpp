@@ -1,9 +1,10 @@
-// Unix library resolution over a generated tree: 20 "-L" directories, a
-// library for every "-l" word (spread over the directories) and a meta
-// file for every tenth, each listing two further libraries. 2,000 and
-// 20,000 words are resolved and merged; no outside tool does this, so the
-// pair compares the two sizes: ten times the words should take at most
-// about ten times as long (a quadratic merge would take a hundred).
+// Unix and Windows library resolution over a generated tree: 20 "-L"
+// directories, a library for every "-l" word (spread over the directories)
+// and a meta file for every tenth, each listing two further libraries.
+// 2,000 and 20,000 words are resolved and merged; no outside tool does
+// this, so the pairs compare the two sizes (ten times the words should take
+// at most about ten times as long; a quadratic merge would take a hundred)
+// and the Windows search beside the Unix one.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -11,6 +12,7 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/win32/win32makefilegenerator.h"
 #include "library/cobblefilestore.h"
 #include "library/cobbleglobals.h"
 #include "library/cobbleparser.h"
@@ -51,9 +53,15 @@ const std::string &tree()
             if (i % 10 == 0)
                 writeFile(base + ".prl", "COBBLE_PRL_TARGET = libl" + std::to_string(i) + ".so\nCOBBLE_PRL_LIBS = -ll"
                                                  + std::to_string((i + 1) % maxWords) + " -lm\n");
+            // The Windows names: no prefix, ".lib".
+            const std::string windowsBase = dirOf(d, i) + "/l" + std::to_string(i);
+            writeFile(windowsBase + ".lib", "");
+            if (i % 10 == 0)
+                writeFile(windowsBase + ".prl", "COBBLE_PRL_TARGET = l" + std::to_string(i) + ".lib\nCOBBLE_PRL_LIBS = -ll"
+                                                        + std::to_string((i + 1) % maxWords) + " -lm\n");
         }
         writeFile(d + "/p.pro", "TEMPLATE = app\nTARGET = app\nCONFIG = link_prl\nCOBBLE_EXTENSION_SHLIB = so\n"
-                                "COBBLE_PREFIX_SHLIB = lib\n");
+                                "COBBLE_PREFIX_SHLIB = lib\nCOBBLE_EXTENSION_STATICLIB = lib\n");
         return d;
     }();
     return dir;
@@ -84,7 +92,8 @@ struct Services
     std::unique_ptr<CobbleParser> parser;
 };
 
-void BM_resolve(benchmark::State &state)
+template<typename Generator>
+void resolveWith(benchmark::State &state)
 {
     static Services services;
     const int words = int(state.range(0));
@@ -98,7 +107,7 @@ void BM_resolve(benchmark::State &state)
         state.SkipWithError("project not read");
         return;
     }
-    UnixMakefileGenerator generator;
+    Generator generator;
     generator.setNoIO(true);
     generator.attachProject(&project);
     for (auto _ : state) {
@@ -111,20 +120,34 @@ void BM_resolve(benchmark::State &state)
     state.counters["words_out"] = double(project.values(ProVarName("LIBS")).size());
 }
 
+void BM_resolve(benchmark::State &state)
+{
+    resolveWith<UnixMakefileGenerator>(state);
+}
+
+void BM_resolveWindows(benchmark::State &state)
+{
+    resolveWith<Win32MakefileGenerator>(state);
+}
+
 const benchpairs::NamedPair namedPairs[] = {
     { "20,000 vs 2,000 -l words", "BM_resolve/20000/real_time", "BM_resolve/2000/real_time" },
+    { "Windows 20,000 vs 2,000", "BM_resolveWindows/20000/real_time", "BM_resolveWindows/2000/real_time" },
+    { "Windows vs Unix, 2,000", "BM_resolveWindows/2000/real_time", "BM_resolve/2000/real_time" },
+    { "Windows vs Unix, 20,000", "BM_resolveWindows/20000/real_time", "BM_resolve/20000/real_time" },
 };
 
 } // namespace
 
 BENCHMARK(BM_resolve)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_resolveWindows)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     const bool ok = benchpairs::runBenchmarks(argc, argv, reporter);
     if (ok) {
-        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 30, .referenceTitle = "2,000 (ns)",
+        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 30, .referenceTitle = "reference (ns)",
                                            .timeWidth = 14, .decimals = 0, .ratioWidth = 7 };
         benchpairs::printPairs(reporter, named, namedPairs);
     }

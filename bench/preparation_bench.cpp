@@ -6,7 +6,9 @@
 // regenerating Unix Makefiles for the same tree, the yardstick of the
 // whole-run targets: a budget, not a like-for-like ratio (CMake does the
 // whole configure and generate step, the scanner's work is only part of
-// cobble's run).
+// cobble's run). The Windows generator, through a small dialect over its
+// common base, and the Unix generator write the whole makefile of the tree
+// with -nodepend beside the same CMake run.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -14,6 +16,8 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 #include "generators/makefilegenerator.h"
+#include "generators/unix/unixmakefilegenerator.h"
+#include "generators/win32/win32makefilegenerator.h"
 
 #include "library/cobblefilestore.h"
 #include "library/cobbleglobals.h"
@@ -42,6 +46,25 @@ public:
             escaped += path.at(i);
         }
         return escaped;
+    }
+};
+
+// The Windows base as a dialect drives it: app flag, variable
+// post-processing, base preparation; the standard sections and the base body.
+class BenchWindowsDialect : public Win32MakefileGenerator
+{
+public:
+    void init() override
+    {
+        if (project()->firstValue(ProVarName("TEMPLATE")) == "app")
+            project()->values(ProVarName("COBBLE_APP_FLAG")).append(ProString("1"));
+        normalizeVariables();
+        MakefileGenerator::init();
+    }
+    bool writeMakefile(ZvTextStream &t) override
+    {
+        writeStandardSections(t);
+        return MakefileGenerator::writeMakefile(t);
     }
 };
 
@@ -135,6 +158,57 @@ void BM_prepare_nodepend(benchmark::State &state)
     prepare(state, false);
 }
 
+// The whole makefile written with -nodepend into memory.
+template<typename Generator>
+void writeWhole(benchmark::State &state)
+{
+    const int sources = int(state.range(0));
+    const std::string &dir = tree(sources);
+    if (dir.empty() || chdir(dir.c_str()) != 0) {
+        state.SkipWithError("cannot make the tree");
+        return;
+    }
+    static Services services;
+    setCurrentWorkingDir(ZvString::fromLatin1(dir.c_str()));
+    Option::outputDir = ZvString::fromLatin1(dir.c_str());
+    Option::doDeps = false;
+    long bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = std::make_unique<CobbleProject>();
+        if (!project->read(ZvString::fromLatin1("synth.pro"), CobbleEvaluator::LoadComplete)) {
+            state.SkipWithError("the project does not evaluate");
+            break;
+        }
+        state.ResumeTiming();
+        {
+            Generator generator;
+            generator.attachProject(project.get());
+            ZvString text;
+            {
+                ZvTextStream t(&text, ZvIODevice::WriteOnly);
+                generator.writeMakefile(t);
+            }
+            bytes = text.length();
+        }
+        clearRegisteredCaches();
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["makefile_chars"] = double(bytes);
+}
+
+void BM_windows_write_nodepend(benchmark::State &state)
+{
+    writeWhole<BenchWindowsDialect>(state);
+}
+
+void BM_unix_write_nodepend(benchmark::State &state)
+{
+    writeWhole<UnixMakefileGenerator>(state);
+}
+
 void BM_cmake_regenerate(benchmark::State &state)
 {
     const std::string &dir = tree(int(state.range(0)));
@@ -167,12 +241,18 @@ const benchpairs::NamedPair namedPairs[] = {
       "BM_cmake_regenerate/20000/iterations:3/real_time" },
     { "20,000, -nodepend: prepare vs cmake", "BM_prepare_nodepend/20000/real_time",
       "BM_cmake_regenerate/20000/iterations:3/real_time" },
+    { "20,000, -nodepend: Windows vs cmake", "BM_windows_write_nodepend/20000/real_time",
+      "BM_cmake_regenerate/20000/iterations:3/real_time" },
+    { "20,000, -nodepend: Unix vs cmake", "BM_unix_write_nodepend/20000/real_time",
+      "BM_cmake_regenerate/20000/iterations:3/real_time" },
 };
 
 } // namespace
 
 BENCHMARK(BM_prepare_scan)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_prepare_nodepend)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_windows_write_nodepend)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unix_write_nodepend)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cmake_regenerate)->Arg(2000)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

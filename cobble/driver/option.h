@@ -63,6 +63,13 @@ public:
     static void resetForTesting();
 
     static ZvString fixPathString(const ZvString &text, unsigned char flags);
+    // fixPathString to the target's separators, expanding environment
+    // references and cleaning when asked.
+    static ZvString fixPathToTarget(const ZvString &text, bool expandEnvironment = true, bool canonical = true)
+    {
+        return fixPathString(text, (expandEnvironment ? FixEnvVars : 0) | (canonical ? FixPathCanonicalize : 0)
+                                           | FixPathToTargetSeparators);
+    }
     static bool readExtensionSettings(CobbleEvaluator *project);
     static void setProjectDirectories(const ZvString &projectFile);
     // The two answers the install-path lookup asks of the program.
