@@ -1,4 +1,4 @@
-// The scanners of C++, Java, scripts and declarative documents: places for
+// The scanners of Java, scripts and declarative documents: places for
 // them to go; until they come these files contribute nothing.
 #include "scanners.h"
 
@@ -15,8 +15,4 @@ bool scanScriptFile(Catalog &, const ZvString &, ConversionOptions &)
 bool scanZvmlFile(Catalog &, const ZvString &, ConversionOptions &)
 {
     return true;
-}
-
-void scanCppFiles(Catalog &, const ZvStringList &, ConversionOptions &)
-{
 }
