@@ -1,11 +1,6 @@
-// The scanners of Java, scripts and declarative documents: places for
+// The scanners of scripts and declarative documents: places for
 // them to go; until they come these files contribute nothing.
 #include "scanners.h"
-
-bool scanJavaFile(Catalog &, const ZvString &, ConversionOptions &)
-{
-    return true;
-}
 
 bool scanScriptFile(Catalog &, const ZvString &, ConversionOptions &)
 {
