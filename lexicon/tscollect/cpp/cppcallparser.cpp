@@ -521,11 +521,13 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
         case Identifier: {
             if (colonSeen && m_braceDepth == scopeLevel && m_parenDepth == 0)
                 identSeen = true;
-            const ZvString name = ownCopy(m_tokenText);
+            // The next token overwrites the token text; the copy reuses one buffer.
+            m_lastIdentifier.truncate(0);
+            m_lastIdentifier.append(m_tokenText.constData(), m_tokenText.size());
             advance();
             if (m_currentToken == LeftParen) {
                 bool called = true;
-                switch (trFunctionAliases.functionForName(name)) {
+                switch (trFunctionAliases.functionForName(m_lastIdentifier)) {
                 case TrFunctionAliasTable::ZV_DECLARE_TR_FUNCTIONS:
                     handleDeclareTrFunctions();
                     break;
@@ -573,7 +575,7 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
                 }
             }
             if (m_currentToken == ColonColon) {
-                prefix += name;
+                prefix += m_lastIdentifier;
                 m_metaExpected = false;
                 break;
             }

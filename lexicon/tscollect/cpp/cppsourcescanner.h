@@ -279,6 +279,8 @@ public:
     ScannerSnapshot m_defineSnapshot;
     int m_defineMinBraceDepth = 0;
     bool m_inDefine = false;
+    // The identifier the parser just passed.
+    ZvString m_lastIdentifier;
     // The last look-ahead: where it started, where it stopped, what it found.
     mutable int m_lookAheadFrom = -1;
     mutable int m_lookAheadAt = -1;
