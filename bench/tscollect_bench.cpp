@@ -4,8 +4,20 @@
 // heuristics against msgmerge's fuzzy matching, and without the
 // similar-text one against msgmerge -N. new.pot keeps 90% of the
 // catalog's ids (every tenth is dropped) and adds 10% new ones.
+// Then extraction against xgettext: 2,000 generated C++ sources (40,000 tr
+// calls; also the scan alone, in process, for the split between scanning
+// and the update), the same shape in Java, and /usr/include's headers.
 #include "benchpairs.h"
 #include "makerun.h"
+
+#include "catalog.h"
+#include "conversionoptions.h"
+#include "scanners.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <functional>
+#include <random>
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,11 +160,157 @@ void BM_msgmergeNoFuzzy(benchmark::State &state)
     makerun::runEach(state, "msgmerge", { "msgmerge", "-q", "-N", "big.po", "new.pot", "-o", "out.po" });
 }
 
+std::vector<std::string> g_cppFiles;
+std::vector<std::string> g_javaFiles;
+std::string g_headerList;
+int g_headerCount = 0;
+
+std::vector<std::string> filesIn(const std::string &dir, const std::string &suffix)
+{
+    std::vector<std::string> files;
+    if (DIR *d = ::opendir(dir.c_str())) {
+        while (const dirent *entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                files.push_back(dir + "/" + name);
+        }
+        ::closedir(d);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The C++ sources from the shared generator, Java sources of the same shape
+// (a package, a class, a method with 20 tr calls of one to six words and
+// "%1") and the list of /usr/include's headers.
+bool prepareExtractionInputs()
+{
+    const char *generator = std::getenv("SYNTH_TR_SOURCES");
+    const std::string script = generator ? generator : VELA_BENCH_SYNTH_TR;
+    const std::string cppDir = g_dir + "/cpp";
+    if (std::system(("python3 '" + script + "' '" + cppDir + "' 2000").c_str()) != 0)
+        return false;
+    g_cppFiles = filesIn(cppDir, ".cpp");
+    const std::string javaDir = g_dir + "/java";
+    ::mkdir(javaDir.c_str(), 0755);
+    const char *words[] = { "open", "save", "close", "file", "edit", "view", "help", "quit", "print", "copy",
+                            "paste", "cut", "undo", "redo", "find", "replace", "window", "tools", "about" };
+    std::mt19937 random(1);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = "package app.ui;\n\npublic class C" + std::to_string(i) + " extends Base {\n"
+                           "    void run(int n) {\n";
+        for (int j = 0; j < 20; ++j) {
+            std::string t;
+            const int count = 1 + int(random() % 6);
+            for (int k = 0; k < count; ++k)
+                t += std::string(k ? " " : "") + words[random() % 19];
+            text += "        label" + std::to_string(j) + ".setText(tr(\"" + t + " %1\").arg(n));\n"
+                    "        int x" + std::to_string(j) + " = compute(" + std::to_string(j) + ", " + std::to_string(i)
+                + ");\n";
+        }
+        text += "    }\n}\n";
+        writeText(javaDir + "/C" + std::to_string(i) + ".java", text);
+    }
+    g_javaFiles = filesIn(javaDir, ".java");
+    std::string list;
+    std::function<void(const std::string &)> walk = [&](const std::string &dir) {
+        DIR *d = ::opendir(dir.c_str());
+        if (!d)
+            return;
+        std::vector<std::string> names;
+        while (const dirent *entry = ::readdir(d))
+            names.push_back(entry->d_name);
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        for (const std::string &name : names) {
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = dir + "/" + name;
+            struct stat info;
+            if (::lstat(path.c_str(), &info) != 0)
+                continue;
+            if (S_ISDIR(info.st_mode))
+                walk(path);
+            else if (S_ISREG(info.st_mode) && name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0) {
+                list += path + "\n";
+                ++g_headerCount;
+            }
+        }
+    };
+    walk("/usr/include");
+    g_headerList = g_dir + "/headers.txt";
+    writeText(g_headerList, list);
+    return !g_cppFiles.empty();
+}
+
+std::vector<std::string> withFiles(std::vector<std::string> args, const std::vector<std::string> &files)
+{
+    args.insert(args.end(), files.begin(), files.end());
+    return args;
+}
+
+void BM_tscollectCpp(benchmark::State &state)
+{
+    makerun::runEach(state, TSCOLLECT_PROGRAM, { TSCOLLECT_PROGRAM, "-silent", g_dir + "/cpp", "-ts", "cpp.ts" },
+                     "cpp.ts");
+}
+
+void BM_scanCppOnly(benchmark::State &state)
+{
+    ZvStringList names;
+    for (const std::string &file : g_cppFiles)
+        names.append(ZvString::fromUtf8(file.c_str()));
+    // The scanner's diagnostics go to standard error; drop them here.
+    const int savedErr = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 2);
+    for (auto _ : state) {
+        Catalog fetched;
+        ConversionOptions options;
+        scanCppFiles(fetched, names, options);
+        benchmark::DoNotOptimize(fetched.messageCount());
+    }
+    ::dup2(savedErr, 2);
+    ::close(null);
+    ::close(savedErr);
+}
+
+void BM_xgettextCpp(benchmark::State &state)
+{
+    makerun::runEach(state, "xgettext",
+                     withFiles({ "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-o", "cpp.pot" }, g_cppFiles));
+}
+
+void BM_tscollectJava(benchmark::State &state)
+{
+    makerun::runEach(state, TSCOLLECT_PROGRAM, { TSCOLLECT_PROGRAM, "-silent", g_dir + "/java", "-ts", "java.ts" },
+                     "java.ts");
+}
+
+void BM_xgettextJava(benchmark::State &state)
+{
+    makerun::runEach(state, "xgettext",
+                     withFiles({ "xgettext", "-L", "Java", "-ktr", "--from-code=UTF-8", "-o", "java.pot" },
+                               g_javaFiles));
+}
+
+void BM_tscollectHeaders(benchmark::State &state)
+{
+    makerun::runEach(state, TSCOLLECT_PROGRAM, { TSCOLLECT_PROGRAM, "-silent", "@" + g_headerList, "-ts", "h.ts" },
+                     "h.ts");
+}
+
+void BM_xgettextHeaders(benchmark::State &state)
+{
+    makerun::runEach(state, "xgettext",
+                     { "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-f", g_headerList, "-o", "h.pot" });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!prepareInputs()) {
+    if (!prepareInputs() || !prepareExtractionInputs()) {
         std::fprintf(stderr, "no Russian catalogs to merge\n");
         if (!g_dir.empty())
             makerun::removeTree(g_dir);
@@ -173,6 +331,13 @@ int main(int argc, char **argv)
         { "msgmerge [gettext]", BM_msgmerge },
         { "tscollect -similartext [ours]", BM_tscollectNoSimilarText },
         { "msgmerge -N [gettext]", BM_msgmergeNoFuzzy },
+        { "tscollect C++ [ours]", BM_tscollectCpp },
+        { "C++ scan alone [ours]", BM_scanCppOnly },
+        { "xgettext -C [gettext]", BM_xgettextCpp },
+        { "tscollect Java [ours]", BM_tscollectJava },
+        { "xgettext -L Java [gettext]", BM_xgettextJava },
+        { "tscollect headers [ours]", BM_tscollectHeaders },
+        { "xgettext -C headers [gettext]", BM_xgettextHeaders },
     };
     // Whole processes of a second or more (a minute for msgmerge with fuzzy
     // matching on a loaded machine): a few runs each.
@@ -187,6 +352,19 @@ int main(int argc, char **argv)
         std::printf("\n%d messages in big.po\n", g_messages);
         const benchpairs::PairTable table{ "merge", 34, "msgmerge (ns)", 14, 0, 7 };
         benchpairs::printPairs(reporter, table, pairs);
+        const benchpairs::NamedPair extraction[] = {
+            { "2,000 C++ sources -ts out.ts", "tscollect C++ [ours]/iterations:3/real_time",
+              "xgettext -C [gettext]/iterations:3/real_time" },
+            { "  the scan alone, in process", "C++ scan alone [ours]/iterations:3/real_time",
+              "xgettext -C [gettext]/iterations:3/real_time" },
+            { "2,000 Java sources", "tscollect Java [ours]/iterations:3/real_time",
+              "xgettext -L Java [gettext]/iterations:3/real_time" },
+            { "/usr/include headers", "tscollect headers [ours]/iterations:3/real_time",
+              "xgettext -C headers [gettext]/iterations:3/real_time" },
+        };
+        std::printf("\n%d headers below /usr/include\n", g_headerCount);
+        const benchpairs::PairTable extractionTable{ "extraction", 34, "xgettext (ns)", 14, 0, 7 };
+        benchpairs::printPairs(reporter, extractionTable, extraction);
     }
     makerun::removeTree(g_dir);
     return ran ? 0 : 1;

@@ -23,6 +23,14 @@ public:
         return (uchar(d.constData()[1 + (i >> 3)]) & (1 << (i & 7))) != 0;
     }
 
+    // Bits past the old size come clear; the bits kept stay as they were.
+    void resize(int size);
+    void setBit(int i)
+    {
+        ZV_ASSERT(uint(i) < uint(this->size()));
+        reinterpret_cast<uchar *>(d.data())[1 + (i >> 3)] |= uchar(1 << (i & 7));
+    }
+
     // The storage bytes in the layout above.
     const ZvByteArray &storage() const noexcept { return d; }
 

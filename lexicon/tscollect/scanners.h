@@ -19,6 +19,8 @@ struct ConversionOptions;
 
 // The per-file scanners answer true when the file was read to its end.
 bool scanJavaFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
+// The Java scanner over a text already read; the name goes into references.
+bool zvScanJavaText(Catalog &fetched, const ZvString &text, const ZvString &fileName, ConversionOptions &options);
 bool scanFormFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
 // The form scanner over an open device; the options name the file.
 bool zvScanFormDevice(Catalog &fetched, ZvIODevice &device, ConversionOptions &options);

@@ -1,11 +1,6 @@
-// The scanners of C++, Java, scripts and declarative documents: places for
+// The scanners of scripts and declarative documents: places for
 // them to go; until they come these files contribute nothing.
 #include "scanners.h"
-
-bool scanJavaFile(Catalog &, const ZvString &, ConversionOptions &)
-{
-    return true;
-}
 
 bool scanScriptFile(Catalog &, const ZvString &, ConversionOptions &)
 {
@@ -15,8 +10,4 @@ bool scanScriptFile(Catalog &, const ZvString &, ConversionOptions &)
 bool scanZvmlFile(Catalog &, const ZvString &, ConversionOptions &)
 {
     return true;
-}
-
-void scanCppFiles(Catalog &, const ZvStringList &, ConversionOptions &)
-{
 }

@@ -59,6 +59,39 @@ TEST(ZvBitArrayTest, EmptyArrayOwnsAnEmptyBlock)
     EXPECT_EQ(ZvBitArray().size(), 0);
 }
 
+TEST(ZvBitArray, ResizeKeepsBitsAndClearsNewOnes)
+{
+    // Growing and shrinking across byte bounds: kept bits stay, every bit
+    // past the old size comes clear, the unused high bits stay 0.
+    const struct
+    {
+        int from;
+        bool value;
+        int to;
+    } cases[] = { { 0, false, 5 }, { 0, false, 17 }, { 3, true, 8 }, { 3, true, 20 }, { 13, true, 9 },
+                  { 16, true, 3 }, { 9, true, 0 }, { 7, true, 7 } };
+    for (const auto &c : cases) {
+        ZvBitArray bits(c.from, c.value);
+        bits.resize(c.to);
+        ASSERT_EQ(bits.size(), c.to) << c.from << " -> " << c.to;
+        for (int i = 0; i < c.to; ++i)
+            EXPECT_EQ(bits.testBit(i), c.value && i < c.from) << c.from << " -> " << c.to << " bit " << i;
+        if (c.to & 7) {
+            const uchar last = uchar(bits.storage().at(bits.storage().size() - 1));
+            EXPECT_EQ(last >> (c.to & 7), 0) << c.from << " -> " << c.to;
+        }
+    }
+    ZvBitArray grown;
+    grown.resize(10);
+    grown.setBit(9);
+    grown.setBit(0);
+    grown.resize(12);
+    EXPECT_TRUE(grown.testBit(0));
+    EXPECT_TRUE(grown.testBit(9));
+    EXPECT_FALSE(grown.testBit(10));
+    EXPECT_FALSE(grown.testBit(11));
+}
+
 TEST(ZvBitArrayDeathTest, NegativeSizeIsAPreconditionFailure)
 {
     EXPECT_DEATH(ZvBitArray(-1),

@@ -289,6 +289,35 @@ TEST(TsCollectProgram, UpdatesTsFromForms)
     expectValidCatalogs(dir);
 }
 
+TEST(TsCollectProgram, UpdatesTsFromCppAndJava)
+{
+    // A walked directory with a header, a source and a Java file; an angled
+    // include found through -I; the scanner's diagnostics on standard error.
+    ScratchDir dir;
+    ::mkdir(dir.file("src").c_str(), 0755);
+    ::mkdir(dir.file("inc").c_str(), 0755);
+    dir.write("inc/base.h", "namespace app { class Base { ZV_OBJECT }; }\n");
+    dir.write("src/dialog.h", "#include <base.h>\nnamespace app {\nclass Dialog : public Base {\n"
+                              "    ZV_OBJECT\npublic:\n    void setup();\n};\n}\n");
+    dir.write("src/dialog.cpp", "#include \"dialog.h\"\nnamespace app {\nvoid Dialog::setup()\n{\n"
+                                "    //: on the button\n    ok->setText(tr(\"Open %1\", \"verb\"));\n"
+                                "    note->setText(tr(\"%n file(s)\", 0, count));\n    Base::tr(\"Base text\");\n}\n}\n"
+                                "void Orphan::f() { tr(\"Orphan text\"); }\n");
+    dir.write("src/Main.java", "package app.ui;\nclass Main {\n    void f() { tr(\"Java text\"); }\n}\n");
+    const toolrun::Result result = tscollect(dir, { "-silent", "src", "-I", dir.file("inc"), "-ts", "app_de.ts" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, dir.file("src/dialog.cpp") + ":11: Qualifying with unknown namespace/class ::Orphan\n");
+    EXPECT_EQ(catalogLines(dir.file("app_de.ts")), "Orphan|Orphan text||0|dialog.cpp:11\n"
+                                                   "app.ui.Main|Java text||0|Main.java:3\n"
+                                                   "app::Base|Base text||0|dialog.cpp:8\n"
+                                                   "app::Dialog|Open %1||0|dialog.cpp:6\n"
+                                                   "app::Dialog|%n file(s)|,|0|dialog.cpp:7\n");
+    const std::string ts = dir.read("app_de.ts");
+    EXPECT_NE(ts.find("<extracomment>on the button</extracomment>"), std::string::npos) << ts;
+    EXPECT_NE(ts.find("<message numerus=\"yes\">"), std::string::npos) << ts;
+    EXPECT_EQ(xmllint(dir.file("app_de.ts")), 0);
+}
+
 TEST(TsCollectProgram, LanguagesLocationsAndLineOptions)
 {
     ScratchDir dir;

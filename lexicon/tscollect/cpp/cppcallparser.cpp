@@ -1,0 +1,695 @@
+// The upper half of the C++ scanner: the token loop that follows namespaces
+// and classes, finds the translation calls, works out their contexts and
+// records them.
+#include "cppsourcescanner.h"
+
+#include "catalog.h"
+#include "conversionoptions.h"
+#include "extractor.h"
+#include "scanners.h"
+#include "trfunctions.h"
+
+#include "io/zvdir.h"
+#include "io/zvfileinfo.h"
+
+namespace {
+
+// A copy that owns its characters: the token text's large buffer is
+// written again at the next token and must not be shared.
+ZvString ownCopy(const ZvString &text)
+{
+    return ZvString(text.constData(), text.size());
+}
+
+} // namespace
+
+CppSourceScanner::CppSourceScanner(FileScopeResults *sharedResults)
+    : m_results(sharedResults ? sharedResults : new FileScopeResults), m_sharesResults(sharedResults != nullptr)
+{
+}
+
+CppSourceScanner::~CppSourceScanner()
+{
+    if (!m_sharesResults)
+        delete m_results;
+}
+
+bool CppSourceScanner::match(CppTokenKind kind)
+{
+    if (m_currentToken != kind)
+        return false;
+    advance();
+    return true;
+}
+
+bool CppSourceScanner::matchString(ZvString &out)
+{
+    out.clear();
+    bool taken = false;
+    for (;;) {
+        if (m_currentToken == StringLiteral)
+            out += transcodeEscapes(m_tokenText);
+        else if (m_currentToken == RawStringLiteral)
+            out.append(m_tokenText.constData(), m_tokenText.size());
+        else
+            return taken;
+        taken = true;
+        advance();
+    }
+}
+
+bool CppSourceScanner::matchStringOrNull(ZvString &out)
+{
+    return matchString(out) || match(Null);
+}
+
+bool CppSourceScanner::matchEncoding()
+{
+    if (m_currentToken != Identifier)
+        return false;
+    if (m_tokenText == ZvLatin1String("ZvApplication") || m_tokenText == ZvLatin1String("ZvCoreApplication")) {
+        advance();
+        if (m_currentToken == ColonColon)
+            advance();
+    }
+    if (m_tokenText == ZvLatin1String("UnicodeUTF8") || m_tokenText == ZvLatin1String("DefaultCodec")
+        || m_tokenText == ZvLatin1String("CodecForTr")) {
+        advance();
+        return true;
+    }
+    if (m_tokenText == ZvLatin1String("Latin1"))
+        diagnostic(m_tokenLine, zvCollectTr("Unsupported encoding Latin1\n"));
+    return false;
+}
+
+bool CppSourceScanner::matchExpression()
+{
+    if (match(Null) || match(Integer))
+        return true;
+    int depth = 0;
+    while (match(Identifier) || depth > 0) {
+        switch (m_currentToken) {
+        case RightParen:
+            if (depth == 0)
+                return true;
+            --depth;
+            advance();
+            break;
+        case LeftParen:
+            advance();
+            if (m_currentToken == RightParen)
+                advance();
+            else
+                ++depth;
+            break;
+        case Identifier:
+            break;
+        case Arrow:
+            advance();
+            break;
+        case Cancel:
+        case EndOfInput:
+            return false;
+        default:
+            if (depth == 0)
+                return false;
+            advance();
+            break;
+        }
+    }
+    return true;
+}
+
+bool CppSourceScanner::hasPendingMeta() const
+{
+    return !m_pendingSourceText.isEmpty() || !m_pendingExtraComment.isEmpty() || !m_pendingId.isEmpty()
+        || !m_pendingExtras.isEmpty();
+}
+
+void CppSourceScanner::clearPendingMeta()
+{
+    m_pendingSourceText.clear();
+    m_pendingExtraComment.clear();
+    m_pendingId.clear();
+    m_pendingExtras.clear();
+}
+
+void CppSourceScanner::recordMessage(int line, const ZvString &context, const ZvString &text,
+                                     const ZvString &comment, const ZvString &extraComment, const ZvString &id,
+                                     const ZvStringHash &extras, bool plural)
+{
+    // Context and comment are decoded once more here: keys in existing
+    // catalogs were made that way.
+    CatalogMessage message(transcodeEscapes(context), text, transcodeEscapes(comment), ZvString(), m_fileName, line,
+                           ZvStringList(), CatalogMessage::Unfinished, plural);
+    message.setExtraComment(transcodeEscapes(extraComment.simplified()));
+    message.setId(id);
+    message.setExtras(extras);
+    m_catalog->append(message);
+}
+
+void CppSourceScanner::handleDeclareTrFunctions()
+{
+    ZvString name;
+    for (;;) {
+        advance();
+        if (m_currentToken != Identifier)
+            return;
+        name.append(m_tokenText.constData(), m_tokenText.size());
+        advance();
+        if (m_currentToken == RightParen)
+            break;
+        if (m_currentToken != ColonColon)
+            return;
+        name += ZvLatin1String("::");
+    }
+    CppScope *scope = modifyScope(m_scopePath, true);
+    scope->hasTrFunctions = true;
+    scope->trQualification = name;
+}
+
+void CppSourceScanner::handleTr(ZvString &prefix, bool plural)
+{
+    if (!m_pendingSourceText.isEmpty())
+        diagnostic(m_tokenLine, zvCollectTr("//% cannot be used with tr() / VELA_TR_NOOP(). Ignoring\n"));
+    const int line = m_tokenLine;
+    advance();
+    if (matchString(m_text) && !m_text.isEmpty()) {
+        m_comment.clear();
+        if (m_currentToken != RightParen && match(Comma) && matchStringOrNull(m_comment)
+            && m_currentToken != RightParen) {
+            if (match(Comma))
+                plural = true;
+        }
+        if (!m_pendingContext.isEmpty() && !prefix.startsWith(ZvLatin1String("::"))) {
+            ScopePath unresolved;
+            if (!fullyQualify(m_scopePath, m_pendingContext, true, m_functionContext, &unresolved)) {
+                m_functionContextUnresolved = joinScopePath(unresolved, 0);
+                diagnostic(m_tokenLine, zvCollectTr("Qualifying with unknown namespace/class %1::%2\n")
+                                            .arg(joinScopePath(m_functionContext, 1))
+                                            .arg(unresolved.empty() ? ZvString() : unresolved.front().text()));
+            }
+            m_pendingContext.clear();
+        }
+        if (!prefix.isEmpty()) {
+            prefix.chop(2);
+            ScopePath qualified;
+            ScopePath unresolved;
+            if (fullyQualify(m_functionContext, prefix, false, qualified, &unresolved)) {
+                CppScope *found = findScope(qualified);
+                CppScope *scope = found ? found->definingScope : nullptr;
+                if (scope && !scope->trQualification.isEmpty()) {
+                    m_context = scope->trQualification;
+                } else {
+                    m_context = joinScopePath(qualified, 1);
+                    if (scope)
+                        scope->trQualification = m_context;
+                }
+                if (scope && !scope->hasTrFunctions && !scope->complained) {
+                    diagnostic(m_tokenLine, zvCollectTr("Class '%1' lacks ZV_OBJECT macro\n").arg(m_context));
+                    scope->complained = true;
+                }
+            } else {
+                m_context = joinQualifiedNames(joinScopePath(qualified, 1), joinScopePath(unresolved, 0));
+            }
+            prefix.clear();
+        } else if (!m_functionContextUnresolved.isEmpty()) {
+            m_context = joinQualifiedNames(joinScopePath(m_functionContext, 1), m_functionContextUnresolved);
+        } else {
+            const int n = int(m_functionContext.size());
+            if (n < 2) {
+                diagnostic(m_tokenLine, zvCollectTr("tr() cannot be called without context\n"));
+                return;
+            }
+            bool found = false;
+            for (int idx = n; idx >= 1; --idx) {
+                CppScope *level = findScope(m_functionContext, idx);
+                CppScope *scope = level ? level->definingScope : nullptr;
+                if (!scope || !scope->hasTrFunctions)
+                    continue;
+                if (scope->trQualification.isEmpty()) {
+                    ZvString joined;
+                    for (int i = 1; i < idx; ++i) {
+                        if (i > 1)
+                            joined += ZvLatin1String("::");
+                        joined += m_functionContext[size_t(i)].text();
+                    }
+                    scope->trQualification = joined;
+                }
+                m_context = scope->trQualification;
+                found = true;
+                break;
+            }
+            if (!found) {
+                m_context = joinScopePath(m_functionContext, 1);
+                CppScope *level = findScope(m_functionContext);
+                CppScope *scope = level ? level->definingScope : nullptr;
+                if (scope && !scope->complained) {
+                    diagnostic(m_tokenLine, zvCollectTr("Class '%1' lacks ZV_OBJECT macro\n").arg(m_context));
+                    scope->complained = true;
+                }
+            }
+        }
+        recordMessage(line, m_context, m_text, m_comment, m_pendingExtraComment, m_pendingId, m_pendingExtras,
+                      plural);
+    }
+    clearPendingMeta();
+    m_metaExpected = false;
+}
+
+void CppSourceScanner::handleTranslate(bool plural)
+{
+    if (!m_pendingSourceText.isEmpty())
+        diagnostic(m_tokenLine,
+                   zvCollectTr("//% cannot be used with translate() / VELA_TRANSLATE_NOOP(). Ignoring\n"));
+    const int line = m_tokenLine;
+    advance();
+    if (matchString(m_context) && match(Comma) && matchString(m_text) && !m_text.isEmpty()) {
+        m_comment.clear();
+        if (m_currentToken != RightParen) {
+            if (!(match(Comma) && matchStringOrNull(m_comment)))
+                return;
+            if (m_currentToken != RightParen) {
+                if (!match(Comma))
+                    return;
+                if (matchEncoding()) {
+                    plural = plural || (m_currentToken != RightParen && match(Comma));
+                } else {
+                    plural = matchExpression();
+                    if (!plural || m_currentToken != RightParen)
+                        return;
+                }
+            }
+        }
+        recordMessage(line, m_context, m_text, m_comment, m_pendingExtraComment, m_pendingId, m_pendingExtras,
+                      plural);
+    }
+    clearPendingMeta();
+    m_metaExpected = false;
+}
+
+void CppSourceScanner::handleTrId(bool plural)
+{
+    if (!m_pendingId.isEmpty())
+        diagnostic(m_tokenLine, zvCollectTr("//= cannot be used with velaTrId() / VELA_TRID_NOOP(). Ignoring\n"));
+    const int line = m_tokenLine;
+    advance();
+    if (matchString(m_pendingId) && !m_pendingId.isEmpty()) {
+        const bool counted = match(Comma);
+        recordMessage(line, ZvString(), transcodeEscapes(m_pendingSourceText), ZvString(), m_pendingExtraComment,
+                      m_pendingId, m_pendingExtras, plural || counted);
+    }
+    clearPendingMeta();
+    m_metaExpected = false;
+}
+
+bool CppSourceScanner::parseClassHead()
+{
+    advance();
+    if (m_braceDepth != int(m_scopeDepths.size()) || m_parenDepth != 0)
+        return true;
+    ScopePath qualification;
+    ScopeName name;
+    for (;;) {
+        m_text = ownCopy(m_tokenText);
+        name = ScopeName(m_text);
+        advance();
+        if (m_currentToken == ColonColon) {
+            qualification.push_back(name);
+            advance();
+            continue;
+        }
+        if (m_currentToken == Identifier) {
+            if (m_tokenText == ZvLatin1String("final")) {
+                advance();
+                break;
+            }
+            // The word before was a macro, such as an export marker.
+            qualification.clear();
+            continue;
+        }
+        break;
+    }
+    bool opens = m_currentToken == LeftBrace;
+    if (m_currentToken == Colon || m_currentToken == Other) {
+        while (m_currentToken != LeftBrace && m_currentToken != Semicolon && m_currentToken != Cancel
+               && m_currentToken != EndOfInput)
+            advance();
+        if (m_currentToken == EndOfInput)
+            return false;
+        if (m_currentToken == Cancel) {
+            advance();
+            return true;
+        }
+        opens = true;
+    }
+    if (!opens)
+        return true;
+    if (qualification.empty()) {
+        m_scopeDepths.push_back(int(m_scopePath.size()));
+    } else {
+        ScopePath resolved;
+        if (!fullyQualify(m_scopePath, int(m_scopePath.size()), qualification, true, resolved, nullptr)) {
+            diagnostic(m_tokenLine, zvCollectTr("Ignoring definition of undeclared qualified class\n"));
+            return true;
+        }
+        m_scopeDepths.push_back(int(m_scopePath.size()));
+        m_scopePath = resolved;
+    }
+    enterScope(m_scopePath, name);
+    m_functionContext = m_scopePath;
+    m_functionContextUnresolved.clear();
+    m_prospectiveContext.clear();
+    m_pendingContext.clear();
+    m_metaExpected = true;
+    advance();
+    return true;
+}
+
+void CppSourceScanner::parseNamespace()
+{
+    advance();
+    if (m_currentToken == Identifier) {
+        ScopeName ns(ownCopy(m_tokenText));
+        ScopePath nested;
+        for (;;) {
+            advance();
+            if (m_currentToken != ColonColon)
+                break;
+            advance();
+            if (m_currentToken != Identifier)
+                break;
+            nested.push_back(ns);
+            ns = ScopeName(ownCopy(m_tokenText));
+        }
+        if (m_currentToken == LeftBrace) {
+            m_scopeDepths.push_back(int(m_scopePath.size()));
+            for (const ScopeName &level : nested)
+                enterScope(m_scopePath, level);
+            enterScope(m_scopePath, ns);
+            m_functionContext = m_scopePath;
+            m_functionContextUnresolved.clear();
+            m_prospectiveContext.clear();
+            m_pendingContext.clear();
+            m_metaExpected = true;
+            advance();
+        } else if (m_currentToken == Equals) {
+            ScopePath full;
+            advance();
+            if (m_currentToken == ColonColon)
+                full.push_back(ScopeName());
+            while (m_currentToken == ColonColon || m_currentToken == Identifier) {
+                if (m_currentToken == Identifier)
+                    full.push_back(ScopeName(ownCopy(m_tokenText)));
+                advance();
+            }
+            if (!full.empty()) {
+                full.push_back(ScopeName());
+                modifyScope(m_scopePath, true)->aliases[ns] = full;
+            }
+        }
+        return;
+    }
+    if (m_currentToken == LeftBrace) {
+        m_scopeDepths.push_back(int(m_scopePath.size()));
+        m_metaExpected = true;
+        advance();
+    }
+}
+
+void CppSourceScanner::parseUsing()
+{
+    advance();
+    const bool directive = m_currentToken == Namespace;
+    if (directive)
+        advance();
+    ScopePath full;
+    ScopeName last;
+    if (m_currentToken == ColonColon)
+        full.push_back(ScopeName());
+    while (m_currentToken == ColonColon || m_currentToken == Identifier) {
+        if (m_currentToken == Identifier) {
+            last = ScopeName(ownCopy(m_tokenText));
+            full.push_back(last);
+        }
+        advance();
+    }
+    if (directive) {
+        ScopePath resolved;
+        if (fullyQualify(m_scopePath, int(m_scopePath.size()), full, false, resolved, nullptr))
+            modifyScope(m_scopePath, true)->usings.push_back(HashedScopePath(resolved));
+    } else if (!full.empty()) {
+        full.push_back(ScopeName());
+        modifyScope(m_scopePath, true)->aliases[last] = full;
+    }
+}
+
+void CppSourceScanner::parse(ConversionOptions &options, const ZvStringList &includeStack)
+{
+    m_scopePath = ScopePath(1);
+    m_functionContext = m_scopePath;
+    m_functionContextUnresolved.clear();
+    parseBody(options, includeStack);
+}
+
+void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList &includeStack)
+{
+    m_metaExpected = true;
+    m_prospectiveContext.clear();
+    m_pendingContext.clear();
+    startTokenizer();
+    advance();
+
+    ZvString prefix;
+    bool colonSeen = false;
+    bool identSeen = false;
+    while (m_currentToken != EndOfInput) {
+        const int scopeLevel = int(m_scopeDepths.size());
+        if (m_bracketDepth != 0 && m_braceDepth == scopeLevel) {
+            advance();
+            continue;
+        }
+        switch (m_currentToken) {
+        case QuotedInclude: {
+            const ZvString name = ownCopy(m_tokenText);
+            const ZvString directory = ZvFileInfo(m_fileName).absolutePath();
+            const ZvString file = ZvDir(directory).absoluteFilePath(name);
+            if (ZvFileInfo(file).isFile()) {
+                processInclude(file, options, includeStack);
+                advance();
+                break;
+            }
+            [[fallthrough]];
+        }
+        case AngledInclude: {
+            const ZvString name = ownCopy(m_tokenText);
+            const ZvList<ZvString> known = options.sourcesByName.values(name);
+            if (!known.isEmpty()) {
+                for (const ZvString &file : known)
+                    processInclude(file, options, includeStack);
+            } else {
+                for (const ZvString &directory : options.includePath) {
+                    const ZvString file = ZvDir(directory).absoluteFilePath(name);
+                    if (ZvFileInfo(file).isFile()) {
+                        processInclude(file, options, includeStack);
+                        break;
+                    }
+                }
+            }
+            advance();
+            break;
+        }
+        case Friend:
+            advance();
+            if (m_currentToken == ClassKey)
+                advance();
+            break;
+        case ClassKey:
+            if (!parseClassHead())
+                goto endOfInput;
+            break;
+        case Namespace:
+            parseNamespace();
+            break;
+        case Using:
+            parseUsing();
+            break;
+        case ObjectMacro:
+            modifyScope(m_scopePath, true)->hasTrFunctions = true;
+            advance();
+            break;
+        case Identifier: {
+            if (colonSeen && m_braceDepth == scopeLevel && m_parenDepth == 0)
+                identSeen = true;
+            // The next token overwrites the token text; the copy reuses one buffer.
+            m_lastIdentifier.truncate(0);
+            m_lastIdentifier.append(m_tokenText.constData(), m_tokenText.size());
+            advance();
+            if (m_currentToken == LeftParen) {
+                bool called = true;
+                switch (trFunctionAliases.functionForName(m_lastIdentifier)) {
+                case TrFunctionAliasTable::ZV_DECLARE_TR_FUNCTIONS:
+                    handleDeclareTrFunctions();
+                    break;
+                case TrFunctionAliasTable::VELA_TR_N_NOOP:
+                    if (m_catalog)
+                        handleTr(prefix, true);
+                    break;
+                case TrFunctionAliasTable::VELA_TRID_N_NOOP:
+                    if (m_catalog)
+                        handleTrId(true);
+                    break;
+                case TrFunctionAliasTable::VELA_TRANSLATE_N_NOOP:
+                case TrFunctionAliasTable::VELA_TRANSLATE_N_NOOP3:
+                    if (m_catalog)
+                        handleTranslate(true);
+                    break;
+                case TrFunctionAliasTable::VELA_TR_NOOP:
+                case TrFunctionAliasTable::VELA_TR_NOOP_UTF8:
+                case TrFunctionAliasTable::tr:
+                case TrFunctionAliasTable::trUtf8:
+                    if (m_catalog)
+                        handleTr(prefix, false);
+                    break;
+                case TrFunctionAliasTable::VELA_TRID_NOOP:
+                case TrFunctionAliasTable::velaTrId:
+                    if (m_catalog)
+                        handleTrId(false);
+                    break;
+                case TrFunctionAliasTable::VELA_TRANSLATE_NOOP:
+                case TrFunctionAliasTable::VELA_TRANSLATE_NOOP3:
+                case TrFunctionAliasTable::VELA_TRANSLATE_NOOP_UTF8:
+                case TrFunctionAliasTable::VELA_TRANSLATE_NOOP3_UTF8:
+                case TrFunctionAliasTable::findMessage:
+                case TrFunctionAliasTable::translate:
+                    if (m_catalog)
+                        handleTranslate(false);
+                    break;
+                default:
+                    called = false;
+                    break;
+                }
+                if (called) {
+                    advance();
+                    break;
+                }
+            }
+            if (m_currentToken == ColonColon) {
+                prefix += m_lastIdentifier;
+                m_metaExpected = false;
+                break;
+            }
+            prefix.clear();
+            if (m_currentToken == Identifier && m_parenDepth == 0)
+                m_prospectiveContext.clear();
+            m_metaExpected = false;
+            break;
+        }
+        case Arrow:
+            advance();
+            if (m_currentToken == Identifier) {
+                const int id = trFunctionAliases.functionForName(m_tokenText);
+                if (id == TrFunctionAliasTable::tr || id == TrFunctionAliasTable::trUtf8)
+                    diagnostic(m_tokenLine, zvCollectTr("Cannot invoke tr() like this\n"));
+            }
+            break;
+        case ColonColon:
+            // A qualification written before a called name always collects
+            // its "::", also inside a member-initializer list.
+            if (!identSeen && m_braceDepth == scopeLevel && m_parenDepth == 0 && !colonSeen)
+                m_prospectiveContext = prefix;
+            prefix += ZvLatin1String("::");
+            advance();
+            break;
+        case RightBrace:
+            if (!colonSeen) {
+                if (m_braceDepth + 1 == int(m_scopeDepths.size())) {
+                    const int depth = m_scopeDepths.back();
+                    m_scopeDepths.pop_back();
+                    truncateScopePath(m_scopePath, depth);
+                }
+                if (m_braceDepth == int(m_scopeDepths.size())) {
+                    if (m_braceDepth == 0 && !m_sharesResults)
+                        truncateScopePath(m_functionContext, 1);
+                    else
+                        m_functionContext = m_scopePath;
+                    m_functionContextUnresolved.clear();
+                    m_pendingContext.clear();
+                }
+            }
+            [[fallthrough]];
+        case Semicolon:
+            m_prospectiveContext.clear();
+            prefix.clear();
+            if (hasPendingMeta()) {
+                diagnostic(m_tokenLine, zvCollectTr("Discarding unconsumed meta data\n"));
+                clearPendingMeta();
+            }
+            m_metaExpected = true;
+            advance();
+            break;
+        case AccessSpecifier:
+            while (m_currentToken == AccessSpecifier)
+                advance();
+            m_metaExpected = true;
+            if (m_currentToken == Colon)
+                advance();
+            break;
+        case Colon:
+        case Equals:
+            if (m_braceDepth == scopeLevel && m_parenDepth == 0) {
+                if (!m_prospectiveContext.isEmpty()) {
+                    m_pendingContext = m_prospectiveContext;
+                    m_prospectiveContext.clear();
+                }
+                if (m_currentToken == Colon && lookAheadForSemicolonOrBrace() != Semicolon)
+                    colonSeen = true;
+            }
+            m_metaExpected = true;
+            advance();
+            break;
+        case QuestionMark:
+        case Comma:
+            m_metaExpected = true;
+            advance();
+            break;
+        case LeftBrace:
+            if (m_braceDepth == scopeLevel + 1 && m_parenDepth == 0) {
+                if (!m_prospectiveContext.isEmpty()) {
+                    m_pendingContext = m_prospectiveContext;
+                    m_prospectiveContext.clear();
+                }
+                if (!identSeen)
+                    colonSeen = false;
+            }
+            [[fallthrough]];
+        case LeftParen:
+            identSeen = false;
+            m_metaExpected = true;
+            advance();
+            break;
+        case RightParen:
+            m_metaExpected = m_parenDepth == 0;
+            advance();
+            break;
+        case RightBracket:
+            advance();
+            break;
+        default:
+            if (m_parenDepth == 0)
+                m_prospectiveContext.clear();
+            advance();
+            break;
+        }
+    }
+endOfInput:
+    if (m_braceDepth != 0)
+        diagnostic(m_braceLine,
+                   zvCollectTr("Unbalanced opening brace in C++ code (or abuse of the C++ preprocessor)\n"));
+    else if (m_parenDepth != 0)
+        diagnostic(m_parenLine,
+                   zvCollectTr("Unbalanced opening parenthesis in C++ code (or abuse of the C++ preprocessor)\n"));
+    else if (m_bracketDepth != 0)
+        diagnostic(m_bracketLine,
+                   zvCollectTr("Unbalanced opening bracket in C++ code (or abuse of the C++ preprocessor)\n"));
+}
