@@ -208,7 +208,8 @@ TEST(FormgenSetup, FrameOfTheTwoFunctions)
 {
     const std::string root = "<widget class=\"ZvDialog\" name=\"Dialog\"/>";
     Compiled cpp = compile(form(root));
-    EXPECT_NE(cpp.code.find("    void setupUi(ZvDialog *Dialog)\n    {\n\n        retranslateUi(Dialog);\n\n"
+    EXPECT_NE(cpp.code.find("    void setupUi(ZvDialog *Dialog)\n    {\n        if (Dialog->objectName().isEmpty())\n"
+                            "            Dialog->setObjectName(ZvString::fromUtf8(\"Dialog\"));\n\n        retranslateUi(Dialog);\n\n"
                             "        ZvMetaObject::connectSlotsByName(Dialog);\n    } // setupUi\n\n"
                             "    void retranslateUi(ZvDialog *Dialog)\n    {\n        (void)Dialog;\n    } // retranslateUi\n\n};"),
               std::string::npos)
@@ -220,7 +221,8 @@ TEST(FormgenSetup, FrameOfTheTwoFunctions)
         EXPECT_EQ(cpp.code.find("connectSlotsByName"), std::string::npos) << value;
     }
     const Compiled python = compile(form(root), TargetLanguage::Python);
-    EXPECT_NE(python.code.find("class Ui_Form(object):\n    def setupUi(self, Dialog):\n\n        self.retranslateUi(Dialog)\n\n"
+    EXPECT_NE(python.code.find("class Ui_Form(object):\n    def setupUi(self, Dialog):\n        if not Dialog.objectName():\n"
+                               "            Dialog.setObjectName(u\"Dialog\")\n\n        self.retranslateUi(Dialog)\n\n"
                                "        ZvMetaObject.connectSlotsByName(Dialog)\n    # setupUi\n\n"
                                "    def retranslateUi(self, Dialog):\n        pass\n    # retranslateUi\n\n"),
               std::string::npos)
