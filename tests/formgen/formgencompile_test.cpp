@@ -52,7 +52,9 @@ const char *const writtenMethods[] = {
     "setStretch", "setRowStretch", "setColumnStretch", "setColumnMinimumWidth", "setRowMinimumHeight", "setMargin",
     "setFamily", "setPointSize", "setBold", "setItalic", "setUnderline", "setWeight", "setStrikeOut", "setKerning",
     "setStyleStrategy", "setHorizontalStretch", "setVerticalStretch", "addPixmap", "addFile", "setSpread",
-    "setCoordinateMode", "setColorAt", "setStyle", "setColor", "setBrush",
+    "setCoordinateMode", "setColorAt", "setStyle", "setColor", "setBrush", "setVisible", "setCascadingSectionResizes",
+    "setMinimumSectionSize", "setDefaultSectionSize", "setHighlightSections", "setShowSortIndicator",
+    "setStretchLastSection",
 };
 const char *const writtenEnumerators[] = {
     "Normal", "Disabled", "Active", "Selected", "Off", "On", "HLine", "VLine", "Sunken", "LabelRole", "FieldRole",
@@ -79,13 +81,14 @@ void collectFormNames(const std::string &formText, std::set<std::string> &method
     static const std::regex scoped("[A-Za-z_][A-Za-z0-9_]*::([A-Za-z_][A-Za-z0-9_]*)");
     static const std::regex shape("<cursorShape>([A-Za-z_][A-Za-z0-9_]*)</cursorShape>");
     static const std::regex role("role=\"([A-Za-z_][A-Za-z0-9_]*)\"");
+    static const std::regex locale("(?:language|country)=\"([A-Za-z_][A-Za-z0-9_]*)\"");
     static const std::regex gradient("(?:spread|coordinatemode|brushstyle)=\"([A-Za-z_][A-Za-z0-9_]*)\"");
     for (std::sregex_iterator at(formText.begin(), formText.end(), property), end; at != end; ++at) {
         std::string name = (*at)[1];
         name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
         methods.insert("set" + name);
     }
-    for (const std::regex *pattern : { &scoped, &shape, &role, &gradient })
+    for (const std::regex *pattern : { &scoped, &shape, &role, &locale, &gradient })
         for (std::sregex_iterator at(formText.begin(), formText.end(), *pattern), end; at != end; ++at)
             enumerators.insert((*at)[1]);
 }
@@ -136,7 +139,7 @@ public:
     template <typename... A> static ZvStubBase fromValue(A &&...) { return ZvStubBase(); }
 )" + members + R"(};
 template <typename... A> ZvStubBase velaTrId(A &&...) { return ZvStubBase(); }
-#define VELA_STUB_CLASS(name) class name : public ZvStubBase { public: using ZvStubBase::ZvStubBase; };
+#define VELA_STUB_CLASS(name) class name : public ZvStubBase { public: using ZvStubBase::ZvStubBase; name(const ZvStubBase &) {} };
 )" + baseClasses + R"(
 class ZvMetaObject
 {
@@ -195,6 +198,7 @@ const Fixture fixtures[] = {
     // generated module imports, so only its import is run.
     { "database", "Ui::Records", "ZvDialog", "", { "icons_rc:" }, false },
     { "settings", "Ui::SettingsDialog", "ZvDialog", "", {}, true },
+    { "mainwindow", "Ui::MainWindow", "ZvMainWindow", "", {}, true },
 };
 
 // The headers the fixtures name that are not the framework's.
