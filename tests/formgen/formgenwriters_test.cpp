@@ -515,7 +515,7 @@ TEST(FormgenLayouts, ItemsStretchesAndSpacers)
 {
     const std::string source = form(
         "<widget class=\"ZvDialog\" name=\"Dialog\"><layout class=\"ZvGridLayout\" name=\"grid\" rowstretch=\"1,0,2\" "
-        "columnstretch=\"1,,2\" stretch=\"x\">"
+        "columnstretch=\"1,,2\">"
         "<item row=\"1\" column=\"2\" alignment=\"Vela::AlignTop\"><widget class=\"ZvLabel\" name=\"a\"/></item>"
         "<item row=\"0\" column=\"0\" rowspan=\"2\" colspan=\"3\"><spacer name=\"s\"><property name=\"orientation\">"
         "<enum>Vertical</enum></property><property name=\"sizeType\"><enum>Fixed</enum></property><property name=\"sizeHint\">"
