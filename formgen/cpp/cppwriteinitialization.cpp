@@ -1242,15 +1242,19 @@ ZvString WriteInitialization::sizePolicyVariable(const DomSizePolicy *policy)
     const ZvString variable = m_driver.uniqueName(zvText("sizePolicy"));
     m_sizePolicyVariables.insert(key, variable);
     m_output << m_indent;
-    writeConstruction(m_output, zvText("ZvSizePolicy"), variable, true);
-    if (policy->hasElemHsizetype() && policy->hasElemVsizetype()) {
+    const bool byElements = policy->hasElemHsizetype() && policy->hasElemVsizetype();
+    const bool byAttributes = policy->hasAttrHsizetype() && policy->hasAttrVsizetype();
+    // Without size types the variable is default-constructed: empty
+    // parentheses would declare a function in C++.
+    writeConstruction(m_output, zvText("ZvSizePolicy"), variable, byElements || byAttributes);
+    if (byElements) {
         m_output << "ZvSizePolicy" << scopeSeparator << sizePolicyName(policy->elemHsizetype()) << ", ZvSizePolicy"
-                 << scopeSeparator << sizePolicyName(policy->elemVsizetype());
-    } else if (policy->hasAttrHsizetype() && policy->hasAttrVsizetype()) {
+                 << scopeSeparator << sizePolicyName(policy->elemVsizetype()) << ')';
+    } else if (byAttributes) {
         m_output << "ZvSizePolicy" << scopeSeparator << policy->attrHsizetype() << ", ZvSizePolicy" << scopeSeparator
-                 << policy->attrVsizetype();
+                 << policy->attrVsizetype() << ')';
     }
-    m_output << ')' << statementEnd;
+    m_output << statementEnd;
     m_output << m_indent << variable << ".setHorizontalStretch("
              << (policy->hasElemHorstretch() ? policy->elemHorstretch() : 0) << ')' << statementEnd;
     m_output << m_indent << variable << ".setVerticalStretch("

@@ -594,3 +594,35 @@ TEST(FormgenValues, IncompleteRecordsAndGroups)
     EXPECT_EQ(cpp.err.find(warning, cpp.err.find(warning) + 1), std::string::npos) << cpp.err;
     EXPECT_EQ(cpp.code.find("new ZvButtonGroup", cpp.code.find("new ZvButtonGroup") + 1), std::string::npos);
 }
+
+TEST(FormgenValues, IconAndSizePolicyCaches)
+{
+    auto label = [](const char *name, const std::string &properties) {
+        return std::string("<widget class=\"ZvLabel\" name=\"") + name + "\">" + properties + "</widget>";
+    };
+    const std::string source = form(
+        "<widget class=\"ZvDialog\" name=\"Dialog\">"
+        + label("a", "<property name=\"windowIcon\"><iconset resource=\"one.zvrc\"><normaloff resource=\"x\">n.png</normaloff></iconset></property>"
+                     "<property name=\"sizePolicy\"><sizepolicy hsizetype=\"Fixed\" vsizetype=\"Minimum\"/></property>")
+        + label("b", "<property name=\"windowIcon\"><iconset resource=\"two.zvrc\"><normaloff>n.png</normaloff></iconset></property>"
+                     "<property name=\"sizePolicy\"><sizepolicy/></property>")
+        + label("c", "<property name=\"windowIcon\"><iconset theme=\"t\"/></property>"
+                     "<property name=\"sizePolicy\"><sizepolicy><horstretch>0</horstretch></sizepolicy></property>")
+        + "</widget>",
+        "Dialog");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    for (const char *expected : {
+             "ZvIcon icon;\n        icon.addFile(ZvString::fromUtf8(\"n.png\"), ZvSize(), ZvIcon::Normal, ZvIcon::Off);\n",
+             "a->setWindowIcon(icon);", "b->setWindowIcon(icon);",
+             "ZvIcon icon1(ZvIcon::fromTheme(ZvString::fromUtf8(\"t\")));", "c->setWindowIcon(icon1);",
+             "ZvSizePolicy sizePolicy(ZvSizePolicy::Fixed, ZvSizePolicy::Minimum);\n",
+             "ZvSizePolicy sizePolicy1;\n        sizePolicy1.setHorizontalStretch(0);\n        sizePolicy1.setVerticalStretch(0);\n",
+             // An absent stretch differs from a stretch of 0.
+             "ZvSizePolicy sizePolicy2;\n", "c->setSizePolicy(sizePolicy2);" })
+        EXPECT_NE(cpp.code.find(expected), std::string::npos) << expected << "\n" << cpp.code;
+    EXPECT_EQ(cpp.code.find("iconThemeName"), std::string::npos);
+    const Compiled python = compile(source, TargetLanguage::Python);
+    EXPECT_NE(python.code.find("sizePolicy1 = ZvSizePolicy()\n"), std::string::npos) << python.code;
+    EXPECT_NE(python.code.find("icon1 = ZvIcon(ZvIcon.fromTheme(u\"t\"))\n"), std::string::npos) << python.code;
+}
