@@ -28,13 +28,44 @@ void reportInvalid(const char *what, const ZvString &text)
     std::fprintf(stderr, "formgen: Invalid %s '%s'\n", what, bytes.constData());
 }
 
-// Visits every widget and layout, however reached, and checks their classes.
+bool isFormInteger(const ZvString &text)
+{
+    int start = text.startsWith(ZvChar(u'-')) || text.startsWith(ZvChar(u'+')) ? 1 : 0;
+    if (start >= text.size())
+        return false;
+    for (int i = start; i < text.size(); ++i) {
+        if (text.at(i).unicode() < '0' || text.at(i).unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+// Enumerators and flags: qualified names or integers joined by "|", with
+// blanks around the bars.
+bool isFormFlags(const ZvString &text)
+{
+    for (const ZvString &part : text.split(ZvChar(u'|'))) {
+        const ZvString value = part.trimmed();
+        if (!isFormQualifiedName(value) && !isFormInteger(value))
+            return false;
+    }
+    return true;
+}
+
+// Visits every widget, layout, spacer, item and action, however reached,
+// and checks their classes and the property texts the writers copy into
+// code where it needs a name, an enumerator or a number.
 class ClassCheck : public TreeWalker
 {
 public:
+    explicit ClassCheck(bool stdsetDefault) : m_stdsetDefault(stdsetDefault) {}
+
     void walkWidget(DomWidget *widget) override
     {
         check("widget class", widget->attrClass());
+        for (DomProperty *attribute : widget->elemAttribute())
+            checkValue(attribute);
+        checkItems(widget->elemItem());
         TreeWalker::walkWidget(widget);
         // The base walk visits the first layout only; the writers see them all.
         for (int i = 1; i < widget->elemLayout().size(); ++i)
@@ -43,7 +74,143 @@ public:
     void walkLayout(DomLayout *layout) override
     {
         check("layout class", layout->attrClass());
+        for (const ZvString *list : { &layout->attrStretch(), &layout->attrRowstretch(), &layout->attrColumnstretch(),
+                                      &layout->attrRowminimumheight(), &layout->attrColumnminimumwidth() }) {
+            for (const ZvString &part : list->split(ZvChar(u','))) {
+                if (!part.isEmpty())
+                    checkText("stretch", part, isFormInteger(part));
+            }
+        }
+        for (DomProperty *attribute : layout->elemAttribute())
+            checkValue(attribute);
         TreeWalker::walkLayout(layout);
+    }
+    void walkLayoutItem(DomLayoutItem *item) override
+    {
+        if (!item->attrAlignment().isEmpty())
+            checkText("alignment", item->attrAlignment(), isFormFlags(item->attrAlignment()));
+        TreeWalker::walkLayoutItem(item);
+    }
+    void walkActionGroup(DomActionGroup *group) override
+    {
+        for (DomProperty *property : group->elemProperty())
+            walkProperty(property);
+        TreeWalker::walkActionGroup(group);
+    }
+    void walkAction(DomAction *action) override
+    {
+        for (DomProperty *property : action->elemProperty())
+            walkProperty(property);
+    }
+    void walkButtonGroup(DomButtonGroup *group) override
+    {
+        for (DomProperty *property : group->elemProperty())
+            walkProperty(property);
+    }
+    // A property set through its setter: the name becomes part of a call.
+    void walkProperty(DomProperty *property) override
+    {
+        const bool stdset = property->hasAttrStdset() ? property->attrStdset() != 0 : m_stdsetDefault;
+        if (stdset)
+            checkText("property name", property->attrName(), isFormIdentifier(property->attrName()));
+        checkValue(property);
+    }
+
+    void checkItems(const ZvVector<DomItem *> &items)
+    {
+        for (const DomItem *item : items) {
+            for (DomProperty *property : item->elemProperty())
+                walkProperty(property);
+            checkItems(item->elemItem());
+        }
+    }
+
+    void checkBrush(const DomBrush *brush)
+    {
+        if (!brush)
+            return;
+        if (brush->hasAttrBrushstyle())
+            checkText("brush style", brush->attrBrushstyle(), isFormIdentifier(brush->attrBrushstyle()));
+        if (const DomGradient *gradient = brush->elemGradient()) {
+            checkText("gradient spread", gradient->attrSpread(),
+                      gradient->attrSpread().isEmpty() || isFormIdentifier(gradient->attrSpread()));
+            if (gradient->hasAttrCoordinatemode())
+                checkText("gradient coordinate mode", gradient->attrCoordinatemode(),
+                          isFormIdentifier(gradient->attrCoordinatemode()));
+        }
+        if (const DomProperty *texture = brush->elemTexture())
+            checkValue(texture);
+    }
+
+    void checkValue(const DomProperty *property)
+    {
+        const ZvString &name = property->attrName();
+        switch (property->kind()) {
+        case DomProperty::Enum:
+            checkText("enumerator", property->elemEnum(), isFormFlags(property->elemEnum()));
+            break;
+        case DomProperty::Set:
+            checkText("set", property->elemSet(), property->elemSet().isEmpty() || isFormFlags(property->elemSet()));
+            break;
+        case DomProperty::CursorShape:
+            checkText("cursor shape", property->elemCursorShape(), isFormIdentifier(property->elemCursorShape()));
+            break;
+        case DomProperty::Locale:
+            if (const DomLocale *locale = property->elemLocale()) {
+                for (const ZvString *part : { &locale->attrLanguage(), &locale->attrCountry() })
+                    checkText("locale", *part, part->isEmpty() || isFormIdentifier(*part));
+            }
+            break;
+        case DomProperty::Font:
+            if (const DomFont *font = property->elemFont()) {
+                if (font->hasElemStylestrategy())
+                    checkText("style strategy", font->elemStylestrategy(), isFormIdentifier(font->elemStylestrategy()));
+            }
+            break;
+        case DomProperty::SizePolicy:
+            if (const DomSizePolicy *policy = property->elemSizePolicy()) {
+                if (!policy->hasElemHsizetype() || !policy->hasElemVsizetype()) {
+                    if (policy->hasAttrHsizetype())
+                        checkText("size type", policy->attrHsizetype(), isFormIdentifier(policy->attrHsizetype()));
+                    if (policy->hasAttrVsizetype())
+                        checkText("size type", policy->attrVsizetype(), isFormIdentifier(policy->attrVsizetype()));
+                }
+            }
+            break;
+        case DomProperty::Brush:
+            checkBrush(property->elemBrush());
+            break;
+        case DomProperty::Palette:
+            if (const DomPalette *palette = property->elemPalette()) {
+                for (const DomColorGroup *group : { palette->elemActive(), palette->elemInactive(), palette->elemDisabled() }) {
+                    if (!group)
+                        continue;
+                    for (const DomColorRole *role : group->elemColorrole()) {
+                        if (role->hasAttrRole())
+                            checkText("colour role", role->attrRole(), isFormIdentifier(role->attrRole()));
+                        checkBrush(role->elemBrush());
+                    }
+                }
+            }
+            break;
+        case DomProperty::String:
+            // A wizard page's id is written as it stands.
+            if (name == ZvLatin1String("pageId") && property->elemString()) {
+                const ZvString &id = property->elemString()->text();
+                checkText("page id", id, id.isEmpty() || isFormQualifiedName(id) || isFormInteger(id));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void checkText(const char *what, const ZvString &text, bool valid)
+    {
+        if (m_failed || valid)
+            return;
+        reportInvalid(what, text);
+        m_failed = true;
     }
 
     void check(const char *what, const ZvString &text)
@@ -57,6 +224,7 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    bool m_stdsetDefault;
     bool m_failed = false;
 };
 
@@ -88,7 +256,7 @@ bool isFormQualifiedName(const ZvString &text)
 
 bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
 {
-    ClassCheck check;
+    ClassCheck check(!ui->hasAttrStdSetDef() || ui->attrStdSetDef() != 0);
     bool failed = false;
     auto identifier = [&](const char *what, const ZvString &text) {
         if (failed || text.isEmpty() || isFormIdentifier(text))
@@ -187,5 +355,9 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
         return false;
     if (DomWidget *widget = ui->elemWidget())
         check.walkWidget(widget);
+    if (const DomButtonGroups *groups = ui->elemButtongroups()) {
+        for (DomButtonGroup *group : groups->elemButtongroup())
+            check.walkButtonGroup(group);
+    }
     return !check.failed();
 }

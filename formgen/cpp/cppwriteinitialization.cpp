@@ -5,16 +5,150 @@
 #include "formcompiler.h"
 #include "language.h"
 #include "messages.h"
+#include "databaseinfo.h"
+
+#include "global/zvlogging.h"
 
 #include "io/zvdir.h"
 #include "serialization/zvtextstream.h"
+
+namespace {
+
+// A fixed text as a string, so that it joins others without ambiguity.
+inline ZvString zvText(const char *text)
+{
+    return ZvString::fromLatin1(text);
+}
+
+} // namespace
 
 ZvString inputFileDisplayName(const CompilerOptions &options)
 {
     return options.inputFile.isEmpty() ? ZvString::fromLatin1("stdin") : ZvDir::toNativeSeparators(options.inputFile);
 }
 
+void LayoutDefaults::acceptLayoutDefault(const DomLayoutDefault *record)
+{
+    if (!record)
+        return;
+    if (record->hasAttrMargin()) {
+        state[0] |= HasDefaultValue;
+        defaultValue[0] = record->attrMargin();
+    }
+    if (record->hasAttrSpacing()) {
+        state[1] |= HasDefaultValue;
+        defaultValue[1] = record->attrSpacing();
+    }
+}
+
+void LayoutDefaults::acceptLayoutFunction(const DomLayoutFunction *record)
+{
+    if (!record)
+        return;
+    if (record->hasAttrMargin()) {
+        state[0] |= HasDefaultFunction;
+        function[0] = record->attrMargin() + zvText("()");
+    }
+    if (record->hasAttrSpacing()) {
+        state[1] |= HasDefaultFunction;
+        function[1] = record->attrSpacing() + zvText("()");
+    }
+}
+
+void LayoutDefaults::writeProperties(const ZvString &indent, const ZvString &variable,
+                                     const ZvHash<ZvString, DomProperty *> &properties, int marginKind, bool nested,
+                                     ZvTextStream &stream) const
+{
+    static const int marginDefaults[] = { -1, 9, 9, 0 };
+    writeProperty(1, indent, variable, properties, "spacing", "setSpacing", marginKind == 0 ? -1 : 6, false, stream);
+    const int margin = marginKind >= 0 && marginKind <= 3 ? marginDefaults[marginKind] : -1;
+    writeProperty(0, indent, variable, properties, "margin", "setMargin", margin, nested, stream);
+}
+
+void LayoutDefaults::writeProperty(int index, const ZvString &indent, const ZvString &variable,
+                                   const ZvHash<ZvString, DomProperty *> &properties, const char *name,
+                                   const char *setter, int styleDefault, bool suppressDefault,
+                                   ZvTextStream &stream) const
+{
+    using namespace language;
+    auto writeValue = [&](int value) {
+        stream << indent << variable << memberAccess << (index == 0 ? "setContentsMargins" : setter) << '(';
+        if (index == 0)
+            stream << value << ", " << value << ", " << value << ", " << value;
+        else
+            stream << value;
+        stream << ')' << statementEnd;
+    };
+    auto writeFunction = [&]() {
+        stream << indent << variable << memberAccess << setter << '(' << function[index] << ')' << statementEnd;
+    };
+    if (const DomProperty *property = properties.value(zvText(name), nullptr)) {
+        const int value = property->elemNumber();
+        if (!suppressDefault && state[index] == (HasDefaultValue | HasDefaultFunction)
+            && value == defaultValue[index]) {
+            writeFunction();
+            return;
+        }
+        // Preprocessor lines are C++ only.
+        const bool guarded = state[index] == 0 && value == styleDefault
+            && targetLanguage() == TargetLanguage::Cpp;
+        if (guarded)
+            stream << "#ifndef ZV_OS_MAC\n";
+        writeValue(value);
+        if (guarded)
+            stream << "#endif\n";
+        return;
+    }
+    if (suppressDefault)
+        return;
+    if (state[index] & HasDefaultFunction)
+        writeFunction();
+    else if (state[index] & HasDefaultValue)
+        writeValue(defaultValue[index]);
+}
+
 namespace CPP {
+
+namespace {
+
+void coreWarning(const ZvString &text)
+{
+    ZvMessageLogger(nullptr, 0, nullptr, "default").warning("%s", text.toLocal8Bit().constData());
+}
+
+bool isPython()
+{
+    return language::targetLanguage() == TargetLanguage::Python;
+}
+
+// Which feature guard frames a property's statement.
+const char *configGuardKey(const ZvString &name)
+{
+    if (name == zvText("toolTip"))
+        return "tooltip";
+    if (name == zvText("whatsThis"))
+        return "whatsthis";
+    if (name == zvText("statusTip"))
+        return "statustip";
+    if (name == zvText("shortcut"))
+        return "shortcut";
+    if (name == zvText("accessibleName") || name == zvText("accessibleDescription"))
+        return "accessibility";
+    return nullptr;
+}
+
+} // namespace
+
+bool needsTranslation(const DomString *string)
+{
+    return string && (!string->hasAttrNotr() || string->attrNotr().toLower() != zvText("true"));
+}
+
+bool needsTranslation(const DomStringList *list)
+{
+    return list && (!list->hasAttrNotr() || list->attrNotr().toLower() != zvText("true"));
+}
+
 
 WriteInitialization::WriteInitialization(FormCompiler *compiler)
     : m_compiler(*compiler),
@@ -31,6 +165,8 @@ WriteInitialization::WriteInitialization(FormCompiler *compiler)
 
 WriteInitialization::~WriteInitialization()
 {
+    for (DomButtonGroup *group : m_undeclaredButtonGroups)
+        delete group;
     delete m_delayedStream;
     delete m_retranslateStream;
     delete m_delayedActionStream;
@@ -59,14 +195,14 @@ void WriteInitialization::walkUi(DomUi *ui)
     m_mainFormVariable = m_driver.nameForWidget(root);
     FunctionHead head;
     head.name = "setupUi";
-    head.parameterType = root->attrClass() + ZvLatin1String(" *");
+    head.parameterType = root->attrClass() + zvText(" *");
     head.parameterName = m_mainFormVariable;
     head.indent = m_options.indent;
     m_output << m_options.indent;
     writeFunctionStart(m_output, head);
 
     for (const ZvString &connection : m_compiler.databaseInfo.connections()) {
-        if (connection == ZvLatin1String("(default)"))
+        if (connection == zvText("(default)"))
             continue;
         // The class's scope in the target language: "::" is no Python.
         m_output << m_indent << connection << "Connection = ZvSqlDatabase" << scopeSeparator << "database(";
@@ -132,12 +268,12 @@ void WriteInitialization::walkUi(DomUi *ui)
 
 void WriteInitialization::walkLayoutDefault(DomLayoutDefault *layoutDefault)
 {
-    m_layoutDefaults.defaultValues = layoutDefault;
+    m_layoutDefaults.acceptLayoutDefault(layoutDefault);
 }
 
 void WriteInitialization::walkLayoutFunction(DomLayoutFunction *layoutFunction)
 {
-    m_layoutDefaults.functions = layoutFunction;
+    m_layoutDefaults.acceptLayoutFunction(layoutFunction);
 }
 
 void WriteInitialization::walkTabStops(DomTabStops *tabStops)
@@ -155,22 +291,347 @@ void WriteInitialization::walkCustomWidget(DomCustomWidget *)
 
 void WriteInitialization::walkLayout(DomLayout *layout)
 {
+    using namespace language;
+    const ZvString className = layout->attrClass();
+    const ZvString variable = m_driver.nameForLayout(layout);
+    const ZvHash<ZvString, DomProperty *> properties = propertiesByName(layout->elemProperty());
+    m_output << m_indent << variable << " = " << constructPrefix << className << '(';
+    if (!m_layoutChain.last())
+        m_output << m_driver.nameForWidget(m_widgetChain.last());
+    m_output << ')' << statementEnd;
+
+    const bool nested = m_layoutChain.last() != nullptr;
+    m_layoutDefaults.writeProperties(m_indent, variable, properties,
+                                     properties.contains(zvText("margin")) ? m_marginKind : 0, nested,
+                                     m_output);
+    m_marginKind = 3;
+
+    // A plain holder widget's layout sits flush with it.
+    ZvList<DomProperty *> list = layout->elemProperty();
+    ZvVector<DomProperty *> added;
+    if (m_layoutWidget) {
+        for (const char *side : { "leftMargin", "topMargin", "rightMargin", "bottomMargin" }) {
+            const DomProperty *given = properties.value(zvText(side), nullptr);
+            if (given && given->kind() == DomProperty::Number)
+                continue;
+            DomProperty *zero = new DomProperty;
+            zero->setAttrName(zvText(side));
+            zero->setNumber(0);
+            added.append(zero);
+            list.append(zero);
+        }
+        m_layoutWidget = false;
+    }
+    writeWidgetProperties(variable, className, list, SkipMarginProperty | SkipSpacingProperty);
+    for (DomProperty *zero : added)
+        delete zero;
+
+    m_layoutChain.append(layout);
     TreeWalker::walkLayout(layout);
+    m_layoutChain.resize(m_layoutChain.size() - 1);
+
+    writeStretchList(variable, "setStretch", layout->attrStretch(), "0");
+    writeStretchList(variable, "setRowStretch", layout->attrRowstretch(), "0");
+    writeStretchList(variable, "setColumnStretch", layout->attrColumnstretch(), "0");
+    writeStretchList(variable, "setColumnMinimumWidth", layout->attrColumnminimumwidth(), "0");
+    writeStretchList(variable, "setRowMinimumHeight", layout->attrRowminimumheight(), "0");
+}
+
+void WriteInitialization::writeStretchList(const ZvString &variable, const char *setter, const ZvString &text,
+                                           const char *skip)
+{
+    using namespace language;
+    if (text.isEmpty())
+        return;
+    const ZvStringList parts = text.split(ZvChar(','));
+    for (int i = 0; i < parts.size(); ++i) {
+        // An empty part means no stretch, like the skip value: an empty
+        // argument would not compile.
+        if (parts.at(i) == zvText(skip) || parts.at(i).isEmpty())
+            continue;
+        m_output << m_indent << variable << memberAccess << setter << '(' << i << ", " << parts.at(i) << ')'
+                 << statementEnd;
+    }
 }
 
 void WriteInitialization::walkLayoutItem(DomLayoutItem *layoutItem)
 {
+    using namespace language;
     TreeWalker::walkLayoutItem(layoutItem);
+    const DomLayout *layout = m_layoutChain.last();
+    if (!layout)
+        return;
+    const ZvString layoutVariable = m_driver.nameForLayout(layout);
+    const ZvString itemVariable = m_driver.nameForLayoutItem(layoutItem);
+    const ZvString layoutClass = layout->attrClass();
+    const bool form = layoutClass == zvText("ZvFormLayout");
+    ZvString method = zvText(form ? "set" : "add");
+    switch (layoutItem->kind()) {
+    case DomLayoutItem::Layout:
+        method += zvText("Layout");
+        break;
+    case DomLayoutItem::Spacer:
+        method += zvText("Item");
+        break;
+    default:
+        method += zvText("Widget");
+        break;
+    }
+    m_output << '\n' << m_indent << layoutVariable << memberAccess << method << '(';
+    const int rowSpan = layoutItem->hasAttrRowspan() ? layoutItem->attrRowspan() : 1;
+    const int colSpan = layoutItem->hasAttrColspan() ? layoutItem->attrColspan() : 1;
+    const int row = layoutItem->hasAttrRow() ? layoutItem->attrRow() : 0;
+    const int column = layoutItem->hasAttrColumn() ? layoutItem->attrColumn() : 0;
+    if (layoutClass == zvText("ZvGridLayout")) {
+        m_output << itemVariable << ", " << row << ", " << column << ", " << rowSpan << ", " << colSpan;
+        if (!layoutItem->attrAlignment().isEmpty())
+            m_output << ", " << scopeToDot(layoutItem->attrAlignment());
+    } else if (form) {
+        const char *role = colSpan > 1 ? "ZvFormLayout::SpanningRole"
+                                       : (column == 0 ? "ZvFormLayout::LabelRole" : "ZvFormLayout::FieldRole");
+        m_output << row << ", " << scopeToDot(zvText(role)) << ", " << itemVariable;
+    } else {
+        m_output << itemVariable;
+        if (layoutClass.contains(zvText("Box")) && !layoutItem->attrAlignment().isEmpty())
+            m_output << ", 0, " << scopeToDot(layoutItem->attrAlignment());
+    }
+    m_output << ')' << statementEnd << '\n';
 }
 
 void WriteInitialization::walkWidget(DomWidget *widget)
 {
+    using namespace language;
+    const bool python = targetLanguage() == TargetLanguage::Python;
+    const CustomWidgetsInfo &info = m_compiler.customWidgetsInfo;
+    const bool atRoot = m_widgetChain.size() == 1;
+    m_marginKind = atRoot ? 1 : 2;
+    const ZvString className = widget->attrClass();
+    const ZvString variable = m_driver.nameForWidget(widget);
+    ZvString parentVariable;
+    ZvString parentClass;
+    if (const DomWidget *parent = m_widgetChain.last()) {
+        parentVariable = m_driver.nameForWidget(parent);
+        parentClass = parent->attrClass();
+    }
+
+    if (!atRoot) {
+        m_output << m_indent << variable << " = " << constructPrefix
+                 << flattenScope(CustomWidgetsInfo::effectiveClassName(className)) << '(';
+        if (!m_compiler.isContainerClass(parentClass))
+            m_output << parentVariable;
+        m_output << ')' << statementEnd;
+    }
+
+    if (info.inheritsClass(className, zvText("ZvComboBox")))
+        writeComboItems(widget);
+    // List, tree and table items come with their own writers.
+
+    if (m_compiler.isButtonClass(className))
+        addButtonToGroup(widget, variable);
+    writeWidgetProperties(variable, className, widget->elemProperty(), 0);
+    if (!parentVariable.isEmpty() && info.inheritsClass(className, zvText("ZvMenu")))
+        writeMenuAction(widget);
+
+    m_layoutWidget = false;
+    if (className == zvText("ZvWidget") && !widget->hasAttrNative()) {
+        if (const DomWidget *parent = m_widgetChain.last()) {
+            const ZvString parentName = parent->attrClass();
+            m_layoutWidget = parentName != zvText("ZvMainWindow") && !info.isCustomContainer(parentName)
+                && !m_compiler.isContainerClass(parentName);
+        }
+    }
+
+    m_widgetChain.append(widget);
+    m_layoutChain.append(nullptr);
     TreeWalker::walkWidget(widget);
+    m_layoutChain.resize(m_layoutChain.size() - 1);
+    m_widgetChain.resize(m_widgetChain.size() - 1);
+    m_layoutWidget = false;
+
+    const ZvHash<ZvString, DomProperty *> attributes = propertiesByName(widget->elemAttribute());
+
+    if (info.inheritsClass(parentClass, zvText("ZvMainWindow"))) {
+        if (info.inheritsClass(className, zvText("ZvMenuBar"))) {
+            m_output << m_indent << parentVariable << memberAccess << "setMenuBar(" << variable << ')' << statementEnd;
+        } else if (info.inheritsClass(className, zvText("ZvToolBar"))) {
+            m_output << m_indent << parentVariable << memberAccess << "addToolBar(";
+            if (const DomProperty *area = attributes.value(zvText("toolBarArea"), nullptr)) {
+                ZvString text;
+                if (area->kind() == DomProperty::Enum)
+                    text = area->elemEnum();
+                else if (area->kind() == DomProperty::Number)
+                    text = zvText(toolBarAreaName(area->elemNumber()));
+                if (!text.startsWith(zvText("Vela::")))
+                    text.insert(0, zvText("Vela::"));
+                m_output << scopeToDot(text + zvText(", "));
+            }
+            m_output << variable << ')' << statementEnd;
+            if (const DomProperty *brk = attributes.value(zvText("toolBarBreak"), nullptr)) {
+                if (brk->elemBool() == zvText("true"))
+                    m_output << m_indent << parentVariable << memberAccess << "insertToolBarBreak(" << variable << ')'
+                             << statementEnd;
+            }
+        } else if (info.inheritsClass(className, zvText("ZvDockWidget"))) {
+            m_output << m_indent << parentVariable << memberAccess << "addDockWidget(";
+            if (const DomProperty *area = attributes.value(zvText("dockWidgetArea"), nullptr))
+                m_output << "Vela" << scopeSeparator << dockWidgetAreaName(area->elemNumber()) << ", ";
+            m_output << variable << ')' << statementEnd;
+        } else if (info.inheritsClass(className, zvText("ZvStatusBar"))) {
+            m_output << m_indent << parentVariable << memberAccess << "setStatusBar(" << variable << ')'
+                     << statementEnd;
+        } else {
+            m_output << m_indent << parentVariable << memberAccess << "setCentralWidget(" << variable << ')'
+                     << statementEnd;
+        }
+    }
+
+    ZvString addPage = info.customAddPageMethod(parentClass);
+    if (addPage.isEmpty())
+        addPage = info.builtinAddPageMethod(parentClass);
+    auto attributeString = [&](const char *name) -> const DomString * {
+        const DomProperty *property = attributes.value(zvText(name), nullptr);
+        return property ? property->elemString() : nullptr;
+    };
+    auto pageIcon = [&]() {
+        const DomProperty *icon = attributes.value(zvText("icon"), nullptr);
+        return icon ? zvText(", ") + iconOrPixmapExpression(icon) : ZvString();
+    };
+    auto pageText = [&](const char *attribute, const char *guard, const char *setter) {
+        if (!attributes.contains(zvText(attribute)))
+            return;
+        const DomString *tip = attributeString(attribute);
+        ZvTextStream &stream = textStatementStream(tip, ZvString());
+        if (!python)
+            writeConfigGuardBegin(stream, guard);
+        stream << m_indent << parentVariable << memberAccess << setter << parentVariable << memberAccess
+               << "indexOf(" << variable << "), " << autoTranslatedString(tip, ZvString()) << ')' << statementEnd;
+        if (!python)
+            writeConfigGuardEnd(stream, guard);
+    };
+    if (!parentClass.isEmpty() && !addPage.isEmpty()) {
+        m_output << m_indent << parentVariable << memberAccess << addPage << '(' << variable << ')' << statementEnd;
+    } else if (info.inheritsClass(parentClass, zvText("ZvWizard"))) {
+        writeWizardPage(variable, widget, parentVariable);
+    } else if (info.inheritsClass(parentClass, zvText("ZvToolBox"))) {
+        const DomString *label = attributeString("label");
+        const ZvString icon = pageIcon();
+        const ZvString page = zvText("Page");
+        m_output << m_indent << parentVariable << memberAccess << "addItem(" << variable << icon << ", "
+                 << untranslatedString(label, page) << ')' << statementEnd;
+        textStatementStream(label, page) << m_indent << parentVariable << memberAccess << "setItemText("
+                                         << parentVariable << memberAccess << "indexOf(" << variable << "), "
+                                         << autoTranslatedString(label, page) << ')' << statementEnd;
+        pageText("toolTip", "tooltip", "setItemToolTip(");
+    } else if (info.inheritsClass(parentClass, zvText("ZvTabWidget"))) {
+        const DomString *title = attributeString("title");
+        const ZvString icon = pageIcon();
+        const ZvString page = zvText("Page");
+        m_output << m_indent << parentVariable << memberAccess << "addTab(" << variable << icon << ", "
+                 << emptyStringExpression << ')' << statementEnd;
+        textStatementStream(title, page) << m_indent << parentVariable << memberAccess << "setTabText("
+                                         << parentVariable << memberAccess << "indexOf(" << variable << "), "
+                                         << autoTranslatedString(title, page) << ')' << statementEnd;
+        pageText("toolTip", "tooltip", "setTabToolTip(");
+        pageText("whatsThis", "whatsthis", "setTabWhatsThis(");
+    }
+
+    static const char *const headerProperties[] = { "visible",           "cascadingSectionResizes",
+                                                    "minimumSectionSize", "defaultSectionSize",
+                                                    "highlightSections",  "showSortIndicator",
+                                                    "stretchLastSection" };
+    auto writeHeader = [&](const char *prefix) {
+        ZvList<DomProperty *> collected;
+        ZvVector<std::pair<DomProperty *, ZvString>> renamed;
+        for (const char *name : headerProperties) {
+            ZvString plain = zvText(name);
+            ZvString full = zvText(prefix) + ZvString(plain.at(0).toUpper()) + plain.mid(1);
+            if (DomProperty *property = attributes.value(full, nullptr)) {
+                renamed.append({ property, full });
+                property->setAttrName(plain);
+                collected.append(property);
+            }
+        }
+        writeWidgetProperties(variable + memberAccess + zvText(prefix) + zvText("()"),
+                              zvText("ZvHeaderView"), collected, SkipObjectName);
+        // The form keeps its own names.
+        for (auto &[property, full] : renamed)
+            property->setAttrName(full);
+    };
+    if (info.inheritsOneOf(className, { zvText("ZvTreeView"), zvText("ZvTreeWidget") })) {
+        writeHeader("header");
+    } else if (info.inheritsOneOf(className, { zvText("ZvTableView"), zvText("ZvTableWidget") })) {
+        writeHeader("horizontalHeader");
+        writeHeader("verticalHeader");
+    }
+
+    for (const ZvString &name : widget->elemZorder()) {
+        const ZvString target = m_driver.variableOfWidgetNamed(name);
+        if (target.isEmpty()) {
+            printFormgenError(formgenMessage("%1: Warning: Z-order assignment: '%2' is not a valid widget.\n",
+                                             { inputFileDisplayName(m_options), name }));
+            continue;
+        }
+        m_output << m_indent << target << memberAccess << (python ? "raise_()" : "raise()") << statementEnd;
+    }
+}
+
+void WriteInitialization::writeWizardPage(const ZvString &variable, const DomWidget *page,
+                                          const ZvString &wizardVariable)
+{
+    using namespace language;
+    ZvString pageId;
+    for (const DomProperty *attribute : page->elemAttribute()) {
+        if (attribute->attrName() == zvText("pageId")) {
+            if (const DomString *string = attribute->elemString())
+                pageId = string->text();
+            break;
+        }
+    }
+    if (!pageId.isEmpty())
+        m_output << m_indent << wizardVariable << memberAccess << "setPage(" << pageId << ", " << variable << ')'
+                 << statementEnd;
+    else
+        m_output << m_indent << wizardVariable << memberAccess << "addPage(" << variable << ')' << statementEnd;
+}
+
+void WriteInitialization::writeMenuAction(const DomWidget *menu)
+{
+    using namespace language;
+    const ZvString menuVariable = m_driver.nameForWidget(menu);
+    const ZvString actionName = menuVariable + zvText("Action");
+    const DomAction *action = m_driver.findActionByName(actionName);
+    if (action && action->hasAttrMenu())
+        m_output << m_indent << actionName << " = " << menuVariable << memberAccess << "menuAction()" << statementEnd;
 }
 
 void WriteInitialization::walkSpacer(DomSpacer *spacer)
 {
-    TreeWalker::walkSpacer(spacer);
+    using namespace language;
+    const ZvHash<ZvString, DomProperty *> properties = propertiesByName(spacer->elemProperty());
+    m_output << m_indent << m_driver.nameForSpacer(spacer) << " = " << constructPrefix << "ZvSpacerItem(";
+    int width = 0;
+    int height = 0;
+    if (const DomProperty *hint = properties.value(zvText("sizeHint"), nullptr)) {
+        if (const DomSize *size = hint->elemSize()) {
+            width = size->elemWidth();
+            height = size->elemHeight();
+        }
+    }
+    m_output << width << ", " << height << ", ";
+    ZvString sizeType = zvText("ZvSizePolicy::Expanding");
+    if (const DomProperty *type = properties.value(zvText("sizeType"), nullptr)) {
+        sizeType = type->elemEnum();
+        if (!sizeType.startsWith(zvText("ZvSizePolicy::")))
+            sizeType.insert(0, zvText("ZvSizePolicy::"));
+    }
+    bool vertical = false;
+    if (const DomProperty *orientation = properties.value(zvText("orientation"), nullptr)) {
+        const ZvString text = orientation->elemEnum();
+        vertical = text == zvText("Vela::Vertical") || text == zvText("Vertical");
+    }
+    const ZvString minimum = zvText("ZvSizePolicy::Minimum");
+    m_output << scopeToDot(vertical ? minimum : sizeType) << ", " << scopeToDot(vertical ? sizeType : minimum) << ')'
+             << statementEnd;
 }
 
 void WriteInitialization::walkAction(DomAction *action)
@@ -195,8 +656,867 @@ void WriteInitialization::walkConnection(DomConnection *connection)
 
 ZvTextStream &WriteInitialization::textStatementStream(const DomString *string, const ZvString &defaultText)
 {
-    const bool untranslated = string ? string->attrNotr().toLower() == ZvLatin1String("true") : defaultText.isEmpty();
+    const bool untranslated = string ? string->attrNotr().toLower() == zvText("true") : defaultText.isEmpty();
     return untranslated ? m_output : *m_retranslateStream;
+}
+
+ZvString WriteInitialization::literal(const ZvString &text, bool wrapped) const
+{
+    ZvString result;
+    ZvTextStream stream(&result, ZvIODevice::WriteOnly);
+    language::writeStringLiteral(stream, text, m_doubleIndent, wrapped);
+    stream.flush();
+    return result;
+}
+
+void WriteInitialization::writeSetterStatement(ZvTextStream &stream, const ZvString &indent, const ZvString &object,
+                                               const ZvString &setter, const ZvString &value)
+{
+    stream << indent << object << language::memberAccess << setter << '(' << value << ')' << language::statementEnd;
+}
+
+void WriteInitialization::writeWidgetProperties(const ZvString &varName, const ZvString &className,
+                                                const ZvList<DomProperty *> &properties, int flags)
+{
+    using namespace language;
+    const bool python = isPython();
+    const CustomWidgetsInfo &info = m_compiler.customWidgetsInfo;
+    const ZvHash<ZvString, DomProperty *> byName = propertiesByName(properties);
+    const bool activeX = info.inheritsClass(className, zvText("ZvAxWidget"));
+    if (activeX) {
+        if (const DomProperty *control = byName.value(zvText("control"), nullptr)) {
+            const DomString *string = control->elemString();
+            m_output << m_indent << varName << memberAccess << "setControl("
+                     << literal(string ? string->text() : ZvString(), true) << ')' << statementEnd;
+        }
+    }
+    if (!(flags & SkipObjectName)) {
+        ZvString name = varName;
+        if (!selfPrefix.isEmpty() && name.startsWith(selfPrefix))
+            name = name.mid(selfPrefix.size());
+        if (!m_widgetChain.last()) {
+            if (python)
+                m_output << m_indent << "if not " << varName << ".objectName():\n";
+            else
+                m_output << m_indent << "if (" << varName << "->objectName().isEmpty())\n";
+            m_output << m_indent << m_options.indent;
+        } else {
+            m_output << m_indent;
+        }
+        m_output << varName << memberAccess << "setObjectName(" << literal(name, true) << ')' << statementEnd;
+    }
+    if (properties.isEmpty())
+        return;
+
+    static const ZvStringList currentIndexClasses = { zvText("ZvComboBox"), zvText("ZvStackedWidget"),
+                                                      zvText("ZvTabWidget"), zvText("ZvToolBox") };
+    int margins[4] = { -1, -1, -1, -1 };
+    static const char *const marginNames[] = { "leftMargin", "topMargin", "rightMargin", "bottomMargin" };
+    bool frameShadowSeen = false;
+
+    for (DomProperty *property : properties) {
+        ZvString name = property->attrName();
+        const DomProperty::Kind kind = property->kind();
+        if (kind == DomProperty::IconSet) {
+            const DomResourceIcon *icon = property->elemIconSet();
+            bool empty = !icon || (icon->text().isEmpty() && icon->attrTheme().isEmpty());
+            if (icon && empty) {
+                for (const DomResourcePixmap *state :
+                     { icon->elemNormaloff(), icon->elemNormalon(), icon->elemDisabledoff(), icon->elemDisabledon(),
+                       icon->elemActiveoff(), icon->elemActiveon(), icon->elemSelectedoff(), icon->elemSelectedon() })
+                    empty = empty && !state;
+            }
+            if (empty) {
+                coreWarning(formgenMessage("%1: Warning: An invalid icon property '%2' was encountered.",
+                                           { m_options.inputFile, name }));
+                continue;
+            }
+        } else if (kind == DomProperty::Pixmap) {
+            const DomResourcePixmap *pixmap = property->elemPixmap();
+            if (!pixmap || pixmap->text().isEmpty()) {
+                coreWarning(formgenMessage("%1: Warning: An invalid pixmap property '%2' was encountered.",
+                                           { m_options.inputFile, name }));
+                continue;
+            }
+        }
+
+        ZvTextStream *target = nullptr;
+        if (m_widgetChain.size() == 1 && name == zvText("geometry") && property->elemRect()) {
+            const DomRect *rect = property->elemRect();
+            m_output << m_indent << varName << memberAccess << "resize(" << rect->elemWidth() << ", "
+                     << rect->elemHeight() << ')' << statementEnd;
+            continue;
+        }
+        if (name == zvText("currentRow") && info.inheritsClass(className, zvText("ZvListWidget"))) {
+            *m_delayedStream << m_indent << varName << memberAccess << "setCurrentRow(" << property->elemNumber()
+                             << ')' << statementEnd;
+            continue;
+        }
+        if (name == zvText("currentIndex") && info.inheritsOneOf(className, currentIndexClasses)) {
+            *m_delayedStream << m_indent << varName << memberAccess << "setCurrentIndex(" << property->elemNumber()
+                             << ')' << statementEnd;
+            continue;
+        }
+        if (name == zvText("tabSpacing") && info.inheritsClass(className, zvText("ZvToolBox"))) {
+            *m_delayedStream << m_indent << varName << memberAccess << "layout()" << memberAccess << "setSpacing("
+                             << property->elemNumber() << ')' << statementEnd;
+            continue;
+        }
+        if (name == zvText("control") && activeX)
+            continue;
+        if (name == zvText("default") && info.inheritsClass(className, zvText("ZvPushButton"))) {
+            target = m_delayedStream;
+        } else {
+            if ((name == zvText("database") && property->elemStringList())
+                || (name == zvText("frameworkCode") && kind == DomProperty::Bool))
+                continue;
+            if (name == zvText("orientation") && info.inheritsClass(className, zvText("Line"))) {
+                const char *shape =
+                    property->elemEnum() == zvText("Vela::Vertical") ? "ZvFrame::VLine" : "ZvFrame::HLine";
+                m_output << m_indent << varName << memberAccess << "setFrameShape(" << scopeToDot(zvText(shape))
+                         << ')' << statementEnd;
+                if (!frameShadowSeen)
+                    m_output << m_indent << varName << memberAccess << "setFrameShadow("
+                             << scopeToDot(zvText("ZvFrame::Sunken")) << ')' << statementEnd;
+                continue;
+            }
+            if (((flags & SkipMarginProperty) && name == zvText("margin"))
+                || ((flags & SkipSpacingProperty) && name == zvText("spacing")))
+                continue;
+            if (kind == DomProperty::Number) {
+                bool isMargin = false;
+                for (int side = 0; side < 4; ++side) {
+                    if (name == zvText(marginNames[side])) {
+                        margins[side] = property->elemNumber();
+                        isMargin = true;
+                    }
+                }
+                if (isMargin)
+                    continue;
+            }
+            if (name == zvText("numDigits") && info.inheritsClass(className, zvText("ZvLCDNumber"))) {
+                coreWarning(formgenMessage("Widget '%1': Deprecated property ZvLCDNumber::numDigits encountered. It "
+                                           "has been replaced by ZvLCDNumber::digitCount.",
+                                           { varName }));
+                name = zvText("digitCount");
+            } else if (name == zvText("frameShadow")) {
+                frameShadowSeen = true;
+            }
+        }
+
+        const bool stdset = property->hasAttrStdset() ? property->attrStdset() != 0 : m_stdsetDefault;
+        ZvString setter;
+        if (stdset) {
+            setter = memberAccess + zvText("set") + ZvString(name.at(0).toUpper()) + name.mid(1) + zvText("(");
+        } else {
+            // The name stands in a string literal here.
+            ZvString quoted = name;
+            quoted.replace(zvText("\\"), zvText("\\\\"));
+            quoted.replace(zvText("\""), zvText("\\\""));
+            setter = memberAccess + zvText("setProperty(\"") + quoted + zvText("\", ");
+            if (!python)
+                setter += kind == DomProperty::Enum ? zvText("ZvVariant::fromValue(")
+                                                    : zvText("ZvVariant(");
+        }
+
+        const ZvString value = valueExpression(property, varName, className, stdset);
+        if (value.isEmpty())
+            continue;
+        const char *key = configGuardKey(name);
+        if (!target) {
+            if (kind == DomProperty::String)
+                target = &textStatementStream(property->elemString(), ZvString());
+            else if (kind == DomProperty::StringList)
+                target = needsTranslation(property->elemStringList()) ? m_retranslateStream : &m_output;
+            else
+                target = &m_output;
+        }
+        ZvTextStream &stream = *target;
+        // Preprocessor lines are C++ only.
+        if (key && !python)
+            writeConfigGuardBegin(stream, key);
+        ZvString object = varName;
+        if (kind == DomProperty::CursorShape && property->hasAttrStdset() && property->attrStdset() == 0)
+            object += memberAccess + zvText("viewport()");
+        stream << m_indent << object << setter << value;
+        if (!stdset && !python)
+            stream << ')';
+        stream << ')' << statementEnd;
+        if (key && !python)
+            writeConfigGuardEnd(stream, key);
+        if (varName == m_mainFormVariable && target == m_retranslateStream)
+            m_mainFormUsedInRetranslate = true;
+    }
+
+    if (margins[0] != -1 || margins[1] != -1 || margins[2] != -1 || margins[3] != -1) {
+        m_output << m_indent << varName << memberAccess << "setContentsMargins(" << margins[0] << ", " << margins[1]
+                 << ", " << margins[2] << ", " << margins[3] << ')' << statementEnd;
+    }
+}
+
+ZvString WriteInitialization::valueExpression(const DomProperty *property, const ZvString &varName,
+                                              const ZvString &className, bool stdset)
+{
+    using namespace language;
+    const bool python = isPython();
+    const ZvString name = property->attrName();
+    auto real = [](double value) { return ZvString::number(value, 'g', 6); };
+    switch (property->kind()) {
+    case DomProperty::Unknown:
+        return ZvString();
+    case DomProperty::Bool:
+        return boolLiteral(property->elemBool() == zvText("true"));
+    case DomProperty::Color:
+        return property->elemColor() ? colorLiteral(property->elemColor()) : ZvString();
+    case DomProperty::Cstring:
+        if (name == zvText("buddy") && m_compiler.customWidgetsInfo.inheritsClass(className, zvText("ZvLabel"))) {
+            m_buddies.append({ varName, property->elemCstring() });
+            return ZvString();
+        }
+        if (stdset)
+            return literal(property->elemCstring(), false);
+        return zvText("ZvByteArray(") + literal(property->elemCstring(), false) + zvText(")");
+    case DomProperty::Cursor:
+        // A cast is no Python: the shape is built from its number there.
+        return ZvString::fromLatin1(python ? "ZvCursor(Vela.CursorShape(%1))"
+                                           : "ZvCursor(static_cast<Vela::CursorShape>(%1))")
+            .arg(property->elemCursor());
+    case DomProperty::CursorShape:
+        return zvText("ZvCursor(Vela") + scopeSeparator + property->elemCursorShape() + zvText(")");
+    case DomProperty::Enum: {
+        const ZvString text = property->elemEnum();
+        if (!text.contains(cppScope))
+            return className + scopeSeparator + text;
+        return scopeToDot(text);
+    }
+    case DomProperty::Font:
+        return property->elemFont() ? fontVariable(property->elemFont()) : ZvString();
+    case DomProperty::IconSet:
+        return iconExpression(property->elemIconSet());
+    case DomProperty::Pixmap:
+        return pixmapExpression(property);
+    case DomProperty::Palette: {
+        const DomPalette *palette = property->elemPalette();
+        if (!palette)
+            return ZvString();
+        const ZvString variable = m_driver.uniqueName(zvText("palette"));
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvPalette"), variable, false);
+        m_output << statementEnd;
+        writePaletteColors(palette->elemActive(), "ZvPalette::Active", variable);
+        writePaletteColors(palette->elemInactive(), "ZvPalette::Inactive", variable);
+        writePaletteColors(palette->elemDisabled(), "ZvPalette::Disabled", variable);
+        return variable;
+    }
+    case DomProperty::Point:
+        if (const DomPoint *point = property->elemPoint())
+            return ZvString::fromLatin1("ZvPoint(%1, %2)").arg(point->elemX()).arg(point->elemY());
+        return ZvString();
+    case DomProperty::Rect:
+        if (const DomRect *rect = property->elemRect())
+            return ZvString::fromLatin1("ZvRect(%1, %2, %3, %4)")
+                .arg(rect->elemX())
+                .arg(rect->elemY())
+                .arg(rect->elemWidth())
+                .arg(rect->elemHeight());
+        return ZvString();
+    case DomProperty::Set:
+        return scopeToDot(property->elemSet());
+    case DomProperty::Locale:
+        if (const DomLocale *locale = property->elemLocale())
+            return zvText("ZvLocale(ZvLocale") + scopeSeparator + locale->attrLanguage()
+                + zvText(", ZvLocale") + scopeSeparator + locale->attrCountry() + zvText(")");
+        return ZvString();
+    case DomProperty::SizePolicy: {
+        if (!property->elemSizePolicy())
+            return ZvString();
+        const ZvString variable = sizePolicyVariable(property->elemSizePolicy());
+        m_output << m_indent << variable << ".setHeightForWidth(" << varName << memberAccess
+                 << "sizePolicy().hasHeightForWidth())" << statementEnd;
+        return variable;
+    }
+    case DomProperty::Size:
+        if (const DomSize *size = property->elemSize())
+            return ZvString::fromLatin1("ZvSize(%1, %2)").arg(size->elemWidth()).arg(size->elemHeight());
+        return ZvString();
+    case DomProperty::String: {
+        const DomString *string = property->elemString();
+        if (name == zvText("objectName") && string && string->text() == varName)
+            return ZvString();
+        return autoTranslatedString(string, ZvString());
+    }
+    case DomProperty::StringList:
+        return stringListLiteral(property->elemStringList());
+    case DomProperty::Number:
+        return ZvString::number(property->elemNumber());
+    case DomProperty::Float:
+        return ZvString::number(double(property->elemFloat()), 'f', 8);
+    case DomProperty::Double:
+        return ZvString::number(property->elemDouble(), 'f', 15);
+    case DomProperty::Date:
+        if (const DomDate *date = property->elemDate())
+            return ZvString::fromLatin1("ZvDate(%1, %2, %3)").arg(date->elemYear()).arg(date->elemMonth()).arg(date->elemDay());
+        return ZvString();
+    case DomProperty::Time:
+        if (const DomTime *time = property->elemTime())
+            return ZvString::fromLatin1("ZvTime(%1, %2, %3)").arg(time->elemHour()).arg(time->elemMinute()).arg(time->elemSecond());
+        return ZvString();
+    case DomProperty::DateTime:
+        if (const DomDateTime *at = property->elemDateTime())
+            return ZvString::fromLatin1("ZvDateTime(ZvDate(%1, %2, %3), ZvTime(%4, %5, %6))")
+                .arg(at->elemYear())
+                .arg(at->elemMonth())
+                .arg(at->elemDay())
+                .arg(at->elemHour())
+                .arg(at->elemMinute())
+                .arg(at->elemSecond());
+        return ZvString();
+    case DomProperty::PointF:
+        if (const DomPointF *point = property->elemPointF())
+            return zvText("ZvPointF(") + real(point->elemX()) + zvText(", ") + real(point->elemY())
+                + zvText(")");
+        return ZvString();
+    case DomProperty::RectF:
+        if (const DomRectF *rect = property->elemRectF())
+            return zvText("ZvRectF(") + real(rect->elemX()) + zvText(", ") + real(rect->elemY())
+                + zvText(", ") + real(rect->elemWidth()) + zvText(", ") + real(rect->elemHeight())
+                + zvText(")");
+        return ZvString();
+    case DomProperty::SizeF:
+        if (const DomSizeF *size = property->elemSizeF())
+            return zvText("ZvSizeF(") + real(size->elemWidth()) + zvText(", ")
+                + real(size->elemHeight()) + zvText(")");
+        return ZvString();
+    case DomProperty::LongLong: {
+        // Python integers need no width macro.
+        const ZvString digits = ZvString::number(static_cast<long long>(property->elemLongLong()));
+        return python ? digits : zvText("ZV_INT64_C(") + digits + zvText(")");
+    }
+    case DomProperty::Char:
+        if (const DomChar *character = property->elemChar())
+            return ZvString::fromLatin1("ZvChar(%1)").arg(character->elemUnicode());
+        return ZvString();
+    case DomProperty::Url: {
+        const DomUrl *url = property->elemUrl();
+        const DomString *string = url ? url->elemString() : nullptr;
+        return zvText("ZvUrl(") + literal(string ? string->text() : ZvString(), true) + zvText(")");
+    }
+    case DomProperty::UInt: {
+        const ZvString digits = ZvString::number(property->elemUInt());
+        return python ? digits : digits + zvText("u");
+    }
+    case DomProperty::ULongLong: {
+        const ZvString digits = ZvString::number(static_cast<unsigned long long>(property->elemULongLong()));
+        return python ? digits : zvText("ZV_UINT64_C(") + digits + zvText(")");
+    }
+    case DomProperty::Brush:
+        return property->elemBrush() ? brushVariable(property->elemBrush()) : ZvString();
+    }
+    return ZvString();
+}
+
+ZvString WriteInitialization::translationCall(const ZvString &text, const ZvString &comment, const ZvString &id) const
+{
+    using namespace language;
+    if (text.isEmpty())
+        return emptyStringExpression;
+    ZvString call;
+    if (!m_options.translateFunction.isEmpty()) {
+        call = m_options.translateFunction + zvText("(");
+        if (m_driver.idBasedTranslations) {
+            call += literal(id, false);
+        } else {
+            call += literal(text, false);
+            if (!m_options.idBased)
+                call += zvText(", ") + (comment.isEmpty() ? nullValue : literal(comment, false));
+        }
+        return call + zvText(")");
+    }
+    if (m_driver.idBasedTranslations)
+        return zvText("velaTrId(") + literal(id, false) + zvText(")");
+    if (m_options.idBased)
+        return zvText("velaTrId(") + literal(text, false) + zvText(")");
+    return zvText("ZvCoreApplication") + scopeSeparator + zvText("translate(\"") + m_generatedClass
+        + zvText("\", ") + literal(text, false) + zvText(", ")
+        + (comment.isEmpty() ? nullValue : literal(comment, false)) + zvText(")");
+}
+
+ZvString WriteInitialization::stringTranslationCall(const DomString *string, const ZvString &defaultText) const
+{
+    if (string)
+        return translationCall(string->text(), string->attrComment(), string->attrId());
+    return translationCall(defaultText, ZvString(), ZvString());
+}
+
+ZvString WriteInitialization::untranslatedString(const DomString *string, const ZvString &defaultText) const
+{
+    if (string)
+        return literal(string->text(), true);
+    if (defaultText.isEmpty())
+        return ZvString();
+    return literal(defaultText, true);
+}
+
+ZvString WriteInitialization::autoTranslatedString(const DomString *string, const ZvString &defaultText) const
+{
+    if ((!string && !defaultText.isEmpty()) || needsTranslation(string))
+        return stringTranslationCall(string, defaultText);
+    return untranslatedString(string, defaultText);
+}
+
+ZvString WriteInitialization::stringListLiteral(const DomStringList *list) const
+{
+    ZvString result = zvText("ZvStringList()");
+    if (!list)
+        return result;
+    const bool translated = needsTranslation(list);
+    for (const ZvString &text : list->elemString()) {
+        if (translated)
+            result += zvText("\n") + m_indent + zvText("    << ")
+                + translationCall(text, list->attrComment(), ZvString());
+        else
+            result += zvText(" << ") + literal(text, true);
+    }
+    return result;
+}
+
+void WriteInitialization::writeComboItems(const DomWidget *widget)
+{
+    using namespace language;
+    const ZvVector<DomItem *> &items = widget->elemItem();
+    if (items.isEmpty())
+        return;
+    const ZvString variable = m_driver.nameForWidget(widget);
+    for (int i = 0; i < items.size(); ++i) {
+        const ZvHash<ZvString, DomProperty *> properties = propertiesByName(items.at(i)->elemProperty());
+        const DomProperty *text = properties.value(zvText("text"), nullptr);
+        const DomProperty *icon = properties.value(zvText("icon"), nullptr);
+        const DomString *string = text ? text->elemString() : nullptr;
+        if (icon) {
+            const ZvString expression = iconOrPixmapExpression(icon);
+            m_output << m_indent << variable << memberAccess << "addItem(" << expression << ", ";
+        } else {
+            m_output << m_indent << variable << memberAccess << "addItem(";
+        }
+        if (needsTranslation(string)) {
+            m_output << emptyStringExpression << ')' << statementEnd;
+            *m_retranslateStream << m_indent << variable << memberAccess << "setItemText(" << i << ", "
+                                 << stringTranslationCall(string, ZvString()) << ')' << statementEnd;
+        } else {
+            // An item without a text gets an empty one.
+            const ZvString value = untranslatedString(string, ZvString());
+            m_output << (value.isEmpty() ? emptyStringExpression : value) << ')' << statementEnd;
+        }
+    }
+    *m_retranslateStream << '\n';
+}
+
+void WriteInitialization::addButtonToGroup(const DomWidget *widget, const ZvString &varName)
+{
+    using namespace language;
+    const ZvHash<ZvString, DomProperty *> attributes = propertiesByName(widget->elemAttribute());
+    const DomProperty *attribute = attributes.value(zvText("buttonGroup"), nullptr);
+    if (!attribute)
+        return;
+    const ZvString name = attribute->elemString() ? attribute->elemString()->text() : ZvString();
+    const DomButtonGroup *group = m_driver.findButtonGroupByName(name);
+    const bool declared = group != nullptr;
+    if (!declared) {
+        DomButtonGroup *made = new DomButtonGroup;
+        made->setAttrName(name);
+        m_undeclaredButtonGroups.append(made);
+        group = made;
+        printFormgenError(formgenMessage("%1: Warning: Creating button group `%2'\n",
+                                         { inputFileDisplayName(m_options), name }));
+    }
+    const ZvString groupVariable = m_driver.nameForButtonGroup(group);
+    if (!m_createdButtonGroups.contains(groupVariable)) {
+        m_output << m_indent;
+        if (!declared && !isPython())
+            m_output << "ZvButtonGroup *";
+        m_output << groupVariable << " = " << constructPrefix << "ZvButtonGroup(" << m_mainFormVariable << ')'
+                 << statementEnd;
+        m_createdButtonGroups.insert(groupVariable);
+        writeWidgetProperties(groupVariable, zvText("ZvButtonGroup"), group->elemProperty(), 0);
+    }
+    m_output << m_indent << groupVariable << memberAccess << "addButton(" << varName << ')' << statementEnd;
+}
+
+ZvString WriteInitialization::colorLiteral(const DomColor *color) const
+{
+    if (color->hasAttrAlpha())
+        return ZvString::fromLatin1("ZvColor(%1, %2, %3, %4)")
+            .arg(color->elemRed())
+            .arg(color->elemGreen())
+            .arg(color->elemBlue())
+            .arg(color->attrAlpha());
+    return ZvString::fromLatin1("ZvColor(%1, %2, %3)").arg(color->elemRed()).arg(color->elemGreen()).arg(color->elemBlue());
+}
+
+namespace {
+
+// Equal records give equal keys; an absent field differs from every
+// present value ("-" for absent, "0"/"1" for booleans).
+void keyInt(ZvString &key, bool present, int value)
+{
+    key += present ? ZvString::number(value) : zvText("-");
+    key += ZvChar(0x1f);
+}
+
+void keyBool(ZvString &key, bool present, bool value)
+{
+    key += present ? zvText(value ? "1" : "0") : zvText("-");
+    key += ZvChar(0x1f);
+}
+
+void keyText(ZvString &key, const ZvString &text)
+{
+    key += ZvString::number(text.size()) + zvText(":") + text;
+}
+
+} // namespace
+
+ZvString WriteInitialization::fontVariable(const DomFont *font)
+{
+    using namespace language;
+    ZvString key;
+    keyText(key, font->elemFamily());
+    keyInt(key, font->hasElemPointsize(), font->elemPointsize());
+    keyBool(key, font->hasElemBold(), font->elemBold());
+    keyBool(key, font->hasElemItalic(), font->elemItalic());
+    keyBool(key, font->hasElemUnderline(), font->elemUnderline());
+    keyInt(key, font->hasElemWeight(), font->elemWeight());
+    keyBool(key, font->hasElemStrikeout(), font->elemStrikeout());
+    keyBool(key, font->hasElemKerning(), font->elemKerning());
+    keyBool(key, font->hasElemAntialiasing(), font->elemAntialiasing());
+    keyText(key, font->elemStylestrategy());
+    const ZvString known = m_fontVariables.value(key);
+    if (!known.isEmpty())
+        return known;
+    const ZvString variable = m_driver.uniqueName(zvText("font"));
+    m_fontVariables.insert(key, variable);
+    m_output << m_indent;
+    writeConstruction(m_output, zvText("ZvFont"), variable, false);
+    m_output << statementEnd;
+    auto line = [&](const char *setter, const ZvString &value) {
+        m_output << m_indent << variable << setter << value << ')' << statementEnd;
+    };
+    if (font->hasElemFamily() && !font->elemFamily().isEmpty())
+        line(".setFamily(", literal(font->elemFamily(), true));
+    if (font->hasElemPointsize() && font->elemPointsize() > 0)
+        line(".setPointSize(", ZvString::number(font->elemPointsize()));
+    if (font->hasElemBold())
+        line(".setBold(", boolLiteral(font->elemBold()));
+    if (font->hasElemItalic())
+        line(".setItalic(", boolLiteral(font->elemItalic()));
+    if (font->hasElemUnderline())
+        line(".setUnderline(", boolLiteral(font->elemUnderline()));
+    if (font->hasElemWeight() && font->elemWeight() > 0)
+        line(".setWeight(", ZvString::number(font->elemWeight()));
+    if (font->hasElemStrikeout())
+        line(".setStrikeOut(", boolLiteral(font->elemStrikeout()));
+    if (font->hasElemKerning())
+        line(".setKerning(", boolLiteral(font->elemKerning()));
+    const ZvString strategy = zvText(".setStyleStrategy(ZvFont") + scopeSeparator;
+    if (font->hasElemAntialiasing())
+        line(strategy.toLatin1().constData(),
+             zvText(font->elemAntialiasing() ? "PreferDefault" : "NoAntialias"));
+    if (font->hasElemStylestrategy())
+        line(strategy.toLatin1().constData(), font->elemStylestrategy());
+    return variable;
+}
+
+ZvString WriteInitialization::sizePolicyVariable(const DomSizePolicy *policy)
+{
+    using namespace language;
+    ZvString key;
+    keyInt(key, policy->hasElemHsizetype(), policy->elemHsizetype());
+    keyInt(key, policy->hasElemVsizetype(), policy->elemVsizetype());
+    keyInt(key, policy->hasElemHorstretch(), policy->elemHorstretch());
+    keyInt(key, policy->hasElemVerstretch(), policy->elemVerstretch());
+    keyText(key, policy->attrHsizetype());
+    keyText(key, policy->attrVsizetype());
+    const ZvString known = m_sizePolicyVariables.value(key);
+    if (!known.isEmpty())
+        return known;
+    const ZvString variable = m_driver.uniqueName(zvText("sizePolicy"));
+    m_sizePolicyVariables.insert(key, variable);
+    m_output << m_indent;
+    const bool byElements = policy->hasElemHsizetype() && policy->hasElemVsizetype();
+    const bool byAttributes = policy->hasAttrHsizetype() && policy->hasAttrVsizetype();
+    // Without size types the variable is default-constructed: empty
+    // parentheses would declare a function in C++.
+    writeConstruction(m_output, zvText("ZvSizePolicy"), variable, byElements || byAttributes);
+    if (byElements) {
+        m_output << "ZvSizePolicy" << scopeSeparator << sizePolicyName(policy->elemHsizetype()) << ", ZvSizePolicy"
+                 << scopeSeparator << sizePolicyName(policy->elemVsizetype()) << ')';
+    } else if (byAttributes) {
+        m_output << "ZvSizePolicy" << scopeSeparator << policy->attrHsizetype() << ", ZvSizePolicy" << scopeSeparator
+                 << policy->attrVsizetype() << ')';
+    }
+    m_output << statementEnd;
+    m_output << m_indent << variable << ".setHorizontalStretch("
+             << (policy->hasElemHorstretch() ? policy->elemHorstretch() : 0) << ')' << statementEnd;
+    m_output << m_indent << variable << ".setVerticalStretch("
+             << (policy->hasElemVerstretch() ? policy->elemVerstretch() : 0) << ')' << statementEnd;
+    return variable;
+}
+
+ZvString WriteInitialization::pixmapCall(const ZvString &typeName, const ZvString &text) const
+{
+    if (text.isEmpty())
+        return typeName + zvText("()");
+    const ZvString argument = m_compiler.pixmapFunction.isEmpty()
+        ? literal(text, true)
+        : m_compiler.pixmapFunction + zvText("(") + literal(text, false) + zvText(")");
+    return typeName + zvText("(") + argument + zvText(")");
+}
+
+ZvString WriteInitialization::pixmapExpression(const DomProperty *property) const
+{
+    if (property->kind() == DomProperty::IconSet && property->elemIconSet())
+        return pixmapCall(zvText("ZvIcon"), property->elemIconSet()->text());
+    if (property->kind() == DomProperty::Pixmap && property->elemPixmap())
+        return pixmapCall(zvText("ZvPixmap"), property->elemPixmap()->text());
+    coreWarning(formgenMessage("%1: Warning: Unknown icon format encountered. The ui-file was generated with a "
+                               "too-recent version of Formcraft.",
+                               { inputFileDisplayName(m_options) }));
+    return zvText("ZvIcon()");
+}
+
+ZvString WriteInitialization::iconOrPixmapExpression(const DomProperty *property)
+{
+    if (property->kind() == DomProperty::IconSet && property->elemIconSet())
+        return iconExpression(property->elemIconSet());
+    return pixmapExpression(property);
+}
+
+namespace {
+
+struct IconState
+{
+    DomResourcePixmap *(DomResourceIcon::*picture)() const;
+    const char *mode;
+    const char *state;
+};
+
+const IconState iconStates[] = {
+    { &DomResourceIcon::elemNormaloff, "Normal", "Off" },     { &DomResourceIcon::elemNormalon, "Normal", "On" },
+    { &DomResourceIcon::elemDisabledoff, "Disabled", "Off" }, { &DomResourceIcon::elemDisabledon, "Disabled", "On" },
+    { &DomResourceIcon::elemActiveoff, "Active", "Off" },     { &DomResourceIcon::elemActiveon, "Active", "On" },
+    { &DomResourceIcon::elemSelectedoff, "Selected", "Off" }, { &DomResourceIcon::elemSelectedon, "Selected", "On" },
+};
+
+} // namespace
+
+void WriteInitialization::writeIconStates(const ZvString &iconVariable, const ZvString &stateIndent,
+                                          const DomResourceIcon *icon)
+{
+    using namespace language;
+    for (const IconState &state : iconStates) {
+        const DomResourcePixmap *picture = (icon->*state.picture)();
+        if (!picture)
+            continue;
+        m_output << stateIndent << iconVariable;
+        if (!m_compiler.pixmapFunction.isEmpty()) {
+            m_output << ".addPixmap(" << pixmapCall(zvText("ZvPixmap"), picture->text());
+        } else {
+            m_output << ".addFile(";
+            writeStringLiteral(m_output, picture->text(), stateIndent, true);
+            m_output << ", ZvSize()";
+        }
+        m_output << ", ZvIcon" << scopeSeparator << state.mode << ", ZvIcon" << scopeSeparator << state.state << ')'
+                 << statementEnd;
+    }
+}
+
+ZvString WriteInitialization::iconExpression(const DomResourceIcon *icon)
+{
+    using namespace language;
+    const bool python = isPython();
+    ZvString key;
+    keyText(key, icon->attrTheme());
+    bool hasStates = false;
+    for (const IconState &state : iconStates) {
+        const DomResourcePixmap *picture = (icon->*state.picture)();
+        keyText(key, picture ? picture->text() : ZvString());
+        hasStates = hasStates || picture;
+    }
+    keyText(key, icon->text());
+    const ZvString known = m_iconVariables.value(key);
+    if (!known.isEmpty())
+        return known;
+    const ZvString variable = m_driver.uniqueName(zvText("icon"));
+    m_iconVariables.insert(key, variable);
+    const bool hasTheme = !icon->attrTheme().isEmpty();
+    if (!hasStates && !hasTheme) {
+        m_output << m_indent << (python ? "" : "const ZvIcon ") << variable << " = "
+                 << pixmapCall(zvText("ZvIcon"), icon->text()) << statementEnd;
+    } else if (!hasStates) {
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvIcon"), variable, true);
+        m_output << "ZvIcon" << scopeSeparator << "fromTheme(" << literal(icon->attrTheme(), true) << "))"
+                 << statementEnd;
+    } else if (hasTheme) {
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvIcon"), variable, false);
+        m_output << statementEnd;
+        m_output << m_indent << (!python && m_iconThemeVariableMissing ? "ZvString " : "") << "iconThemeName = "
+                 << literal(icon->attrTheme(), true) << statementEnd;
+        m_iconThemeVariableMissing = false;
+        if (python)
+            m_output << m_indent << "if ZvIcon" << scopeSeparator << "hasThemeIcon(iconThemeName):\n";
+        else
+            m_output << m_indent << "if (ZvIcon" << scopeSeparator << "hasThemeIcon(iconThemeName)) {\n";
+        m_output << m_doubleIndent << variable << " = ZvIcon" << scopeSeparator << "fromTheme(iconThemeName)"
+                 << statementEnd;
+        m_output << m_indent << (python ? "else:\n" : "} else {\n");
+        writeIconStates(variable, m_doubleIndent, icon);
+        if (!python)
+            m_output << m_indent << "}\n";
+    } else {
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvIcon"), variable, false);
+        m_output << statementEnd;
+        writeIconStates(variable, m_indent, icon);
+    }
+    return variable;
+}
+
+ZvString WriteInitialization::brushVariable(const DomBrush *brush)
+{
+    const bool plain = !brush->hasAttrBrushstyle() || brush->attrBrushstyle() == zvText("SolidPattern");
+    ZvString key;
+    if (plain) {
+        // The whole colour, an absent alpha counting as opaque.
+        if (const DomColor *color = brush->elemColor()) {
+            key = ZvString::fromLatin1("%1,%2,%3,%4")
+                      .arg(color->elemRed())
+                      .arg(color->elemGreen())
+                      .arg(color->elemBlue())
+                      .arg(color->hasAttrAlpha() ? color->attrAlpha() : 255);
+        } else {
+            key = zvText("none");
+        }
+        if (brush->elemColor()) {
+            const ZvString known = m_brushCache.value(key);
+            if (!known.isEmpty())
+                return known;
+        }
+    }
+    const ZvString variable = m_driver.uniqueName(zvText("brush"));
+    writeBrush(brush, variable);
+    if (plain)
+        m_brushCache.insert(key, variable);
+    return variable;
+}
+
+void WriteInitialization::writeBrush(const DomBrush *brush, const ZvString &variable)
+{
+    using namespace language;
+    const ZvString style =
+        brush->hasAttrBrushstyle() ? brush->attrBrushstyle() : ZvString(zvText("SolidPattern"));
+    auto bare = [&]() {
+        printFormgenError(formgenMessage("%1: Warning: Brush without its %2 element.\n",
+                                         { inputFileDisplayName(m_options), style }));
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvBrush"), variable, false);
+        m_output << statementEnd;
+    };
+    if (style == zvText("LinearGradientPattern") || style == zvText("RadialGradientPattern")
+        || style == zvText("ConicalGradientPattern")) {
+        const DomGradient *gradient = brush->elemGradient();
+        if (!gradient) {
+            bare();
+            return;
+        }
+        const ZvString gradientVariable = m_driver.uniqueName(zvText("gradient"));
+        const ZvString type = gradient->attrType();
+        auto construct = [&](const char *className, std::initializer_list<double> values) {
+            m_output << m_indent;
+            writeConstruction(m_output, zvText(className), gradientVariable, true);
+            bool first = true;
+            for (double value : values) {
+                if (!first)
+                    m_output << ", ";
+                m_output << value;
+                first = false;
+            }
+            m_output << ')' << statementEnd;
+        };
+        if (type == zvText("LinearGradient"))
+            construct("ZvLinearGradient",
+                      { gradient->attrStartx(), gradient->attrStarty(), gradient->attrEndx(), gradient->attrEndy() });
+        else if (type == zvText("RadialGradient"))
+            construct("ZvRadialGradient", { gradient->attrCentralx(), gradient->attrCentraly(), gradient->attrRadius(),
+                                            gradient->attrFocalx(), gradient->attrFocaly() });
+        else if (type == zvText("ConicalGradient"))
+            construct("ZvConicalGradient",
+                      { gradient->attrCentralx(), gradient->attrCentraly(), gradient->attrAngle() });
+        m_output << m_indent << gradientVariable << ".setSpread(ZvGradient" << scopeSeparator << gradient->attrSpread()
+                 << ')' << statementEnd;
+        if (gradient->hasAttrCoordinatemode())
+            m_output << m_indent << gradientVariable << ".setCoordinateMode(ZvGradient" << scopeSeparator
+                     << gradient->attrCoordinatemode() << ')' << statementEnd;
+        for (const DomGradientStop *stop : gradient->elemGradientstop()) {
+            // A stop without its colour has nothing to set.
+            if (!stop->elemColor())
+                continue;
+            m_output << m_indent << gradientVariable << ".setColorAt(" << stop->attrPosition() << ", "
+                     << colorLiteral(stop->elemColor()) << ')' << statementEnd;
+        }
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvBrush"), variable, true);
+        m_output << gradientVariable << ')' << statementEnd;
+        return;
+    }
+    if (style == zvText("TexturePattern")) {
+        const DomProperty *texture = brush->elemTexture();
+        if (!texture) {
+            bare();
+            return;
+        }
+        const ZvString expression = iconOrPixmapExpression(texture);
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvBrush"), variable, true);
+        m_output << expression << ')' << statementEnd;
+        return;
+    }
+    if (!brush->elemColor()) {
+        bare();
+    } else {
+        m_output << m_indent;
+        writeConstruction(m_output, zvText("ZvBrush"), variable, true);
+        m_output << colorLiteral(brush->elemColor()) << ')' << statementEnd;
+    }
+    m_output << m_indent << variable << ".setStyle(" << frameworkScope << style << ')' << statementEnd;
+}
+
+void WriteInitialization::writePaletteColors(const DomColorGroup *group, const char *groupName,
+                                             const ZvString &paletteVariable)
+{
+    using namespace language;
+    if (!group)
+        return;
+    const ZvString groupText = scopeToDot(zvText(groupName));
+    const ZvVector<DomColor *> &colors = group->elemColor();
+    for (int i = 0; i < colors.size(); ++i) {
+        m_output << m_indent << paletteVariable << ".setColor(" << groupText << ", ZvPalette" << scopeSeparator
+                 << paletteRoleName(i) << ", " << colorLiteral(colors.at(i)) << ')' << statementEnd;
+    }
+    for (const DomColorRole *role : group->elemColorrole()) {
+        // A role needs its name and its brush.
+        if (!role->hasAttrRole() || !role->elemBrush())
+            continue;
+        const ZvString brush = brushVariable(role->elemBrush());
+        const bool framed = role->attrRole() == zvText("PlaceholderText") && !isPython();
+        if (framed)
+            m_output << "#if VELA_VERSION >= VELA_VERSION_CHECK(" << 5 << ", " << 12 << ", " << 0 << ")\n";
+        m_output << m_indent << paletteVariable << ".setBrush(" << groupText << ", ZvPalette" << scopeSeparator
+                 << role->attrRole() << ", " << brush << ')' << statementEnd;
+        if (framed)
+            m_output << "#endif\n";
+    }
 }
 
 } // namespace CPP

@@ -23,8 +23,22 @@ struct CompilerOptions;
 // the "layoutdefault" and "layoutfunction" records.
 struct LayoutDefaults
 {
-    const DomLayoutDefault *defaultValues = nullptr;
-    const DomLayoutFunction *functions = nullptr;
+    enum StateBits { HasDefaultValue = 1, HasDefaultFunction = 2 };
+
+    void acceptLayoutDefault(const DomLayoutDefault *record);
+    void acceptLayoutFunction(const DomLayoutFunction *record);
+    // Spacing, then margin, compared with the style defaults of the margin
+    // kind; a nested layout gets no margin from the form-wide default.
+    void writeProperties(const ZvString &indent, const ZvString &variable,
+                         const ZvHash<ZvString, DomProperty *> &properties, int marginKind, bool nested,
+                         ZvTextStream &stream) const;
+    void writeProperty(int index, const ZvString &indent, const ZvString &variable,
+                       const ZvHash<ZvString, DomProperty *> &properties, const char *name, const char *setter,
+                       int styleDefault, bool suppressDefault, ZvTextStream &stream) const;
+
+    int state[2] = { 0, 0 };
+    int defaultValue[2] = { 0, 0 };
+    ZvString function[2];
 };
 
 // The input file for warnings: native separators, or "stdin".
@@ -58,7 +72,42 @@ public:
     // the retranslate function otherwise.
     ZvTextStream &textStatementStream(const DomString *string, const ZvString &defaultText);
 
+    enum WriteFlags { SkipMarginProperty = 1, SkipSpacingProperty = 2, SkipObjectName = 4 };
+
+    void writeWidgetProperties(const ZvString &varName, const ZvString &className,
+                               const ZvList<DomProperty *> &properties, int flags);
+    void writeSetterStatement(ZvTextStream &stream, const ZvString &indent, const ZvString &object,
+                              const ZvString &setter, const ZvString &value);
+    ZvString translationCall(const ZvString &text, const ZvString &comment, const ZvString &id) const;
+    ZvString stringTranslationCall(const DomString *string, const ZvString &defaultText) const;
+    ZvString untranslatedString(const DomString *string, const ZvString &defaultText) const;
+    ZvString autoTranslatedString(const DomString *string, const ZvString &defaultText) const;
+    ZvString stringListLiteral(const DomStringList *list) const;
+    void writeComboItems(const DomWidget *widget);
+    void addButtonToGroup(const DomWidget *widget, const ZvString &varName);
+    void writeWizardPage(const ZvString &variable, const DomWidget *page, const ZvString &wizardVariable);
+    void writeMenuAction(const DomWidget *menu);
+    void writeStretchList(const ZvString &variable, const char *setter, const ZvString &text, const char *skip);
+
+    ZvString colorLiteral(const DomColor *color) const;
+    ZvString fontVariable(const DomFont *font);
+    ZvString sizePolicyVariable(const DomSizePolicy *policy);
+    ZvString iconExpression(const DomResourceIcon *icon);
+    ZvString brushVariable(const DomBrush *brush);
+    ZvString pixmapCall(const ZvString &typeName, const ZvString &text) const;
+    ZvString pixmapExpression(const DomProperty *property) const;
+    ZvString iconOrPixmapExpression(const DomProperty *property);
+    void writeIconStates(const ZvString &iconVariable, const ZvString &stateIndent, const DomResourceIcon *icon);
+    void writeBrush(const DomBrush *brush, const ZvString &variable);
+    void writePaletteColors(const DomColorGroup *group, const char *groupName, const ZvString &paletteVariable);
+
 private:
+    // A string literal of the target language, continued with the double
+    // indent: wrapped in the UTF-8 conversion in C++ when asked.
+    ZvString literal(const ZvString &text, bool wrapped) const;
+    ZvString valueExpression(const DomProperty *property, const ZvString &varName, const ZvString &className,
+                             bool stdset);
+
     FormCompiler &m_compiler;
     Driver &m_driver;
     ZvTextStream &m_output;
@@ -89,6 +138,9 @@ private:
     bool m_layoutWidget = false;
     bool m_iconThemeVariableMissing = true;
     bool m_connectSlotsByName = true;
+    // Button groups made for names the form does not declare: their
+    // addresses key the driver's names, so they live as long as the form.
+    ZvVector<DomButtonGroup *> m_undeclaredButtonGroups;
 };
 
 } // namespace CPP

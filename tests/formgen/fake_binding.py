@@ -39,6 +39,12 @@ def make_class(name):
 
 
 class Recorder:
+    # Flags of enumerators are joined with "|".
+    def __or__(self, other):
+        return Recorder()
+
+    __ror__ = __or__
+
     def __getattr__(self, attribute):
         if attribute.startswith("__"):
             raise AttributeError(attribute)
@@ -53,6 +59,11 @@ class StaticRecorder(type):
         if attribute.startswith("__"):
             raise AttributeError(attribute)
         return Recorder()
+
+
+class CallableModule(types.ModuleType):
+    def __call__(self, *args, **kwargs):
+        return framework_class(self.__name__)()
 
 
 def framework_class(name):
@@ -95,6 +106,10 @@ def main():
                 sys.modules[name] = fake
         for name in filter(None, names.split(",")):
             setattr(sys.modules[dotted], name, framework_class(name))
+        if not names:
+            # A class without a header is imported as a module of its name
+            # and then constructed through that name.
+            sys.modules[dotted].__class__ = CallableModule
     spec = importlib.util.spec_from_file_location("generated_form", module_path)
     generated = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(generated)

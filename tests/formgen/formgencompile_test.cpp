@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -39,9 +41,74 @@ std::string text(const ZvString &s)
     return std::string(s.toUtf8().constData());
 }
 
-// What the generated code relies on, and one stub class per table row.
-void writeStubTree(const std::string &dir)
+// The calls and enumerators the setup writers themselves write.
+const char *const writtenMethods[] = {
+    "setObjectName", "objectName", "isEmpty", "resize", "setCurrentRow", "setCurrentIndex", "layout", "setSpacing",
+    "setFrameShape", "setFrameShadow", "setContentsMargins", "setProperty", "viewport", "setHeightForWidth",
+    "sizePolicy", "hasHeightForWidth", "addItem", "setItemText", "addButton", "setControl", "setBuddy", "setMenuBar",
+    "addToolBar", "insertToolBarBreak", "addDockWidget", "setStatusBar", "setCentralWidget", "addWidget", "setWidget",
+    "addSubWindow", "setPage", "addPage", "setItemToolTip", "addTab", "setTabText", "setTabToolTip",
+    "setTabWhatsThis", "indexOf", "header", "horizontalHeader", "verticalHeader", "raise", "menuAction", "addLayout",
+    "setStretch", "setRowStretch", "setColumnStretch", "setColumnMinimumWidth", "setRowMinimumHeight", "setMargin",
+    "setFamily", "setPointSize", "setBold", "setItalic", "setUnderline", "setWeight", "setStrikeOut", "setKerning",
+    "setStyleStrategy", "setHorizontalStretch", "setVerticalStretch", "addPixmap", "addFile", "setSpread",
+    "setCoordinateMode", "setColorAt", "setStyle", "setColor", "setBrush", "setVisible", "setCascadingSectionResizes",
+    "setMinimumSectionSize", "setDefaultSectionSize", "setHighlightSections", "setShowSortIndicator",
+    "setStretchLastSection",
+};
+const char *const writtenEnumerators[] = {
+    "Normal", "Disabled", "Active", "Selected", "Off", "On", "HLine", "VLine", "Sunken", "LabelRole", "FieldRole",
+    "SpanningRole", "Fixed", "Minimum", "Maximum", "Preferred", "MinimumExpanding", "Expanding", "Ignored",
+    "NoToolBarArea", "LeftToolBarArea", "RightToolBarArea", "TopToolBarArea", "BottomToolBarArea", "AllToolBarAreas",
+    "NoDockWidgetArea", "LeftDockWidgetArea", "RightDockWidgetArea", "TopDockWidgetArea", "BottomDockWidgetArea",
+    "AllDockWidgetAreas", "Inactive", "PreferDefault", "NoAntialias", "WindowText", "Button", "Light", "Midlight",
+    "Dark", "Mid", "Text", "BrightText", "ButtonText", "Base", "Window", "Shadow", "Highlight", "HighlightedText",
+    "Link", "LinkVisited", "AlternateBase", "NoRole", "ToolTipBase", "ToolTipText", "PlaceholderText",
+};
+
+const char *const valueClasses[] = {
+    "Vela", "ZvString", "ZvStringList", "ZvByteArray", "ZvVariant", "ZvCoreApplication", "ZvSizePolicy", "ZvFont",
+    "ZvIcon", "ZvPixmap", "ZvColor", "ZvBrush", "ZvPalette", "ZvGradient", "ZvLinearGradient", "ZvRadialGradient",
+    "ZvConicalGradient", "ZvCursor", "ZvSize", "ZvSizeF", "ZvRect", "ZvRectF", "ZvPoint", "ZvPointF", "ZvLocale",
+    "ZvDate", "ZvTime", "ZvDateTime", "ZvChar", "ZvUrl",
+};
+
+// The setters of the fixtures' properties and their scoped enumerators and
+// cursor shapes, read from the forms.
+void collectFormNames(const std::string &formText, std::set<std::string> &methods, std::set<std::string> &enumerators)
 {
+    static const std::regex property("<property name=\"([A-Za-z_][A-Za-z0-9_]*)\"");
+    static const std::regex scoped("[A-Za-z_][A-Za-z0-9_]*::([A-Za-z_][A-Za-z0-9_]*)");
+    static const std::regex shape("<cursorShape>([A-Za-z_][A-Za-z0-9_]*)</cursorShape>");
+    static const std::regex role("role=\"([A-Za-z_][A-Za-z0-9_]*)\"");
+    static const std::regex locale("(?:language|country)=\"([A-Za-z_][A-Za-z0-9_]*)\"");
+    static const std::regex gradient("(?:spread|coordinatemode|brushstyle)=\"([A-Za-z_][A-Za-z0-9_]*)\"");
+    for (std::sregex_iterator at(formText.begin(), formText.end(), property), end; at != end; ++at) {
+        std::string name = (*at)[1];
+        name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+        methods.insert("set" + name);
+    }
+    for (const std::regex *pattern : { &scoped, &shape, &role, &locale, &gradient })
+        for (std::sregex_iterator at(formText.begin(), formText.end(), *pattern), end; at != end; ++at)
+            enumerators.insert((*at)[1]);
+}
+
+// What the generated code relies on, and one stub class per table row.
+void writeStubTree(const std::string &dir, std::set<std::string> methods, std::set<std::string> enumerators)
+{
+    for (const char *name : writtenMethods)
+        methods.insert(name);
+    for (const char *name : writtenEnumerators)
+        enumerators.insert(name);
+    // The value classes every widget header brings along.
+    std::string baseClasses;
+    for (const char *name : valueClasses)
+        baseClasses += std::string("VELA_STUB_CLASS(") + name + ")\n";
+    std::string members;
+    for (const std::string &name : methods)
+        members += "    template <typename... A> ZvStubBase &" + name + "(A &&...) { return *this; }\n";
+    for (const std::string &name : enumerators)
+        members += "    static constexpr int " + name + " = 1;\n";
     ::mkdir(dir.c_str(), 0755);
     toolrun::writeFile(dir + "/vela_stub.h", R"(#pragma once
 #include <cstddef>
@@ -51,14 +118,29 @@ void writeStubTree(const std::string &dir)
 #define VELA_VERSION_CHECK(major, minor, patch) ((major << 16) | (minor << 8) | (patch))
 #define VELA_VERSION VELA_VERSION_CHECK(5, 15, 8)
 #define ZV_INT64_C(c) static_cast<long long>(c##LL)
+#define ZV_UINT64_C(c) static_cast<unsigned long long>(c##ULL)
 #define SIGNAL(s) "2" #s
 #define SLOT(s) "1" #s
-// Every framework class: constructible from anything, every call allowed.
+// Every framework class: constructible from anything, with every call and
+// enumerator the generated code names.
 class ZvStubBase
 {
 public:
     template <typename... Arguments> ZvStubBase(Arguments &&...) {}
-};
+    ZvStubBase(const ZvStubBase &) = default;
+    ZvStubBase &operator=(const ZvStubBase &) = default;
+    ZvStubBase *operator->() { return this; }
+    operator bool() const { return false; }
+    using CursorShape = int;
+    template <typename... A> static ZvStubBase fromUtf8(A &&...) { return ZvStubBase(); }
+    template <typename... A> static ZvStubBase translate(A &&...) { return ZvStubBase(); }
+    template <typename... A> static ZvStubBase fromTheme(A &&...) { return ZvStubBase(); }
+    template <typename... A> static bool hasThemeIcon(A &&...) { return true; }
+    template <typename... A> static ZvStubBase fromValue(A &&...) { return ZvStubBase(); }
+)" + members + R"(};
+template <typename... A> ZvStubBase velaTrId(A &&...) { return ZvStubBase(); }
+#define VELA_STUB_CLASS(name) class name : public ZvStubBase { public: using ZvStubBase::ZvStubBase; name(const ZvStubBase &) {} };
+)" + baseClasses + R"(
 class ZvMetaObject
 {
 public:
@@ -69,13 +151,15 @@ class ZvSqlDatabase
 public:
     static ZvSqlDatabase database(const char *) { return ZvSqlDatabase(); }
 };
-#define VELA_STUB_CLASS(name) class name : public ZvStubBase { public: using ZvStubBase::ZvStubBase; };
 )");
     std::set<std::string> written;
     for (const FormElementClassRow &row : FormElementClassTable::rows()) {
         const std::string className = text(row.className);
         if (className == "ZvMetaObject" || className == "ZvSqlDatabase")
             continue;
+        bool valueClass = false;
+        for (const char *name : valueClasses)
+            valueClass = valueClass || className == name;
         const size_t scope = className.find("::");
         const std::string file = scope == std::string::npos ? text(row.module) + "/" + className
                                                             : text(row.module) + "/" + text(row.header);
@@ -83,7 +167,9 @@ public:
             continue;
         makeDirectories(dir + "/" + file);
         std::string content = "#pragma once\n#include \"vela_stub.h\"\n";
-        if (scope == std::string::npos)
+        if (valueClass)
+            ;
+        else if (scope == std::string::npos)
             content += "VELA_STUB_CLASS(" + className + ")\n";
         else
             content += "namespace " + className.substr(0, scope) + " { VELA_STUB_CLASS(" + className.substr(scope + 2)
@@ -105,12 +191,14 @@ struct Fixture
 const Fixture fixtures[] = {
     { "dialog", "Ui::Dialog", "ZvDialog", "", {}, true },
     { "namespaced", "app::pages::Ui::Settings", "ZvWidget", "", {}, true },
-    { "customwidgets", "Ui::Custom", "ZvMainWindow", "class Plain;\n",
+    { "customwidgets", "Ui::Custom", "ZvMainWindow", "#include \"vela_stub.h\"\nVELA_STUB_CLASS(Plain)\n",
       { "colourwell:ColourWell", "widgets.fancy:FancyView", "mylabel:ZvLabel", "PyStrand2.VelaExtras:ToolPanel", "Plain:" },
       true },
     // The connections' class comes from none of the three modules the
     // generated module imports, so only its import is run.
     { "database", "Ui::Records", "ZvDialog", "", { "icons_rc:" }, false },
+    { "settings", "Ui::SettingsDialog", "ZvDialog", "", {}, true },
+    { "mainwindow", "Ui::MainWindow", "ZvMainWindow", "", {}, true },
 };
 
 // The headers the fixtures name that are not the framework's.
@@ -140,7 +228,11 @@ TEST(FormgenGenerated, GoldensAndCompilers)
 {
     ScratchDir dir;
     const std::string stubs = dir.file("stubs");
-    writeStubTree(stubs);
+    std::set<std::string> methods;
+    std::set<std::string> enumerators;
+    for (const Fixture &fixture : fixtures)
+        collectFormNames(toolrun::readFile(dataDir + "/forms/" + fixture.name + ".ui"), methods, enumerators);
+    writeStubTree(stubs, methods, enumerators);
     writeFixtureHeaders(stubs);
     std::string classes;
     for (const FormElementClassRow &row : FormElementClassTable::rows())
@@ -168,7 +260,18 @@ TEST(FormgenGenerated, GoldensAndCompilers)
                                          + ".h\"\n#include \"ui_" + fixture.name + ".h\"\nint main()\n{\n    "
                                          + fixture.rootClass + " top;\n    " + fixture.uiClass
                                          + " form;\n    form.setupUi(&top);\n    form.retranslateUi(&top);\n}\n");
-            for (const char *features : { "-DVELA_FEATURE_shortcut=1", "-DVELA_FEATURE_shortcut=-1" }) {
+            const std::string allOn = "-DVELA_FEATURE_shortcut=1 -DVELA_FEATURE_tooltip=1 -DVELA_FEATURE_whatsthis=1 "
+                                      "-DVELA_FEATURE_statustip=1 -DVELA_FEATURE_accessibility=1";
+            const std::string allOff = "-DVELA_FEATURE_shortcut=-1 -DVELA_FEATURE_tooltip=-1 -DVELA_FEATURE_whatsthis=-1 "
+                                       "-DVELA_FEATURE_statustip=-1 -DVELA_FEATURE_accessibility=-1";
+            std::vector<std::string> combinations = { allOn, allOff, allOn + " -DZV_OS_MAC" };
+            for (const char *feature : { "shortcut", "tooltip", "whatsthis", "statustip", "accessibility" }) {
+                std::string one = allOn;
+                const std::string on = std::string("-DVELA_FEATURE_") + feature + "=1";
+                one.replace(one.find(on), on.size(), std::string("-DVELA_FEATURE_") + feature + "=-1");
+                combinations.push_back(one);
+            }
+            for (const std::string &features : combinations) {
                 const std::string command = "cd '" + dir.path + "' && g++ -std=c++17 -fsyntax-only -DMYLIB_EXPORT= "
                     + features + " -I'" + stubs + "' -I. '" + unit + "'";
                 EXPECT_EQ(std::system(command.c_str()), 0) << features;

@@ -294,9 +294,51 @@ TEST(FormgenTextCheck, HostileFormTexts)
         { "<widget><property name=\"database\"><stringlist><string>(default)</string><string>t</string>"
           "<string>f</string></stringlist></property></widget>",
           "" },
+        // Property texts the setup writers copy into code.
+        { "<widget><property name=\"a;b\"><bool>true</bool></property></widget>", "formgen: Invalid property name 'a;b'\n" },
+        { "<widget><property name=\"a&quot;b\" stdset=\"0\"><bool>true</bool></property></widget>", "" },
+        { "@ stdSetDef=\"0\"<widget><property name=\"x y\"><bool>true</bool></property></widget>", "" },
+        { "<widget><property name=\"e\"><enum>Vela::AlignLeft | Vela::AlignTop|4</enum></property></widget>", "" },
+        { "<widget><property name=\"e\"><enum>a);b(</enum></property></widget>", "formgen: Invalid enumerator 'a);b('\n" },
+        { "<widget><property name=\"s\"><set>A||B</set></property></widget>", "formgen: Invalid set 'A||B'\n" },
+        { "<widget><property name=\"c\"><cursorShape>Arrow)</cursorShape></property></widget>",
+          "formgen: Invalid cursor shape 'Arrow)'\n" },
+        { "<widget><property name=\"l\"><locale language=\"C\" country=\"x.y\"/></property></widget>",
+          "formgen: Invalid locale 'x.y'\n" },
+        { "<widget><property name=\"f\"><font><stylestrategy>A,B</stylestrategy></font></property></widget>",
+          "formgen: Invalid style strategy 'A,B'\n" },
+        { "<widget><property name=\"p\"><sizepolicy hsizetype=\"Fixed)\" vsizetype=\"Fixed\"/></property></widget>",
+          "formgen: Invalid size type 'Fixed)'\n" },
+        { "<widget><property name=\"b\"><brush brushstyle=\"Solid Pattern\"/></property></widget>",
+          "formgen: Invalid brush style 'Solid Pattern'\n" },
+        { "<widget><property name=\"b\"><brush brushstyle=\"LinearGradientPattern\"><gradient spread=\"P-S\"/></brush>"
+          "</property></widget>",
+          "formgen: Invalid gradient spread 'P-S'\n" },
+        { "<widget><property name=\"p\"><palette><active><colorrole role=\"Window;\"><brush/></colorrole></active></palette>"
+          "</property></widget>",
+          "formgen: Invalid colour role 'Window;'\n" },
+        { "<widget><widget><attribute name=\"pageId\"><string>1; x</string></attribute></widget></widget>",
+          "formgen: Invalid page id '1; x'\n" },
+        { "<widget><widget><attribute name=\"toolBarArea\"><enum>Top Area</enum></attribute></widget></widget>",
+          "formgen: Invalid enumerator 'Top Area'\n" },
+        { "<widget><layout rowstretch=\"1,,-2\" stretch=\"1,x\"/></widget>", "formgen: Invalid stretch 'x'\n" },
+        { "<widget><layout><item alignment=\"Vela::AlignTop;\"><widget/></item></layout></widget>",
+          "formgen: Invalid alignment 'Vela::AlignTop;'\n" },
+        { "<widget><item><property name=\"t(\"><string>x</string></property></item></widget>",
+          "formgen: Invalid property name 't('\n" },
+        { "<widget/><buttongroups><buttongroup name=\"g\"><property name=\"-x\"><bool>true</bool></property>"
+          "</buttongroup></buttongroups>",
+          "formgen: Invalid property name '-x'\n" },
     };
     for (const Case &c : cases) {
-        const formtest::ReadResult read = formtest::readForm(formtest::ui(c.content));
+        // "@" and attributes up to the first element: attributes of the form.
+        std::string content = c.content;
+        std::string attributes;
+        if (content.rfind("@", 0) == 0) {
+            attributes = content.substr(1, content.find('<') - 1);
+            content = content.substr(content.find('<'));
+        }
+        const formtest::ReadResult read = formtest::readForm(formtest::ui(content, attributes));
         ASSERT_EQ(read.error, "") << c.content;
         DatabaseInfo databases;
         databases.walkUi(read.ui.get());

@@ -208,7 +208,8 @@ TEST(FormgenSetup, FrameOfTheTwoFunctions)
 {
     const std::string root = "<widget class=\"ZvDialog\" name=\"Dialog\"/>";
     Compiled cpp = compile(form(root));
-    EXPECT_NE(cpp.code.find("    void setupUi(ZvDialog *Dialog)\n    {\n\n        retranslateUi(Dialog);\n\n"
+    EXPECT_NE(cpp.code.find("    void setupUi(ZvDialog *Dialog)\n    {\n        if (Dialog->objectName().isEmpty())\n"
+                            "            Dialog->setObjectName(ZvString::fromUtf8(\"Dialog\"));\n\n        retranslateUi(Dialog);\n\n"
                             "        ZvMetaObject::connectSlotsByName(Dialog);\n    } // setupUi\n\n"
                             "    void retranslateUi(ZvDialog *Dialog)\n    {\n        (void)Dialog;\n    } // retranslateUi\n\n};"),
               std::string::npos)
@@ -220,7 +221,8 @@ TEST(FormgenSetup, FrameOfTheTwoFunctions)
         EXPECT_EQ(cpp.code.find("connectSlotsByName"), std::string::npos) << value;
     }
     const Compiled python = compile(form(root), TargetLanguage::Python);
-    EXPECT_NE(python.code.find("class Ui_Form(object):\n    def setupUi(self, Dialog):\n\n        self.retranslateUi(Dialog)\n\n"
+    EXPECT_NE(python.code.find("class Ui_Form(object):\n    def setupUi(self, Dialog):\n        if not Dialog.objectName():\n"
+                               "            Dialog.setObjectName(u\"Dialog\")\n\n        self.retranslateUi(Dialog)\n\n"
                                "        ZvMetaObject.connectSlotsByName(Dialog)\n    # setupUi\n\n"
                                "    def retranslateUi(self, Dialog):\n        pass\n    # retranslateUi\n\n"),
               std::string::npos)
@@ -291,3 +293,336 @@ TEST(FormgenTextCheck, NamesOfFilesAndPythonModules)
 }
 
 } // namespace
+
+namespace {
+
+// The body of the setup or retranslate function of the compiled code.
+std::string functionBody(const std::string &code, const char *name)
+{
+    const bool python = code.find("def setupUi") != std::string::npos;
+    const std::string head = python ? std::string("def ") + name : std::string("void ") + name;
+    const std::string end = python ? std::string("# ") + name : std::string("} // ") + name;
+    const size_t start = code.find(head);
+    if (start == std::string::npos)
+        return std::string();
+    const size_t body = code.find('\n', start) + 1;
+    return code.substr(body, code.find(end, body) - body);
+}
+
+// A dialog whose child "w" of the class carries the given properties.
+std::string childForm(const std::string &cls, const std::string &properties, const std::string &extra = "")
+{
+    return form("<widget class=\"ZvDialog\" name=\"Dialog\"><widget class=\"" + cls + "\" name=\"w\">" + properties
+                    + "</widget></widget>" + extra,
+                "Dialog");
+}
+
+struct PropertyCase
+{
+    const char *what;
+    std::string cls;
+    std::string properties;
+    // Texts each output holds (empty: not checked); absent must be in
+    // neither function.
+    std::string cppSetup, cppRetranslate, pythonSetup, pythonRetranslate, absent;
+};
+
+} // namespace
+
+TEST(FormgenProperties, Table)
+{
+    const std::string tip = "<property name=\"toolTip\"><string>Hint</string></property>";
+    const PropertyCase cases[] = {
+        { "child geometry is a rectangle", "ZvLabel",
+          "<property name=\"geometry\"><rect><x>1</x><y>2</y><width>3</width><height>4</height></rect></property>",
+          "w->setGeometry(ZvRect(1, 2, 3, 4));\n", "", "self.w.setGeometry(ZvRect(1, 2, 3, 4))\n", "", "resize(" },
+        { "only the exact text true is true", "ZvCheckBox", "<property name=\"checked\"><bool>True</bool></property>",
+          "w->setChecked(false);\n", "", "self.w.setChecked(False)\n", "", "" },
+        { "float and double digits", "ZvDoubleSpinBox",
+          "<property name=\"singleStep\"><float>1.5</float></property><property name=\"value\"><double>1.5</double></property>",
+          "w->setSingleStep(1.50000000);\n        w->setValue(1.500000000000000);\n", "",
+          "self.w.setSingleStep(1.50000000)\n", "", "" },
+        { "without stdset an enum goes through the variant", "ZvLabel",
+          "<property name=\"focusPolicy\" stdset=\"0\"><enum>Vela::StrongFocus</enum></property>"
+          "<property name=\"level\" stdset=\"0\"><number>2</number></property>",
+          "w->setProperty(\"focusPolicy\", ZvVariant::fromValue(Vela::StrongFocus));\n"
+          "        w->setProperty(\"level\", ZvVariant(2));\n",
+          "", "self.w.setProperty(\"focusPolicy\", Vela.StrongFocus)\n        self.w.setProperty(\"level\", 2)\n", "", "" },
+        { "an unscoped enum takes the class", "ZvLineEdit", "<property name=\"echoMode\"><enum>Password</enum></property>",
+          "w->setEchoMode(ZvLineEdit::Password);\n", "", "self.w.setEchoMode(ZvLineEdit.Password)\n", "", "" },
+        { "a cursor shape without stdset targets the viewport", "ZvTextEdit",
+          "<property name=\"cursor\" stdset=\"0\"><cursorShape>IBeamCursor</cursorShape></property>",
+          "w->viewport()->setProperty(\"cursor\", ZvVariant(ZvCursor(Vela::IBeamCursor)));\n", "",
+          "self.w.viewport().setProperty(\"cursor\", ZvCursor(Vela.IBeamCursor))\n", "", "" },
+        { "a numbered cursor is a shape in Python", "ZvLabel", "<property name=\"cursor\"><cursor>3</cursor></property>",
+          "w->setCursor(ZvCursor(static_cast<Vela::CursorShape>(3)));\n", "",
+          "self.w.setCursor(ZvCursor(Vela.CursorShape(3)))\n", "", "" },
+        { "wide and unsigned integers are plain in Python", "ZvLabel",
+          "<property name=\"big\"><longlong>-7</longlong></property><property name=\"count\"><UInt>5</UInt></property>"
+          "<property name=\"huge\"><ULongLong>9</ULongLong></property>",
+          "w->setBig(ZV_INT64_C(-7));\n        w->setCount(5u);\n        w->setHuge(ZV_UINT64_C(9));\n", "",
+          "self.w.setBig(-7)\n        self.w.setCount(5)\n        self.w.setHuge(9)\n", "", "" },
+        { "a translatable tool tip is guarded in the retranslate function", "ZvLabel", tip, "",
+          "#if VELA_CONFIG(tooltip)\n        w->setToolTip(ZvCoreApplication::translate(\"Dialog\", \"Hint\", nullptr));\n"
+          "#endif // VELA_CONFIG(tooltip)\n",
+          "", "        self.w.setToolTip(ZvCoreApplication.translate(\"Dialog\", u\"Hint\", None))\n", "" },
+        { "an untranslated tool tip is guarded in the setup function", "ZvLabel",
+          "<property name=\"toolTip\"><string notr=\"TRUE\">Hint</string></property>",
+          "#if VELA_CONFIG(tooltip)\n        w->setToolTip(ZvString::fromUtf8(\"Hint\"));\n#endif // VELA_CONFIG(tooltip)\n",
+          "", "        self.w.setToolTip(u\"Hint\")\n", "", "translate(" },
+        { "one side margin", "ZvWidget", "<property name=\"leftMargin\"><number>5</number></property>",
+          "w->setContentsMargins(5, -1, -1, -1);\n", "", "self.w.setContentsMargins(5, -1, -1, -1)\n", "",
+          "setLeftMargin" },
+        { "a margin of another kind is ordinary", "ZvWidget", "<property name=\"leftMargin\"><string>5</string></property>",
+          "", "w->setLeftMargin(", "", "", "setContentsMargins" },
+        { "a vertical line is sunken unless a shadow came first", "Line",
+          "<property name=\"orientation\"><enum>Vela::Vertical</enum></property>",
+          "w->setFrameShape(ZvFrame::VLine);\n        w->setFrameShadow(ZvFrame::Sunken);\n", "",
+          "self.w.setFrameShape(ZvFrame.VLine)\n        self.w.setFrameShadow(ZvFrame.Sunken)\n", "", "setOrientation" },
+        { "a shadow first keeps the line's own", "Line",
+          "<property name=\"frameShadow\"><enum>ZvFrame::Raised</enum></property>"
+          "<property name=\"orientation\"><enum>Horizontal</enum></property>",
+          "w->setFrameShadow(ZvFrame::Raised);\n        w->setFrameShape(ZvFrame::HLine);\n", "", "", "", "Sunken" },
+        { "late properties", "ZvTabWidget", "<property name=\"currentIndex\"><number>2</number></property>",
+          "retranslateUi(Dialog);\n\n        w->setCurrentIndex(2);\n", "", "", "", "" },
+        { "an empty set and an unknown kind write nothing", "ZvLabel",
+          "<property name=\"alignment\"><set></set></property><property name=\"odd\"/>", "", "", "", "",
+          "setAlignment" },
+        { "values of the small kinds", "ZvLabel",
+          "<property name=\"at\"><point><x>1</x><y>2</y></point></property>"
+          "<property name=\"when\"><datetime><hour>1</hour><minute>2</minute><second>3</second><year>2020</year>"
+          "<month>4</month><day>5</day></datetime></property>"
+          "<property name=\"letter\"><char><unicode>65</unicode></char></property>"
+          "<property name=\"link\"><url><string>http://x/</string></url></property>"
+          "<property name=\"size\"><sizef><width>1.25</width><height>2</height></sizef></property>"
+          "<property name=\"items\"><stringlist notr=\"true\"><string>a</string><string>b</string></stringlist></property>",
+          "w->setAt(ZvPoint(1, 2));\n        w->setWhen(ZvDateTime(ZvDate(2020, 4, 5), ZvTime(1, 2, 3)));\n"
+          "        w->setLetter(ZvChar(65));\n        w->setLink(ZvUrl(ZvString::fromUtf8(\"http://x/\")));\n"
+          "        w->setSize(ZvSizeF(1.25, 2));\n"
+          "        w->setItems(ZvStringList() << ZvString::fromUtf8(\"a\") << ZvString::fromUtf8(\"b\"));\n",
+          "", "self.w.setLink(ZvUrl(u\"http://x/\"))\n", "", "" },
+        { "a translatable string list", "ZvLabel",
+          "<property name=\"items\"><stringlist comment=\"c\"><string>a</string></stringlist></property>", "",
+          "w->setItems(ZvStringList()\n            << ZvCoreApplication::translate(\"Dialog\", \"a\", \"c\"));\n", "", "", "" },
+    };
+    for (const PropertyCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Compiled cpp = compile(childForm(c.cls, c.properties));
+        ASSERT_TRUE(cpp.ok) << cpp.err;
+        const Compiled python = compile(childForm(c.cls, c.properties), TargetLanguage::Python);
+        ASSERT_TRUE(python.ok) << python.err;
+        const std::pair<const std::string *, std::string> checks[] = {
+            { &c.cppSetup, functionBody(cpp.code, "setupUi") },
+            { &c.cppRetranslate, functionBody(cpp.code, "retranslateUi") },
+            { &c.pythonSetup, functionBody(python.code, "setupUi") },
+            { &c.pythonRetranslate, functionBody(python.code, "retranslateUi") },
+        };
+        for (const auto &[expected, body] : checks) {
+            if (!expected->empty()) {
+                EXPECT_NE(body.find(*expected), std::string::npos) << *expected << "\nin\n" << body;
+            }
+        }
+        // Preprocessor lines are C++ only.
+        EXPECT_EQ(python.code.find("#if"), std::string::npos) << python.code;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(functionBody(cpp.code, "setupUi").find(c.absent), std::string::npos) << cpp.code;
+            EXPECT_EQ(functionBody(cpp.code, "retranslateUi").find(c.absent), std::string::npos) << cpp.code;
+            EXPECT_EQ(python.code.find(c.absent), std::string::npos) << python.code;
+        }
+    }
+}
+
+TEST(FormgenProperties, TranslationCalls)
+{
+    const std::string text = "<property name=\"text\"><string comment=\"note\" id=\"greet.id\">Hi</string></property>";
+    struct Case
+    {
+        const char *what;
+        bool idBasedForm;
+        const char *translateFunction;
+        bool idBasedOption;
+        const char *call;
+    } cases[] = {
+        { "default", false, "", false, "ZvCoreApplication::translate(\"Dialog\", \"Hi\", \"note\")" },
+        { "translate function", false, "tr", false, "tr(\"Hi\", \"note\")" },
+        { "translate function, id option", false, "tr", true, "tr(\"Hi\")" },
+        { "translate function, id-based form", true, "tr", false, "tr(\"greet.id\")" },
+        { "id-based form", true, "", false, "velaTrId(\"greet.id\")" },
+        { "id option", false, "", true, "velaTrId(\"Hi\")" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string source = childForm("ZvLabel", text);
+        if (c.idBasedForm)
+            source.replace(0, std::string("<ui version=\"4.0\"").size(), "<ui version=\"4.0\" idbasedtr=\"true\"");
+        const Compiled cpp = compile(source, TargetLanguage::Cpp, [&](CompilerOptions &o) {
+            o.translateFunction = ZvString::fromLatin1(c.translateFunction);
+            o.idBased = c.idBasedOption;
+        });
+        EXPECT_NE(functionBody(cpp.code, "retranslateUi").find(std::string("w->setText(") + c.call + ");"),
+                  std::string::npos)
+            << cpp.code;
+    }
+}
+
+TEST(FormgenLayouts, MarginsByKindAndDefaults)
+{
+    struct Case
+    {
+        const char *what;
+        std::string defaults;
+        std::string layoutProperties;
+        bool nested;
+        std::string expected; // the statements after the layout's creation
+    } cases[] = {
+        { "old top-level margin 9 without defaults is guarded", "", "<property name=\"margin\"><number>9</number></property>",
+          false, "#ifndef ZV_OS_MAC\n        l->setContentsMargins(9, 9, 9, 9);\n#endif\n" },
+        { "another top-level margin is plain", "", "<property name=\"margin\"><number>4</number></property>", false,
+          "        l->setContentsMargins(4, 4, 4, 4);\n        l->setObjectName" },
+        { "spacing 6 with a margin is guarded", "",
+          "<property name=\"spacing\"><number>6</number></property><property name=\"margin\"><number>1</number></property>",
+          false, "#ifndef ZV_OS_MAC\n        l->setSpacing(6);\n#endif\n        l->setContentsMargins(1, 1, 1, 1);\n" },
+        { "without a margin property spacing is plain", "", "<property name=\"spacing\"><number>6</number></property>",
+          false, "        l->setSpacing(6);\n        l->setObjectName" },
+        { "form defaults fill absent values", "<layoutdefault spacing=\"3\" margin=\"7\"/>", "", false,
+          "        l->setSpacing(3);\n        l->setContentsMargins(7, 7, 7, 7);\n" },
+        { "a value equal to a default that also has a function calls the function",
+          "<layoutdefault spacing=\"3\" margin=\"7\"/><layoutfunction spacing=\"sp\" margin=\"mg\"/>",
+          "<property name=\"margin\"><number>7</number></property>", false,
+          "        l->setSpacing(sp());\n        l->setMargin(mg());\n" },
+        { "a nested layout takes no default margin", "<layoutdefault spacing=\"3\" margin=\"7\"/>", "", true,
+          "        l->setSpacing(3);\n        l->setObjectName" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string inner = "<layout class=\"ZvHBoxLayout\" name=\"l\">" + c.layoutProperties + "</layout>";
+        const std::string layout = c.nested ? "<layout class=\"ZvVBoxLayout\" name=\"outer\"><item>" + inner + "</item></layout>"
+                                            : inner;
+        const Compiled cpp = compile(form("<widget class=\"ZvDialog\" name=\"Dialog\">" + layout + "</widget>" + c.defaults, "Dialog"));
+        ASSERT_TRUE(cpp.ok) << cpp.err;
+        const std::string creation = c.nested ? "l = new ZvHBoxLayout();\n" : "l = new ZvHBoxLayout(Dialog);\n";
+        const size_t at = cpp.code.find(creation);
+        ASSERT_NE(at, std::string::npos) << cpp.code;
+        EXPECT_EQ(cpp.code.compare(at + creation.size(), c.expected.size(), c.expected), 0) << cpp.code;
+        const Compiled python = compile(form("<widget class=\"ZvDialog\" name=\"Dialog\">" + layout + "</widget>" + c.defaults, "Dialog"),
+                                        TargetLanguage::Python);
+        EXPECT_EQ(python.code.find("#ifndef"), std::string::npos) << python.code;
+        EXPECT_EQ(python.code.find("#endif"), std::string::npos) << python.code;
+    }
+}
+
+TEST(FormgenLayouts, ItemsStretchesAndSpacers)
+{
+    const std::string source = form(
+        "<widget class=\"ZvDialog\" name=\"Dialog\"><layout class=\"ZvGridLayout\" name=\"grid\" rowstretch=\"1,0,2\" "
+        "columnstretch=\"1,,2\">"
+        "<item row=\"1\" column=\"2\" alignment=\"Vela::AlignTop\"><widget class=\"ZvLabel\" name=\"a\"/></item>"
+        "<item row=\"0\" column=\"0\" rowspan=\"2\" colspan=\"3\"><spacer name=\"s\"><property name=\"orientation\">"
+        "<enum>Vertical</enum></property><property name=\"sizeType\"><enum>Fixed</enum></property><property name=\"sizeHint\">"
+        "<size><width>5</width><height>6</height></size></property></spacer></item>"
+        "<item><layout class=\"ZvFormLayout\" name=\"f\"><item row=\"0\" column=\"1\" colspan=\"2\"><widget class=\"ZvLabel\" name=\"b\"/></item>"
+        "<item row=\"1\" column=\"1\"><widget class=\"ZvLabel\" name=\"c\"/></item></layout></item>"
+        "</layout></widget>",
+        "Dialog");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    for (const char *expected : {
+             "grid->addWidget(a, 1, 2, 1, 1, Vela::AlignTop);\n",
+             "s = new ZvSpacerItem(5, 6, ZvSizePolicy::Minimum, ZvSizePolicy::Fixed);\n",
+             "grid->addItem(s, 0, 0, 2, 3);\n",
+             "f->setWidget(0, ZvFormLayout::SpanningRole, b);\n",
+             "f->setWidget(1, ZvFormLayout::FieldRole, c);\n",
+             "grid->addLayout(f, 0, 0, 1, 1);\n",
+             "grid->setRowStretch(0, 1);\n        grid->setRowStretch(2, 2);\n",
+             "grid->setColumnStretch(0, 1);\n        grid->setColumnStretch(2, 2);\n",
+         })
+        EXPECT_NE(cpp.code.find(expected), std::string::npos) << expected << "\n" << cpp.code;
+    EXPECT_EQ(cpp.code.find("setRowStretch(1"), std::string::npos);
+    EXPECT_EQ(cpp.code.find("setColumnStretch(1"), std::string::npos);
+    const Compiled python = compile(source, TargetLanguage::Python);
+    EXPECT_NE(python.code.find("self.s = ZvSpacerItem(5, 6, ZvSizePolicy.Minimum, ZvSizePolicy.Fixed)\n"), std::string::npos)
+        << python.code;
+    EXPECT_NE(python.code.find("self.f.setWidget(0, ZvFormLayout.SpanningRole, self.b)\n"), std::string::npos);
+}
+
+TEST(FormgenValues, SharedVariables)
+{
+    const std::string bold = "<property name=\"font\"><font><family>Sans</family><pointsize>12</pointsize><bold>true</bold></font></property>";
+    const std::string plain = "<property name=\"font\"><font><family>Sans</family><pointsize>12</pointsize></font></property>";
+    auto brush = [](const std::string &color) {
+        return "<property name=\"b\"><brush brushstyle=\"SolidPattern\"><color" + color
+            + "><red>1</red><green>2</green><blue>3</blue></color></brush></property>";
+    };
+    const std::string source = form("<widget class=\"ZvDialog\" name=\"Dialog\">"
+                                    "<widget class=\"ZvLabel\" name=\"a\">" + bold + brush("") + "</widget>"
+                                    "<widget class=\"ZvLabel\" name=\"b\">" + bold + brush(" alpha=\"255\"") + "</widget>"
+                                    "<widget class=\"ZvLabel\" name=\"c\">" + plain + brush(" alpha=\"0\"") + "</widget>"
+                                    "</widget>",
+                                    "Dialog");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    for (const char *expected : { "a->setFont(font);", "b->setFont(font);", "c->setFont(font1);", "a->setB(brush);",
+                                  "b->setB(brush);", "c->setB(brush1);", "ZvBrush brush1(ZvColor(1, 2, 3, 0));" })
+        EXPECT_NE(cpp.code.find(expected), std::string::npos) << expected << "\n" << cpp.code;
+    EXPECT_EQ(cpp.code.find("ZvFont font2"), std::string::npos);
+}
+
+TEST(FormgenValues, IncompleteRecordsAndGroups)
+{
+    const std::string source = form(
+        "<widget class=\"ZvDialog\" name=\"Dialog\">"
+        "<widget class=\"ZvComboBox\" name=\"combo\"><item><property name=\"icon\"><iconset>a.png</iconset></property></item></widget>"
+        "<widget class=\"ZvLabel\" name=\"l\"><property name=\"b\"><brush brushstyle=\"LinearGradientPattern\"/></property>"
+        "<property name=\"p\"><palette><active><colorrole role=\"Window\"/><colorrole><brush/></colorrole></active></palette></property></widget>"
+        "<widget class=\"ZvRadioButton\" name=\"r1\"><attribute name=\"buttonGroup\"><string>loose</string></attribute></widget>"
+        "<widget class=\"ZvRadioButton\" name=\"r2\"><attribute name=\"buttonGroup\"><string>loose</string></attribute></widget>"
+        "</widget>",
+        "Dialog");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    for (const char *expected : { "combo->addItem(icon, ZvString());", "ZvBrush brush;\n", "l->setB(brush);",
+                                  "ZvButtonGroup *loose = new ZvButtonGroup(Dialog);", "loose->addButton(r1);",
+                                  "loose->addButton(r2);" })
+        EXPECT_NE(cpp.code.find(expected), std::string::npos) << expected << "\n" << cpp.code;
+    EXPECT_EQ(cpp.code.find("setBrush("), std::string::npos) << cpp.code;
+    EXPECT_NE(cpp.err.find("form.ui: Warning: Brush without its LinearGradientPattern element.\n"), std::string::npos)
+        << cpp.err;
+    // The group made for the first button is found by name for the second:
+    // both buttons share it, with one warning.
+    const std::string warning = "form.ui: Warning: Creating button group `loose'\n";
+    EXPECT_NE(cpp.err.find(warning), std::string::npos) << cpp.err;
+    EXPECT_EQ(cpp.err.find(warning, cpp.err.find(warning) + 1), std::string::npos) << cpp.err;
+    EXPECT_EQ(cpp.code.find("new ZvButtonGroup", cpp.code.find("new ZvButtonGroup") + 1), std::string::npos);
+}
+
+TEST(FormgenValues, IconAndSizePolicyCaches)
+{
+    auto label = [](const char *name, const std::string &properties) {
+        return std::string("<widget class=\"ZvLabel\" name=\"") + name + "\">" + properties + "</widget>";
+    };
+    const std::string source = form(
+        "<widget class=\"ZvDialog\" name=\"Dialog\">"
+        + label("a", "<property name=\"windowIcon\"><iconset resource=\"one.zvrc\"><normaloff resource=\"x\">n.png</normaloff></iconset></property>"
+                     "<property name=\"sizePolicy\"><sizepolicy hsizetype=\"Fixed\" vsizetype=\"Minimum\"/></property>")
+        + label("b", "<property name=\"windowIcon\"><iconset resource=\"two.zvrc\"><normaloff>n.png</normaloff></iconset></property>"
+                     "<property name=\"sizePolicy\"><sizepolicy/></property>")
+        + label("c", "<property name=\"windowIcon\"><iconset theme=\"t\"/></property>"
+                     "<property name=\"sizePolicy\"><sizepolicy><horstretch>0</horstretch></sizepolicy></property>")
+        + "</widget>",
+        "Dialog");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    for (const char *expected : {
+             "ZvIcon icon;\n        icon.addFile(ZvString::fromUtf8(\"n.png\"), ZvSize(), ZvIcon::Normal, ZvIcon::Off);\n",
+             "a->setWindowIcon(icon);", "b->setWindowIcon(icon);",
+             "ZvIcon icon1(ZvIcon::fromTheme(ZvString::fromUtf8(\"t\")));", "c->setWindowIcon(icon1);",
+             "ZvSizePolicy sizePolicy(ZvSizePolicy::Fixed, ZvSizePolicy::Minimum);\n",
+             "ZvSizePolicy sizePolicy1;\n        sizePolicy1.setHorizontalStretch(0);\n        sizePolicy1.setVerticalStretch(0);\n",
+             // An absent stretch differs from a stretch of 0.
+             "ZvSizePolicy sizePolicy2;\n", "c->setSizePolicy(sizePolicy2);" })
+        EXPECT_NE(cpp.code.find(expected), std::string::npos) << expected << "\n" << cpp.code;
+    EXPECT_EQ(cpp.code.find("iconThemeName"), std::string::npos);
+    const Compiled python = compile(source, TargetLanguage::Python);
+    EXPECT_NE(python.code.find("sizePolicy1 = ZvSizePolicy()\n"), std::string::npos) << python.code;
+    EXPECT_NE(python.code.find("icon1 = ZvIcon(ZvIcon.fromTheme(u\"t\"))\n"), std::string::npos) << python.code;
+}

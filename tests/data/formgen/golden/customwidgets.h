@@ -34,6 +34,23 @@ public:
 
     void setupUi(ZvMainWindow *Custom)
     {
+        if (Custom->objectName().isEmpty())
+            Custom->setObjectName(ZvString::fromUtf8("Custom"));
+        well = new ColourWell(Custom);
+        well->setObjectName(ZvString::fromUtf8("well"));
+        Custom->setCentralWidget(well);
+        fancy = new FancyView(Custom);
+        fancy->setObjectName(ZvString::fromUtf8("fancy"));
+        Custom->setCentralWidget(fancy);
+        plain = new Plain(Custom);
+        plain->setObjectName(ZvString::fromUtf8("plain"));
+        Custom->setCentralWidget(plain);
+        relabel = new ZvLabel(Custom);
+        relabel->setObjectName(ZvString::fromUtf8("relabel"));
+        Custom->setCentralWidget(relabel);
+        panel = new ToolPanel(Custom);
+        panel->setObjectName(ZvString::fromUtf8("panel"));
+        Custom->setCentralWidget(panel);
 
         retranslateUi(Custom);
 

@@ -21,6 +21,23 @@ from PyStrand2.VelaExtras import ToolPanel
 
 class Ui_Custom(object):
     def setupUi(self, Custom):
+        if not Custom.objectName():
+            Custom.setObjectName(u"Custom")
+        self.well = ColourWell(Custom)
+        self.well.setObjectName(u"well")
+        Custom.setCentralWidget(self.well)
+        self.fancy = FancyView(Custom)
+        self.fancy.setObjectName(u"fancy")
+        Custom.setCentralWidget(self.fancy)
+        self.plain = Plain(Custom)
+        self.plain.setObjectName(u"plain")
+        Custom.setCentralWidget(self.plain)
+        self.relabel = ZvLabel(Custom)
+        self.relabel.setObjectName(u"relabel")
+        Custom.setCentralWidget(self.relabel)
+        self.panel = ToolPanel(Custom)
+        self.panel.setObjectName(u"panel")
+        Custom.setCentralWidget(self.panel)
 
         self.retranslateUi(Custom)
 

@@ -27,6 +27,12 @@ public:
     void setupUi(ZvDialog *Records)
     {
         salesConnection = ZvSqlDatabase::database("sales");
+        if (Records->objectName().isEmpty())
+            Records->setObjectName(ZvString::fromUtf8("Records"));
+        defaults = new ZvTableView(Records);
+        defaults->setObjectName(ZvString::fromUtf8("defaults"));
+        orders = new ZvTableView(Records);
+        orders->setObjectName(ZvString::fromUtf8("orders"));
 
         retranslateUi(Records);
     } // setupUi

@@ -17,6 +17,12 @@ import icons_rc
 class Ui_Records(object):
     def setupUi(self, Records):
         salesConnection = ZvSqlDatabase.database(u"sales")
+        if not Records.objectName():
+            Records.setObjectName(u"Records")
+        self.defaults = ZvTableView(Records)
+        self.defaults.setObjectName(u"defaults")
+        self.orders = ZvTableView(Records)
+        self.orders.setObjectName(u"orders")
 
         self.retranslateUi(Records)
     # setupUi

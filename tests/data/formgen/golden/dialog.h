@@ -33,6 +33,24 @@ public:
 
     void setupUi(ZvDialog *Dialog)
     {
+        if (Dialog->objectName().isEmpty())
+            Dialog->setObjectName(ZvString::fromUtf8("Dialog"));
+        verticalLayout = new ZvVBoxLayout(Dialog);
+        verticalLayout->setObjectName(ZvString::fromUtf8("verticalLayout"));
+        label = new ZvLabel(Dialog);
+        label->setObjectName(ZvString::fromUtf8("label"));
+
+        verticalLayout->addWidget(label);
+
+        verticalSpacer = new ZvSpacerItem(0, 0, ZvSizePolicy::Expanding, ZvSizePolicy::Minimum);
+
+        verticalLayout->addItem(verticalSpacer);
+
+        okButton = new ZvPushButton(Dialog);
+        okButton->setObjectName(ZvString::fromUtf8("okButton"));
+
+        verticalLayout->addWidget(okButton);
+
 
         retranslateUi(Dialog);
 

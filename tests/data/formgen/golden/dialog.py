@@ -14,6 +14,24 @@ from PyStrand2.VelaWidgets import *  # type: ignore
 
 class Ui_Dialog(object):
     def setupUi(self, Dialog):
+        if not Dialog.objectName():
+            Dialog.setObjectName(u"Dialog")
+        self.verticalLayout = ZvVBoxLayout(Dialog)
+        self.verticalLayout.setObjectName(u"verticalLayout")
+        self.label = ZvLabel(Dialog)
+        self.label.setObjectName(u"label")
+
+        self.verticalLayout.addWidget(self.label)
+
+        self.verticalSpacer = ZvSpacerItem(0, 0, ZvSizePolicy.Expanding, ZvSizePolicy.Minimum)
+
+        self.verticalLayout.addItem(self.verticalSpacer)
+
+        self.okButton = ZvPushButton(Dialog)
+        self.okButton.setObjectName(u"okButton")
+
+        self.verticalLayout.addWidget(self.okButton)
+
 
         self.retranslateUi(Dialog)
 

@@ -37,6 +37,24 @@ public:
 
     void setupUi(ZvWidget *Settings)
     {
+        if (Settings->objectName().isEmpty())
+            Settings->setObjectName(ZvString::fromUtf8("Settings"));
+        group = new ZvGroupBox(Settings);
+        group->setObjectName(ZvString::fromUtf8("group"));
+        grid = new ZvGridLayout(group);
+        grid->setObjectName(ZvString::fromUtf8("grid"));
+        check = new ZvCheckBox(group);
+        check->setObjectName(ZvString::fromUtf8("check"));
+
+        grid->addWidget(check, 0, 0, 1, 1);
+
+        line = new ZvFrame(group);
+        line->setObjectName(ZvString::fromUtf8("line"));
+
+        grid->addWidget(line, 1, 0, 1, 1);
+
+        tree = new ZvTreeWidget(Settings);
+        tree->setObjectName(ZvString::fromUtf8("tree"));
 
         retranslateUi(Settings);
 

@@ -21,6 +21,8 @@ public:
 
     void setupUi(ZvWidget *Form)
     {
+        if (Form->objectName().isEmpty())
+            Form->setObjectName(ZvString::fromUtf8("Form"));
 
         retranslateUi(Form);
 

@@ -14,6 +14,8 @@ from PyStrand2.VelaWidgets import *  # type: ignore
 
 class Ui_Form(object):
     def setupUi(self, Form):
+        if not Form.objectName():
+            Form.setObjectName(u"Form")
 
         self.retranslateUi(Form)
 
