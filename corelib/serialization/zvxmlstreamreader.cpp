@@ -7,6 +7,10 @@
 #include "io/zviodevice.h"
 #include "serialization/zvxmlstreamreader_p.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int ReadChunk = 8192;
@@ -115,6 +119,7 @@ void ZvXmlStreamReaderPrivate::resetParser()
     storageUsed = storageInitialLength;
     bindings.clear();
     bindingsByPrefix.clear();
+    defaultBinding = -1;
     pushBinding({ 0, 3 }, { 3, storageInitialLength - 3 });
     name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
     text = piTarget = piData = version = encoding = ZvXmlRange();
@@ -218,6 +223,16 @@ void ZvXmlStreamReaderPrivate::markLoneSurrogates(bool last)
     const int size = readBuffer.size();
     const ZvChar *units = readBuffer.constData();
     int i = 0;
+#ifdef __SSE2__
+    // Eight units at a time up to the first surrogate: most input has none.
+    const __m128i surrogateMask = _mm_set1_epi16(short(0xf800));
+    const __m128i surrogateBits = _mm_set1_epi16(short(0xd800));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogateBits)))
+            break;
+    }
+#endif
     while (i < size && !units[i].isSurrogate())
         ++i;
     if (i == size)

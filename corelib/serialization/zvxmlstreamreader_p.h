@@ -365,6 +365,9 @@ public:
     std::vector<ZvXmlNamespaceBinding> bindings;
     // Per prefix, the index of its innermost binding in bindings.
     std::unordered_map<std::u16string, int, ZvXmlUnitsHash, std::equal_to<>> bindingsByPrefix;
+    // The innermost binding of the empty prefix (the default namespace), or
+    // -1: most names have no prefix, and this spares them the hash.
+    int defaultBinding = -1;
     int markerScanStart = 0;   // where the text of an interrupted scanUntilMarker starts
     std::vector<ZvXmlPendingAttribute> attributeList;
     std::vector<ZvXmlRange> attributeUris;   // scratch of completeStartTag

@@ -275,6 +275,10 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
         return Done;
     }
     case 98: {
+        // A comment's '-' at hand starts none of the keywords: each of them
+        // would take it and give it back, leaving all as it is.
+        if (peekItem(0) == '-' && !inputExhausted)
+            return Done;
         const Outcome o = dispatchKeywords({ { "ATTLIST", KwAttlist }, { "DOCTYPE", KwDoctype },
                                              { "ELEMENT", KwElement }, { "ENTITY", KwEntity },
                                              { "NOTATION", KwNotation } },
@@ -563,6 +567,8 @@ void ZvXmlStreamReaderPrivate::pushBinding(ZvXmlRange boundPrefix, ZvXmlRange ur
         shadowed = it->second;
         it->second = index;
     }
+    if (key.empty())
+        defaultBinding = index;
     bindings.push_back(ZvXmlNamespaceBinding{ boundPrefix, uri, shadowed });
 }
 
@@ -575,12 +581,16 @@ void ZvXmlStreamReaderPrivate::dropBindings(size_t count)
             it->second = b.shadowed;
         else
             bindingsByPrefix.erase(it);
+        if (!b.prefix.length)
+            defaultBinding = b.shadowed;
         bindings.pop_back();
     }
 }
 
 const ZvXmlNamespaceBinding *ZvXmlStreamReaderPrivate::findBinding(ZvStringRef boundPrefix) const
 {
+    if (boundPrefix.isEmpty())
+        return defaultBinding < 0 ? nullptr : &bindings[size_t(defaultBinding)];
     const auto it = bindingsByPrefix.find(zvXmlUnits(boundPrefix));
     return it == bindingsByPrefix.end() ? nullptr : &bindings[size_t(it->second)];
 }
@@ -707,13 +717,14 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             attributes.clear();
             return false;
         }
-        ZvXmlStreamAttribute attribute;
+        // Filled in place: a copy would take and drop each shared text once more.
+        attributes.resize(attributes.size() + 1);
+        ZvXmlStreamAttribute &attribute = attributes.data()[attributes.size() - 1];
         attribute.m_name = XmlTextRef{ textBuffer, a.name.position, a.name.length };
         attribute.m_qualifiedName = XmlTextRef{ textBuffer, a.qualifiedName.position, a.qualifiedName.length };
         attribute.m_value = XmlTextRef{ textBuffer, a.value.position, a.value.length };
         if (a.prefix.length)
             attribute.m_namespaceUri = XmlTextRef{ storage, uris[size_t(i)].position, uris[size_t(i)].length };
-        attributes.append(attribute);
     }
     if (declared) {
         for (int index : *declared) {

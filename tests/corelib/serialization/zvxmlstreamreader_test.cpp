@@ -86,6 +86,15 @@ std::vector<TraceCase> structureCases()
         { "namespaces", "<p:a xmlns:p='urn:p' xmlns='urn:d'><b p:c='1' c='2'/></p:a>",
           std::string(Start) + "ElementStart p:a {urn:p}a\nElementStart b {urn:d}b p:c{urn:p}c='1' c='2'\n"
               "ElementEnd b\nElementEnd p:a\nDocumentEnd\n" },
+        { "default namespaces end with their element",
+          "<a xmlns='urn:a'><b xmlns='urn:b'><d/></b><c/><e xmlns=''><f/></e><g/></a><!-- -->",
+          std::string(Start) + "ElementStart a {urn:a}a\nElementStart b {urn:b}b\nElementStart d {urn:b}d\n"
+              "ElementEnd d\nElementEnd b\nElementStart c {urn:a}c\nElementEnd c\nElementStart e\n"
+              "ElementStart f\nElementEnd f\nElementEnd e\nElementStart g {urn:a}g\nElementEnd g\nElementEnd a\n"
+              "Comment ' '\nDocumentEnd\n" },
+        { "no default namespace after its element", "<a><b xmlns='urn:b'/><c/></a>",
+          std::string(Start) + "ElementStart a\nElementStart b {urn:b}b\nElementEnd b\nElementStart c\nElementEnd c\n"
+              "ElementEnd a\nDocumentEnd\n" },
         { "xml prefix is bound", "<a xml:lang='en'/>",
           std::string(Start) + "ElementStart a xml:lang{http://www.w3.org/XML/1998/namespace}lang='en'\n"
               "ElementEnd a\nDocumentEnd\n" },
