@@ -1,0 +1,314 @@
+// The Xcode generator: the property-list primitives as tables, and whole
+// projects written by the built program and read back by an independent
+// reader of the format.
+#include "unixtest.h"
+
+#include "generators/mac/projectbuildermakefilegenerator.h"
+#include "programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using generatortest::qs;
+using generatortest::toStd;
+
+class PbxGenerator : public ProjectBuilderMakefileGenerator
+{
+};
+
+class PbxPrimitives : public unixtest::UnixTest
+{
+protected:
+    PbxGenerator *attachPbx(const std::string &text)
+    {
+        CobbleProject *p = project(text + "\n" + unixtest::genericResults);
+        Option::readExtensionSettings(p);
+        Option::dirSeparator = qs("/");
+        auto generator = std::make_unique<PbxGenerator>();
+        generator->setNoIO(true);
+        generator->attachProject(p);
+        pbx.push_back(std::move(generator));
+        return pbx.back().get();
+    }
+    void TearDown() override
+    {
+        pbx.clear();
+        unixtest::UnixTest::TearDown();
+    }
+    std::vector<std::unique_ptr<PbxGenerator>> pbx;
+};
+
+TEST(PbxQuotedValue, EscapesTable)
+{
+    const struct
+    {
+        std::u16string in;
+        std::string out;
+    } cases[] = {
+        { u"", "\"\"" },
+        { u"a b", "\"a b\"" },
+        { u"q\"b\\", "\"q\\\"b\\\\\"" },
+        { u"\b\t\n\r", "\"\\b\\t\\n\\r\"" },
+        { u"\x7f~ ", "\"\x7f~ \"" },
+        { u"\x1f\x01", "\"\\U001f\\U0001\"" },
+        { u"caf\u00e9", "\"caf\\U00e9\"" },
+        { u"\U0001F600", "\"\\Ud83d\\Ude00\"" },
+        { u"\u4e2d", "\"\\U4e2d\"" },
+    };
+    for (const auto &c : cases) {
+        const ZvString in(reinterpret_cast<const ZvChar *>(c.in.data()), int(c.in.size()));
+        EXPECT_EQ(toStd(ProjectBuilderMakefileGenerator::quotedValue(in)), c.out) << c.out;
+    }
+}
+
+TEST(PbxWriteSetting, FormsTable)
+{
+    using G = ProjectBuilderMakefileGenerator;
+    auto list = [](std::initializer_list<const char *> values) {
+        ProStringList l;
+        for (const char *v : values)
+            l.append(ProString(qs(v)));
+        return l;
+    };
+    const struct
+    {
+        const char *name;
+        ProStringList values;
+        int flags;
+        int indent;
+        const char *out;
+    } cases[] = {
+        { "PRODUCT_NAME", list({ "demo" }), 0, 0, "PRODUCT_NAME = \"demo\"" },
+        { "a-b", list({ "x" }), 0, 0, "\"a-b\" = \"x\"" },
+        { "a b", list({ "x" }), G::WriteUnquoted, 0, "\"a b\" = x" },
+        { "", list({}), 0, 0, " = \"\"" },
+        { "children", list({ "A", "B" }), G::WriteAsList, 4, "children = (\n\t\t\t\t\"A\",\n\t\t\t\t\"B\")" },
+        { "c", list({ "", "A", "", "B", "" }), G::WriteAsList, 1, "c = (\n\t\"A\",\n\t\"B\")" },
+        { "c", list({ "", "" }), G::WriteAsList, 2, "c = (\n\t\t)" },
+        { "c", list({ "A", "B" }), G::WriteAsList | G::WriteUnquoted, 0, "c = (\nA,\nB)" },
+        { "j", list({ "a", "b", "c" }), 0, 0, "j = \"a b c\"" },
+        { "X[sdk=iphoneos*]", list({ "1" }), 0, 0, "\"X[sdk=iphoneos*]\" = \"1\"" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toStd(G::writeSetting(qs(c.name), c.values, c.flags, c.indent)), c.out) << c.out;
+    EXPECT_EQ(toStd(G::writeSetting(qs("n"), "v", G::WriteUnquoted)), "n = v");
+}
+
+TEST_F(PbxPrimitives, ObjectKeysAndVersions)
+{
+    PbxGenerator *g = attachPbx("TEMPLATE = app");
+    EXPECT_EQ(toStd(g->objectKey(qs("abc"))), "A9993E364706816ABA3E2571");
+    EXPECT_EQ(toStd(g->objectKey(qs("abc"))), "A9993E364706816ABA3E2571");
+    EXPECT_EQ(toStd(g->objectKey(qs(""))), "DA39A3EE5E6B4B0D3255BFEF");
+    // The key of the UTF-8 bytes: "é" is C3 A9.
+    const ZvString e = ZvString::fromUtf8("\xc3\xa9");
+    EXPECT_EQ(toStd(g->objectKey(e)), toStd(attachPbx("TEMPLATE = app")->objectKey(e)));
+    EXPECT_EQ(g->objectVersion(), 46);
+    EXPECT_EQ(attachPbx("COBBLE_PBUILDER_VERSION = 42")->objectVersion(), 42);
+    EXPECT_EQ(attachPbx("COBBLE_PBUILDER_VERSION = x4")->objectVersion(), 0);
+    PbxGenerator *readable = attachPbx("CONFIG += no_pb_munge_key");
+    EXPECT_EQ(toStd(readable->objectKey(qs("Supporting Files"))), "Supporting Files");
+}
+
+TEST_F(PbxPrimitives, MakeVariablesRecordedOnce)
+{
+    const struct
+    {
+        const char *text;
+        const char *recorded;
+    } cases[] = {
+        { "$(HOME)/lib", "HOME" },
+        { "-L$(SDK)/usr/lib $(EXTRA)", "SDK|EXTRA" },
+        { "$(A) $(A)", "A" },
+        { "$()", "" },
+        { "$(A_$(B))", "B" },
+        { "no reference $ ( )", "" },
+        { "$(unclosed", "" },
+    };
+    for (const auto &c : cases) {
+        PbxGenerator *g = attachPbx("TEMPLATE = app");
+        EXPECT_EQ(toStd(g->recordMakeVariables(qs(c.text))), c.text);
+        g->recordMakeVariables(qs(c.text));
+        EXPECT_EQ(vals(g->project(), "COBBLE_PBX_VARS"), c.recorded) << c.text;
+    }
+}
+
+TEST_F(PbxPrimitives, FindProgramAlongPath)
+{
+    PbxGenerator *g = attachPbx("TEMPLATE = app");
+    makeDir("b1");
+    makeDir("b2");
+    makeDir("b2/bin");
+    makeFile("b2/cc", "");
+    makeFile("b2/bin/cc", "");
+    const std::string path = at("b1") + ":" + at("b2");
+    const struct
+    {
+        const char *path;
+        std::string program;
+        std::string found;
+    } cases[] = {
+        { path.c_str(), "cc", at("b2/cc") },
+        { path.c_str(), "bin/cc", at("b2/bin/cc") },
+        { path.c_str(), "bin", at("b2/bin") },
+        { path.c_str(), "none", "none" },
+        { path.c_str(), "/opt/missing", "/opt/missing" },
+        // An empty part means the root directory, never the current one.
+        { "::", "tmp", "/tmp" },
+        { nullptr, "tmp", "/tmp" },
+    };
+    for (const auto &c : cases) {
+        filetest::ScopedEnv env("PATH", c.path);
+        EXPECT_EQ(toStd(g->findProgram(ProString(qs(c.program.c_str())))), c.found) << c.program;
+    }
+}
+
+TEST(PbxTeams, PaidTeamsFirst)
+{
+    ZvVariantMap paid, free, unknown;
+    free.insert(qs("isFreeProvisioningTeam"), ZvVariant(true));
+    paid.insert(qs("isFreeProvisioningTeam"), ZvVariant(false));
+    EXPECT_TRUE(ProjectBuilderMakefileGenerator::provisioningTeamLess(paid, free));
+    EXPECT_TRUE(ProjectBuilderMakefileGenerator::provisioningTeamLess(unknown, free));
+    EXPECT_FALSE(ProjectBuilderMakefileGenerator::provisioningTeamLess(free, paid));
+    EXPECT_FALSE(ProjectBuilderMakefileGenerator::provisioningTeamLess(paid, unknown));
+    EXPECT_FALSE(ProjectBuilderMakefileGenerator::provisioningTeamLess(free, free));
+}
+
+TEST(PbxFileTypes, ByExtension)
+{
+    Option::cppExtensions = ZvStringList() << qs(".cpp") << qs(".cc");
+    Option::cExtensions = ZvStringList() << qs(".c");
+    Option::hExtensions = ZvStringList() << qs(".h");
+    Option::objcExtension = qs(".m");
+    Option::objcppExtension = qs(".mm");
+    const struct
+    {
+        const char *file;
+        const char *type;
+    } cases[] = {
+        { "a.cpp", "sourcecode.cpp.cpp" }, { "a.c", "sourcecode.c.c" },      { "a.h", "sourcecode.c.h" },
+        { "a.mm", "sourcecode.cpp.objcpp" }, { "a.m", "sourcecode.c.objc" }, { "X.framework", "wrapper.framework" },
+        { "lib.a", "archive.ar" },         { "x.pro", "text" },              { "x.zvrc", "text" },
+        { "notes", nullptr },              { "A.CPP", nullptr },
+    };
+    for (const auto &c : cases) {
+        const ZvString type = ProjectBuilderMakefileGenerator::fileTypeFor(qs(c.file));
+        if (c.type)
+            EXPECT_EQ(toStd(type), c.type) << c.file;
+        else
+            EXPECT_TRUE(type.isNull()) << c.file;
+    }
+    Option::resetForTesting();
+}
+
+// The built program on small projects, each project read back.
+class PbxProjects : public dirtest::TempDirTest
+{
+protected:
+    programrun::Result run(const std::vector<std::string> &args, const std::string &dir = "w")
+    {
+        return programrun::run(COBBLE_PROGRAM, args, at(dir), { { "COBBLEPATH", COBBLE_DATA_DIR } }, at("scratch"));
+    }
+    int check(const std::vector<std::string> &files)
+    {
+        // The system's own interpreter: the reader is a system package.
+        std::vector<std::string> args = { "/usr/bin/python3", CHECK_PBXPROJ };
+        for (const std::string &f : files)
+            args.push_back(f.rfind("--", 0) == 0 ? f : at("w/" + f));
+        return programrun::runTool(args);
+    }
+    void SetUp() override
+    {
+        dirtest::TempDirTest::SetUp();
+        for (const char *d : { "w", "w/src", "w/src/gui" })
+            makeDir(d);
+        makeDir("scratch");
+        for (const char *f : { "w/main.cpp", "w/src/gui/w.cpp", "w/src/gui/w.h", "w/icon.icns" })
+            makeFile(f, "");
+    }
+};
+
+TEST_F(PbxProjects, ShapesReadBack)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *expect;
+    } cases[] = {
+        { "app", "TEMPLATE = app\nSOURCES = main.cpp src/gui/w.cpp\nHEADERS = src/gui/w.h src/gui/w.cpp\nICON = icon.icns\n",
+          "explicitFileType = \"wrapper.application\";" },
+        { "tool", "TEMPLATE = app\nCONFIG -= app_bundle\nSOURCES = main.cpp\n", "com.apple.product-type.tool" },
+        { "flat", "TEMPLATE = app\nCONFIG += flat\nSOURCES = src/gui/w.cpp\n", "name = \"Sources\";" },
+        { "core", "TEMPLATE = lib\nSOURCES = main.cpp\nVERSION = 1.2.3\n", "DYLIB_CURRENT_VERSION = \"1.2.3\";" },
+        { "st", "TEMPLATE = lib\nCONFIG += staticlib\nSOURCES = main.cpp\n", "LIBRARY_STYLE = \"STATIC\";" },
+        { "fw", "TEMPLATE = lib\nCONFIG += lib_bundle\nSOURCES = main.cpp\n", "wrapper.framework" },
+        { "tc", "TEMPLATE = app\nCONFIG += testcase\nSOURCES = main.cpp\n", "TestTargetID = " },
+        { "odd", "TEMPLATE = app\nSOURCES = main.cpp\nDEFINES += \"Q=\\\\\\\"caf\xc3\xa9\\\\\\\"\" $$(HOME)\n"
+                 "INCLUDEPATH += $(SDK)/inc\nCOBBLE_XCODE_GCC_VERSION = \"4 2\"\n",
+          "GCC_VERSION = \"4 2\";" },
+    };
+    for (const auto &c : cases) {
+        const std::string pro = std::string(c.name) + ".pro";
+        makeFile("w/" + pro, c.text);
+        const programrun::Result r = run({ "-spec", "darwin-xcode", pro });
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        const std::string file = std::string(c.name) + ".xcodeproj/project.pbxproj";
+        const std::string written = filetest::readFile(at("w/" + file));
+        EXPECT_NE(written.find(c.expect), std::string::npos) << c.name << "\n" << written;
+        const int status = check({ file });
+        if (status == 77)
+            GTEST_SKIP() << "the property-list reader is not installed";
+        EXPECT_EQ(status, 0) << c.name;
+        // Readable keys give the same graph once they are hashed.
+        ASSERT_EQ(run({ "-spec", "darwin-xcode", "CONFIG+=no_pb_munge_key", pro }).status, 0);
+        std::filesystem::rename(at("w/" + file), at("w/readable.pbxproj"));
+        ASSERT_EQ(run({ "-spec", "darwin-xcode", pro }).status, 0);
+        EXPECT_EQ(filetest::readFile(at("w/" + file)), written) << c.name << ": two runs differ";
+        EXPECT_EQ(check({ "--readable", "readable.pbxproj", file }), 0) << c.name;
+    }
+}
+
+TEST_F(PbxProjects, OutputNamesAndRefusals)
+{
+    makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\nSOURCES = main.cpp\n");
+    const struct
+    {
+        std::vector<std::string> args;
+        const char *file;
+    } cases[] = {
+        { { "demo.pro" }, "w/demo.xcodeproj/project.pbxproj" },
+        { { "-o", "tool", "demo.pro" }, "w/tool.xcodeproj/project.pbxproj" },
+        { { "-o", "t2.xcodeproj", "demo.pro" }, "w/t2.xcodeproj/project.pbxproj" },
+        { { "-o", "out/", "demo.pro" }, "w/out/demo.xcodeproj/project.pbxproj" },
+        { { "-o", "my.pbxproj", "demo.pro" }, "w/my.pbxproj" },
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = { "-spec", "darwin-xcode" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const programrun::Result r = run(args);
+        EXPECT_EQ(r.status, 0) << c.file << r.err;
+        EXPECT_TRUE(std::filesystem::exists(at(c.file))) << c.file;
+    }
+    // Unmet requirements: the message, an empty file, success.
+    makeFile("w/req.pro", "TEMPLATE = app\nREQUIRES = false\n");
+    const programrun::Result req = run({ "-spec", "darwin-xcode", "req.pro" });
+    EXPECT_EQ(req.status, 0);
+    EXPECT_EQ(req.err, "Project file not generated because all requirements not met:\n\tfalse\n");
+    EXPECT_EQ(filetest::readFile(at("w/req.xcodeproj/project.pbxproj")), "");
+    // A template without a writer keeps the old file.
+    makeFile("w/aux.pro", "TEMPLATE = aux\n");
+    makeDir("w/aux.xcodeproj");
+    makeFile("w/aux.xcodeproj/project.pbxproj", "old\n");
+    const programrun::Result aux = run({ "-spec", "darwin-xcode", "aux.pro" });
+    EXPECT_EQ(aux.status, 0);
+    EXPECT_NE(aux.err.find("Unable to generate output for: "), std::string::npos) << aux.err;
+    EXPECT_NE(aux.err.find(" [TEMPLATE aux]"), std::string::npos) << aux.err;
+    EXPECT_EQ(filetest::readFile(at("w/aux.xcodeproj/project.pbxproj")), "old\n");
+}
+
+} // namespace
