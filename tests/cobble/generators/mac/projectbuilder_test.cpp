@@ -6,6 +6,8 @@
 #include "generators/mac/projectbuildermakefilegenerator.h"
 #include "programrun.h"
 
+#include "serialization/zvtextstream.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,7 @@ protected:
         CobbleProject *p = project(text + "\n" + unixtest::genericResults);
         Option::readExtensionSettings(p);
         Option::dirSeparator = qs("/");
+        Option::fieldSeparator = ' ';
         auto generator = std::make_unique<PbxGenerator>();
         generator->setNoIO(true);
         generator->attachProject(p);
@@ -203,6 +206,108 @@ TEST(PbxFileTypes, ByExtension)
             EXPECT_TRUE(type.isNull()) << c.file;
     }
     Option::resetForTesting();
+}
+
+// Teams handed in instead of the user's preferences.
+class FixedTeams : public ZvProvisioningTeamSource
+{
+public:
+    explicit FixedTeams(ZvList<ZvVariantMap> teams) : m_teams(std::move(teams)) {}
+    ZvList<ZvVariantMap> teams() override { return m_teams; }
+
+private:
+    ZvList<ZvVariantMap> m_teams;
+};
+
+ZvVariantMap team(const char *id, bool isFree)
+{
+    ZvVariantMap t;
+    t.insert(qs("teamID"), ZvVariant(qs(id)));
+    t.insert(qs("isFreeProvisioningTeam"), ZvVariant(isFree));
+    return t;
+}
+
+std::string projectText(PbxGenerator *g)
+{
+    ZvByteArray bytes;
+    {
+        ZvTextStream t(&bytes, ZvIODevice::WriteOnly);
+        EXPECT_TRUE(g->writeProjectFile(t));
+        t.flush();
+    }
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+size_t count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(PbxPrimitives, ConfigurationSettings)
+{
+    filetest::ScopedEnv tb("TB", nullptr);
+    filetest::ScopedEnv other("XC1_UNSET_NAME", nullptr);
+    filetest::ScopedEnv set("XC1_SET_NAME", "v1");
+    const struct
+    {
+        const char *text;
+        std::vector<std::pair<std::string, size_t>> expect;
+    } cases[] = {
+        // PRODUCT_NAME twice in each TARGET configuration, once in PROJECT.
+        { "TEMPLATE = app\nTARGET = demo", { { "PRODUCT_NAME = \"demo\";", 6 },
+                                               { "defaultConfigurationName = \"Release\";", 2 },
+                                               { "GCC_OPTIMIZATION_LEVEL = \"0\";", 2 },
+                                               { "DEVELOPMENT_TEAM = \"PAID\";", 4 } } },
+        { "TEMPLATE = app\nCONFIG += debug", { { "defaultConfigurationName = \"Debug\";", 2 } } },
+        { "TEMPLATE = app\nCOBBLE_DEVELOPMENT_TEAM = MINE", { { "DEVELOPMENT_TEAM = \"MINE\";", 4 } } },
+        { "TEMPLATE = app\nCONFIG += no_xcode_development_team\nCOBBLE_PROVISIONING_PROFILE = p",
+          { { "DEVELOPMENT_TEAM", 0 }, { "PROVISIONING_PROFILE_SPECIFIER", 0 } } },
+        // Names first met in the search paths are written from the next
+        // configuration on; TB falls back to /usr/bin/.
+        { "TEMPLATE = app\nINCLUDEPATH = $(TB)/inc $(XC1_UNSET_NAME) $(XC1_SET_NAME)",
+          { { "TB = \"/usr/bin/\";", 1 }, { "XC1_UNSET_NAME = \"\";", 1 }, { "XC1_SET_NAME = \"v1\";", 1 } } },
+        { "TEMPLATE = lib\nTARGET = core\nCONFIG += staticlib plugin",
+          { { "LIBRARY_STYLE = \"DYNAMIC\";", 2 }, { "OTHER_LDFLAGS", 0 }, { "PRODUCT_NAME = \"core\";", 6 } } },
+        { "TEMPLATE = lib\nTARGET = core", { { "PRODUCT_NAME = \"libcore\";", 6 }, { "INSTALL_PATH = \"\";", 2 } } },
+        { "TEMPLATE = app\nCOBBLE_MAC_XCODE_SETTINGS = warn opt\nwarn.name = WARNING_CFLAGS\n"
+          "warn.value = -Wall -Wextra\nopt.name = GCC_OPTIMIZATION_LEVEL\nopt.value = s\nopt.build = RELEASE",
+          { { "WARNING_CFLAGS = \"-Wall -Wextra\";", 4 }, { "GCC_OPTIMIZATION_LEVEL = \"s\";", 2 },
+            { "GCC_OPTIMIZATION_LEVEL = \"0\";", 2 } } },
+        { "TEMPLATE = app\nVERSION = 0.0.0\nCOMPAT_VERSION = 2.1",
+          { { "DYLIB_CURRENT_VERSION", 0 }, { "DYLIB_COMPATIBILITY_VERSION = \"2.1\";", 2 } } },
+        { "TEMPLATE = app\nCOBBLE_XCODE_ARCHS =\nVELA_ARCH = arm64 x86_64", { { "ARCHS = \"arm64 x86_64\";", 2 } } },
+        { "TEMPLATE = app\nCOBBLE_CXX = clang++ -arch x86_64\nCOBBLE_CC = /opt/cc", { { "\tCPLUSPLUS = ", 0 },
+                                                                                     { "CC = \"/opt/cc\";", 2 } } },
+    };
+    for (const auto &c : cases) {
+        PbxGenerator *g = attachPbx(c.text);
+        ZvList<ZvVariantMap> teams;
+        teams << team("FREE", true) << team("PAID", false);
+        g->setProvisioningTeamSource(std::make_unique<FixedTeams>(teams));
+        const std::string text = projectText(g);
+        for (const auto &[what, n] : c.expect)
+            EXPECT_EQ(count(text, what), n) << c.text << " / " << what << "\n" << text;
+    }
+}
+
+TEST_F(PbxPrimitives, TargetsAndTestBundle)
+{
+    PbxGenerator *g = attachPbx("TEMPLATE = app\nTARGET = demo\nCONFIG += testcase app_bundle osx");
+    const std::string text = projectText(g);
+    EXPECT_EQ(count(text, "TEST_HOST = \"$(BUILT_PRODUCTS_DIR)/demo.app/Contents/MacOS/demo\";"), 2u);
+    EXPECT_EQ(vals(g->project(), "COBBLE_PBX_TARGETS"),
+              toStd(g->objectKey(qs("COBBLE_PBX_TARGET")) + qs("|") + g->objectKey(qs("COBBLE_PBX_AGGREGATE_TARGET"))
+                    + qs("|") + g->objectKey(qs("COBBLE_PBX_TEST_TARGET"))));
+    EXPECT_EQ(count(text, "TestTargetID = \"" + toStd(g->objectKey(qs("COBBLE_PBX_TARGET"))) + "\";"), 1u);
+    PbxGenerator *plain = attachPbx("TEMPLATE = app\nTARGET = demo\nCONFIG -= app_bundle\nCONFIG += testcase");
+    const std::string tool = projectText(plain);
+    EXPECT_EQ(count(tool, "compiled.mach-o.executable"), 1u);
+    EXPECT_EQ(count(tool, "com.apple.product-type.tool"), 1u);
+    EXPECT_EQ(count(tool, "Vela Test"), 0u);
+    EXPECT_EQ(count(tool, "TargetAttributes = {\n\t\t\t\t};"), 1u);
 }
 
 // The built program on small projects, each project read back.
