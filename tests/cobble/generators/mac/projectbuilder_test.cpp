@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -308,6 +309,60 @@ TEST_F(PbxPrimitives, TargetsAndTestBundle)
     EXPECT_EQ(count(tool, "com.apple.product-type.tool"), 1u);
     EXPECT_EQ(count(tool, "Vela Test"), 0u);
     EXPECT_EQ(count(tool, "TargetAttributes = {\n\t\t\t\t};"), 1u);
+}
+
+// Random texts as names and values: the independent reader gives each back.
+TEST_F(PbxPrimitives, RandomTextsReadBack)
+{
+    std::mt19937 random(69);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    auto randomText = [&]() {
+        std::u16string s;
+        const int length = pick(12);
+        for (int i = 0; i < length; ++i) {
+            switch (pick(6)) {
+            case 0: s += char16_t(pick(32)); break;
+            case 1: s += u"\"\\"[pick(2)]; break;
+            case 2: s += char16_t(0x80 + pick(0x80)); break;
+            case 3: s += char16_t(0x4e00 + pick(0x5000)); break;
+            case 4: {
+                const char32_t c = 0x10000 + char32_t(pick(0xfffff));
+                s += char16_t(0xd800 + ((c - 0x10000) >> 10));
+                s += char16_t(0xdc00 + ((c - 0x10000) & 0x3ff));
+                break;
+            }
+            default: s += char16_t(32 + pick(96)); break;
+            }
+        }
+        return s;
+    };
+    auto hex = [](const std::u16string &s) {
+        static const char digits[] = "0123456789abcdef";
+        std::string out;
+        for (char16_t u : s) {
+            for (int shift : { 4, 0, 12, 8 })
+                out += digits[(u >> shift) & 15];
+        }
+        return out.empty() ? std::string("-") : out;
+    };
+    std::string plist = "{\n";
+    std::string expected;
+    for (int i = 0; i < 10000; ++i) {
+        const std::u16string name = randomText() + u"#" + std::u16string(std::to_string(i).begin(), std::to_string(i).end());
+        const std::u16string value = randomText();
+        const ZvString n(reinterpret_cast<const ZvChar *>(name.data()), int(name.size()));
+        const ZvString v(reinterpret_cast<const ZvChar *>(value.data()), int(value.size()));
+        const ZvByteArray line = ProjectBuilderMakefileGenerator::writeSetting(n, v).toUtf8();
+        plist += std::string(line.constData(), size_t(line.size())) + ";\n";
+        expected += hex(name) + " " + hex(value) + "\n";
+    }
+    plist += "}\n";
+    makeFile("random.plist", plist);
+    makeFile("random.expected", expected);
+    const int status = programrun::runTool({ "/usr/bin/python3", CHECK_ROUNDTRIP, at("random.plist"), at("random.expected") });
+    if (status == 77)
+        GTEST_SKIP() << "the property-list reader is not installed";
+    EXPECT_EQ(status, 0);
 }
 
 // The built program on small projects, each project read back.
