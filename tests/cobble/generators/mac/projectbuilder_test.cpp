@@ -348,7 +348,8 @@ TEST_F(PbxPrimitives, RandomTextsReadBack)
     std::string plist = "{\n";
     std::string expected;
     for (int i = 0; i < 10000; ++i) {
-        const std::u16string name = randomText() + u"#" + std::u16string(std::to_string(i).begin(), std::to_string(i).end());
+        const std::string index = std::to_string(i);
+        const std::u16string name = randomText() + u"#" + std::u16string(index.begin(), index.end());
         const std::u16string value = randomText();
         const ZvString n(reinterpret_cast<const ZvChar *>(name.data()), int(name.size()));
         const ZvString v(reinterpret_cast<const ZvChar *>(value.data()), int(value.size()));
