@@ -3,6 +3,7 @@
 checks the object graph.
 
 Usage: check_pbxproj.py FILE [FILE...]
+       check_pbxproj.py --unmunged FILE [FILE...]   (keys are the readable texts)
        check_pbxproj.py --readable READABLE MUNGED
 
 Exit status 0 when every file is sound, 1 on the first fault, 77 when the
@@ -136,8 +137,9 @@ def main(argv):
         if mapped != munged:
             fail(argv[3], 'differs from the readable project with its keys hashed')
         return 0
-    for name in argv[1:]:
-        check(name)
+    munged = len(argv) < 2 or argv[1] != '--unmunged'
+    for name in argv[1 if munged else 2:]:
+        check(name, munged)
     return 0
 
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -431,6 +432,59 @@ TEST_F(PbxProjects, ShapesReadBack)
         ASSERT_EQ(run({ "-spec", "darwin-xcode", pro }).status, 0);
         EXPECT_EQ(filetest::readFile(at("w/" + file)), written) << c.name << ": two runs differ";
         EXPECT_EQ(check({ "--readable", "readable.pbxproj", file }), 0) << c.name;
+    }
+}
+
+// Readable projects against golden files: the fixture and build paths are
+// replaced, and PATH and HOME are fixed, so the text is the same anywhere.
+TEST_F(PbxProjects, GoldenProjects)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } fixtures[] = {
+        { "nested", "TEMPLATE = app\nTARGET = demo\nSOURCES = main.cpp src/gui/w.cpp\nHEADERS = src/gui/w.h\n"
+                    "ICON = icon.icns\nDEFINES += X=1\nINCLUDEPATH += $(SDK)/inc\n" },
+        { "flat", "TEMPLATE = app\nCONFIG += flat\nCONFIG -= app_bundle\nSOURCES = main.cpp src/gui/w.cpp\n" },
+        { "versioned", "TEMPLATE = lib\nTARGET = core\nVERSION = 1.2.3\nSOURCES = main.cpp\nDESTDIR = bin\n" },
+        { "framework", "TEMPLATE = lib\nTARGET = Core\nCONFIG += lib_bundle debug\nCOBBLE_FRAMEWORK_BUNDLE_NAME = Core\n"
+                       "VERSION = 2.0.1\nCOMPAT_VERSION = 2.0\nSOURCES = main.cpp\n"
+                       "COBBLE_MAC_XCODE_SETTINGS = warn\nwarn.name = WARNING_CFLAGS\nwarn.value = -Wall\n" },
+        { "static", "TEMPLATE = lib\nTARGET = st\nCONFIG += staticlib\nSOURCES = main.cpp\n" },
+        { "extra", "TEMPLATE = app\nTARGET = ex\nSOURCES = main.cpp\nGEN = gen.in\nup.input = GEN\n"
+                   "up.output = ${COBBLE_FILE_IN_BASE}.cpp\nup.commands = cp ${COBBLE_FILE_IN} ${COBBLE_FILE_OUT}\n"
+                   "up.variable_out = OBJECT\nCOBBLE_EXTRA_COMPILERS += up\n" },
+        { "testbundle", "TEMPLATE = app\nTARGET = tb\nCONFIG += testcase\nSOURCES = main.cpp\n" },
+    };
+    makeFile("w/gen.in", "");
+    const bool regenerate = std::getenv("VELA_REGENERATE_GOLDEN") != nullptr;
+    const std::string goldenDir = std::string(COBBLE_TEST_DATA) + "/xcode/";
+    auto replaced = [](std::string text, const std::string &from, const std::string &to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const auto &f : fixtures) {
+        const std::string pro = std::string(f.name) + ".pro";
+        makeFile("w/" + pro, f.text);
+        const programrun::Result r = programrun::run(
+                COBBLE_PROGRAM,
+                { "-spec", "darwin-xcode", "CONFIG+=no_pb_munge_key", "-o", std::string(f.name) + ".xcodeproj", pro }, at("w"),
+                { { "COBBLEPATH", COBBLE_DATA_DIR }, { "PATH", "/nonexistent" }, { "HOME", at("scratch").c_str() },
+                  { "SDK", nullptr } },
+                at("scratch"));
+        ASSERT_EQ(r.status, 0) << f.name << r.err;
+        const std::string file = std::string(f.name) + ".xcodeproj/project.pbxproj";
+        ASSERT_EQ(check({ "--unmunged", file }) % 77, 0) << f.name;
+        std::string text = filetest::readFile(at("w/" + file));
+        text = replaced(replaced(text, COBBLE_DATA_DIR, "@DATA@"), at(""), "@ROOT@/");
+        const std::string golden = goldenDir + f.name + ".pbxproj";
+        if (regenerate) {
+            std::ofstream(golden, std::ios::binary) << text;
+            continue;
+        }
+        EXPECT_EQ(text, filetest::readFile(golden)) << f.name;
     }
 }
 
