@@ -488,6 +488,26 @@ TEST_F(PbxProjects, GoldenProjects)
     }
 }
 
+TEST_F(PbxProjects, PreferencesReadOnlyAndDeploymentNames)
+{
+    // The writer reads the user's preferences and never rewrites them.
+    for (const char *d : { "home", "home/Library", "home/Library/Preferences" })
+        makeDir(d);
+    const std::string prefs = "home/Library/Preferences/com.apple.dt.Xcode.plist";
+    makeFile(prefs, "[General]\nIDEProvisioningTeams=odd\n");
+    const auto before = std::filesystem::last_write_time(at(prefs));
+    makeFile("w/ios.pro", "TEMPLATE = app\nTARGET = ios\nCOBBLE_IPHONEOS_DEPLOYMENT_TARGET = 14.0\n");
+    const programrun::Result r =
+            programrun::run(COBBLE_PROGRAM, { "-spec", "darwin-xcode", "ios.pro" }, at("w"),
+                            { { "COBBLEPATH", COBBLE_DATA_DIR }, { "HOME", at("home").c_str() } }, at("scratch"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(filetest::readFile(at(prefs)), "[General]\nIDEProvisioningTeams=odd\n");
+    EXPECT_EQ(std::filesystem::last_write_time(at(prefs)), before);
+    const std::string text = filetest::readFile(at("w/ios.xcodeproj/project.pbxproj"));
+    EXPECT_EQ(count(text, "IPHONEOS_DEPLOYMENT_TARGET = \"14.0\";"), 2u) << text;
+    EXPECT_EQ(count(text, "DEVELOPMENT_TEAM"), 0u);
+}
+
 TEST_F(PbxProjects, OutputNamesAndRefusals)
 {
     makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\nSOURCES = main.cpp\n");
