@@ -4,6 +4,7 @@
 // travel in COBBLE_PBX_ variables of the project.
 #include "generators/mac/projectbuildermakefilegenerator.h"
 
+#include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
@@ -46,11 +47,15 @@ struct ZvPbxSourceSet
         ZvStringList result;
         const ProStringList &values = p->values(ProVarName(key));
         const bool included = key == ZvLatin1String("COBBLE_INTERNAL_INCLUDED_FILES");
-        const ZvString getPrefix = p->propertyValue(ProVarName("VELA_INSTALL_PREFIX/get")).toString() + l1("/");
-        const ZvString srcPrefix = p->propertyValue(ProVarName("VELA_INSTALL_PREFIX/src")).toString() + l1("/");
+        const ZvString get = p->propertyValue(ProVarName("VELA_INSTALL_PREFIX/get")).toString();
+        const ZvString src = p->propertyValue(ProVarName("VELA_INSTALL_PREFIX/src")).toString();
+        // An unset prefix would hide every absolute file.
+        auto under = [](const ZvString &file, const ZvString &prefix) {
+            return !prefix.isEmpty() && file.startsWith(prefix + l1("/"));
+        };
         for (const ProString &value : values) {
             const ZvString file = value.toString();
-            if (included && (file.startsWith(getPrefix) || file.startsWith(srcPrefix)))
+            if (included && (under(file, get) || under(file, src)))
                 continue;
             result.append(file);
         }
@@ -615,7 +620,7 @@ void ProjectBuilderMakefileGenerator::writeConfigurations(ZvTextStream &t)
                     line(writeSetting(l1("LDPLUSPLUS"),
                                       recordMakeVariables(findProgram(p->firstValue(ProVarName("COBBLE_LINK"))))));
                 // The Info.plist line comes with the bundle files.
-                if (Option::outputDir == ZvDir::currentPath()) {
+                if (Option::outputDir == currentWorkingDir()) {
                     line(writeSetting(l1("SYMROOT"), ".xcode"));
                     line(writeSetting(l1("CONFIGURATION_BUILD_DIR"),
                                       "$(PROJECT_DIR)/$(CONFIGURATION)$(EFFECTIVE_PLATFORM_NAME)"));

@@ -6,6 +6,7 @@
 #include "generators/mac/projectbuildermakefilegenerator.h"
 #include "programrun.h"
 
+#include "io/zvfile.h"
 #include "serialization/zvtextstream.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,15 @@ TEST_F(PbxPrimitives, TargetsAndTestBundle)
     EXPECT_EQ(count(tool, "com.apple.product-type.tool"), 1u);
     EXPECT_EQ(count(tool, "Vela Test"), 0u);
     EXPECT_EQ(count(tool, "TargetAttributes = {\n\t\t\t\t};"), 1u);
+    // Without an installation prefix the project file still shows.
+    EXPECT_EQ(count(tool, "name = \"Supporting Files\";"), 1u);
+}
+
+TEST_F(PbxPrimitives, AbsoluteOutputNameIsRefused)
+{
+    PbxGenerator *g = attachPbx("TEMPLATE = app");
+    ZvFile file(qs("/abs/demo.xcodeproj"));
+    EXPECT_DEATH(g->openOutputFile(file, ZvString()), "runCobble\\(\\) should have normalized the filename");
 }
 
 // Random texts as names and values: the independent reader gives each back.
