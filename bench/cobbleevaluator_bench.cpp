@@ -5,6 +5,11 @@
 // make -s -n -r -R; make's start-up on an empty makefile is reported too.
 // The unique-append and remove operators over long lists have no like-for-
 // like make form and are reported on their own.
+// Files read from each other: fromfile() chains 1,000 to 3,000 files long
+// (they end at the nesting bound), 20,000 distinct include()s beside make
+// including as many makefiles, the same files read through fromfile() (their
+// names merged into the caller's included files), and one "*=" of 100,000
+// distinct values beside make's $(sort) of them.
 #include "benchpairs.h"
 
 #include "library/cobbleevaluator.h"
@@ -15,6 +20,8 @@
 #include "makerun.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -164,9 +171,119 @@ void listOperator(benchmark::State &state, const char *op)
 void BM_addUnique_ours(benchmark::State &state) { listOperator(state, "*="); }
 void BM_remove_ours(benchmark::State &state) { listOperator(state, "-="); }
 
+void writeText(const std::string &path, const std::string &text)
+{
+    FILE *f = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+
+// A directory of generated files, written once per run.
+std::string fileSet(const std::string &name, void (*write)(const std::string &dir))
+{
+    static std::set<std::string> written;
+    const std::string dir = benchDir() + "/" + name;
+    if (written.insert(dir).second) {
+        std::filesystem::create_directory(dir);
+        write(dir);
+    }
+    return dir;
+}
+
+template <int N>
+void writeChain(const std::string &dir)
+{
+    for (int i = 1; i < N; ++i)
+        writeText(dir + "/f" + std::to_string(i) + ".pri", "X = $$fromfile(f" + std::to_string(i + 1) + ".pri, X)\n");
+    writeText(dir + "/f" + std::to_string(N) + ".pri", "X = end\n");
+}
+
+constexpr int includeCount = 20000;
+
+void writeIncludes(const std::string &dir)
+{
+    std::string pro, mk;
+    for (int i = 0; i < includeCount; ++i) {
+        const std::string n = std::to_string(i);
+        writeText(dir + "/i" + n + ".pri", "V" + n + " = " + n + "\n");
+        writeText(dir + "/i" + n + ".mk", "V" + n + " := " + n + "\n");
+        pro += "include(i" + n + ".pri)\n";
+        mk += "include " + dir + "/i" + n + ".mk\n";
+    }
+    writeText(dir + "/all.pri", pro);
+    writeText(dir + "/Makefile", mk + "all: ;\n");
+    writeText(dir + "/wide.pri", "X = $$fromfile(all.pri, V7)\n");
+}
+
+constexpr int uniqueCount = 100000;
+
+void writeUnique(const std::string &dir)
+{
+    std::string words;
+    for (int i = 0; i < uniqueCount; ++i)
+        words += " v" + std::to_string(i);
+    writeText(dir + "/unique.pri", "B =" + words + "\nA = v7\nA *= $$B\n");
+    writeText(dir + "/Makefile", "B :=" + words + "\nA := $(sort v7 $(B))\nall: ;\n");
+}
+
+// A fresh evaluator reads the file by itself; the result goes to the state
+// (the chains end in the nesting bound's error).
+void evaluateNamed(benchmark::State &state, const std::string &path, bool errorExpected)
+{
+    CobbleGlobals globals;
+    CobbleFileStore store;
+    NullHandler handler;
+    CobbleParser parser(nullptr, &store, &handler);
+    const ZvString name = ZvString::fromLatin1(path.c_str());
+    for (auto _ : state) {
+        CobbleEvaluator eval(&globals, &parser, &store, &handler);
+        const CobbleEvaluator::EvalResult r =
+            eval.evaluateFile(name, FileKindInclude, CobbleEvaluator::LoadFileOnly);
+        state.counters["error"] = r == CobbleEvaluator::ResultError;
+        if (r != CobbleEvaluator::ResultTrue && !errorExpected) {
+            state.SkipWithError("evaluation failed");
+            break;
+        }
+    }
+}
+
+template <int N>
+void BM_fromfileChain_ours(benchmark::State &state)
+{
+    evaluateNamed(state, fileSet("chain" + std::to_string(N), writeChain<N>) + "/f1.pri", true);
+}
+
+void BM_include20k_ours(benchmark::State &state)
+{
+    evaluateNamed(state, fileSet("includes", writeIncludes) + "/all.pri", false);
+}
+
+void BM_include20k_make(benchmark::State &state)
+{
+    makerun::runMake(state, fileSet("includes", writeIncludes) + "/Makefile");
+}
+
+void BM_fromfile20kIncluded_ours(benchmark::State &state)
+{
+    evaluateNamed(state, fileSet("includes", writeIncludes) + "/wide.pri", false);
+}
+
+void BM_addUnique100k_ours(benchmark::State &state)
+{
+    evaluateNamed(state, fileSet("unique", writeUnique) + "/unique.pri", false);
+}
+
+void BM_addUnique100k_make(benchmark::State &state)
+{
+    makerun::runMake(state, fileSet("unique", writeUnique) + "/Makefile");
+}
+
 const benchpairs::NamedPair namedPairs[] = {
     { "evaluate 100k-line project vs make", "BM_evaluateProject_ours/real_time",
       "BM_evaluateProject_make/real_time" },
+    { "20,000 include()s vs make include", "BM_include20k_ours/real_time", "BM_include20k_make/real_time" },
+    { "*= of 100,000 values vs make $(sort)", "BM_addUnique100k_ours/real_time",
+      "BM_addUnique100k_make/real_time" },
 };
 
 } // namespace
@@ -176,6 +293,14 @@ BENCHMARK(BM_evaluateProject_make)->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_startup_make)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_addUnique_ours)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_remove_ours)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fromfileChain_ours<1000>)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fromfileChain_ours<2000>)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fromfileChain_ours<3000>)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_include20k_ours)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_include20k_make)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fromfile20kIncluded_ours)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_addUnique100k_ours)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_addUnique100k_make)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -191,9 +316,7 @@ int main(int argc, char **argv)
         if (const double *startup = reporter.find("BM_startup_make/real_time"))
             std::printf("make start-up (empty makefile): %.0f ns\n", *startup);
     }
-    std::remove(inputs().project.c_str());
-    std::remove(inputs().makefile.c_str());
-    std::remove(inputs().emptyMakefile.c_str());
-    rmdir(benchDir().c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(benchDir(), ignored);
     return ok ? 0 : 1;
 }

@@ -11,11 +11,13 @@
 #include "makerun.h"
 
 #include "formdocument.h"
+#include "formelementclasstable.h"
 
 #include "io/zvbuffer.h"
 #include "serialization/zvxmlstreamreader.h"
 #include "serialization/zvxmlstreamwriter.h"
 #include "tools/zvhash.h"
+#include "tools/zvmap.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/tree.h>
@@ -350,6 +352,93 @@ void xmllintNoout(benchmark::State &state)
     state.counters["widgets_per_s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A minimal form, where start-up and loading the shared core dominate.
+const std::string &minimalForm()
+{
+    static const std::string path = [] {
+        const std::string dir = makerun::makeTempDir("formgen_minimal");
+        const std::string file = dir + "/minimal.ui";
+        if (FILE *f = std::fopen(file.c_str(), "wb")) {
+            std::fputs("<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui>\n", f);
+            std::fclose(f);
+        }
+        return file;
+    }();
+    return path;
+}
+
+// 50,000 widgets of 500 classes, 200 of them custom widgets with headers of
+// their own, for the include writer.
+const std::string &classesForm()
+{
+    static const std::string path = [] {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\"><class>Many</class>"
+                           "<widget class=\"ZvWidget\" name=\"Many\"><layout class=\"ZvVBoxLayout\" name=\"box\">";
+        for (int i = 0; i < 50000; ++i) {
+            const int cls = i % 500;
+            const std::string className = cls < 200 ? "Custom" + std::to_string(cls) : "Plain" + std::to_string(cls);
+            text += "<item><widget class=\"" + className + "\" name=\"w" + std::to_string(i) + "\"/></item>";
+        }
+        text += "</layout></widget><customwidgets>";
+        for (int c = 0; c < 200; ++c) {
+            text += "<customwidget><class>Custom" + std::to_string(c) + "</class><extends>ZvWidget</extends>"
+                    "<header>custom/custom" + std::to_string(c) + ".h</header></customwidget>";
+        }
+        text += "</customwidgets></ui>\n";
+        const std::string dir = makerun::makeTempDir("formgen_classes");
+        const std::string file = dir + "/classes.ui";
+        if (FILE *f = std::fopen(file.c_str(), "wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        if (FILE *f = std::fopen((dir + "/identity.xsl").c_str(), "wb")) {
+            std::fputs("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                       "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/>"
+                       "</xsl:copy></xsl:template></xsl:stylesheet>\n", f);
+            std::fclose(f);
+        }
+        return file;
+    }();
+    return path;
+}
+
+void formgenMinimal(benchmark::State &state)
+{
+    makerun::runEach(state, FORMGEN_PROGRAM, { "formgen", "-o", minimalForm() + ".h", minimalForm() });
+}
+
+void xmllintMinimal(benchmark::State &state)
+{
+    makerun::runEach(state, "xmllint", { "xmllint", "--noout", minimalForm() });
+}
+
+void formgenClasses(benchmark::State &state)
+{
+    makerun::runEach(state, FORMGEN_PROGRAM, { "formgen", "-o", classesForm() + ".h", classesForm() });
+}
+
+void xsltprocClasses(benchmark::State &state)
+{
+    const std::string file = classesForm();
+    makerun::runEach(state, "xsltproc", { "xsltproc", file.substr(0, file.rfind('/')) + "/identity.xsl", file });
+}
+
+// What every form pays before its includes are gathered: the include
+// writer's two maps from the class table.
+void classTableMaps(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ZvMap<ZvString, ZvString> classToInclude;
+        ZvMap<ZvString, ZvString> headerToInclude;
+        for (const FormElementClassRow &row : FormElementClassTable::rows()) {
+            const ZvString include = row.module + ZvChar(u'/') + row.className;
+            classToInclude.insert(row.className, include);
+            headerToInclude.insert(row.header, include);
+        }
+        benchmark::DoNotOptimize(classToInclude.size() + headerToInclude.size());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -369,6 +458,11 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("formgen -d", formgenDependencies)->Arg(widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("xmllint --noout", xmllintNoout)->Arg(widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("minimal [formgen]", formgenMinimal)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("minimal [xmllint]", xmllintMinimal)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("classes [formgen]", formgenClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("classes [xsltproc]", xsltprocClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("class table maps", classTableMaps)->Unit(benchmark::kMicrosecond);
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
@@ -381,6 +475,8 @@ int main(int argc, char **argv)
         { "read vs xmlReadMemory", "read [ours]/0/real_time", "read [xmlReadMemory]/real_time" },
         { "write vs xmlTextWriter", "write [ours]/real_time", "write [xmlTextWriter]/real_time" },
         { "formroundtrip vs xsltproc", "roundtrip [formroundtrip]/real_time", "roundtrip [xsltproc]/real_time" },
+        { "minimal form vs xmllint", "minimal [formgen]/real_time", "minimal [xmllint]/real_time" },
+        { "500 classes vs xsltproc", "classes [formgen]/real_time", "classes [xsltproc]/real_time" },
     };
     const benchpairs::PairTable table{ .labelTitle = "pair (ours / reference)", .labelWidth = 30,
                                        .referenceTitle = "ref (ns)", .timeWidth = 16, .decimals = 0, .ratioWidth = 7 };

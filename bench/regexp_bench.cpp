@@ -2,7 +2,8 @@
 // loop shape: wildcard exactMatch against fnmatch, enumerating identifier
 // matches against std::regex and regexec, and the compile cost of a{1000};
 // then small patterns that used to run for minutes (the matching-time table
-// of the regexp tests), timed alone.
+// of the regexp tests), timed alone; then ordinary patterns on texts of a few
+// KB against regexec.
 #include "text/zvregexp.h"
 #include "text/zvregexp_p.h"
 #include "text/zvstringlist.h"
@@ -182,9 +183,9 @@ void BM_CompileA1000Regcomp(benchmark::State &state)
 BENCHMARK(BM_CompileA1000Regcomp)->Unit(benchmark::kMicrosecond);
 
 // Each ran for tens of seconds to minutes before repeated empty-matching
-// loops and runs of wildcard stars were collapsed, searches without
-// back-references got their one-pass test, and every run its step budget
-// (the back-reference case gives up after its budget, with a warning).
+// loops and runs of wildcard stars were collapsed and searches without
+// back-references carried every start in one pass (the back-reference case
+// gives up after its budget, with a warning).
 struct SlowCase
 {
     const char *pattern;
@@ -228,5 +229,77 @@ void BM_FormerlySlowPatterns(benchmark::State &state)
     close(savedStderr);
 }
 BENCHMARK(BM_FormerlySlowPatterns)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Ordinary patterns on texts of a few KB whose match lies at the end, with
+// paths from every start living across the text (they gave up, reporting no
+// match, while searches tried start positions one by one on a budget):
+// one search each, ours beside regexec's.
+struct LongTextCase
+{
+    const char *pattern;
+    const char *unit;
+    int count;
+    const char *tail;
+};
+
+const LongTextCase longTextCases[] = {
+    { "a+b", "a", 1293, "cab" },
+    { "a+b", "a", 5000, "cab" },
+    { "[ ]+$", " ", 3000, "x  " },
+    { "[a-z]*\\.o", "q", 8000, "!x.o" },
+    { "(a|b)*c", "ab", 2000, "xbc" },
+    { "([a-z]+,)*z", "abc,", 1000, "!y,z" },
+    { "(w+ ?)*$", "ww ", 2000, "!" },
+};
+
+std::string longText(const LongTextCase &c)
+{
+    std::string text;
+    for (int i = 0; i < c.count; ++i)
+        text += c.unit;
+    return text + c.tail;
+}
+
+std::string longTextLabel(const LongTextCase &c)
+{
+    return std::string(c.pattern) + " on " + std::to_string(longText(c).size()) + " B";
+}
+
+void BM_LongTextZvRegExp(benchmark::State &state)
+{
+    const LongTextCase &c = longTextCases[state.range(0)];
+    const std::string bytes = longText(c);
+    const ZvString text = ZvString::fromLatin1(bytes.c_str(), int(bytes.size()));
+    const ZvRegExp rx(ZvString::fromLatin1(c.pattern));
+    state.SetLabel(longTextLabel(c));
+    int r = 0;
+    for (auto _ : state) {
+        r = rx.indexIn(text);
+        benchmark::DoNotOptimize(r);
+    }
+    if (r < 0)
+        state.SkipWithError("no match");
+}
+BENCHMARK(BM_LongTextZvRegExp)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+void BM_LongTextRegexec(benchmark::State &state)
+{
+    const LongTextCase &c = longTextCases[state.range(0)];
+    const std::string text = longText(c);
+    regex_t rx;
+    regcomp(&rx, c.pattern, REG_EXTENDED);
+    state.SetLabel(longTextLabel(c));
+    regmatch_t m[1];
+    for (auto _ : state) {
+        const int r = regexec(&rx, text.c_str(), 1, m, 0);
+        benchmark::DoNotOptimize(r);
+    }
+    regfree(&rx);
+}
+BENCHMARK(BM_LongTextRegexec)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 } // namespace

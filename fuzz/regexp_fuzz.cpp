@@ -10,7 +10,8 @@
 // match), so the pattern and the text are cut to a few hundred bytes, and
 // the engine's bounds are lowered: a sixteenth of the automaton size and
 // transitions (compiling near the full bounds takes seconds there), and
-// 2^16 steps per run instead of 2^26.
+// 2^16 steps for a run with back-references (the only runs on a budget)
+// instead of one that grows with the text.
 #include "text/zvregexp.h"
 #include "text/zvregexp_p.h"
 #include "text/zvstringlist.h"

@@ -22,6 +22,7 @@ installPeer rapidjson-dev "the JSON writer's benchmark"
 installPeer hyperfine "the catalog tools' comparison with the gettext tools"
 installPeer generate-ninja "cobble -nodepend's comparison with gn gen"
 installPeer xsltproc "the form round trip's comparison with an identity transform"
+installPeer node-acorn "the declarative lexer's comparison with acorn"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"

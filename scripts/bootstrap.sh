@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ make cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev zstd gettext libtool-bin)
-optional=(ccache clang libclang-rt-14-dev libgettextpo-dev hyperfine python3-openstep-plist)
+packages=(g++ cpp linux-libc-dev make cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev zstd gettext libtool-bin clang libclang-rt-14-dev nodejs node-acorn)
+optional=(ccache libgettextpo-dev hyperfine python3-openstep-plist)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -268,6 +268,9 @@ void EvalHandler::message(int type, const ZvString &text, const ZvString &fileNa
         // Language and deprecation warnings of both sources follow -Wparser.
         if ((type & 0xe) == 0 && !(Option::warnLevel & Option::WarnParser))
             return;
+        // Logic warnings follow -Wlogic, as the generators' do.
+        if ((type & CodeMask) == CodeLogic && !(Option::warnLevel & Option::WarnLogic))
+            return;
         prefix = "WARNING: ";
     }
     printMessage(prefix, text, fileName, line);

@@ -70,7 +70,7 @@ bool MakefileGenerator::writePrlFile()
     if (!writer.write(contents)) {
         fprintf(stderr, "Cannot write meta file %s: %s\n", name.toLatin1().constData(),
                 writer.errorString().toLatin1().constData());
-        writeFailed = true;
+        m_writeFailed = true;
         return false;
     }
     return true;

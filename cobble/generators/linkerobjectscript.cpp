@@ -32,7 +32,7 @@ bool MakefileGenerator::writeObjectScript(const ZvString &name, const ProStringL
     if (!writer.write(contents)) {
         fprintf(stderr, "Cannot write object script %s: %s\n", path.toLatin1().constData(),
                 writer.errorString().toLatin1().constData());
-        writeFailed = true;
+        m_writeFailed = true;
         return false;
     }
     return true;

@@ -123,7 +123,7 @@ bool MakefileGenerator::write()
             discardOutputFile();
         }
     }
-    return !writeFailed;
+    return !m_writeFailed;
 }
 
 bool MakefileGenerator::writePlaceholder(ZvTextStream &t)

@@ -141,7 +141,7 @@ public:
     // Library meta files: written beside a library, read back for the
     // libraries linking it. writePrlFile and writeObjectScript replace their
     // file atomically and report a failure on standard error; the generator
-    // then counts as failed (writeFailed).
+    // then counts as failed (m_writeFailed).
     bool writePrlFile();
     ZvString prlFileName(bool fixed = true);
     bool processPrlFileFor(ZvString &library, bool baseOnly);
@@ -268,8 +268,8 @@ protected:
     bool noFileAccess = false;
     bool frameworkDependencies = false;
     // finalizeDependencyPaths per name, for the separator it was made with.
-    mutable ZvHash<ZvString, ZvString> finalizedDependencyCache;
-    mutable ZvString finalizedDependencySeparator;
+    mutable ZvHash<ZvString, ZvString> m_finalizedDependencyCache;
+    mutable ZvString m_finalizedDependencySeparator;
     ZvHash<ProVarName, bool> vpathResolvedVariables;
     ZvString mkdirCommandTemplate;
     ZvString existsCheckTemplate;
@@ -277,12 +277,12 @@ protected:
     ZvHash<ZvString, ZvStringList> dependencyListCache;
     // The list of dependencyListCache each given name reached, while the
     // directories its fixed name was made from stay as they were.
-    ZvHash<ZvString, ZvStringList *> dependencyListByName;
-    ZvString dependencyListOutputDir;
-    ZvString dependencyListProjectDir;
+    ZvHash<ZvString, ZvStringList *> m_dependencyListByName;
+    ZvString m_dependencyListOutputDir;
+    ZvString m_dependencyListProjectDir;
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
-    bool writeFailed = false;
+    bool m_writeFailed = false;
 
 private:
     CobbleProject *m_project = nullptr;

@@ -119,13 +119,13 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
 {
     const bool remember = Option::debugLevel < 3;
     if (remember) {
-        if (dependencyListOutputDir != Option::outputDir || dependencyListProjectDir != m_project->projectDirectory) {
-            dependencyListByName.clear();
-            dependencyListOutputDir = Option::outputDir;
-            dependencyListProjectDir = m_project->projectDirectory;
+        if (m_dependencyListOutputDir != Option::outputDir || m_dependencyListProjectDir != m_project->projectDirectory) {
+            m_dependencyListByName.clear();
+            m_dependencyListOutputDir = Option::outputDir;
+            m_dependencyListProjectDir = m_project->projectDirectory;
         }
-        const auto known = dependencyListByName.constFind(file);
-        if (known != dependencyListByName.constEnd())
+        const auto known = m_dependencyListByName.constFind(file);
+        if (known != m_dependencyListByName.constEnd())
             return *known.value();
     }
     const ZvString key = fixifyPath(file, PathFixNone, true);
@@ -138,6 +138,6 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
     }
     // The table's entries keep their place as it grows.
     if (remember)
-        dependencyListByName.insert(file, &it.value());
+        m_dependencyListByName.insert(file, &it.value());
     return it.value();
 }

@@ -188,15 +188,15 @@ ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &path
     // in a table of this generator's names, which stays small. Not while
     // escaping prints a debug line for each name.
     if (Option::debugLevel < 2) {
-        if (finalizedDependencySeparator != Option::dirSeparator) {
-            finalizedDependencyCache.clear();
-            finalizedDependencySeparator = Option::dirSeparator;
+        if (m_finalizedDependencySeparator != Option::dirSeparator) {
+            m_finalizedDependencyCache.clear();
+            m_finalizedDependencySeparator = Option::dirSeparator;
         }
         result.reserve(paths.size());
         for (const ZvString &path : paths) {
-            auto it = finalizedDependencyCache.constFind(path);
-            if (it == finalizedDependencyCache.constEnd()) {
-                it = finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
+            auto it = m_finalizedDependencyCache.constFind(path);
+            if (it == m_finalizedDependencyCache.constEnd()) {
+                it = m_finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
                         path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
             }
             result.append(it.value());

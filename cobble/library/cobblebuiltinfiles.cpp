@@ -67,6 +67,33 @@ bool isUnsafeNameFromDisk(const ZvString &name)
     return false;
 }
 
+// A name as one message line: controls and the backslash written as
+// escapes, so a line feed in a file name cannot forge a line.
+ZvString escapedForMessage(const ZvString &name)
+{
+    ZvString out;
+    out.reserve(name.size());
+    for (const ZvChar c : name) {
+        const ushort u = c.unicode();
+        if (u == '\\') {
+            out += ZvLatin1String("\\\\");
+        } else if (u == '\n') {
+            out += ZvLatin1String("\\n");
+        } else if (u == '\t') {
+            out += ZvLatin1String("\\t");
+        } else if (u == '\r') {
+            out += ZvLatin1String("\\r");
+        } else if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(u));
+            out += ZvLatin1String(hex);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 struct WalkedDirectory
 {
     ZvString entry;
@@ -112,9 +139,9 @@ ProStringList CobbleEvaluator::listFiles(const ProStringList &args)
             if (name == ZvLatin1String(".") || name == ZvLatin1String(".."))
                 continue;
             if (isUnsafeNameFromDisk(name)) {
-                report(CobbleHandler::EvalWarnLanguage,
+                report(CobbleHandler::EvalWarnLogic,
                        zvMessage("files(): skipped %1: the name holds a character that build files cannot carry.",
-                                 { entry + name }));
+                                 { escapedForMessage(entry + name) }));
                 continue;
             }
             const ZvString full = entry + name;
@@ -175,7 +202,11 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runFileReplace(int code, const ProV
     }
     case 10: { // fromfile
         VariableMap map;
-        if (evaluateFileInto(expandedPathArgument(args), &map, LoadFileOnly) == ResultTrue)
+        const EvalResult r = evaluateFileInto(expandedPathArgument(args), &map, LoadFileOnly);
+        // An error ends every enclosing evaluation, as in the other file functions.
+        if (r == ResultError)
+            return ResultError;
+        if (r == ResultTrue)
             *ret += map.value(mapDeprecatedName(ProVarName(args.at(1))));
         break;
     }

@@ -168,8 +168,14 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runValueReplace(int code, const Pro
     }
     case 13: { // sprintf
         ZvString text = args.at(0).toString();
-        for (int i = 1; i < args.size(); ++i)
+        for (int i = 1; i < args.size(); ++i) {
+            // Each '%' may be a marker the argument replaces.
+            if (text.size() + zvint64(text.count(ZvChar(u'%'))) * args.at(i).size() > MaxValueUnits) {
+                reportTooLarge(growthName(function), MaxValueUnits);
+                return ResultError;
+            }
             text = text.arg(args.at(i).toString());
+        }
         ret->append(derived(args.at(0), text));
         break;
     }
@@ -276,6 +282,13 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runValueReplace(int code, const Pro
         const ZvString glue = args.size() > 1 ? args.at(1).toString() : ZvString();
         const ZvString before = args.size() > 2 ? args.at(2).toString() : ZvString();
         const ZvString after = args.size() > 3 ? args.at(3).toString() : ZvString();
+        zvint64 units = before.size() + after.size() + zvint64(glue.size()) * (values.size() - 1);
+        for (const ProString &value : values)
+            units += value.size();
+        if (units > MaxValueUnits) {
+            reportTooLarge(growthName(function), MaxValueUnits);
+            return ResultError;
+        }
         ProString out(before + values.join(glue) + after);
         int source = currentFileId();
         for (const ProString &value : values) {

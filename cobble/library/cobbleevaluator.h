@@ -16,6 +16,7 @@
 #include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 #include "tools/zvlist.h"
+#include "tools/zvset.h"
 
 #include <memory>
 
@@ -87,6 +88,14 @@ public:
     // Blocks and replace calls in arguments nest through recursion; deeper
     // input is refused with an evaluation error before the stack runs out.
     enum : int { MaxNestingDepth = 1000 };
+
+    // Values that grow without end (a loop doubling a variable) stop the
+    // evaluation with an error while the memory they need can still be had.
+    enum : zvint64 {
+        MaxValueUnits = zvint64(1) << 28,   // one text
+        MaxListEntries = zvint64(1) << 24,  // the values of one variable
+        MaxVariableUnits = zvint64(1) << 30 // all texts of one variable
+    };
 
     // What a file visit runs around the file itself.
     enum LoadFlag {
@@ -261,6 +270,18 @@ private:
     bool enterNesting();
     void leaveNesting() { --m_nesting; }
     bool spendBudget(zvint64 cost);
+    // Appends file to the outermost COBBLE_INTERNAL_INCLUDED_FILES unless
+    // it is there already.
+    void recordIncludedFile(const ProString &file);
+    // evaluateFileInto's body, with the separate evaluator it runs in.
+    EvalResult visitInto(CobbleEvaluator &visitor, const ZvString &fileName, VariableMap *values, int flags);
+    // False, with the error reported, when name's values would pass the
+    // bounds with added appended (on top of its current list when adding).
+    bool valuesFit(const ProVarName &name, const ProStringList &added, bool adding);
+    void reportTooLarge(const ProString &name, zvint64 bound);
+    // What a growth error names: the variable being assigned, else piece.
+    const ProString &growthName(const ProString &piece) const { return m_assigning.isEmpty() ? piece : m_assigning; }
+    void reportTooLong(const ProString &name);
 
     EvalResult visitProVariable(ushort tok, const ProStringList &curr, const ushort *&tokPtr);
     EvalResult visitProLoop(const ProVarName &variable, const ushort *exprPtr, const ushort *tokPtr, uint bodyLength);
@@ -319,6 +340,25 @@ private:
     CobbleFileStore *m_store;
 
     int m_nesting = 0;
+    // The set of COBBLE_INTERNAL_INCLUDED_FILES, valid while the list still
+    // shares its storage with the shadow copy (any change of the list since
+    // then has detached it).
+    ZvSet<ProString> m_includedSet;
+    ProStringList m_includedShadow;
+    // The units in all of long lists recently grown, recognised the same
+    // way, so that appending to them in a loop stays linear.
+    struct ZvUnitsMemo
+    {
+        ProStringList shadow;
+        zvint64 units = 0;
+    };
+    enum { UnitsMemoSlots = 8, UnitsMemoMinEntries = 256 };
+    ZvUnitsMemo m_unitsMemo[UnitsMemoSlots];
+    int m_unitsMemoNext = 0;
+    ZvUnitsMemo *unitsMemoFor(const ProStringList &list);
+    // The variable an assignment is expanding the value of, named by the
+    // growth errors; empty elsewhere.
+    ProVarName m_assigning;
     int m_listCount = 0; // names of $$list() variables
 #ifdef COBBLE_STATEMENT_BUDGET
     zvint64 m_budget = -1;

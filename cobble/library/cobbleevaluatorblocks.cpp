@@ -22,6 +22,70 @@ bool CobbleEvaluator::enterNesting()
     return true;
 }
 
+void CobbleEvaluator::reportTooLarge(const ProString &name, zvint64 bound)
+{
+    evalError(zvMessage("Value of %1 too large (more than %2 units).",
+                        { name.toString(), ZvString::number(static_cast<long long>(bound)) }));
+}
+
+void CobbleEvaluator::reportTooLong(const ProString &name)
+{
+    evalError(zvMessage("Value of %1 too long (more than %2 entries).",
+                        { name.toString(), ZvString::number(static_cast<long long>(MaxListEntries)) }));
+}
+
+namespace {
+
+zvint64 unitsOf(const ProStringList &list, int from = 0)
+{
+    zvint64 units = 0;
+    for (int i = from; i < list.size(); ++i)
+        units += list.at(i).size();
+    return units;
+}
+
+} // namespace
+
+CobbleEvaluator::ZvUnitsMemo *CobbleEvaluator::unitsMemoFor(const ProStringList &list)
+{
+    for (ZvUnitsMemo &memo : m_unitsMemo) {
+        if (memo.shadow.dataPtr() == list.dataPtr() && memo.shadow.size() == list.size())
+            return &memo;
+    }
+    return nullptr;
+}
+
+bool CobbleEvaluator::valuesFit(const ProVarName &name, const ProStringList &added, bool adding)
+{
+    zvint64 entries = added.size();
+    zvint64 units = unitsOf(added);
+    if (adding) {
+        const ProStringList &list = values(name);
+        entries += list.size();
+        if (list.size() < UnitsMemoMinEntries) {
+            units += unitsOf(list);
+        } else {
+            ZvUnitsMemo *memo = unitsMemoFor(list);
+            if (!memo) {
+                memo = &m_unitsMemo[m_unitsMemoNext];
+                m_unitsMemoNext = (m_unitsMemoNext + 1) % UnitsMemoSlots;
+                memo->units = unitsOf(list);
+                memo->shadow = list;
+            }
+            units += memo->units;
+        }
+    }
+    if (entries > MaxListEntries) {
+        reportTooLong(name);
+        return false;
+    }
+    if (units > MaxVariableUnits) {
+        reportTooLarge(name, MaxVariableUnits);
+        return false;
+    }
+    return true;
+}
+
 bool CobbleEvaluator::spendBudget(zvint64 cost)
 {
 #ifdef COBBLE_STATEMENT_BUDGET
@@ -311,7 +375,11 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             return ret == ResultError ? ResultError : ResultTrue;
     } else {
         ProStringList varVal;
-        if (expandVariableReferences(tokPtr, sizeHint, &varVal, false) == ResultError)
+        const ProVarName outerTarget = m_assigning;
+        m_assigning = varName;
+        const EvalResult expanded = expandVariableReferences(tokPtr, sizeHint, &varVal, false);
+        m_assigning = outerTarget;
+        if (expanded == ResultError)
             return ResultError;
         // "*=" and "-=" compare every value with every value of the variable.
         if ((tok == TokAddUniqueOp || tok == TokSubtractOp)
@@ -322,19 +390,33 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             if (m_debugLevel >= 2)
                 debugMessage(2, "assigning");
             varVal.removeEmpty();
+            if (!valuesFit(varName, varVal, false))
+                return ResultError;
             m_scopes.last()[varName] = varVal;
             break;
         case TokAddOp:
+        case TokAddUniqueOp: {
             if (m_debugLevel >= 2)
-                debugMessage(2, "appending");
+                debugMessage(2, tok == TokAddOp ? "appending" : "appending unique");
             varVal.removeEmpty();
-            values(varName) += varVal;
+            if (!valuesFit(varName, varVal, true))
+                return ResultError;
+            ProStringList &list = values(varName);
+            ZvUnitsMemo *memo = unitsMemoFor(list);
+            // Alone with its storage, the list grows in place.
+            if (memo)
+                memo->shadow = ProStringList();
+            const int oldSize = list.size();
+            if (tok == TokAddOp)
+                list += varVal;
+            else
+                list.insertUnique(varVal);
+            if (memo) {
+                memo->units += unitsOf(list, oldSize);
+                memo->shadow = list;
+            }
             break;
-        case TokAddUniqueOp:
-            if (m_debugLevel >= 2)
-                debugMessage(2, "appending unique");
-            values(varName).insertUnique(varVal);
-            break;
+        }
         default:
             if (m_debugLevel >= 2)
                 debugMessage(2, "removing");

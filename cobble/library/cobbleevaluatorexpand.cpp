@@ -18,6 +18,42 @@ struct ZvExpansion
     bool joined;
     bool pending = false;
 
+    enum Growth { Fits, TooLarge, TooLong };
+
+    // Whether the output stays inside the bounds once a piece is added: its
+    // first value's length, the longest of the others, the units and the
+    // count of all, and whether the piece goes into one word. Separators
+    // are counted as if every value needed one.
+    Growth grows(zvint64 firstUnits, zvint64 restMax, zvint64 allUnits, zvint64 count, bool oneWord) const
+    {
+        const bool continues = !ret->isEmpty() && (joined || pending);
+        const zvint64 base = continues ? ret->last().size() : 0;
+        if (joined || oneWord) {
+            if (base + allUnits + count > CobbleEvaluator::MaxValueUnits)
+                return TooLarge;
+            return continues || ret->size() < CobbleEvaluator::MaxListEntries ? Fits : TooLong;
+        }
+        if (base + firstUnits > CobbleEvaluator::MaxValueUnits || restMax > CobbleEvaluator::MaxValueUnits)
+            return TooLarge;
+        if (ret->size() + count - (continues ? 1 : 0) > CobbleEvaluator::MaxListEntries)
+            return TooLong;
+        return Fits;
+    }
+    Growth growsBy(const ProString &str) const { return grows(str.size(), 0, str.size(), 1, true); }
+    Growth growsBy(const ProStringList &list, bool inQuotes) const
+    {
+        if (list.isEmpty())
+            return Fits;
+        zvint64 all = 0, restMax = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            const zvint64 n = list.at(i).size();
+            all += n;
+            if (i && n > restMax)
+                restMax = n;
+        }
+        return grows(list.first().size(), restMax, all, list.size(), inQuotes);
+    }
+
     void addString(const ProString &str)
     {
         if (joined) {
@@ -77,6 +113,18 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
     ZvExpansion out{ ret, joined };
     if (joined)
         ret->append(ProString());
+    // Reports a piece that would make the output pass the bounds; the
+    // variable being assigned, else the piece's own name, is named.
+    const auto fits = [&](ZvExpansion::Growth growth, const ProString &piece) {
+        if (growth == ZvExpansion::Fits)
+            return true;
+        const ProString &name = growthName(piece);
+        if (growth == ZvExpansion::TooLarge)
+            reportTooLarge(name, MaxValueUnits);
+        else
+            reportTooLong(name);
+        return false;
+    };
     for (;;) {
         const ushort tok = *tokPtr;
         const ushort kind = tok & TokKindMask;
@@ -99,6 +147,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             const ProString text = readStringToken(m_current.pro, tokPtr);
             if (m_debugLevel >= 2)
                 debugMessage(2, "literal %s", formatValue(text, true).toLocal8Bit().constData());
+            if (!fits(out.growsBy(text), text))
+                return ResultError;
             out.addString(text);
             break;
         }
@@ -106,6 +156,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             const ProVarName text = readHashedNameToken(m_current.pro, tokPtr);
             if (m_debugLevel >= 2)
                 debugMessage(2, "hashed literal %s", formatValue(text, true).toLocal8Bit().constData());
+            if (!fits(out.growsBy(text), text))
+                return ResultError;
             out.addString(text);
             break;
         }
@@ -120,6 +172,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
                 const ProStringList copy = *list;
                 if (!spendBudget(copy.size()))
                     return ResultError;
+                if (!fits(out.growsBy(copy, inQuotes), name))
+                    return ResultError;
                 out.addList(copy, inQuotes);
             }
             break;
@@ -130,6 +184,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             if (m_debugLevel >= 2)
                 debugMessage(2, "property %s => %s", name.toLocal8Bit().constData(),
                              formatValue(value, true).toLocal8Bit().constData());
+            if (!fits(out.growsBy(value), name))
+                return ResultError;
             out.addString(value);
             break;
         }
@@ -139,6 +195,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             if (m_debugLevel >= 2)
                 debugMessage(2, "env var %s => %s", name.toLocal8Bit().constData(),
                              formatValue(value, true).toLocal8Bit().constData());
+            if (!fits(out.growsBy(value), name))
+                return ResultError;
             out.addString(value);
             break;
         }
@@ -150,6 +208,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateExpression(const ushort *&t
             if (evaluateReplaceCall(name, tokPtr, &result) == ResultError)
                 return ResultError;
             if (!spendBudget(result.size()))
+                return ResultError;
+            if (!fits(out.growsBy(result, inQuotes), name))
                 return ResultError;
             out.addList(result, inQuotes);
             break;

@@ -9,6 +9,8 @@
 
 #include "tools/zvset.h"
 
+#include <utility>
+
 namespace {
 
 const ProVarName &pwdName()
@@ -88,8 +90,10 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProFile(ProParsedFile *pro, Ev
             applyExtraConfigs();
             if (loadFeature(ZvString::fromLatin1("default_pre.prf"), false) == ResultError)
                 return false;
-            evaluateCommand(extra[PhaseBefore], ZvString::fromLatin1("(command line)"));
-            applyExtraConfigs();
+            if (!extra[PhaseBefore].isEmpty()) {
+                evaluateCommand(extra[PhaseBefore], ZvString::fromLatin1("(command line)"));
+                applyExtraConfigs();
+            }
         }
 
         debugMessage(1, "visiting file %s", pro->fileName().toLocal8Bit().constData());
@@ -122,6 +126,12 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProFile(ProParsedFile *pro, Ev
 
 CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFile(const ZvString &fileName, EvalFileKind kind, int flags)
 {
+    // Too deep already: said at the line that reads the file, before its
+    // visit makes line 0 of the file current, which names no place.
+    if (m_nesting >= MaxNestingDepth) {
+        enterNesting();
+        return ResultError;
+    }
     int parseFlags = CobbleParser::CachedParse;
     if (!(flags & LoadQuietly))
         parseFlags |= CobbleParser::ComplainIfMissing;
@@ -132,13 +142,28 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFile(const ZvString &fileNa
     const EvalResult result = visitProFile(pro, kind, flags);
     m_current = m_locationStack.takeLast();
     pro->deref();
-    if (result == ResultTrue && !(flags & LoadUnrecorded)) {
-        ProStringList &files = m_scopes.first()[includedFilesName()];
-        const ProString name(fileName);
-        if (!files.contains(name))
-            files.append(name);
-    }
+    if (result == ResultTrue && !(flags & LoadUnrecorded))
+        recordIncludedFile(ProString(fileName));
     return result;
+}
+
+void CobbleEvaluator::recordIncludedFile(const ProString &file)
+{
+    ProStringList &files = m_scopes.first()[includedFilesName()];
+    if (files.dataPtr() != m_includedShadow.dataPtr() || files.size() != m_includedShadow.size()) {
+        // The list was changed or replaced behind the set: start over from it.
+        m_includedSet.clear();
+        m_includedSet.reserve(files.size() + 1);
+        for (const ProString &name : std::as_const(files))
+            m_includedSet.insert(name);
+    }
+    if (!m_includedSet.contains(file)) {
+        m_includedSet.insert(file);
+        // Alone with its storage, the list grows in place.
+        m_includedShadow = ProStringList();
+        files.append(file);
+    }
+    m_includedShadow = files;
 }
 
 CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFileChecked(const ZvString &fileName, EvalFileKind kind,
@@ -160,20 +185,42 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFileChecked(const ZvString 
 CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFileInto(const ZvString &fileName, VariableMap *values,
                                                               int flags)
 {
-    CobbleEvaluator visitor(m_globals, m_parser, m_store, m_handler);
+    // The file is evaluated from inside this one: the nesting bound counts
+    // the levels of both, so a chain of files cannot exhaust the stack.
+    if (!enterNesting())
+        return ResultError;
+    const EvalResult result = [&] {
+        CobbleEvaluator visitor(m_globals, m_parser, m_store, m_handler);
+        return visitInto(visitor, fileName, values, flags);
+    }();
+    leaveNesting();
+    return result;
+}
+
+CobbleEvaluator::EvalResult CobbleEvaluator::visitInto(CobbleEvaluator &visitor, const ZvString &fileName,
+                                                       VariableMap *values, int flags)
+{
     visitor.m_caller = this;
+    visitor.m_nesting = m_nesting;
+    // Until it enters the file, the visitor reports at the line that reads it.
+    visitor.m_current = m_current;
     visitor.m_outputDir = m_outputDir;
     visitor.m_featureRoots = m_featureRoots;
+#ifdef COBBLE_STATEMENT_BUDGET
+    visitor.m_budget = m_budget;
+    visitor.m_sandboxed = m_sandboxed;
+#endif
     const EvalResult result = visitor.evaluateFileChecked(fileName, FileKindAuxiliary, flags);
+#ifdef COBBLE_STATEMENT_BUDGET
+    if (m_budget >= 0)
+        m_budget = visitor.m_budget;
+#endif
     if (result != ResultTrue)
         return result;
     *values = visitor.m_scopes.last();
     const ProStringList theirs = values->value(includedFilesName());
-    ProStringList &ours = m_scopes.first()[includedFilesName()];
-    for (const ProString &file : theirs) {
-        if (!ours.contains(file))
-            ours.append(file);
-    }
+    for (const ProString &file : theirs)
+        recordIncludedFile(file);
     return ResultTrue;
 }
 

@@ -37,6 +37,8 @@ public:
         // warnings
         CodeLanguage = 0,
         CodeDeprecated = 1,
+        // a project that does not what it seems to: shown unless turned off
+        CodeLogic = 2,
         // parser errors
         CodeIoError = 0,
         CodeSyntaxError = 1
@@ -63,6 +65,7 @@ public:
     enum {
         EvalWarnLanguage = CategoryWarning | SourceEvaluator | CodeLanguage,   // 0x210
         EvalWarnDeprecated = CategoryWarning | SourceEvaluator | CodeDeprecated, // 0x211
+        EvalWarnLogic = CategoryWarning | SourceEvaluator | CodeLogic,         // 0x212
         EvalError = CategoryError | SourceEvaluator                            // 0x310
     };
 

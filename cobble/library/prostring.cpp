@@ -4,6 +4,7 @@
 #include "tools/zvset.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -542,9 +543,23 @@ void ProStringList::insertUnique(const ProStringList &values)
 {
     if (&values == this)
         return; // every element is already there
+    if (zvint64(size() + values.size()) * values.size() <= 64) {
+        for (const ProString &value : values) {
+            if (!value.isEmpty() && !contains(value, Vela::CaseSensitive))
+                append(value);
+        }
+        return;
+    }
+    // Many values against many: one set of what is there, kept while adding.
+    ZvSet<ProString> present;
+    present.reserve(size() + values.size());
+    for (const ProString &value : std::as_const(*this))
+        present.insert(value);
     for (const ProString &value : values) {
-        if (!value.isEmpty() && !contains(value, Vela::CaseSensitive))
-            append(value);
+        if (value.isEmpty() || present.contains(value))
+            continue;
+        present.insert(value);
+        append(value);
     }
 }
 

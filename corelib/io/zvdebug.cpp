@@ -255,19 +255,19 @@ void ZvDebug::putUcs4(uint ucs4)
 // ---- state saver ----
 
 ZvDebugStateSaver::ZvDebugStateSaver(ZvDebug &dbg)
-    : stream(dbg.stream), spaceFlag(dbg.stream->space), flags(dbg.stream->flags),
-      params(ZvDebug::params(dbg.stream->ts))
+    : m_stream(dbg.stream), m_spaceFlag(dbg.stream->space), m_flags(dbg.stream->flags),
+      m_params(ZvDebug::params(dbg.stream->ts))
 {
 }
 
 ZvDebugStateSaver::~ZvDebugStateSaver()
 {
-    const bool currentSpaces = stream->space;
-    if (currentSpaces && !spaceFlag && stream->buffer.endsWith(ZvChar(' ')))
-        stream->buffer.chop(1);
-    stream->space = spaceFlag;
-    ZvDebug::setParams(stream->ts, params);
-    stream->flags = flags;
-    if (!currentSpaces && spaceFlag)
-        stream->buffer.append(ZvChar(' '));
+    const bool currentSpaces = m_stream->space;
+    if (currentSpaces && !m_spaceFlag && m_stream->buffer.endsWith(ZvChar(' ')))
+        m_stream->buffer.chop(1);
+    m_stream->space = m_spaceFlag;
+    ZvDebug::setParams(m_stream->ts, m_params);
+    m_stream->flags = m_flags;
+    if (!currentSpaces && m_spaceFlag)
+        m_stream->buffer.append(ZvChar(' '));
 }

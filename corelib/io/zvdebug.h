@@ -110,10 +110,10 @@ public:
     ~ZvDebugStateSaver();
 
 private:
-    ZvDebug::Stream *stream;
-    bool spaceFlag;
-    int flags;
-    ZvDebug::FormatParams params;
+    ZvDebug::Stream *m_stream;
+    bool m_spaceFlag;
+    int m_flags;
+    ZvDebug::FormatParams m_params;
 };
 
 // Lists as "(a, b)"; hashes as "ZvHash((key, value)(key, value))" in the

@@ -181,15 +181,15 @@ struct ZvDirSortItem
 class ZvDirSortItemComparator
 {
 public:
-    explicit ZvDirSortItemComparator(int flags) : sortFlags(flags) {}
+    explicit ZvDirSortItemComparator(int flags) : m_sortFlags(flags) {}
     bool operator()(const ZvDirSortItem &a, const ZvDirSortItem &b) const;
 
 private:
     int compareNames(const ZvString &a, const ZvString &b) const
     {
-        return (sortFlags & ZvDir::LocaleAware) ? a.localeAwareCompare(b) : a.compare(b, Vela::CaseSensitive);
+        return (m_sortFlags & ZvDir::LocaleAware) ? a.localeAwareCompare(b) : a.compare(b, Vela::CaseSensitive);
     }
-    int sortFlags;
+    int m_sortFlags;
 };
 
 bool ZvDirSortItemComparator::operator()(const ZvDirSortItem &n1, const ZvDirSortItem &n2) const
@@ -197,13 +197,13 @@ bool ZvDirSortItemComparator::operator()(const ZvDirSortItem &n1, const ZvDirSor
     const ZvDirSortItem *f1 = &n1;
     const ZvDirSortItem *f2 = &n2;
 
-    if ((sortFlags & ZvDir::DirsFirst) && (f1->item.isDir() != f2->item.isDir()))
+    if ((m_sortFlags & ZvDir::DirsFirst) && (f1->item.isDir() != f2->item.isDir()))
         return f1->item.isDir();
-    if ((sortFlags & ZvDir::DirsLast) && (f1->item.isDir() != f2->item.isDir()))
+    if ((m_sortFlags & ZvDir::DirsLast) && (f1->item.isDir() != f2->item.isDir()))
         return !f1->item.isDir();
 
-    const bool ignoreCase = sortFlags & ZvDir::IgnoreCase;
-    const int sortBy = sortFlags & (int(ZvDir::Unsorted) | int(ZvDir::Type));
+    const bool ignoreCase = m_sortFlags & ZvDir::IgnoreCase;
+    const int sortBy = m_sortFlags & (int(ZvDir::Unsorted) | int(ZvDir::Type));
     zvint64 r = 0;
     switch (sortBy) {
     case ZvDir::Time: {
@@ -237,7 +237,7 @@ bool ZvDirSortItemComparator::operator()(const ZvDirSortItem &n1, const ZvDirSor
             f2->fileNameCache = ignoreCase ? f2->item.fileName().toLower() : f2->item.fileName();
         r = compareNames(f1->fileNameCache, f2->fileNameCache);
     }
-    if (sortFlags & ZvDir::Reversed)
+    if (m_sortFlags & ZvDir::Reversed)
         return r > 0;
     return r < 0;
 }

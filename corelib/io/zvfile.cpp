@@ -11,6 +11,9 @@
 #include "io/zvtemporaryfile_p.h"
 #include "kernel/zvsystemerror.h"
 
+#include "io/zvfilesystementry_p.h"
+#include "io/zvsystemcalls_p.h"
+
 #include <cerrno>
 
 namespace {
@@ -184,6 +187,27 @@ bool ZvFile::remove(const ZvString &fileName)
     return ZvFile(fileName).remove();
 }
 
+namespace {
+
+// After a move by copy: the set-user-ID, set-group-ID and sticky bits, which
+// the permissions leave out, go over too where the copy kept the owner and
+// group (as a rename would have). Set last, as writing may clear them.
+void keepSpecialModeBits(const ZvString &source, const ZvString &copy)
+{
+    const ZvByteArray from = ZvFileSystemEntry(source).nativeFilePath();
+    const ZvByteArray to = ZvFileSystemEntry(copy).nativeFilePath();
+    struct stat was;
+    struct stat now;
+    if (VelaPrivate::systemCalls().stat(from.constData(), &was) != 0
+        || VelaPrivate::systemCalls().stat(to.constData(), &now) != 0)
+        return;
+    if ((was.st_mode & 07000) == 0 || was.st_uid != now.st_uid || was.st_gid != now.st_gid)
+        return;
+    VelaPrivate::systemCalls().chmod(to.constData(), was.st_mode & 07777);
+}
+
+} // namespace
+
 bool ZvFile::rename(const ZvString &newName)
 {
     ZV_F(this);
@@ -295,6 +319,8 @@ bool ZvFile::rename(const ZvString &newName)
         out.close();
         if (out.error() != NoError)
             failure = out.errorString();
+        else
+            keepSpecialModeBits(d->fileName, newName);
         break;
     }
     if (failure.isNull() && !remove())

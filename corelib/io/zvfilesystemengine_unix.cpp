@@ -126,26 +126,26 @@ bool createDirectoryWithParents(const ZvByteArray &nativeName, int error)
 
 void ZvFileSystemMetaData::fillFromStatxBuf(const struct statx &statBuffer) noexcept
 {
-    entryFlagsMask |= flagsFromMode(statBuffer.stx_mode, statBuffer.stx_nlink);
-    sizeValue = zvint64(statBuffer.stx_size);
-    accessTimeValue = msecsFrom(statBuffer.stx_atime);
-    birthTimeValue = (statBuffer.stx_mask & STATX_BTIME) ? msecsFrom(statBuffer.stx_btime) : 0;
-    metadataChangeTimeValue = msecsFrom(statBuffer.stx_ctime);
-    modificationTimeValue = msecsFrom(statBuffer.stx_mtime);
-    userIdValue = statBuffer.stx_uid;
-    groupIdValue = statBuffer.stx_gid;
+    m_entryFlagsMask |= flagsFromMode(statBuffer.stx_mode, statBuffer.stx_nlink);
+    m_sizeValue = zvint64(statBuffer.stx_size);
+    m_accessTimeValue = msecsFrom(statBuffer.stx_atime);
+    m_birthTimeValue = (statBuffer.stx_mask & STATX_BTIME) ? msecsFrom(statBuffer.stx_btime) : 0;
+    m_metadataChangeTimeValue = msecsFrom(statBuffer.stx_ctime);
+    m_modificationTimeValue = msecsFrom(statBuffer.stx_mtime);
+    m_userIdValue = statBuffer.stx_uid;
+    m_groupIdValue = statBuffer.stx_gid;
 }
 
 void ZvFileSystemMetaData::fillFromStatBuf(const struct stat &statBuffer) noexcept
 {
-    entryFlagsMask |= flagsFromMode(statBuffer.st_mode, statBuffer.st_nlink);
-    sizeValue = zvint64(statBuffer.st_size);
-    accessTimeValue = msecsFrom(statBuffer.st_atim);
-    birthTimeValue = 0;
-    metadataChangeTimeValue = msecsFrom(statBuffer.st_ctim);
-    modificationTimeValue = msecsFrom(statBuffer.st_mtim);
-    userIdValue = statBuffer.st_uid;
-    groupIdValue = statBuffer.st_gid;
+    m_entryFlagsMask |= flagsFromMode(statBuffer.st_mode, statBuffer.st_nlink);
+    m_sizeValue = zvint64(statBuffer.st_size);
+    m_accessTimeValue = msecsFrom(statBuffer.st_atim);
+    m_birthTimeValue = 0;
+    m_metadataChangeTimeValue = msecsFrom(statBuffer.st_ctim);
+    m_modificationTimeValue = msecsFrom(statBuffer.st_mtim);
+    m_userIdValue = statBuffer.st_uid;
+    m_groupIdValue = statBuffer.st_gid;
 }
 
 void ZvFileSystemMetaData::fillFromDirEnt(const struct dirent &entry) noexcept
@@ -153,29 +153,29 @@ void ZvFileSystemMetaData::fillFromDirEnt(const struct dirent &entry) noexcept
     const MetaDataFlags typeFlags = MetaDataFlags(IsLink) | IsFile | IsDirectory | IsSequential | Exists;
     switch (entry.d_type) {
     case DT_DIR:
-        knownFlagsMask = typeFlags;
-        entryFlagsMask = MetaDataFlags(IsDirectory) | Exists;
+        m_knownFlagsMask = typeFlags;
+        m_entryFlagsMask = MetaDataFlags(IsDirectory) | Exists;
         break;
     case DT_REG:
-        knownFlagsMask = typeFlags;
-        entryFlagsMask = MetaDataFlags(IsFile) | Exists;
+        m_knownFlagsMask = typeFlags;
+        m_entryFlagsMask = MetaDataFlags(IsFile) | Exists;
         break;
     case DT_BLK:
-        knownFlagsMask = typeFlags;
-        entryFlagsMask = Exists;
+        m_knownFlagsMask = typeFlags;
+        m_entryFlagsMask = Exists;
         break;
     case DT_FIFO:
     case DT_CHR:
     case DT_SOCK:
-        knownFlagsMask = typeFlags;
-        entryFlagsMask = MetaDataFlags(IsSequential) | Exists;
+        m_knownFlagsMask = typeFlags;
+        m_entryFlagsMask = MetaDataFlags(IsSequential) | Exists;
         break;
     case DT_LNK:
-        knownFlagsMask = IsLink;
-        entryFlagsMask = IsLink;
+        m_knownFlagsMask = IsLink;
+        m_entryFlagsMask = IsLink;
         break;
     default:
-        knownFlagsMask = MetaDataFlags();
+        m_knownFlagsMask = MetaDataFlags();
         break;
     }
 }
@@ -184,15 +184,15 @@ zvint64 ZvFileSystemMetaData::fileTimeMSecs(FileTime time) const noexcept
 {
     switch (time) {
     case AccessTime:
-        return accessTimeValue;
+        return m_accessTimeValue;
     case BirthTime:
-        return birthTimeValue;
+        return m_birthTimeValue;
     case MetadataChangeTime:
-        return metadataChangeTimeValue;
+        return m_metadataChangeTimeValue;
     case ModificationTime:
         break;
     }
-    return modificationTimeValue;
+    return m_modificationTimeValue;
 }
 
 // ---- status ----
@@ -205,7 +205,7 @@ bool ZvFileSystemEngine::fillMetaData(const ZvFileSystemEntry &entry, ZvFileSyst
     // One status query answers all of these, so ask for all of them.
     if (what & MD::StatFlags)
         what |= MD::StatFlags;
-    data.entryFlagsMask &= ~what;
+    data.m_entryFlagsMask &= ~what;
 
     const ZvByteArray nativePath = entry.nativeFilePath();
     const char *const path = nativePath.constData();
@@ -220,25 +220,25 @@ bool ZvFileSystemEngine::fillMetaData(const ZvFileSystemEntry &entry, ZvFileSyst
             const mode_t mode = r == StatResult::Statx ? mode_t(sx.stx_mode) : st.st_mode;
             if (S_ISLNK(mode)) {
                 // The status of the target comes from the following stage.
-                data.entryFlagsMask |= MD::IsLink;
+                data.m_entryFlagsMask |= MD::IsLink;
             } else {
                 if (r == StatResult::Statx)
                     data.fillFromStatxBuf(sx);
                 else
                     data.fillFromStatBuf(st);
-                data.knownFlagsMask |= MD::MetaDataFlags(MD::StatFlags) | MD::Exists;
-                data.entryFlagsMask |= MD::Exists;
+                data.m_knownFlagsMask |= MD::MetaDataFlags(MD::StatFlags) | MD::Exists;
+                data.m_entryFlagsMask |= MD::Exists;
                 recordFilled = true;
             }
         } else {
             entryErrno = errno;
-            data.knownFlagsMask |= MD::Exists;
+            data.m_knownFlagsMask |= MD::Exists;
         }
-        data.knownFlagsMask |= MD::IsLink;
+        data.m_knownFlagsMask |= MD::IsLink;
     }
 
     if ((what & MD::StatFlags) && !entryErrno && !recordFilled) {
-        data.entryFlagsMask &= ~MD::MetaDataFlags(MD::StatFlags);
+        data.m_entryFlagsMask &= ~MD::MetaDataFlags(MD::StatFlags);
         const StatResult r = statPath(path, true, sx, st);
         if (r == StatResult::Statx) {
             data.fillFromStatxBuf(sx);
@@ -246,15 +246,15 @@ bool ZvFileSystemEngine::fillMetaData(const ZvFileSystemEntry &entry, ZvFileSyst
             data.fillFromStatBuf(st);
         } else {
             entryErrno = errno;
-            data.sizeValue = 0;
-            data.accessTimeValue = 0;
-            data.birthTimeValue = 0;
-            data.metadataChangeTimeValue = 0;
-            data.modificationTimeValue = 0;
-            data.userIdValue = 0xFFFFFFFE;
-            data.groupIdValue = 0xFFFFFFFE;
+            data.m_sizeValue = 0;
+            data.m_accessTimeValue = 0;
+            data.m_birthTimeValue = 0;
+            data.m_metadataChangeTimeValue = 0;
+            data.m_modificationTimeValue = 0;
+            data.m_userIdValue = 0xFFFFFFFE;
+            data.m_groupIdValue = 0xFFFFFFFE;
         }
-        data.knownFlagsMask |= MD::MetaDataFlags(MD::StatFlags) | MD::Exists;
+        data.m_knownFlagsMask |= MD::MetaDataFlags(MD::StatFlags) | MD::Exists;
     }
 
     const MD::MetaDataFlags accessFlags = what & MD::UserPermissions;
@@ -265,7 +265,7 @@ bool ZvFileSystemEngine::fillMetaData(const ZvFileSystemEntry &entry, ZvFileSyst
                 if (!(accessFlags & flag))
                     return true;
                 if (systemCalls().access(path, mode) == 0) {
-                    data.entryFlagsMask |= MD::MetaDataFlags(flag) | MD::Exists;
+                    data.m_entryFlagsMask |= MD::MetaDataFlags(flag) | MD::Exists;
                     return true;
                 }
                 if (errno == EACCES || errno == EROFS)
@@ -275,25 +275,25 @@ bool ZvFileSystemEngine::fillMetaData(const ZvFileSystemEntry &entry, ZvFileSyst
             };
             if (testAccess(R_OK, MD::ReadUser) && testAccess(W_OK, MD::WriteUser))
                 testAccess(X_OK, MD::ExeUser);
-            if (!entryErrno && !(data.entryFlagsMask & MD::Exists)) {
+            if (!entryErrno && !(data.m_entryFlagsMask & MD::Exists)) {
                 if (systemCalls().access(path, F_OK) == 0)
-                    data.entryFlagsMask |= MD::Exists;
+                    data.m_entryFlagsMask |= MD::Exists;
                 else
                     entryErrno = errno;
             }
         }
-        data.knownFlagsMask |= accessFlags | MD::Exists;
+        data.m_knownFlagsMask |= accessFlags | MD::Exists;
     }
 
-    if ((what & MD::IsHidden) && !(data.entryFlagsMask & MD::IsHidden)) {
+    if ((what & MD::IsHidden) && !(data.m_entryFlagsMask & MD::IsHidden)) {
         const ZvString fileName = entry.fileName();
         if (!fileName.isEmpty() && fileName.at(0) == ZvChar(u'.'))
-            data.entryFlagsMask |= MD::IsHidden;
-        data.knownFlagsMask |= MD::IsHidden;
+            data.m_entryFlagsMask |= MD::IsHidden;
+        data.m_knownFlagsMask |= MD::IsHidden;
     }
 
     if (entryErrno) {
-        data.knownFlagsMask &= ~(what & ~MD::MetaDataFlags(MD::IsLink));
+        data.m_knownFlagsMask &= ~(what & ~MD::MetaDataFlags(MD::IsLink));
         errno = entryErrno;
         return false;
     }
@@ -302,8 +302,8 @@ bool ZvFileSystemEngine::fillMetaData(const ZvFileSystemEntry &entry, ZvFileSyst
 
 bool ZvFileSystemEngine::fillMetaData(int fd, ZvFileSystemMetaData &data)
 {
-    data.entryFlagsMask &= ~MD::MetaDataFlags(MD::StatFlags);
-    data.knownFlagsMask |= MD::StatFlags;
+    data.m_entryFlagsMask &= ~MD::MetaDataFlags(MD::StatFlags);
+    data.m_knownFlagsMask |= MD::StatFlags;
 
     struct statx sx;
     if (systemCalls().statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, StatxMask, &sx) == 0) {
@@ -364,15 +364,15 @@ ZvFileSystemEntry ZvFileSystemEngine::canonicalName(const ZvFileSystemEntry &ent
 
     char *resolved = systemCalls().realpath(entry.nativeFilePath().constData(), nullptr);
     if (resolved) {
-        data.knownFlagsMask |= MD::Exists;
-        data.entryFlagsMask |= MD::Exists;
+        data.m_knownFlagsMask |= MD::Exists;
+        data.m_entryFlagsMask |= MD::Exists;
         const ZvString canonical = ZvString::fromLocal8Bit(resolved);
         ::free(resolved);
         return ZvFileSystemEntry(ZvDir::cleanPath(canonical));
     }
     if (errno == ENOENT || errno == ENOTDIR) {
-        data.knownFlagsMask |= MD::Exists;
-        data.entryFlagsMask &= ~MD::MetaDataFlags(MD::Exists);
+        data.m_knownFlagsMask |= MD::Exists;
+        data.m_entryFlagsMask &= ~MD::MetaDataFlags(MD::Exists);
         return ZvFileSystemEntry();
     }
     return entry;
@@ -687,9 +687,9 @@ bool ZvFileSystemEngine::setPermissions(const ZvFileSystemEntry &entry, uint per
     if (data) {
         // Permissions just set need not be asked again.
         const MD::MetaDataFlags all = MD::Permissions;
-        data->knownFlagsMask |= all;
-        data->entryFlagsMask &= ~all;
-        data->entryFlagsMask |= MD::MetaDataFlags::fromInt(permissions) & all;
+        data->m_knownFlagsMask |= all;
+        data->m_entryFlagsMask &= ~all;
+        data->m_entryFlagsMask |= MD::MetaDataFlags::fromInt(permissions) & all;
     }
     return true;
 }
@@ -704,9 +704,9 @@ bool ZvFileSystemEngine::setPermissions(int fd, uint permissions, ZvSystemError 
     if (data) {
         // Permissions just set need not be asked again.
         const MD::MetaDataFlags all = MD::Permissions;
-        data->knownFlagsMask |= all;
-        data->entryFlagsMask &= ~all;
-        data->entryFlagsMask |= MD::MetaDataFlags::fromInt(permissions) & all;
+        data->m_knownFlagsMask |= all;
+        data->m_entryFlagsMask &= ~all;
+        data->m_entryFlagsMask |= MD::MetaDataFlags::fromInt(permissions) & all;
     }
     return true;
 }

@@ -38,37 +38,37 @@ bool isValidLocalName(const char *name)
 } // namespace
 
 ZvFileSystemIterator::ZvFileSystemIterator(const ZvFileSystemEntry &entry)
-    : nativePath(entry.nativeFilePath())
+    : m_nativePath(entry.nativeFilePath())
 {
-    dir = systemCalls().opendir(nativePath.constData());
-    if (!dir) {
-        lastErrorNumber = errno;
+    m_dir = systemCalls().opendir(m_nativePath.constData());
+    if (!m_dir) {
+        m_lastErrorNumber = errno;
         return;
     }
-    if (!nativePath.endsWith('/'))
-        nativePath.append('/');
+    if (!m_nativePath.endsWith('/'))
+        m_nativePath.append('/');
 }
 
 ZvFileSystemIterator::~ZvFileSystemIterator()
 {
-    if (dir)
-        systemCalls().closedir(dir);
+    if (m_dir)
+        systemCalls().closedir(m_dir);
 }
 
 bool ZvFileSystemIterator::advance(ZvFileSystemEntry &fileEntry, ZvFileSystemMetaData &metaData)
 {
-    if (!dir)
+    if (!m_dir)
         return false;
     // readdir leaves errno alone at the end of the directory.
     do {
         errno = 0;
-        dirEntry = systemCalls().readdir(dir);
-        if (!dirEntry) {
-            lastErrorNumber = errno;
+        m_dirEntry = systemCalls().readdir(m_dir);
+        if (!m_dirEntry) {
+            m_lastErrorNumber = errno;
             return false;
         }
-    } while (!isValidLocalName(dirEntry->d_name));
-    fileEntry = ZvFileSystemEntry(nativePath + ZvByteArray(dirEntry->d_name), ZvFileSystemEntry::FromNativePath());
-    metaData.fillFromDirEnt(*dirEntry);
+    } while (!isValidLocalName(m_dirEntry->d_name));
+    fileEntry = ZvFileSystemEntry(m_nativePath + ZvByteArray(m_dirEntry->d_name), ZvFileSystemEntry::FromNativePath());
+    metaData.fillFromDirEnt(*m_dirEntry);
     return true;
 }

@@ -20,13 +20,13 @@ public:
     bool advance(ZvFileSystemEntry &fileEntry, ZvFileSystemMetaData &metaData);
     // The error number of the failed open or of the read that ended the
     // listing; 0 when none.
-    int lastError() const noexcept { return lastErrorNumber; }
+    int lastError() const noexcept { return m_lastErrorNumber; }
 
 private:
-    ZvFileSystemEntry::NativePath nativePath;
-    DIR *dir = nullptr;
-    struct dirent *dirEntry = nullptr;
-    int lastErrorNumber = 0;
+    ZvFileSystemEntry::NativePath m_nativePath;
+    DIR *m_dir = nullptr;
+    struct dirent *m_dirEntry = nullptr;
+    int m_lastErrorNumber = 0;
 };
 
 #endif // ZVFILESYSTEMITERATOR_P_H

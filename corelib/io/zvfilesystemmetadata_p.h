@@ -60,31 +60,31 @@ public:
 
     ZvFileSystemMetaData() = default;
 
-    MetaDataFlags knownFlags() const noexcept { return knownFlagsMask; }
-    MetaDataFlags entryFlags() const noexcept { return entryFlagsMask; }
-    bool hasFlags(MetaDataFlags flags) const noexcept { return (knownFlagsMask & flags) == flags; }
-    MetaDataFlags missingFlags(MetaDataFlags flags) const noexcept { return flags & ~knownFlagsMask; }
-    void clear() noexcept { knownFlagsMask = MetaDataFlags(); }
-    void clearFlags(MetaDataFlags flags = AllMetaDataFlags) noexcept { knownFlagsMask &= ~flags; }
+    MetaDataFlags knownFlags() const noexcept { return m_knownFlagsMask; }
+    MetaDataFlags entryFlags() const noexcept { return m_entryFlagsMask; }
+    bool hasFlags(MetaDataFlags flags) const noexcept { return (m_knownFlagsMask & flags) == flags; }
+    MetaDataFlags missingFlags(MetaDataFlags flags) const noexcept { return flags & ~m_knownFlagsMask; }
+    void clear() noexcept { m_knownFlagsMask = MetaDataFlags(); }
+    void clearFlags(MetaDataFlags flags = AllMetaDataFlags) noexcept { m_knownFlagsMask &= ~flags; }
 
-    bool exists() const noexcept { return entryFlagsMask.testFlag(Exists); }
-    bool isLink() const noexcept { return entryFlagsMask.testFlag(IsLink); }
-    bool isFile() const noexcept { return entryFlagsMask.testFlag(IsFile); }
-    bool isDirectory() const noexcept { return entryFlagsMask.testFlag(IsDirectory); }
-    bool isHidden() const noexcept { return entryFlagsMask.testFlag(IsHidden); }
-    bool isSequential() const noexcept { return entryFlagsMask.testFlag(IsSequential); }
-    bool wasDeleted() const noexcept { return entryFlagsMask.testFlag(WasDeleted); }
-    MetaDataFlags permissions() const noexcept { return entryFlagsMask & Permissions; }
+    bool exists() const noexcept { return m_entryFlagsMask.testFlag(Exists); }
+    bool isLink() const noexcept { return m_entryFlagsMask.testFlag(IsLink); }
+    bool isFile() const noexcept { return m_entryFlagsMask.testFlag(IsFile); }
+    bool isDirectory() const noexcept { return m_entryFlagsMask.testFlag(IsDirectory); }
+    bool isHidden() const noexcept { return m_entryFlagsMask.testFlag(IsHidden); }
+    bool isSequential() const noexcept { return m_entryFlagsMask.testFlag(IsSequential); }
+    bool wasDeleted() const noexcept { return m_entryFlagsMask.testFlag(WasDeleted); }
+    MetaDataFlags permissions() const noexcept { return m_entryFlagsMask & Permissions; }
 
-    zvint64 size() const noexcept { return sizeValue; }
+    zvint64 size() const noexcept { return m_sizeValue; }
     // Milliseconds since 1970-01-01 00:00 UTC; the birth time is 0 when unknown.
-    zvint64 accessTimeMSecs() const noexcept { return accessTimeValue; }
-    zvint64 birthTimeMSecs() const noexcept { return birthTimeValue; }
-    zvint64 metadataChangeTimeMSecs() const noexcept { return metadataChangeTimeValue; }
-    zvint64 modificationTimeMSecs() const noexcept { return modificationTimeValue; }
+    zvint64 accessTimeMSecs() const noexcept { return m_accessTimeValue; }
+    zvint64 birthTimeMSecs() const noexcept { return m_birthTimeValue; }
+    zvint64 metadataChangeTimeMSecs() const noexcept { return m_metadataChangeTimeValue; }
+    zvint64 modificationTimeMSecs() const noexcept { return m_modificationTimeValue; }
     zvint64 fileTimeMSecs(FileTime time) const noexcept;
-    uint userId() const noexcept { return userIdValue; }
-    uint groupId() const noexcept { return groupIdValue; }
+    uint userId() const noexcept { return m_userIdValue; }
+    uint groupId() const noexcept { return m_groupIdValue; }
 
     void fillFromStatxBuf(const struct statx &statBuffer) noexcept;
     void fillFromStatBuf(const struct stat &statBuffer) noexcept;
@@ -93,15 +93,15 @@ public:
 private:
     friend class ZvFileSystemEngine;
 
-    MetaDataFlags knownFlagsMask;
-    MetaDataFlags entryFlagsMask;
-    zvint64 sizeValue = 0;
-    zvint64 accessTimeValue = 0;
-    zvint64 birthTimeValue = 0;
-    zvint64 metadataChangeTimeValue = 0;
-    zvint64 modificationTimeValue = 0;
-    zvuint32 userIdValue = 0;
-    zvuint32 groupIdValue = 0;
+    MetaDataFlags m_knownFlagsMask;
+    MetaDataFlags m_entryFlagsMask;
+    zvint64 m_sizeValue = 0;
+    zvint64 m_accessTimeValue = 0;
+    zvint64 m_birthTimeValue = 0;
+    zvint64 m_metadataChangeTimeValue = 0;
+    zvint64 m_modificationTimeValue = 0;
+    zvuint32 m_userIdValue = 0;
+    zvuint32 m_groupIdValue = 0;
 };
 
 ZV_DECLARE_OPERATORS_FOR_FLAGS(ZvFileSystemMetaData::MetaDataFlag)

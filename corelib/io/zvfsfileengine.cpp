@@ -634,17 +634,17 @@ ZvFSFileEngineIterator::ZvFSFileEngineIterator(ZvAbstractFileEngine::Filters fil
 
 ZvFSFileEngineIterator::~ZvFSFileEngineIterator()
 {
-    delete nativeIterator;
+    delete m_nativeIterator;
 }
 
 bool ZvFSFileEngineIterator::hasNext() const
 {
-    if (!done && !nativeIterator) {
-        nativeIterator = new ZvFileSystemIterator(ZvFileSystemEntry(path()));
-        ZV_CHECK_PTR(nativeIterator);
+    if (!m_done && !m_nativeIterator) {
+        m_nativeIterator = new ZvFileSystemIterator(ZvFileSystemEntry(path()));
+        ZV_CHECK_PTR(m_nativeIterator);
         advance();
     }
-    return !done;
+    return !m_done;
 }
 
 ZvString ZvFSFileEngineIterator::next()
@@ -657,26 +657,26 @@ ZvString ZvFSFileEngineIterator::next()
 
 void ZvFSFileEngineIterator::advance() const
 {
-    currentInfo = nextInfo;
+    m_currentInfo = m_nextInfo;
     ZvFileSystemEntry entry;
     ZvFileSystemMetaData data;
-    if (nativeIterator && nativeIterator->advance(entry, data)) {
-        nextInfo = ZvFileInfo(new ZvFileInfoPrivate(entry, data));
+    if (m_nativeIterator && m_nativeIterator->advance(entry, data)) {
+        m_nextInfo = ZvFileInfo(new ZvFileInfoPrivate(entry, data));
         return;
     }
-    done = true;
-    delete nativeIterator;
-    nativeIterator = nullptr;
+    m_done = true;
+    delete m_nativeIterator;
+    m_nativeIterator = nullptr;
 }
 
 ZvString ZvFSFileEngineIterator::currentFileName() const
 {
-    return currentInfo.fileName();
+    return m_currentInfo.fileName();
 }
 
 ZvFileInfo ZvFSFileEngineIterator::currentFileInfo() const
 {
-    return currentInfo;
+    return m_currentInfo;
 }
 
 zvint64 ZvFSFileEngine::read(char *data, zvint64 maxlen)

@@ -143,10 +143,10 @@ private:
     void advance() const;
 
     // Created on the first hasNext(), once the path is known.
-    mutable ZvFileSystemIterator *nativeIterator = nullptr;
-    mutable ZvFileInfo currentInfo;
-    mutable ZvFileInfo nextInfo;
-    mutable bool done = false;
+    mutable ZvFileSystemIterator *m_nativeIterator = nullptr;
+    mutable ZvFileInfo m_currentInfo;
+    mutable ZvFileInfo m_nextInfo;
+    mutable bool m_done = false;
 };
 
 #endif // ZVFSFILEENGINE_P_H

@@ -7,8 +7,11 @@
 #include "kernel/zvsystemerror.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +66,43 @@ bool closeFile(int fd, int *failure)
         return true;
     *failure = errno;
     return false;
+}
+
+// Where nothing may be renamed or removed: a directory flagged append-only
+// (or immutable, which refuses new names anyway). A file system without
+// such flags has none of them.
+bool isAppendOnly(const ZvByteArray &directory)
+{
+    int dfd;
+    do {
+        dfd = systemCalls().open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK, 0);
+    } while (dfd == -1 && errno == EINTR);
+    if (dfd == -1)
+        return false;
+    int flags = 0;
+    const bool flagged = systemCalls().ioctlGetFlags(dfd, &flags) == 0
+            && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    ::close(dfd);
+    return flagged;
+}
+
+// The temporary's name before its random part: the target's name, cut (at a
+// character boundary of UTF-8) so that the whole name stays within the
+// directory's limit for one name.
+ZvByteArray temporaryStem(const ZvByteArray &directory, const ZvByteArray &base)
+{
+    constexpr int randomPart = 7; // ".XXXXXX"
+    long limit = ::pathconf(directory.constData(), _PC_NAME_MAX);
+    if (limit <= randomPart || limit > 4096)
+        limit = NAME_MAX;
+    const int room = int(limit) - randomPart;
+    if (base.size() <= room)
+        return base;
+    int cut = room;
+    // Not inside a multi-byte sequence: back to its first byte.
+    while (cut > 0 && (uchar(base.at(cut)) & 0xc0) == 0x80)
+        --cut;
+    return base.left(cut > 0 ? cut : room);
 }
 
 } // namespace
@@ -130,47 +170,134 @@ bool ZvReplacingWriter::write(const ZvByteArray *parts, int count)
 ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target, const struct stat *existing,
                                                       Contents contents)
 {
-    ZvTemporaryFileName names(ZvFileSystemEntry(target + ".XXXXXX", ZvFileSystemEntry::FromNativePath()).filePath());
-    ZvByteArray tempName;
+    const int slash = target.lastIndexOf('/');
+    const ZvByteArray directory = slash < 0 ? ZvByteArray(".") : slash == 0 ? ZvByteArray("/") : target.left(slash);
+    // Nothing linked there could be renamed or removed again.
+    if (isAppendOnly(directory))
+        return WriteInPlace;
+    ZvTemporaryFileName names(ZvFileSystemEntry(directory + '/' + temporaryStem(directory, target.mid(slash + 1))
+                                                        + ".XXXXXX",
+                                                ZvFileSystemEntry::FromNativePath())
+                                      .filePath());
+
+    // Unnamed until its commit where the file system allows, so that a run
+    // ended mid-write leaves nothing behind.
     int failure = 0;
-    const int fd = names.createFile(0600, &tempName, &failure);
-    if (fd == -1) {
+    int fd;
+    do {
+        fd = systemCalls().open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    } while (fd == -1 && errno == EINTR);
+    const bool unnamed = fd != -1;
+    if (!unnamed && isRefusal(errno))
+        return WriteInPlace;
+    ZvByteArray tempName;
+    if (!unnamed) {
+        fd = names.createFile(0600, &tempName, &failure);
+        if (fd == -1) {
+            if (isRefusal(failure))
+                return WriteInPlace;
+            fail(failure ? failure : EEXIST);
+            return Failed;
+        }
+    }
+
+    const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
+    if (unnamed && written && !linkUnnamed(fd, &names, &tempName, &failure)) {
+        ::close(fd);
+        // No name could be given: the named form, unless it is refused.
         if (isRefusal(failure))
             return WriteInPlace;
-        fail(failure ? failure : EEXIST);
-        return Failed;
+        return replaceNamed(target, existing, contents, &names);
     }
-
-    // Owner first: changing it may clear the set-id bits of the mode.
-    bool keepsWhatItIs = true;
-    if (existing) {
-        struct stat mine;
-        if (systemCalls().fstat(fd, &mine) != 0) {
-            keepsWhatItIs = false;
-        } else if (mine.st_uid != existing->st_uid || mine.st_gid != existing->st_gid) {
-            const uid_t owner = mine.st_uid != existing->st_uid ? existing->st_uid : uid_t(-1);
-            const gid_t group = mine.st_gid != existing->st_gid ? existing->st_gid : gid_t(-1);
-            keepsWhatItIs = systemCalls().fchown(fd, owner, group) == 0;
-        }
-        keepsWhatItIs = keepsWhatItIs && systemCalls().fchmod(fd, existing->st_mode & 07777) == 0;
-    } else {
-        ZvSystemError ignored;
-        keepsWhatItIs = ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
-    }
-
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
     written = closeFile(fd, &failure) && written;
     if (written && systemCalls().rename(tempName.constData(), target.constData()) == 0)
         return Replaced;
     if (written)
         failure = errno;
 
+    if (!tempName.isEmpty()) {
+        ZvSystemError ignored;
+        ZvFileSystemEngine::removeFile(ZvFileSystemEntry(tempName, ZvFileSystemEntry::FromNativePath()), ignored);
+    }
+    if (!keepsWhatItIs || (written && isRefusal(failure)))
+        return WriteInPlace;
+    fail(failure);
+    return Failed;
+}
+
+// The named form, where an unnamed file could not be linked.
+ZvReplacingWriter::Outcome ZvReplacingWriter::replaceNamed(const ZvByteArray &target, const struct stat *existing,
+                                                           Contents contents, ZvTemporaryFileName *names)
+{
+    ZvByteArray tempName;
+    int failure = 0;
+    const int fd = names->createFile(0600, &tempName, &failure);
+    if (fd == -1) {
+        if (isRefusal(failure))
+            return WriteInPlace;
+        fail(failure ? failure : EEXIST);
+        return Failed;
+    }
+    const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
+    written = closeFile(fd, &failure) && written;
+    if (written && systemCalls().rename(tempName.constData(), target.constData()) == 0)
+        return Replaced;
+    if (written)
+        failure = errno;
     ZvSystemError ignored;
     ZvFileSystemEngine::removeFile(ZvFileSystemEntry(tempName, ZvFileSystemEntry::FromNativePath()), ignored);
     if (!keepsWhatItIs || (written && isRefusal(failure)))
         return WriteInPlace;
     fail(failure);
     return Failed;
+}
+
+// The existing file's owner, group and mode, or a new file's mode; false
+// when the temporary cannot take them (the rename would change the file).
+bool ZvReplacingWriter::takeOwnerAndMode(int fd, const struct stat *existing) const
+{
+    if (!existing) {
+        ZvSystemError ignored;
+        return ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
+    }
+    // Owner first: changing it may clear the set-id bits of the mode.
+    struct stat mine;
+    if (systemCalls().fstat(fd, &mine) != 0)
+        return false;
+    if (mine.st_uid != existing->st_uid || mine.st_gid != existing->st_gid) {
+        const uid_t owner = mine.st_uid != existing->st_uid ? existing->st_uid : uid_t(-1);
+        const gid_t group = mine.st_gid != existing->st_gid ? existing->st_gid : gid_t(-1);
+        if (systemCalls().fchown(fd, owner, group) != 0)
+            return false;
+    }
+    return systemCalls().fchmod(fd, existing->st_mode & 07777) == 0;
+}
+
+// Gives the unnamed file behind fd a fresh name from names (*name). The
+// descriptor's own entry links it without searching; where that needs a
+// privilege the process lacks, its entry under /proc does.
+bool ZvReplacingWriter::linkUnnamed(int fd, ZvTemporaryFileName *names, ZvByteArray *name, int *failure)
+{
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const ZvByteArray candidate = names->generateNext();
+        int result = systemCalls().linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH);
+        if (result != 0 && errno != EEXIST)
+            result = systemCalls().linkat(AT_FDCWD, procPath, AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW);
+        if (result == 0) {
+            *name = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            *failure = errno;
+            return false;
+        }
+    }
+    *failure = EEXIST;
+    return false;
 }
 
 // Overwrites from the start and cuts the rest off afterwards, so a shorter

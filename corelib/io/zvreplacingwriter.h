@@ -1,12 +1,15 @@
 // ZvReplacingWriter: gives a user's file new contents so that a failed or
 // interrupted write never leaves the old file short. The contents go to a
-// temporary file beside the target, are written, flushed and synced, take
-// the target's owner, group and mode, and are then renamed into place.
-// Where a rename would change what the file is, the file is rewritten in
-// place instead: it has more than one link, its owner cannot be carried
-// over, or its directory refuses the temporary file or the rename. A
-// symbolic link is kept and the file it points to is replaced; a link to
-// nothing is written through.
+// temporary file beside the target (unnamed until it is complete where the
+// file system allows, else named after the target, shortened to fit, plus
+// a random part), are written, flushed and synced, take the target's owner,
+// group and mode, and are then renamed into place. Where a rename would
+// change what the file is, the file is rewritten in place instead: it has
+// more than one link, its owner cannot be carried over, its directory
+// refuses the temporary file or the rename, or the directory is
+// append-only (nothing named there could be taken back). A symbolic link is
+// kept and the file it points to is replaced; a link to nothing is written
+// through.
 #ifndef ZVREPLACINGWRITER_H
 #define ZVREPLACINGWRITER_H
 
@@ -15,6 +18,7 @@
 #include "text/zvstring.h"
 
 struct stat;
+class ZvTemporaryFileName;
 
 class ZvReplacingWriter
 {
@@ -45,6 +49,10 @@ private:
     };
 
     Outcome replace(const ZvByteArray &target, const struct stat *existing, Contents contents);
+    Outcome replaceNamed(const ZvByteArray &target, const struct stat *existing, Contents contents,
+                         ZvTemporaryFileName *names);
+    bool takeOwnerAndMode(int fd, const struct stat *existing) const;
+    static bool linkUnnamed(int fd, ZvTemporaryFileName *names, ZvByteArray *name, int *failure);
     bool writeInPlace(const ZvByteArray &path, bool existed, Contents contents);
     bool fail(int error);
 

@@ -23,6 +23,11 @@ int realIoctlFiclone(int targetFd, int sourceFd)
     return ::ioctl(targetFd, FICLONE, sourceFd);
 }
 
+int realIoctlGetFlags(int fd, int *flags)
+{
+    return ::ioctl(fd, FS_IOC_GETFLAGS, flags);
+}
+
 int realRenameat2(int oldDirFd, const char *oldPath, int newDirFd, const char *newPath, unsigned int flags)
 {
     return ::renameat2(oldDirFd, oldPath, newDirFd, newPath, flags);
@@ -39,7 +44,7 @@ const ZvSystemCalls realCalls = {
     ::mkdir,     ::rmdir,    ::symlink,     ::link,    ::unlink,   ::rename,        realRenameat2,
     ::chmod,     ::fchmod,   realIoctlFiclone, ::sendfile, ::ftruncate, ::lseek,   ::getpwuid,
     ::getgrgid,  ::getcwd,   ::chdir,       ::opendir, ::readdir,  ::closedir,
-    realOpen,    ::linkat,   ::fchown,      ::fsync,
+    realOpen,    ::linkat,   ::fchown,      ::fsync,    realIoctlGetFlags,
 };
 
 const ZvSystemCalls *currentCalls = &realCalls;

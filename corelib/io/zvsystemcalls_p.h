@@ -51,6 +51,8 @@ struct ZvSystemCalls
     // Replacing a file: carrying its owner over, and making the new contents durable.
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*fsync)(int fd);
+    // The inode flags of an open file or directory (FS_IOC_GETFLAGS: append-only, immutable).
+    int (*ioctlGetFlags)(int fd, int *flags);
 };
 
 // The table in force; the engine calls through it and nowhere else.

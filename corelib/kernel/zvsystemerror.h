@@ -10,19 +10,19 @@ public:
     enum ErrorScope { NoError = 0, StandardLibraryError = 1, NativeError = 2 };
 
     constexpr ZvSystemError() noexcept = default;
-    constexpr ZvSystemError(int error, ErrorScope scope) noexcept : errorCode(error), errorScope(scope) {}
+    constexpr ZvSystemError(int error, ErrorScope scope) noexcept : m_errorCode(error), m_errorScope(scope) {}
 
-    int error() const noexcept { return errorCode; }
-    ErrorScope scope() const noexcept { return errorScope; }
-    ZvString toString() const { return string(errorScope, errorCode); }
+    int error() const noexcept { return m_errorCode; }
+    ErrorScope scope() const noexcept { return m_errorScope; }
+    ZvString toString() const { return string(m_errorScope, m_errorCode); }
 
     static ZvString string(ErrorScope errorScope, int errorCode);
     // The standard library's text for code; -1 stands for the current errno.
     static ZvString stdString(int errorCode = -1);
 
 private:
-    int errorCode = 0;
-    ErrorScope errorScope = NoError;
+    int m_errorCode = 0;
+    ErrorScope m_errorScope = NoError;
 };
 
 // The same text as ZvSystemError::stdString; the message handler uses it.

@@ -153,26 +153,26 @@ int compareKeys(const ZvCborContainerPrivate *c, const Element &aKey, const Elem
 
 } // namespace
 
-Parser::Parser(const char *data, int length) : head(data), json(data), end(data + (length > 0 ? length : 0)) {}
+Parser::Parser(const char *data, int length) : m_head(data), m_json(data), m_end(data + (length > 0 ? length : 0)) {}
 
 Parser::~Parser()
 {
-    if (container)
-        container->deref();
+    if (m_container)
+        m_container->deref();
 }
 
 void Parser::eatSpace() noexcept
 {
-    while (json < end && isSpace(uchar(*json)))
-        ++json;
+    while (m_json < m_end && isSpace(uchar(*m_json)))
+        ++m_json;
 }
 
 int Parser::nextToken() noexcept
 {
     eatSpace();
-    if (json >= end)
+    if (m_json >= m_end)
         return NoToken;
-    const char c = *json++;
+    const char c = *m_json++;
     switch (c) {
     case '[':
     case ']':
@@ -189,36 +189,36 @@ int Parser::nextToken() noexcept
 
 ZvCborValue Parser::parse(ZvJsonParseError *error)
 {
-    if (end - json >= 4 && uchar(json[0]) == 0xef && uchar(json[1]) == 0xbb && uchar(json[2]) == 0xbf)
-        json += 3;
+    if (m_end - m_json >= 4 && uchar(m_json[0]) == 0xef && uchar(m_json[1]) == 0xbb && uchar(m_json[2]) == 0xbf)
+        m_json += 3;
 
     ZvCborValue::Type type = ZvCborValue::Undefined;
     bool ok = false;
     const int token = nextToken();
     if (token == '[') {
-        container = ZvCborContainerPrivate::create();
+        m_container = ZvCborContainerPrivate::create();
         type = ZvCborValue::Array;
         ok = parseArray();
     } else if (token == '{') {
-        container = ZvCborContainerPrivate::create();
+        m_container = ZvCborContainerPrivate::create();
         type = ZvCborValue::Map;
         ok = parseObject();
     } else {
-        lastError = ZvJsonParseError::IllegalValue;
+        m_lastError = ZvJsonParseError::IllegalValue;
     }
     if (ok) {
         eatSpace();
-        if (json < end)
+        if (m_json < m_end)
             ok = fail(ZvJsonParseError::GarbageAtEnd);
     }
 
     if (!ok) {
-        if (container)
-            container->deref();
-        container = nullptr;
+        if (m_container)
+            m_container->deref();
+        m_container = nullptr;
         if (error) {
-            error->offset = int(json - head) + errorPastEnd;
-            error->error = lastError;
+            error->offset = int(m_json - m_head) + m_errorPastEnd;
+            error->error = m_lastError;
         }
         return ZvCborValue(ZvCborValue::Undefined);
     }
@@ -226,28 +226,28 @@ ZvCborValue Parser::parse(ZvJsonParseError *error)
         error->offset = 0;
         error->error = ZvJsonParseError::NoError;
     }
-    ZvCborContainerPrivate *top = container;
-    container = nullptr;
+    ZvCborContainerPrivate *top = m_container;
+    m_container = nullptr;
     return ZvCborValue(top, -1, type);
 }
 
 bool Parser::parseArray()
 {
-    if (++nestingLevel > MaxNestingLevel)
+    if (++m_nestingLevel > MaxNestingLevel)
         return fail(ZvJsonParseError::TooDeeplyNested);
 
     eatSpace();
-    if (json >= end)
+    if (m_json >= m_end)
         return fail(ZvJsonParseError::UnterminatedArray);
-    if (*json == ']') {
-        ++json;
+    if (*m_json == ']') {
+        ++m_json;
     } else {
         for (;;) {
             eatSpace();
-            if (json >= end)
+            if (m_json >= m_end)
                 return fail(ZvJsonParseError::UnterminatedArray);
-            if (!container)
-                container = ZvCborContainerPrivate::create();
+            if (!m_container)
+                m_container = ZvCborContainerPrivate::create();
             if (!parseValue())
                 return false;
             const int token = nextToken();
@@ -258,22 +258,22 @@ bool Parser::parseArray()
             if (token == NoToken)
                 return fail(ZvJsonParseError::UnterminatedArray);
             eatSpace();
-            return fail(json >= end ? ZvJsonParseError::UnterminatedArray : ZvJsonParseError::MissingValueSeparator);
+            return fail(m_json >= m_end ? ZvJsonParseError::UnterminatedArray : ZvJsonParseError::MissingValueSeparator);
         }
     }
-    --nestingLevel;
+    --m_nestingLevel;
     return true;
 }
 
 bool Parser::parseObject()
 {
-    if (++nestingLevel > MaxNestingLevel)
+    if (++m_nestingLevel > MaxNestingLevel)
         return fail(ZvJsonParseError::TooDeeplyNested);
 
     int token = nextToken();
     while (token == '"') {
-        if (!container)
-            container = ZvCborContainerPrivate::create();
+        if (!m_container)
+            m_container = ZvCborContainerPrivate::create();
         if (!parseMember())
             return false;
         token = nextToken();
@@ -291,9 +291,9 @@ bool Parser::parseObject()
     }
     if (token != '}')
         return fail(ZvJsonParseError::UnterminatedObject);
-    if (container)
+    if (m_container)
         sortMembers();
-    --nestingLevel;
+    --m_nestingLevel;
     return true;
 }
 
@@ -302,12 +302,12 @@ bool Parser::parseMember()
     if (!parseString())
         return false;
     eatSpace();
-    if (json >= end)
+    if (m_json >= m_end)
         return fail(ZvJsonParseError::MissingNameSeparator);
-    if (*json++ != ':')
+    if (*m_json++ != ':')
         return fail(ZvJsonParseError::MissingNameSeparator);
     eatSpace();
-    if (json >= end)
+    if (m_json >= m_end)
         return fail(ZvJsonParseError::UnterminatedObject);
     return parseValue();
 }
@@ -316,11 +316,11 @@ bool Parser::parseNested(bool array)
 {
     // The enclosing container waits while the body fills a container of its
     // own, made only when a first item arrives.
-    ZvCborContainerPrivate *outer = container;
-    container = nullptr;
+    ZvCborContainerPrivate *outer = m_container;
+    m_container = nullptr;
     const bool ok = array ? parseArray() : parseObject();
-    ZvCborContainerPrivate *inner = container;
-    container = outer;
+    ZvCborContainerPrivate *inner = m_container;
+    m_container = outer;
     const ZvCborValue::Type type = array ? ZvCborValue::Array : ZvCborValue::Map;
     if (!ok) {
         if (inner)
@@ -329,15 +329,15 @@ bool Parser::parseNested(bool array)
     }
     // The value's count passes to the new element.
     if (inner)
-        container->elements.append(Element(zvint64(zvuintptr(inner)), type, Element::HasContainer));
+        m_container->elements.append(Element(zvint64(zvuintptr(inner)), type, Element::HasContainer));
     else
-        container->append(ZvCborValue(type));
+        m_container->append(ZvCborValue(type));
     return true;
 }
 
 bool Parser::parseValue()
 {
-    const char c = *json++;
+    const char c = *m_json++;
     switch (c) {
     case '"':
         return parseString();
@@ -356,172 +356,172 @@ bool Parser::parseValue()
         // One byte more than the rest of the literal must follow.
         const char *rest = c == 't' ? "rue" : c == 'n' ? "ull" : "alse";
         const int restLength = c == 'f' ? 4 : 3;
-        if (end - json < restLength + 1)
+        if (m_end - m_json < restLength + 1)
             return fail(ZvJsonParseError::IllegalValue);
         for (int i = 0; i < restLength; ++i) {
-            if (*json++ != rest[i])
+            if (*m_json++ != rest[i])
                 return fail(ZvJsonParseError::IllegalValue);
         }
-        container->append(ZvCborValue(c == 't' ? ZvCborValue::True : c == 'n' ? ZvCborValue::Null : ZvCborValue::False));
+        m_container->append(ZvCborValue(c == 't' ? ZvCborValue::True : c == 'n' ? ZvCborValue::Null : ZvCborValue::False));
         return true;
     }
     default:
-        --json;
+        --m_json;
         return parseNumber();
     }
 }
 
 bool Parser::parseString()
 {
-    const char *start = json;
+    const char *start = m_json;
     bool ascii = true;
     for (;;) {
-        if (json >= end) {
-            errorPastEnd = 1;
+        if (m_json >= m_end) {
+            m_errorPastEnd = 1;
             return fail(ZvJsonParseError::UnterminatedString);
         }
-        const uchar c = uchar(*json);
+        const uchar c = uchar(*m_json);
         if (c == '"')
             break;
         if (c == '\\') {
-            if (json + 1 == end) {
-                ++json;
+            if (m_json + 1 == m_end) {
+                ++m_json;
                 return fail(ZvJsonParseError::UnterminatedString);
             }
             return parseEscapedString(start);
         }
         if (c < 0x80) {
-            ++json;
+            ++m_json;
             continue;
         }
         uint cp;
-        const int length = decodeUtf8(reinterpret_cast<const uchar *>(json), reinterpret_cast<const uchar *>(end), &cp);
+        const int length = decodeUtf8(reinterpret_cast<const uchar *>(m_json), reinterpret_cast<const uchar *>(m_end), &cp);
         if (!length)
             return fail(ZvJsonParseError::InvalidUtf8String);
         ascii = false;
-        json += length;
+        m_json += length;
     }
-    const int length = int(json - start);
-    ++json;
-    if (json == end)
+    const int length = int(m_json - start);
+    ++m_json;
+    if (m_json == m_end)
         return fail(ZvJsonParseError::UnterminatedString);
-    container->appendText(start, length, ZvCborValue::String, ascii ? Element::TextIsAscii : 0);
+    m_container->appendText(start, length, ZvCborValue::String, ascii ? Element::TextIsAscii : 0);
     return true;
 }
 
 bool Parser::parseEscapedString(const char *start)
 {
-    json = start;
-    scratch.clear();
+    m_json = start;
+    m_scratch.clear();
     for (;;) {
-        if (json >= end) {
-            errorPastEnd = 1;
+        if (m_json >= m_end) {
+            m_errorPastEnd = 1;
             return fail(ZvJsonParseError::UnterminatedString);
         }
-        const uchar c = uchar(*json);
+        const uchar c = uchar(*m_json);
         if (c == '"') {
-            ++json;
-            if (json == end)
+            ++m_json;
+            if (m_json == m_end)
                 return fail(ZvJsonParseError::UnterminatedString);
-            container->appendText(reinterpret_cast<const char *>(scratch.data()), scratch.size() * 2,
+            m_container->appendText(reinterpret_cast<const char *>(m_scratch.data()), m_scratch.size() * 2,
                                   ZvCborValue::String, Element::TextIsUtf16);
             return true;
         }
         if (c == '\\') {
-            ++json;
-            if (json >= end)
+            ++m_json;
+            if (m_json >= m_end)
                 return fail(ZvJsonParseError::InvalidEscapeSequence);
-            const uchar escaped = uchar(*json++);
+            const uchar escaped = uchar(*m_json++);
             switch (escaped) {
             case 'b':
-                scratch.append(0x08);
+                m_scratch.append(0x08);
                 break;
             case 'f':
-                scratch.append(0x0c);
+                m_scratch.append(0x0c);
                 break;
             case 'n':
-                scratch.append(0x0a);
+                m_scratch.append(0x0a);
                 break;
             case 'r':
-                scratch.append(0x0d);
+                m_scratch.append(0x0d);
                 break;
             case 't':
-                scratch.append(0x09);
+                m_scratch.append(0x09);
                 break;
             case 'u': {
-                if (end - json < 4)
+                if (m_end - m_json < 4)
                     return fail(ZvJsonParseError::InvalidEscapeSequence);
                 ushort unit = 0;
                 for (int i = 0; i < 4; ++i) {
-                    const int h = hexValue(uchar(*json));
+                    const int h = hexValue(uchar(*m_json));
                     if (h < 0)
                         return fail(ZvJsonParseError::InvalidEscapeSequence);
                     unit = ushort((unit << 4) | h);
-                    ++json;
+                    ++m_json;
                 }
                 // Surrogates are kept as written, paired or not.
-                scratch.append(unit);
+                m_scratch.append(unit);
                 break;
             }
             default:
                 // Quotation mark, backslash, slash and any other byte stand
                 // for themselves.
-                scratch.append(ushort(escaped));
+                m_scratch.append(ushort(escaped));
                 break;
             }
             continue;
         }
         if (c < 0x80) {
-            scratch.append(ushort(c));
-            ++json;
+            m_scratch.append(ushort(c));
+            ++m_json;
             continue;
         }
         uint cp;
-        const int length = decodeUtf8(reinterpret_cast<const uchar *>(json), reinterpret_cast<const uchar *>(end), &cp);
+        const int length = decodeUtf8(reinterpret_cast<const uchar *>(m_json), reinterpret_cast<const uchar *>(m_end), &cp);
         if (!length)
             return fail(ZvJsonParseError::InvalidUtf8String);
-        json += length;
+        m_json += length;
         if (cp > 0xffff) {
-            scratch.append(ushort(0xd800 + ((cp - 0x10000) >> 10)));
-            scratch.append(ushort(0xdc00 + ((cp - 0x10000) & 0x3ff)));
+            m_scratch.append(ushort(0xd800 + ((cp - 0x10000) >> 10)));
+            m_scratch.append(ushort(0xdc00 + ((cp - 0x10000) & 0x3ff)));
         } else {
-            scratch.append(ushort(cp));
+            m_scratch.append(ushort(cp));
         }
     }
 }
 
 bool Parser::parseNumber()
 {
-    const char *start = json;
+    const char *start = m_json;
     bool isInteger = true;
     // The input may not end inside the number: the enclosing array or object
     // still needs its closing bracket.
 #define ZV_JSON_ADVANCE()                                                     \
     do {                                                                      \
-        if (++json >= end)                                                    \
+        if (++m_json >= m_end)                                                    \
             return fail(ZvJsonParseError::InvalidTerminationByNumber);        \
     } while (false)
 
-    if (*json == '-')
+    if (*m_json == '-')
         ZV_JSON_ADVANCE();
-    if (*json == '0') {
+    if (*m_json == '0') {
         ZV_JSON_ADVANCE();
     } else {
-        while (isDigit(uchar(*json)))
+        while (isDigit(uchar(*m_json)))
             ZV_JSON_ADVANCE();
     }
-    if (*json == '.') {
+    if (*m_json == '.') {
         isInteger = false;
         ZV_JSON_ADVANCE();
-        while (isDigit(uchar(*json)))
+        while (isDigit(uchar(*m_json)))
             ZV_JSON_ADVANCE();
     }
-    if (*json == 'e' || *json == 'E') {
+    if (*m_json == 'e' || *m_json == 'E') {
         isInteger = false;
         ZV_JSON_ADVANCE();
-        if (*json == '-' || *json == '+')
+        if (*m_json == '-' || *m_json == '+')
             ZV_JSON_ADVANCE();
-        while (isDigit(uchar(*json)))
+        while (isDigit(uchar(*m_json)))
             ZV_JSON_ADVANCE();
     }
 #undef ZV_JSON_ADVANCE
@@ -532,10 +532,10 @@ bool Parser::parseNumber()
         const bool negative = *p == '-';
         if (negative)
             ++p;
-        if (p < json) {
+        if (p < m_json) {
             zvint64 value = 0;
             bool overflow = false;
-            for (; p < json; ++p) {
+            for (; p < m_json; ++p) {
                 const int digit = *p - '0';
                 if (value < (INT64_MIN + digit) / 10) {
                     overflow = true;
@@ -544,43 +544,43 @@ bool Parser::parseNumber()
                 value = value * 10 - digit;
             }
             if (!overflow && (negative || value != INT64_MIN)) {
-                container->append(ZvCborValue(nullptr, negative ? value : -value, ZvCborValue::Integer));
+                m_container->append(ZvCborValue(nullptr, negative ? value : -value, ZvCborValue::Integer));
                 return true;
             }
         }
     }
 
     double d = 0;
-    const std::from_chars_result r = std::from_chars(start, json, d);
+    const std::from_chars_result r = std::from_chars(start, m_json, d);
     // Overflow and underflow to zero both report out of range.
-    if (r.ec != std::errc() || r.ptr != json)
+    if (r.ec != std::errc() || r.ptr != m_json)
         return fail(ZvJsonParseError::IllegalNumber);
     if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == double(zvint64(d))) {
-        container->append(ZvCborValue(nullptr, zvint64(d), ZvCborValue::Integer));
+        m_container->append(ZvCborValue(nullptr, zvint64(d), ZvCborValue::Integer));
         return true;
     }
     zvint64 bits;
     std::memcpy(&bits, &d, sizeof bits);
-    container->append(ZvCborValue(nullptr, bits, ZvCborValue::Double));
+    m_container->append(ZvCborValue(nullptr, bits, ZvCborValue::Double));
     return true;
 }
 
 void Parser::sortMembers()
 {
-    const int count = container->elements.size() / 2;
+    const int count = m_container->elements.size() / 2;
     if (count < 2)
         return;
-    Element *e = container->elements.data();
+    Element *e = m_container->elements.data();
     // Parsed members often arrive in order already.
     bool strictlyOrdered = true;
     for (int i = 1; i < count && strictlyOrdered; ++i)
-        strictlyOrdered = compareKeys(container, e[2 * i - 2], e[2 * i]) < 0;
+        strictlyOrdered = compareKeys(m_container, e[2 * i - 2], e[2 * i]) < 0;
     if (strictlyOrdered)
         return;
 
     std::vector<Member> members(static_cast<size_t>(count));
     std::memcpy(static_cast<void *>(members.data()), e, sizeof(Member) * size_t(count));
-    const ZvCborContainerPrivate *c = container;
+    const ZvCborContainerPrivate *c = m_container;
     std::stable_sort(members.begin(), members.end(), [c](const Member &a, const Member &b) {
         return compareKeys(c, a.key, b.key) < 0;
     });
@@ -592,14 +592,14 @@ void Parser::sortMembers()
         while (last + 1 < count && compareKeys(c, members[size_t(last)].key, members[size_t(last) + 1].key) == 0)
             ++last;
         for (int j = i; j < last; ++j) {
-            container->release(members[size_t(j)].key);
-            container->release(members[size_t(j)].value);
+            m_container->release(members[size_t(j)].key);
+            m_container->release(members[size_t(j)].value);
         }
         members[size_t(kept++)] = members[size_t(last)];
         i = last + 1;
     }
     std::memcpy(static_cast<void *>(e), members.data(), sizeof(Member) * size_t(kept));
-    container->elements.resize(kept * 2);
+    m_container->elements.resize(kept * 2);
 }
 
 } // namespace ZvJsonPrivate

@@ -37,21 +37,21 @@ private:
     bool parseNested(bool array);
     bool fail(ZvJsonParseError::ParseError code) noexcept
     {
-        lastError = code;
+        m_lastError = code;
         return false;
     }
     void sortMembers();
 
-    const char *head;
-    const char *json;
-    const char *end;
-    int nestingLevel = 0;
+    const char *m_head;
+    const char *m_json;
+    const char *m_end;
+    int m_nestingLevel = 0;
     // 1 when the error stands one past the end of the input.
-    int errorPastEnd = 0;
-    ZvJsonParseError::ParseError lastError = ZvJsonParseError::NoError;
-    ZvCborContainerPrivate *container = nullptr;
+    int m_errorPastEnd = 0;
+    ZvJsonParseError::ParseError m_lastError = ZvJsonParseError::NoError;
+    ZvCborContainerPrivate *m_container = nullptr;
     // Reused for the texts that hold escapes.
-    ZvVarLengthArray<ushort, 256> scratch;
+    ZvVarLengthArray<ushort, 256> m_scratch;
 };
 
 } // namespace ZvJsonPrivate

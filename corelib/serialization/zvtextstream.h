@@ -104,22 +104,22 @@ public:
     typedef void (ZvTextStream::*IntSetter)(int);
     typedef void (ZvTextStream::*CharSetter)(ZvChar);
 
-    constexpr ZvTextStreamManipulator(IntSetter m, int a) noexcept : intSetter(m), charSetter(nullptr), arg(a), ch() {}
-    constexpr ZvTextStreamManipulator(CharSetter m, ZvChar c) noexcept : intSetter(nullptr), charSetter(m), arg(0), ch(c) {}
+    constexpr ZvTextStreamManipulator(IntSetter m, int a) noexcept : m_intSetter(m), m_charSetter(nullptr), m_arg(a), m_ch() {}
+    constexpr ZvTextStreamManipulator(CharSetter m, ZvChar c) noexcept : m_intSetter(nullptr), m_charSetter(m), m_arg(0), m_ch(c) {}
 
     void exec(ZvTextStream &s) const
     {
-        if (intSetter)
-            (s.*intSetter)(arg);
+        if (m_intSetter)
+            (s.*m_intSetter)(m_arg);
         else
-            (s.*charSetter)(ch);
+            (s.*m_charSetter)(m_ch);
     }
 
 private:
-    IntSetter intSetter;
-    CharSetter charSetter;
-    int arg;
-    ZvChar ch;
+    IntSetter m_intSetter;
+    CharSetter m_charSetter;
+    int m_arg;
+    ZvChar m_ch;
 };
 
 inline ZvTextStream &operator<<(ZvTextStream &s, ZvTextStreamManipulator m)

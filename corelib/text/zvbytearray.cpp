@@ -670,6 +670,9 @@ int ZvByteArray::indexOf(const char *str, int from) const
 
 int ZvByteArray::indexOf(const ZvByteArray &ba, int from) const
 {
+    // An empty needle stands where the search starts, whatever that is.
+    if (ba.isEmpty())
+        return from;
     return indexOfBytes(ba.constData(), ba.size(), from);
 }
 

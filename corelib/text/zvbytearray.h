@@ -19,6 +19,8 @@ class ZvList;
 char *zvstrdup(const char *src);                  // release with delete[]
 int zvstrcmp(const char *str1, const char *str2); // null sorts before any text
 int zvstrcmp(const ZvByteArray &str1, const char *str2);
+// memcmp over the shorter length, then the size difference (a prefix first).
+int zvstrcmp(const ZvByteArray &str1, const ZvByteArray &str2);
 int zvstricmp(const char *str1, const char *str2);
 int zvstrnicmp(const char *str1, int len1, const char *str2, int len2 = -1);
 
@@ -107,9 +109,15 @@ public:
     ZvByteArray &append(const char *str, int len);
     ZvByteArray &append(char ch);
     ZvByteArray &prepend(char ch);
+    // A null str leaves the array as it is.
+    ZvByteArray &prepend(const char *str);
+    ZvByteArray &prepend(const char *str, int len);
+    ZvByteArray &prepend(const ZvByteArray &ba);
     ZvByteArray &insert(int pos, char ch);
     ZvByteArray &remove(int pos, int len);
     ZvByteArray &replace(const char *before, int bsize, const char *after, int asize);
+    // Every byte before becomes after; an empty array is not detached.
+    ZvByteArray &replace(char before, char after);
 
     ZvByteArray &operator+=(const ZvByteArray &ba) { return append(ba); }
     ZvByteArray &operator+=(const char *str) { return append(str); }
@@ -119,6 +127,8 @@ public:
     int indexOf(const char *str, int from = 0) const;
     int indexOf(const ZvByteArray &ba, int from = 0) const;
     int lastIndexOf(char ch, int from = -1) const;
+    // A null str is the empty needle.
+    int lastIndexOf(const char *str, int from = -1) const;
     bool contains(char ch) const { return indexOf(ch) != -1; }
     bool contains(const char *str) const { return indexOf(str) != -1; }
     bool contains(const ZvByteArray &ba) const { return indexOf(ba) != -1; }
@@ -200,6 +210,14 @@ private:
 };
 
 ZV_DECLARE_SHARED(ZvByteArray);
+
+namespace VelaPrivate {
+// The elements with the separator between them, reserved once.
+ZvByteArray ZvByteArrayList_join(const ZvList<ZvByteArray> &list, const char *separator, int separatorLength);
+// The last start of needle in haystack at or before from (negative: from the
+// end), found by a rolling hash; -1 when there is none.
+int lastIndexOfHelper(const char *haystack, int size, const char *needle, int needleSize, int from);
+} // namespace VelaPrivate
 
 // A writable reference to one byte of a byte array, from the non-const index
 // operator. Writing past the end or into a shared array still works, with a

@@ -88,12 +88,17 @@ public:
     static ZvString countryToString(Country country);
 
     NumberOptions numberOptions() const noexcept;
+    // This locale's options alone change (copy on write).
+    void setNumberOptions(NumberOptions options);
     ZvChar negativeSign() const noexcept;
     ZvChar positiveSign() const noexcept;
 
     // Decimal text in this locale's characters; outside the 32-bit range the
     // result is 0 with ok false.
     int toInt(ZvStringView s, bool *ok = nullptr) const;
+    // A double in form 'e', 'f' or 'g' (upper case for capital letters) with
+    // this locale's characters and number options.
+    ZvString toString(double f, char format = 'g', int precision = 6) const;
 
     // ---- date and time texts (zvlocaledatetext.cpp) ----
     // Pattern texts such as "yyyy-MM-dd hh:mm:ss"; a null string for an

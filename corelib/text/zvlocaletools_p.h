@@ -28,6 +28,10 @@ enum TrailingJunkMode {
 // Reads a double from numLen bytes (need not be terminated); processed is the
 // count of bytes that make up the number.
 double vela_asciiToDouble(const char *num, int numLen, bool &ok, int &processed, TrailingJunkMode mode);
+// The number at the start of a zero-terminated ASCII text, whatever the
+// locale; *se is where the reading stopped (s00 itself when no number is
+// there, with ok false).
+double zvstrtod(const char *s00, const char **se, bool *ok);
 
 // Significant digits of d (no sign, no point) into buf, their count and the
 // position of the decimal point relative to them: 1234.5 gives "12345", 4.

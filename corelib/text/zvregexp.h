@@ -6,23 +6,21 @@
 // Cost. A pattern compiles to an automaton of at most 262,144 states and
 // 2,097,152 transitions (counted repetition copies its atom; past either
 // bound the pattern is invalid with "met internal limit"), in time linear
-// in that size. Matching never backtracks: one start position costs at most
-// the automaton's size times the text length, plus the sleeping paths of
-// back-references. A search tries start positions one after the other, so
-// in the worst case it costs the size times the square of the text length
-// (and a back-reference adds another factor of the length); lookaheads run a
-// sub-match at every position they are tested. Two things keep common
-// patterns far from that: repeating a loop that may match nothing
-// ("(?:a*){1000}", "(?:x*)*", a run of "*" in a wildcard) is compiled as the
-// loop once, and a search without back-references first makes one pass over
-// the text that tells whether any match exists at all. The rest is bounded:
-// every indexIn or exactMatch may take 16 x the automaton's size x (text
-// length + 1) steps, lookaheads included, at least 2^22 and at most 2^26
-// (in a release build a few milliseconds up to about half a second, by the
-// pattern's captures and conditions). A run that needs more gives up: it
-// reports no match (indexIn -1, exactMatch false) and warns once,
-// "ZvRegExp: matching gave up (met internal limit) on the pattern "..."";
-// the next run starts with a new budget.
+// in that size. Matching never backtracks. Without back-references a run
+// costs at most the automaton's size (lookaheads included) times the text
+// length: a search carries the paths of every start position forward in one
+// pass, each with where it began, and a lookahead is tested from a table
+// made in one backward pass over the text; the result is the leftmost match
+// with the length and captures of a run from that start alone. Repeating a
+// loop that may match nothing ("(?:a*){1000}", "(?:x*)*", a run of "*" in a
+// wildcard) is compiled as the loop once. A back-reference makes results
+// depend on where a path began, so then start positions are tried one after
+// the other, and the sleeping paths add to that: such a run may take 16 x
+// the automaton's size x (text length + 1) steps, lookaheads included, at
+// least 2^22. A run that needs more gives up: it reports no match (indexIn
+// -1, exactMatch false) and warns once, "ZvRegExp: matching gave up (met
+// internal limit) on the pattern "...""; the next run starts with a new
+// budget.
 #ifndef ZVREGEXP_H
 #define ZVREGEXP_H
 

@@ -33,15 +33,16 @@ constexpr int MaxAnchorDepth = 1024;
 // Integers in one scan state's working buffer (capture rows x states).
 constexpr zvint64 MaxScanBuffer = 1 << 23;
 
-// The work of one run (indexIn or exactMatch, lookaheads included), in
-// steps: a transition looked at, a state or a sleeping path carried over one
-// text position, each weighted by the capture slots it copies. A run may
-// take MatchStepsPerUnit x the engine's size x (text length + 1) steps,
-// never fewer than MinMatchSteps and never more than MaxMatchSteps; past
-// that it gives up as no match (ZvRegExp warns).
+// The work of one run of an engine with back-references (indexIn or
+// exactMatch, lookaheads included), in steps: a transition looked at, a state
+// or a sleeping path carried over one text position, each weighted by the
+// capture slots it copies. Such a run may take MatchStepsPerUnit x the
+// engine's size x (text length + 1) steps, never fewer than MinMatchSteps;
+// past that it gives up as no match (ZvRegExp warns). Engines without
+// back-references run in time linear in the text and have no budget.
 constexpr zvint64 MatchStepsPerUnit = 16;
 constexpr zvint64 MinMatchSteps = zvint64(1) << 22;
-constexpr zvint64 MaxMatchSteps = zvint64(1) << 26;
+constexpr zvint64 UnlimitedSteps = zvint64(0x7fffffffffffffff);
 
 enum Token {
     Tok_Eos = 0, Tok_Dollar = 1, Tok_LeftParen = 2, Tok_MagicLeftParen = 3, Tok_PosLookahead = 4,
@@ -276,6 +277,15 @@ public:
     // grows with the capture rows a taken transition copies.
     zvint64 matchSize = 0;
     int stepWeight = 1;
+    // Back-references here or in a lookahead: results then depend on where
+    // a path began, so start positions are tried one by one, on a budget.
+    bool needsStepBudget = false;
+    // For skipping to the next position where a path can begin: whether
+    // the initial state reaches the final one (then every position can),
+    // and which Latin-1 units its targets accept (others are tested).
+    bool startsAnywhere = false;
+    zvuint64 firstUnitBits[4] = { 0, 0, 0, 0 };
+    bool mayStartAt(ushort ch) const;
 
     // Flattened form for the matcher, built when compiling ends: the
     // transitions of state i are outTarget[outStart[i] .. outStart[i + 1]),
@@ -289,6 +299,7 @@ public:
     bool bitParallel = false;
     ZvVector<zvuint64> bitTable;
     void setupBitParallel();
+    void setupStartFilter();
     inline bool stateAccepts(int state, ushort ch) const;
     zvuint64 acceptingStates(zvuint64 candidates, ushort ch) const;
 
@@ -299,16 +310,16 @@ public:
 
 private:
     // tokenizer state, only while compiling
-    const ZvChar *patternText;
-    int tokenPosition;
-    int readPosition;
-    int patternLength;
-    int currentChar;
-    ZvRegExpCharClass *workingClass;
-    int repeatMin;
-    int repeatMax;
-    int currentToken;
-    bool mayCapture;
+    const ZvChar *m_patternText;
+    int m_tokenPosition;
+    int m_readPosition;
+    int m_patternLength;
+    int m_currentChar;
+    ZvRegExpCharClass *m_workingClass;
+    int m_repeatMin;
+    int m_repeatMax;
+    int m_currentToken;
+    bool m_mayCapture;
 };
 
 class ZvRegExpScanState
@@ -324,19 +335,11 @@ public:
     void run(const ZvChar *str, int length, int start, bool minimalMatch, bool oneTest, int caretIndex);
     bool matchAt();
     bool matchAtWithBitSets();
-    bool matchExistsFrom(int from);
-    bool matchExistsFromWithBitSets(int from);
-    // After a failed start position: whether a scan should go on. Not when
-    // the budget is spent; not when the pending one-pass test (made once
-    // the scan has spent enough to pay for it several times) finds that no
-    // later start position can match.
-    bool keepScanning()
-    {
-        if (steps->exhausted)
-            return false;
-        return !passPending || steps->left > passAfter || makePendingPass();
-    }
-    bool makePendingPass();
+    bool searchAllStarts();
+    bool searchAllStartsWithBitSets();
+    bool matchExists();
+    int nextPossibleStart(int from, int last) const;
+    void tabulateLookaheads();
     bool anchorHolds(int i, int a, const int *begins);
     bool simpleAnchorHolds(int i, int a, const int *begins);
     // Takes steps from the run's budget; false once it is spent.
@@ -352,6 +355,8 @@ public:
     int *inNextIndex = nullptr;
     int *currentStack = nullptr;
     int *nextStack = nullptr;
+    int *currentStarts = nullptr; // where each path began (searchAllStarts)
+    int *nextStarts = nullptr;
     int *currentBegins = nullptr;
     int *nextBegins = nullptr;
     int *currentEnds = nullptr;
@@ -372,10 +377,12 @@ public:
     // points at the budget of the run that tests it.
     ZvRegExpStepBudget ownSteps;
     ZvRegExpStepBudget *steps = &ownSteps;
-    // The one-pass test still to be made once fewer steps than passAfter
-    // are left (see keepScanning).
-    bool passPending = false;
-    zvint64 passAfter = 0;
+    // Whether each lookahead of the engine holds at each text position, for
+    // a run of an engine without back-references: filled on the first test
+    // of the run, so that a lookahead costs one pass over the text, not one
+    // sub-match per position and path.
+    ZvVector<ZvVector<uchar>> lookaheadTables;
+    bool lookaheadTablesReady = false;
 };
 
 struct ZvRegExpPrivate
@@ -398,7 +405,7 @@ struct RegExpLimits
 {
     int automatonSize = VelaRegExp::MaxAutomatonSize;
     zvint64 transitions = VelaRegExp::MaxTransitions;
-    zvint64 matchSteps = VelaRegExp::MaxMatchSteps;
+    zvint64 matchSteps = VelaRegExp::UnlimitedSteps;
 };
 extern RegExpLimits regExpLimits;
 }

@@ -534,11 +534,11 @@ void ZvRegExpEngine::parsePrimary(Box *box)
         skipRest();
         return;
     }
-    if ((currentToken & Tok_Char) != 0) {
-        box->setCharacter(ZvChar(ushort(currentToken ^ Tok_Char)));
+    if ((m_currentToken & Tok_Char) != 0) {
+        box->setCharacter(ZvChar(ushort(m_currentToken ^ Tok_Char)));
     } else {
         trivial = false;
-        switch (currentToken) {
+        switch (m_currentToken) {
         case Tok_Dollar:
             box->appendAnchor(Anchor_Dollar);
             break;
@@ -553,7 +553,7 @@ void ZvRegExpEngine::parsePrimary(Box *box)
                 skipRest();
                 return;
             }
-            const bool negative = (currentToken == Tok_NegLookahead);
+            const bool negative = (m_currentToken == Tok_NegLookahead);
             if (!errorText.isEmpty()) {
                 // Already invalid: compiling the tail again for every
                 // nested lookahead would only cost time.
@@ -562,8 +562,8 @@ void ZvRegExpEngine::parsePrimary(Box *box)
             ZvRegExpEngine *sub =
                     new ZvRegExpEngine(caseSensitive, greedyQuantifiers, xmlSchemaExtensions, budget, depth + 1);
             ZV_CHECK_PTR(sub);
-            const int start = (currentChar == -1) ? patternLength : readPosition - 1;
-            const int r = sub->compile(patternText + start, patternLength - start);
+            const int start = (m_currentChar == -1) ? m_patternLength : m_readPosition - 1;
+            const int r = sub->compile(m_patternText + start, m_patternLength - start);
             if (r < 0) {
                 if (budget->exhausted) {
                     delete sub;
@@ -573,12 +573,12 @@ void ZvRegExpEngine::parsePrimary(Box *box)
                 }
                 recordError("bad lookahead syntax");
             } else if (r > 0) {
-                readPosition += r - 1;
-                currentChar = nextCharacter();
+                m_readPosition += r - 1;
+                m_currentChar = nextCharacter();
             }
             box->appendAnchor(registerLookahead(sub, negative));
-            currentToken = nextToken();
-            if (currentToken != Tok_RightParen)
+            m_currentToken = nextToken();
+            if (m_currentToken != Tok_RightParen)
                 recordError("bad lookahead syntax");
             break;
         }
@@ -597,85 +597,85 @@ void ZvRegExpEngine::parsePrimary(Box *box)
                 return;
             }
             ++depth;
-            currentToken = nextToken();
+            m_currentToken = nextToken();
             parseAlternation(box);
             --depth;
-            if (currentToken != Tok_RightParen)
+            if (m_currentToken != Tok_RightParen)
                 recordError("unexpected end");
             break;
         case Tok_CharClass:
-            box->setClass(*workingClass);
+            box->setClass(*m_workingClass);
             break;
         case Tok_Quantifier:
             recordError("bad repetition syntax");
             break;
         default:
-            if ((currentToken & Tok_BackRef) != 0)
-                box->setBackReference(currentToken ^ Tok_BackRef);
+            if ((m_currentToken & Tok_BackRef) != 0)
+                box->setBackReference(m_currentToken ^ Tok_BackRef);
             else
                 recordError("disabled feature used");
         }
     }
-    currentToken = nextToken();
+    m_currentToken = nextToken();
 }
 
 void ZvRegExpEngine::parseRepetition(Box *box)
 {
     const int outerAtom = greedyQuantifiers ? openAtom(false) : -1;
-    const int innerAtom = openAtom(mayCapture && currentToken == Tok_LeftParen);
-    const bool magicLeftParen = (currentToken == Tok_MagicLeftParen);
+    const int innerAtom = openAtom(m_mayCapture && m_currentToken == Tok_LeftParen);
+    const bool magicLeftParen = (m_currentToken == Tok_MagicLeftParen);
 
     // Counted repetition parses the primary again from here, once per copy.
-    const ZvChar *savedText = patternText;
-    const int savedTokenPosition = tokenPosition;
-    const int savedReadPosition = readPosition;
-    const int savedLength = patternLength;
-    const int savedChar = currentChar;
+    const ZvChar *savedText = m_patternText;
+    const int savedTokenPosition = m_tokenPosition;
+    const int savedReadPosition = m_readPosition;
+    const int savedLength = m_patternLength;
+    const int savedChar = m_currentChar;
     ZvRegExpCharClass savedClass;
-    if (currentToken == Tok_CharClass)
-        savedClass = *workingClass;
-    const int savedToken = currentToken;
-    const bool savedMayCapture = mayCapture;
+    if (m_currentToken == Tok_CharClass)
+        savedClass = *m_workingClass;
+    const int savedToken = m_currentToken;
+    const bool savedMayCapture = m_mayCapture;
 
     parsePrimary(box);
     closeAtom(innerAtom, magicLeftParen);
     if (atoms.at(innerAtom).capture != -1)
         box->plain = false;
 
-    const bool hasQuantifier = (currentToken == Tok_Quantifier);
+    const bool hasQuantifier = (m_currentToken == Tok_Quantifier);
     // (X*)* (X*)+ (X*)? (X*){m,n}: with no capture, condition or
     // back-reference inside, any repetition of a plain X* matches what X*
     // matches, with the same lengths; the copies would only multiply the
     // automaton (and the matcher's work) for nothing. The greedy syntax
     // records captures for quantified factors, so it keeps them.
     const bool loopable = box->plain && !greedyQuantifiers;
-    if (hasQuantifier && loopable && box->emptyLoop && repeatMax != 0) {
+    if (hasQuantifier && loopable && box->emptyLoop && m_repeatMax != 0) {
         trivial = false;
-        currentToken = nextToken();
+        m_currentToken = nextToken();
     } else if (hasQuantifier) {
         trivial = false;
-        const bool star = (repeatMin == 0 && repeatMax == UnboundedRep);
-        if (repeatMax == UnboundedRep)
+        const bool star = (m_repeatMin == 0 && m_repeatMax == UnboundedRep);
+        if (m_repeatMax == UnboundedRep)
             box->makeRepeatable(innerAtom);
-        else if (repeatMax == 0)
+        else if (m_repeatMax == 0)
             box->clear();
-        if (repeatMin == 0)
+        if (m_repeatMin == 0)
             box->makeOptional();
 
-        mayCapture = false;
-        const int alpha = (repeatMin == 0) ? 0 : repeatMin - 1;
-        const int beta = (repeatMax == UnboundedRep) ? 0 : repeatMax - (alpha + 1);
+        m_mayCapture = false;
+        const int alpha = (m_repeatMin == 0) ? 0 : m_repeatMin - 1;
+        const int beta = (m_repeatMax == UnboundedRep) ? 0 : m_repeatMax - (alpha + 1);
 
         auto restore = [&]() {
-            patternText = savedText;
-            tokenPosition = savedTokenPosition;
-            readPosition = savedReadPosition;
-            patternLength = savedLength;
-            currentChar = savedChar;
-            *workingClass = savedClass;
-            repeatMin = 0;
-            repeatMax = 0;
-            currentToken = savedToken;
+            m_patternText = savedText;
+            m_tokenPosition = savedTokenPosition;
+            m_readPosition = savedReadPosition;
+            m_patternLength = savedLength;
+            m_currentChar = savedChar;
+            *m_workingClass = savedClass;
+            m_repeatMin = 0;
+            m_repeatMax = 0;
+            m_currentToken = savedToken;
         };
 
         Box rightBox(this);
@@ -697,8 +697,8 @@ void ZvRegExpEngine::parseRepetition(Box *box)
         rightBox.append(*box);
         *box = rightBox;
         box->emptyLoop = loopable && star;
-        currentToken = nextToken();
-        mayCapture = savedMayCapture;
+        m_currentToken = nextToken();
+        m_mayCapture = savedMayCapture;
     }
     if (greedyQuantifiers)
         closeAtom(outerAtom, hasQuantifier);
@@ -706,9 +706,9 @@ void ZvRegExpEngine::parseRepetition(Box *box)
 
 void ZvRegExpEngine::parseConcatenation(Box *box)
 {
-    if (currentToken != Tok_Eos && currentToken != Tok_RightParen && currentToken != Tok_Bar)
+    if (m_currentToken != Tok_Eos && m_currentToken != Tok_RightParen && m_currentToken != Tok_Bar)
         parseRepetition(box);
-    while (currentToken != Tok_Eos && currentToken != Tok_RightParen && currentToken != Tok_Bar) {
+    while (m_currentToken != Tok_Eos && m_currentToken != Tok_RightParen && m_currentToken != Tok_Bar) {
         Box rightBox(this);
         parseRepetition(&rightBox);
         box->append(rightBox);
@@ -718,10 +718,10 @@ void ZvRegExpEngine::parseConcatenation(Box *box)
 void ZvRegExpEngine::parseAlternation(Box *box)
 {
     parseConcatenation(box);
-    while (currentToken == Tok_Bar) {
+    while (m_currentToken == Tok_Bar) {
         trivial = false;
         Box rightBox(this);
-        currentToken = nextToken();
+        m_currentToken = nextToken();
         parseConcatenation(&rightBox);
         box->alternate(rightBox);
     }
@@ -842,16 +842,20 @@ void ZvRegExpEngine::finish()
 
     stepWeight = 1 + slotCount / 4;
     matchSize = zvint64(stateCount + k) * stepWeight;
-    for (int i = 0; i < lookaheads.size(); ++i)
+    needsStepBudget = backReferenceCount > 0;
+    for (int i = 0; i < lookaheads.size(); ++i) {
         matchSize += lookaheads.at(i).engine->matchSize;
+        needsStepBudget = needsStepBudget || lookaheads.at(i).engine->needsStepBudget;
+    }
+    setupStartFilter();
 }
 
 int ZvRegExpEngine::compile(const ZvChar *text, int length)
 {
     valid = true;
     openPattern(text, length);
-    currentToken = nextToken();
-    mayCapture = true;
+    m_currentToken = nextToken();
+    m_mayCapture = true;
 
     const int atom = openAtom(false);
 
@@ -870,8 +874,8 @@ int ZvRegExpEngine::compile(const ZvChar *text, int length)
     boxStart.append(middleBox);
     boxStart.append(boxEnd);
 
-    delete workingClass;
-    workingClass = nullptr;
+    delete m_workingClass;
+    m_workingClass = nullptr;
 
     finishCaptures();
 
@@ -886,7 +890,7 @@ int ZvRegExpEngine::compile(const ZvChar *text, int length)
         return -1;
 
     finish();
-    return tokenPosition;
+    return m_tokenPosition;
 }
 
 // ---- engines ----
@@ -913,8 +917,8 @@ void ZvRegExpEngine::initialize()
 
 ZvRegExpEngine::ZvRegExpEngine(bool sensitive, bool greedy, bool xml, ZvRegExpBudget *sharedBudget, int nesting)
     : caseSensitive(sensitive), greedyQuantifiers(greedy), xmlSchemaExtensions(xml), budget(sharedBudget),
-      depth(nesting), patternText(nullptr), tokenPosition(0), readPosition(0), patternLength(0), currentChar(-1),
-      workingClass(nullptr), repeatMin(0), repeatMax(0), currentToken(Tok_Eos), mayCapture(false)
+      depth(nesting), m_patternText(nullptr), m_tokenPosition(0), m_readPosition(0), m_patternLength(0), m_currentChar(-1),
+      m_workingClass(nullptr), m_repeatMin(0), m_repeatMax(0), m_currentToken(Tok_Eos), m_mayCapture(false)
 {
     initialize();
 }
@@ -936,5 +940,5 @@ ZvRegExpEngine::~ZvRegExpEngine()
 {
     for (int i = 0; i < lookaheads.size(); ++i)
         delete lookaheads.at(i).engine;
-    delete workingClass;
+    delete m_workingClass;
 }

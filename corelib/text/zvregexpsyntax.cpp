@@ -364,20 +364,20 @@ void ZvRegExpEngine::recordError(const char *msg)
 
 int ZvRegExpEngine::nextCharacter()
 {
-    return (readPosition == patternLength) ? -1 : patternText[readPosition++].unicode();
+    return (m_readPosition == m_patternLength) ? -1 : m_patternText[m_readPosition++].unicode();
 }
 
 void ZvRegExpEngine::openPattern(const ZvChar *text, int length)
 {
-    patternText = text;
-    tokenPosition = 0;
-    readPosition = 0;
-    patternLength = length;
-    currentChar = nextCharacter();
-    workingClass = new ZvRegExpCharClass;
-    ZV_CHECK_PTR(workingClass);
-    repeatMin = 0;
-    repeatMax = 0;
+    m_patternText = text;
+    m_tokenPosition = 0;
+    m_readPosition = 0;
+    m_patternLength = length;
+    m_currentChar = nextCharacter();
+    m_workingClass = new ZvRegExpCharClass;
+    ZV_CHECK_PTR(m_workingClass);
+    m_repeatMin = 0;
+    m_repeatMax = 0;
     errorText = ZvString();
 }
 
@@ -385,9 +385,9 @@ void ZvRegExpEngine::openPattern(const ZvChar *text, int length)
 // anything, so that nothing recurses further.
 void ZvRegExpEngine::skipRest()
 {
-    readPosition = patternLength;
-    currentChar = -1;
-    currentToken = Tok_Eos;
+    m_readPosition = m_patternLength;
+    m_currentChar = -1;
+    m_currentToken = Tok_Eos;
 }
 
 int ZvRegExpEngine::readEscape()
@@ -395,12 +395,12 @@ int ZvRegExpEngine::readEscape()
     static const char tab[] = "afnrtv";
     static const int backTab[] = { '\a', '\f', '\n', '\r', '\t', '\v' };
 
-    const int prevCh = currentChar;
+    const int prevCh = m_currentChar;
     if (prevCh == -1) {
         recordError("unexpected end");
         return Tok_Char | '\\';
     }
-    currentChar = nextCharacter();
+    m_currentChar = nextCharacter();
     if ((prevCh & ~0xff) != 0)
         return Tok_Char | prevCh;
     if (prevCh == 0)
@@ -412,11 +412,11 @@ int ZvRegExpEngine::readEscape()
     case '0': {
         int val = 0;
         for (int i = 0; i < 3; ++i) {
-            if (currentChar >= '0' && currentChar <= '7')
-                val = (val << 3) | (currentChar - '0');
+            if (m_currentChar >= '0' && m_currentChar <= '7')
+                val = (val << 3) | (m_currentChar - '0');
             else
                 break;
-            currentChar = nextCharacter();
+            m_currentChar = nextCharacter();
         }
         if ((val & ~0377) != 0)
             recordError("invalid octal value");
@@ -425,25 +425,25 @@ int ZvRegExpEngine::readEscape()
     case 'B':
         return Tok_NonWord;
     case 'D':
-        workingClass->addCategories(AllCategories ^ bitOf(ZvChar::Number_DecimalDigit));
+        m_workingClass->addCategories(AllCategories ^ bitOf(ZvChar::Number_DecimalDigit));
         return Tok_CharClass;
     case 'S':
-        workingClass->addCategories(AllCategories ^ (SpaceCategories | bitOf(ZvChar::Other_Control)));
-        workingClass->addRange(0x0000, 0x0008);
-        workingClass->addRange(0x000e, 0x001f);
-        workingClass->addRange(0x007f, 0x0084);
-        workingClass->addRange(0x0086, 0x009f);
+        m_workingClass->addCategories(AllCategories ^ (SpaceCategories | bitOf(ZvChar::Other_Control)));
+        m_workingClass->addRange(0x0000, 0x0008);
+        m_workingClass->addRange(0x000e, 0x001f);
+        m_workingClass->addRange(0x007f, 0x0084);
+        m_workingClass->addRange(0x0086, 0x009f);
         return Tok_CharClass;
     case 'W':
-        workingClass->addCategories(AllCategories ^ (WordCategories | bitOf(ZvChar::Punctuation_Connector)));
-        workingClass->addRange(0x203f, 0x2040);
-        workingClass->addSingleton(0x2040);
-        workingClass->addSingleton(0x2054);
-        workingClass->addSingleton(0x30fb);
-        workingClass->addRange(0xfe33, 0xfe34);
-        workingClass->addRange(0xfe4d, 0xfe4f);
-        workingClass->addSingleton(0xff3f);
-        workingClass->addSingleton(0xff65);
+        m_workingClass->addCategories(AllCategories ^ (WordCategories | bitOf(ZvChar::Punctuation_Connector)));
+        m_workingClass->addRange(0x203f, 0x2040);
+        m_workingClass->addSingleton(0x2040);
+        m_workingClass->addSingleton(0x2054);
+        m_workingClass->addSingleton(0x30fb);
+        m_workingClass->addRange(0xfe33, 0xfe34);
+        m_workingClass->addRange(0xfe4d, 0xfe4f);
+        m_workingClass->addSingleton(0xff3f);
+        m_workingClass->addSingleton(0xff65);
         return Tok_CharClass;
     case 'I':
     case 'C':
@@ -452,22 +452,22 @@ int ZvRegExpEngine::readEscape()
         if (!xmlSchemaExtensions)
             break;
         if (prevCh == 'I' || prevCh == 'C')
-            workingClass->setNegative(!workingClass->negative());
-        workingClass->addCategories(WordCategories);
+            m_workingClass->setNegative(!m_workingClass->negative());
+        m_workingClass->addCategories(WordCategories);
         if (prevCh == 'c' || prevCh == 'C') {
-            workingClass->addSingleton('-');
-            workingClass->addSingleton('.');
-            workingClass->addSingleton(0xb7);
-            workingClass->addRange('0', '9');
+            m_workingClass->addSingleton('-');
+            m_workingClass->addSingleton('.');
+            m_workingClass->addSingleton(0xb7);
+            m_workingClass->addRange('0', '9');
         }
-        workingClass->addSingleton(':');
-        workingClass->addSingleton('_');
-        workingClass->addRange('A', 'Z');
-        workingClass->addRange('a', 'z');
-        addXmlNameRanges(workingClass);
+        m_workingClass->addSingleton(':');
+        m_workingClass->addSingleton('_');
+        m_workingClass->addRange('A', 'Z');
+        m_workingClass->addRange('a', 'z');
+        addXmlNameRanges(m_workingClass);
         if (prevCh == 'c' || prevCh == 'C') {
-            workingClass->addRange(0x0300, 0x036f);
-            workingClass->addRange(0x203f, 0x2040);
+            m_workingClass->addRange(0x0300, 0x036f);
+            m_workingClass->addRange(0x203f, 0x2040);
         }
         return Tok_CharClass;
     case 'P':
@@ -475,27 +475,27 @@ int ZvRegExpEngine::readEscape()
         if (!xmlSchemaExtensions)
             break;
         if (prevCh == 'P')
-            workingClass->setNegative(!workingClass->negative());
-        if (currentChar != '{') {
+            m_workingClass->setNegative(!m_workingClass->negative());
+        if (m_currentChar != '{') {
             recordError("bad char class syntax");
             return Tok_CharClass;
         }
         ZvByteArray name;
-        currentChar = nextCharacter();
-        while (currentChar != '}' && currentChar != -1) {
-            name.append(char(currentChar & 0xff));
-            currentChar = nextCharacter();
+        m_currentChar = nextCharacter();
+        while (m_currentChar != '}' && m_currentChar != -1) {
+            name.append(char(m_currentChar & 0xff));
+            m_currentChar = nextCharacter();
         }
-        if (currentChar == -1) {
+        if (m_currentChar == -1) {
             recordError("unexpected end");
             return Tok_CharClass;
         }
-        currentChar = nextCharacter();
+        m_currentChar = nextCharacter();
         const int len = name.size();
         if (len == 1 || len == 2) {
             const uint mask = categoryMask(name.constData(), len);
             if (mask)
-                workingClass->addCategories(mask);
+                m_workingClass->addCategories(mask);
             else
                 recordError("invalid category");
         } else if (len > 2 && name.constData()[0] == 'I' && name.constData()[1] == 's') {
@@ -509,7 +509,7 @@ int ZvRegExpEngine::readEscape()
             if (!block)
                 recordError("invalid category");
             else if (block->last <= 0xffff)
-                workingClass->addRange(ushort(block->first), ushort(block->last));
+                m_workingClass->addRange(ushort(block->first), ushort(block->last));
         } else {
             recordError("invalid category");
         }
@@ -518,30 +518,30 @@ int ZvRegExpEngine::readEscape()
     case 'b':
         return Tok_Word;
     case 'd':
-        workingClass->addCategories(bitOf(ZvChar::Number_DecimalDigit));
+        m_workingClass->addCategories(bitOf(ZvChar::Number_DecimalDigit));
         return Tok_CharClass;
     case 's':
-        workingClass->addCategories(SpaceCategories);
-        workingClass->addRange(0x0009, 0x000d);
-        workingClass->addSingleton(0x0085);
+        m_workingClass->addCategories(SpaceCategories);
+        m_workingClass->addRange(0x0009, 0x000d);
+        m_workingClass->addSingleton(0x0085);
         return Tok_CharClass;
     case 'w':
-        workingClass->addCategories(WordCategories);
-        workingClass->addSingleton(0x005f);
+        m_workingClass->addCategories(WordCategories);
+        m_workingClass->addSingleton(0x005f);
         return Tok_CharClass;
     case 'x': {
         int val = 0;
         for (int i = 0; i < 4; ++i) {
-            if (currentChar < 0)
+            if (m_currentChar < 0)
                 break;
-            const uint low = ZvChar::toLower(uint(currentChar));
+            const uint low = ZvChar::toLower(uint(m_currentChar));
             if (low >= '0' && low <= '9')
                 val = (val << 4) | int(low - '0');
             else if (low >= 'a' && low <= 'f')
                 val = (val << 4) | int(low - 'a' + 10);
             else
                 break;
-            currentChar = nextCharacter();
+            m_currentChar = nextCharacter();
         }
         return Tok_Char | val;
     }
@@ -550,9 +550,9 @@ int ZvRegExpEngine::readEscape()
     }
     if (prevCh >= '1' && prevCh <= '9') {
         int val = prevCh - '0';
-        while (currentChar >= '0' && currentChar <= '9') {
-            val = (val * 10 + (currentChar - '0')) % 65536;
-            currentChar = nextCharacter();
+        while (m_currentChar >= '0' && m_currentChar <= '9') {
+            val = (val * 10 + (m_currentChar - '0')) % 65536;
+            m_currentChar = nextCharacter();
         }
         return Tok_BackRef | val;
     }
@@ -561,16 +561,16 @@ int ZvRegExpEngine::readEscape()
 
 int ZvRegExpEngine::readRepeatCount(int def)
 {
-    if (currentChar >= '0' && currentChar <= '9') {
+    if (m_currentChar >= '0' && m_currentChar <= '9') {
         int rep = 0;
         do {
-            rep = 10 * rep + currentChar - '0';
+            rep = 10 * rep + m_currentChar - '0';
             if (rep > 1024) {
                 recordError("bad repetition syntax");
                 rep = def;
             }
-            currentChar = nextCharacter();
-        } while (currentChar >= '0' && currentChar <= '9');
+            m_currentChar = nextCharacter();
+        } while (m_currentChar >= '0' && m_currentChar <= '9');
         return rep;
     }
     return def;
@@ -578,24 +578,24 @@ int ZvRegExpEngine::readRepeatCount(int def)
 
 int ZvRegExpEngine::nextToken()
 {
-    tokenPosition = readPosition - 1;
-    workingClass->clear();
-    repeatMin = 0;
-    repeatMax = 0;
-    const int prevCh = currentChar;
-    currentChar = nextCharacter();
+    m_tokenPosition = m_readPosition - 1;
+    m_workingClass->clear();
+    m_repeatMin = 0;
+    m_repeatMax = 0;
+    const int prevCh = m_currentChar;
+    m_currentChar = nextCharacter();
 
     switch (prevCh) {
     case -1:
-        tokenPosition = readPosition;
+        m_tokenPosition = m_readPosition;
         return Tok_Eos;
     case '$':
         return Tok_Dollar;
     case '(':
-        if (currentChar == '?') {
-            currentChar = nextCharacter();
-            const int kind = currentChar;
-            currentChar = nextCharacter();
+        if (m_currentChar == '?') {
+            m_currentChar = nextCharacter();
+            const int kind = m_currentChar;
+            m_currentChar = nextCharacter();
             switch (kind) {
             case ':':
                 return Tok_MagicLeftParen;
@@ -615,65 +615,65 @@ int ZvRegExpEngine::nextToken()
     case ')':
         return Tok_RightParen;
     case '*':
-        repeatMin = 0;
-        repeatMax = UnboundedRep;
+        m_repeatMin = 0;
+        m_repeatMax = UnboundedRep;
         return Tok_Quantifier;
     case '+':
-        repeatMin = 1;
-        repeatMax = UnboundedRep;
+        m_repeatMin = 1;
+        m_repeatMax = UnboundedRep;
         return Tok_Quantifier;
     case '.':
-        workingClass->setNegative(true);
+        m_workingClass->setNegative(true);
         return Tok_CharClass;
     case '?':
-        repeatMin = 0;
-        repeatMax = 1;
+        m_repeatMin = 0;
+        m_repeatMax = 1;
         return Tok_Quantifier;
     case '[': {
-        if (currentChar == '^') {
-            workingClass->setNegative(true);
-            currentChar = nextCharacter();
+        if (m_currentChar == '^') {
+            m_workingClass->setNegative(true);
+            m_currentChar = nextCharacter();
         }
         int prev = 0;
         bool charPending = false;
         bool rangePending = false;
         do {
-            if (currentChar == '-' && charPending && !rangePending) {
+            if (m_currentChar == '-' && charPending && !rangePending) {
                 rangePending = true;
-                currentChar = nextCharacter();
-                if (currentChar == -1) {
-                    workingClass->addSingleton('-');
-                    workingClass->addSingleton(ushort(prev));
+                m_currentChar = nextCharacter();
+                if (m_currentChar == -1) {
+                    m_workingClass->addSingleton('-');
+                    m_workingClass->addSingleton(ushort(prev));
                     recordError("unexpected end");
                     return Tok_CharClass;
                 }
-                if (currentChar == ']')
+                if (m_currentChar == ']')
                     break;
             } else {
                 if (charPending && !rangePending) {
-                    workingClass->addSingleton(ushort(prev));
+                    m_workingClass->addSingleton(ushort(prev));
                     charPending = false;
                 }
-                if (currentChar == -1)
+                if (m_currentChar == -1)
                     break;
                 int tok;
-                if (currentChar == '\\') {
-                    currentChar = nextCharacter();
+                if (m_currentChar == '\\') {
+                    m_currentChar = nextCharacter();
                     tok = readEscape();
                 } else {
-                    tok = Tok_Char | currentChar;
-                    currentChar = nextCharacter();
+                    tok = Tok_Char | m_currentChar;
+                    m_currentChar = nextCharacter();
                 }
                 if (tok == Tok_CharClass) {
                     if (rangePending) {
-                        workingClass->addSingleton('-');
-                        workingClass->addSingleton(ushort(prev));
+                        m_workingClass->addSingleton('-');
+                        m_workingClass->addSingleton(ushort(prev));
                         charPending = false;
                         rangePending = false;
                     }
                 } else if ((tok & Tok_Char) != 0) {
                     if (rangePending) {
-                        workingClass->addRange(ushort(prev), ushort(tok ^ Tok_Char));
+                        m_workingClass->addRange(ushort(prev), ushort(tok ^ Tok_Char));
                         charPending = false;
                         rangePending = false;
                     } else {
@@ -684,17 +684,17 @@ int ZvRegExpEngine::nextToken()
                     recordError("bad char class syntax");
                 }
             }
-        } while (currentChar != ']' && currentChar != -1);
+        } while (m_currentChar != ']' && m_currentChar != -1);
 
         if (rangePending)
-            workingClass->addSingleton('-');
+            m_workingClass->addSingleton('-');
         if (charPending)
-            workingClass->addSingleton(ushort(prev));
+            m_workingClass->addSingleton(ushort(prev));
 
-        if (currentChar == -1)
+        if (m_currentChar == -1)
             recordError("unexpected end");
         else
-            currentChar = nextCharacter();
+            m_currentChar = nextCharacter();
         return Tok_CharClass;
     }
     case '\\':
@@ -705,17 +705,17 @@ int ZvRegExpEngine::nextToken()
     case '^':
         return Tok_Caret;
     case '{':
-        repeatMin = readRepeatCount(0);
-        repeatMax = repeatMin;
-        if (currentChar == ',') {
-            currentChar = nextCharacter();
-            repeatMax = readRepeatCount(UnboundedRep);
-            if (repeatMax < repeatMin)
+        m_repeatMin = readRepeatCount(0);
+        m_repeatMax = m_repeatMin;
+        if (m_currentChar == ',') {
+            m_currentChar = nextCharacter();
+            m_repeatMax = readRepeatCount(UnboundedRep);
+            if (m_repeatMax < m_repeatMin)
                 recordError("invalid interval");
         }
-        if (currentChar != '}')
+        if (m_currentChar != '}')
             recordError("bad repetition syntax");
-        currentChar = nextCharacter();
+        m_currentChar = nextCharacter();
         return Tok_Quantifier;
     case '|':
         return Tok_Bar;

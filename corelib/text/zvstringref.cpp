@@ -4,7 +4,7 @@
 #include "zvstringconverter_p.h"
 
 // What unicode() of a null reference points at, so callers never see null.
-const ushort ZvStringRef::null_unit = 0;
+const ushort ZvStringRef::m_nullUnit = 0;
 
 ZvString ZvStringRef::toString() const
 {

@@ -43,7 +43,7 @@ public:
     const ZvChar *unicode() const noexcept
     {
         if (!m_string)
-            return reinterpret_cast<const ZvChar *>(&null_unit);
+            return reinterpret_cast<const ZvChar *>(&m_nullUnit);
         return m_string->unicode() + m_position;
     }
     const ZvChar *data() const noexcept { return unicode(); }
@@ -124,7 +124,7 @@ public:
     double toDouble(bool *ok = nullptr) const;
 
 private:
-    static const ushort null_unit;
+    static const ushort m_nullUnit;
 
     const ZvString *m_string;
     int m_position;

@@ -102,6 +102,12 @@ inline uint zvHash(const ZvByteArray &key, uint seed = 0) noexcept
 {
     return zvHash(key.constData(), key.size(), seed);
 }
+// Raw bytes taken as unsigned values: for tables keyed by a slice of a
+// larger array, hashed in place.
+inline uint zvHashBits(const void *data, size_t length, uint seed = 0) noexcept
+{
+    return zvHash(static_cast<const char *>(data), zvsizetype(length), seed);
+}
 uint zvHash(const ZvString &key, uint seed = 0) noexcept;
 inline uint zvHash(ZvStringView key, uint seed = 0) noexcept
 {

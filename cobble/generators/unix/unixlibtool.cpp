@@ -194,5 +194,5 @@ void UnixMakefileGenerator::writePrlBody(ZvTextStream &t)
         m_metaFileFailed = true;
     // A lost archive or pkg-config file fails the run as a lost meta file does.
     if (m_metaFileFailed)
-        writeFailed = true;
+        m_writeFailed = true;
 }

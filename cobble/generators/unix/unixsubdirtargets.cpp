@@ -30,7 +30,7 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
     t << Vela::endl;
 
     const ZvString sourcePath = project()->firstValue(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")).toString();
-    const auto terminated = [&sep](const ZvString &dir) {
+    const auto terminated = [&](const ZvString &dir) {
         return dir.isEmpty() || dir.endsWith(sep) ? dir : dir + sep;
     };
     for (const SubdirTarget *st : targets) {

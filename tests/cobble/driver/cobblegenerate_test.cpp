@@ -363,4 +363,75 @@ TEST_F(CobbleGenerate, SubdirFailuresAreCountedAndCyclesRefused)
     EXPECT_EQ(std::count(deep.out.begin(), deep.out.end(), '\n'), 64);
 }
 
+// Projects that nest or grow without end stop with an evaluation error
+// (status 3), never with a crash or an exhausted memory.
+TEST_F(CobbleGenerate, RunawayProjectsEndWithAnEvaluationError)
+{
+    // A chain of 5000 files, each read from the one before through fromfile().
+    makeDir("chain");
+    for (int i = 1; i < 5000; ++i)
+        makeFile("chain/f" + std::to_string(i) + ".pri", "X = $$fromfile(f" + std::to_string(i + 1) + ".pri, X)\n");
+    makeFile("chain/f5000.pri", "X = end\n");
+    makeFile("chain/p.pro", "X = $$fromfile(f1.pri, X)\nmessage(reached)\n");
+    makeDir("double");
+    makeFile("double/p.pro", "A = x\nfor(ever): A = $$A$$A\n");
+    makeDir("append");
+    makeFile("append/p.pro", "A = x\nfor(ever): A += $$A\n");
+    const struct
+    {
+        const char *dir;
+        std::string error;
+    } cases[] = {
+        { "chain", ".pri:1: Evaluation nested too deeply (more than 1000 levels).\n" },
+        { "double", at("double/p.pro") + ":2: Value of A too large (more than 268435456 units).\n" },
+        { "append", at("append/p.pro") + ":2: Value of A too long (more than 16777216 entries).\n" },
+    };
+    for (const auto &c : cases) {
+        const programrun::Result r = run({ "p.pro" }, c.dir);
+        EXPECT_EQ(r.status, 3) << c.dir << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.dir << r.err;
+        EXPECT_EQ(r.err.find("reached"), std::string::npos) << c.dir;
+        EXPECT_FALSE(std::filesystem::exists(at(std::string(c.dir) + "/Makefile"))) << c.dir;
+    }
+}
+
+// A name that files() leaves out is a logic warning: shown by default,
+// with its line feed written as an escape, and gone with -Wnone.
+TEST_F(CobbleGenerate, FilesReportsTheNamesItSkips)
+{
+    makeFile("w/a.cpp", "");
+    makeFile("w/semi;.cpp", "");
+    makeFile("w/x$(shell id).cpp", "");
+    makeFile("w/new\nline.cpp", "");
+    makeFile("w/p.pro", "F = $$files(*.cpp)\nmessage(F: $$F)\n");
+    const programrun::Result shown = run({ "-E", "p.pro" });
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    const std::string tail = ": the name holds a character that build files cannot carry.\n";
+    for (const char *name : { "semi;.cpp", "x$(shell id).cpp", "new\\nline.cpp" })
+        EXPECT_NE(shown.err.find("WARNING: " + at("w/p.pro") + ":1: files(): skipped " + name + tail),
+                  std::string::npos) << name << shown.err;
+    EXPECT_EQ(shown.err.find("new\nline"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("Project MESSAGE: F: a.cpp\n"), std::string::npos) << shown.err;
+    const programrun::Result quiet = run({ "-Wnone", "-E", "p.pro" });
+    EXPECT_EQ(quiet.err.find("WARNING"), std::string::npos) << quiet.err;
+}
+
+// Each build pass's extra CONFIG words reach the project file once when no
+// -before text is given.
+TEST_F(CobbleGenerate, BuildPassesSeeTheirConfigWordsOnce)
+{
+    makeFile("w/p.pro", "BUILDS = a b\nmessage(pass $$BUILD_PASS: $$CONFIG)\n");
+    const programrun::Result r = run({ "p.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char *pass : { "a", "b" }) {
+        const std::string start = std::string("Project MESSAGE: pass ") + pass + ": ";
+        const size_t at = r.err.find(start);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+        const std::string words = std::string(" ") + pass + " build_pass";
+        EXPECT_EQ(line.size() - line.rfind(words), words.size()) << line;
+        EXPECT_EQ(line.find(words), line.rfind(words)) << line;
+    }
+}
+
 } // namespace

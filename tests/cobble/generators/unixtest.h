@@ -20,7 +20,7 @@ class UnixTestGenerator : public UnixMakefileGenerator
 public:
     using UnixMakefileGenerator::dependencyInclusion;
     using UnixMakefileGenerator::targetMode;
-    bool failed() const { return writeFailed; }
+    bool failed() const { return m_writeFailed; }
 };
 
 // What the generic preparation sets for the built-in compilers.

@@ -103,11 +103,13 @@ TEST_F(BuiltinFiles, FilesListsAndSkipsHostileNames)
         std::vector<std::string> texts = e.handler.texts();
         ASSERT_EQ(texts.size(), 3u);
         std::sort(texts.begin(), texts.end());
-        EXPECT_NE(texts[0].find("src/new\nline.cpp"), std::string::npos) << texts[0];
+        // Escaped: a line feed in a name cannot break the message line.
+        EXPECT_NE(texts[0].find("src/new\\nline.cpp"), std::string::npos) << texts[0];
         EXPECT_NE(texts[1].find("src/semi;colon.cpp"), std::string::npos) << texts[1];
         EXPECT_NE(texts[2].find("src/x$(shell touch pwned).cpp"), std::string::npos) << texts[2];
+        // Logic warnings, which a default run shows.
         for (const evaltest::Message &m : e.handler.messages)
-            EXPECT_EQ(m.type, 0x210);
+            EXPECT_EQ(m.type, 0x212);
     }
     {
         Evaluation e;

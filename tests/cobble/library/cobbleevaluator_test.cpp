@@ -742,4 +742,44 @@ TEST(CobbleEvaluatorLimits, Nesting)
     }
 }
 
+// Growth past the bounds is an evaluation error, refused before the text is
+// built; the large doubling loops run end to end in the driver's tests.
+TEST(CobbleEvaluatorLimits, Growth)
+{
+    const std::string glue(257, '-');
+    const std::string doubled = "A = x\nfor(i, 1..20): A += $$A\n";
+    std::string percents;
+    for (int i = 0; i < 100; ++i)
+        percents += "%1";
+    const struct
+    {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        { doubled + "B = $$join(A, " + glue + ")\nC = 1", "Value of B too large (more than 268435456 units)." },
+        { doubled + "isEmpty($$join(A, " + glue + "))\nC = 1", "Value of join too large (more than 268435456 units)." },
+        { doubled + "F = " + percents + "\nG = $$join(A, " + glue.substr(0, 2) + ")\nB = $$sprintf($$F, $$G)\nC = 1",
+          "Value of B too large (more than 268435456 units)." },
+    };
+    for (const auto &c : cases) {
+        Evaluation e;
+        EXPECT_EQ(e.run(c.text), CobbleEvaluator::ResultError) << c.text;
+        EXPECT_EQ(e.handler.texts(), std::vector<std::string>{ c.message }) << c.text;
+        EXPECT_EQ(e.var("C"), "");
+    }
+}
+
+// "*=" over many values keeps the first of each, in order.
+TEST(CobbleEvaluatorBlocks, AppendUniqueOverManyValues)
+{
+    Evaluation e;
+    EXPECT_EQ(e.run("for(i, 1..100000): B += v$$i\nB += v2 v1 v100000\nA = v5 w\nA *= $$B\nA *= w v7"),
+              CobbleEvaluator::ResultTrue);
+    const ProStringList a = e.eval->lookupValues(ProVarName("A"));
+    ASSERT_EQ(a.size(), 100001);
+    EXPECT_EQ(evaltest::joined(ProStringList{ a.at(0), a.at(1), a.at(2), a.at(3), a.at(4), a.at(7) }),
+              "v5|w|v1|v2|v3|v7");
+    EXPECT_EQ(evaltest::toStd(a.last().toString()), "v100000");
+}
+
 } // namespace

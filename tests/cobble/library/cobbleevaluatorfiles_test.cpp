@@ -350,4 +350,88 @@ TEST_F(ProjectEvaluation, CircularInclusionAndSeparateVariableSets)
     EXPECT_EQ(var(*eval, "COBBLE_INTERNAL_INCLUDED_FILES"), at("a.pri"));
 }
 
+// The nesting bound counts the levels of every file on the way down, so a
+// chain of files evaluated from inside each other ends in the bound's
+// error instead of exhausting the stack.
+TEST_F(ProjectEvaluation, NestingCountsAcrossFiles)
+{
+    const std::string nested = "Evaluation nested too deeply (more than 1000 levels).";
+    const struct
+    {
+        const char *name;
+        const char *link; // the line of file i that reads file i + 1; %d is i + 1
+        const char *expected;
+    } forms[] = {
+        { "fromfile", "X = $$fromfile(f%d.pri, X)\n", "end" },
+        { "infile", "infile(f%d.pri, X, end): X = end\n", "end" },
+        { "include", "include(f%d.pri, P)\nX = $$P.X\n", "end" },
+    };
+    // file i reads file i + 1; the last one sets X.
+    const auto makeChain = [this](const std::string &dir, const char *link, int length) {
+        makeDir(dir);
+        for (int i = 1; i < length; ++i) {
+            char line[128];
+            std::snprintf(line, sizeof line, link, i + 1);
+            makeFile(dir + "/f" + std::to_string(i) + ".pri", line);
+        }
+        makeFile(dir + "/f" + std::to_string(length) + ".pri", "X = end\n");
+    };
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string dir = form.name;
+        makeDir(dir);
+        {
+            // A short chain carries its value up.
+            makeChain(dir + "/short", form.link, 50);
+            auto eval = evaluator("");
+            EXPECT_EQ(eval->evaluateFile(qat(dir + "/short/f1.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+                      CobbleEvaluator::ResultTrue);
+            EXPECT_EQ(var(*eval, "X"), form.expected);
+            EXPECT_TRUE(handler.messages.empty()) << handler.texts().front();
+            // Every file of the chain is recorded once, the innermost first.
+            std::vector<std::string> files;
+            for (const ProString &file : eval->lookupValues(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES"))) {
+                if (toStd(file.toString()).rfind(at(dir + "/short/"), 0) == 0)
+                    files.push_back(toStd(file.toString()));
+            }
+            ASSERT_EQ(files.size(), 50u);
+            EXPECT_EQ(files.front(), at(dir + "/short/f50.pri"));
+            EXPECT_EQ(files.back(), at(dir + "/short/f1.pri"));
+        }
+        {
+            makeChain(dir + "/long", form.link, 5000);
+            auto eval = evaluator("");
+            EXPECT_EQ(eval->evaluateFile(qat(dir + "/long/f1.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+                      CobbleEvaluator::ResultError);
+            ASSERT_EQ(handler.texts(), std::vector<std::string>{ nested });
+            // Said at the line that reads the next file.
+            EXPECT_EQ(handler.messages.front().line, 1);
+            EXPECT_EQ(handler.messages.front().file.rfind(at(dir + "/long/f"), 0), 0u) << handler.messages.front().file;
+            EXPECT_EQ(var(*eval, "X"), "");
+        }
+        handler.messages.clear();
+    }
+}
+
+// The included files are a list beside a set: a change to the list made by
+// the project itself is seen by the next inclusion.
+TEST_F(ProjectEvaluation, IncludedFilesFollowChangesToTheList)
+{
+    makeFile("a.pri", "");
+    makeFile("b.pri", "");
+    makeFile("c.pri", "include(a.pri)\ninclude(b.pri)\n");
+    makeFile("p.pro", "include(a.pri)\ninclude(b.pri)\ninclude(a.pri)\n"
+                      "COBBLE_INTERNAL_INCLUDED_FILES -= $$PWD/a.pri\n"
+                      "include(a.pri)\n"
+                      "COBBLE_INTERNAL_INCLUDED_FILES += $$PWD/c.pri\n"
+                      "include(c.pri)\n"
+                      "V = $$fromfile(c.pri, V)\n");
+    auto eval = evaluator("");
+    ASSERT_EQ(eval->evaluateFile(qat("p.pro"), FileKindProject, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    EXPECT_EQ(var(*eval, "COBBLE_INTERNAL_INCLUDED_FILES"),
+              at("b.pri") + "|" + at("a.pri") + "|" + at("c.pri") + "|" + at("p.pro"));
+    EXPECT_TRUE(handler.messages.empty());
+}
+
 } // namespace

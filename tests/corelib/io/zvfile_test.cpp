@@ -305,8 +305,12 @@ TEST_F(FileTest, RenameAcrossDevicesCopiesBlocks)
     for (int i = 0; i < 3000; ++i)
         content += std::to_string(i) + ",";
     static const VelaPrivate::ZvSystemCalls calls = crossDeviceCalls();
-    // The copy keeps the source's mode, whatever the creation mask allows.
-    for (mode_t mode : { mode_t(0755), mode_t(0600), mode_t(0640) }) {
+    // The copy keeps the source's mode, whatever the creation mask allows,
+    // the set-user-ID, set-group-ID and sticky bits included (the owner and
+    // group are the mover's on both sides).
+    for (mode_t mode : { mode_t(0755), mode_t(0600), mode_t(0640), mode_t(04755), mode_t(02750), mode_t(01755),
+                         mode_t(06711) }) {
+        SCOPED_TRACE(mode);
         writeFile(path("src"), content); // several 4096-byte blocks
         ASSERT_EQ(::chmod(path("src").c_str(), mode), 0);
         VelaPrivate::setSystemCallsForTesting(&calls);
@@ -336,6 +340,23 @@ std::string otherFileSystemDir(const std::string &dir)
         return std::string();
     std::string pattern = "/dev/shm/zvfile.XXXXXX";
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// A real move onto another file system keeps a set-user-ID mode.
+TEST_F(FileTest, RenameAcrossFileSystemsKeepsTheSetIdBits)
+{
+    const std::string other = otherFileSystemDir(dir);
+    if (other.empty())
+        GTEST_SKIP() << "no second writable file system";
+    writeFile(other + "/prog", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod((other + "/prog").c_str(), 04755), 0);
+    ZvFile file(qs(other + "/prog"));
+    EXPECT_TRUE(file.rename(qs(path("prog"))));
+    struct stat st;
+    ASSERT_EQ(::stat(path("prog").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(04755));
+    EXPECT_FALSE(std::filesystem::exists(other + "/prog"));
+    std::filesystem::remove_all(other);
 }
 
 // A copy that runs out of room fails as a whole: the source stays, the

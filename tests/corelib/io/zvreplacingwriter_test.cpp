@@ -10,8 +10,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +33,9 @@ struct Injected
     int renameError = 0;
     int fchownError = 0;
     int fsyncError = 0;
+    int unnamedError = 0;   // opening an unnamed temporary (O_TMPFILE)
+    int linkatError = 0;    // naming it
+    bool appendOnly = false; // the directory's flags say append-only
 } injected;
 
 const ZvSystemCalls &faultyCalls()
@@ -46,6 +55,27 @@ const ZvSystemCalls &faultyCalls()
                 return -1;
             }
             return realSystemCalls().fchown(fd, owner, group);
+        };
+        c.open = [](const char *path, int flags, mode_t mode) {
+            if (injected.unnamedError && (flags & O_TMPFILE) == O_TMPFILE) {
+                errno = injected.unnamedError;
+                return -1;
+            }
+            return realSystemCalls().open(path, flags, mode);
+        };
+        c.linkat = [](int oldDir, const char *oldPath, int newDir, const char *newPath, int flags) {
+            if (injected.linkatError) {
+                errno = injected.linkatError;
+                return -1;
+            }
+            return realSystemCalls().linkat(oldDir, oldPath, newDir, newPath, flags);
+        };
+        c.ioctlGetFlags = [](int fd, int *flags) {
+            if (injected.appendOnly) {
+                *flags = FS_APPEND_FL;
+                return 0;
+            }
+            return realSystemCalls().ioctlGetFlags(fd, flags);
         };
         c.fsync = [](int fd) {
             if (injected.fsyncError) {
@@ -132,6 +162,10 @@ TEST_F(ReplacingWriterTest, ReplacesOrWritesInPlace)
         { "rename refused (EPERM)", [] { injected.renameError = EPERM; }, false, true },
         { "hard link", [&] { ASSERT_EQ(::link(at("d/f").c_str(), at("other").c_str()), 0); },
           false, true },
+        { "no unnamed temporary: named one", [] { injected.unnamedError = EOPNOTSUPP; }, false, false },
+        { "unnamed temporary cannot be named: named one", [] { injected.linkatError = ENOENT; }, false, false },
+        { "unnamed temporary refused", [] { injected.linkatError = EPERM; }, false, true },
+        { "append-only directory", [] { injected.appendOnly = true; }, false, true },
     };
     for (int mode = 0; mode < 2; ++mode)
     for (const Case &c : cases) {
@@ -305,6 +339,106 @@ TEST_F(ReplacingWriterTest, FullFileSystem)
     EXPECT_EQ(readFile(at("f")), "old contents");
     EXPECT_EQ(readFile(at("second")), std::string(5000, 'n'));
     EXPECT_EQ(entries(), (std::vector<std::string>{ "f", "linked", "second" }));
+}
+
+// Names up to the longest one a directory takes: the temporary's name is
+// the target's, shortened, plus the random part, unnamed or named alike.
+TEST_F(ReplacingWriterTest, LongNames)
+{
+    const std::string accented = [] {
+        std::string s;
+        for (int i = 0; i < 125; ++i)
+            s += "\xc3\xa9"; // two bytes each: 250 bytes
+        return s;
+    }();
+    const std::string names[] = { std::string(250, 'n'), std::string(255, 'm'), std::string(248, 'k') + ".pro",
+                                  accented, "x" + accented + "yz" };
+    for (int named = 0; named < 2; ++named)
+    for (const std::string &name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes" + (named ? ", named temporary" : ""));
+        std::filesystem::remove_all(at("d"));
+        makeDir("d");
+        injected = Injected();
+        injected.unnamedError = named ? EOPNOTSUPP : 0;
+        EXPECT_TRUE(write("d/" + name, "first")) << error;
+        EXPECT_TRUE(write("d/" + name, "second")) << error;
+        EXPECT_EQ(readFile(at("d/" + name)), "second");
+        EXPECT_EQ(entries("d"), std::vector<std::string>{ name });
+    }
+}
+
+// Sets or clears a directory's append-only flag; false where the file
+// system or the privileges refuse.
+bool setAppendOnly(const std::string &dir, bool on)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd == -1)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A directory that takes new names but lets none go (chattr +a): the file
+// is written in place and nothing else is named there.
+TEST_F(ReplacingWriterTest, AppendOnlyDirectory)
+{
+    makeDir("log");
+    makeFile("log/f", "old contents that are longer", 0640);
+    if (!setAppendOnly(at("log"), true))
+        GTEST_SKIP() << "the file system or the privileges refuse the append-only flag";
+    struct Clear
+    {
+        std::string dir;
+        ~Clear() { setAppendOnly(dir, false); }
+    } clear{ at("log") };
+    const struct stat before = statOf("log/f");
+    for (int named = 0; named < 2; ++named) {
+        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+        injected.unnamedError = named ? EOPNOTSUPP : 0;
+        EXPECT_TRUE(write("log/f", named ? "newer" : "new")) << error;
+        EXPECT_EQ(readFile(at("log/f")), named ? "newer" : "new");
+        EXPECT_EQ(statOf("log/f").st_ino, before.st_ino);
+        EXPECT_EQ(entries("log"), std::vector<std::string>{ "f" });
+    }
+    // A new file is created in place too.
+    EXPECT_TRUE(write("log/g", "made")) << error;
+    EXPECT_EQ(readFile(at("log/g")), "made");
+    EXPECT_EQ(entries("log"), (std::vector<std::string>{ "f", "g" }));
+}
+
+// A run ended by the file-size signal in the middle of its write leaves the
+// old file whole and no temporary name, where the temporary is unnamed.
+TEST_F(ReplacingWriterTest, KilledMidWriteLeavesNothingNamed)
+{
+    const int probe = ::open(root.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe == -1)
+        GTEST_SKIP() << "the file system has no unnamed files";
+    ::close(probe);
+    makeFile("f", "old contents", 0644);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small;
+        if (::getrlimit(RLIMIT_FSIZE, &small) != 0)
+            ::_exit(3);
+        small.rlim_cur = 5000;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            ::_exit(3);
+        write("f", std::string(10000, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readFile(at("f")), "old contents");
+    EXPECT_EQ(entries(), std::vector<std::string>{ "f" });
 }
 
 } // namespace

@@ -236,7 +236,9 @@ TEST(ZvByteArrayMatcherTest, AgreesWithNaiveSearch)
                         ASSERT_EQ(zvFindByteArray(h.data(), h.size(), from, n.data(), n.size()), expected);
                         ASSERT_EQ(matcher.indexIn(rawHay, from), expectedIndexIn(hay, needle, from));
                         const int expectedOf = expectedIndexOf(hay, needle, from);
-                        ASSERT_EQ(rawHay.indexOf(rawNeedle, from), expectedOf);
+                        // An empty byte-array needle gives from unchanged; the C-string
+                        // form keeps the search's rule.
+                        ASSERT_EQ(rawHay.indexOf(rawNeedle, from), needle.empty() ? from : expectedOf);
                         if (!hasZero) {
                             const std::string terminated = needle;
                             ASSERT_EQ(rawHay.indexOf(terminated.c_str(), from), expectedOf);

@@ -8,6 +8,7 @@
 #include <fnmatch.h>
 #include <regex.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -104,6 +105,41 @@ TEST(ZvRegExpDifferential, AgainstRegexec)
         regfree(&posix);
     }
     EXPECT_GT(compared, 5000);
+}
+
+// Texts of 1 to 64 KB (their lengths spread evenly over the powers of two):
+// existence and position only, as POSIX lengths and captures follow rules of
+// their own on long texts too; half the texts hold the only possible match
+// at their very end.
+TEST(ZvRegExpDifferential, LongTextsAgainstRegexec)
+{
+    PatternGenerator gen(9876);
+    std::mt19937 rng(5432);
+    int compared = 0;
+    for (int iter = 0; iter < 300; ++iter) {
+        std::string pattern = gen.expression(2);
+        const bool atEnd = iter % 2 == 1;
+        if (atEnd)
+            pattern = "(" + pattern + ")x";
+        regex_t posix;
+        if (regcomp(&posix, pattern.c_str(), REG_EXTENDED) != 0)
+            continue;
+        const ZvRegExp rx(ZvString::fromLatin1(pattern.c_str()), Vela::CaseSensitive, ZvRegExp::GreedyRegExp);
+        ASSERT_TRUE(rx.isValid()) << pattern;
+        const int length = int(1024.0 * std::pow(2.0, double(rng() % 6001) / 1000.0));
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            text += "abcd"[rng() % 4];
+        if (atEnd)
+            text += 'x';
+        regmatch_t m[1];
+        const bool found = regexec(&posix, text.c_str(), 1, m, 0) == 0;
+        const int pos = rx.indexIn(ZvString::fromLatin1(text.c_str(), int(text.size())));
+        ASSERT_EQ(pos, found ? int(m[0].rm_so) : -1) << "pattern " << pattern << " text length " << text.size();
+        regfree(&posix);
+        ++compared;
+    }
+    EXPECT_GT(compared, 250);
 }
 
 TEST(ZvRegExpDifferential, WildcardsAgainstFnmatch)

@@ -452,10 +452,10 @@ ZvString repeated(const char *piece, int times)
     return out;
 }
 
-// Small valid patterns that used to run for minutes: each now ends at once,
-// with its result (where a collapsed loop or the one-pass test decides it)
-// or as no match with one warning naming the pattern (where the step budget
-// is spent). The whole table runs in milliseconds; the limit is generous
+// Small valid patterns that used to run for minutes, or to give up on
+// ordinary texts of a few KB: each now ends at once with its result; only a
+// back-reference may still end as no match with one warning naming the
+// pattern (where its step budget is spent). The whole table runs in milliseconds; the limit is generous
 // so that a loaded machine or a sanitizer build cannot fail it.
 TEST(ZvRegExpLimits, MatchingTimeIsBounded)
 {
@@ -484,6 +484,22 @@ TEST(ZvRegExpLimits, MatchingTimeIsBounded)
         { "(a*) x100 then b", repeated("(a*)", 100) + zs("b"), S::StandardRegExp, as1000, false, -1, -1, false },
         { "(.*)*x", zs("(.*)*x"), S::StandardRegExp, qs, false, -1, -1, false },
         { "(.*)*x, found", zs("(.*)*x"), S::StandardRegExp, qs + zs("x"), false, 0, 100001, false },
+        // Paths that live across the text: every start is carried in one pass.
+        { "a+b on 1,293 a", zs("a+b"), S::StandardRegExp, ZvString(1293, ZvChar('a')) + zs("cab"), false, 1294, 2,
+          false },
+        { "a+b on 5,000 a", zs("a+b"), S::StandardRegExp, ZvString(5000, ZvChar('a')) + zs("cab"), false, 5001, 2,
+          false },
+        { "[ ]+$", zs("[ ]+$"), S::StandardRegExp, ZvString(3000, ZvChar(' ')) + zs("x  "), false, 3001, 2, false },
+        { "[a-z]*\\.o", zs("[a-z]*\\.o"), S::StandardRegExp, ZvString(8000, ZvChar('q')) + zs("!x.o"), false, 8001,
+          3, false },
+        { "(a|b)*c", zs("(a|b)*c"), S::StandardRegExp, repeated("ab", 2000) + zs("xbc"), false, 4001, 2, false },
+        { "([a-z]+,)*z", zs("([a-z]+,)*z"), S::StandardRegExp, repeated("abc,", 1000) + zs("!y,z"), false, 4001, 3,
+          false },
+        { "(w+ ?)*$", zs("(w+ ?)*$"), S::StandardRegExp, repeated("ww ", 2000) + zs("!"), false, 6001, 0, false },
+        { "(?=a*b) on 100,000 a", zs("a(?=a*b)"), S::StandardRegExp, ZvString(100000, ZvChar('a')), false, -1, -1,
+          false },
+        { "(?=a*b) on 100,000 a, found", zs("a(?=a*b)"), S::StandardRegExp, ZvString(100000, ZvChar('a')) + zs("b"),
+          false, 0, 1, false },
         // A back-reference needs the scan by start positions: its budget ends it.
         { "(a*)*\\1b", zs("(a*)*\\1b"), S::StandardRegExp, as3000, false, -1, -1, true },
         { "(a*)*\\1b, short", zs("(a*)*\\1b"), S::StandardRegExp, zs("aab"), false, 0, 3, false },

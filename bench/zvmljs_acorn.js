@@ -1,0 +1,37 @@
+// Times acorn's tokenizer over the machine's script files inside one node
+// run: the files are read and one warm-up pass made first; prints the
+// seconds of the timed pass and the bytes read.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const acorn = require(process.argv[2] || 'acorn');
+
+const files = [];
+const walk = (dir) => {
+  let entries;
+  try { entries = fs.readdirSync(dir, { withFileTypes: true }); } catch (e) { return; }
+  for (const e of entries) {
+    const full = path.join(dir, e.name);
+    if (e.isDirectory()) walk(full);
+    else if (e.isFile() && e.name.endsWith('.js')) files.push(full);
+  }
+};
+for (const root of process.argv.slice(3)) walk(root);
+files.sort();
+const codes = files.map((f) => fs.readFileSync(f, 'utf8'));
+const options = { ecmaVersion: 2022, allowHashBang: true, allowReserved: true, allowReturnOutsideFunction: true };
+const pass = () => {
+  let count = 0;
+  for (const code of codes) {
+    try {
+      for (const t of acorn.tokenizer(code, options)) { if (t) ++count; }
+    } catch (e) { /* a file acorn refuses counts up to the refusal */ }
+  }
+  return count;
+};
+pass();
+const start = process.hrtime.bigint();
+pass();
+const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+const bytes = codes.reduce((n, c) => n + Buffer.byteLength(c, 'utf8'), 0);
+process.stdout.write(seconds + ' ' + bytes + ' ' + files.length + '\n');

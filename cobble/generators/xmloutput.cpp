@@ -1,0 +1,399 @@
+#include "xmloutput.h"
+
+#include "global/zvlogging.h"
+#include "serialization/zvtextstream.h"
+
+#include <cstdio>
+
+namespace {
+
+// Units that XML 1.0 cannot carry, neither as text nor as a reference.
+bool zvIsXmlForbiddenUnit(uint u)
+{
+    return (u < 0x20 && u != 0x09 && u != 0x0a && u != 0x0d) || u == 0xfffe || u == 0xffff;
+}
+
+int zvHexDigit(ushort u)
+{
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// "&#xHHHH;" at i naming a character XML allows: the ampersand may stay.
+bool zvIsKeptReference(const ZvChar *s, int n, int i)
+{
+    if (i + 7 >= n || s[i + 1].unicode() != '#' || s[i + 2].unicode() != 'x' || s[i + 7].unicode() != ';')
+        return false;
+    uint code = 0;
+    for (int k = 3; k < 7; ++k) {
+        const int digit = zvHexDigit(s[i + k].unicode());
+        if (digit < 0)
+            return false;
+        code = code * 16 + uint(digit);
+    }
+    return !zvIsXmlForbiddenUnit(code) && !ZvChar::isHighSurrogate(code) && !ZvChar::isLowSurrogate(code);
+}
+
+// Names in warnings are reduced to Latin-1 ("?" beyond it); the logger
+// takes its arguments as UTF-8.
+ZvByteArray zvWarningName(const ZvString &name)
+{
+    return ZvString::fromLatin1(name.toLatin1()).toUtf8();
+}
+
+} // namespace
+
+XmlOutput::XmlOutput(ZvTextStream &stream, Conversion conversion)
+    : m_stream(stream), m_indentString(ZvLatin1String("\t")), m_builtIndentString(m_indentString),
+      m_conversion(conversion)
+{
+}
+
+XmlOutput::~XmlOutput()
+{
+    closeAllTags();
+    // Line breaks do not flush: the whole document goes out once, here.
+    m_stream.flush();
+}
+
+void XmlOutput::lineBreak()
+{
+    m_stream << '\n';
+}
+
+void XmlOutput::finishStartTag()
+{
+    if (m_state == TagOpen) {
+        m_stream << '>';
+        m_state = InContent;
+    }
+}
+
+// One unit is added or dropped per change of level, so deep nesting costs no
+// more than shallow nesting; a changed unit rebuilds the indent once.
+void XmlOutput::updateIndent(int oldLevel)
+{
+    if (m_builtIndentString != m_indentString || m_currentLevel < oldLevel - 1 || m_currentLevel > oldLevel + 1) {
+        m_builtIndentString = m_indentString;
+        m_currentIndent.clear();
+        for (int i = 0; i < m_currentLevel; ++i)
+            m_currentIndent.append(m_indentString);
+        return;
+    }
+    if (m_currentLevel > oldLevel)
+        m_currentIndent.append(m_indentString);
+    else if (m_currentLevel < oldLevel)
+        m_currentIndent.chop(m_indentString.size());
+}
+
+ZvByteArray XmlOutput::innermostName() const
+{
+    return m_tagStack.isEmpty() ? ZvByteArray("Root") : zvWarningName(m_tagStack.last());
+}
+
+void XmlOutput::noteBadUnit(ushort unit, const char *what, const ZvString &where)
+{
+    if (!m_errorText.isNull())
+        return;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unit);
+    ZvString text = ZvString::fromLatin1(code);
+    text += ZvLatin1String(" cannot be written in XML (");
+    text += ZvString::fromLatin1(what);
+    text += ZvLatin1String(" ");
+    text += where;
+    text += ZvLatin1String(")");
+    m_errorText = text;
+}
+
+ZvString XmlOutput::checkedText(const ZvString &text, const char *what, const ZvString &where)
+{
+    const ZvChar *s = text.constData();
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = s[i].unicode();
+        const bool lone = (ZvChar::isHighSurrogate(u) && !(i + 1 < n && s[i + 1].isLowSurrogate()))
+            || (ZvChar::isLowSurrogate(u) && !(i > 0 && s[i - 1].isHighSurrogate()));
+        if (!zvIsXmlForbiddenUnit(u) && !lone)
+            continue;
+        // Rare: build a copy without the units that cannot be written.
+        ZvString clean;
+        clean.reserve(n);
+        for (int j = 0; j < n; ++j) {
+            const ushort v = s[j].unicode();
+            const bool loneHere = (ZvChar::isHighSurrogate(v) && !(j + 1 < n && s[j + 1].isLowSurrogate()))
+                || (ZvChar::isLowSurrogate(v) && !(j > 0 && s[j - 1].isHighSurrogate()));
+            if (zvIsXmlForbiddenUnit(v) || loneHere)
+                noteBadUnit(v, what, where);
+            else
+                clean.append(s[j]);
+        }
+        return clean;
+    }
+    return text;
+}
+
+ZvString XmlOutput::convertText(const ZvString &text, const char *what, const ZvString &where)
+{
+    if (text.isEmpty())
+        return ZvString();
+    if (m_conversion == Verbatim)
+        return checkedText(text, what, where);
+    const ZvChar *s = text.constData();
+    const int n = text.size();
+    // Most names and values need nothing: hand back the shared text.
+    int first = 0;
+    while (first < n) {
+        const ushort u = s[first].unicode();
+        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u >= 0xd800)
+            break;
+        ++first;
+    }
+    if (first == n)
+        return text;
+    ZvString out;
+    out.reserve(n + n / 8 + 8);
+    out.append(s, first);
+    for (int i = first; i < n; ++i) {
+        const ushort u = s[i].unicode();
+        switch (u) {
+        case '&':
+            if (zvIsKeptReference(s, n, i))
+                out.append(ZvChar(u));
+            else
+                out.append(ZvLatin1String("&amp;"));
+            continue;
+        case '<':
+            out.append(ZvLatin1String("&lt;"));
+            continue;
+        case '>':
+            out.append(ZvLatin1String("&gt;"));
+            continue;
+        case '"':
+            out.append(ZvLatin1String("&quot;"));
+            continue;
+        case '\'':
+            out.append(ZvLatin1String("&apos;"));
+            continue;
+        default:
+            break;
+        }
+        if (u < 0x20) {
+            if (zvIsXmlForbiddenUnit(u)) {
+                noteBadUnit(u, what, where);
+                continue;
+            }
+            char ref[8];
+            std::snprintf(ref, sizeof ref, "&#x%02x;", unsigned(u));
+            out.append(ZvLatin1String(ref));
+            continue;
+        }
+        if (u == 0xfffe || u == 0xffff) {
+            noteBadUnit(u, what, where);
+            continue;
+        }
+        if (ZvChar::isHighSurrogate(u)) {
+            if (i + 1 < n && s[i + 1].isLowSurrogate()) {
+                out.append(s[i]);
+                out.append(s[i + 1]);
+                ++i;
+            } else {
+                noteBadUnit(u, what, where);
+            }
+            continue;
+        }
+        if (ZvChar::isLowSurrogate(u)) {
+            noteBadUnit(u, what, where);
+            continue;
+        }
+        out.append(s[i]);
+    }
+    return out;
+}
+
+void XmlOutput::openTag(const ZvString &name)
+{
+    ZV_ASSERT_X(!name.isEmpty(), "XmlOutput", "Cannot open an empty tag");
+    finishStartTag();
+    if (m_breakLines) {
+        lineBreak();
+        m_stream << m_currentIndent;
+    }
+    m_stream << '<' << convertText(name, "tag", name);
+    m_state = TagOpen;
+    m_tagStack.append(name);
+    ++m_currentLevel;
+    updateIndent(m_currentLevel - 1);
+}
+
+void XmlOutput::closeTag()
+{
+    const int oldLevel = m_currentLevel;
+    switch (m_state) {
+    case TagOpen:
+        m_stream << ZvLatin1String(" />");
+        m_tagStack.dropLast();
+        m_state = InContent;
+        if (m_currentLevel > 0)
+            --m_currentLevel;
+        updateIndent(oldLevel);
+        if (m_currentLevel == 0)
+            m_state = Bare;
+        break;
+    case InContent: {
+        if (m_currentLevel > 0)
+            --m_currentLevel;
+        updateIndent(oldLevel);
+        if (m_currentLevel == 0)
+            m_state = Bare;
+        if (m_breakLines) {
+            lineBreak();
+            m_stream << m_currentIndent;
+        }
+        const ZvString name = m_tagStack.last();
+        m_stream << ZvLatin1String("</") << convertText(name, "tag", name) << '>';
+        m_tagStack.dropLast();
+        break;
+    }
+    case Bare:
+        if (m_tagStack.isEmpty())
+            zvWarning("<Root>: Cannot close tag, no tags on stack");
+        else
+            zvWarning("<Root>: Cannot close tag in Bare state, %d tags on stack", int(m_tagStack.size()));
+        break;
+    }
+}
+
+void XmlOutput::closeTo(const ZvString &name)
+{
+    if (!name.isNull() && !m_tagStack.contains(name)) {
+        zvWarning("<%s>: Cannot close to tag <%s>, not on stack", innermostName().constData(),
+                  zvWarningName(name).constData());
+        return;
+    }
+    int budget = m_tagStack.size();
+    while (!m_tagStack.isEmpty() && budget > 0) {
+        const bool reached = m_tagStack.last() == name;
+        closeTag();
+        --budget;
+        if (reached)
+            break;
+    }
+}
+
+void XmlOutput::closeAllTags()
+{
+    if (!m_tagStack.isEmpty())
+        closeTo(ZvString());
+}
+
+void XmlOutput::addDeclaration(const ZvString &version, const ZvString &encoding)
+{
+    if (m_state != Bare) {
+        zvWarning("<%s>: Cannot add declaration when not in bare state", innermostName().constData());
+        return;
+    }
+    m_stream << ZvLatin1String("<?xml version=\"") << convertText(version, "declaration", version)
+             << ZvLatin1String("\" encoding=\"") << convertText(encoding, "declaration", encoding)
+             << ZvLatin1String("\"?>");
+}
+
+void XmlOutput::addAttribute(const ZvString &name, const ZvString &value)
+{
+    if (m_state != TagOpen) {
+        zvWarning("<%s>: Cannot add attribute (%s) since tag's not open", innermostName().constData(),
+                  zvWarningName(name).constData());
+        return;
+    }
+    if (m_breakLines)
+        lineBreak();
+    m_stream << m_currentIndent << convertText(name, "attribute", name) << ZvLatin1String("=\"")
+             << convertText(value, "attribute", name) << '"';
+}
+
+void XmlOutput::addAttributeTag(const ZvString &name, const ZvString &value)
+{
+    if (m_state != TagOpen) {
+        zvWarning("<%s>: Cannot add attribute (%s) since tag's not open", innermostName().constData(),
+                  zvWarningName(name).constData());
+        return;
+    }
+    m_stream << ' ' << convertText(name, "attribute", name) << ZvLatin1String("=\"")
+             << convertText(value, "attribute", name) << '"';
+}
+
+XmlOutput &XmlOutput::operator<<(const XmlOutputItem &item)
+{
+    switch (item.kind) {
+    case XmlOutputItem::ItemNone:
+        break;
+    case XmlOutputItem::ItemDeclaration:
+        addDeclaration(item.name, item.value);
+        break;
+    case XmlOutputItem::ItemOpenTag:
+        openTag(item.name);
+        break;
+    case XmlOutputItem::ItemTagWithValue: {
+        finishStartTag();
+        const ZvString name = checkedText(item.name, "tag", item.name);
+        m_stream << '\n' << m_currentIndent << '<' << name << '>' << convertText(item.value, "value of", name)
+                 << ZvLatin1String("</") << name << '>';
+        break;
+    }
+    case XmlOutputItem::ItemValue:
+        finishStartTag();
+        m_stream << convertText(item.name, "value of",
+                                m_tagStack.isEmpty() ? ZvString(ZvLatin1String("Root")) : m_tagStack.last());
+        m_breakLines = false;
+        closeTag();
+        m_breakLines = true;
+        break;
+    case XmlOutputItem::ItemClose:
+        if (!item.value.isEmpty())
+            closeAllTags();
+        else if (item.name.isEmpty())
+            closeTag();
+        else
+            closeTo(item.name);
+        break;
+    case XmlOutputItem::ItemAttribute:
+        addAttribute(item.name, item.value);
+        break;
+    case XmlOutputItem::ItemAttributeTag:
+        addAttributeTag(item.name, item.value);
+        break;
+    case XmlOutputItem::ItemText: {
+        if (item.name.isEmpty()) {
+            finishStartTag();
+            break;
+        }
+        ZvString text = convertText(item.name, "text in",
+                                    m_tagStack.isEmpty() ? ZvString(ZvLatin1String("Root")) : m_tagStack.last());
+        if (!m_currentIndent.isEmpty() && text.contains(ZvChar('\n'))) {
+            ZvString indented;
+            for (const ZvChar c : text) {
+                indented.append(c);
+                if (c.unicode() == '\n')
+                    indented.append(m_currentIndent);
+            }
+            text = indented;
+        }
+        finishStartTag();
+        m_stream << '\n' << m_currentIndent << text;
+        break;
+    }
+    case XmlOutputItem::ItemImport: {
+        finishStartTag();
+        const ZvString name = checkedText(item.name, "attribute", item.name);
+        m_stream << '\n' << m_currentIndent << ZvLatin1String("<Import ") << name << ZvLatin1String("=\"")
+                 << checkedText(item.value, "attribute", name) << ZvLatin1String("\" />");
+        break;
+    }
+    }
+    return *this;
+}

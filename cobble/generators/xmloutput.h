@@ -1,0 +1,92 @@
+// The streaming XML writer under every Visual Studio file: items are turned
+// into text as they come, and only the stack of open tags is kept.
+#ifndef XMLOUTPUT_H
+#define XMLOUTPUT_H
+
+#include "text/zvstring.h"
+#include "tools/zvvector.h"
+
+class ZvTextStream;
+
+// One thing to write: a tag, a value, an attribute, a text and so on.
+struct XmlOutputItem
+{
+    enum ItemKind {
+        ItemNone,
+        ItemDeclaration,
+        ItemOpenTag,
+        ItemTagWithValue,
+        ItemValue,
+        ItemClose,
+        ItemAttribute,
+        ItemAttributeTag,
+        ItemText,
+        ItemImport
+    };
+
+    XmlOutputItem() = default;
+    XmlOutputItem(ItemKind k, const ZvString &n, const ZvString &v = ZvString()) : kind(k), name(n), value(v) {}
+
+    ItemKind kind = ItemNone;
+    ZvString name;
+    ZvString value;
+};
+
+inline XmlOutputItem openTagItem(const ZvString &name)
+{
+    return XmlOutputItem(XmlOutputItem::ItemOpenTag, name);
+}
+
+class XmlOutput
+{
+public:
+    enum Conversion { Verbatim, XmlEscape };
+    enum State { Bare, InContent, TagOpen };
+
+    XmlOutput(ZvTextStream &stream, Conversion conversion);
+    ~XmlOutput();
+    XmlOutput(const XmlOutput &) = delete;
+    XmlOutput &operator=(const XmlOutput &) = delete;
+
+    // Takes effect at the next change of level, so call it right after
+    // construction.
+    void setIndentString(const ZvString &unit) { m_indentString = unit; }
+    XmlOutput &operator<<(const XmlOutputItem &item);
+
+    // XML cannot hold every UTF-16 unit, not even as a reference: such units
+    // are left out of the output and the first one is recorded here, so the
+    // caller can fail the file instead of writing a broken one.
+    bool hasError() const { return !m_errorText.isNull(); }
+    ZvString errorString() const { return m_errorText; }
+
+private:
+    void openTag(const ZvString &name);
+    void closeTag();
+    void closeTo(const ZvString &name);
+    void closeAllTags();
+    void addDeclaration(const ZvString &version, const ZvString &encoding);
+    void addAttribute(const ZvString &name, const ZvString &value);
+    void addAttributeTag(const ZvString &name, const ZvString &value);
+    ZvString convertText(const ZvString &text, const char *what, const ZvString &where);
+    // Text written without conversion still loses the units XML cannot hold.
+    ZvString checkedText(const ZvString &text, const char *what, const ZvString &where);
+    void noteBadUnit(ushort unit, const char *what, const ZvString &where);
+    void updateIndent(int oldLevel);
+    void finishStartTag();
+    void lineBreak();
+    ZvByteArray innermostName() const;
+
+    ZvTextStream &m_stream;
+    ZvString m_indentString;
+    ZvString m_currentIndent;
+    // The unit m_currentIndent was built from: a changed unit rebuilds it.
+    ZvString m_builtIndentString;
+    int m_currentLevel = 0;
+    State m_state = Bare;
+    bool m_breakLines = true;
+    Conversion m_conversion;
+    ZvVector<ZvString> m_tagStack;
+    ZvString m_errorText;
+};
+
+#endif // XMLOUTPUT_H

@@ -1,0 +1,6 @@
+#include "tscollect.h"
+
+int main(int argc, char **argv)
+{
+    return runTsCollect(argc, argv);
+}

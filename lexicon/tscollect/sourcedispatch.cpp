@@ -1,0 +1,184 @@
+// Which scanner reads a file, catalogs given as sources, the directory walk
+// and the escapes of string literals.
+#include "scanners.h"
+
+#include "catalog.h"
+#include "conversionoptions.h"
+#include "extractor.h"
+
+namespace {
+
+bool endsWith(const ZvString &name, const char *suffix)
+{
+    return name.endsWith(ZvLatin1String(suffix), Vela::CaseInsensitive);
+}
+
+} // namespace
+
+void scanSourceFiles(Catalog &fetched, const ZvStringList &fileNames, ConversionOptions &options)
+{
+    ZvStringList cppFiles;
+    for (const ZvString &fileName : fileNames) {
+        if (endsWith(fileName, ".java"))
+            scanJavaFile(fetched, fileName, options);
+        else if (endsWith(fileName, ".ui") || endsWith(fileName, ".jui"))
+            scanFormFile(fetched, fileName, options);
+        else if (endsWith(fileName, ".js") || endsWith(fileName, ".zvs"))
+            scanScriptFile(fetched, fileName, options);
+        else if (endsWith(fileName, ".zvml"))
+            scanZvmlFile(fetched, fileName, options);
+        else if (!absorbCatalogSource(fetched, fileName, options))
+            cppFiles.append(fileName);
+    }
+    scanCppFiles(fetched, cppFiles, options);
+    if (!options.errors.isEmpty())
+        printToStderr(options.errorText());
+}
+
+bool absorbCatalogSource(Catalog &fetched, const ZvString &fileName, ConversionOptions &options)
+{
+    ZvString extension;
+    for (const CatalogFormat &format : Catalog::registeredFormats()) {
+        if (fileName.endsWith(ZvChar('.') + format.extension, Vela::CaseInsensitive)) {
+            extension = format.extension;
+            break;
+        }
+    }
+    if (extension.isNull())
+        return false;
+    Catalog loaded;
+    if (loaded.load(fileName, options, extension)) {
+        for (int i = 0; i < loaded.messageCount(); ++i) {
+            CatalogMessage message = loaded.message(i);
+            message.setTranslations(ZvStringList());
+            message.setTranslatorComment(ZvString());
+            message.setType(CatalogMessage::Unfinished);
+            fetched.absorbMessage(message, options);
+        }
+    }
+    return true;
+}
+
+ZvList<ZvFileInfo> collectFilesRecursively(const ZvDir &directory, const ZvSet<ZvString> &extensions,
+                                           ZvFlags<ZvDir::Filter> filter)
+{
+    ZvList<ZvFileInfo> found;
+    const ZvList<ZvFileInfo> entries = directory.entryInfoList(filter, ZvDir::Unsorted);
+    for (const ZvFileInfo &entry : entries) {
+        if (entry.isDir())
+            found += collectFilesRecursively(ZvDir(entry.absoluteFilePath()), extensions, filter);
+        else if (extensions.contains(entry.suffix()))
+            found.append(entry);
+    }
+    return found;
+}
+
+ZvSet<ZvString> zvSourceExtensionSet(const ZvString &extensionText)
+{
+    ZvSet<ZvString> extensions;
+    for (ZvString extension : extensionText.split(ZvChar(','), Vela::KeepEmptyParts)) {
+        extension = extension.trimmed();
+        if (extension.startsWith(ZvChar('.')))
+            extension.remove(0, 1);
+        extensions.insert(extension);
+    }
+    return extensions;
+}
+
+void zvAddSourceNames(ZvMultiHash<ZvString, ZvString> &sourcesByName, const ZvString &path, int baseLength)
+{
+    int slash = path.size();
+    for (int keys = 0; keys < 3 && slash > 0; ++keys) {
+        slash = path.lastIndexOf(ZvChar('/'), slash - 1);
+        if (slash < 0)
+            break;
+        sourcesByName.insert(path.mid(slash + 1), path);
+        if (slash <= baseLength)
+            break;
+    }
+}
+
+namespace {
+
+bool isOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+ZvString transcodeEscapes(const ZvString &text)
+{
+    const ZvByteArray bytes = text.toUtf8();
+    const char *data = bytes.constData();
+    const int size = bytes.size();
+    // Not null, so that an empty result is an empty text.
+    ZvByteArray out("");
+    out.reserve(size);
+    int i = 0;
+    while (i < size) {
+        const char c = data[i];
+        if (c != '\\') {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        if (i + 1 == size)
+            break;
+        const char d = data[i + 1];
+        i += 2;
+        switch (d) {
+        case '\n':
+            break;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+            uint value = uint(d - '0');
+            for (int digits = 1; digits < 3 && i < size && isOctalDigit(data[i]); ++digits, ++i)
+                value = value * 8 + uint(data[i] - '0');
+            out.append(char(value & 0xff));
+            break;
+        }
+        case 'x': case 'u': case 'U': {
+            // Every hexadecimal digit that follows; a value beyond 32 bits counts as 0.
+            zvuint64 value = 0;
+            bool overflow = false;
+            for (; i < size && hexDigitValue(data[i]) >= 0; ++i) {
+                if (!overflow) {
+                    value = value * 16 + zvuint64(hexDigitValue(data[i]));
+                    overflow = value > 0xffffffffu;
+                }
+            }
+            if (overflow)
+                value = 0;
+            if (d == 'x') {
+                out.append(char(value & 0xff));
+            } else {
+                const ZvChar character(ushort(value & 0xffff));
+                out.append(ZvString(character).toUtf8());
+            }
+            break;
+        }
+        case 'a': out.append('\a'); break;
+        case 'b': out.append('\b'); break;
+        case 'f': out.append('\f'); break;
+        case 'n': out.append('\n'); break;
+        case 'r': out.append('\r'); break;
+        case 't': out.append('\t'); break;
+        case 'v': out.append('\v'); break;
+        default:
+            out.append(d);
+            break;
+        }
+    }
+    return ZvString::fromUtf8(out);
+}

@@ -1,0 +1,19 @@
+// Reflgen: the object that reads the preprocessed symbols of one run. So far
+// it holds what the driver gives it: the input's name, the includes that the
+// generated code will carry and the include paths.
+#ifndef REFLGEN_H
+#define REFLGEN_H
+
+#include "reflgenpreprocessor.h"
+
+class Reflgen : public ReflgenParser
+{
+public:
+    ZvByteArray inputFileName; // empty for standard input
+    bool omitInclude = false;
+    ZvByteArray includePrefix;
+    ZvList<ZvByteArray> outputIncludes;
+    ZvList<IncludeDirectory> includePaths;
+};
+
+#endif // REFLGEN_H

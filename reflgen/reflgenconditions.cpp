@@ -1,0 +1,472 @@
+// Conditionals: skipping inactive branches and evaluating #if and #elif
+// lines. Values are 64-bit and follow the compiler's rules for signedness, so
+// the branch taken is the one the compiler takes.
+#include "reflgenpreprocessor.h"
+
+#include <limits>
+
+using namespace ReflgenKinds;
+
+namespace {
+
+// An #if value: its bits and whether it is unsigned.
+struct ConditionValue
+{
+    zvuint64 bits = 0;
+    bool isUnsigned = false;
+
+    static ConditionValue ofSigned(zvint64 v) { return { zvuint64(v), false }; }
+    zvint64 asSigned() const { return zvint64(bits); }
+    bool isTrue() const { return bits != 0; }
+};
+
+// Reads the integer text of a literal with C base detection; false when the
+// text is no number or too large for 64 bits.
+bool readInteger(const char *t, int len, zvuint64 *value)
+{
+    if (len <= 0)
+        return false;
+    int base = 10;
+    int i = 0;
+    if (len >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        i = 2;
+        if (len == 2)
+            return false;
+    } else if (t[0] == '0') {
+        base = 8;
+    }
+    zvuint64 v = 0;
+    for (; i < len; ++i) {
+        const char c = t[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        if (digit >= base)
+            return false;
+        if (v > (~zvuint64(0) - zvuint64(digit)) / zvuint64(base))
+            return false;
+        v = v * zvuint64(base) + zvuint64(digit);
+    }
+    *value = v;
+    return true;
+}
+
+// u, l and ll in any case and order; whether it holds a u.
+bool isIntegerSuffix(const ReflgenSymbol &s, bool *isUnsigned)
+{
+    int us = 0;
+    int ls = 0;
+    const char *t = s.textData();
+    const int len = s.textLength();
+    for (int i = 0; i < len; ++i) {
+        if (t[i] == 'u' || t[i] == 'U')
+            ++us;
+        else if (t[i] == 'l' || t[i] == 'L')
+            ++ls;
+        else
+            return false;
+    }
+    if (len == 0 || us > 1 || ls > 2)
+        return false;
+    *isUnsigned = us == 1;
+    return true;
+}
+
+} // namespace
+
+// The evaluator of one condition line, over its expanded symbols.
+class ConditionEvaluator : public ReflgenParser
+{
+public:
+    ConditionValue value() { return conditionalExpression(); }
+
+    bool startsPrimaryExpression() const
+    {
+        if (index >= symbols.size())
+            return false;
+        switch (symbols.at(index).token) {
+        case Identifier:
+        case IntegerLiteral:
+        case FloatingLiteral:
+        case PpTrue:
+        case PpFalse:
+        case LeftParen: return true;
+        default: return false;
+        }
+    }
+    bool startsUnaryExpression() const
+    {
+        if (startsPrimaryExpression())
+            return true;
+        if (index >= symbols.size())
+            return false;
+        switch (symbols.at(index).token) {
+        case Plus:
+        case Minus:
+        case Tilde:
+        case Not:
+        case PpDefined: return true;
+        default: return false;
+        }
+    }
+
+private:
+    ReflgenToken peek() const
+    {
+        if (reflgenStopRequested() || index >= symbols.size())
+            return NoToken;
+        return symbols.at(index).token;
+    }
+    // False (after the error) when the expression nests too deeply.
+    bool enter()
+    {
+        if (++m_depth > ReflgenPreprocessor::MaxConditionNesting) {
+            if (m_depth == ReflgenPreprocessor::MaxConditionNesting + 1)
+                error("#if expression nested too deeply");
+            return false;
+        }
+        return true;
+    }
+    void leave() { --m_depth; }
+
+    static bool common(ConditionValue a, ConditionValue b) { return a.isUnsigned || b.isUnsigned; }
+
+    ConditionValue conditionalExpression()
+    {
+        const ConditionValue condition = logicalOrExpression();
+        if (peek() != Question)
+            return condition;
+        ++index;
+        if (!enter())
+            return {};
+        const ConditionValue second = conditionalExpression();
+        ConditionValue third;
+        if (peek() == Colon) {
+            ++index;
+            third = conditionalExpression();
+        }
+        leave();
+        ConditionValue result = condition.isTrue() ? second : third;
+        result.isUnsigned = common(second, third);
+        return result;
+    }
+
+    ConditionValue logicalOrExpression()
+    {
+        ConditionValue left = logicalAndExpression();
+        while (peek() == OrOr) {
+            ++index;
+            const ConditionValue right = logicalAndExpression();
+            left = ConditionValue::ofSigned(left.isTrue() || right.isTrue());
+        }
+        return left;
+    }
+
+    ConditionValue logicalAndExpression()
+    {
+        ConditionValue left = inclusiveOrExpression();
+        while (peek() == AndAnd) {
+            ++index;
+            const ConditionValue right = inclusiveOrExpression();
+            left = ConditionValue::ofSigned(left.isTrue() && right.isTrue());
+        }
+        return left;
+    }
+
+    ConditionValue inclusiveOrExpression()
+    {
+        ConditionValue left = exclusiveOrExpression();
+        while (peek() == Pipe) {
+            ++index;
+            const ConditionValue right = exclusiveOrExpression();
+            left = { left.bits | right.bits, common(left, right) };
+        }
+        return left;
+    }
+
+    ConditionValue exclusiveOrExpression()
+    {
+        ConditionValue left = andExpression();
+        while (peek() == Caret) {
+            ++index;
+            const ConditionValue right = andExpression();
+            left = { left.bits ^ right.bits, common(left, right) };
+        }
+        return left;
+    }
+
+    ConditionValue andExpression()
+    {
+        ConditionValue left = equalityExpression();
+        while (peek() == Ampersand) {
+            ++index;
+            const ConditionValue right = equalityExpression();
+            left = { left.bits & right.bits, common(left, right) };
+        }
+        return left;
+    }
+
+    ConditionValue equalityExpression()
+    {
+        ConditionValue left = relationalExpression();
+        for (ReflgenToken t = peek(); t == Equal || t == NotEqual; t = peek()) {
+            ++index;
+            const ConditionValue right = relationalExpression();
+            left = ConditionValue::ofSigned((left.bits == right.bits) == (t == Equal));
+        }
+        return left;
+    }
+
+    ConditionValue relationalExpression()
+    {
+        ConditionValue left = shiftExpression();
+        for (ReflgenToken t = peek(); t == LeftAngle || t == RightAngle || t == LessEqual || t == GreaterEqual;
+             t = peek()) {
+            ++index;
+            const ConditionValue right = shiftExpression();
+            bool less;
+            bool equal = left.bits == right.bits;
+            if (common(left, right))
+                less = left.bits < right.bits;
+            else
+                less = left.asSigned() < right.asSigned();
+            bool result;
+            switch (t) {
+            case LeftAngle: result = less; break;
+            case RightAngle: result = !less && !equal; break;
+            case LessEqual: result = less || equal; break;
+            default: result = !less; break;
+            }
+            left = ConditionValue::ofSigned(result);
+        }
+        return left;
+    }
+
+    ConditionValue shiftExpression()
+    {
+        ConditionValue left = additiveExpression();
+        for (ReflgenToken t = peek(); t == ShiftLeft || t == ShiftRight; t = peek()) {
+            ++index;
+            const ConditionValue right = additiveExpression();
+            const unsigned count = unsigned(right.bits & 63);
+            if (t == ShiftLeft)
+                left.bits <<= count;
+            else if (left.isUnsigned)
+                left.bits >>= count;
+            else
+                left.bits = zvuint64(left.asSigned() >> count);
+        }
+        return left;
+    }
+
+    ConditionValue additiveExpression()
+    {
+        ConditionValue left = multiplicativeExpression();
+        for (ReflgenToken t = peek(); t == Plus || t == Minus; t = peek()) {
+            ++index;
+            const ConditionValue right = multiplicativeExpression();
+            left = { t == Plus ? left.bits + right.bits : left.bits - right.bits, common(left, right) };
+        }
+        return left;
+    }
+
+    ConditionValue multiplicativeExpression()
+    {
+        ConditionValue left = unaryExpression();
+        for (ReflgenToken t = peek(); t == Star || t == Slash || t == Percent; t = peek()) {
+            ++index;
+            const ConditionValue right = unaryExpression();
+            const bool isUnsigned = common(left, right);
+            zvuint64 bits = 0;
+            if (t == Star) {
+                bits = left.bits * right.bits;
+            } else if (right.bits == 0) {
+                bits = 0; // a zero divisor gives 0
+            } else if (isUnsigned) {
+                bits = t == Slash ? left.bits / right.bits : left.bits % right.bits;
+            } else if (left.asSigned() == std::numeric_limits<zvint64>::min() && right.asSigned() == -1) {
+                bits = t == Slash ? left.bits : 0;
+            } else {
+                bits = zvuint64(t == Slash ? left.asSigned() / right.asSigned() : left.asSigned() % right.asSigned());
+            }
+            left = { bits, isUnsigned };
+        }
+        return left;
+    }
+
+    ConditionValue unaryExpression()
+    {
+        bool negative = false;
+        for (ReflgenToken t = peek(); t == Plus || t == Minus; t = peek()) {
+            negative ^= t == Minus;
+            ++index;
+        }
+        ConditionValue v;
+        switch (peek()) {
+        case Tilde:
+        case Not: {
+            const bool complement = peek() == Tilde;
+            ++index;
+            if (!enter())
+                return {};
+            const ConditionValue operand = unaryExpression();
+            leave();
+            v = complement ? ConditionValue { ~operand.bits, operand.isUnsigned }
+                           : ConditionValue::ofSigned(!operand.isTrue());
+            break;
+        }
+        case PpTrue:
+            ++index;
+            v = ConditionValue::ofSigned(1);
+            break;
+        case PpFalse:
+            ++index;
+            v = ConditionValue::ofSigned(0);
+            break;
+        default:
+            v = primaryExpression();
+            break;
+        }
+        if (negative)
+            v.bits = zvuint64(0) - v.bits;
+        return v;
+    }
+
+    ConditionValue primaryExpression()
+    {
+        if (reflgenStopRequested() || symbols.isEmpty())
+            return {};
+        // At the end the last symbol is read again without advancing.
+        const ReflgenSymbol &s = index < symbols.size() ? symbols.at(index++) : symbols.last();
+        if (s.token == LeftParen) {
+            if (!enter())
+                return {};
+            const ConditionValue v = conditionalExpression();
+            leave();
+            if (peek() == RightParen)
+                ++index;
+            return v;
+        }
+        ConditionValue v;
+        zvuint64 bits = 0;
+        if (s.token != IntegerLiteral || !readInteger(s.textData(), s.textLength(), &bits))
+            return v;
+        v.bits = bits;
+        v.isUnsigned = bits > zvuint64(std::numeric_limits<zvint64>::max());
+        // A suffix that the tokenizer split off (10u, 1ULL) belongs to the literal.
+        if (index < symbols.size()) {
+            const ReflgenSymbol &after = symbols.at(index);
+            bool suffixUnsigned = false;
+            if (after.token == Identifier && s.length >= 0 && after.length >= 0
+                && after.source.isSharedWith(s.source) && after.offset == s.offset + s.length
+                && isIntegerSuffix(after, &suffixUnsigned)) {
+                ++index;
+                v.isUnsigned = v.isUnsigned || suffixUnsigned;
+            }
+        }
+        return v;
+    }
+
+    int m_depth = 0;
+};
+
+int ReflgenPreprocessor::evaluateConditionLine()
+{
+    ConditionEvaluator evaluator;
+    evaluator.includeStack = includeStack;
+    expandConditionLine(evaluator.symbols);
+    if (reflgenStopRequested() || !evaluator.startsUnaryExpression())
+        return 0;
+    const ConditionValue v = evaluator.value();
+    return reflgenStopRequested() ? 0 : int(v.isTrue());
+}
+
+void ReflgenPreprocessor::expandConditionLine(ReflgenSymbols &out)
+{
+    while (index < symbols.size() && !reflgenStopRequested()) {
+        const ReflgenSymbol &s = symbols.at(index++);
+        switch (s.token) {
+        case Identifier: {
+            const int line = s.line;
+            const int from = out.size();
+            expandMacros(&out, this, symbols, index, line, true, ZvSet<ZvByteArray>());
+            // With -E, macro bodies keep their blanks; an expression has no use for them.
+            int to = from;
+            for (int i = from; i < out.size(); ++i) {
+                if (out.at(i).token == Whitespace)
+                    continue;
+                if (to != i)
+                    out[to] = out.at(i);
+                ++to;
+            }
+            if (to != out.size())
+                out.resize(to);
+            break;
+        }
+        case PpDefined: {
+            bool parenthesised = false;
+            if (index < symbols.size() && symbols.at(index).token == LeftParen) {
+                ++index;
+                parenthesised = true;
+            }
+            if (index >= symbols.size() || symbols.at(index).token != Identifier) {
+                error();
+                return;
+            }
+            const ReflgenSymbol &name = symbols.at(index++);
+            const ReflgenToken value = macroTable.contains(ReflgenMacroName(name)) ? PpTrue : PpFalse;
+            out.append(ReflgenSymbol(name.line, value, name.source, name.offset, name.length));
+            if (parenthesised && index < symbols.size() && symbols.at(index).token == RightParen)
+                ++index;
+            break;
+        }
+        case Newline:
+            out.append(s);
+            return;
+        default:
+            out.append(s);
+            break;
+        }
+    }
+}
+
+void ReflgenPreprocessor::skipToEndif()
+{
+    // A depth count instead of recursion: nesting is bounded only by the input.
+    const int last = symbols.size() - 1;
+    int depth = 0;
+    while (index < last) {
+        const ReflgenToken t = symbols.at(index).token;
+        if (t == PpEndif) {
+            if (depth == 0)
+                return;
+            --depth;
+        } else if (t >= PpIf && t <= PpIfndef) {
+            ++depth;
+        }
+        ++index;
+    }
+}
+
+bool ReflgenPreprocessor::skipInactiveBranch()
+{
+    const int last = symbols.size() - 1;
+    while (index < last) {
+        const ReflgenToken t = symbols.at(index).token;
+        if (t == PpElif || t == PpElse || t == PpEndif)
+            break;
+        if (t >= PpIf && t <= PpIfndef) {
+            ++index;
+            skipToEndif();
+        }
+        ++index;
+    }
+    return index < last;
+}

@@ -1,0 +1,391 @@
+#include "reflgendriver.h"
+
+#include "reflgen.h"
+#include "reflgenpreprocessor.h"
+
+#include "global/zvenvironment.h"
+#include "io/zvdir.h"
+#include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "io/zvreplacingwriter.h"
+#include "kernel/zvcoreapplication.h"
+#include "tools/zvcommandlineoption.h"
+#include "tools/zvcommandlineparser.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+using namespace ReflgenKinds;
+
+namespace {
+
+const int outputRevision = 67;
+const char velaVersion[] = "5.15.8";
+
+ZvString text(const char *s)
+{
+    return ZvString(ZvLatin1String(s));
+}
+
+struct OptionEntry
+{
+    const char *name;
+    const char *valueName; // null: no value
+    bool attached;
+    const char *description;
+};
+
+const OptionEntry optionEntries[] = {
+    { "o", "file", true, "Write output to file rather than stdout." },
+    { "I", "dir", true, "Add dir to the include path for header files." },
+    { "F", "framework", true, "Add Mac framework to the include path for header files." },
+    { "E", nullptr, false, "Preprocess only; do not generate meta object code." },
+    { "D", "macro[=def]", true, "Define macro, with optional definition." },
+    { "U", "macro", true, "Undefine macro." },
+    { "M", "key=value", true, "Add key/value pair to plugin meta data" },
+    { "compiler-flavor", "flavor", false, "Set the compiler flavor: either \"msvc\" or \"unix\"." },
+    { "i", nullptr, false, "Do not generate an #include statement." },
+    { "p", "path", true, "Path prefix for included file." },
+    { "f", "file", true, "Force #include <file> (overwrite default)." },
+    { "b", "file", true, "Prepend #include <file> (preserve default include)." },
+    { "include", "file", false, "Parse <file> as an #include before the main source(s)." },
+    { "n", "which", true, "Do not display notes (-nn) or warnings (-nw). Compatibility option." },
+    { "no-notes", nullptr, false, "Do not display notes." },
+    { "no-warnings", nullptr, false, "Do not display warnings (implies --no-notes)." },
+    { "ignore-option-clashes", nullptr, false,
+      "Ignore all options that conflict with compilers, like -pthread conflicting with reflgen's -p option." },
+    { "output-json", nullptr, false,
+      "In addition to generating C++ code, create a machine-readable JSON file in a file that matches the output "
+      "file and an extra .json extension." },
+    { "collect-json", nullptr, false,
+      "Instead of processing C++ code, collect previously generated JSON output into a single file." },
+    { "output-dep-file", nullptr, false, "Output a Make-style dep file for build system consumption." },
+    { "dep-file-path", "file", false, "Path where to write the dep file." },
+    { "dep-file-rule-name", "rule name", false, "The rule name (first line) of the dep file." },
+};
+
+ReflgenMacro emptyMacro(bool variadic)
+{
+    ReflgenMacro macro;
+    if (variadic) {
+        macro.functionLike = true;
+        macro.variadic = true;
+        macro.parameters.append(ReflgenSymbol(0, Identifier, ZvByteArrayLiteral("__VA_ARGS__")));
+    }
+    return macro;
+}
+
+void addIncludePathsFromEnvironment(ReflgenPreprocessor &pp, const char *variable)
+{
+    for (const ZvByteArray &part : zvgetenv(variable).split(':'))
+        pp.includePaths.append(IncludeDirectory { part, false });
+}
+
+// Gives a file its new contents, or writes standard output (empty name);
+// false after the message.
+bool writeOutput(const ZvString &fileName, const ZvByteArray &contents)
+{
+    if (fileName.isEmpty()) {
+        ZvFile out;
+        if (out.open(stdout, ZvIODevice::WriteOnly) && out.write(contents) == contents.size() && out.flush())
+            return true;
+        std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", "standard output",
+                     out.errorString().toLocal8Bit().constData());
+        return false;
+    }
+    ZvReplacingWriter writer(fileName);
+    if (writer.write(contents))
+        return true;
+    std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", fileName.toLocal8Bit().constData(),
+                 writer.errorString().toLocal8Bit().constData());
+    return false;
+}
+
+} // namespace
+
+void reportError(const char *message)
+{
+    if (message)
+        std::fprintf(stderr, "reflgen: %s\n", message);
+}
+
+ZvStringList expandOptionFiles(const ZvStringList &arguments)
+{
+    ZvStringList result;
+    for (const ZvString &argument : arguments) {
+        if (!argument.startsWith(ZvLatin1String("@"))) {
+            result.append(argument);
+            continue;
+        }
+        const ZvString optionsFile = argument.mid(1);
+        if (optionsFile.isEmpty()) {
+            reportError("The @ option requires an input file");
+            return ZvStringList();
+        }
+        ZvFile f(optionsFile);
+        if (!f.open(ZvIODevice::ReadOnly | ZvIODevice::Text)) {
+            reportError("Cannot open options file specified with @");
+            return ZvStringList();
+        }
+        while (!f.atEnd()) {
+            const ZvString line = ZvString::fromLocal8Bit(f.readLine().trimmed());
+            if (!line.isEmpty())
+                result.append(line);
+        }
+    }
+    return result;
+}
+
+ZvByteArray relativeIncludePath(const ZvString &inputFile, const ZvString &outputFile)
+{
+    const ZvDir current(ZvDir::currentPath());
+    const ZvFileInfo input(current, inputFile);
+    const ZvFileInfo output(current, outputFile);
+    return output.dir().relativeFilePath(input.filePath()).toLocal8Bit();
+}
+
+ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
+{
+    ZvByteArray out;
+    int lastLine = 1;
+    ReflgenToken lastKind = NoToken; // of the last written symbol
+    ReflgenToken kindBefore = NoToken;
+    bool anyWritten = false;
+    auto remember = [&](ReflgenToken kind) {
+        kindBefore = anyWritten ? lastKind : NoToken;
+        lastKind = kind;
+        anyWritten = true;
+    };
+    for (const ReflgenSymbol &s : symbols) {
+        switch (s.token) {
+        case IncludeBegin:
+            lastLine = 0;
+            continue;
+        case IncludeEnd:
+            lastLine = s.line;
+            continue;
+        case Newline:
+        case Whitespace:
+            if (!anyWritten || lastKind != Whitespace) {
+                out.append(' ');
+                remember(Whitespace);
+            }
+            continue;
+        case StringLiteral:
+            if (anyWritten && lastKind == StringLiteral && s.textLength() > 0) {
+                out.chop(1);
+                out.append(s.textData() + 1, s.textLength() - 1);
+                continue;
+            }
+            if (anyWritten && lastKind == Whitespace && kindBefore == StringLiteral && s.textLength() > 0) {
+                out.chop(2);
+                out.append(s.textData() + 1, s.textLength() - 1);
+                lastKind = StringLiteral;
+                kindBefore = NoToken;
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        if (s.line > lastLine) {
+            out.append(ZvByteArray(s.line - lastLine, '\n'));
+            lastLine = s.line;
+        }
+        out.append(s.textData(), s.textLength());
+        remember(s.token);
+    }
+    return out;
+}
+
+int runReflgen(int argc, char **argv)
+{
+    ReflgenPreprocessor pp;
+    Reflgen reflgen;
+    pp.defineMacro(ZvByteArrayLiteral("ZV_REFLGEN_RUN"), emptyMacro(false));
+    pp.defineMacro(ZvByteArrayLiteral("__cplusplus"), emptyMacro(false));
+    pp.defineMacro(ZvByteArrayLiteral("__attribute__"), emptyMacro(true));
+    pp.defineMacro(ZvByteArrayLiteral("__declspec"), emptyMacro(true));
+
+    ZvCoreApplication app(argc, argv, 0x50F08);
+    ZvCoreApplication::setApplicationVersion(text(velaVersion));
+
+    ZvCommandLineParser parser;
+    parser.setApplicationDescription(text("Vela Reflgen version ") + ZvString::number(outputRevision) + text(" (Vela ")
+                                     + text(velaVersion) + text(")"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.setSingleDashWordOptionMode(ZvCommandLineParser::SingleDashAsLongOption);
+    for (const OptionEntry &entry : optionEntries) {
+        ZvCommandLineOption option(text(entry.name));
+        option.setDescription(text(entry.description));
+        if (entry.valueName)
+            option.setValueName(text(entry.valueName));
+        if (entry.attached)
+            option.setFlags(ZvCommandLineOption::AttachedShortValue);
+        parser.addOption(option);
+    }
+    parser.addPositionalArgument(text("[header-file]"), text("Header file to read from, otherwise stdin."), ZvString());
+    parser.addPositionalArgument(text("[@option-file]"), text("Read additional options from option-file."), ZvString());
+    parser.addPositionalArgument(text("[REFLGEN generated json file]"), text("REFLGEN generated json output"),
+                                 ZvString());
+
+    const ZvStringList arguments = expandOptionFiles(ZvCoreApplication::arguments());
+    if (arguments.isEmpty())
+        return 1;
+    parser.process(arguments);
+
+    const ZvStringList files = parser.positionalArguments();
+    const ZvString output = parser.value(text("o"));
+
+    if (files.size() > 1) {
+        const ZvString message = text("Too many input files specified: '") + files.join(text("' '")) + text("'");
+        reportError(message.toLocal8Bit().constData());
+        parser.showHelp(1);
+    }
+    const ZvString inputFile = files.isEmpty() ? ZvString() : files.first();
+
+    const bool ignoreClashes = parser.isSet(text("ignore-option-clashes"));
+    ReflgenPreprocessor::onlyPreprocess = parser.isSet(text("E"));
+    bool autoInclude = true;
+    bool defaultInclude = true;
+    if (parser.isSet(text("i"))) {
+        reflgen.omitInclude = true;
+        autoInclude = false;
+    }
+    if (!ignoreClashes) {
+        if (parser.isSet(text("f"))) {
+            reflgen.omitInclude = false;
+            autoInclude = false;
+            const ZvStringList forced = parser.values(text("f"));
+            for (const ZvString &include : forced)
+                reflgen.outputIncludes.append(include.toLocal8Bit());
+            if (!forced.isEmpty())
+                defaultInclude = false;
+        }
+        for (const ZvString &include : parser.values(text("b")))
+            reflgen.outputIncludes.prepend(include.toLocal8Bit());
+        if (parser.isSet(text("p")))
+            reflgen.includePrefix = parser.value(text("p")).toLocal8Bit();
+    }
+    for (const ZvString &path : parser.values(text("I")))
+        pp.includePaths.append(IncludeDirectory { path.toLocal8Bit(), false });
+
+    const ZvString flavor = parser.value(text("compiler-flavor"));
+    if (flavor.isEmpty() || flavor == ZvLatin1String("unix")) {
+        addIncludePathsFromEnvironment(pp, "CPATH");
+        addIncludePathsFromEnvironment(pp, "CPLUS_INCLUDE_PATH");
+    } else if (flavor == ZvLatin1String("msvc")) {
+        addIncludePathsFromEnvironment(pp, "INCLUDE");
+    } else {
+        const ZvString message = text("Unknown compiler flavor '") + flavor + text("'; valid values are: msvc, unix.");
+        reportError(message.toLocal8Bit().constData());
+        parser.showHelp(1);
+    }
+    for (const ZvString &path : parser.values(text("F")))
+        pp.includePaths.append(IncludeDirectory { path.toLocal8Bit(), true });
+
+    for (const ZvString &definition : parser.values(text("D"))) {
+        const ZvByteArray value = definition.toLocal8Bit();
+        const int equals = value.indexOf('=');
+        const ZvByteArray name = equals < 0 ? value : value.left(equals);
+        const ZvByteArray body = equals < 0 ? ZvByteArrayLiteral("1") : value.mid(equals + 1);
+        if (name.isEmpty()) {
+            reportError("Missing macro name");
+            parser.showHelp(1);
+        }
+        ReflgenMacro macro;
+        macro.body = ReflgenPreprocessor::tokenize(body, 1, ReflgenPreprocessor::DefineBody);
+        macro.body.dropLast();
+        pp.defineMacro(name, macro);
+    }
+    for (const ZvString &undefinition : parser.values(text("U"))) {
+        const ZvByteArray name = undefinition.toLocal8Bit();
+        if (name.isEmpty()) {
+            reportError("Missing macro name");
+            parser.showHelp(1);
+        }
+        pp.undefineMacro(name);
+    }
+
+    const ZvStringList hidden = parser.values(text("n"));
+    if (parser.isSet(text("no-notes")) || hidden.contains(text("n")))
+        reflgen.showNotes = pp.showNotes = false;
+    if (parser.isSet(text("no-warnings")) || hidden.contains(text("w")))
+        reflgen.showWarnings = reflgen.showNotes = pp.showWarnings = pp.showNotes = false;
+
+    if (autoInclude) {
+        const int slash = inputFile.lastIndexOf(ZvChar('/'));
+        const int dot = inputFile.lastIndexOf(ZvChar('.'));
+        reflgen.omitInclude = dot > slash
+            && (dot + 1 >= inputFile.size() || inputFile.at(dot + 1).toLower() != ZvChar('h'));
+    }
+    if (defaultInclude) {
+        if (!reflgen.includePrefix.isEmpty())
+            reflgen.outputIncludes.append(relativeIncludePath(inputFile, inputFile));
+        else if (!inputFile.isEmpty())
+            reflgen.outputIncludes.append(output.isEmpty() ? inputFile.toLocal8Bit()
+                                                           : relativeIncludePath(inputFile, output));
+    }
+
+    ZvFile input;
+    ZvByteArray inputName;
+    if (!inputFile.isEmpty()) {
+        input.setFileName(inputFile);
+        if (!input.open(ZvIODevice::ReadOnly)) {
+            std::fprintf(stderr, "reflgen: %s: No such file\n", inputFile.toLocal8Bit().constData());
+            return 1;
+        }
+        reflgen.inputFileName = inputFile.toLocal8Bit();
+        inputName = reflgen.inputFileName;
+    } else {
+        inputName = ZvByteArrayLiteral("standard input");
+        input.open(stdin, ZvIODevice::ReadOnly);
+    }
+
+    reflgen.includeStack.append(inputName);
+    reflgen.includePaths = pp.includePaths;
+
+    for (const ZvString &include : parser.values(text("include"))) {
+        const ZvByteArray resolved = pp.findIncludeFile(include.toLocal8Bit(), reflgen.inputFileName);
+        const ZvByteArray includer = reflgen.inputFileName.isEmpty() ? ZvByteArrayLiteral("<standard input>")
+                                                                     : reflgen.inputFileName;
+        if (resolved.isEmpty()) {
+            std::fprintf(stderr, "Warning: Failed to resolve include \"%s\" for reflgen file %s\n",
+                         include.toLocal8Bit().constData(), includer.constData());
+            continue;
+        }
+        ZvFile header(ZvString::fromLocal8Bit(resolved));
+        if (!header.open(ZvIODevice::ReadOnly)) {
+            std::fprintf(stderr, "Warning: Cannot open %s included by reflgen file %s: %s\n", resolved.constData(),
+                         includer.constData(), header.errorString().toLocal8Bit().constData());
+            continue;
+        }
+        reflgen.symbols.append(ReflgenSymbol(0, IncludeBegin, resolved));
+        reflgen.symbols += pp.preprocessFile(resolved, &header);
+        reflgen.symbols.append(ReflgenSymbol(0, IncludeEnd, resolved));
+    }
+    reflgen.symbols += pp.preprocessFile(inputName, &input);
+
+    ZvByteArray contents;
+    if (ReflgenPreprocessor::onlyPreprocess) {
+        contents = preprocessedText(reflgen.symbols);
+        contents.append('\n');
+    } else {
+        // The declaration parser and the generator come later; for now no
+        // class is ever found.
+        reflgen.note("No relevant classes found. No output generated.");
+    }
+
+    if (!writeOutput(output, contents))
+        return 1;
+    if (!output.isEmpty() && parser.isSet(text("output-json"))) {
+        const ZvString jsonName = output + text(".json");
+        ZvReplacingWriter writer(jsonName);
+        if (!writer.write(ZvByteArray()))
+            std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
+                         writer.errorString().toLocal8Bit().constData());
+    }
+    return 0;
+}
