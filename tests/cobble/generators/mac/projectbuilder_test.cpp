@@ -315,6 +315,16 @@ TEST_F(PbxPrimitives, TargetsAndTestBundle)
     EXPECT_EQ(count(tool, "name = \"Supporting Files\";"), 1u);
 }
 
+TEST_F(PbxPrimitives, EachFileOnceAndNoMetaFiles)
+{
+    PbxGenerator *g = attachPbx("TEMPLATE = app\nSOURCES = lib.prl m.cpp\nHEADERS = m.cpp m.h lib.prl");
+    const std::string text = projectText(g);
+    EXPECT_EQ(count(text, "lib.prl"), 0u) << text;
+    EXPECT_EQ(count(text, "path = \"" + at("m.cpp") + "\";"), 1u) << text;
+    EXPECT_EQ(count(text, "\t\t\tfileRef = \"" + toStd(g->objectKey(qs(at("m.cpp").c_str()))) + "\";"), 1u);
+    EXPECT_EQ(count(text, "path = \"" + at("m.h") + "\";"), 1u);
+}
+
 TEST_F(PbxPrimitives, AbsoluteOutputNameIsRefused)
 {
     PbxGenerator *g = attachPbx("TEMPLATE = app");
