@@ -528,6 +528,22 @@ TEST_F(PbxProjects, PreferencesReadOnlyAndDeploymentNames)
     EXPECT_EQ(count(text, "DEVELOPMENT_TEAM"), 0u);
 }
 
+// Another output directory: build settings point at the project directory,
+// a relative DESTDIR is made absolute from it, and the graph stays sound.
+TEST_F(PbxProjects, ShadowBuild)
+{
+    makeDir("sh");
+    makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\nSOURCES = main.cpp src/gui/w.cpp\nDESTDIR = bin\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "-o", "../sh/", "demo.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = filetest::readFile(at("sh/demo.xcodeproj/project.pbxproj"));
+    EXPECT_EQ(count(text, "SYMROOT = \"$(PROJECT_DIR)\";"), 2u) << text;
+    EXPECT_EQ(count(text, "CONFIGURATION_BUILD_DIR"), 0u);
+    EXPECT_EQ(count(text, "INSTALL_DIR = \"" + at("sh/bin/") + "\";"), 2u) << text;
+    EXPECT_EQ(count(text, "name = \"gui\";"), 1u) << text;
+    EXPECT_EQ(check({ "../sh/demo.xcodeproj/project.pbxproj" }) % 77, 0);
+}
+
 TEST_F(PbxProjects, OutputNamesAndRefusals)
 {
     makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\nSOURCES = main.cpp\n");
