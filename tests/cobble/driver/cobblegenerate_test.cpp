@@ -264,7 +264,6 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         { "MINGW", "app", "MinGW makefile" },         { "MSVC.NET", "app", "NMake makefile" },
         { "MSVC.NET", "vcapp", "Visual Studio project" }, { "MSVC.NET", "Vcapp", "NMake makefile" },
         { "MSBUILD", "vclib", "MSBuild project" },    { "MSBUILD", "lib", "NMake makefile" },
-        { "PROJECTBUILDER", "app", "Xcode project" },
     };
     for (const auto &k : kinds) {
         makeFile("w/kind.pro", std::string("MAKEFILE_GENERATOR = ") + k.generator + "\nTEMPLATE = " + k.templ + "\n");
@@ -272,8 +271,15 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         EXPECT_EQ(filetest::readFile(at("w/Makefile")), std::string("# ") + k.format + " build file of kind.pro (not written yet)\n")
             << k.generator << " " << k.templ;
     }
+    // Both names of the Xcode generator write a project bundle.
+    for (const char *generator : { "PROJECTBUILDER", "XCODE" }) {
+        makeFile("w/kind.pro", std::string("MAKEFILE_GENERATOR = ") + generator + "\nTEMPLATE = app\n");
+        ASSERT_EQ(run({ "kind.pro" }).status, 0) << generator;
+        EXPECT_EQ(filetest::readFile(at("w/kind.xcodeproj/project.pbxproj")).substr(0, 16), "// !$*UTF8*$!\n{\n")
+            << generator;
+    }
     ASSERT_EQ(run({ "-Wnone", "xcode.pro" }).status, 0);
-    EXPECT_EQ(filetest::readFile(at("w/Makefile")), "# Xcode project build file of xcode.pro (not written yet)\n");
+    EXPECT_EQ(filetest::readFile(at("w/xcode.xcodeproj/project.pbxproj")).substr(0, 16), "// !$*UTF8*$!\n{\n");
 }
 
 TEST_F(CobbleGenerate, SubdirsRecurseWithProgressLines)

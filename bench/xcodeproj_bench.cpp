@@ -1,0 +1,144 @@
+// The Xcode project of ../shared/bench/synth_project.py's tree (2,001 and
+// 20,001 sources; also CONFIG flat, and all sources in one directory),
+// one cobble run per iteration. The yardstick is CMake regenerating Unix
+// Makefiles and Ninja files for the same tree (its Xcode writer needs the
+// Xcode tools); beside it cobble's Unix makefile with -nodepend. Peak
+// resident sizes are the "peak_rss_kb" counters, the file sizes "bytes".
+#include "benchpairs.h"
+#include "makerun.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// VELA_SYNTH_PROJECT names the script when the tree is checked out elsewhere.
+const char *synthScript()
+{
+    const char *set = std::getenv("VELA_SYNTH_PROJECT");
+    return set && *set ? set : VELA_SOURCE_DIR "/../shared/bench/synth_project.py";
+}
+
+// Trees by sources and directories (0: the script's default).
+const std::string &tree(int sources, int directories)
+{
+    static std::map<std::pair<int, int>, std::string> trees;
+    auto it = trees.find({ sources, directories });
+    if (it == trees.end()) {
+        const std::string dir = makerun::makeTempDir("vela_xcodeproj_bench");
+        const std::string count = std::to_string(sources);
+        const std::string dirs = std::to_string(directories);
+        std::vector<const char *> argv = { "python3", synthScript(), dir.c_str(), count.c_str() };
+        if (directories > 0)
+            argv.push_back(dirs.c_str());
+        argv.push_back(nullptr);
+        pid_t pid;
+        int status = -1;
+        if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv.data()), environ) == 0)
+            waitpid(pid, &status, 0);
+        it = trees.emplace(std::make_pair(sources, directories), status == 0 ? dir : std::string()).first;
+    }
+    return it->second;
+}
+
+bool enter(benchmark::State &state, int sources, int directories)
+{
+    const std::string &dir = tree(sources, directories);
+    setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
+    if (!dir.empty() && chdir(dir.c_str()) == 0)
+        return true;
+    state.SkipWithError("cannot make the tree");
+    return false;
+}
+
+// range(0): sources; range(1): 0 nested, 1 flat, 2 one directory.
+void BM_xcode(benchmark::State &state)
+{
+    const int variant = int(state.range(1));
+    if (!enter(state, int(state.range(0)), variant == 2 ? 1 : 0))
+        return;
+    std::vector<std::string> args = { "cobble", "-spec", "darwin-xcode", "synth.pro" };
+    if (variant == 1)
+        args.insert(args.begin() + 3, "CONFIG+=flat");
+    makerun::runEach(state, COBBLE_PROGRAM, args);
+    state.counters["bytes"] = double(makerun::fileSize("synth.xcodeproj/project.pbxproj"));
+}
+
+void BM_unix_nodepend(benchmark::State &state)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-nodepend", "synth.pro" });
+    state.counters["bytes"] = double(makerun::fileSize("Makefile"));
+}
+
+void cmakeRegenerate(benchmark::State &state, const char *generator, const char *buildDir)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    const std::vector<std::string> args{ "cmake", "-S", ".", "-B", buildDir, "-G", generator };
+    // The first configure (compiler checks) is not counted.
+    {
+        std::vector<std::string> copy = args;
+        std::vector<char *> argv;
+        for (std::string &a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        if (posix_spawnp(&pid, "cmake", &actions, nullptr, argv.data(), environ) == 0)
+            waitpid(pid, nullptr, 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    makerun::runEach(state, "cmake", args);
+}
+
+void BM_cmake_make(benchmark::State &state)
+{
+    cmakeRegenerate(state, "Unix Makefiles", "build-make");
+}
+
+void BM_cmake_ninja(benchmark::State &state)
+{
+    cmakeRegenerate(state, "Ninja", "build-ninja");
+}
+
+const benchpairs::NamedPair namedPairs[] = {
+    { "2,001 sources: xcode vs cmake make", "BM_xcode/2000/0/real_time", "BM_cmake_make/2000/iterations:3/real_time" },
+    { "20,001 sources: xcode vs cmake make", "BM_xcode/20000/0/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 flat: xcode vs cmake make", "BM_xcode/20000/1/real_time", "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001, D = 1: xcode vs cmake make", "BM_xcode/20000/2/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 sources: xcode vs cmake ninja", "BM_xcode/20000/0/real_time",
+      "BM_cmake_ninja/20000/iterations:3/real_time" },
+    { "20,001: xcode vs unix -nodepend", "BM_xcode/20000/0/real_time", "BM_unix_nodepend/20000/real_time" },
+};
+
+} // namespace
+
+BENCHMARK(BM_xcode)->Args({ 2000, 0 })->Args({ 20000, 0 })->Args({ 20000, 1 })->Args({ 20000, 2 })->UseRealTime()->Unit(
+        benchmark::kMillisecond);
+BENCHMARK(BM_unix_nodepend)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cmake_make)->Arg(2000)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cmake_ninja)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchpairs::Reporter reporter(benchpairs::Clock::Real);
+    const bool ok = benchpairs::runBenchmarks(argc, argv, reporter);
+    if (ok) {
+        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 40, .referenceTitle = "reference (ns)",
+                                           .timeWidth = 14, .decimals = 0, .ratioWidth = 7 };
+        benchpairs::printPairs(reporter, named, namedPairs);
+    }
+    for (const auto &[sources, directories] : { std::pair{ 2000, 0 }, std::pair{ 20000, 0 }, std::pair{ 20000, 1 } })
+        if (!tree(sources, directories).empty())
+            makerun::removeTree(tree(sources, directories));
+    return ok ? 0 : 1;
+}

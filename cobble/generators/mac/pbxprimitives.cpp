@@ -1,0 +1,207 @@
+// The property-list values, settings and object keys of project.pbxproj,
+// the $(NAME) references the settings carry, and program lookup on PATH.
+#include "generators/mac/projectbuildermakefilegenerator.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "global/zvenvironment.h"
+#include "io/zvdir.h"
+#include "tools/zvcryptographichash.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isNameUnit(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// A name the format reads bare: ASCII letters, digits and "_" (empty too).
+bool isBareName(const ZvString &name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        if (!isNameUnit(name.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+const char hexDigits[] = "0123456789abcdef";
+
+} // namespace
+
+ZvString ProjectBuilderMakefileGenerator::quotedValue(const ZvString &text)
+{
+    ZvString result;
+    result.reserve(int(text.size() * 1.1) + 2);
+    result.append(ZvChar(u'"'));
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        switch (u) {
+        case 8: result.append(ZvLatin1String("\\b")); break;
+        case 9: result.append(ZvLatin1String("\\t")); break;
+        case 10: result.append(ZvLatin1String("\\n")); break;
+        case 13: result.append(ZvLatin1String("\\r")); break;
+        case 34: result.append(ZvLatin1String("\\\"")); break;
+        case 92: result.append(ZvLatin1String("\\\\")); break;
+        default:
+            if (u >= 32 && u <= 127) {
+                result.append(ZvChar(u));
+            } else {
+                // Readers of the format know the upper-case escape only.
+                const char escape[] = { '\\', 'U', hexDigits[(u >> 12) & 15], hexDigits[(u >> 8) & 15],
+                                        hexDigits[(u >> 4) & 15], hexDigits[u & 15], 0 };
+                result.append(ZvLatin1String(escape));
+            }
+        }
+    }
+    result.append(ZvChar(u'"'));
+    result.squeeze();
+    return result;
+}
+
+ZvString ProjectBuilderMakefileGenerator::writeSetting(const ZvString &name, const ProStringList &values, int flags,
+                                                       int indentLevel)
+{
+    ZvString lineBreak = ZvString::fromLatin1("\n");
+    for (int i = 0; i < indentLevel; ++i)
+        lineBreak.append(ZvChar(u'\t'));
+    ZvString result = isBareName(name) ? name : quotedValue(name);
+    result.append(ZvLatin1String(" = "));
+    const bool unquoted = flags & WriteUnquoted;
+    if (flags & WriteAsList) {
+        result.append(ZvChar(u'('));
+        result.append(lineBreak);
+        bool first = true;
+        for (const ProString &value : values) {
+            const ZvString text = value.toString();
+            if (text.isEmpty())
+                continue;
+            if (!first) {
+                result.append(ZvChar(u','));
+                result.append(lineBreak);
+            }
+            first = false;
+            result.append(unquoted ? text : quotedValue(text));
+        }
+        result.append(ZvChar(u')'));
+    } else {
+        const ZvString joined = values.join(ZvChar(u' '));
+        result.append(unquoted ? joined : quotedValue(joined));
+    }
+    return result;
+}
+
+ZvString ProjectBuilderMakefileGenerator::writeSetting(const ZvString &name, const ProString &value, int flags,
+                                                       int indentLevel)
+{
+    return writeSetting(name, ProStringList(value), flags, indentLevel);
+}
+
+ZvString ProjectBuilderMakefileGenerator::writeSetting(const ZvString &name, const ZvString &value, int flags,
+                                                       int indentLevel)
+{
+    return writeSetting(name, ProStringList(ProString(value)), flags, indentLevel);
+}
+
+ZvString ProjectBuilderMakefileGenerator::writeSetting(const ZvString &name, const char *value, int flags,
+                                                       int indentLevel)
+{
+    return writeSetting(name, ProStringList(ProString(ZvString::fromLatin1(value))), flags, indentLevel);
+}
+
+ZvString ProjectBuilderMakefileGenerator::bareOrQuoted(const ZvString &text)
+{
+    if (text.isEmpty())
+        return ZvString::fromLatin1("\"\"");
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (!isNameUnit(u) && u != u'.' && u != u'/' && u != u':' && u != u'-')
+            return quotedValue(text);
+    }
+    return text;
+}
+
+ZvString ProjectBuilderMakefileGenerator::objectKey(const ZvString &text)
+{
+    if (project()->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")))
+        return text;
+    const auto cached = objectKeyCache.constFind(text);
+    if (cached != objectKeyCache.constEnd())
+        return cached.value();
+    const ZvByteArray digest = ZvCryptographicHash::hash(text.toUtf8(), ZvCryptographicHash::Sha1);
+    const ZvString key = ZvString::fromLatin1(digest.toHex().left(24)).toUpper();
+    objectKeyCache.insert(text, key);
+    return key;
+}
+
+int ProjectBuilderMakefileGenerator::objectVersion() const
+{
+    const ProVarName name("COBBLE_PBUILDER_VERSION");
+    if (project()->isEmpty(name))
+        return 46;
+    bool ok = false;
+    const int version = project()->firstValue(name).toString().toInt(&ok);
+    return ok ? version : 0;
+}
+
+ZvString ProjectBuilderMakefileGenerator::recordMakeVariables(const ZvString &text)
+{
+    ProStringList &recorded = project()->values(ProVarName("COBBLE_PBX_VARS"));
+    // Each $(NAME) whose NAME is a plain name: nested or empty references
+    // would make settings no reader knows.
+    int from = 0;
+    while (true) {
+        const int start = text.indexOf(ZvLatin1String("$("), from);
+        if (start < 0)
+            break;
+        int end = start + 2;
+        while (end < text.size() && isNameUnit(text.at(end).unicode()))
+            ++end;
+        if (end < text.size() && text.at(end) == ZvChar(u')') && end > start + 2) {
+            const ZvString name = text.mid(start + 2, end - start - 2);
+            if (!recorded.contains(name))
+                recorded.append(ProString(name));
+            from = end + 1;
+        } else {
+            from = start + 2;
+        }
+    }
+    return text;
+}
+
+ProStringList ProjectBuilderMakefileGenerator::recordMakeVariables(const ProStringList &values)
+{
+    ProStringList result;
+    for (const ProString &value : values)
+        result.append(ProString(recordMakeVariables(value.toString())));
+    return result;
+}
+
+ProStringList ProjectBuilderMakefileGenerator::recordMakeVariablesOf(const char *variable)
+{
+    return recordMakeVariables(ProStringList(project()->values(ProVarName(variable))));
+}
+
+ZvString ProjectBuilderMakefileGenerator::findProgram(const ProString &program)
+{
+    ZvString result = program.toString();
+    if (!ZvDir::isRelativePath(result))
+        return result;
+    const ZvByteArray path = zvgetenv("PATH");
+    const ZvString text = ZvString::fromUtf8(path.constData());
+    for (const ZvString &part : text.split(ZvChar(u':'), Vela::KeepEmptyParts)) {
+        const ZvString candidate = part + ZvString::fromLatin1("/") + result;
+        if (fileInfoCached(candidate).exists())
+            return candidate;
+    }
+    return result;
+}
+
+bool ProjectBuilderMakefileGenerator::provisioningTeamLess(const ZvVariantMap &a, const ZvVariantMap &b)
+{
+    const ZvString key = ZvString::fromLatin1("isFreeProvisioningTeam");
+    return !a.value(key).toBool() && b.value(key).toBool();
+}

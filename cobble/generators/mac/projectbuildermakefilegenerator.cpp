@@ -1,0 +1,121 @@
+// The generator's own operations: the output name inside the bundle, the
+// choice of writer, and the head and end of project.pbxproj.
+#include "generators/mac/projectbuildermakefilegenerator.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "io/zvdir.h"
+#include "io/zvfile.h"
+#include "io/zvsettings.h"
+#include "serialization/zvtextstream.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The Xcode preferences of the user's home directory; a file that is
+// missing or in another format gives no teams.
+class PreferencesTeamSource : public ZvProvisioningTeamSource
+{
+public:
+    ZvList<ZvVariantMap> teams() override
+    {
+        ZvList<ZvVariantMap> result;
+        ZvSettings settings(ZvDir::homePath() + ZvString::fromLatin1("/Library/Preferences/com.apple.dt.Xcode.plist"),
+                            ZvSettings::DefaultFormat);
+        const ZvVariantMap accounts = settings.value(ZvString::fromLatin1("IDEProvisioningTeams")).toMap();
+        for (auto it = accounts.constBegin(); it != accounts.constEnd(); ++it) {
+            ZvVariantMap team = it.value().toMap();
+            team.insert(ZvString::fromLatin1("emailAddress"), ZvVariant(it.key()));
+            result.append(team);
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+ProjectBuilderMakefileGenerator::ProjectBuilderMakefileGenerator()
+    : m_teamSource(std::make_unique<PreferencesTeamSource>())
+{
+}
+
+ProjectBuilderMakefileGenerator::~ProjectBuilderMakefileGenerator() = default;
+
+void ProjectBuilderMakefileGenerator::setProvisioningTeamSource(std::unique_ptr<ZvProvisioningTeamSource> source)
+{
+    m_teamSource = std::move(source);
+}
+
+ZvList<ZvVariantMap> ProjectBuilderMakefileGenerator::provisioningTeams()
+{
+    ZvList<ZvVariantMap> teams = m_teamSource ? m_teamSource->teams() : ZvList<ZvVariantMap>();
+    // Stable, so that equal inputs give equal projects.
+    std::stable_sort(teams.begin(), teams.end(), provisioningTeamLess);
+    return teams;
+}
+
+bool ProjectBuilderMakefileGenerator::skipsOutputDirCreation(const ProVarName &variable) const
+{
+    return variable == ProVarName("OBJECTS_DIR");
+}
+
+bool ProjectBuilderMakefileGenerator::wantsDependencies()
+{
+    return helperMakefileMode && UnixMakefileGenerator::wantsDependencies();
+}
+
+bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
+{
+    helperMakefileMode = false;
+    CobbleProject *p = project();
+    if (!p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS"))) {
+        std::fprintf(stderr, "Project file not generated because all requirements not met:\n\t%s\n",
+                     joinedValue(ProVarName("COBBLE_FAILED_REQUIREMENTS")).toLatin1().constData());
+        return true;
+    }
+    ProStringList &makefile = p->values(ProVarName("MAKEFILE"));
+    makefile.clear();
+    makefile.append(ProString(ZvString::fromLatin1("Makefile")));
+    const ZvString templ = p->firstValue(ProVarName("TEMPLATE")).toString();
+    if (templ == ZvLatin1String("app") || templ == ZvLatin1String("lib"))
+        return writeProjectFile(t);
+    if (templ == ZvLatin1String("subdirs"))
+        return writeSubdirsProject(t);
+    return false;
+}
+
+bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
+{
+    ZvString name = file.fileName();
+    ZV_ASSERT_X(ZvDir::isRelativePath(name), "ProjectBuilderMakefileGenerator",
+                "runCobble() should have normalized the filename and made it relative");
+    const ZvFileInfo info = fileInfoCached(name);
+    if (info.suffix() != ZvLatin1String("pbxproj")) {
+        if (name.endsWith(ZvString::fromLatin1(".xcodeproj"))) {
+            name.append(ZvChar(u'/'));
+        } else {
+            if (info.fileName().isEmpty()) {
+                CobbleProject *p = project();
+                ZvString projectName;
+                if (p->firstValue(ProVarName("TEMPLATE")).toString() == ZvLatin1String("subdirs")
+                    || p->isEmpty(ProVarName("COBBLE_ORIG_TARGET"))) {
+                    const ZvString base = ZvFileInfo(p->projectFile).fileName();
+                    const int dot = base.indexOf(ZvChar(u'.'));
+                    projectName = dot < 0 ? base : base.left(dot);
+                } else {
+                    projectName = p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
+                }
+                name.append(projectName);
+            }
+            name.append(ZvLatin1String(".xcodeproj/"));
+        }
+        name.append(ZvLatin1String("project.pbxproj"));
+        file.setFileName(name);
+    }
+    const int separator = name.indexOf(Option::dirSeparator);
+    projectBundleDir = Option::outputDir + Option::dirSeparator + (separator < 0 ? name : name.left(separator));
+    return UnixMakefileGenerator::openOutputFile(file, buildName);
+}
