@@ -5,6 +5,7 @@
 #define REFLGEN_H
 
 #include "reflgenpreprocessor.h"
+#include "reflgentypes.h"
 
 class Reflgen : public ReflgenParser
 {
@@ -14,6 +15,11 @@ public:
     ZvByteArray includePrefix;
     ZvList<ZvByteArray> outputIncludes;
     ZvList<IncludeDirectory> includePaths;
+
+    // Reads one type at the index and leaves the index after it.
+    ParsedType readType();
+    // canonicalType; a text nested too deeply is a parse error.
+    ZvByteArray normalizedType(const ZvByteArray &type);
 };
 
 #endif // REFLGEN_H
