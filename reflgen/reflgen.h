@@ -5,7 +5,7 @@
 #define REFLGEN_H
 
 #include "reflgenpreprocessor.h"
-#include "reflgentypes.h"
+#include "reflgenmodel.h"
 
 class Reflgen : public ReflgenParser
 {
@@ -15,6 +15,14 @@ public:
     ZvByteArray includePrefix;
     ZvList<ZvByteArray> outputIncludes;
     ZvList<IncludeDirectory> includePaths;
+
+    ZvVector<ClassRecord> classes;
+
+    // The indented JSON description of classes.
+    ZvByteArray jsonDescription() const
+    {
+        return ZvJsonDocument(describeClasses(inputFileName, classes)).toJson();
+    }
 
     // Reads one type at the index and leaves the index after it.
     ParsedType readType();
