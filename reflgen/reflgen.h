@@ -7,6 +7,8 @@
 #include "reflgenpreprocessor.h"
 #include "reflgenmodel.h"
 
+#include "tools/zvhash.h"
+
 class Reflgen : public ReflgenParser
 {
 public:
@@ -17,6 +19,18 @@ public:
     ZvList<IncludeDirectory> includePaths;
 
     ZvVector<ClassRecord> classes;
+    // Both the plain and the qualified name map to the qualified name.
+    ZvHash<ZvByteArray, ZvByteArray> knownObjectClasses;
+    ZvHash<ZvByteArray, ZvByteArray> knownGadgetClasses;
+    ZvMap<ZvByteArray, ZvByteArray> interfaceIds;
+    ZvList<ZvByteArray> declaredMetaTypes;
+
+    // Called just after a class or struct keyword: reads a definition's head
+    // and leaves the index on the first symbol of its body. False for
+    // forward declarations, template parameters and other uses.
+    bool readClassHead(ClassRecord &def);
+    // Warnings about the bases of a marked class.
+    void checkBaseClasses(const ClassRecord &def);
 
     // The indented JSON description of classes.
     ZvByteArray jsonDescription() const

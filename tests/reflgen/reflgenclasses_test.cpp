@@ -1,0 +1,147 @@
+#include "reflgen.h"
+#include "reflgentestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ReflgenKinds;
+
+namespace {
+
+std::string str(const ZvByteArray &a)
+{
+    return std::string(a.constData(), std::size_t(a.size()));
+}
+
+// A parser over text, standing just after its first symbol (the keyword).
+void load(Reflgen &reflgen, const char *text)
+{
+    reflgen.symbols = ReflgenPreprocessor::tokenize(ZvByteArray(text), 1, ReflgenPreprocessor::CppText);
+    reflgen.symbols.dropLast();
+    reflgen.includeStack.append(ZvByteArray("t.h"));
+    reflgen.index = 1;
+}
+
+std::string bases(const ClassRecord &def)
+{
+    std::string text;
+    for (const SuperClassEntry &s : def.superClasses)
+        text += str(s.name) + "/" + std::to_string(s.access) + ";";
+    return text;
+}
+
+TEST(ClassHeadTest, Table)
+{
+    const struct
+    {
+        const char *text;
+        bool isHead;
+        const char *className;
+        const char *qualified;
+        const char *bases;
+        int bodyBegin;
+        int bodyEnd;
+    } cases[] = {
+        { "class A { } ;", true, "A", "A", "", 2, 4 },
+        { "struct A { int x ; } ;", true, "A", "A", "", 2, 7 },
+        { "class A ;", false, "", "", "", 0, 0 },
+        { "class A * p ;", false, "", "", "", 0, 0 },
+        { "class T > class X { } ;", false, "", "", "", 0, 0 },
+        { "class EXPORT A { } ;", true, "A", "A", "", 3, 5 },
+        { "class DECL ( x , y ) A : public B { } ;", true, "A", "A", "B/2;", 11, 13 },
+        { "class A final { } ;", true, "A", "A", "", 3, 5 },
+        { "class A sealed : B { } ;", true, "A", "A", "B/2;", 5, 7 },
+        { "class ZV_DECL_FINAL A { } ;", true, "A", "A", "", 3, 5 },
+        { "class DECL A final { } ;", true, "A", "A", "", 4, 6 },
+        { "class A other { } ;", true, "other", "other", "", 3, 5 },
+        { "class DECL A other { } ;", false, "A", "A", "", 0, 0 },
+        { "class ns :: Inner :: A { } ;", true, "A", "ns::Inner::A", "", 6, 8 },
+        { "class A : B , protected C , private virtual D , virtual public E { } ;", true, "A", "A",
+          "B/2;C/1;D/0;E/2;", 15, 17 },
+        { "struct A : ZvList < int > , Base ( 1 ) , ns :: Other { } ;", true, "A", "A", "ZvList<int>/2;ns::Other/2;",
+          16, 18 },
+        { "class A : public B", false, "A", "A", "B/2;", 0, 0 },
+        { "class A { int x ;", false, "A", "A", "", 2, 6 },
+        { "class { } ;", false, "", "", "", 0, 0 },
+        { "class ( x ) { } ;", false, "", "", "", 0, 0 },
+    };
+    for (const auto &c : cases) {
+        Reflgen reflgen;
+        load(reflgen, c.text);
+        ClassRecord def;
+        EXPECT_EQ(reflgen.readClassHead(def), c.isHead) << c.text;
+        EXPECT_EQ(str(def.className), c.className) << c.text;
+        EXPECT_EQ(str(def.qualifiedClassName), c.qualified) << c.text;
+        EXPECT_EQ(bases(def), c.bases) << c.text;
+        EXPECT_EQ(def.bodyBegin, c.bodyBegin) << c.text;
+        EXPECT_EQ(def.bodyEnd, c.bodyEnd) << c.text;
+        if (c.isHead) {
+            EXPECT_EQ(reflgen.index, c.bodyBegin + 1) << c.text;
+        }
+    }
+}
+
+TEST(ClassHeadTest, GadgetBaseRegistersTheClass)
+{
+    Reflgen reflgen;
+    reflgen.knownGadgetClasses.insert(ZvByteArray("Point"), ZvByteArray("geo::Point"));
+    load(reflgen, "struct ns :: Point3 : Point , Other { } ;");
+    ClassRecord def;
+    EXPECT_TRUE(reflgen.readClassHead(def));
+    EXPECT_EQ(str(reflgen.knownGadgetClasses.value(ZvByteArray("Point3"))), "ns::Point3");
+    EXPECT_EQ(str(reflgen.knownGadgetClasses.value(ZvByteArray("ns::Point3"))), "ns::Point3");
+
+    // Only the first base counts, and a head without a body still registers.
+    Reflgen other;
+    other.knownGadgetClasses.insert(ZvByteArray("Point"), ZvByteArray("Point"));
+    load(other, "class Line : Other , Point ;");
+    ClassRecord line;
+    EXPECT_FALSE(other.readClassHead(line));
+    EXPECT_FALSE(other.knownGadgetClasses.contains(ZvByteArray("Line")));
+    load(other, "class Ray : Point ");
+    ClassRecord ray;
+    EXPECT_FALSE(other.readClassHead(ray));
+    EXPECT_TRUE(other.knownGadgetClasses.contains(ZvByteArray("Ray")));
+}
+
+TEST(ClassHeadTest, BaseClassWarnings)
+{
+    Reflgen reflgen;
+    reflgen.includeStack.append(ZvByteArray("w.h"));
+    reflgen.symbols = ReflgenPreprocessor::tokenize(ZvByteArray("\n\nx"), 1, ReflgenPreprocessor::CppText);
+    reflgen.index = 1;
+    reflgen.knownObjectClasses.insert(ZvByteArray("ZvObject"), ZvByteArray("ZvObject"));
+    reflgen.knownObjectClasses.insert(ZvByteArray("ZvWidget"), ZvByteArray("ZvWidget"));
+    reflgen.interfaceIds.insert(ZvByteArray("Plug"), ZvByteArray("vela.Plug"));
+    reflgen.interfaceIds.insert(ZvByteArray("Listed"), ZvByteArray("vela.Listed"));
+
+    ClassRecord def;
+    def.className = "Both";
+    def.superClasses.append({ ZvByteArray("ZvObject"), 2 });
+    def.superClasses.append({ ZvByteArray("ZvWidget"), 2 });
+    def.superClasses.append({ ZvByteArray("Plug"), 2 });
+    def.superClasses.append({ ZvByteArray("Listed"), 2 });
+    ZvList<InterfaceEntry> chain;
+    chain.append({ ZvByteArray("Listed"), ZvByteArray("vela.Listed") });
+    def.interfaces.append(chain);
+
+    testing::internal::CaptureStderr();
+    reflgen.checkBaseClasses(def);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "w.h:3: Warning: Class Both inherits from two ZvObject subclasses ZvObject and ZvWidget. This is not "
+              "supported!\n"
+              "w.h:3: Warning: Class Both implements the interface Plug but does not list it in ZV_INTERFACES. "
+              "zvobject_cast to Plug will not work!\n");
+
+    // A first base that is no object class: nothing is checked.
+    def.superClasses[0].name = "Plain";
+    testing::internal::CaptureStderr();
+    reflgen.checkBaseClasses(def);
+    reflgen.showWarnings = false;
+    def.superClasses[0].name = "ZvObject";
+    reflgen.checkBaseClasses(def);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+} // namespace
