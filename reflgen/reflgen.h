@@ -31,6 +31,9 @@ public:
     bool readClassHead(ClassRecord &def);
     // Warnings about the bases of a marked class.
     void checkBaseClasses(const ClassRecord &def);
+    // Walks the symbols from the index to the end: namespaces, class heads
+    // and the bodies of marked classes of the main file.
+    void parseDeclarations();
 
     // The indented JSON description of classes.
     ZvByteArray jsonDescription() const
@@ -42,6 +45,13 @@ public:
     ParsedType readType();
     // canonicalType; a text nested too deeply is a parse error.
     ZvByteArray normalizedType(const ZvByteArray &type);
+
+private:
+    struct ParseState;
+    bool symbolsLeft() const;
+    void readNamespace(ParseState &state);
+    void registerIncludedClass(ParseState &state);
+    void readMainFileClass(ParseState &state);
 };
 
 #endif // REFLGEN_H

@@ -113,3 +113,309 @@ void Reflgen::checkBaseClasses(const ClassRecord &def)
         }
     }
 }
+
+namespace {
+
+struct NamespaceRecord : ScopeRecord
+{
+    bool hasNamespaceMarker = false;
+    bool inMainFile = false;
+};
+
+bool inside(const ScopeRecord &scope, int i)
+{
+    return scope.bodyBegin < i && i < scope.bodyEnd - 1;
+}
+
+} // namespace
+
+struct Reflgen::ParseState
+{
+    bool templateClass = false;
+    ZvVector<NamespaceRecord> namespaces;
+
+    // Every enclosing namespace in front, outermost first.
+    void prefix(ZvByteArray &qualified, int at) const
+    {
+        for (int k = namespaces.size() - 1; k >= 0; --k) {
+            if (inside(namespaces.at(k), at))
+                qualified.prepend(namespaces.at(k).className + "::");
+        }
+    }
+};
+
+bool Reflgen::symbolsLeft() const
+{
+    return index < symbols.size() && !reflgenStopRequested();
+}
+
+void Reflgen::parseDeclarations()
+{
+    ParseState state;
+    while (symbolsLeft()) {
+        const ReflgenToken kind = symbols.at(index++).token;
+        switch (kind) {
+        case Template:
+            state.templateClass = true;
+            break;
+        case RightBrace:
+        case Semicolon:
+            state.templateClass = false;
+            break;
+        case Using:
+            if (test(Namespace)) {
+                while (test(Scope) || test(Identifier)) {
+                }
+                if (test(LeftParen))
+                    skipUntil(RightParen);
+                next(Semicolon);
+            }
+            break;
+        case Namespace:
+            readNamespace(state);
+            break;
+        case Class:
+        case Struct:
+            if (includeStack.size() > 1)
+                registerIncludedClass(state);
+            else
+                readMainFileClass(state);
+            break;
+        case IncludeBegin:
+            includeStack.append(symbols.at(index - 1).lexeme());
+            break;
+        case IncludeEnd:
+            if (!includeStack.isEmpty())
+                includeStack.removeAt(includeStack.size() - 1);
+            break;
+        default:
+            break;
+        }
+    }
+    if (reflgenStopRequested())
+        return;
+
+    // Marked namespaces become class records; one opened again is merged.
+    for (const NamespaceRecord &ns : state.namespaces) {
+        if (!ns.hasNamespaceMarker)
+            continue;
+        ClassRecord def;
+        static_cast<ScopeRecord &>(def) = ns;
+        def.qualifiedClassName += def.className;
+        def.isNamespace = true;
+        int existing = -1;
+        for (int i = 0; i < classes.size() && existing < 0; ++i) {
+            if (classes.at(i).className == def.className && classes.at(i).qualifiedClassName == def.qualifiedClassName)
+                existing = i;
+        }
+        if (existing < 0) {
+            knownGadgetClasses.insert(def.className, def.qualifiedClassName);
+            knownGadgetClasses.insert(def.qualifiedClassName, def.qualifiedClassName);
+            if (ns.inMainFile)
+                classes.append(def);
+            continue;
+        }
+        ClassRecord &into = classes[existing];
+        for (const ClassInfoEntry &info : def.classInfos)
+            into.classInfos.append(info);
+        for (const EnumRecord &e : def.enums)
+            into.enums.append(e);
+        for (auto it = def.declaredEnums.cbegin(); it != def.declaredEnums.cend(); ++it)
+            into.declaredEnums.insert(it.key(), it.value());
+        for (auto it = def.flagTypeNames.cbegin(); it != def.flagTypeNames.cend(); ++it)
+            into.flagTypeNames.insert(it.key(), it.value());
+    }
+}
+
+void Reflgen::readNamespace(ParseState &state)
+{
+    const int start = index;
+    if (!test(Identifier))
+        return; // anonymous: its contents read as top-level text
+    ZvByteArray name = lexeme();
+    ZvList<ZvByteArray> outer;
+    while (test(Scope)) {
+        if (!next(Identifier))
+            return;
+        outer.append(name);
+        name = lexeme();
+    }
+    if (test(Assign)) {
+        skipUntil(Semicolon);
+        return;
+    }
+    if (test(LeftParen)) {
+        skipUntil(RightParen);
+        return;
+    }
+    if (test(Semicolon))
+        return;
+
+    NamespaceRecord def;
+    def.className = name;
+    def.inMainFile = includeStack.size() <= 1;
+    if (!next(LeftBrace))
+        return;
+    def.bodyBegin = index - 1;
+    skipUntil(RightBrace);
+    def.bodyEnd = index;
+    index = def.bodyBegin + 1;
+    state.prefix(def.qualifiedClassName, index);
+    for (const ZvByteArray &n : outer) {
+        NamespaceRecord o;
+        o.className = n;
+        o.qualifiedClassName = def.qualifiedClassName;
+        o.bodyBegin = def.bodyBegin;
+        o.bodyEnd = def.bodyEnd;
+        state.namespaces.append(o);
+        def.qualifiedClassName += n + "::";
+    }
+
+    while (inside(def, index) && symbolsLeft()) {
+        switch (next()) {
+        case Class:
+        case Struct: {
+            ClassRecord nested;
+            if (readClassHead(nested)) {
+                while (inside(nested, index) && symbolsLeft())
+                    ++index;
+            }
+            break;
+        }
+        case Namespace:
+            if (test(Identifier)) {
+                while (test(Scope) && next(Identifier)) {
+                }
+                if (test(Assign))
+                    skipUntil(Semicolon);
+                else if (!test(Semicolon))
+                    skipUntil(RightBrace); // the main loop reads it later
+            }
+            break;
+        case ZvNamespaceExport:
+            next(LeftParen);
+            while (test(Identifier)) {
+            }
+            next(RightParen);
+            def.hasNamespaceMarker = true;
+            break;
+        case ZvNamespace:
+            def.hasNamespaceMarker = true;
+            break;
+        case ZvEnum:
+            error("ZV_ENUM can't be used in a ZV_NAMESPACE, use ZV_ENUM_NS instead");
+            break;
+        case ZvFlag:
+            error("ZV_FLAG can't be used in a ZV_NAMESPACE, use ZV_FLAG_NS instead");
+            break;
+        default:
+            break;
+        }
+    }
+    if (reflgenStopRequested())
+        return;
+    state.namespaces.append(def);
+    if (!def.hasNamespaceMarker && (!def.classInfos.isEmpty() || !def.declaredEnums.isEmpty()))
+        error("Namespace declaration lacks ZV_NAMESPACE macro.");
+    index = start;
+}
+
+void Reflgen::registerIncludedClass(ParseState &state)
+{
+    ClassRecord def;
+    if (!readClassHead(def))
+        return;
+    bool object = false;
+    bool gadget = false;
+    while (inside(def, index) && symbolsLeft()) {
+        const ReflgenToken kind = next();
+        if (kind == ZvObject)
+            object = true;
+        else if (kind == ZvGadget)
+            gadget = true;
+    }
+    if (!object && !gadget)
+        return;
+    state.prefix(def.qualifiedClassName, index);
+    ZvHash<ZvByteArray, ZvByteArray> &registry = object ? knownObjectClasses : knownGadgetClasses;
+    registry.insert(def.className, def.qualifiedClassName);
+    registry.insert(def.qualifiedClassName, def.qualifiedClassName);
+}
+
+void Reflgen::readMainFileClass(ParseState &state)
+{
+    ClassRecord def;
+    if (!readClassHead(def))
+        return;
+    state.prefix(def.qualifiedClassName, index);
+    int access = 0;
+    while (inside(def, index) && symbolsLeft()) {
+        const ReflgenToken kind = next();
+        switch (kind) {
+        case Class: {
+            ClassRecord nested;
+            if (readClassHead(nested)) {
+                while (inside(nested, index) && inside(def, index) && symbolsLeft()) {
+                    const ReflgenToken k = next();
+                    if (k >= ZvObject && k <= ZvRevision)
+                        error("Meta object features not supported for nested classes");
+                }
+            }
+            break;
+        }
+        case Private:
+        case Protected:
+        case Public:
+            access = kind == Private ? 0 : kind == Protected ? 1 : 2;
+            if (test(ZvSignals))
+                error("Signals cannot have access specifier");
+            break;
+        case ZvObject:
+            def.isObject = true;
+            if (state.templateClass)
+                error("Template classes not supported by ZV_OBJECT");
+            else if (def.className != "Vela" && def.className != "ZvObject" && def.superClasses.isEmpty())
+                error("Class contains ZV_OBJECT macro but does not inherit from ZvObject");
+            break;
+        case ZvGadget:
+            def.isGadget = true;
+            if (state.templateClass)
+                error("Template classes not supported by ZV_GADGET");
+            break;
+        case Semicolon:
+        case Colon:
+            break;
+        case ZvEnumNs:
+            error("ZV_ENUM_NS can't be used in a ZV_OBJECT/ZV_GADGET, use ZV_ENUM instead");
+            break;
+        case ZvFlagNs:
+            error("ZV_FLAG_NS can't be used in a ZV_OBJECT/ZV_GADGET, use ZV_FLAG instead");
+            break;
+        case ZvSlots: {
+            const ReflgenToken before = index >= 2 ? symbols.at(index - 2).token : NoToken;
+            if (before != Private && before != Protected && before != Public)
+                error("Missing access specifier for slots");
+            break;
+        }
+        default:
+            // Members, sections, enums and the other declarations are read
+            // by their own readers (not built yet): stepped over.
+            break;
+        }
+    }
+    (void)access;
+    if (reflgenStopRequested())
+        return;
+    if (!next(RightBrace))
+        return;
+    if (def.isObject || def.isGadget) {
+        checkBaseClasses(def);
+        classes.append(def);
+        ZvHash<ZvByteArray, ZvByteArray> &registry = def.isObject ? knownObjectClasses : knownGadgetClasses;
+        registry.insert(def.className, def.qualifiedClassName);
+        registry.insert(def.qualifiedClassName, def.qualifiedClassName);
+    } else if (!def.signals.isEmpty() || !def.slots.isEmpty() || !def.properties.isEmpty()
+               || !def.declaredEnums.isEmpty()) {
+        error("Class declaration lacks ZV_OBJECT macro.");
+    }
+}

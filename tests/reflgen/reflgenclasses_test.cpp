@@ -145,3 +145,112 @@ TEST(ClassHeadTest, BaseClassWarnings)
 }
 
 } // namespace
+
+namespace {
+
+// Parses main (with header's symbols between include markers in front).
+struct Parsed
+{
+    explicit Parsed(const std::string &main, const std::string &header = std::string())
+    {
+        ReflgenPreprocessor pp;
+        if (!header.empty()) {
+            reflgen.symbols.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("inc/h.h")));
+            reflgen.symbols += reflgentest::preprocessText(pp, header);
+            reflgen.symbols.append(ReflgenSymbol(0, IncludeEnd, ZvByteArray("inc/h.h")));
+        }
+        ReflgenPreprocessor mainPp;
+        reflgen.symbols += reflgentest::preprocessText(mainPp, main);
+        reflgen.includeStack.append(ZvByteArray("t.h"));
+        testing::internal::CaptureStderr();
+        reflgen.parseDeclarations();
+        err = testing::internal::GetCapturedStderr();
+    }
+    std::string names() const
+    {
+        std::string text;
+        for (const ClassRecord &c : reflgen.classes)
+            text += str(c.className) + "=" + str(c.qualifiedClassName) + (c.isObject ? "/o" : "")
+                    + (c.isGadget ? "/g" : "") + (c.isNamespace ? "/n" : "") + ";";
+        return text;
+    }
+    reflgentest::StopRecorder stop;
+    Reflgen reflgen;
+    std::string err;
+};
+
+TEST(DeclarationLoopTest, NamespacesAndClasses)
+{
+    Parsed p("namespace A::B { ZV_NAMESPACE struct Point { ZV_GADGET int x; }; }\n"
+             "namespace { class Hidden : public ZvObject { ZV_OBJECT }; }\n"
+             "namespace C { namespace D { class E : public ZvObject { ZV_OBJECT }; } }\n"
+             "namespace alias = A::B; using namespace A::B; class Fwd; class Plain { int x; };\n");
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.names(), "Point=A::B::Point/g;Hidden=Hidden/o;E=C::D::E/o;B=A::B/n;");
+    EXPECT_EQ(str(p.reflgen.knownGadgetClasses.value(ZvByteArray("Point"))), "A::B::Point");
+    EXPECT_EQ(str(p.reflgen.knownGadgetClasses.value(ZvByteArray("A::B"))), "A::B");
+    EXPECT_FALSE(p.reflgen.knownGadgetClasses.contains(ZvByteArray("A")));
+    EXPECT_EQ(str(p.reflgen.knownObjectClasses.value(ZvByteArray("C::D::E"))), "C::D::E");
+}
+
+TEST(DeclarationLoopTest, IncludedClassesAreOnlyRegistered)
+{
+    Parsed p("class Local : public Base { ZV_OBJECT };\n",
+             "namespace ui { class Base : public ZvObject { ZV_OBJECT void f(); }; struct G { ZV_GADGET };"
+             " namespace M { ZV_NAMESPACE } class Quiet { }; }\n");
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.names(), "Local=Local/o;");
+    EXPECT_EQ(str(p.reflgen.knownObjectClasses.value(ZvByteArray("Base"))), "ui::Base");
+    EXPECT_EQ(str(p.reflgen.knownObjectClasses.value(ZvByteArray("ui::Base"))), "ui::Base");
+    EXPECT_EQ(str(p.reflgen.knownGadgetClasses.value(ZvByteArray("ui::G"))), "ui::G");
+    EXPECT_EQ(str(p.reflgen.knownGadgetClasses.value(ZvByteArray("ui::M"))), "ui::M");
+    EXPECT_FALSE(p.reflgen.knownGadgetClasses.contains(ZvByteArray("Quiet")));
+    EXPECT_EQ(p.reflgen.includeStack.size(), 1);
+}
+
+TEST(DeclarationLoopTest, ReopenedMarkedNamespaceIsOneRecord)
+{
+    Parsed p("namespace N { ZV_NAMESPACE }\nnamespace N { ZV_NAMESPACE_EXPORT(EXPORT) }\n");
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.names(), "N=N/n;");
+}
+
+TEST(DeclarationLoopTest, Errors)
+{
+    const struct
+    {
+        const char *text;
+        const char *err;
+    } cases[] = {
+        { "namespace N {\nZV_ENUM(E) }", "t.h:2: Error: ZV_ENUM can't be used in a ZV_NAMESPACE, use ZV_ENUM_NS instead\n" },
+        { "namespace N {\nZV_FLAG(E) }", "t.h:2: Error: ZV_FLAG can't be used in a ZV_NAMESPACE, use ZV_FLAG_NS instead\n" },
+        { "class A : public B {\n class In { ZV_GADGET }; };",
+          "t.h:2: Error: Meta object features not supported for nested classes\n" },
+        { "class A : public B { ZV_OBJECT\npublic ZV_SIGNALS: void s(); };", "t.h:2: Error: Signals cannot have access specifier\n" },
+        { "template <class T> class A : public B {\nZV_OBJECT };", "t.h:2: Error: Template classes not supported by ZV_OBJECT\n" },
+        { "template <class T> struct A {\nZV_GADGET };", "t.h:2: Error: Template classes not supported by ZV_GADGET\n" },
+        { "class A {\nZV_OBJECT };", "t.h:2: Error: Class contains ZV_OBJECT macro but does not inherit from ZvObject\n" },
+        { "class A : public B { ZV_OBJECT\nZV_ENUM_NS(E) };",
+          "t.h:2: Error: ZV_ENUM_NS can't be used in a ZV_OBJECT/ZV_GADGET, use ZV_ENUM instead\n" },
+        { "class A : public B { ZV_OBJECT\nZV_FLAG_NS(E) };",
+          "t.h:2: Error: ZV_FLAG_NS can't be used in a ZV_OBJECT/ZV_GADGET, use ZV_FLAG instead\n" },
+        { "class A : public B { ZV_OBJECT\nZV_SLOTS: };", "t.h:2: Error: Missing access specifier for slots\n" },
+        { "class A : public B { ZV_OBJECT public:\nZV_SLOTS: };", "t.h:2: Error: Missing access specifier for slots\n" },
+        // A missing symbol: the error quotes the symbol read before it.
+        { "namespace A::\n{ }", "t.h:1: Parse error at \"::\"\n" },
+        { "namespace A\nint x;", "t.h:1: Parse error at \"A\"\n" },
+        { "using namespace A\nint x;", "t.h:1: Parse error at \"A\"\n" },
+    };
+    for (const auto &c : cases) {
+        Parsed p(c.text);
+        EXPECT_EQ(p.err, c.err) << c.text;
+        EXPECT_EQ(reflgentest::StopRecorder::lastStatus, 1) << c.text;
+        reflgenClearStopRequest();
+    }
+    // A template class ends its flag at the next top-level semicolon.
+    Parsed p("template <class T> class X;\nclass A : public B { ZV_OBJECT };");
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.names(), "A=A/o;");
+}
+
+} // namespace
