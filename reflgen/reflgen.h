@@ -52,6 +52,11 @@ private:
     void readNamespace(ParseState &state);
     void registerIncludedClass(ParseState &state);
     void readMainFileClass(ParseState &state);
+    // After an identifier: it and any "::name" parts that follow.
+    ZvByteArray readScopedName();
+    void readEnumDeclarations(ScopeRecord &scope, bool isFlag);
+    void readFlagsDeclaration(ScopeRecord &scope);
+    void readClassInfo(ScopeRecord &scope);
 };
 
 #endif // REFLGEN_H

@@ -308,6 +308,20 @@ void Reflgen::readNamespace(ParseState &state)
         case ZvFlag:
             error("ZV_FLAG can't be used in a ZV_NAMESPACE, use ZV_FLAG_NS instead");
             break;
+        case ZvEnums:
+        case ZvEnumNs:
+            readEnumDeclarations(def, false);
+            break;
+        case ReflgenKinds::ZvFlags:
+        case ZvFlagNs:
+            readEnumDeclarations(def, true);
+            break;
+        case ZvDeclareFlags:
+            readFlagsDeclaration(def);
+            break;
+        case ZvClassinfo:
+            readClassInfo(def);
+            break;
         default:
             break;
         }
@@ -391,6 +405,20 @@ void Reflgen::readMainFileClass(ParseState &state)
         case ZvFlagNs:
             error("ZV_FLAG_NS can't be used in a ZV_OBJECT/ZV_GADGET, use ZV_FLAG instead");
             break;
+        case ZvEnums:
+        case ZvEnum:
+            readEnumDeclarations(def, false);
+            break;
+        case ReflgenKinds::ZvFlags:
+        case ZvFlag:
+            readEnumDeclarations(def, true);
+            break;
+        case ZvDeclareFlags:
+            readFlagsDeclaration(def);
+            break;
+        case ZvClassinfo:
+            readClassInfo(def);
+            break;
         case ZvSlots: {
             const ReflgenToken before = index >= 2 ? symbols.at(index - 2).token : NoToken;
             if (before != Private && before != Protected && before != Public)
@@ -418,4 +446,75 @@ void Reflgen::readMainFileClass(ParseState &state)
                || !def.declaredEnums.isEmpty()) {
         error("Class declaration lacks ZV_OBJECT macro.");
     }
+}
+
+namespace {
+
+// A string literal's text without its quotes.
+ZvByteArray unquoted(const ZvByteArray &literal)
+{
+    return literal.size() >= 2 ? literal.mid(1, literal.size() - 2) : ZvByteArray();
+}
+
+} // namespace
+
+ZvByteArray Reflgen::readScopedName()
+{
+    ZvByteArray name = lexeme();
+    while (index < symbols.size() && symbols.at(index).token == Scope) {
+        ++index;
+        if (!test(Identifier))
+            break;
+        name += "::";
+        name += lexeme();
+    }
+    return name;
+}
+
+void Reflgen::readEnumDeclarations(ScopeRecord &scope, bool isFlag)
+{
+    if (!next(LeftParen))
+        return;
+    while (test(Identifier))
+        scope.declaredEnums.insert(readScopedName(), isFlag);
+    next(RightParen);
+}
+
+void Reflgen::readFlagsDeclaration(ScopeRecord &scope)
+{
+    if (!next(LeftParen))
+        return;
+    ZvByteArray flagsType;
+    while (test(Identifier))
+        flagsType = readScopedName();
+    if (!next(Comma))
+        return;
+    ZvByteArray enumName;
+    while (test(Identifier))
+        enumName = readScopedName();
+    scope.flagTypeNames.insert(enumName, flagsType);
+    next(RightParen);
+}
+
+void Reflgen::readClassInfo(ScopeRecord &scope)
+{
+    if (!next(LeftParen) || !next(StringLiteral))
+        return;
+    ClassInfoEntry entry;
+    entry.name = unquoted(lexeme());
+    if (!next(Comma))
+        return;
+    if (test(StringLiteral)) {
+        entry.value = unquoted(lexeme());
+    } else {
+        // A literal wrapped in one macro call.
+        if (!next(Identifier) || !next(LeftParen) || !next(StringLiteral))
+            return;
+        entry.value = unquoted(lexeme());
+        if (!next(RightParen))
+            return;
+    }
+    if (!next(RightParen))
+        return;
+    scope.classInfos.append(entry);
 }

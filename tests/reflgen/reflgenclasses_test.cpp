@@ -253,4 +253,53 @@ TEST(DeclarationLoopTest, Errors)
     EXPECT_EQ(p.names(), "A=A/o;");
 }
 
+TEST(DeclarationLoopTest, EnumFlagAndClassInfoDeclarations)
+{
+    Parsed p("namespace N { ZV_NAMESPACE ZV_CLASSINFO(\"a\", \"1\") ZV_ENUM_NS(Mode ns::Kind)"
+             " ZV_FLAG_NS(Option) ZV_DECLARE_FLAGS(Options, Option) }\n"
+             "namespace N { ZV_NAMESPACE ZV_CLASSINFO(\"b\", TR(\"2\")) ZV_ENUMS(Mode) }\n"
+             "class G : public Base { ZV_GADGET ZV_SETS(Bits) ZV_ENUM(Color) ZV_FLAG(Bits) };\n");
+    EXPECT_EQ(p.err, "");
+    ASSERT_EQ(p.names(), "G=G/g;N=N/n;");
+    const ClassRecord &g = p.reflgen.classes.at(0);
+    EXPECT_TRUE(g.declaredEnums.value(ZvByteArray("Bits")));
+    EXPECT_FALSE(g.declaredEnums.value(ZvByteArray("Color"), true));
+    const ClassRecord &n = p.reflgen.classes.at(1);
+    ASSERT_EQ(n.classInfos.size(), 2);
+    EXPECT_EQ(str(n.classInfos.at(0).name) + "=" + str(n.classInfos.at(0).value), "a=1");
+    EXPECT_EQ(str(n.classInfos.at(1).name) + "=" + str(n.classInfos.at(1).value), "b=2");
+    EXPECT_EQ(n.declaredEnums.size(), 3);
+    EXPECT_FALSE(n.declaredEnums.value(ZvByteArray("Mode"), true)); // the second opening's value
+    EXPECT_FALSE(n.declaredEnums.value(ZvByteArray("ns::Kind"), true));
+    EXPECT_TRUE(n.declaredEnums.value(ZvByteArray("Option")));
+    EXPECT_EQ(str(n.flagTypeNames.value(ZvByteArray("Option"))), "Options");
+}
+
+TEST(DeclarationLoopTest, DeclarationErrors)
+{
+    const struct
+    {
+        const char *text;
+        const char *err;
+    } cases[] = {
+        { "namespace N {\nZV_ENUM_NS(E) }", "t.h:2: Error: Namespace declaration lacks ZV_NAMESPACE macro.\n" },
+        { "namespace N { ZV_NAMESPACE }\nnamespace N {\nZV_CLASSINFO(\"a\", \"b\") }",
+          "t.h:3: Error: Namespace declaration lacks ZV_NAMESPACE macro.\n" },
+        { "class A {\nZV_ENUMS(E) };", "t.h:2: Error: Class declaration lacks ZV_OBJECT macro.\n" },
+        { "class A : public B { ZV_OBJECT\nZV_ENUMS(E, F) };", "t.h:2: Parse error at \"E\"\n" },
+        { "class A : public B { ZV_OBJECT\nZV_CLASSINFO(x, \"b\") };", "t.h:2: Parse error at \"(\"\n" },
+        { "class A : public B { ZV_OBJECT\nZV_DECLARE_FLAGS(F) };", "t.h:2: Parse error at \"F\"\n" },
+    };
+    for (const auto &c : cases) {
+        Parsed p(c.text);
+        EXPECT_EQ(p.err, c.err) << c.text;
+        EXPECT_EQ(reflgentest::StopRecorder::lastStatus, 1) << c.text;
+        reflgenClearStopRequest();
+    }
+    // A class with only class infos is dropped without a word.
+    Parsed quiet("class A { ZV_CLASSINFO(\"a\", \"b\") };");
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.names(), "");
+}
+
 } // namespace
