@@ -57,6 +57,8 @@ private:
     void readEnumDeclarations(ScopeRecord &scope, bool isFlag);
     void readFlagsDeclaration(ScopeRecord &scope);
     void readClassInfo(ScopeRecord &scope);
+    void readInterfaceDeclaration();
+    void readMetatypeDeclaration();
 };
 
 #endif // REFLGEN_H

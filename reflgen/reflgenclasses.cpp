@@ -181,6 +181,12 @@ void Reflgen::parseDeclarations()
             else
                 readMainFileClass(state);
             break;
+        case ZvDeclareInterface:
+            readInterfaceDeclaration();
+            break;
+        case ZvDeclareMetatype:
+            readMetatypeDeclaration();
+            break;
         case IncludeBegin:
             includeStack.append(symbols.at(index - 1).lexeme());
             break;
@@ -517,4 +523,32 @@ void Reflgen::readClassInfo(ScopeRecord &scope)
     if (!next(RightParen))
         return;
     scope.classInfos.append(entry);
+}
+
+void Reflgen::readInterfaceDeclaration()
+{
+    if (!next(LeftParen) || !next(Identifier))
+        return;
+    ZvByteArray name = lexeme();
+    while (test(Scope)) {
+        name += "::";
+        if (!next(Identifier))
+            return;
+        name += lexeme();
+    }
+    if (!next(Comma))
+        return;
+    // The identifier is kept as written: a literal keeps its quotes.
+    if (!test(StringLiteral) && !next(Identifier))
+        return;
+    interfaceIds.insert(name, lexeme());
+    next(RightParen);
+}
+
+void Reflgen::readMetatypeDeclaration()
+{
+    if (!next(LeftParen))
+        return;
+    const ZvByteArray text = textUntil(RightParen);
+    declaredMetaTypes.append(text.size() >= 2 ? text.mid(1, text.size() - 2) : ZvByteArray());
 }

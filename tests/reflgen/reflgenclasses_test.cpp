@@ -302,4 +302,23 @@ TEST(DeclarationLoopTest, DeclarationErrors)
     EXPECT_EQ(quiet.names(), "");
 }
 
+TEST(DeclarationLoopTest, InterfaceAndMetatypeDeclarations)
+{
+    Parsed p("ZV_DECLARE_INTERFACE(ui::Plug, \"vela.Plug/1.0\")\nZV_DECLARE_EXTENSION_INTERFACE(Other, OTHER_ID)\n"
+             "ZV_DECLARE_METATYPE(ZvMap<int, ZvString>)\nZV_DECLARE_METATYPE(const char *)\n"
+             "class W : public ZvObject, public ui::Plug { ZV_OBJECT };\n",
+             "class ZvObject { ZV_OBJECT };\n");
+    EXPECT_EQ(p.err, "t.h:5: Warning: Class W implements the interface ui::Plug but does not list it in "
+                     "ZV_INTERFACES. zvobject_cast to ui::Plug will not work!\n");
+    EXPECT_EQ(str(p.reflgen.interfaceIds.value(ZvByteArray("ui::Plug"))), "\"vela.Plug/1.0\"");
+    EXPECT_EQ(str(p.reflgen.interfaceIds.value(ZvByteArray("Other"))), "OTHER_ID");
+    ASSERT_EQ(p.reflgen.declaredMetaTypes.size(), 2);
+    EXPECT_EQ(str(p.reflgen.declaredMetaTypes.at(0)), "ZvMap<int,ZvString>");
+    EXPECT_EQ(str(p.reflgen.declaredMetaTypes.at(1)), "const char*");
+
+    Parsed bad("ZV_DECLARE_INTERFACE(a::\n, \"x\")");
+    EXPECT_EQ(bad.err, "t.h:1: Parse error at \"::\"\n");
+    reflgenClearStopRequest();
+}
+
 } // namespace
