@@ -5,6 +5,9 @@
 #define REFLGEN_H
 
 #include "reflgenpreprocessor.h"
+#include "reflgenmodel.h"
+
+#include "tools/zvhash.h"
 
 class Reflgen : public ReflgenParser
 {
@@ -14,6 +17,48 @@ public:
     ZvByteArray includePrefix;
     ZvList<ZvByteArray> outputIncludes;
     ZvList<IncludeDirectory> includePaths;
+
+    ZvVector<ClassRecord> classes;
+    // Both the plain and the qualified name map to the qualified name.
+    ZvHash<ZvByteArray, ZvByteArray> knownObjectClasses;
+    ZvHash<ZvByteArray, ZvByteArray> knownGadgetClasses;
+    ZvMap<ZvByteArray, ZvByteArray> interfaceIds;
+    ZvList<ZvByteArray> declaredMetaTypes;
+
+    // Called just after a class or struct keyword: reads a definition's head
+    // and leaves the index on the first symbol of its body. False for
+    // forward declarations, template parameters and other uses.
+    bool readClassHead(ClassRecord &def);
+    // Warnings about the bases of a marked class.
+    void checkBaseClasses(const ClassRecord &def);
+    // Walks the symbols from the index to the end: namespaces, class heads
+    // and the bodies of marked classes of the main file.
+    void parseDeclarations();
+
+    // The indented JSON description of classes.
+    ZvByteArray jsonDescription() const
+    {
+        return ZvJsonDocument(describeClasses(inputFileName, classes)).toJson();
+    }
+
+    // Reads one type at the index and leaves the index after it.
+    ParsedType readType();
+    // canonicalType; a text nested too deeply is a parse error.
+    ZvByteArray normalizedType(const ZvByteArray &type);
+
+private:
+    struct ParseState;
+    bool symbolsLeft() const;
+    void readNamespace(ParseState &state);
+    void registerIncludedClass(ParseState &state);
+    void readMainFileClass(ParseState &state);
+    // After an identifier: it and any "::name" parts that follow.
+    ZvByteArray readScopedName();
+    void readEnumDeclarations(ScopeRecord &scope, bool isFlag);
+    void readFlagsDeclaration(ScopeRecord &scope);
+    void readClassInfo(ScopeRecord &scope);
+    void readInterfaceDeclaration();
+    void readMetatypeDeclaration();
 };
 
 #endif // REFLGEN_H

@@ -383,7 +383,10 @@ int runReflgen(int argc, char **argv)
     if (!output.isEmpty() && parser.isSet(text("output-json"))) {
         const ZvString jsonName = output + text(".json");
         ZvReplacingWriter writer(jsonName);
-        if (!writer.write(ZvByteArray()))
+        // The description is written only when classes were found.
+        const ZvByteArray json =
+            !ReflgenPreprocessor::onlyPreprocess && !reflgen.classes.isEmpty() ? reflgen.jsonDescription() : ZvByteArray();
+        if (!writer.write(json))
             std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
                          writer.errorString().toLocal8Bit().constData());
     }
