@@ -1,6 +1,7 @@
 // The Xcode generator: the property-list primitives as tables, and whole
 // projects written by the built program and read back by an independent
 // reader of the format.
+#include "../datadirforms.h"
 #include "unixtest.h"
 
 #include "generators/mac/projectbuildermakefilegenerator.h"
@@ -498,7 +499,9 @@ TEST_F(PbxProjects, GoldenProjects)
         const std::string file = std::string(f.name) + ".xcodeproj/project.pbxproj";
         ASSERT_EQ(check({ "--unmunged", file }) % 77, 0) << f.name;
         std::string text = filetest::readFile(at("w/" + file));
-        text = replaced(replaced(text, COBBLE_DATA_DIR, "@DATA@"), at(""), "@ROOT@/");
+        for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
+            text = replaced(text, form, "@DATA@");
+        text = replaced(text, at(""), "@ROOT@/");
         const std::string golden = goldenDir + f.name + ".pbxproj";
         if (regenerate) {
             std::ofstream(golden, std::ios::binary) << text;

@@ -1,5 +1,6 @@
 // The standard sections of a Windows makefile, byte for byte, and what GNU
 // make reads of them.
+#include "../datadirforms.h"
 #include "win32test.h"
 
 #include <cstdlib>
@@ -42,7 +43,8 @@ protected:
                     text.replace(at, from.size(), to);
             }
         };
-        replace(COBBLE_DATA_DIR, "@DATA@");
+        for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
+            replace(form, "@DATA@");
         replace(root, "@ROOT@");
         return text;
     }
