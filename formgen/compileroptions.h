@@ -23,4 +23,7 @@ struct CompilerOptions
     ZvString includeFile;
 };
 
+// The input file for messages: native separators, or "stdin".
+ZvString inputFileDisplayName(const CompilerOptions &options);
+
 #endif // FORMGEN_COMPILEROPTIONS_H

@@ -4,7 +4,6 @@
 #include "language.h"
 #include "messages.h"
 
-#include "io/zvdir.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "serialization/zvtextstream.h"
@@ -223,19 +222,14 @@ ZvString Driver::headerGuard() const
 
 ZvString Driver::inputDisplayName() const
 {
-    return options.inputFile.isEmpty() ? ZvString::fromLatin1("stdin") : ZvDir::toNativeSeparators(options.inputFile);
+    return inputFileDisplayName(options);
 }
 
 bool Driver::compileFile(const ZvString &inputFile, ZvTextStream *stream)
 {
     ZvFile input;
-    if (!inputFile.isEmpty()) {
-        input.setFileName(inputFile);
-        if (!input.open(ZvIODevice::ReadOnly))
-            return false;
-    } else if (!input.open(stdin, ZvIODevice::ReadOnly)) {
+    if (!openFormInput(input, inputFile))
         return false;
-    }
     options.inputFile = inputFile;
     ZvTextStream *const remembered = output;
     ZvTextStream *created = nullptr;

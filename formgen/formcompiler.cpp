@@ -66,6 +66,14 @@ ZvString bannerFileName(const ZvString &inputFile)
 
 } // namespace
 
+bool openFormInput(ZvFile &input, const ZvString &fileName)
+{
+    if (fileName.isEmpty())
+        return input.open(stdin, ZvIODevice::ReadOnly);
+    input.setFileName(fileName);
+    return input.open(ZvIODevice::ReadOnly);
+}
+
 FormCompiler::FormCompiler(Driver *driver) : driver(driver), output(driver->output), options(&driver->options)
 {
 }
@@ -183,13 +191,8 @@ bool FormCompiler::writeForm(DomUi *ui)
 bool FormCompiler::listDependencies()
 {
     ZvFile input;
-    if (!options->inputFile.isEmpty()) {
-        input.setFileName(options->inputFile);
-        if (!input.open(ZvIODevice::ReadOnly))
-            return false;
-    } else if (!input.open(stdin, ZvIODevice::ReadOnly)) {
+    if (!openFormInput(input, options->inputFile))
         return false;
-    }
     ZvXmlStreamReader reader(&input);
     const std::unique_ptr<DomUi> ui(parseForm(reader));
     if (!ui)

@@ -9,9 +9,14 @@
 
 struct CompilerOptions;
 class Driver;
+class ZvFile;
 class ZvIODevice;
 class ZvTextStream;
 class ZvXmlStreamReader;
+
+// Opens a form for reading: the named file, or standard input for an empty
+// name (the handle is not closed with the file).
+bool openFormInput(ZvFile &input, const ZvString &fileName);
 
 class FormCompiler
 {

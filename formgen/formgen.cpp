@@ -5,6 +5,7 @@
 #include "messages.h"
 
 #include "codecs/zvtextcodec.h"
+#include "io/zvoutputfile.h"
 #include "io/zvreplacingwriter.h"
 #include "kernel/zvcoreapplication.h"
 #include "serialization/zvtextstream.h"
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,27 +50,6 @@ bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile)
         && input.st_dev == output.st_dev && input.st_ino == output.st_ino)
         return false;
     return true;
-}
-
-// The output of a failed run goes, so that no stale header outlives it; a
-// device, pipe or socket named as the output is only written to, never
-// removed, and a link goes with the regular file it names.
-void removeFailedOutput(const ZvString &outputFile)
-{
-    const ZvByteArray path = outputFile.toLocal8Bit();
-    struct stat info;
-    if (::lstat(path.constData(), &info) != 0)
-        return;
-    if (S_ISREG(info.st_mode)) {
-        ::unlink(path.constData());
-        return;
-    }
-    if (!S_ISLNK(info.st_mode) || ::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
-    if (char *target = ::realpath(path.constData(), nullptr)) {
-        ::unlink(target);
-        std::free(target);
-    }
 }
 
 bool writeStandardOutput(const ZvByteArray &bytes)
@@ -183,7 +162,7 @@ int runFormgen(int argc, char **argv)
     if (compiled && written)
         return 0;
     if (toFile)
-        removeFailedOutput(options.outputFile);
+        zvRemoveFailedOutput(options.outputFile);
     if (!compiled) {
         const ZvByteArray name = inputFile.isEmpty() ? ZvByteArray("<stdin>") : inputFile.toLocal8Bit();
         std::fprintf(stderr, "File '%s' is not valid\n", name.constData());

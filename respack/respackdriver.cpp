@@ -53,10 +53,9 @@ bool writeWhole(ZvFile &outFile, const ZvString &outName, const ZvByteArray &con
     return false;
 }
 
-// After a failed run the output goes again, but only a regular file: a
-// device, a FIFO or a socket is no file of ours, and a symbolic link stays
-// (a link to a regular file loses that file, as a named regular output
-// would). Standard output has no name; removing it only warns about that.
+// After a failed run the output goes again (a regular file only, see
+// zvRemoveFailedOutput). Standard output has no name; removing it only warns
+// about that.
 void removeFailedOutput(ZvFile &outFile)
 {
     const ZvString name = outFile.fileName();
@@ -65,23 +64,7 @@ void removeFailedOutput(ZvFile &outFile)
         return;
     }
     outFile.close();
-    const ZvByteArray path = name.toLocal8Bit();
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return;
-    if (S_ISREG(st.st_mode)) {
-        outFile.remove();
-        return;
-    }
-    if (!S_ISLNK(st.st_mode))
-        return;
-    char *const resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return;
-    const ZvByteArray target(resolved);
-    std::free(resolved);
-    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ZvFile::remove(ZvString::fromLocal8Bit(target));
+    zvRemoveFailedOutput(name);
 }
 
 // The temporary file that pass 2 reads and the output it writes are one

@@ -15,4 +15,10 @@
 // creates is a regular file). The result of ZvFile::open.
 bool zvOpenOutputFile(ZvFile &file, ZvIODevice::OpenMode mode);
 
+// Removes a tool's named output after a failed run, so that no stale result
+// outlives it: a regular file, or through a symbolic link the regular file
+// it leads to (the link stays). A device, a FIFO or a socket is no file of
+// the tool's and is never removed.
+void zvRemoveFailedOutput(const ZvString &fileName);
+
 #endif // ZVOUTPUTFILE_H

@@ -9,7 +9,6 @@
 
 #include "global/zvlogging.h"
 
-#include "io/zvdir.h"
 #include "serialization/zvtextstream.h"
 
 namespace {
@@ -21,11 +20,6 @@ inline ZvString zvText(const char *text)
 }
 
 } // namespace
-
-ZvString inputFileDisplayName(const CompilerOptions &options)
-{
-    return options.inputFile.isEmpty() ? ZvString::fromLatin1("stdin") : ZvDir::toNativeSeparators(options.inputFile);
-}
 
 void LayoutDefaults::acceptLayoutDefault(const DomLayoutDefault *record)
 {

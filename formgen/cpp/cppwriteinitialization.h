@@ -4,6 +4,7 @@
 #ifndef FORMGEN_CPPWRITEINITIALIZATION_H
 #define FORMGEN_CPPWRITEINITIALIZATION_H
 
+#include "compileroptions.h"
 #include "treewalker.h"
 
 #include "text/zvstringlist.h"
@@ -40,9 +41,6 @@ struct LayoutDefaults
     int defaultValue[2] = { 0, 0 };
     ZvString function[2];
 };
-
-// The input file for warnings: native separators, or "stdin".
-ZvString inputFileDisplayName(const CompilerOptions &options);
 
 namespace CPP {
 
