@@ -270,6 +270,17 @@ void libxml2TextWriter(benchmark::State &state)
     state.SetBytesProcessed(zvint64(state.iterations()) * written);
 }
 
+// xsltproc's identity transform, beside the form it copies.
+void writeIdentityStylesheet(const std::string &dir)
+{
+    if (FILE *f = std::fopen((dir + "/identity.xsl").c_str(), "wb")) {
+        std::fputs("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/>"
+                   "</xsl:copy></xsl:template></xsl:stylesheet>\n", f);
+        std::fclose(f);
+    }
+}
+
 const std::string &formFile()
 {
     static const std::string path = [] {
@@ -279,12 +290,7 @@ const std::string &formFile()
             std::fwrite(form().data(), 1, form().size(), f);
             std::fclose(f);
         }
-        if (FILE *f = std::fopen((dir + "/identity.xsl").c_str(), "wb")) {
-            std::fputs("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                       "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/>"
-                       "</xsl:copy></xsl:template></xsl:stylesheet>\n", f);
-            std::fclose(f);
-        }
+        writeIdentityStylesheet(dir);
         return file;
     }();
     return path;
@@ -391,12 +397,7 @@ const std::string &classesForm()
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
         }
-        if (FILE *f = std::fopen((dir + "/identity.xsl").c_str(), "wb")) {
-            std::fputs("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                       "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/>"
-                       "</xsl:copy></xsl:template></xsl:stylesheet>\n", f);
-            std::fclose(f);
-        }
+        writeIdentityStylesheet(dir);
         return file;
     }();
     return path;

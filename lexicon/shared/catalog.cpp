@@ -1,4 +1,5 @@
 #include "catalog.h"
+#include "catalogplacement_p.h"
 
 #include "catalogformats_p.h"
 #include "conversionoptions.h"
@@ -169,79 +170,6 @@ void Catalog::insert(int position, const CatalogMessage &message)
     m_messages.insert(position, message);
 }
 
-namespace {
-
-// Where insertByLocation places a message with this line among count
-// messages, of which sameGroupAt(k) tells whether message k has the same
-// file and context, and lineAt(k) gives its line; count means the end.
-// Runs are stretches of that file and context with lines not going down;
-// each gives a candidate: inside the run scores 2, at its edge 1.
-// nextInGroup(k) may skip to the first message from k on that has the same
-// file and context (or count): messages of other groups after one that ended
-// a run change nothing.
-template <typename SameGroupAt, typename LineAt, typename NextInGroup>
-int locationFor(int count, int line, SameGroupAt sameGroupAt, LineAt lineAt, NextInGroup nextInGroup)
-{
-    int runSize = 0, runScore = 0, runPosition = 0, previousLine = 0;
-    int bestScore = 0, bestSize = 0, bestPosition = 0;
-    for (int k = 0; k < count; ++k) {
-        const bool sameGroup = sameGroupAt(k);
-        const int n = sameGroup ? lineAt(k) : 0;
-        if (sameGroup && n >= previousLine) {
-            if (line >= previousLine && line < n) {
-                runPosition = k;
-                runScore = runSize > 0 ? 2 : 1;
-            }
-            previousLine = n;
-            ++runSize;
-            continue;
-        }
-        if (runSize > 0) {
-            if (runScore == 0) {
-                runPosition = k;
-                runScore = 1;
-            }
-            if (runScore > bestScore || (runScore == bestScore && runSize > bestSize)) {
-                bestPosition = runPosition;
-                bestScore = runScore;
-                bestSize = runSize;
-            }
-        }
-        runScore = 0;
-        previousLine = 0;
-        runSize = sameGroup ? 1 : 0;
-        if (!sameGroup)
-            k = nextInGroup(k + 1) - 1;
-    }
-    if (runSize > 0 && runScore == 0) {
-        runPosition = count;
-        runScore = 1;
-    }
-    if (runScore > bestScore || (runScore == bestScore && runSize > bestSize))
-        return runPosition;
-    if (bestScore > 0)
-        return bestPosition;
-    return count;
-}
-
-// File and context of a message as one number, for scans over plain arrays.
-struct LocationGroups
-{
-    int groupOf(const CatalogMessage &message)
-    {
-        const MessageKey key{ message.contextRef(), message.fileNameRef(), ZvString() };
-        const auto found = ids.constFind(key);
-        if (found != ids.constEnd())
-            return found.value();
-        const int id = ids.size();
-        ids.insert(key, id);
-        return id;
-    }
-    ZvHash<MessageKey, int> ids;
-};
-
-} // namespace
-
 void Catalog::insertByLocation(const CatalogMessage &message)
 {
     const int line = message.lineNumber();
@@ -251,7 +179,7 @@ void Catalog::insertByLocation(const CatalogMessage &message)
     }
     const ZvString &file = message.fileNameRef();
     const ZvString &context = message.contextRef();
-    insert(locationFor(
+    insert(zvCatalogLocationFor(
                m_messages.size(), line,
                [&](int k) {
                    const CatalogMessage &current = m_messages.at(k);
@@ -266,7 +194,7 @@ void Catalog::insertByLocation(const CatalogMessage &message)
 // string is compared and the placement is the same.
 void Catalog::replaceSorted(const Catalog &other)
 {
-    LocationGroups groups;
+    ZvCatalogLocationGroups groups;
     ZvVector<int> groupAt;
     ZvVector<int> lineAt;
     groupAt.reserve(m_messages.size() + other.messageCount());
@@ -293,7 +221,7 @@ void Catalog::replaceSorted(const Catalog &other)
             const int *groupData = groupAt.constData();
             const int *lineData = lineAt.constData();
             const int count = m_messages.size();
-            position = locationFor(
+            position = zvCatalogLocationFor(
                 count, line, [&](int k) { return groupData[k] == group; }, [&](int k) { return lineData[k]; },
                 [&](int k) { return int(std::find(groupData + k, groupData + count, group) - groupData); });
         }

@@ -37,17 +37,6 @@ int ZvReferenceIndex::findByReferences(const ZvString &context, const ZvString &
     return first;
 }
 
-int ZvLocationPlacer::groupOf(const CatalogMessage &message)
-{
-    const MessageKey key{ message.contextRef(), message.fileNameRef(), ZvString() };
-    const auto found = m_groups.constFind(key);
-    if (found != m_groups.constEnd())
-        return found.value();
-    const int id = m_groups.size();
-    m_groups.insert(key, id);
-    return id;
-}
-
 void ZvLocationPlacer::ensureArrays()
 {
     if (m_built)
@@ -57,7 +46,7 @@ void ZvLocationPlacer::ensureArrays()
     m_groupAt.reserve(count + count / 4);
     m_lineAt.reserve(count + count / 4);
     for (int i = 0; i < count; ++i) {
-        m_groupAt.append(groupOf(m_catalog.message(i)));
+        m_groupAt.append(m_groups.groupOf(m_catalog.message(i)));
         m_lineAt.append(m_catalog.message(i).lineNumber());
     }
 }
@@ -65,7 +54,7 @@ void ZvLocationPlacer::ensureArrays()
 void ZvLocationPlacer::append(const CatalogMessage &message)
 {
     if (m_built) {
-        m_groupAt.append(groupOf(message));
+        m_groupAt.append(m_groups.groupOf(message));
         m_lineAt.append(message.lineNumber());
     }
     m_catalog.append(message);
@@ -82,51 +71,15 @@ void ZvLocationPlacer::insertByLocation(const CatalogMessage &message)
         return;
     }
     ensureArrays();
-    const int group = groupOf(message);
+    const int group = m_groups.groupOf(message);
     const int count = m_groupAt.size();
     const int *groups = m_groupAt.constData();
     const int *lines = m_lineAt.constData();
-    int runSize = 0, runScore = 0, runPosition = 0, previousLine = 0;
-    int bestScore = 0, bestSize = 0, bestPosition = 0;
-    for (int k = 0; k < count; ++k) {
-        const bool sameGroup = groups[k] == group;
-        const int n = sameGroup ? lines[k] : 0;
-        if (sameGroup && n >= previousLine) {
-            if (line >= previousLine && line < n) {
-                runPosition = k;
-                runScore = runSize > 0 ? 2 : 1;
-            }
-            previousLine = n;
-            ++runSize;
-            continue;
-        }
-        if (runSize > 0) {
-            if (runScore == 0) {
-                runPosition = k;
-                runScore = 1;
-            }
-            if (runScore > bestScore || (runScore == bestScore && runSize > bestSize)) {
-                bestPosition = runPosition;
-                bestScore = runScore;
-                bestSize = runSize;
-            }
-        }
-        runScore = 0;
-        previousLine = 0;
-        runSize = sameGroup ? 1 : 0;
-        // Messages of other groups change nothing until the next of this one.
-        if (!sameGroup)
-            k = int(std::find(groups + k + 1, groups + count, group) - groups) - 1;
-    }
-    if (runSize > 0 && runScore == 0) {
-        runPosition = count;
-        runScore = 1;
-    }
-    int position = count;
-    if (runScore > bestScore || (runScore == bestScore && runSize > bestSize))
-        position = runPosition;
-    else if (bestScore > 0)
-        position = bestPosition;
+    // The catalog's own rule over the plain arrays; other groups are skipped
+    // by a search of the group array.
+    const int position = zvCatalogLocationFor(
+        count, line, [&](int k) { return groups[k] == group; }, [&](int k) { return lines[k]; },
+        [&](int k) { return int(std::find(groups + k, groups + count, group) - groups); });
     m_catalog.insert(position, message);
     m_groupAt.insert(position, group);
     m_lineAt.insert(position, line);

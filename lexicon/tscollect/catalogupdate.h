@@ -7,6 +7,7 @@
 #include "extractor.h"
 
 #include "catalog.h"
+#include "catalogplacement_p.h"
 
 #include "text/zvstringlist.h"
 #include "tools/zvlist.h"
@@ -66,12 +67,11 @@ public:
     void append(const CatalogMessage &message);
 
 private:
-    int groupOf(const CatalogMessage &message);
     void ensureArrays();
 
     Catalog &m_catalog;
     bool m_built = false;
-    ZvHash<MessageKey, int> m_groups;
+    ZvCatalogLocationGroups m_groups;
     ZvVector<int> m_groupAt;
     ZvVector<int> m_lineAt;
 };
