@@ -209,6 +209,9 @@ bool BuildsMetaMakefileGenerator::write()
             mergeVariableFromBuilds(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES"), glue);
             ok = glue->generator->writeBuildsMakefile();
         } else if (glue && glue->generator && glue->generator->supportsMergedBuilds()) {
+            // The pass writes (its meta files, its model) without a build
+            // file of its own; the merge's answer counts.
+            entry->generator->write();
             ok = glue->generator->mergeBuild(entry->generator);
         } else {
             ok = entry->generator->write();

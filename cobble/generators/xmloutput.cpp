@@ -46,6 +46,14 @@ ZvByteArray zvWarningName(const ZvString &name)
     return ZvString::fromLatin1(name.toLatin1()).toUtf8();
 }
 
+// "&#x" at least four upper-case hexadecimal digits ";".
+void appendReference(ZvString &out, uint code)
+{
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "&#x%04X;", code);
+    out.append(ZvLatin1String(ref));
+}
+
 } // namespace
 
 XmlOutput::XmlOutput(ZvTextStream &stream, Conversion conversion)
@@ -109,6 +117,8 @@ void XmlOutput::noteBadUnit(ushort unit, const char *what, const ZvString &where
     text += where;
     text += ZvLatin1String(")");
     m_errorText = text;
+    m_errorUnit = unit;
+    m_errorPlace = where;
 }
 
 ZvString XmlOutput::checkedText(const ZvString &text, const char *what, const ZvString &where)
@@ -147,10 +157,11 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
     const ZvChar *s = text.constData();
     const int n = text.size();
     // Most names and values need nothing: hand back the shared text.
+    const ushort plainEnd = m_asciiOnly ? 0x80 : 0xd800;
     int first = 0;
     while (first < n) {
         const ushort u = s[first].unicode();
-        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u >= 0xd800)
+        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u >= plainEnd)
             break;
         ++first;
     }
@@ -199,8 +210,12 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
         }
         if (ZvChar::isHighSurrogate(u)) {
             if (i + 1 < n && s[i + 1].isLowSurrogate()) {
-                out.append(s[i]);
-                out.append(s[i + 1]);
+                if (m_asciiOnly) {
+                    appendReference(out, ZvChar::surrogateToUcs4(s[i], s[i + 1]));
+                } else {
+                    out.append(s[i]);
+                    out.append(s[i + 1]);
+                }
                 ++i;
             } else {
                 noteBadUnit(u, what, where);
@@ -209,6 +224,10 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
         }
         if (ZvChar::isLowSurrogate(u)) {
             noteBadUnit(u, what, where);
+            continue;
+        }
+        if (m_asciiOnly && u >= 0x80) {
+            appendReference(out, u);
             continue;
         }
         out.append(s[i]);

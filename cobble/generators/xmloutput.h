@@ -52,12 +52,19 @@ public:
     // construction.
     void setIndentString(const ZvString &unit) { m_indentString = unit; }
     XmlOutput &operator<<(const XmlOutputItem &item);
+    // Escaped text then writes every character beyond ASCII as a
+    // hexadecimal reference, one per code point, for documents that declare
+    // an 8-bit encoding.
+    void setAsciiOnly(bool asciiOnly) { m_asciiOnly = asciiOnly; }
 
     // XML cannot hold every UTF-16 unit, not even as a reference: such units
     // are left out of the output and the first one is recorded here, so the
     // caller can fail the file instead of writing a broken one.
     bool hasError() const { return !m_errorText.isNull(); }
     ZvString errorString() const { return m_errorText; }
+    // The first refused unit and the tag or attribute name it was met in.
+    ushort errorUnit() const { return m_errorUnit; }
+    ZvString errorPlace() const { return m_errorPlace; }
 
 private:
     void openTag(const ZvString &name);
@@ -87,6 +94,9 @@ private:
     Conversion m_conversion;
     ZvVector<ZvString> m_tagStack;
     ZvString m_errorText;
+    ushort m_errorUnit = 0;
+    ZvString m_errorPlace;
+    bool m_asciiOnly = false;
 };
 
 #endif // XMLOUTPUT_H

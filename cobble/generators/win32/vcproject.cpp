@@ -139,3 +139,7 @@ VCFilter &VCSingleConfigProject::filterByName(const ZvString &name)
     static VCFilter empty;
     return empty;
 }
+
+void VCMergedProject::writeFilter(XmlOutput &, const ZvString &)
+{
+}

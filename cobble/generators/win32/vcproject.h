@@ -11,6 +11,7 @@
 
 class ProStringList;
 class VcprojGenerator;
+class XmlOutput;
 
 // One build configuration (such as Debug for Win32) and its tools.
 class VCConfiguration
@@ -129,6 +130,9 @@ class VCMergedProject
 {
 public:
     void addSingleProject(const VCSingleConfigProject &project) { singleProjects.append(project); }
+    // One filter of the whole project; the files are not listed yet, so a
+    // filter writes nothing.
+    void writeFilter(XmlOutput &xml, const ZvString &filterName);
 
     ZvString Name;
     ZvString Version;

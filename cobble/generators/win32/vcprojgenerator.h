@@ -1,25 +1,85 @@
-// The generator of Visual Studio projects in the older XML format.
+// The generator of Visual Studio projects in the older XML format. It fills
+// a project model from the evaluated project (one configuration per build)
+// and hands it to its project writer; the builds of a project are merged
+// into one file of several configurations.
 #ifndef VCPROJGENERATOR_H
 #define VCPROJGENERATOR_H
 
-#include "generators/makefilegenerator.h"
+#include "generators/win32/vcproject.h"
+#include "generators/win32/win32makefilegenerator.h"
 
-class VcprojGenerator : public MakefileGenerator
+#include "plugin/zvuuid.h"
+#include "tools/zvhash.h"
+#include "tools/zvlist.h"
+
+class VCProjectWriter;
+class XmlOutput;
+
+class VcprojGenerator : public Win32MakefileGenerator
 {
 public:
-    // Preparation comes with this format's writer; until then the
-    // placeholder needs none.
-    void init() override {}
-    // The dialect's own quoting comes with its writer.
-    ZvString escapeFilePath(const ZvString &path) const override { return path; }
-    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
+    enum TargetKind { TargetApplication = 0, TargetSharedLibrary = 1, TargetStaticLibrary = 2 };
+
+    VcprojGenerator();
+    ~VcprojGenerator() override;
+
+    bool writeMakefile(ZvTextStream &t) override;
+    ZvString expandExtraCompilerVariables(const ZvString &text, const ZvStringList &inputs,
+                                          const ZvStringList &outputs, ExpandQuoting quoting) override;
+    void init() override;
+    // Project files carry no dependency lines.
+    bool wantsDependencies() override { return false; }
+    bool writeBuildsMakefile() override;
+    bool supportsMultipleBuilds() const override { return true; }
     bool supportsMergedBuilds() const override { return true; }
-    // The passes join the glue generator's one project.
-    bool mergeBuild(MakefileGenerator *) override { return true; }
-    ProVarName targetVariable() const override { return ProVarName("DEST_TARGET"); }
+    bool mergeBuild(MakefileGenerator *other) override;
+    bool openOutputFile(ZvFile &file, const ZvString &buildSuffix) override;
+
+    virtual VCProjectWriter *newProjectWriter();
+    // Fills singleProject from this build's project.
+    virtual void initProjectModel();
+
+    // The project's GUID: the one GUID names, else one derived from the
+    // build file's path (fileName, or the project's own when empty).
+    ZvUuid projectGuid(const ZvString &fileName);
+
+    // The steps of initProjectModel, on singleProject's configuration.
+    void initConfiguration();
+    void initCompilerSettings();
+    void initLinkerSettings();
+    void initLibrarianSettings();
+    void initManifestSettings();
+    void initResourceCompilerSettings();
+    void initPreLinkEvent();
+    void initPostLinkEvent();
+    ZvString platformToolset() const;
+    bool isDefaultTargetSuffix(const ZvString &suffix) const;
+
+    // Read by the writers through each filter's project link.
+    bool targetIs64Bit = false;
+    ZvString pchHeader;
+    ZvString pchHeaderName;
+    ZvString pchSource;
+    ZvString pchObjectFile;
+    ZvString pchOutputFile;
+    bool pchSourceGenerated = false;
+    ZvHash<ZvString, ZvStringList> compilersByInput;
+    ZvHash<ZvString, ZvString> dummyFileOrigins;
+    ZvString dummyFileSuffix;
+    bool pchEnabled = false;
+    bool pchForC = false;
+    VCProjectWriter *projectWriter = nullptr;
+    int targetKind = TargetApplication;
+    VCSingleConfigProject singleProject;
+    ZvList<VcprojGenerator *> mergedBuilds;
 
 protected:
     const char *formatName() const override { return "Visual Studio project"; }
+
+private:
+    // False, with the reason on standard error, when the output refused a
+    // character: the file must not be kept.
+    bool checkOutput(const XmlOutput &xml) const;
 };
 
 #endif

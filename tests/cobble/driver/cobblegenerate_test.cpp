@@ -268,7 +268,12 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
     for (const auto &k : kinds) {
         makeFile("w/kind.pro", std::string("MAKEFILE_GENERATOR = ") + k.generator + "\nTEMPLATE = " + k.templ + "\n");
         ASSERT_EQ(run({ "kind.pro" }).status, 0) << k.generator;
-        EXPECT_EQ(filetest::readFile(at("w/Makefile")), std::string("# ") + k.format + " build file of kind.pro (not written yet)\n")
+        // The Visual Studio generator writes its project (no extension is
+        // set outside its specification).
+        const std::string expected = std::string(k.format) == "Visual Studio project"
+                ? std::string("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<VisualStudioProject\n")
+                : std::string("# ") + k.format + " build file of kind.pro (not written yet)\n";
+        EXPECT_EQ(filetest::readFile(at("w/Makefile")).substr(0, expected.size()), expected)
             << k.generator << " " << k.templ;
     }
     // Both names of the Xcode generator write a project bundle.

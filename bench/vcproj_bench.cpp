@@ -1,0 +1,151 @@
+// The Visual Studio project of ../shared/bench/synth_project.py's tree
+// (20,001 sources; one build, and Debug and Release merged into one file),
+// one cobble run per iteration. No Visual Studio writer of CMake runs on
+// this host, so the yardstick is CMake regenerating Unix Makefiles and
+// Ninja files for the same tree; beside it cobble's Unix makefile with
+// -nodepend, while the project lists no files yet.
+#include "benchpairs.h"
+#include "makerun.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// VELA_SYNTH_PROJECT names the script when the tree is checked out elsewhere.
+const char *synthScript()
+{
+    const char *set = std::getenv("VELA_SYNTH_PROJECT");
+    return set && *set ? set : VELA_SOURCE_DIR "/../shared/bench/synth_project.py";
+}
+
+// Trees by sources and directories (0: the script's default).
+const std::string &tree(int sources, int directories)
+{
+    static std::map<std::pair<int, int>, std::string> trees;
+    auto it = trees.find({ sources, directories });
+    if (it == trees.end()) {
+        const std::string dir = makerun::makeTempDir("vela_xcodeproj_bench");
+        const std::string count = std::to_string(sources);
+        const std::string dirs = std::to_string(directories);
+        std::vector<const char *> argv = { "python3", synthScript(), dir.c_str(), count.c_str() };
+        if (directories > 0)
+            argv.push_back(dirs.c_str());
+        argv.push_back(nullptr);
+        pid_t pid;
+        int status = -1;
+        if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv.data()), environ) == 0)
+            waitpid(pid, &status, 0);
+        it = trees.emplace(std::make_pair(sources, directories), status == 0 ? dir : std::string()).first;
+    }
+    return it->second;
+}
+
+bool enter(benchmark::State &state, int sources, int directories)
+{
+    const std::string &dir = tree(sources, directories);
+    setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
+    if (!dir.empty() && chdir(dir.c_str()) == 0)
+        return true;
+    state.SkipWithError("cannot make the tree");
+    return false;
+}
+
+// range(0): sources; range(1): 0 one build, 1 Debug and Release merged.
+void BM_vcproj(benchmark::State &state)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    std::vector<std::string> args = { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MSVC_VER=9.0", "-o",
+                                      "synth.vcproj", "synth.pro" };
+    if (state.range(1) == 1)
+        args.insert(args.begin() + 6, "BUILDS=Debug Release");
+    makerun::runEach(state, COBBLE_PROGRAM, args);
+    state.counters["bytes"] = double(makerun::fileSize("synth.vcproj"));
+}
+
+void BM_unix_nodepend(benchmark::State &state)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-nodepend", "synth.pro" });
+    state.counters["bytes"] = double(makerun::fileSize("Makefile"));
+}
+
+void BM_unix_builds(benchmark::State &state)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-nodepend", "BUILDS=Debug Release", "synth.pro" });
+}
+
+void cmakeRegenerate(benchmark::State &state, const char *generator, const char *buildDir)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    const std::vector<std::string> args{ "cmake", "-S", ".", "-B", buildDir, "-G", generator };
+    // The first configure (compiler checks) is not counted.
+    {
+        std::vector<std::string> copy = args;
+        std::vector<char *> argv;
+        for (std::string &a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        if (posix_spawnp(&pid, "cmake", &actions, nullptr, argv.data(), environ) == 0)
+            waitpid(pid, nullptr, 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    makerun::runEach(state, "cmake", args);
+}
+
+void BM_cmake_make(benchmark::State &state)
+{
+    cmakeRegenerate(state, "Unix Makefiles", "build-make");
+}
+
+void BM_cmake_ninja(benchmark::State &state)
+{
+    cmakeRegenerate(state, "Ninja", "build-ninja");
+}
+
+const benchpairs::NamedPair namedPairs[] = {
+    { "20,001 sources: vcproj vs cmake make", "BM_vcproj/20000/0/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 merged: vcproj vs cmake make", "BM_vcproj/20000/1/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 sources: vcproj vs cmake ninja", "BM_vcproj/20000/0/real_time",
+      "BM_cmake_ninja/20000/iterations:3/real_time" },
+    { "20,001: vcproj vs unix -nodepend", "BM_vcproj/20000/0/real_time", "BM_unix_nodepend/20000/real_time" },
+    { "20,001: merged vs unix -nodepend BUILDS", "BM_vcproj/20000/1/real_time",
+      "BM_unix_builds/20000/real_time" },
+};
+
+
+} // namespace
+
+BENCHMARK(BM_vcproj)->Args({ 20000, 0 })->Args({ 20000, 1 })->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unix_nodepend)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unix_builds)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cmake_make)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cmake_ninja)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchpairs::Reporter reporter(benchpairs::Clock::Real);
+    const bool ok = benchpairs::runBenchmarks(argc, argv, reporter);
+    if (ok) {
+        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 40, .referenceTitle = "reference (ns)",
+                                           .timeWidth = 14, .decimals = 0, .ratioWidth = 7 };
+        benchpairs::printPairs(reporter, named, namedPairs);
+    }
+    if (!tree(20000, 0).empty())
+        makerun::removeTree(tree(20000, 0));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,274 @@
+// The Visual Studio generator's output: the file name, the one-build
+// project, the merge of several builds into one file, and the preparation
+// of the project's variables.
+#include "generators/win32/vcprojgenerator.h"
+#include "generators/win32/vcprojectwriter.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include "generators/xmloutput.h"
+#include "io/zvfile.h"
+#include "serialization/zvtextstream.h"
+
+#include <cstdio>
+
+namespace {
+
+ZvString latin1(const char *text)
+{
+    return ZvString::fromLatin1(text);
+}
+
+// The file-name part of a path in the target's form: on this host the
+// backslash separates as well.
+ZvString targetFileName(const ZvString &path)
+{
+    const int slash = std::max(path.lastIndexOf(ZvChar(u'/')), path.lastIndexOf(ZvChar(u'\\')));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+} // namespace
+
+VcprojGenerator::VcprojGenerator() : dummyFileSuffix(latin1(".cbt")) {}
+
+VcprojGenerator::~VcprojGenerator()
+{
+    delete projectWriter;
+}
+
+VCProjectWriter *VcprojGenerator::newProjectWriter()
+{
+    return new VCProjectWriter;
+}
+
+bool VcprojGenerator::openOutputFile(ZvFile &file, const ZvString &)
+{
+    CobbleProject *p = project();
+    ZvString name = file.fileName();
+    const ZvString extension = p->firstValue(ProVarName(
+            p->firstValue(ProVarName("TEMPLATE")) == "vcsubdirs" ? "VCSOLUTION_EXTENSION" : "VCPROJ_EXTENSION"))
+                                       .toString();
+    if (!name.endsWith(extension)) {
+        if (name.isEmpty()) {
+            name = p->firstValue(ProVarName("MAKEFILE")).toString();
+            if (name.isEmpty())
+                name = p->firstValue(ProVarName("TARGET")).toString();
+        }
+        file.setFileName(name + extension);
+    }
+    // Every build names the same file.
+    return MakefileGenerator::openOutputFile(file, ZvString());
+}
+
+bool VcprojGenerator::checkOutput(const XmlOutput &xml) const
+{
+    if (!xml.hasError())
+        return true;
+    std::fprintf(stderr, "Cannot write %s: character U+%04X in <%s> has no XML form\n",
+                 Option::output.fileName().toLocal8Bit().constData(), unsigned(xml.errorUnit()),
+                 xml.errorPlace().toLocal8Bit().constData());
+    return false;
+}
+
+bool VcprojGenerator::writeMakefile(ZvTextStream &t)
+{
+    initProjectModel();
+    CobbleProject *p = project();
+    const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
+    const bool buildPass = p->isConfigActive(ProString("build_pass"));
+    if (templ == "vcsubdirs") {
+        // The solution of the sub-projects is not written by this generator yet.
+        if (!buildPass)
+            debugMessage(1, "Generator: MSVC.NET: Writing solution file");
+        else
+            debugMessage(1, "Generator: MSVC.NET: Not writing solution file for build_pass configs");
+        return true;
+    }
+    if (templ == "vcapp" || templ == "vclib") {
+        if (!buildPass) {
+            debugMessage(1, "Generator: MSVC.NET: Writing single configuration project file");
+            XmlOutput xml(t, XmlOutput::XmlEscape);
+            projectWriter->write(xml, singleProject);
+            // The base's write would report success: the failure is kept here.
+            if (!checkOutput(xml))
+                m_writeFailed = true;
+        }
+        return true;
+    }
+    return buildPass;
+}
+
+bool VcprojGenerator::mergeBuild(MakefileGenerator *other)
+{
+    VcprojGenerator *build = dynamic_cast<VcprojGenerator *>(other);
+    if (!other || !other->project()) {
+        warnMessage(Option::WarnLogic, "VcprojGenerator: Cannot merge null project.");
+        return false;
+    }
+    const ProVarName kind("MAKEFILE_GENERATOR");
+    if (!build || other->project()->firstValue(kind) != project()->firstValue(kind)) {
+        warnMessage(Option::WarnLogic, "VcprojGenerator: Cannot merge other types of projects! (ignored)");
+        return false;
+    }
+    mergedBuilds.append(build);
+    return true;
+}
+
+bool VcprojGenerator::writeBuildsMakefile()
+{
+    CobbleProject *p = project();
+    ZvIODevice *pending = pendingOutputDevice();
+    ZvTextStream t(pending ? pending : static_cast<ZvIODevice *>(&Option::output));
+    const ProVarName failed("COBBLE_FAILED_REQUIREMENTS");
+    if (!p->isEmpty(failed)) {
+        std::fprintf(stderr, "Project file not generated because all requirements not met:\n\t%s\n",
+                     joinedValue(failed).toLocal8Bit().constData());
+        return true;
+    }
+    const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
+    if (templ == "vcsubdirs")
+        return writeMakefile(t);
+    if (templ != "vcapp" && templ != "vclib")
+        return false;
+    if (mergedBuilds.isEmpty()) {
+        warnMessage(Option::WarnLogic, "Generator: MSVC.NET: no single configuration created, cannot output project!");
+        return false;
+    }
+    debugMessage(1, "Generator: MSVC.NET: Writing project file");
+
+    VCMergedProject merged;
+    for (VcprojGenerator *build : mergedBuilds) {
+        merged.addSingleProject(build->singleProject);
+        for (const VCFilter &filter : build->singleProject.extraCompilerFilters) {
+            if (!merged.extraCompilerNames.contains(filter.Name))
+                merged.extraCompilerNames.append(filter.Name);
+        }
+    }
+    if (mergedBuilds.size() >= 2
+        && mergedBuilds.at(0)->singleProject.Name == mergedBuilds.at(1)->singleProject.Name
+        && !mergedBuilds.at(0)->writePrlFile())
+        return false;
+
+    const VCSingleConfigProject &first = mergedBuilds.first()->singleProject;
+    merged.Name = p->firstValue(ProVarName("COBBLE_PROJECT_NAME")).toString();
+    merged.Version = first.Version;
+    merged.SdkVersion = first.SdkVersion;
+    const ProVarName uuid("COBBLE_UUID");
+    merged.ProjectGUID = !p->isEmpty(uuid) ? p->firstValue(uuid).toString()
+                                           : projectGuid(ZvString()).toString().toUpper();
+    merged.Keyword = p->firstValue(ProVarName("VCPROJ_KEYWORD")).toString();
+    merged.SccProjectName = first.SccProjectName;
+    merged.SccLocalPath = first.SccLocalPath;
+    merged.PlatformName = first.PlatformName;
+    merged.WindowsTargetPlatformVersion = p->firstValue(ProVarName("WINDOWS_TARGET_PLATFORM_VERSION")).toString();
+    merged.WindowsTargetPlatformMinVersion =
+            p->firstValue(ProVarName("WINDOWS_TARGET_PLATFORM_MIN_VERSION")).toString();
+
+    XmlOutput xml(t, XmlOutput::XmlEscape);
+    projectWriter->write(xml, merged);
+    return checkOutput(xml);
+}
+
+void VcprojGenerator::init()
+{
+    CobbleProject *p = project();
+    targetIs64Bit = p->firstValue(ProVarName("COBBLE_TARGET.arch")) == "x86_64";
+    delete projectWriter;
+    projectWriter = newProjectWriter();
+    const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
+    if (templ == "vcsubdirs")
+        return;
+
+    debugMessage(1, "Generator: MSVC.NET: Initializing variables");
+    if (templ == "vcapp")
+        p->values(ProVarName("COBBLE_APP_FLAG")).append(ProString("1"));
+    else if (templ == "vclib")
+        p->values(ProVarName("COBBLE_LIB_FLAG")).append(ProString("1"));
+    normalizeVariables();
+
+    // The PE header's version: at most major.minor.
+    ZvString version = p->firstValue(ProVarName("VERSION_PE_HEADER")).toString();
+    if (version.isEmpty()) {
+        version = p->firstValue(ProVarName("VERSION")).toString();
+        const int firstDot = version.indexOf(ZvChar(u'.'));
+        const int secondDot = firstDot < 0 ? -1 : version.indexOf(ZvChar(u'.'), firstDot + 1);
+        if (secondDot >= 0)
+            version = version.left(secondDot);
+    }
+    if (!version.isEmpty())
+        p->values(ProVarName("COBBLE_LFLAGS")).append(ProString(latin1("/VERSION:") + version));
+
+    MakefileGenerator::init();
+
+    ProStringList &incpath = p->values(ProVarName("MSVCPROJ_INCPATH"));
+    for (const ProString &dir : p->values(ProVarName("INCLUDEPATH")))
+        incpath.append(ProString(latin1("-I") + escapeFilePath(dir.toString())));
+
+    const ZvString target =
+            Option::fixPathString(p->firstValue(ProVarName("TARGET")).toString(),
+                                  Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToTargetSeparators)
+            + p->firstValue(ProVarName("TARGET_EXT")).toString();
+    p->values(ProVarName("MSVCPROJ_TARGET")) = ProStringList(ProString(target));
+
+    const ProStringList dllDirs = p->values(ProVarName("DLLDESTDIR"));
+    if (p->isConfigActive(ProString("dll")) && !dllDirs.isEmpty()) {
+        ZvString command;
+        ZvString description = latin1("Copy ") + target + latin1(" to ");
+        for (int i = 0; i < dllDirs.size(); ++i) {
+            if (!command.isEmpty())
+                command += latin1(" && ");
+            command += latin1("copy \"$(TargetPath)\" ") + escapeFilePath(dllDirs.at(i).toString());
+            if (i > 0)
+                description += latin1(", ");
+            description += dllDirs.at(i).toString();
+        }
+        p->values(ProVarName("MSVCPROJ_COPY_DLL")).append(ProString(command));
+        p->values(ProVarName("MSVCPROJ_COPY_DLL_DESC")).append(ProString(description));
+    }
+
+    if (templ == "vcapp") {
+        targetKind = TargetApplication;
+    } else if (templ == "vclib") {
+        if (p->isConfigActive(ProString("staticlib"))) {
+            targetKind = TargetStaticLibrary;
+            p->values(ProVarName("LIBS")) += p->values(ProVarName("RES_FILE"));
+        } else {
+            targetKind = TargetSharedLibrary;
+        }
+    }
+
+    pchHeader = p->firstValue(ProVarName("PRECOMPILED_HEADER")).toString();
+    pchSource = p->firstValue(ProVarName("PRECOMPILED_SOURCE")).toString();
+    pchForC = p->isConfigActive(ProString("precompile_header_c"));
+    if (pchHeader.isEmpty()) {
+        pchEnabled = false;
+        return;
+    }
+    pchEnabled = pchForC || p->isConfigActive(ProString("precompile_header"));
+    if (!pchEnabled)
+        return;
+    pchHeaderName = targetFileName(pchHeader);
+    const ZvString origTarget = p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
+    pchObjectFile = origTarget + Option::objExtension;
+    pchOutputFile = origTarget + latin1(".pch");
+    ProStringList &headers = p->values(ProVarName("HEADERS"));
+    if (!headers.contains(pchHeader))
+        headers.append(ProString(pchHeader));
+    p->values(ProVarName("PRECOMPILED_OBJECT")) = ProStringList(ProString(pchObjectFile));
+    p->values(ProVarName("PRECOMPILED_PCH")) = ProStringList(ProString(pchOutputFile));
+    if (pchSource.isEmpty()) {
+        pchSourceGenerated = p->isConfigActive(ProString("autogen_precompile_source"));
+        if (pchSourceGenerated) {
+            const ZvStringList &extensions = pchForC ? Option::cExtensions : Option::cppExtensions;
+            const ZvString extension =
+                    !extensions.isEmpty() ? extensions.first() : latin1(pchForC ? ".c" : ".cpp");
+            pchSource = pchHeader + extension;
+            p->values(ProVarName("GENERATED_SOURCES")).append(ProString(pchSource));
+        }
+    }
+    if (!p->isEmpty(ProVarName("PRECOMPILED_SOURCE"))) {
+        pchSourceGenerated = false;
+        p->values(ProVarName("SOURCES")).append(ProString(pchSource));
+    }
+}

@@ -1,0 +1,215 @@
+// The built cobble writing Visual Studio projects with the win32-msvc
+// specification: golden files (VELA_REGENERATE_GOLDEN=1 rewrites them),
+// every file through xmllint, and the statuses and messages of merged
+// builds, conflicts, unmet requirements and characters XML cannot hold.
+#include "dirtestutil.h"
+#include "programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VcprojCli : public dirtest::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        dirtest::TempDirTest::SetUp();
+        makeDir("w");
+        makeDir("home");
+    }
+    programrun::Result run(const std::vector<std::string> &args, std::map<std::string, const char *> env = {})
+    {
+        std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc" };
+        all.insert(all.end(), args.begin(), args.end());
+        env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
+        env.emplace("HOME", home().c_str());
+        env.emplace("COBBLEFLAGS", nullptr);
+        env.emplace("COBBLESPEC", nullptr);
+        env.emplace("XCOBBLESPEC", nullptr);
+        env.emplace("PlatformToolset", nullptr);
+        return programrun::run(COBBLE_PROGRAM, all, at("w"), env, at("home"));
+    }
+    const std::string &home()
+    {
+        static std::string h;
+        h = at("home");
+        return h;
+    }
+    static std::string read(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void xmllint(const std::string &file)
+    {
+        EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", file }), 0) << file;
+    }
+};
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    if (from.empty())
+        return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The specification directory as the project file names it (target
+// separators), which differs from build tree to build tree.
+std::string masked(const std::string &text)
+{
+    std::string spec = std::string(COBBLE_DATA_DIR) + "/mkspecs/win32-msvc";
+    for (char &c : spec)
+        if (c == '/')
+            c = '\\';
+    return replaced(text, spec, "@SPEC@");
+}
+
+TEST_F(VcprojCli, GoldenProjects)
+{
+    const struct
+    {
+        const char *name;
+        const char *version;
+        const char *text;
+        const char *toolset;
+    } cases[] = {
+        { "app", "9.0", "TEMPLATE = vcapp\nTARGET = app\nSOURCES = main.cpp\nDEFINES += A B\nINCLUDEPATH += inc\n"
+                        "VERSION = 1.2.3\nCONFIG += console\n", nullptr },
+        { "dll", "9.0", "TEMPLATE = vclib\nTARGET = dll\nDLLDESTDIR = bin \"other bin\"\nDESTDIR = out\n"
+                        "COBBLE_POST_LINK = \"echo linked\"\nLIBS = -Lc:/sdk/lib -lsdk user32.lib\n", nullptr },
+        { "static", "9.0", "TEMPLATE = vclib\nTARGET = st\nCONFIG += staticlib\nCOBBLE_LIBFLAGS = /LTCG\n"
+                           "RES_FILE = st.res\n", nullptr },
+        { "merged", "9.0", "TEMPLATE = vcapp\nTARGET = two\nBUILDS = Debug Release\nDebug.CONFIG = debug\n"
+                           "Release.CONFIG = release\nCONFIG -= debug release\nGUID = {01234567-89ab-cdef-0123-456789abcdef}\n"
+                           "DEFINES = M\n", nullptr },
+        { "msvc71", "7.1", "TEMPLATE = vcapp\nTARGET = v71\nCOBBLE_CXXFLAGS = -EHsc -Yustable.h\n", nullptr },
+        { "msvc80", "8.0", "TEMPLATE = vcapp\nTARGET = v80\nCOBBLE_CXXFLAGS = -EHsc -Yustable.h\n", nullptr },
+        { "msvc90", "9.0", "TEMPLATE = vcapp\nTARGET = v90\nCOBBLE_CXXFLAGS = -EHsc\n", nullptr },
+        { "msvc100", "10.0", "TEMPLATE = vclib\nTARGET = v100\nTARGET_EXT = .node\n", nullptr },
+        { "msvc110winrt", "11.0", "TEMPLATE = vcapp\nTARGET = v110\nCONFIG += winrt\n", nullptr },
+        { "unknown", "13.0", "TEMPLATE = vcapp\nTARGET = unknown\n", nullptr },
+        { "flags", "14.0",
+          "TEMPLATE = vcapp\nTARGET = flags\nCOBBLE_CFLAGS = -std:c11 -O1\n"
+          "COBBLE_CXXFLAGS = -O2 -MD -GR -W4 -Zi -std:c++17 -wd4100 -Zunknown\n"
+          "COBBLE_LFLAGS = /SUBSYSTEM:WINDOWS /DEBUG /INCREMENTAL:NO /NOSUCH\nCONFIG += suppress_vcproj_warnings\n",
+          nullptr },
+        { "toolset", "14.0", "TEMPLATE = vcapp\nTARGET = toolset\n", "v999_own" },
+    };
+    const bool regenerate = std::getenv("VELA_REGENERATE_GOLDEN") != nullptr;
+    const std::string goldenDir = std::string(COBBLE_TEST_DATA) + "/vcproj/";
+    for (const auto &c : cases) {
+        makeFile(std::string("w/") + c.name + ".pro", c.text);
+        std::map<std::string, const char *> env;
+        if (c.toolset)
+            env["PlatformToolset"] = c.toolset;
+        const programrun::Result r =
+                run({ std::string("MSVC_VER=") + c.version, "-o", std::string(c.name) + ".vcproj",
+                      std::string(c.name) + ".pro" },
+                    env);
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        const std::string file = at(std::string("w/") + c.name + ".vcproj");
+        xmllint(file);
+        const std::string text = masked(read(file));
+        const std::string golden = goldenDir + c.name + ".vcproj";
+        if (regenerate) {
+            std::ofstream(golden, std::ios::binary) << text;
+        }
+        EXPECT_EQ(text, read(golden)) << c.name << ": VELA_REGENERATE_GOLDEN=1 rewrites it";
+    }
+}
+
+TEST_F(VcprojCli, FileNamesAndMessages)
+{
+    // Unnamed: MAKEFILE, else TARGET, with the extension as given.
+    makeFile("w/a.pro", "TEMPLATE = vcapp\nTARGET = tgt\n");
+    ASSERT_EQ(run({ "MSVC_VER=9.0", "a.pro" }).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(at("w/tgt.vcproj")));
+    makeFile("w/b.pro", "TEMPLATE = vcapp\nTARGET = tgt2\nMAKEFILE = mk\nVCPROJ_EXTENSION = _x\n");
+    ASSERT_EQ(run({ "MSVC_VER=9.0", "b.pro" }).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(at("w/mk_x")));
+    ASSERT_EQ(run({ "MSVC_VER=9.0", "-o", "given.vcproj", "a.pro" }).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(at("w/given.vcproj")));
+    EXPECT_FALSE(std::filesystem::exists(at("w/given.vcproj.vcproj")));
+
+    // Merged builds: one file, the passes' suffix dropped, the debug lines.
+    makeFile("w/m.pro", "TEMPLATE = vcapp\nTARGET = m\nBUILDS = Debug Release\n");
+    programrun::Result r = run({ "-d", "MSVC_VER=9.0", "m.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string lines;
+    for (size_t at = r.err.find("DEBUG 1: Generator: MSVC.NET: "); at != std::string::npos;
+         at = r.err.find("DEBUG 1: Generator: MSVC.NET: ", at + 1))
+        lines += r.err.substr(at + 30, r.err.find('\n', at) - at - 30) + "|";
+    EXPECT_EQ(lines, "Initializing variables|Initializing variables|Initializing variables|Writing project file|");
+    EXPECT_TRUE(std::filesystem::exists(at("w/m.vcproj")));
+    for (const char *stray : { "w/m.vcproj.Debug", "w/m.vcproj.Release", "w/Makefile", "w/Makefile.Debug" })
+        EXPECT_FALSE(std::filesystem::exists(at(stray))) << stray;
+    const std::string merged = read(at("w/m.vcproj"));
+    EXPECT_NE(merged.find("Name=\"Debug|x64\""), std::string::npos);
+    EXPECT_LT(merged.find("Name=\"Debug|x64\""), merged.find("Name=\"Release|x64\""));
+    xmllint(at("w/m.vcproj"));
+    r = run({ "-d", "MSVC_VER=9.0", "a.pro" });
+    EXPECT_NE(r.err.find("DEBUG 1: Generator: MSVC.NET: Writing single configuration project file\n"),
+              std::string::npos);
+
+    // The generated GUID is the output file's own, and stable.
+    const std::string guidOf = [&] {
+        const size_t at = merged.find("ProjectGUID=\"");
+        return at == std::string::npos ? std::string() : merged.substr(at + 13, 38);
+    }();
+    makeFile("w/guid.py", "import hashlib, sys, uuid\n"
+                          "d = hashlib.sha1(sys.argv[1].replace('/', '\\\\').encode()).digest()\n"
+                          "print('{' + str(uuid.UUID(bytes_le=d[:16], version=3)).upper() + '}')\n");
+    ASSERT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" > \"$2\"", at("w/guid.py"), at("w/m.vcproj"),
+                                    at("w/guid.txt") }),
+              0);
+    EXPECT_EQ(guidOf + "\n", read(at("w/guid.txt")));
+    ASSERT_EQ(run({ "MSVC_VER=9.0", "m.pro" }).status, 0);
+    EXPECT_EQ(read(at("w/m.vcproj")), merged);
+    makeFile("w/u.pro", "TEMPLATE = vcapp\nTARGET = u\nBUILDS = Debug Release\nCOBBLE_UUID = MINE-1\n");
+    ASSERT_EQ(run({ "MSVC_VER=9.0", "u.pro" }).status, 0);
+    EXPECT_NE(read(at("w/u.vcproj")).find("ProjectGUID=\"MINE-1\""), std::string::npos);
+
+    // Conflicting targets warn and still write.
+    makeFile("w/c.pro", "TEMPLATE = vcapp\nTARGET = c\nBUILDS = a b c\nCONFIG += build_all\n");
+    r = run({ "MSVC_VER=9.0", "c.pro" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "WARNING: Targets of builds 'a' and 'b' conflict: /c.exe.\n");
+
+    // Unmet requirements: the message, an empty file, status 0.
+    makeFile("w/q.pro", "TEMPLATE = vcapp\nTARGET = q\nBUILDS = Debug Release\nREQUIRES = false\n");
+    r = run({ "MSVC_VER=9.0", "q.pro" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("Project file not generated because all requirements not met:\n\tfalse\n"), std::string::npos)
+            << r.err;
+    EXPECT_EQ(read(at("w/q.vcproj")), "");
+}
+
+TEST_F(VcprojCli, RefusedCharacterKeepsTheOldFile)
+{
+    for (const char *builds : { "", "BUILDS = Debug Release\n" }) {
+        makeFile("w/x.pro", std::string("TEMPLATE = vcapp\nTARGET = x\n") + builds);
+        ASSERT_EQ(run({ "MSVC_VER=9.0", "x.pro" }).status, 0);
+        const std::string old = read(at("w/x.vcproj"));
+        ASSERT_FALSE(old.empty());
+        makeFile("w/x.pro", std::string("TEMPLATE = vcapp\nTARGET = x\nDEFINES = \"A\x01" "B\"\n") + builds);
+        const programrun::Result r = run({ "MSVC_VER=9.0", "x.pro" });
+        EXPECT_EQ(r.status, 5) << builds;
+        EXPECT_NE(r.err.find("Cannot write " + at("w/x.vcproj")
+                             + ": character U+0001 in <PreprocessorDefinitions> has no XML form\n"),
+                  std::string::npos)
+                << r.err;
+        EXPECT_EQ(read(at("w/x.vcproj")), old) << builds;
+    }
+}
+
+} // namespace
