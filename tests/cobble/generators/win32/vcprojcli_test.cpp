@@ -139,6 +139,8 @@ TEST_F(VcprojCli, FileNamesAndMessages)
     EXPECT_TRUE(std::filesystem::exists(at("w/mk_x")));
     ASSERT_EQ(run({ "MSVC_VER=9.0", "-o", "given.vcproj", "a.pro" }).status, 0);
     EXPECT_TRUE(std::filesystem::exists(at("w/given.vcproj")));
+    for (const char *file : { "w/tgt.vcproj", "w/mk_x", "w/given.vcproj" })
+        xmllint(at(file));
     EXPECT_FALSE(std::filesystem::exists(at("w/given.vcproj.vcproj")));
 
     // Merged builds: one file, the passes' suffix dropped, the debug lines.

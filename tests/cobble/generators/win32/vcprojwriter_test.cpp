@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -217,6 +218,30 @@ TEST(VcprojWriter, ConfigurationElement)
     EXPECT_EQ(attribute(text, "CharacterSet"), "2");
     EXPECT_EQ(attribute(text, "UseOfATL"), "1");
     EXPECT_NE(text.find("<DeploymentTool"), std::string::npos);
+}
+
+// A derived writer's tool elements are the ones the configuration uses.
+class MarkingWriter : public VCProjectWriter
+{
+public:
+    using VCProjectWriter::write;
+    void write(XmlOutput &xml, const VCManifestTool &) override { xml << openTagItem(qs("Marked")) << closeToItem("Marked"); }
+    void write(XmlOutput &xml, const VCEventTool &tool) override
+    {
+        xml << openTagItem(qs("Event")) << stringAttributeItem("Of", tool.EventName) << closeToItem("Event");
+    }
+};
+
+TEST(VcprojWriter, SlotsThroughTheVirtualTable)
+{
+    std::unique_ptr<VCProjectWriter> writer = std::make_unique<MarkingWriter>();
+    VCConfiguration conf;
+    const std::string text = written([&](XmlOutput &xml) { writer->write(xml, conf); });
+    EXPECT_NE(text.find("<Marked />"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VCManifestTool"), std::string::npos);
+    const size_t post = text.find("Of=\"PostBuildEvent\""), pre = text.find("Of=\"PreBuildEvent\""),
+                 link = text.find("Of=\"PreLinkEvent\"");
+    EXPECT_TRUE(post < pre && pre < link && link != std::string::npos) << text;
 }
 
 TEST(VcprojWriter, Documents)
