@@ -141,6 +141,26 @@ TEST_F(VcprojGen, InitSteps)
     EXPECT_EQ(toStd(forC->pchSource), "stable.h.c");
 }
 
+TEST_F(VcprojGen, PlatformLayer)
+{
+    VcprojGenerator *g = attach("TEMPLATE = vclib");
+    for (const auto &[name, value] : { std::pair{ "VCPROJ_EXTENSION", ".vcproj" },
+                                       std::pair{ "VCSOLUTION_EXTENSION", ".sln" },
+                                       std::pair{ "VCPROJ_KEYWORD", "VelaProject" },
+                                       std::pair{ "COBBLE_TARGET.arch", "x86_64" } })
+        EXPECT_EQ(vals(g, name), value) << name;
+    // A vclib has the words of a lib: a DLL unless it asks to be static.
+    const auto config = [](VcprojGenerator *generator, const char *word) {
+        return generator->project()->values(ProVarName("CONFIG")).contains(word);
+    };
+    EXPECT_TRUE(config(g, "shared") && config(g, "dll") && !config(g, "staticlib"));
+    for (const char *text : { "TEMPLATE = vclib\nCONFIG += staticlib", "TEMPLATE = vclib\nCONFIG += static" }) {
+        VcprojGenerator *st = attach(text);
+        EXPECT_TRUE(config(st, "staticlib") && !config(st, "shared") && !config(st, "dll")) << text;
+    }
+    EXPECT_FALSE(config(attach("TEMPLATE = vcapp"), "dll"));
+}
+
 TEST_F(VcprojGen, VersionsAndToolsets)
 {
     const struct
