@@ -4,6 +4,8 @@
 
 #include "generators/makefilegenerator.h"
 
+#include "driver/cobbleproject.h"
+
 class VcxprojGenerator : public MakefileGenerator
 {
 public:
@@ -12,7 +14,11 @@ public:
     void init() override {}
     // The dialect's own quoting comes with its writer.
     ZvString escapeFilePath(const ZvString &path) const override { return path; }
-    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
+    // A build pass has no file of its own: the passes join the glue's one.
+    bool writeMakefile(ZvTextStream &t) override
+    {
+        return project()->isConfigActive(ProString("build_pass")) || writePlaceholder(t);
+    }
     bool supportsMergedBuilds() const override { return true; }
     // The passes join the glue generator's one project.
     bool mergeBuild(MakefileGenerator *) override { return true; }

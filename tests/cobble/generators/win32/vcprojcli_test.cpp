@@ -181,6 +181,13 @@ TEST_F(VcprojCli, FileNamesAndMessages)
     ASSERT_EQ(run({ "MSVC_VER=9.0", "u.pro" }).status, 0);
     EXPECT_NE(read(at("w/u.vcproj")).find("ProjectGUID=\"MINE-1\""), std::string::npos);
 
+    // The passes write without a file of their own: nothing reaches a
+    // closed device, for either Visual Studio generator.
+    makeFile("w/mb.pro", "MAKEFILE_GENERATOR = MSBUILD\nTEMPLATE = vclib\nTARGET = mb\nBUILDS = Debug Release\n");
+    r = run({ "MSVC_VER=9.0", "mb.pro" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
     // Conflicting targets warn and still write.
     makeFile("w/c.pro", "TEMPLATE = vcapp\nTARGET = c\nBUILDS = a b c\nCONFIG += build_all\n");
     r = run({ "MSVC_VER=9.0", "c.pro" });
