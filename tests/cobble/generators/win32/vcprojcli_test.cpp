@@ -2,6 +2,7 @@
 // specification: golden files (VELA_REGENERATE_GOLDEN=1 rewrites them),
 // every file through xmllint, and the statuses and messages of merged
 // builds, conflicts, unmet requirements and characters XML cannot hold.
+#include "datadirforms.h"
 #include "dirtestutil.h"
 #include "programrun.h"
 
@@ -64,14 +65,17 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 }
 
 // The specification directory as the project file names it (target
-// separators), which differs from build tree to build tree.
-std::string masked(const std::string &text)
+// separators, absolute or relative), which differs from build tree to
+// build tree.
+std::string masked(std::string text)
 {
-    std::string spec = std::string(COBBLE_DATA_DIR) + "/mkspecs/win32-msvc";
-    for (char &c : spec)
-        if (c == '/')
-            c = '\\';
-    return replaced(text, spec, "@SPEC@");
+    for (std::string form : dataDirForms(std::string(COBBLE_DATA_DIR) + "/mkspecs/win32-msvc")) {
+        for (char &c : form)
+            if (c == '/')
+                c = '\\';
+        text = replaced(text, form, "@SPEC@");
+    }
+    return text;
 }
 
 TEST_F(VcprojCli, GoldenProjects)
@@ -112,9 +116,12 @@ TEST_F(VcprojCli, GoldenProjects)
         std::map<std::string, const char *> env;
         if (c.toolset)
             env["PlatformToolset"] = c.toolset;
+        // The files show the project's own flags: the specification's
+        // default flags are cleared before the project is read.
         const programrun::Result r =
-                run({ std::string("MSVC_VER=") + c.version, "-o", std::string(c.name) + ".vcproj",
-                      std::string(c.name) + ".pro" },
+                run({ std::string("MSVC_VER=") + c.version, "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=",
+                      "COBBLE_LFLAGS_SHLIB=", "COBBLE_LFLAGS_PLUGIN=", "COBBLE_LIBFLAGS=", "-o",
+                      std::string(c.name) + ".vcproj", std::string(c.name) + ".pro" },
                     env);
         ASSERT_EQ(r.status, 0) << c.name << r.err;
         const std::string file = at(std::string("w/") + c.name + ".vcproj");
