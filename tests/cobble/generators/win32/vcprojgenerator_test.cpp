@@ -442,23 +442,30 @@ TEST_F(VcprojGen, MergeRefusalsAndModes)
         { "TEMPLATE = app", false, false },
         { "TEMPLATE = app\nCONFIG += build_pass", true, false },
         { "TEMPLATE = vcsubdirs", true, false },
+        { "TEMPLATE = vcsubdirs\nCONFIG += build_pass", true, false },
     };
+    std::string debugLines;
     for (const auto &c : cases) {
         VcprojGenerator *g = attach(std::string("TARGET = named\n") + c.text);
+        Option::debugLevel = 1;
         ZvString text;
         bool result;
         {
             ZvTextStream t(&text, ZvIODevice::WriteOnly);
             testing::internal::CaptureStderr();
             result = g->writeMakefile(t);
-            testing::internal::GetCapturedStderr();
+            debugLines += testing::internal::GetCapturedStderr();
         }
+        Option::debugLevel = 0;
         EXPECT_EQ(result, c.result) << c.text;
         EXPECT_EQ(!text.isEmpty(), c.writes) << c.text;
         if (g->project()->firstValue(ProVarName("TEMPLATE")) == "vcapp") {
             EXPECT_EQ(toStd(g->singleProject.Name), "named") << c.text;
         }
     }
+    EXPECT_EQ(debugLines, "DEBUG 1: Generator: MSVC.NET: Writing single configuration project file\n"
+                          "DEBUG 1: Generator: MSVC.NET: Writing solution file\n"
+                          "DEBUG 1: Generator: MSVC.NET: Not writing solution file for build_pass configs\n");
 }
 
 // The model's settings in the reader's terms: absent as null, yes/no as
@@ -574,6 +581,7 @@ TEST_F(VcprojGen, ReadBackByAnIndependentReader)
         "COBBLE_CXXFLAGS = -O2 -GR -GS- -Zz\nLIBS = -Lc:/lib -lone two.lib\nCOBBLE_LFLAGS = /FOO /DEBUG\n"
         "CONFIG += console\nVERSION = 2.5.1\nCOBBLE_POST_LINK = \"echo a\" \"&&\" \"echo b\"",
         "TEMPLATE = vclib\nTARGET = l\nCONFIG += debug\nDLLDESTDIR = d1 d2\nRC_INCLUDEPATH = . sub\n"
+        "COBBLE_POST_LINK = \"echo post\"\n"
         "OBJECTS_DIR = obj\nCharacterSet = 1\nATLMinimizesCRunTimeLibraryUsage = yes",
         "TEMPLATE = vclib\nTARGET = s\nCONFIG += staticlib precompile_header\nPRECOMPILED_HEADER = pch.h\n"
         "COBBLE_LIBFLAGS = /A /B",
