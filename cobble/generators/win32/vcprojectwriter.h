@@ -1,6 +1,6 @@
-// The writer of the older XML project format: one virtual write per piece of
-// the project model, each pushing items into an XmlOutput. A derived writer
-// replaces the pieces its own format writes differently.
+// The writer of the older XML project format: one virtual write per kind of
+// record in the project model, each pushing items into an XmlOutput. A
+// derived writer replaces the writes its own format does differently.
 #ifndef VCPROJECTWRITER_H
 #define VCPROJECTWRITER_H
 
