@@ -22,7 +22,8 @@ namespace {
 
 using toolrun::ScratchDir;
 
-const std::string program = FORMGEN_PROGRAM;
+// The built program, or the installed one when the run names it.
+const std::string program = std::getenv("FORMGEN_INSTALLED") ? std::getenv("FORMGEN_INSTALLED") : FORMGEN_PROGRAM;
 const std::string dataDir = std::string(VELA_TEST_DATA_DIR) + "/formgen";
 const std::string sourceDir = FORMGEN_TEST_SOURCE_DIR;
 
