@@ -150,6 +150,10 @@ def main():
         fake = types.ModuleType("PyStrand2." + module)
         for name in names:
             setattr(fake, name, framework_class(name))
+        if module == "VelaCore":
+            # The id-based translation function of the core module.
+            fake.velaTrId = StaticCall("velaTrId")
+            names.append("velaTrId")
         fake.__all__ = sorted(set(names))
         sys.modules["PyStrand2." + module] = fake
         setattr(package, module, fake)
@@ -168,6 +172,10 @@ def main():
             # A class without a header is imported as a module of its name
             # and then constructed through that name.
             sys.modules[dotted].__class__ = CallableModule
+    # A translate function named on the command line is the application's.
+    import builtins
+    for name in ("myTr",):
+        setattr(builtins, name, StaticCall(name))
     spec = importlib.util.spec_from_file_location("generated_form", module_path)
     generated = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(generated)
