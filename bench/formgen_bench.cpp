@@ -715,15 +715,16 @@ int main(int argc, char **argv)
         std::printf("%-12s %8d %14.0f %14.0f %14.0f %8.2f %8.2f %16.0f\n", "generated", widgets, *output, *dependencies,
                     *lint, *output / *lint, *dependencies / *lint, widgets / (*output / 1e9));
     }
+    const std::string repeated = "/repeats:3/real_time";
     std::printf("\n%-34s %12s %12s %12s %12s %12s %7s %7s %14s\n", "form (widgets/items/actions/conn/tabs)", "C++ ms",
                 "Python ms", "xsltproc ms", "xmllint ms", "ETree ms", "C++/xs", "Py/xs", "widgets/s C++");
     for (size_t i = 0; i <= 3 && i < shapes().size(); ++i) {
         const std::string index = "/" + std::to_string(i);
-        const double *cpp = reporter.find("shaped [formgen]" + index + "/0/real_time");
-        const double *python = reporter.find("shaped [formgen]" + index + "/1/real_time");
-        const double *xslt = reporter.find("shaped [xsltproc]" + index + "/real_time");
-        const double *lint = reporter.find("shaped [xmllint]" + index + "/real_time");
-        const double *tree = reporter.find("shaped [ElementTree]" + index + "/real_time");
+        const double *cpp = reporter.find("shaped [formgen]" + index + "/0" + repeated);
+        const double *python = reporter.find("shaped [formgen]" + index + "/1" + repeated);
+        const double *xslt = reporter.find("shaped [xsltproc]" + index + repeated);
+        const double *lint = reporter.find("shaped [xmllint]" + index + repeated);
+        const double *tree = reporter.find("shaped [ElementTree]" + index + repeated);
         if (!cpp || !python || !xslt || !lint || !tree)
             continue;
         const Shape &shape = shapes().at(i);
@@ -733,10 +734,10 @@ int main(int argc, char **argv)
     }
     // Linear in a count: on the 1,000-widget form, the time all of it adds
     // is twice what half adds.
-    const double *none = reporter.find("shaped [formgen]/0/0/real_time");
+    const double *none = reporter.find("shaped [formgen]/0/0" + repeated);
     for (int which = 0; which < 4 && none; ++which) {
-        const double *half = reporter.find("shaped [formgen]/" + std::to_string(4 + 2 * which) + "/0/real_time");
-        const double *all = reporter.find("shaped [formgen]/" + std::to_string(5 + 2 * which) + "/0/real_time");
+        const double *half = reporter.find("shaped [formgen]/" + std::to_string(4 + 2 * which) + "/0" + repeated);
+        const double *all = reporter.find("shaped [formgen]/" + std::to_string(5 + 2 * which) + "/0" + repeated);
         if (!half || !all)
             continue;
         Shape shape = shapes().at(size_t(5 + 2 * which));

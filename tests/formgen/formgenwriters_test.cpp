@@ -834,3 +834,21 @@ TEST(FormgenActions, AnInvalidFirstTabStopSilencesTheList)
     EXPECT_EQ(cpp.code.find("setTabOrder"), std::string::npos) << cpp.code;
     EXPECT_EQ(cpp.err, "form.ui: Warning: Tab-stop assignment: 'x' is not a valid widget.\n");
 }
+
+TEST(FormgenActions, AnUndeclaredGroupIsSharedByNameAndConnectable)
+{
+    const std::string source = form(
+        "<widget class=\"ZvDialog\" name=\"D\">"
+        "<widget class=\"ZvRadioButton\" name=\"r1\"><attribute name=\"buttonGroup\"><string>loose</string></attribute></widget>"
+        "<widget class=\"ZvRadioButton\" name=\"r2\"><attribute name=\"buttonGroup\"><string>loose</string></attribute></widget>"
+        "</widget><connections><connection><sender>loose</sender><signal>idClicked(int)</signal><receiver>D</receiver>"
+        "<slot>close()</slot></connection></connections>",
+        "D");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    EXPECT_NE(cpp.code.find("ZvObject::connect(loose, SIGNAL(idClicked(int)), D, SLOT(close()));"), std::string::npos)
+        << cpp.code;
+    EXPECT_EQ(cpp.err, "form.ui: Warning: Creating button group `loose'\n");
+    const Compiled python = compile(source, TargetLanguage::Python);
+    EXPECT_NE(python.code.find("self.loose.idClicked.connect(D.close)"), std::string::npos) << python.code;
+}
