@@ -6,7 +6,11 @@
 // elements; and a whole read-and-write run of the round-trip tool against
 // xsltproc's identity transform of the same file; and the compiler itself
 // (-o and -d) on forms of 1,000 to 50,000 widgets against xmllint --noout on
-// the same files. Prints MB/s, widgets/s and ratios.
+// the same files; the whole setup body in both languages (widgets with six
+// properties each, and a form that adds items, actions, connections and a tab
+// order) against xsltproc's identity transform, with xmllint --noout and
+// python3's ElementTree.parse beside, and how the time grows with each count.
+// Prints MB/s, widgets/s and ratios.
 #include "benchpairs.h"
 #include "makerun.h"
 
