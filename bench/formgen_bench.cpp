@@ -6,7 +6,11 @@
 // elements; and a whole read-and-write run of the round-trip tool against
 // xsltproc's identity transform of the same file; and the compiler itself
 // (-o and -d) on forms of 1,000 to 50,000 widgets against xmllint --noout on
-// the same files. Prints MB/s, widgets/s and ratios.
+// the same files; the whole setup body in both languages (widgets with six
+// properties each, and a form that adds items, actions, connections and a tab
+// order) against xsltproc's identity transform, with xmllint --noout and
+// python3's ElementTree.parse beside, and how the time grows with each count.
+// Prints MB/s, widgets/s and ratios.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -29,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -440,6 +445,196 @@ void classTableMaps(benchmark::State &state)
     }
 }
 
+
+// The setup body and its items, actions, connections and tab order: a form of
+// n widgets in frames of ten (a grid holding eight and a nested box holding
+// two), each widget with six properties of mixed kinds; trees carrying the
+// items as chains ten deep; actions in groups of fifty; connections between
+// widgets; a tab order over the widgets' names.
+struct Shape
+{
+    int widgets;
+    int items;
+    int actions;
+    int connections;
+    int tabStops;
+};
+
+std::string shapeKey(const Shape &shape)
+{
+    return std::to_string(shape.widgets) + "_" + std::to_string(shape.items) + "_" + std::to_string(shape.actions) + "_"
+        + std::to_string(shape.connections) + "_" + std::to_string(shape.tabStops);
+}
+
+// Kinds that every setter takes in either language.
+const char *const setupValues[] = {
+    "<bool>true</bool>",
+    "<color alpha=\"200\"><red>10</red><green>20</green><blue>30</blue></color>",
+    "<cursorShape>IBeamCursor</cursorShape>",
+    "<enum>Vela::AlignLeft</enum>",
+    "<font><family>Sans</family><pointsize>9</pointsize><bold>true</bold></font>",
+    "<iconset theme=\"edit\"><normaloff>:/a.png</normaloff><activeon>:/b.png</activeon></iconset>",
+    "<palette><active><colorrole role=\"Base\"><brush brushstyle=\"SolidPattern\"><color><red>1</red><green>2</green>"
+    "<blue>3</blue></color></brush></colorrole></active></palette>",
+    "<rect><x>0</x><y>0</y><width>64</width><height>48</height></rect>",
+    "<set>Vela::AlignTop|Vela::AlignRight</set>",
+    "<sizepolicy hsizetype=\"Expanding\" vsizetype=\"Fixed\"><horstretch>1</horstretch><verstretch>0</verstretch></sizepolicy>",
+    "<size><width>20</width><height>10</height></size>",
+    "<string comment=\"label\">Texte traduit \xc3\xa9t\xc3\xa9</string>",
+    "<number>-42</number>",
+    "<double>3.14159</double>",
+    "<string notr=\"true\">plain</string>",
+};
+
+const char *const setupClasses[] = { "ZvLabel", "ZvPushButton", "ZvLineEdit", "ZvCheckBox", "ZvSpinBox" };
+
+std::string setupLeaf(int id, const char *cls)
+{
+    std::string out = std::string("<widget class=\"") + cls + "\" name=\"w" + std::to_string(id) + "\">";
+    for (int i = 0; i < 6; ++i) {
+        const int kind = (id * 7 + i) % int(sizeof setupValues / sizeof *setupValues);
+        out += "<property name=\"p" + std::to_string(i) + "\">";
+        out += setupValues[kind];
+        out += "</property>";
+    }
+    return out;
+}
+
+void appendTreeChain(std::string &out, int &items, int depth)
+{
+    if (depth == 0 || items == 0)
+        return;
+    --items;
+    out += "<item><property name=\"text\"><string>node " + std::to_string(items) + "</string></property>"
+           "<property name=\"text\"><string notr=\"true\">" + std::to_string(depth) + "</string></property>"
+           "<property name=\"toolTip\"><string>tip</string></property>";
+    appendTreeChain(out, items, depth - 1);
+    out += "</item>";
+}
+
+const std::string &shapedForm(const Shape &shape)
+{
+    static std::map<std::string, std::string> paths;
+    std::string &path = paths[shapeKey(shape)];
+    if (!path.empty())
+        return path;
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\"><class>Big</class>"
+                       "<widget class=\"ZvWidget\" name=\"Big\"><layout class=\"ZvVBoxLayout\" name=\"top\">";
+    int id = 0;
+    int itemsLeft = shape.items;
+    // The trees are widgets too: one per hundred items.
+    const int trees = (shape.items + 99) / 100;
+    for (int t = 0; t < trees; ++t) {
+        text += "<item><widget class=\"ZvTreeWidget\" name=\"w" + std::to_string(id++) + "\">"
+                "<column><property name=\"text\"><string>Name</string></property></column>"
+                "<column><property name=\"text\"><string>Depth</string></property></column>";
+        for (int chain = 0; chain < 10 && itemsLeft > 0; ++chain)
+            appendTreeChain(text, itemsLeft, 10);
+        text += "</widget></item>";
+    }
+    while (id < shape.widgets) {
+        const int frame = id++;
+        text += "<item><widget class=\"ZvFrame\" name=\"w" + std::to_string(frame) + "\"><layout class=\"ZvGridLayout\" "
+                "name=\"g" + std::to_string(frame) + "\">";
+        for (int i = 0; i < 7 && id < shape.widgets; ++i) {
+            text += "<item row=\"" + std::to_string(i / 2) + "\" column=\"" + std::to_string(i % 2) + "\">";
+            const int leaf = id++;
+            text += setupLeaf(leaf, setupClasses[leaf % 5]) + "</widget></item>";
+        }
+        text += "<item row=\"4\" column=\"0\" colspan=\"2\"><layout class=\"ZvHBoxLayout\" name=\"h" + std::to_string(frame)
+            + "\">";
+        for (int i = 0; i < 2 && id < shape.widgets; ++i) {
+            const int leaf = id++;
+            text += "<item>" + setupLeaf(leaf, setupClasses[leaf % 5]) + "</widget></item>";
+        }
+        text += "</layout></item></layout></widget></item>";
+    }
+    text += "</layout>";
+    for (int a = 0; a < shape.actions; a += 50) {
+        text += "<actiongroup name=\"group" + std::to_string(a) + "\">";
+        for (int i = a; i < a + 50 && i < shape.actions; ++i)
+            text += "<action name=\"action" + std::to_string(i) + "\"><property name=\"text\"><string>Action "
+                + std::to_string(i) + "</string></property><property name=\"checkable\"><bool>true</bool></property></action>";
+        text += "</actiongroup>";
+    }
+    text += "</widget>";
+    if (shape.tabStops > 0) {
+        text += "<tabstops>";
+        for (int i = 0; i < shape.tabStops; ++i)
+            text += "<tabstop>w" + std::to_string(i % std::max(1, shape.widgets)) + "</tabstop>";
+        text += "</tabstops>";
+    }
+    if (shape.connections > 0) {
+        text += "<connections>";
+        for (int i = 0; i < shape.connections; ++i) {
+            const bool action = shape.actions > 0 && i % 4 == 0;
+            const std::string sender = action ? "action" + std::to_string(i % shape.actions)
+                                              : "w" + std::to_string(i % std::max(1, shape.widgets));
+            text += "<connection><sender>" + sender + "</sender><signal>" + (action ? "toggled(bool)" : "destroyed()")
+                + "</signal><receiver>w" + std::to_string((i * 7 + 3) % std::max(1, shape.widgets))
+                + "</receiver><slot>" + (action ? "setEnabled(bool)" : "update()") + "</slot></connection>";
+        }
+        text += "</connections>";
+    }
+    text += "</ui>\n";
+    const std::string dir = makerun::makeTempDir("formgen_shaped");
+    path = dir + "/form.ui";
+    if (FILE *f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    writeIdentityStylesheet(dir);
+    return path;
+}
+
+std::vector<Shape> &shapes()
+{
+    static std::vector<Shape> list;
+    return list;
+}
+
+const Shape &shapeOf(const benchmark::State &state)
+{
+    return shapes().at(size_t(state.range(0)));
+}
+
+void shapedFormgen(benchmark::State &state)
+{
+    const std::string &form = shapedForm(shapeOf(state));
+    const bool python = state.range(1) != 0;
+    if (python)
+        makerun::runEach(state, FORMGEN_PROGRAM, { "formgen", "-g", "python", "-o", form + ".py", form });
+    else
+        makerun::runEach(state, FORMGEN_PROGRAM, { "formgen", "-o", form + ".h", form });
+    state.counters["widgets_per_s"] =
+        benchmark::Counter(double(shapeOf(state).widgets), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void shapedXsltproc(benchmark::State &state)
+{
+    const std::string &form = shapedForm(shapeOf(state));
+    makerun::runEach(state, "xsltproc", { "xsltproc", form.substr(0, form.rfind('/')) + "/identity.xsl", form });
+}
+
+void shapedXmllint(benchmark::State &state)
+{
+    makerun::runEach(state, "xmllint", { "xmllint", "--noout", shapedForm(shapeOf(state)) });
+}
+
+void shapedElementTree(benchmark::State &state)
+{
+    makerun::runEach(state, "python3", { "python3", "-c", "import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])",
+                                         shapedForm(shapeOf(state)) });
+}
+
+const char *const shapeNames[] = { "items", "actions", "connections", "tab stops" };
+
+int &countOf(Shape &shape, int which)
+{
+    int *counts[] = { &shape.items, &shape.actions, &shape.connections, &shape.tabStops };
+    return *counts[which];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -464,6 +659,31 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("classes [formgen]", formgenClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("classes [xsltproc]", xsltprocClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("class table maps", classTableMaps)->Unit(benchmark::kMicrosecond);
+    // The setup body at three sizes and the full form; then each count at
+    // half and all on the smallest form, so that the count's own time shows.
+    const Shape full = { 50000, 20000, 5000, 10000, 50000 };
+    for (int widgets : { 1000, 10000, 50000 })
+        shapes().push_back({ widgets, 0, 0, 0, 0 });
+    shapes().push_back(full);
+    for (int which = 0; which < 4; ++which) {
+        for (int part : { 1, 2 }) {
+            Shape shape = shapes().front();
+            Shape counts = full;
+            countOf(shape, which) = part * countOf(counts, which) / 2;
+            shapes().push_back(shape);
+        }
+    }
+    for (size_t i = 0; i < shapes().size(); ++i) {
+        const bool sized = i <= 3;
+        // The machine is shared: the median of three stands for each.
+        benchmark::RegisterBenchmark("shaped [formgen]", shapedFormgen)->Args({ int(i), 0 })->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (!sized)
+            continue;
+        benchmark::RegisterBenchmark("shaped [formgen]", shapedFormgen)->Args({ int(i), 1 })->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("shaped [xsltproc]", shapedXsltproc)->Arg(int(i))->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("shaped [xmllint]", shapedXmllint)->Arg(int(i))->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("shaped [ElementTree]", shapedElementTree)->Arg(int(i))->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     if (!benchpairs::runBenchmarks(argc, argv, reporter))
         return 1;
@@ -498,6 +718,36 @@ int main(int argc, char **argv)
             continue;
         std::printf("%-12s %8d %14.0f %14.0f %14.0f %8.2f %8.2f %16.0f\n", "generated", widgets, *output, *dependencies,
                     *lint, *output / *lint, *dependencies / *lint, widgets / (*output / 1e9));
+    }
+    const std::string repeated = "/repeats:3/real_time";
+    std::printf("\n%-34s %12s %12s %12s %12s %12s %7s %7s %14s\n", "form (widgets/items/actions/conn/tabs)", "C++ ms",
+                "Python ms", "xsltproc ms", "xmllint ms", "ETree ms", "C++/xs", "Py/xs", "widgets/s C++");
+    for (size_t i = 0; i <= 3 && i < shapes().size(); ++i) {
+        const std::string index = "/" + std::to_string(i);
+        const double *cpp = reporter.find("shaped [formgen]" + index + "/0" + repeated);
+        const double *python = reporter.find("shaped [formgen]" + index + "/1" + repeated);
+        const double *xslt = reporter.find("shaped [xsltproc]" + index + repeated);
+        const double *lint = reporter.find("shaped [xmllint]" + index + repeated);
+        const double *tree = reporter.find("shaped [ElementTree]" + index + repeated);
+        if (!cpp || !python || !xslt || !lint || !tree)
+            continue;
+        const Shape &shape = shapes().at(i);
+        std::printf("%-34s %12.1f %12.1f %12.1f %12.1f %12.1f %7.2f %7.2f %14.0f\n", shapeKey(shape).c_str(), *cpp / 1e6,
+                    *python / 1e6, *xslt / 1e6, *lint / 1e6, *tree / 1e6, *cpp / *xslt, *python / *xslt,
+                    shape.widgets / (*cpp / 1e9));
+    }
+    // Linear in a count: on the 1,000-widget form, the time all of it adds
+    // is twice what half adds.
+    const double *none = reporter.find("shaped [formgen]/0/0" + repeated);
+    for (int which = 0; which < 4 && none; ++which) {
+        const double *half = reporter.find("shaped [formgen]/" + std::to_string(4 + 2 * which) + "/0" + repeated);
+        const double *all = reporter.find("shaped [formgen]/" + std::to_string(5 + 2 * which) + "/0" + repeated);
+        if (!half || !all)
+            continue;
+        Shape shape = shapes().at(size_t(5 + 2 * which));
+        std::printf("%-12s %6d: none %8.1f ms  half %8.1f ms  all %8.1f ms  (all-none)/(half-none) %5.2f (linear: 2)\n",
+                    shapeNames[which], countOf(shape, which), *none / 1e6, *half / 1e6, *all / 1e6,
+                    (*all - *none) / (*half - *none));
     }
     benchmark::Shutdown();
     return 0;

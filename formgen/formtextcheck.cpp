@@ -66,6 +66,14 @@ public:
         for (DomProperty *attribute : widget->elemAttribute())
             checkValue(attribute);
         checkItems(widget->elemItem());
+        for (const DomColumn *column : widget->elemColumn()) {
+            for (DomProperty *property : column->elemProperty())
+                walkProperty(property);
+        }
+        for (const DomRow *row : widget->elemRow()) {
+            for (DomProperty *property : row->elemProperty())
+                walkProperty(property);
+        }
         TreeWalker::walkWidget(widget);
         // The base walk visits the first layout only; the writers see them all.
         for (int i = 1; i < widget->elemLayout().size(); ++i)
@@ -230,6 +238,26 @@ private:
 
 } // namespace
 
+bool isFormSignature(const ZvString &text)
+{
+    const int open = text.indexOf(ZvChar(u'('));
+    if (!isFormIdentifier(open < 0 ? text : text.left(open)))
+        return false;
+    if (open < 0)
+        return true;
+    if (!text.endsWith(ZvChar(u')')))
+        return false;
+    // The argument list stands inside a macro call: nothing in it may end
+    // that call, open a literal or a block, or end a statement.
+    for (int i = open + 1; i < text.size() - 1; ++i) {
+        const ushort u = text.at(i).unicode();
+        if (u < 0x20 || u == 0x7F || u == '(' || u == ')' || u == '"' || u == '\'' || u == '\\' || u == ';'
+            || u == '{' || u == '}')
+            return false;
+    }
+    return true;
+}
+
 bool isFormIdentifier(const ZvString &text)
 {
     if (text.isEmpty() || !isIdentifierStart(text.at(0)))
@@ -359,5 +387,18 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
         for (DomButtonGroup *group : groups->elemButtongroup())
             check.walkButtonGroup(group);
     }
-    return !check.failed();
+    if (check.failed())
+        return false;
+    // Signatures go into the connect statement as they stand.
+    if (const DomConnections *connections = ui->elemConnections()) {
+        for (const DomConnection *connection : connections->elemConnection()) {
+            for (const ZvString *signature : { &connection->elemSignal(), &connection->elemSlot() }) {
+                if (!isFormSignature(*signature)) {
+                    reportInvalid("signature", *signature);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }

@@ -13,6 +13,10 @@ class DatabaseInfo;
 bool isFormIdentifier(const ZvString &text);
 // Identifiers joined by "::", optionally after a leading "::".
 bool isFormQualifiedName(const ZvString &text);
+// A signal or slot: an identifier, optionally followed by an argument list in
+// parentheses that holds no parenthesis, quote, backslash, ";", brace or
+// control character.
+bool isFormSignature(const ZvString &text);
 
 // Writes "formgen: Invalid %s '%s'\n" for the first text that is not what its
 // place needs, and returns false then.

@@ -11,6 +11,8 @@
 
 #include "serialization/zvtextstream.h"
 
+#include <algorithm>
+
 namespace {
 
 // A fixed text as a string, so that it joins others without ambiguity.
@@ -272,7 +274,27 @@ void WriteInitialization::walkLayoutFunction(DomLayoutFunction *layoutFunction)
 
 void WriteInitialization::walkTabStops(DomTabStops *tabStops)
 {
-    TreeWalker::walkTabStops(tabStops);
+    using namespace language;
+    ZvString previous;
+    const ZvStringList &names = tabStops->elemTabstop();
+    for (int i = 0; i < names.size(); ++i) {
+        const ZvString variable = m_driver.variableOfWidgetNamed(names.at(i));
+        if (variable.isEmpty()) {
+            printFormgenError(formgenMessage("%1: Warning: Tab-stop assignment: '%2' is not a valid widget.\n",
+                                             { inputFileDisplayName(m_options), names.at(i) }));
+            continue;
+        }
+        // An invalid first name leaves nothing to chain from.
+        if (i == 0) {
+            previous = variable;
+            continue;
+        }
+        if (previous.isEmpty())
+            continue;
+        m_output << m_indent << "ZvWidget" << scopeSeparator << "setTabOrder(" << previous << ", " << variable << ')'
+                 << statementEnd;
+        previous = variable;
+    }
 }
 
 void WriteInitialization::walkCustomWidgets(DomCustomWidgets *)
@@ -418,7 +440,12 @@ void WriteInitialization::walkWidget(DomWidget *widget)
 
     if (info.inheritsClass(className, zvText("ZvComboBox")))
         writeComboItems(widget);
-    // List, tree and table items come with their own writers.
+    if (info.inheritsClass(className, zvText("ZvListWidget")))
+        writeListItems(widget);
+    else if (info.inheritsClass(className, zvText("ZvTreeWidget")))
+        writeTreeItems(widget);
+    else if (info.inheritsClass(className, zvText("ZvTableWidget")))
+        writeTableItems(widget);
 
     if (m_compiler.isButtonClass(className))
         addButtonToGroup(widget, variable);
@@ -593,7 +620,12 @@ void WriteInitialization::writeMenuAction(const DomWidget *menu)
     using namespace language;
     const ZvString menuVariable = m_driver.nameForWidget(menu);
     const ZvString actionName = menuVariable + zvText("Action");
-    const DomAction *action = m_driver.findActionByName(actionName);
+    // The action is found by its name in the form: a member prefix is no
+    // part of it.
+    ZvString formName = actionName;
+    if (!selfPrefix.isEmpty() && formName.startsWith(selfPrefix))
+        formName = formName.mid(selfPrefix.size());
+    const DomAction *action = m_driver.findActionByName(formName);
     if (action && action->hasAttrMenu())
         m_output << m_indent << actionName << " = " << menuVariable << memberAccess << "menuAction()" << statementEnd;
 }
@@ -628,24 +660,91 @@ void WriteInitialization::walkSpacer(DomSpacer *spacer)
              << statementEnd;
 }
 
-void WriteInitialization::walkAction(DomAction *action)
+ZvString WriteInitialization::actionParent()
 {
-    TreeWalker::walkAction(action);
+    if (const DomActionGroup *group = m_actionGroupChain.last())
+        return m_driver.nameForActionGroup(group);
+    const DomWidget *holder = m_widgetChain.last();
+    return holder ? m_driver.nameForWidget(holder) : ZvString();
 }
 
 void WriteInitialization::walkActionGroup(DomActionGroup *actionGroup)
 {
+    using namespace language;
+    const ZvString variable = m_driver.nameForActionGroup(actionGroup);
+    m_output << m_indent << variable << " = " << constructPrefix << "ZvActionGroup(" << actionParent() << ')'
+             << statementEnd;
+    writeWidgetProperties(variable, zvText("ZvActionGroup"), actionGroup->elemProperty(), 0);
+    m_actionGroupChain.append(actionGroup);
     TreeWalker::walkActionGroup(actionGroup);
+    m_actionGroupChain.resize(m_actionGroupChain.size() - 1);
+}
+
+void WriteInitialization::walkAction(DomAction *action)
+{
+    using namespace language;
+    // A menu's own action comes from the menu.
+    if (action->hasAttrMenu())
+        return;
+    const ZvString variable = m_driver.nameForAction(action);
+    m_output << m_indent << variable << " = " << constructPrefix << "ZvAction(" << actionParent() << ')'
+             << statementEnd;
+    writeWidgetProperties(variable, zvText("ZvAction"), action->elemProperty(), 0);
 }
 
 void WriteInitialization::walkActionRef(DomActionRef *actionRef)
 {
-    TreeWalker::walkActionRef(actionRef);
+    using namespace language;
+    const ZvString name = actionRef->attrName();
+    const DomWidget *holderWidget = m_widgetChain.last();
+    if (name.isEmpty() || !holderWidget || m_driver.findActionGroupByName(name))
+        return;
+    const ZvString holder = m_driver.nameForWidget(holderWidget);
+    ZvTextStream &stream = *m_delayedActionStream;
+    if (name == zvText("separator")) {
+        stream << m_indent << holder << memberAccess << "addSeparator()" << statementEnd;
+        return;
+    }
+    const DomWidget *widget = m_driver.findWidgetByName(name);
+    if (widget && m_compiler.isMenuClass(widget->attrClass())) {
+        stream << m_indent << holder << memberAccess << "addAction(" << m_driver.nameForWidget(widget) << memberAccess
+               << "menuAction())" << statementEnd;
+        return;
+    }
+    if (const DomAction *action = m_driver.findActionByName(name)) {
+        stream << m_indent << holder << memberAccess << "addAction(" << m_driver.nameForAction(action) << ')'
+               << statementEnd;
+        return;
+    }
+    printFormgenError(formgenMessage("%1: Warning: action `%2' not declared\n",
+                                     { inputFileDisplayName(m_options), name }));
+}
+
+std::pair<ZvString, ZvString> WriteInitialization::resolveConnectionEnd(const ZvString &name)
+{
+    if (const DomWidget *widget = m_driver.findWidgetByName(name))
+        return { m_driver.nameForWidget(widget), widget->attrClass() };
+    if (const DomAction *action = m_driver.findActionByName(name))
+        return { m_driver.nameForAction(action), zvText("ZvAction") };
+    if (const DomButtonGroup *group = m_driver.findButtonGroupByName(name))
+        return { m_driver.nameForButtonGroup(group), zvText("ZvButtonGroup") };
+    return {};
 }
 
 void WriteInitialization::walkConnection(DomConnection *connection)
 {
-    TreeWalker::walkConnection(connection);
+    using namespace language;
+    const auto sender = resolveConnectionEnd(connection->elemSender());
+    const auto receiver = resolveConnectionEnd(connection->elemReceiver());
+    if (sender.first.isEmpty() || receiver.first.isEmpty()) {
+        printFormgenError(formgenMessage("%1: Warning: Invalid signal/slot connection: \"%2\" -> \"%3\".\n",
+                                         { inputFileDisplayName(m_options), connection->elemSender(),
+                                           connection->elemReceiver() }));
+        return;
+    }
+    m_output << m_indent;
+    writeConnect(m_output, { sender.first, connection->elemSignal() }, { receiver.first, connection->elemSlot() });
+    m_output << statementEnd;
 }
 
 ZvTextStream &WriteInitialization::textStatementStream(const DomString *string, const ZvString &defaultText)
@@ -1511,6 +1610,392 @@ void WriteInitialization::writePaletteColors(const DomColorGroup *group, const c
         if (framed)
             m_output << "#endif\n";
     }
+}
+
+// Items.
+
+WriteInitialization::Item::Item(const ZvString &className, const ZvString &indent, ZvTextStream &setupStream,
+                                ZvTextStream &retranslateStream, Driver &driver)
+    : m_className(className),
+      m_indent(indent),
+      m_setupStream(setupStream),
+      m_retranslateStream(retranslateStream),
+      m_driver(driver)
+{
+}
+
+WriteInitialization::Item::~Item()
+{
+    for (Item *child : m_children)
+        delete child;
+}
+
+void WriteInitialization::Item::addGuard(Side &side, const ZvString &guard)
+{
+    int at = 0;
+    while (at < side.guards.size() && side.guards.at(at) < guard)
+        ++at;
+    if (at < side.guards.size() && side.guards.at(at) == guard)
+        return;
+    side.guards.insert(at, guard);
+}
+
+void WriteInitialization::Item::addSetter(const ZvString &statement, const char *guard, bool translatable)
+{
+    Side &side = translatable ? m_retranslate : m_setup;
+    const ZvString key = guard ? zvText(guard) : ZvString();
+    // In front of the statements of an equal guard: newest first.
+    int at = 0;
+    while (at < side.statements.size() && side.statements.at(at).first < key)
+        ++at;
+    side.statements.insert(at, { key, statement });
+    if (guard)
+        addGuard(side, key);
+    side.policy = std::max(side.policy, guard ? WriteUnderGuards : WriteAlways);
+}
+
+void WriteInitialization::Item::addChild(Item *child)
+{
+    m_children.append(child);
+    child->m_parent = this;
+    for (Item *below = child, *above = this; above; below = above, above = above->m_parent) {
+        for (const ZvString &guard : below->m_setup.guards)
+            addGuard(above->m_setup, guard);
+        for (const ZvString &guard : below->m_retranslate.guards)
+            addGuard(above->m_retranslate, guard);
+        above->m_setup.policy = std::max(above->m_setup.policy, below->m_setup.policy);
+        above->m_retranslate.policy = std::max(above->m_retranslate.policy, below->m_retranslate.policy);
+    }
+}
+
+namespace {
+
+// The opening line for a set of guards: one "#if" joining them all.
+void writeGuardDirective(ZvTextStream &stream, const ZvStringList &guards)
+{
+    if (guards.isEmpty())
+        return;
+    if (guards.size() == 1) {
+        language::writeConfigGuardBegin(stream, guards.first().toLatin1().constData());
+        return;
+    }
+    stream << "#if ";
+    for (int i = 0; i < guards.size(); ++i) {
+        if (i)
+            stream << " || ";
+        language::configGuardExpr(stream, guards.at(i).toLatin1().constData());
+    }
+    stream << '\n';
+}
+
+} // namespace
+
+ZvString WriteInitialization::Item::writeSetupUi(const ZvString &parentPath, EmptyItemPolicy emptyItemPolicy)
+{
+    using namespace language;
+    // An item is never guarded in Python, which has no preprocessor: it is
+    // built once, with its variable.
+    const bool python = isPython();
+    if (emptyItemPolicy == SkipEmptyItem && m_setup.policy == NothingToWrite)
+        return ZvString();
+    bool guarded = false;
+    if (emptyItemPolicy == ConstructEmptyItem && m_children.isEmpty()) {
+        if (m_setup.policy == NothingToWrite) {
+            m_setupStream << m_indent << constructPrefix << m_className << '(' << parentPath << ')' << statementEnd;
+            return ZvString();
+        }
+        if (m_setup.policy == WriteUnderGuards && !python) {
+            writeGuardDirective(m_setupStream, m_setup.guards);
+            guarded = true;
+        }
+    }
+    const ZvString variable = m_driver.uniqueName(zvText("__") + m_className.toLower());
+    m_setupStream << m_indent;
+    if (!python)
+        m_setupStream << m_className << " *";
+    m_setupStream << variable << " = " << constructPrefix << m_className << '(' << parentPath << ')' << statementEnd;
+    if (guarded) {
+        m_setupStream << "#else\n"
+                      << m_indent << constructPrefix << m_className << '(' << parentPath << ')' << statementEnd;
+        if (!m_setup.guards.isEmpty())
+            m_setupStream << "#endif\n";
+    }
+    for (const auto &[guard, statement] : m_setup.statements) {
+        const bool framed = !guard.isEmpty() && !python;
+        if (framed)
+            writeConfigGuardBegin(m_setupStream, guard.toLatin1().constData());
+        m_setupStream << m_indent << variable << statement << '\n';
+        if (framed)
+            writeConfigGuardEnd(m_setupStream, guard.toLatin1().constData());
+    }
+    for (Item *child : m_children)
+        child->writeSetupUi(variable, ConstructEmptyItem);
+    return variable;
+}
+
+void WriteInitialization::Item::writeRetranslateUi(const ZvString &parentPath)
+{
+    using namespace language;
+    const bool python = isPython();
+    if (m_retranslate.policy == NothingToWrite)
+        return;
+    const bool underGuards = m_retranslate.policy == WriteUnderGuards && !python;
+    if (underGuards)
+        writeGuardDirective(m_retranslateStream, m_retranslate.guards);
+    const ZvString variable = m_driver.uniqueName(zvText("___") + m_className.toLower());
+    m_retranslateStream << m_indent;
+    if (!python)
+        m_retranslateStream << m_className << " *";
+    m_retranslateStream << variable << " = " << parentPath << statementEnd;
+    if (underGuards && !m_retranslate.guards.isEmpty())
+        m_retranslateStream << "#endif\n";
+    // Consecutive statements of one guard share its pair of lines.
+    ZvString open;
+    for (const auto &[guard, statement] : m_retranslate.statements) {
+        if (!python && guard != open) {
+            if (!open.isEmpty())
+                writeConfigGuardEnd(m_retranslateStream, open.toLatin1().constData());
+            if (!guard.isEmpty())
+                writeConfigGuardBegin(m_retranslateStream, guard.toLatin1().constData());
+            open = guard;
+        }
+        m_retranslateStream << m_indent << variable << statement << '\n';
+    }
+    if (!open.isEmpty())
+        writeConfigGuardEnd(m_retranslateStream, open.toLatin1().constData());
+    for (int i = 0; i < m_children.size(); ++i)
+        m_children.at(i)->writeRetranslateUi(variable + memberAccess + zvText("child(") + ZvString::number(i)
+                                             + zvText(")"));
+}
+
+void WriteInitialization::addItemSetter(Item *item, const ZvString &propertyName, int column, const ZvString &value,
+                                        const char *guard, bool translatable)
+{
+    if (value.isEmpty() || propertyName.isEmpty())
+        return;
+    ZvString statement = language::memberAccess + zvText("set") + ZvString(propertyName.at(0).toUpper())
+        + propertyName.mid(1) + zvText("(");
+    if (column >= 0)
+        statement += ZvString::number(column) + zvText(", ");
+    statement += value + zvText(");");
+    item->addSetter(statement, guard, translatable);
+}
+
+void WriteInitialization::addItemStringProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties,
+                                                const char *propertyName, int column, const char *guard)
+{
+    const DomProperty *property = properties.value(zvText(propertyName), nullptr);
+    const DomString *string = property ? property->elemString() : nullptr;
+    if (!string || string->text().isEmpty())
+        return;
+    addItemSetter(item, zvText(propertyName), column, autoTranslatedString(string, ZvString()), guard,
+                  needsTranslation(string));
+}
+
+void WriteInitialization::addItemBrushProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties,
+                                               const char *propertyName, int column)
+{
+    const DomProperty *property = properties.value(zvText(propertyName), nullptr);
+    if (!property)
+        return;
+    ZvString value;
+    if (const DomBrush *brush = property->elemBrush())
+        value = brushVariable(brush);
+    else if (const DomColor *color = property->elemColor())
+        value = colorLiteral(color);
+    addItemSetter(item, zvText(propertyName), column, value, nullptr, false);
+}
+
+void WriteInitialization::addItemFlagsProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties,
+                                               const char *propertyName, int column)
+{
+    using namespace language;
+    const DomProperty *property = properties.value(zvText(propertyName), nullptr);
+    if (!property || property->elemSet().isEmpty())
+        return;
+    ZvString value = property->elemSet();
+    value.replace(zvText("|"), zvText("|") + frameworkScope);
+    addItemSetter(item, zvText(propertyName), column, frameworkScope + value, nullptr, false);
+}
+
+void WriteInitialization::addItemEnumProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties,
+                                              const char *propertyName, int column)
+{
+    const DomProperty *property = properties.value(zvText(propertyName), nullptr);
+    if (!property || property->elemEnum().isEmpty())
+        return;
+    addItemSetter(item, zvText(propertyName), column, language::frameworkScope + property->elemEnum(), nullptr, false);
+}
+
+void WriteInitialization::addCommonItemProperties(Item *item, const ZvHash<ZvString, DomProperty *> &properties,
+                                                  int column)
+{
+    // The values are built now, so their own statements come first.
+    if (const DomProperty *icon = properties.value(zvText("icon"), nullptr))
+        addItemSetter(item, zvText("icon"), column, iconOrPixmapExpression(icon), nullptr, false);
+    addItemBrushProperty(item, properties, "foreground", column);
+    addItemBrushProperty(item, properties, "background", column);
+    // A "font" that holds no font has nothing to set.
+    if (const DomProperty *font = properties.value(zvText("font"), nullptr)) {
+        if (font->kind() == DomProperty::Font && font->elemFont())
+            addItemSetter(item, zvText("font"), column, fontVariable(font->elemFont()), nullptr, false);
+    }
+    addItemFlagsProperty(item, properties, "textAlignment", column);
+    addItemEnumProperty(item, properties, "checkState", column);
+    addItemStringProperty(item, properties, "text", column, nullptr);
+    addItemStringProperty(item, properties, "toolTip", column, "tooltip");
+    addItemStringProperty(item, properties, "whatsThis", column, "whatsthis");
+    addItemStringProperty(item, properties, "statusTip", column, "statustip");
+}
+
+ZvVector<WriteInitialization::Item *> WriteInitialization::treeWidgetItems(const ZvVector<DomItem *> &items)
+{
+    ZvVector<Item *> result;
+    for (const DomItem *record : items) {
+        Item *item = new Item(zvText("ZvTreeWidgetItem"), m_indent, m_output, *m_retranslateStream, m_driver);
+        result.append(item);
+        // Each "text" opens a column; what follows it belongs to that column.
+        ZvHash<ZvString, DomProperty *> group;
+        int column = -1;
+        for (DomProperty *property : record->elemProperty()) {
+            if (property->attrName() == zvText("text")) {
+                if (!group.isEmpty()) {
+                    addCommonItemProperties(item, group, column);
+                    group.clear();
+                }
+                ++column;
+            }
+            group.insert(property->attrName(), property);
+        }
+        addCommonItemProperties(item, group, column);
+        addItemFlagsProperty(item, group, "flags", -1);
+        for (Item *child : treeWidgetItems(record->elemItem()))
+            item->addChild(child);
+    }
+    return result;
+}
+
+ZvString WriteInitialization::disableSorting(const DomWidget *widget, const ZvString &view)
+{
+    using namespace language;
+    if (widget->elemItem().isEmpty())
+        return ZvString();
+    const ZvString guard = m_driver.uniqueName(zvText("__sortingEnabled"));
+    ZvTextStream &stream = *m_retranslateStream;
+    stream << '\n' << m_indent;
+    if (!isPython())
+        stream << "const bool ";
+    stream << guard << " = " << view << memberAccess << "isSortingEnabled()" << statementEnd;
+    stream << m_indent << view << memberAccess << "setSortingEnabled(" << boolLiteral(false) << ')' << statementEnd;
+    return guard;
+}
+
+void WriteInitialization::restoreSorting(const DomWidget *widget, const ZvString &view, const ZvString &guard)
+{
+    using namespace language;
+    if (widget->elemItem().isEmpty())
+        return;
+    *m_retranslateStream << m_indent << view << memberAccess << "setSortingEnabled(" << guard << ')' << statementEnd
+                         << '\n';
+}
+
+void WriteInitialization::writeListItems(const DomWidget *list)
+{
+    using namespace language;
+    const ZvVector<DomItem *> &items = list->elemItem();
+    if (items.isEmpty())
+        return;
+    const ZvString view = m_driver.nameForWidget(list);
+    const ZvString guard = disableSorting(list, view);
+    for (int i = 0; i < items.size(); ++i) {
+        const ZvHash<ZvString, DomProperty *> properties = propertiesByName(items.at(i)->elemProperty());
+        Item item(zvText("ZvListWidgetItem"), m_indent, m_output, *m_retranslateStream, m_driver);
+        addItemFlagsProperty(&item, properties, "flags", -1);
+        addCommonItemProperties(&item, properties, -1);
+        item.writeSetupUi(view, Item::ConstructEmptyItem);
+        item.writeRetranslateUi(view + memberAccess + zvText("item(") + ZvString::number(i) + zvText(")"));
+    }
+    restoreSorting(list, view, guard);
+}
+
+void WriteInitialization::writeTreeItems(const DomWidget *tree)
+{
+    using namespace language;
+    const ZvString view = m_driver.nameForWidget(tree);
+    {
+        Item header(zvText("ZvTreeWidgetItem"), m_indent, m_output, *m_retranslateStream, m_driver);
+        const ZvVector<DomColumn *> &columns = tree->elemColumn();
+        for (int i = 0; i < columns.size(); ++i) {
+            const ZvHash<ZvString, DomProperty *> properties = propertiesByName(columns.at(i)->elemProperty());
+            addCommonItemProperties(&header, properties, i);
+            const DomProperty *text = properties.value(zvText("text"), nullptr);
+            if (text && text->elemString() && text->elemString()->text().isEmpty())
+                m_output << m_indent << view << memberAccess << "headerItem()" << memberAccess << "setText(" << i
+                         << ", " << emptyStringExpression << ')' << statementEnd;
+        }
+        const ZvString headerVariable = header.writeSetupUi(ZvString(), Item::SkipEmptyItem);
+        header.writeRetranslateUi(view + memberAccess + zvText("headerItem()"));
+        if (!headerVariable.isEmpty())
+            m_output << m_indent << view << memberAccess << "setHeaderItem(" << headerVariable << ')'
+                     << statementEnd;
+    }
+    if (tree->elemItem().isEmpty())
+        return;
+    const ZvString guard = disableSorting(tree, view);
+    const ZvVector<Item *> items = treeWidgetItems(tree->elemItem());
+    for (int i = 0; i < items.size(); ++i) {
+        items.at(i)->writeSetupUi(view, Item::ConstructEmptyItem);
+        items.at(i)->writeRetranslateUi(view + memberAccess + zvText("topLevelItem(") + ZvString::number(i)
+                                        + zvText(")"));
+        delete items.at(i);
+    }
+    restoreSorting(tree, view, guard);
+}
+
+void WriteInitialization::writeTableItems(const DomWidget *table)
+{
+    using namespace language;
+    const ZvString view = m_driver.nameForWidget(table);
+    const bool python = isPython();
+    auto headers = [&](const auto &records, const char *count, const char *setCount, const char *path,
+                       const char *setHeader) {
+        if (records.isEmpty())
+            return;
+        m_output << m_indent << "if (" << view << memberAccess << count << "() < " << records.size() << ')'
+                 << (python ? ":" : "") << '\n'
+                 << m_doubleIndent << view << memberAccess << setCount << '(' << records.size() << ')' << statementEnd;
+        for (int i = 0; i < records.size(); ++i) {
+            // A header without properties keeps its place.
+            if (records.at(i)->elemProperty().isEmpty())
+                continue;
+            const ZvHash<ZvString, DomProperty *> properties = propertiesByName(records.at(i)->elemProperty());
+            Item item(zvText("ZvTableWidgetItem"), m_indent, m_output, *m_retranslateStream, m_driver);
+            addCommonItemProperties(&item, properties, -1);
+            const ZvString itemVariable = item.writeSetupUi(ZvString(), Item::AlwaysDeclareItem);
+            item.writeRetranslateUi(view + memberAccess + zvText(path) + zvText("(") + ZvString::number(i)
+                                    + zvText(")"));
+            m_output << m_indent << view << memberAccess << setHeader << '(' << i << ", " << itemVariable << ')'
+                     << statementEnd;
+        }
+    };
+    headers(table->elemColumn(), "columnCount", "setColumnCount", "horizontalHeaderItem", "setHorizontalHeaderItem");
+    headers(table->elemRow(), "rowCount", "setRowCount", "verticalHeaderItem", "setVerticalHeaderItem");
+
+    const ZvString guard = disableSorting(table, view);
+    for (const DomItem *cell : table->elemItem()) {
+        if (!cell->hasAttrRow() || !cell->hasAttrColumn() || cell->elemProperty().isEmpty())
+            continue;
+        const ZvHash<ZvString, DomProperty *> properties = propertiesByName(cell->elemProperty());
+        Item item(zvText("ZvTableWidgetItem"), m_indent, m_output, *m_retranslateStream, m_driver);
+        addItemFlagsProperty(&item, properties, "flags", -1);
+        addCommonItemProperties(&item, properties, -1);
+        const ZvString itemVariable = item.writeSetupUi(ZvString(), Item::AlwaysDeclareItem);
+        const ZvString position = ZvString::number(cell->attrRow()) + zvText(", ") + ZvString::number(cell->attrColumn());
+        item.writeRetranslateUi(view + memberAccess + zvText("item(") + position + zvText(")"));
+        m_output << m_indent << view << memberAccess << "setItem(" << position << ", " << itemVariable << ')'
+                 << statementEnd;
+    }
+    restoreSorting(table, view, guard);
 }
 
 } // namespace CPP

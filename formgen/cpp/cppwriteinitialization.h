@@ -69,6 +69,8 @@ public:
     // string marked not to be translated (or no string and no default),
     // the retranslate function otherwise.
     ZvTextStream &textStatementStream(const DomString *string, const ZvString &defaultText);
+    // The action group enclosing the action being created, else the widget.
+    ZvString actionParent();
 
     enum WriteFlags { SkipMarginProperty = 1, SkipSpacingProperty = 2, SkipObjectName = 4 };
 
@@ -86,6 +88,71 @@ public:
     void writeWizardPage(const ZvString &variable, const DomWidget *page, const ZvString &wizardVariable);
     void writeMenuAction(const DomWidget *menu);
     void writeStretchList(const ZvString &variable, const char *setter, const ZvString &text, const char *skip);
+
+    // The statements of one list, tree or table item, collected before they
+    // are written so that a variable is declared only when a statement needs
+    // it, and guarded when every statement that needs it is.
+    class Item
+    {
+    public:
+        // Ordered: a policy only grows.
+        enum StatementPolicy { NothingToWrite = 1, WriteUnderGuards = 2, WriteAlways = 3 };
+        enum EmptyItemPolicy { SkipEmptyItem = 0, ConstructEmptyItem = 1, AlwaysDeclareItem = 2 };
+
+        Item(const ZvString &className, const ZvString &indent, ZvTextStream &setupStream,
+             ZvTextStream &retranslateStream, Driver &driver);
+        ~Item();
+        Item(const Item &) = delete;
+        Item &operator=(const Item &) = delete;
+
+        // A null guard is no guard.
+        void addSetter(const ZvString &statement, const char *guard, bool translatable);
+        void addChild(Item *child);
+        ZvString writeSetupUi(const ZvString &parentPath, EmptyItemPolicy emptyItemPolicy);
+        void writeRetranslateUi(const ZvString &parentPath);
+
+        StatementPolicy setupPolicy() const { return m_setup.policy; }
+        StatementPolicy retranslatePolicy() const { return m_retranslate.policy; }
+
+    private:
+        struct Side
+        {
+            // By guard text ascending (no guard first), newest first within one.
+            ZvVector<std::pair<ZvString, ZvString>> statements;
+            ZvStringList guards; // sorted, each once
+            StatementPolicy policy = NothingToWrite;
+        };
+        static void addGuard(Side &side, const ZvString &guard);
+
+        ZvString m_className;
+        ZvString m_indent;
+        ZvTextStream &m_setupStream;
+        ZvTextStream &m_retranslateStream;
+        Driver &m_driver;
+        Side m_setup;
+        Side m_retranslate;
+        ZvVector<Item *> m_children;
+        Item *m_parent = nullptr;
+    };
+
+    void writeListItems(const DomWidget *list);
+    void writeTreeItems(const DomWidget *tree);
+    void writeTableItems(const DomWidget *table);
+    ZvString disableSorting(const DomWidget *widget, const ZvString &view);
+    void restoreSorting(const DomWidget *widget, const ZvString &view, const ZvString &guard);
+    ZvVector<Item *> treeWidgetItems(const ZvVector<DomItem *> &items);
+    void addItemSetter(Item *item, const ZvString &propertyName, int column, const ZvString &value, const char *guard,
+                       bool translatable);
+    void addItemStringProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties, const char *propertyName,
+                               int column, const char *guard);
+    void addItemBrushProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties, const char *propertyName,
+                              int column);
+    void addItemFlagsProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties, const char *propertyName,
+                              int column);
+    void addItemEnumProperty(Item *item, const ZvHash<ZvString, DomProperty *> &properties, const char *propertyName,
+                             int column);
+    void addCommonItemProperties(Item *item, const ZvHash<ZvString, DomProperty *> &properties, int column);
+    std::pair<ZvString, ZvString> resolveConnectionEnd(const ZvString &name);
 
     ZvString colorLiteral(const DomColor *color) const;
     ZvString fontVariable(const DomFont *font);

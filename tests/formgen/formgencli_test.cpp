@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,7 +15,8 @@ namespace {
 
 using toolrun::ScratchDir;
 
-const std::string program = FORMGEN_PROGRAM;
+// The built program, or the installed one when the run names it.
+const std::string program = std::getenv("FORMGEN_INSTALLED") ? std::getenv("FORMGEN_INSTALLED") : FORMGEN_PROGRAM;
 const std::string goldenDir = std::string(VELA_TEST_DATA_DIR) + "/formgen";
 
 const std::string simpleForm = "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui>\n";

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,7 +22,8 @@ namespace {
 
 using toolrun::ScratchDir;
 
-const std::string program = FORMGEN_PROGRAM;
+// The built program, or the installed one when the run names it.
+const std::string program = std::getenv("FORMGEN_INSTALLED") ? std::getenv("FORMGEN_INSTALLED") : FORMGEN_PROGRAM;
 const std::string dataDir = std::string(VELA_TEST_DATA_DIR) + "/formgen";
 const std::string sourceDir = FORMGEN_TEST_SOURCE_DIR;
 
@@ -54,7 +56,11 @@ const char *const writtenMethods[] = {
     "setStyleStrategy", "setHorizontalStretch", "setVerticalStretch", "addPixmap", "addFile", "setSpread",
     "setCoordinateMode", "setColorAt", "setStyle", "setColor", "setBrush", "setVisible", "setCascadingSectionResizes",
     "setMinimumSectionSize", "setDefaultSectionSize", "setHighlightSections", "setShowSortIndicator",
-    "setStretchLastSection",
+    "setStretchLastSection", "addAction", "addSeparator", "setHeaderItem", "headerItem", "setText", "setItem",
+    "setHorizontalHeaderItem", "setVerticalHeaderItem", "horizontalHeaderItem", "verticalHeaderItem", "item",
+    "topLevelItem", "child", "columnCount", "rowCount", "setColumnCount", "setRowCount", "isSortingEnabled",
+    "setSortingEnabled", "setIcon", "setForeground", "setBackground", "setFont", "setTextAlignment",
+    "setCheckState", "setToolTip", "setWhatsThis", "setStatusTip", "setFlags",
 };
 const char *const writtenEnumerators[] = {
     "Normal", "Disabled", "Active", "Selected", "Off", "On", "HLine", "VLine", "Sunken", "LabelRole", "FieldRole",
@@ -70,7 +76,7 @@ const char *const valueClasses[] = {
     "Vela", "ZvString", "ZvStringList", "ZvByteArray", "ZvVariant", "ZvCoreApplication", "ZvSizePolicy", "ZvFont",
     "ZvIcon", "ZvPixmap", "ZvColor", "ZvBrush", "ZvPalette", "ZvGradient", "ZvLinearGradient", "ZvRadialGradient",
     "ZvConicalGradient", "ZvCursor", "ZvSize", "ZvSizeF", "ZvRect", "ZvRectF", "ZvPoint", "ZvPointF", "ZvLocale",
-    "ZvDate", "ZvTime", "ZvDateTime", "ZvChar", "ZvUrl",
+    "ZvDate", "ZvTime", "ZvDateTime", "ZvChar", "ZvUrl", "ZvObject", "ZvActionGroup",
 };
 
 // The setters of the fixtures' properties and their scoped enumerators and
@@ -83,6 +89,12 @@ void collectFormNames(const std::string &formText, std::set<std::string> &method
     static const std::regex role("role=\"([A-Za-z_][A-Za-z0-9_]*)\"");
     static const std::regex locale("(?:language|country)=\"([A-Za-z_][A-Za-z0-9_]*)\"");
     static const std::regex gradient("(?:spread|coordinatemode|brushstyle)=\"([A-Za-z_][A-Za-z0-9_]*)\"");
+    // Item flags, alignments and check states name their enumerators bare.
+    static const std::regex bare("<(?:set|enum)>(?:[A-Za-z_][A-Za-z0-9_]*\\|)*([A-Za-z_][A-Za-z0-9_]*)</");
+    static const std::regex barePart("([A-Za-z_][A-Za-z0-9_]*)");
+    static const std::regex addPage("<addpagemethod>([A-Za-z_][A-Za-z0-9_]*)</addpagemethod>");
+    for (std::sregex_iterator at(formText.begin(), formText.end(), addPage), end; at != end; ++at)
+        methods.insert((*at)[1]);
     for (std::sregex_iterator at(formText.begin(), formText.end(), property), end; at != end; ++at) {
         std::string name = (*at)[1];
         name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
@@ -91,6 +103,12 @@ void collectFormNames(const std::string &formText, std::set<std::string> &method
     for (const std::regex *pattern : { &scoped, &shape, &role, &locale, &gradient })
         for (std::sregex_iterator at(formText.begin(), formText.end(), *pattern), end; at != end; ++at)
             enumerators.insert((*at)[1]);
+    for (std::sregex_iterator at(formText.begin(), formText.end(), bare), end; at != end; ++at) {
+        const std::string whole = (*at)[0];
+        for (std::sregex_iterator part(whole.begin(), whole.end(), barePart), none; part != none; ++part)
+            if ((*part)[1] != "set" && (*part)[1] != "enum")
+                enumerators.insert((*part)[1]);
+    }
 }
 
 // What the generated code relies on, and one stub class per table row.
@@ -131,6 +149,11 @@ public:
     ZvStubBase &operator=(const ZvStubBase &) = default;
     ZvStubBase *operator->() { return this; }
     operator bool() const { return false; }
+    // Items and menu actions are reached through calls.
+    template <typename T> operator T *() const { return nullptr; }
+    bool operator<(int) const { return false; }
+    template <typename... A> static void setTabOrder(A &&...) {}
+    template <typename... A> static bool connect(A &&...) { return true; }
     using CursorShape = int;
     template <typename... A> static ZvStubBase fromUtf8(A &&...) { return ZvStubBase(); }
     template <typename... A> static ZvStubBase translate(A &&...) { return ZvStubBase(); }
@@ -152,6 +175,14 @@ public:
     static ZvSqlDatabase database(const char *) { return ZvSqlDatabase(); }
 };
 )");
+    // A header declares every class of its row group, as one header file
+    // brings its item classes along with the view.
+    std::map<std::string, std::set<std::string>> byHeader;
+    for (const FormElementClassRow &row : FormElementClassTable::rows()) {
+        const std::string className = text(row.className);
+        if (className.find("::") == std::string::npos)
+            byHeader[text(row.module) + "/" + text(row.header)].insert(className);
+    }
     std::set<std::string> written;
     for (const FormElementClassRow &row : FormElementClassTable::rows()) {
         const std::string className = text(row.className);
@@ -169,8 +200,18 @@ public:
         std::string content = "#pragma once\n#include \"vela_stub.h\"\n";
         if (valueClass)
             ;
-        else if (scope == std::string::npos)
-            content += "VELA_STUB_CLASS(" + className + ")\n";
+        else if (scope == std::string::npos) {
+            std::set<std::string> classes = byHeader[text(row.module) + "/" + text(row.header)];
+            classes.insert(className);
+            for (const std::string &declared : classes) {
+                bool value = false;
+                for (const char *name : valueClasses)
+                    value = value || declared == name;
+                if (!value && declared != "ZvMetaObject" && declared != "ZvSqlDatabase")
+                    content += "#ifndef VELA_STUB_" + declared + "\n#define VELA_STUB_" + declared
+                        + "\nVELA_STUB_CLASS(" + declared + ")\n#endif\n";
+            }
+        }
         else
             content += "namespace " + className.substr(0, scope) + " { VELA_STUB_CLASS(" + className.substr(scope + 2)
                 + ") }\n";
@@ -186,19 +227,49 @@ struct Fixture
     const char *declarations; // what the form uses without a header
     std::vector<std::string> customModules; // fake Python modules "dotted:Class,…"
     bool pythonRuns;                        // setupUi and retranslateUi are run
+    std::vector<std::string> warnings;      // after the form's name and ": Warning: "
+    std::vector<std::string> expectations;  // what the Python run counts, "KEY=N"
+    std::vector<std::string> options;       // formgen's options beyond the output and the generator
+    const char *form;                       // the form file's base name, when not the fixture's name
 };
 
 const Fixture fixtures[] = {
-    { "dialog", "Ui::Dialog", "ZvDialog", "", {}, true },
-    { "namespaced", "app::pages::Ui::Settings", "ZvWidget", "", {}, true },
+    { "dialog", "Ui::Dialog", "ZvDialog", "", {}, true, {}, {}, {}, nullptr },
+    { "namespaced", "app::pages::Ui::Settings", "ZvWidget", "", {}, true, {}, {}, {}, nullptr },
     { "customwidgets", "Ui::Custom", "ZvMainWindow", "#include \"vela_stub.h\"\nVELA_STUB_CLASS(Plain)\n",
       { "colourwell:ColourWell", "widgets.fancy:FancyView", "mylabel:ZvLabel", "PyStrand2.VelaExtras:ToolPanel", "Plain:" },
-      true },
+      true, {}, {}, {}, nullptr },
     // The connections' class comes from none of the three modules the
     // generated module imports, so only its import is run.
-    { "database", "Ui::Records", "ZvDialog", "", { "icons_rc:" }, false },
-    { "settings", "Ui::SettingsDialog", "ZvDialog", "", {}, true },
-    { "mainwindow", "Ui::MainWindow", "ZvMainWindow", "", {}, true },
+    { "database", "Ui::Records", "ZvDialog", "", { "icons_rc:" }, false, {}, {}, {}, nullptr },
+    { "settings", "Ui::SettingsDialog", "ZvDialog", "", {}, true, {},
+      { "ZvComboBox.addItem=3", "ZvComboBox.setItemText=4", "ZvButtonGroup.addButton=2" }, {}, nullptr },
+    { "mainwindow", "Ui::MainWindow", "ZvMainWindow", "", {}, true, {},
+      { "ZvPalette.setBrush=5", "ZvPalette.setColor=0", "ZvLinearGradient.setColorAt=2", "ZvLabel.setPalette=1" }, {},
+      nullptr },
+    { "editor", "Ui::EditorWindow", "ZvMainWindow", "", {}, true,
+      { "action `actionPrintPreview' not declared", "Tab-stop assignment: 'replaceEdit' is not a valid widget.",
+        "Invalid signal/slot connection: \"searchEdit\" -> \"findPanel\".",
+        "Invalid signal/slot connection: \"ghost\" -> \"EditorWindow\"." },
+      { "ZvWidget.setTabOrder=3", "connect=4", "ZvMenuBar.addAction=2", "ZvMenu.addAction=10", "ZvMenu.addSeparator=2",
+        "ZvToolBar.addAction=3", "ZvToolBar.addSeparator=1", "ZvMenu.menuAction=4", "ZvAction.setObjectName=9",
+        "ZvActionGroup.setObjectName=3", "ZvButtonGroup.addButton=2" }, {}, nullptr },
+    { "itemviews", "Ui::Catalogue", "ZvWidget", "", {}, true,
+      { "Tab-stop assignment: 'missingField' is not a valid widget." },
+      { "items:shelfList=5", "items:shelfTree=7", "items:loanTable=7", "ZvWidget.setTabOrder=0",
+        "ZvListWidget.setSortingEnabled=5", "ZvTreeWidget.setSortingEnabled=5", "ZvTableWidget.setSortingEnabled=4",
+        "ZvTreeWidget.setHeaderItem=1", "ZvTableWidget.setHorizontalHeaderItem=2",
+        "ZvTableWidget.setVerticalHeaderItem=2", "ZvTableWidget.setItem=3" }, {}, nullptr },
+    // The fake top-level widget stands for the root, whatever its class.
+    { "containers", "Ui::SetupWizard", "ZvWizard", "", { "panelstack:PanelStack" }, true, {},
+      { "ZvWidget.setPage=1", "ZvWidget.addPage=2", "PanelStack.addPanel=2", "ZvDockWidget.setWidget=1" }, {}, nullptr },
+    { "translation", "Ui::Greeting", "ZvDialog", "", {}, true, {}, { "ZvCoreApplication.translate=10" }, {}, nullptr },
+    { "translation_tr", "Ui::Greeting", "ZvDialog",
+      "#include \"vela_stub.h\"\ntemplate <typename... A> ZvStubBase myTr(A &&...) { return ZvStubBase(); }\n", {},
+      true, {}, { "myTr=10" }, { "-tr", "myTr" }, "translation" },
+    { "translation_idbased", "Ui::Greeting", "ZvDialog", "", {}, true, {}, { "velaTrId=10" }, { "--idbased" },
+      "translation" },
+    { "translation_ids", "Ui::GreetingIds", "ZvDialog", "", {}, true, {}, { "velaTrId=10" }, {}, nullptr },
 };
 
 // The headers the fixtures name that are not the framework's.
@@ -210,6 +281,7 @@ void writeFixtureHeaders(const std::string &dir)
     }
     toolrun::writeFile(dir + "/colourwell.h", "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(ColourWell)\n");
     toolrun::writeFile(dir + "/widgets/fancy.h", "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(FancyView)\n");
+    toolrun::writeFile(dir + "/panelstack.h", "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(PanelStack)\n");
     toolrun::writeFile(dir + "/VelaExtras/toolpanel.h",
                        "#pragma once\n#include \"vela_stub.h\"\nVELA_STUB_CLASS(ToolPanel)\n");
 }
@@ -231,7 +303,8 @@ TEST(FormgenGenerated, GoldensAndCompilers)
     std::set<std::string> methods;
     std::set<std::string> enumerators;
     for (const Fixture &fixture : fixtures)
-        collectFormNames(toolrun::readFile(dataDir + "/forms/" + fixture.name + ".ui"), methods, enumerators);
+        collectFormNames(toolrun::readFile(dataDir + "/forms/" + (fixture.form ? fixture.form : fixture.name) + ".ui"),
+                         methods, enumerators);
     writeStubTree(stubs, methods, enumerators);
     writeFixtureHeaders(stubs);
     std::string classes;
@@ -242,16 +315,26 @@ TEST(FormgenGenerated, GoldensAndCompilers)
     const bool python = haveProgram("python3");
     for (const Fixture &fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
-        const std::string form = dataDir + "/forms/" + fixture.name + ".ui";
+        const std::string form = dataDir + "/forms/" + (fixture.form ? fixture.form : fixture.name) + ".ui";
         const std::string header = dir.file(std::string("ui_") + fixture.name + ".h");
-        toolrun::Result result = toolrun::run(program, { "-o", header, form }, dir.path);
+        std::vector<std::string> arguments = fixture.options;
+        for (const std::string &argument : { std::string("-o"), header, form })
+            arguments.push_back(argument);
+        toolrun::Result result = toolrun::run(program, arguments, dir.path);
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
+        std::string warnings;
+        for (const std::string &warning : fixture.warnings)
+            warnings += form + ": Warning: " + warning + "\n";
+        EXPECT_EQ(result.err, warnings);
         std::string code = dir.read(std::string("ui_") + fixture.name + ".h");
         expectGolden(std::string(fixture.name) + ".h", code);
         const std::string module = dir.file(std::string(fixture.name) + "_form.py");
-        result = toolrun::run(program, { "-g", "python", "-o", module, form }, dir.path);
+        arguments = fixture.options;
+        for (const std::string &argument : { std::string("-g"), std::string("python"), std::string("-o"), module, form })
+            arguments.push_back(argument);
+        result = toolrun::run(program, arguments, dir.path);
         ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, warnings);
         expectGolden(std::string(fixture.name) + ".py", dir.read(std::string(fixture.name) + "_form.py"));
 
         if (cxx) {
@@ -278,7 +361,10 @@ TEST(FormgenGenerated, GoldensAndCompilers)
             }
         }
         if (python) {
-            std::string command = "python3 '" + sourceDir + "/fake_binding.py' " + (fixture.pythonRuns ? "" : "--import-only ") + "'" + dir.file("classes.txt") + "' '" + module + "'";
+            std::string command = "python3 '" + sourceDir + "/fake_binding.py' " + (fixture.pythonRuns ? "" : "--import-only ");
+            for (const std::string &expectation : fixture.expectations)
+                command += "--expect '" + expectation + "' ";
+            command += "'" + dir.file("classes.txt") + "' '" + module + "'";
             for (const std::string &extra : fixture.customModules)
                 command += " '" + extra + "'";
             EXPECT_EQ(std::system(command.c_str()), 0);

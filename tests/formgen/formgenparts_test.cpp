@@ -329,6 +329,16 @@ TEST(FormgenTextCheck, HostileFormTexts)
         { "<widget/><buttongroups><buttongroup name=\"g\"><property name=\"-x\"><bool>true</bool></property>"
           "</buttongroup></buttongroups>",
           "formgen: Invalid property name '-x'\n" },
+        // Item flags and check states are enumerators too, in columns and rows as well.
+        { "<widget><item><property name=\"flags\"><set>ItemIsEnabled|ItemIsSelectable</set></property>"
+          "<property name=\"checkState\"><enum>Checked</enum></property></item></widget>",
+          "" },
+        { "<widget><item><item><property name=\"flags\"><set>A);x(</set></property></item></item></widget>",
+          "formgen: Invalid set 'A);x('\n" },
+        { "<widget><column><property name=\"checkState\"><enum>Checked;</enum></property></column></widget>",
+          "formgen: Invalid enumerator 'Checked;'\n" },
+        { "<widget><row><property name=\"textAlignment\"><set>AlignLeft\"</set></property></row></widget>",
+          "formgen: Invalid set 'AlignLeft\"'\n" },
     };
     for (const Case &c : cases) {
         // "@" and attributes up to the first element: attributes of the form.
@@ -347,6 +357,40 @@ TEST(FormgenTextCheck, HostileFormTexts)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.content;
         EXPECT_EQ(valid, std::string(c.message).empty()) << c.content;
     }
+}
+
+TEST(FormgenTextCheck, SignalAndSlotSignatures)
+{
+    const std::pair<const char *, bool> signatures[] = {
+        { "clicked()", true },
+        { "toggled(bool)", true },
+        { "valueChanged(const ZvMap<int, ZvString> &)", true },
+        { "close", true },
+        { "", false },
+        { "(int)", false },
+        { "a b()", false },
+        { "clicked())); evil((", false },
+        { "clicked(\")", false },
+        { "clicked(')", false },
+        { "clicked(\\)", false },
+        { "clicked(int;)", false },
+        { "clicked({)", false },
+        { "clicked(int\n)", false },
+        { "clicked(int", false },
+        { "clicked()x", false },
+    };
+    for (const auto &[text, valid] : signatures)
+        EXPECT_EQ(isFormSignature(qs(text)), valid) << text;
+    const std::string connection = "<widget name=\"a\"/><connections><connection><sender>a</sender>"
+                                   "<signal>clicked()</signal><receiver>a</receiver><slot>x()); y(</slot>"
+                                   "</connection></connections>";
+    const formtest::ReadResult read = formtest::readForm(formtest::ui(connection, ""));
+    ASSERT_EQ(read.error, "");
+    DatabaseInfo databases;
+    databases.walkUi(read.ui.get());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(checkFormTexts(read.ui.get(), databases));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "formgen: Invalid signature 'x()); y('\n");
 }
 
 // Records every visit by kind and name attribute.

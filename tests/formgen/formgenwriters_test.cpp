@@ -626,3 +626,229 @@ TEST(FormgenValues, IconAndSizePolicyCaches)
     EXPECT_NE(python.code.find("sizePolicy1 = ZvSizePolicy()\n"), std::string::npos) << python.code;
     EXPECT_NE(python.code.find("icon1 = ZvIcon(ZvIcon.fromTheme(u\"t\"))\n"), std::string::npos) << python.code;
 }
+
+namespace {
+
+std::string treeForm(const std::string &cls, const std::string &content)
+{
+    return childForm(cls, content);
+}
+
+struct ItemCase
+{
+    const char *what;
+    std::string cls;
+    std::string content;
+    // Texts each output holds in order (empty: not checked); absent in neither function.
+    std::string cppSetup, cppRetranslate, pythonSetup, pythonRetranslate, absent;
+};
+
+std::string text(const char *value, bool notr = false)
+{
+    return std::string("<property name=\"text\"><string") + (notr ? " notr=\"true\"" : "") + ">" + value
+        + "</string></property>";
+}
+
+} // namespace
+
+TEST(FormgenItems, Table)
+{
+    const std::string tipNotr = "<property name=\"toolTip\"><string notr=\"true\">t</string></property>";
+    const std::string tip = "<property name=\"toolTip\"><string>t</string></property>";
+    const ItemCase cases[] = {
+        { "columns of a tree item, newest first", "ZvTreeWidget", "<item>" + text("a") + text("b") + "</item>", "",
+          "___zvtreewidgetitem = w->topLevelItem(0);\n"
+          "        ___zvtreewidgetitem->setText(1, ZvCoreApplication::translate(\"Dialog\", \"b\", nullptr));\n"
+          "        ___zvtreewidgetitem->setText(0, ZvCoreApplication::translate(\"Dialog\", \"a\", nullptr));\n",
+          "", "___zvtreewidgetitem = self.w.topLevelItem(0)\n", "" },
+        { "a tool tip alone frames the variable and the statement", "ZvListWidget", "<item>" + tip + "</item>",
+          "        new ZvListWidgetItem(w);\n",
+          "#if VELA_CONFIG(tooltip)\n        ZvListWidgetItem *___zvlistwidgetitem = w->item(0);\n#endif\n"
+          "#if VELA_CONFIG(tooltip)\n        ___zvlistwidgetitem->setToolTip(",
+          "        ZvListWidgetItem(self.w)\n", "        ___zvlistwidgetitem = self.w.item(0)\n        ___zvlistwidgetitem.setToolTip(", "" },
+        { "an untranslated tool tip guards the construction, built once in Python", "ZvListWidget",
+          "<item>" + tipNotr + "</item>",
+          "#if VELA_CONFIG(tooltip)\n        ZvListWidgetItem *__zvlistwidgetitem = new ZvListWidgetItem(w);\n#else\n"
+          "        new ZvListWidgetItem(w);\n#endif\n#if VELA_CONFIG(tooltip)\n"
+          "        __zvlistwidgetitem->setToolTip(ZvString::fromUtf8(\"t\"));\n#endif // VELA_CONFIG(tooltip)\n",
+          "", "        __zvlistwidgetitem = ZvListWidgetItem(self.w)\n        __zvlistwidgetitem.setToolTip(u\"t\");\n", "",
+          "" },
+        { "a parent without statements gets a variable for its child", "ZvTreeWidget",
+          "<item><item>" + text("c", true) + "</item></item>",
+          "ZvTreeWidgetItem *__zvtreewidgetitem = new ZvTreeWidgetItem(w);\n"
+          "        ZvTreeWidgetItem *__zvtreewidgetitem1 = new ZvTreeWidgetItem(__zvtreewidgetitem);\n"
+          "        __zvtreewidgetitem1->setText(0, ZvString::fromUtf8(\"c\"));\n",
+          "", "__zvtreewidgetitem1 = ZvTreeWidgetItem(__zvtreewidgetitem)\n", "", "" },
+        { "an empty list item is constructed bare", "ZvListWidget", "<item/>", "        new ZvListWidgetItem(w);\n", "",
+          "        ZvListWidgetItem(self.w)\n", "", "__zvlistwidgetitem" },
+        { "unguarded setup statements come before guarded ones, each guard its own pair", "ZvTableWidget",
+          "<item row=\"0\" column=\"0\">" + tipNotr + text("x", true)
+              + "<property name=\"statusTip\"><string notr=\"true\">s</string></property></item>",
+          "__zvtablewidgetitem->setText(ZvString::fromUtf8(\"x\"));\n#if VELA_CONFIG(statustip)\n"
+          "        __zvtablewidgetitem->setStatusTip(ZvString::fromUtf8(\"s\"));\n#endif // VELA_CONFIG(statustip)\n"
+          "#if VELA_CONFIG(tooltip)\n        __zvtablewidgetitem->setToolTip(",
+          "", "", "", "" },
+        { "properties before the first text have no column; flags only from the last group", "ZvTreeWidget",
+          "<item><property name=\"checkState\"><enum>Checked</enum></property>"
+          "<property name=\"flags\"><set>ItemIsEnabled</set></property>" + text("a", true) + text("b", true)
+              + "<property name=\"flags\"><set>ItemIsSelectable|ItemIsEnabled</set></property></item>",
+          "->setCheckState(Vela::Checked);\n", "", ".setFlags(Vela.ItemIsSelectable|Vela.ItemIsEnabled);\n", "",
+          "setFlags(Vela::ItemIsEnabled)" },
+        { "a tree header: an empty column text, the header item, retranslated texts", "ZvTreeWidget",
+          "<column>" + text("") + "</column><column>" + text("N", true) + "</column><column>" + text("T") + "</column>",
+          "        w->headerItem()->setText(0, ZvString());\n"
+          "        ZvTreeWidgetItem *__zvtreewidgetitem = new ZvTreeWidgetItem();\n"
+          "        __zvtreewidgetitem->setText(1, ZvString::fromUtf8(\"N\"));\n        w->setHeaderItem(__zvtreewidgetitem);\n",
+          "ZvTreeWidgetItem *___zvtreewidgetitem = w->headerItem();\n        ___zvtreewidgetitem->setText(2, ",
+          "        self.w.headerItem().setText(0, \"\")\n", "", "__sortingEnabled" },
+        { "a tree header of translated texts only has no setup item", "ZvTreeWidget",
+          "<column>" + text("T") + "</column>", "", "w->headerItem();\n", "", "", "setHeaderItem" },
+        { "a table's middle column without properties keeps its place", "ZvTableWidget",
+          "<column>" + text("a", true) + "</column><column/><column>" + text("c", true) + "</column>",
+          "        if (w->columnCount() < 3)\n            w->setColumnCount(3);\n",
+          "", "        if (self.w.columnCount() < 3):\n            self.w.setColumnCount(3)\n", "",
+          "setHorizontalHeaderItem(1" },
+        { "table cells need row, column and properties", "ZvTableWidget",
+          "<item row=\"1\" column=\"2\">" + text("x", true) + "</item><item row=\"0\">" + text("y", true)
+              + "</item><item row=\"0\" column=\"0\"/>",
+          "        w->setItem(1, 2, __zvtablewidgetitem);\n", "", "        self.w.setItem(1, 2, __zvtablewidgetitem)\n",
+          "", "setItem(0" },
+        { "the sorting guard frames the retranslated items", "ZvListWidget", "<item>" + text("a") + "</item>", "",
+          "\n        const bool __sortingEnabled = w->isSortingEnabled();\n        w->setSortingEnabled(false);\n"
+          "        ZvListWidgetItem *___zvlistwidgetitem = w->item(0);\n",
+          "", "\n        __sortingEnabled = self.w.isSortingEnabled()\n        self.w.setSortingEnabled(False)\n", "" },
+        { "a font that is not one sets nothing", "ZvListWidget",
+          "<item><property name=\"font\"><string>Sans</string></property></item>", "        new ZvListWidgetItem(w);\n", "",
+          "", "", "setFont" },
+        { "item values in the common order", "ZvListWidget",
+          "<item>" + text("t", true)
+              + "<property name=\"background\"><color><red>1</red><green>2</green><blue>3</blue></color></property>"
+                "<property name=\"icon\"><iconset>i.png</iconset></property>"
+                "<property name=\"font\"><font><bold>true</bold></font></property>"
+                "<property name=\"textAlignment\"><set>AlignLeft|AlignTop</set></property></item>",
+          "__zvlistwidgetitem->setText(ZvString::fromUtf8(\"t\"));\n"
+          "        __zvlistwidgetitem->setTextAlignment(Vela::AlignLeft|Vela::AlignTop);\n"
+          "        __zvlistwidgetitem->setFont(font);\n        __zvlistwidgetitem->setBackground(ZvColor(1, 2, 3));\n"
+          "        __zvlistwidgetitem->setIcon(icon);\n",
+          "", "", "", "" },
+    };
+    for (const ItemCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Compiled cpp = compile(treeForm(c.cls, c.content));
+        ASSERT_TRUE(cpp.ok) << cpp.err;
+        const Compiled python = compile(treeForm(c.cls, c.content), TargetLanguage::Python);
+        ASSERT_TRUE(python.ok) << python.err;
+        const std::pair<const std::string *, std::string> checks[] = {
+            { &c.cppSetup, functionBody(cpp.code, "setupUi") },
+            { &c.cppRetranslate, functionBody(cpp.code, "retranslateUi") },
+            { &c.pythonSetup, functionBody(python.code, "setupUi") },
+            { &c.pythonRetranslate, functionBody(python.code, "retranslateUi") },
+        };
+        for (const auto &[expected, body] : checks) {
+            if (!expected->empty()) {
+                EXPECT_NE(body.find(*expected), std::string::npos) << *expected << "\nin\n" << body;
+            }
+        }
+        EXPECT_EQ(python.code.find("#if"), std::string::npos) << python.code;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(cpp.code.find(c.absent), std::string::npos) << cpp.code;
+            EXPECT_EQ(python.code.find(c.absent), std::string::npos) << python.code;
+        }
+    }
+}
+
+TEST(FormgenItems, GuardsOfNestedItemsJoin)
+{
+    // The parent's guards are those of its descendants: one "#if" joining them.
+    const std::string content = "<item>" + text("p", true)
+        + "<item><property name=\"toolTip\"><string notr=\"true\">t</string></property></item>"
+          "<item><property name=\"whatsThis\"><string>w</string></property>"
+          "<property name=\"statusTip\"><string>s</string></property></item></item>";
+    const Compiled cpp = compile(childForm("ZvTreeWidget", content));
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    const std::string retranslate = functionBody(cpp.code, "retranslateUi");
+    EXPECT_NE(retranslate.find("#if VELA_CONFIG(statustip) || VELA_CONFIG(whatsthis)\n"
+                               "        ZvTreeWidgetItem *___zvtreewidgetitem = w->topLevelItem(0);\n#endif\n"
+                               "#if VELA_CONFIG(statustip) || VELA_CONFIG(whatsthis)\n"
+                               "        ZvTreeWidgetItem *___zvtreewidgetitem1 = ___zvtreewidgetitem->child(1);\n#endif\n"),
+              std::string::npos)
+        << retranslate;
+    EXPECT_EQ(retranslate.find("child(0)"), std::string::npos) << retranslate;
+    const std::string setup = functionBody(cpp.code, "setupUi");
+    EXPECT_NE(setup.find("#if VELA_CONFIG(tooltip)\n        ZvTreeWidgetItem *__zvtreewidgetitem1 = new "
+                         "ZvTreeWidgetItem(__zvtreewidgetitem);\n#else\n"),
+              std::string::npos)
+        << setup;
+}
+
+TEST(FormgenActions, ReferencesConnectionsAndTabStops)
+{
+    const std::string source = form(
+        "<widget class=\"ZvMainWindow\" name=\"Main\">"
+        "<widget class=\"ZvPushButton\" name=\"b1\"><attribute name=\"buttonGroup\"><string>g</string></attribute></widget>"
+        "<widget class=\"ZvLineEdit\" name=\"e1\"/><widget class=\"ZvLineEdit\" name=\"e2\"/>"
+        "<widget class=\"ZvMenuBar\" name=\"bar\"><widget class=\"ZvMenu\" name=\"m\"><addaction name=\"a\"/>"
+        "<addaction name=\"separator\"/><addaction name=\"grp\"/><addaction name=\"nothing\"/><addaction name=\"\"/>"
+        "</widget><addaction name=\"m\"/></widget>"
+        "<action name=\"a\"/><action name=\"mAction\" menu=\"m\"/>"
+        "<actiongroup name=\"grp\"><action name=\"inner\"/><actiongroup name=\"sub\"><action name=\"deep\"/></actiongroup></actiongroup>"
+        "</widget><buttongroups><buttongroup name=\"g\"/></buttongroups>"
+        "<tabstops><tabstop>e1</tabstop><tabstop>zz</tabstop><tabstop>e2</tabstop><tabstop>b1</tabstop></tabstops>"
+        "<connections>"
+        "<connection><sender>a</sender><signal>triggered()</signal><receiver>e1</receiver><slot>clear()</slot></connection>"
+        "<connection><sender>g</sender><signal>idClicked(int)</signal><receiver>Main</receiver><slot>close()</slot></connection>"
+        "<connection><sender>e1</sender><signal>textChanged(ZvString)</signal><receiver>nobody</receiver><slot>x()</slot></connection>"
+        "</connections>",
+        "Main");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    for (const char *expected : {
+             "a = new ZvAction(Main);\n", "grp = new ZvActionGroup(Main);\n", "inner = new ZvAction(grp);\n",
+             "sub = new ZvActionGroup(grp);\n", "deep = new ZvAction(sub);\n", "mAction = m->menuAction();\n",
+             "ZvWidget::setTabOrder(e1, e2);\n        ZvWidget::setTabOrder(e2, b1);\n",
+             "        bar->addAction(m->menuAction());\n        m->addAction(a);\n        m->addSeparator();\n",
+             "ZvObject::connect(a, SIGNAL(triggered()), e1, SLOT(clear()));\n",
+             "ZvObject::connect(g, SIGNAL(idClicked(int)), Main, SLOT(close()));\n" })
+        EXPECT_NE(cpp.code.find(expected), std::string::npos) << expected << "\n" << cpp.code;
+    for (const char *absent : { "mAction = new", "addAction(grp", "nobody", "textChanged" })
+        EXPECT_EQ(cpp.code.find(absent), std::string::npos) << absent << "\n" << cpp.code;
+    EXPECT_EQ(cpp.err, "form.ui: Warning: action `nothing' not declared\n"
+                       "form.ui: Warning: Tab-stop assignment: 'zz' is not a valid widget.\n"
+                       "form.ui: Warning: Invalid signal/slot connection: \"e1\" -> \"nobody\".\n");
+    const Compiled python = compile(source, TargetLanguage::Python);
+    ASSERT_TRUE(python.ok) << python.err;
+    for (const char *expected : { "self.mAction = self.m.menuAction()\n", "ZvWidget.setTabOrder(self.e1, self.e2)\n",
+                                  "self.a.triggered.connect(self.e1.clear)\n", "self.g.idClicked.connect(Main.close)\n",
+                                  "self.inner = ZvAction(self.grp)\n" })
+        EXPECT_NE(python.code.find(expected), std::string::npos) << expected << "\n" << python.code;
+}
+
+TEST(FormgenActions, AnInvalidFirstTabStopSilencesTheList)
+{
+    const std::string source = form("<widget class=\"ZvWidget\" name=\"W\"><widget class=\"ZvLineEdit\" name=\"a\"/>"
+                                    "<widget class=\"ZvLineEdit\" name=\"b\"/></widget>"
+                                    "<tabstops><tabstop>x</tabstop><tabstop>a</tabstop><tabstop>b</tabstop></tabstops>",
+                                    "W");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    EXPECT_EQ(cpp.code.find("setTabOrder"), std::string::npos) << cpp.code;
+    EXPECT_EQ(cpp.err, "form.ui: Warning: Tab-stop assignment: 'x' is not a valid widget.\n");
+}
+
+TEST(FormgenActions, AnUndeclaredGroupIsSharedByNameAndConnectable)
+{
+    const std::string source = form(
+        "<widget class=\"ZvDialog\" name=\"D\">"
+        "<widget class=\"ZvRadioButton\" name=\"r1\"><attribute name=\"buttonGroup\"><string>loose</string></attribute></widget>"
+        "<widget class=\"ZvRadioButton\" name=\"r2\"><attribute name=\"buttonGroup\"><string>loose</string></attribute></widget>"
+        "</widget><connections><connection><sender>loose</sender><signal>idClicked(int)</signal><receiver>D</receiver>"
+        "<slot>close()</slot></connection></connections>",
+        "D");
+    const Compiled cpp = compile(source);
+    ASSERT_TRUE(cpp.ok) << cpp.err;
+    EXPECT_NE(cpp.code.find("ZvObject::connect(loose, SIGNAL(idClicked(int)), D, SLOT(close()));"), std::string::npos)
+        << cpp.code;
+    EXPECT_EQ(cpp.err, "form.ui: Warning: Creating button group `loose'\n");
+    const Compiled python = compile(source, TargetLanguage::Python);
+    EXPECT_NE(python.code.find("self.loose.idClicked.connect(D.close)"), std::string::npos) << python.code;
+}

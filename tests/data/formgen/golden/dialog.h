@@ -35,6 +35,8 @@ public:
     {
         if (Dialog->objectName().isEmpty())
             Dialog->setObjectName(ZvString::fromUtf8("Dialog"));
+        actionQuit = new ZvAction(Dialog);
+        actionQuit->setObjectName(ZvString::fromUtf8("actionQuit"));
         verticalLayout = new ZvVBoxLayout(Dialog);
         verticalLayout->setObjectName(ZvString::fromUtf8("verticalLayout"));
         label = new ZvLabel(Dialog);

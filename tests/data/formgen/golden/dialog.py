@@ -16,6 +16,8 @@ class Ui_Dialog(object):
     def setupUi(self, Dialog):
         if not Dialog.objectName():
             Dialog.setObjectName(u"Dialog")
+        self.actionQuit = ZvAction(Dialog)
+        self.actionQuit.setObjectName(u"actionQuit")
         self.verticalLayout = ZvVBoxLayout(Dialog)
         self.verticalLayout.setObjectName(u"verticalLayout")
         self.label = ZvLabel(Dialog)
