@@ -253,6 +253,14 @@ void BM_classes_reflgen(benchmark::State &state)
                  { "-o", annotatedDir() + "/out.cpp" });
 }
 
+// The same parse with the description left out and the (still empty)
+// reflection code on standard output: what the files' synced replacement
+// costs shows as the difference.
+void BM_classes_reflgen_stdout(benchmark::State &state)
+{
+    runAnnotated(state, REFLGEN_PROGRAM, { "reflgen" }, {});
+}
+
 void BM_classes_gxx_syntax(benchmark::State &state)
 {
     runAnnotated(state, "g++", { "g++", "-fsyntax-only", "-x", "c++" }, {});
@@ -310,6 +318,8 @@ void BM_toLower(benchmark::State &state)
 const benchpairs::NamedPair namedPairs[] = {
     { "1,000 annotated: --output-json vs g++ -fsyntax-only", "BM_classes_reflgen/iterations:2/real_time",
       "BM_classes_gxx_syntax/iterations:1/real_time" },
+    { "1,000 annotated: to stdout vs g++ -fsyntax-only", "BM_classes_reflgen_stdout/iterations:2/real_time",
+      "BM_classes_gxx_syntax/iterations:1/real_time" },
     { "1,000 annotated: --output-json vs g++ -E -P", "BM_classes_reflgen/iterations:2/real_time",
       "BM_classes_gxx_E/iterations:1/real_time" },
     { "all headers: -E vs g++ -E -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_gxx/iterations:5/real_time" },
@@ -338,6 +348,7 @@ BENCHMARK(BM_one_cpp)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_parse_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_classes_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_classes_reflgen_stdout)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_classes_gxx_syntax)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_classes_gxx_E)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_canonicalType);
@@ -348,7 +359,7 @@ int main(int argc, char **argv)
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     const bool ok = benchpairs::runBenchmarks(argc, argv, reporter);
     if (ok) {
-        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 56, .referenceTitle = "other (ns)",
+        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 52, .referenceTitle = "other (ns)",
                                            .timeWidth = 16, .decimals = 0, .ratioWidth = 7 };
         benchpairs::printPairs(reporter, named, namedPairs);
         benchpairs::printPairs(reporter, named, typePairs);

@@ -278,6 +278,24 @@ TEST(CollectJsonTest, EdgeCases)
     }
 }
 
+TEST(CollectJsonTest, FailedWritesKeepTheOldFile)
+{
+    toolrun::ScratchDir dir;
+    dir.write("a.json", "{\"className\": \"A long enough name to pass the limit\"}");
+    dir.write("all.json", "old");
+    toolrun::Options limited;
+    limited.fileSizeLimit = 40; // room for the message, not for the merged text
+    toolrun::Result r = reflgen(dir, { "--collect-json", "a.json", "-o", "all.json" }, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error writing all.json\n");
+    EXPECT_EQ(dir.read("all.json"), "old");
+
+    limited.stdoutFile = dir.file("stdout.txt");
+    r = reflgen(dir, { "--collect-json", "a.json" }, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error writing stdout\n");
+}
+
 TEST(CollectJsonTest, DescriptionsOfRunsMerge)
 {
     // The descriptions reflgen writes are what the collector reads.
