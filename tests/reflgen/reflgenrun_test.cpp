@@ -164,7 +164,8 @@ TEST(RunDiagnosticsTest, WarningsAndNotesKeepTheStatus)
                                "ZV_SIGNALS: virtual void s();\n"
                                "public ZV_SLOTS: void W::f();\n"
                                "public: ZV_INVOKABLE void W::g();\n"
-                               "};\n";
+                               "};\n"
+                               "class R : public Q, public W { ZV_OBJECT\nZV_PROPERTY(int n READ n NOTIFY c CONSTANT) };\n";
     const std::string warnings =
         "a.h:5: Warning: Property declaration x has no READ accessor function or associated MEMBER variable. The "
         "property will be invalid.\n"
@@ -178,7 +179,9 @@ TEST(RunDiagnosticsTest, WarningsAndNotesKeepTheStatus)
         "slot.\n"
         "a.h:12: Warning: Class W implements the interface I but does not list it in ZV_INTERFACES. zvobject_cast "
         "to I will not work!\n"
-        "a.h:12: Warning: The property 'y' is defined multiple times in class W.\n";
+        "a.h:12: Warning: The property 'y' is defined multiple times in class W.\n"
+        "a.h:14: Warning: Property declaration n is both NOTIFYable and CONSTANT. CONSTANT will be ignored.\n"
+        "a.h:14: Warning: Class R inherits from two ZvObject subclasses Q and W. This is not supported!\n";
     toolrun::ScratchDir dir;
     dir.write("a.h", header);
     const struct
