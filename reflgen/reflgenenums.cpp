@@ -56,18 +56,23 @@ bool Reflgen::readEnumDefinition(EnumRecord &def)
 
 void Reflgen::consumeIncludeMarkers()
 {
-    if (index < symbols.size() && symbols.at(index).token == IncludeBegin) {
-        // The marker's whole text, as the declaration loop pushes it.
-        includeStack.append(symbols.at(index).lexeme());
-        ++index;
-        if (index >= symbols.size() || symbols.at(index).token != NoToken)
+    // Every marker at the index, not just one pair: two headers included
+    // one after the other (or a header that starts with an include) put
+    // several markers in a row between two enumerators.
+    while (index < symbols.size() && !reflgenStopRequested()) {
+        const ReflgenToken kind = symbols.at(index).token;
+        if (kind == IncludeBegin) {
+            // The marker's whole text, as the declaration loop pushes it.
+            includeStack.append(symbols.at(index).lexeme());
+            ++index;
+        } else if (kind == NoToken) {
+            ++index;
+            if (!next(IncludeEnd))
+                return;
+            if (!includeStack.isEmpty())
+                includeStack.removeAt(includeStack.size() - 1);
+        } else {
             return;
-    }
-    if (index < symbols.size() && symbols.at(index).token == NoToken) {
-        ++index;
-        if (!next(IncludeEnd))
-            return;
-        if (!includeStack.isEmpty())
-            includeStack.removeAt(includeStack.size() - 1);
+        }
     }
 }

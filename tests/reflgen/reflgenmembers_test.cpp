@@ -319,6 +319,28 @@ TEST(EnumTest, EnumeratorsFromAnIncludedFile)
     EXPECT_EQ(enums(p.first()), "E: A B C D;");
     EXPECT_EQ(p.reflgen.includeStack.size(), 1);
 
+    // Two headers one after the other, the second starting with a third
+    // (and an empty one): every marker between two enumerators is taken.
+    ReflgenSymbols row = tokens("class W : public ZvObject { ZV_OBJECT enum E { A,", false);
+    row.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("one.h")));
+    row += tokens("B,", true);
+    row.append(ReflgenSymbol(1, IncludeEnd, ZvByteArray("one.h")));
+    row.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("two.h")));
+    row.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("three.h")));
+    row += tokens("C,", true);
+    row.append(ReflgenSymbol(1, IncludeEnd, ZvByteArray("three.h")));
+    row.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("empty.h")));
+    row += tokens("", true);
+    row.append(ReflgenSymbol(1, IncludeEnd, ZvByteArray("empty.h")));
+    row += tokens("D", true);
+    row.append(ReflgenSymbol(1, IncludeEnd, ZvByteArray("two.h")));
+    row += tokens("}; };", true);
+    Parsed several(row);
+    EXPECT_EQ(several.err, "");
+    ASSERT_EQ(several.reflgen.classes.size(), 1);
+    EXPECT_EQ(enums(several.first()), "E: A B C D;");
+    EXPECT_EQ(several.reflgen.includeStack.size(), 1);
+
     // Inside the included part, diagnostics name the included file.
     ReflgenSymbols bad = tokens("class W : public ZvObject { ZV_OBJECT enum E { A,", false);
     bad.append(ReflgenSymbol(0, IncludeBegin, ZvByteArray("inc/values.h")));

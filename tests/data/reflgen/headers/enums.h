@@ -13,6 +13,7 @@ public:
     enum Color {
         Red,
 #include "values.h"
+#include "morevalues.h"
         Black
     };
     ZV_ENUM(Color)
