@@ -4,7 +4,13 @@ function-like, pasting, stringifying, variadic), #if/#elif chains over them,
 and includes of earlier headers, plus all.h that includes every header.
 
 Usage: gen_reflgen_headers.py DIR [COUNT [BYTES_PER_HEADER]]
-(defaults: 2000 headers of about 25,000 bytes, about 50 MB in all)."""
+(defaults: 2000 headers of about 25,000 bytes, about 50 MB in all).
+
+With --annotated as the first argument it writes COUNT headers (default
+1000) of annotated classes instead: signals, slots, properties, enums and
+marked nested namespaces, each header including prelude.h, which defines
+the markers and base types that a compiler needs (and reflgen does not
+read, as it defines ZV_REFLGEN_RUN)."""
 import os
 import sys
 
@@ -65,7 +71,123 @@ def header(n, size):
     return '\n'.join(lines)
 
 
+PRELUDE = r"""#ifndef GEN_PRELUDE_H
+#define GEN_PRELUDE_H
+#ifndef ZV_REFLGEN_RUN
+#define ZV_OBJECT
+#define ZV_GADGET
+#define ZV_NAMESPACE
+#define ZV_PROPERTY(...)
+#define ZV_ENUM(x)
+#define ZV_ENUM_NS(x)
+#define ZV_FLAG(x)
+#define ZV_DECLARE_FLAGS(flags, e) typedef int flags;
+#define ZV_CLASSINFO(name, value)
+#define ZV_INVOKABLE
+#define ZV_REVISION(n)
+#define ZV_SIGNALS public
+#define ZV_SLOTS
+#endif
+class ZvString
+{
+public:
+    ZvString();
+    ZvString(const char *);
+};
+class ZvObject
+{
+public:
+    explicit ZvObject(ZvObject *parent = nullptr);
+    virtual ~ZvObject();
+};
+#endif
+"""
+
+
+def annotated(n):
+    lines = ['#ifndef GEN_A%d_H' % n, '#define GEN_A%d_H' % n, '#include "prelude.h"', '']
+    lines += [
+        'namespace gen%d {' % (n % 13),
+        'namespace unit%d {' % n,
+        'ZV_NAMESPACE',
+        'enum class Phase { Idle, Running, Done };',
+        'ZV_ENUM_NS(Phase)',
+        '',
+    ]
+    for k in range(6):
+        name = 'Model%d_%d' % (n, k)
+        lines += [
+            '// model %d of header %d' % (k, n),
+            'class %s : public ZvObject' % name,
+            '{',
+            '    ZV_OBJECT',
+            '    ZV_CLASSINFO("header", "%d")' % n,
+            '    ZV_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)',
+            '    ZV_PROPERTY(ZvString title READ title WRITE setTitle NOTIFY titleChanged)',
+            '    ZV_PROPERTY(double ratio READ ratio CONSTANT)',
+            '    ZV_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged REVISION 2)',
+            'public:',
+            '    enum Mode { Plain, Bold = 4, Italic, Underlined };',
+            '    ZV_ENUM(Mode)',
+            '    enum Option { NoOption = 0, Fast = 1, Safe = 2, Quiet = 4 };',
+            '    ZV_DECLARE_FLAGS(Options, Option)',
+            '    ZV_FLAG(Option)',
+            '',
+            '    ZV_INVOKABLE explicit %s(ZvObject *parent = nullptr);' % name,
+            '    ~%s() override;' % name,
+            '    int count() const { return m_count; }',
+            '    ZvString title() const;',
+            '    double ratio() const { return m_count * 0.5; }',
+            '    Mode mode() const { return m_mode; }',
+            '    ZV_INVOKABLE bool process(const ZvString &input, int steps = %d, bool strict = false);' % (k + 1),
+            '    ZV_INVOKABLE ZV_REVISION(1) void clear();',
+            '',
+            'public ZV_SLOTS:',
+            '    void setCount(int count);',
+            '    void setTitle(const ZvString &title);',
+            '    void setMode(Mode mode);',
+            '    void reset(bool notify = true) { m_count = notify ? 0 : m_count; }',
+            '',
+            'ZV_SIGNALS:',
+            '    void countChanged(int count);',
+            '    void titleChanged(const ZvString &title);',
+            '    void modeChanged(Mode mode);',
+            '    void finished(int code, const ZvString &message = ZvString());',
+            '',
+            'private:',
+            '    int m_count = %d;' % k,
+            '    Mode m_mode = Plain;',
+            '};',
+            '',
+        ]
+    lines += [
+        'struct Point%d' % n,
+        '{',
+        '    ZV_GADGET',
+        '    ZV_PROPERTY(int x MEMBER x)',
+        '    ZV_PROPERTY(int y MEMBER y)',
+        '    int x = 0;',
+        '    int y = 0;',
+        '};',
+        '} // namespace unit%d' % n,
+        '} // namespace gen%d' % (n % 13),
+        '#endif',
+        '',
+    ]
+    return '\n'.join(lines)
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == '--annotated':
+        out = sys.argv[2]
+        count = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+        os.makedirs(out, exist_ok=True)
+        with open(os.path.join(out, 'prelude.h'), 'w', newline='\n') as f:
+            f.write(PRELUDE)
+        for n in range(count):
+            with open(os.path.join(out, 'a%d.h' % n), 'w', newline='\n') as f:
+                f.write(annotated(n))
+        return
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
     out = sys.argv[1]

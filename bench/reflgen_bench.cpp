@@ -4,9 +4,14 @@
 // that includes all of them and as 200 runs over one header each; reflgen
 // without -E beside g++ -fsyntax-only on the same header. Every process run
 // is timed whole; MB/s counts the bytes of the headers read, and peak_rss_kb
-// the largest resident size of a run.
+// the largest resident size of a run. Over 1,000 headers of annotated
+// classes (signals, slots, properties, enums, marked nested namespaces):
+// reflgen --output-json per header beside g++ -fsyntax-only and g++ -E -P on
+// the same header, with files/s; and canonicalType per call.
 #include "benchpairs.h"
 #include "makerun.h"
+
+#include "reflgentypes.h"
 
 #include <dirent.h>
 #include <spawn.h>
@@ -96,10 +101,12 @@ std::vector<std::string> cppArgs(const char *name, std::vector<std::string> firs
 void runAll(benchmark::State &state, const char *program, const std::vector<std::vector<std::string>> &runs,
             long bytesPerIteration)
 {
+    // The runs' output goes to a scratch file, never to a device.
+    const std::string sink = benchDir() + "/run.out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     long peak = 0;
     std::vector<std::vector<std::string>> copies = runs;
     for (auto _ : state) {
@@ -189,7 +196,132 @@ void BM_parse_gxx(benchmark::State &state)
     runAll(state, "g++", { { "g++", "-fsyntax-only", "-x", "c++", allHeader() } }, totalHeaderBytes());
 }
 
+constexpr int annotatedCount = 1000;
+
+const std::string &annotatedDir()
+{
+    static const std::string dir = [] {
+        const std::string d = makerun::makeTempDir("vela_reflgen_classes_bench");
+        const char *argv[] = { "python3", REFLGEN_HEADER_GENERATOR, "--annotated", d.c_str(), nullptr };
+        pid_t pid;
+        int status = -1;
+        if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv), environ) == 0)
+            waitpid(pid, &status, 0);
+        if (status != 0)
+            std::fprintf(stderr, "cannot generate the annotated headers\n");
+        return d;
+    }();
+    return dir;
+}
+
+std::string annotatedHeader(int i)
+{
+    return annotatedDir() + "/a" + std::to_string(i) + ".h";
+}
+
+// Each run reads its header and the prelude.
+long annotatedBytes()
+{
+    static const long total = [] {
+        long sum = 0;
+        const long prelude = makerun::fileSize(annotatedDir() + "/prelude.h");
+        for (int i = 0; i < annotatedCount; ++i)
+            sum += makerun::fileSize(annotatedHeader(i)) + prelude;
+        return sum;
+    }();
+    return total;
+}
+
+void runAnnotated(benchmark::State &state, const char *program, const std::vector<std::string> &prefix,
+                  const std::vector<std::string> &suffix)
+{
+    std::vector<std::vector<std::string>> runs;
+    for (int i = 0; i < annotatedCount; ++i) {
+        std::vector<std::string> args = prefix;
+        args.push_back(annotatedHeader(i));
+        args.insert(args.end(), suffix.begin(), suffix.end());
+        runs.push_back(args);
+    }
+    runAll(state, program, runs, annotatedBytes());
+    state.counters["files_per_s"] =
+        benchmark::Counter(double(state.iterations()) * annotatedCount, benchmark::Counter::kIsRate);
+}
+
+void BM_classes_reflgen(benchmark::State &state)
+{
+    runAnnotated(state, REFLGEN_PROGRAM, { "reflgen", "--output-json" },
+                 { "-o", annotatedDir() + "/out.cpp" });
+}
+
+// The same parse with the description left out and the (still empty)
+// reflection code on standard output: what the files' synced replacement
+// costs shows as the difference.
+void BM_classes_reflgen_stdout(benchmark::State &state)
+{
+    runAnnotated(state, REFLGEN_PROGRAM, { "reflgen" }, {});
+}
+
+void BM_classes_gxx_syntax(benchmark::State &state)
+{
+    runAnnotated(state, "g++", { "g++", "-fsyntax-only", "-x", "c++" }, {});
+}
+
+void BM_classes_gxx_E(benchmark::State &state)
+{
+    runAnnotated(state, "g++", { "g++", "-E", "-P", "-x", "c++" }, {});
+}
+
+// Type texts as headers write them: plain, qualified, templates, const in
+// both places, unsigned forms, declarators.
+const std::vector<ZvByteArray> &typeTexts()
+{
+    static const std::vector<ZvByteArray> texts = [] {
+        std::vector<ZvByteArray> t;
+        const char *bases[] = { "int", "ZvString", "unsigned int", "unsigned long long", "ns::Inner::Type",
+                                "ZvList<ZvString>", "ZvMap<ZvString, ZvVariant>", "ZvHash<int, ZvList<ZvPair<int, bool> > >",
+                                "unsigned short", "long double" };
+        for (const char *base : bases) {
+            const ZvByteArray b(base);
+            t.push_back(b);
+            t.push_back("const " + b + " &");
+            t.push_back(b + " const *");
+            t.push_back(b + " *const *");
+            t.push_back("volatile " + b + " &&");
+        }
+        return t;
+    }();
+    return texts;
+}
+
+void BM_canonicalType(benchmark::State &state)
+{
+    const std::vector<ZvByteArray> &texts = typeTexts();
+    for (auto _ : state) {
+        for (const ZvByteArray &text : texts)
+            benchmark::DoNotOptimize(canonicalType(text));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(texts.size()));
+}
+
+// The peer: one pass over the same texts into new arrays, the least any
+// normalisation costs.
+void BM_toLower(benchmark::State &state)
+{
+    const std::vector<ZvByteArray> &texts = typeTexts();
+    for (auto _ : state) {
+        for (const ZvByteArray &text : texts)
+            benchmark::DoNotOptimize(text.toLower());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(texts.size()));
+}
+
 const benchpairs::NamedPair namedPairs[] = {
+    { "1,000 annotated: --output-json vs g++ -fsyntax-only", "BM_classes_reflgen/iterations:2/real_time",
+      "BM_classes_gxx_syntax/iterations:1/real_time" },
+    { "1,000 annotated: to stdout vs g++ -fsyntax-only", "BM_classes_reflgen_stdout/iterations:2/real_time",
+      "BM_classes_gxx_syntax/iterations:1/real_time" },
+    { "1,000 annotated: --output-json vs g++ -E -P", "BM_classes_reflgen/iterations:2/real_time",
+      "BM_classes_gxx_E/iterations:1/real_time" },
     { "all headers: -E vs g++ -E -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_gxx/iterations:5/real_time" },
     { "all headers: -E vs cpp -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_cpp/iterations:5/real_time" },
     { "200 single runs: -E vs g++ -E -P", "BM_one_reflgen/iterations:2/real_time",
@@ -197,6 +329,12 @@ const benchpairs::NamedPair namedPairs[] = {
     { "200 single runs: -E vs cpp -P", "BM_one_reflgen/iterations:2/real_time", "BM_one_cpp/iterations:2/real_time" },
     { "all headers: run vs g++ -fsyntax-only", "BM_parse_reflgen/iterations:2/real_time",
       "BM_parse_gxx/iterations:2/real_time" },
+};
+
+// canonicalType per call (50 texts per iteration) beside lower-casing the
+// same texts.
+const benchpairs::NamedPair typePairs[] = {
+    { "canonicalType vs toLower (50 texts)", "BM_canonicalType", "BM_toLower" },
 };
 
 } // namespace
@@ -209,16 +347,24 @@ BENCHMARK(BM_one_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_one_cpp)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_classes_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_classes_reflgen_stdout)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_classes_gxx_syntax)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_classes_gxx_E)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_canonicalType);
+BENCHMARK(BM_toLower);
 
 int main(int argc, char **argv)
 {
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     const bool ok = benchpairs::runBenchmarks(argc, argv, reporter);
     if (ok) {
-        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 40, .referenceTitle = "other (ns)",
+        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 52, .referenceTitle = "other (ns)",
                                            .timeWidth = 16, .decimals = 0, .ratioWidth = 7 };
         benchpairs::printPairs(reporter, named, namedPairs);
+        benchpairs::printPairs(reporter, named, typePairs);
     }
     makerun::removeTree(benchDir());
+    makerun::removeTree(annotatedDir());
     return ok ? 0 : 1;
 }

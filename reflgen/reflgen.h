@@ -46,6 +46,38 @@ public:
     // canonicalType; a text nested too deeply is a parse error.
     ZvByteArray normalizedType(const ZvByteArray &type);
 
+    // Member functions. The markers consume the symbol at the index when it
+    // is one; the readers are entered as their names say and report
+    // through the cursor's diagnostics.
+    bool testMemberMarker(FunctionRecord &def);
+    bool testRevisionMarker(FunctionRecord &def);
+    bool readPossibleFunction(const ClassRecord &cls, FunctionRecord &def);
+    bool readFunction(FunctionRecord &def, bool inMacro = false);
+    void readArguments(FunctionRecord &def);
+    void readSlotSection(ClassRecord &cls, int access);
+    void readSignalSection(ClassRecord &cls);
+    void readPrivateSlot(ClassRecord &cls, int access);
+    // One declaration of an ordinary section at the index, filed into the
+    // class's lists; false when none was read there.
+    bool readMemberDeclaration(ClassRecord &cls, int access);
+    // Appends def, then one copy per trailing default argument, each
+    // without it.
+    static void fileFunction(ZvVector<FunctionRecord> &list, FunctionRecord def);
+
+    // Entered just after the enum keyword; false when it starts no
+    // definition.
+    bool readEnumDefinition(EnumRecord &def);
+    // One include marker pair step inside an enum body.
+    void consumeIncludeMarkers();
+
+    // Properties and interface lists, entered just after their markers.
+    void readProperty(ClassRecord &def);
+    void readPrivateProperty(ClassRecord &def);
+    void readPropertyAttributes(PropertyRecord &def);
+    // After a class body: each property's accessor kind and notify index.
+    void validateProperties(ClassRecord &def);
+    void readInterfaceList(ClassRecord &def);
+
 private:
     struct ParseState;
     bool symbolsLeft() const;
@@ -59,6 +91,9 @@ private:
     void readClassInfo(ScopeRecord &scope);
     void readInterfaceDeclaration();
     void readMetatypeDeclaration();
+    bool readSectionRevision(int *revision);
+    void readSection(ClassRecord &cls, int access, bool signalSection);
+    static void addProperty(ClassRecord &def, const PropertyRecord &property);
 };
 
 #endif // REFLGEN_H

@@ -298,6 +298,12 @@ void Reflgen::readNamespace(ParseState &state)
                     skipUntil(RightBrace); // the main loop reads it later
             }
             break;
+        case Enum: {
+            EnumRecord e;
+            if (readEnumDefinition(e))
+                def.enums.append(e);
+            break;
+        }
         case ZvNamespaceExport:
             next(LeftParen);
             while (test(Identifier)) {
@@ -429,21 +435,53 @@ void Reflgen::readMainFileClass(ParseState &state)
             const ReflgenToken before = index >= 2 ? symbols.at(index - 2).token : NoToken;
             if (before != Private && before != Protected && before != Public)
                 error("Missing access specifier for slots");
+            else
+                readSlotSection(def, access);
             break;
         }
-        default:
-            // Members, sections, enums and the other declarations are read
-            // by their own readers (not built yet): stepped over.
+        case ZvSignals:
+            readSignalSection(def);
             break;
+        case ZvPrivateSlot:
+            readPrivateSlot(def, access);
+            break;
+        case Enum: {
+            EnumRecord e;
+            if (readEnumDefinition(e))
+                def.enums.append(e);
+            break;
+        }
+        case ZvProperty:
+            readProperty(def);
+            break;
+        case ZvPrivateProperty:
+            readPrivateProperty(def);
+            break;
+        case ZvInterfaces:
+            readInterfaceList(def);
+            break;
+        case ZvPluginMetadata:
+            // Plugin declarations are read with the plugin support;
+            // until then the marker is stepped over like other symbols.
+            break;
+        default: {
+            // A member declaration; when none starts here, try again one
+            // symbol later.
+            const int start = index - 1;
+            index = start;
+            if (!readMemberDeclaration(def, access) && !reflgenStopRequested())
+                index = start + 1;
+            break;
+        }
         }
     }
-    (void)access;
     if (reflgenStopRequested())
         return;
     if (!next(RightBrace))
         return;
     if (def.isObject || def.isGadget) {
         checkBaseClasses(def);
+        validateProperties(def);
         classes.append(def);
         ZvHash<ZvByteArray, ZvByteArray> &registry = def.isObject ? knownObjectClasses : knownGadgetClasses;
         registry.insert(def.className, def.qualifiedClassName);

@@ -1,6 +1,7 @@
 #include "reflgendriver.h"
 
 #include "reflgen.h"
+#include "reflgencollector.h"
 #include "reflgenpreprocessor.h"
 
 #include "global/zvenvironment.h"
@@ -238,6 +239,8 @@ int runReflgen(int argc, char **argv)
 
     const ZvStringList files = parser.positionalArguments();
     const ZvString output = parser.value(text("o"));
+    if (parser.isSet(text("collect-json")))
+        return mergeJsonDescriptions(files, output);
 
     if (files.size() > 1) {
         const ZvString message = text("Too many input files specified: '") + files.join(text("' '")) + text("'");
@@ -373,9 +376,11 @@ int runReflgen(int argc, char **argv)
         contents = preprocessedText(reflgen.symbols);
         contents.append('\n');
     } else {
-        // The declaration parser and the generator come later; for now no
-        // class is ever found.
-        reflgen.note("No relevant classes found. No output generated.");
+        reflgen.parseDeclarations();
+        // The reflection code itself is written by the generator; without
+        // classes there is nothing to write.
+        if (reflgen.classes.isEmpty())
+            reflgen.note("No relevant classes found. No output generated.");
     }
 
     if (!writeOutput(output, contents))

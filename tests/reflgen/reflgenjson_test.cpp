@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -106,14 +109,26 @@ void expectGolden(const std::string &actual, const char *name)
     EXPECT_EQ(actual, readAll(path)) << name;
 }
 
-// The JSON checker of the system's python takes the text.
+// The JSON checker of the system's python takes the text; everything it
+// writes stays in a scratch directory.
 bool pythonAccepts(const std::string &json)
 {
-    std::FILE *p = popen("/usr/bin/python3 -m json.tool >/dev/null 2>&1", "w");
-    if (!p)
+    char dir[] = "/tmp/reflgen-json-XXXXXX";
+    if (!::mkdtemp(dir))
         return false;
-    std::fwrite(json.data(), 1, json.size(), p);
-    return pclose(p) == 0;
+    const std::string base(dir);
+    std::FILE *f = std::fopen((base + "/in.json").c_str(), "wb");
+    if (!f)
+        return false;
+    std::fwrite(json.data(), 1, json.size(), f);
+    std::fclose(f);
+    const std::string command = "/usr/bin/python3 -m json.tool '" + base + "/in.json' '" + base + "/out.json' 2>'"
+                                + base + "/err.txt'";
+    const int status = std::system(command.c_str());
+    for (const char *name : { "/in.json", "/out.json", "/err.txt" })
+        std::remove((base + name).c_str());
+    ::rmdir(dir);
+    return status == 0;
 }
 
 void expectReadBackEqual(const ZvByteArray &json)

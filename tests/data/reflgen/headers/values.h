@@ -1,0 +1,2 @@
+    Green,
+    Blue = 4,
