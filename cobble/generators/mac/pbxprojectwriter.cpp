@@ -147,7 +147,25 @@ bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
     t << "\tclasses = {\n\t};\n";
     t << "\t" << writeSetting(l1("objectVersion"), ZvString::number(objectVersion()), WriteUnquoted) << ";\n";
     t << "\tobjects = {\n";
+    // A helper that cannot be written fails the run and keeps the old
+    // project: Xcode's make would fail on it at every build.
+    if (!writeMakeCobblePhase(t)) {
+        discardOutputFile();
+        return true;
+    }
     writeSources(t);
+    if (!writePreprocessPhase(t)) {
+        discardOutputFile();
+        return true;
+    }
+    writeCompileSources(t);
+    writeLibraries(t);
+    if (!writeSublibsPhase(t)) {
+        discardOutputFile();
+        return true;
+    }
+    writeLinkPhases(t);
+    writeBundleData(t);
     writeProductAndGroups(t);
     writeTargets(t);
     writeConfigurations(t);
@@ -619,7 +637,11 @@ void ProjectBuilderMakefileGenerator::writeConfigurations(ZvTextStream &t)
                 if (!firstOf(p, "COBBLE_LINK").isEmpty())
                     line(writeSetting(l1("LDPLUSPLUS"),
                                       recordMakeVariables(findProgram(p->firstValue(ProVarName("COBBLE_LINK"))))));
-                // The Info.plist line comes with the bundle files.
+                if ((app && config("app_bundle")) || (lib && config("lib_bundle") && !config("staticlib"))) {
+                    const ZvString plist = infoPlistFile();
+                    if (!plist.isNull())
+                        line(writeSetting(l1("INFOPLIST_FILE"), plist));
+                }
                 if (Option::outputDir == currentWorkingDir()) {
                     line(writeSetting(l1("SYMROOT"), ".xcode"));
                     line(writeSetting(l1("CONFIGURATION_BUILD_DIR"),
@@ -759,8 +781,3 @@ void ProjectBuilderMakefileGenerator::writeProjectObject(ZvTextStream &t)
     t << tab2 << "};\n";
 }
 
-void ProjectBuilderMakefileGenerator::writeScheme()
-{
-    // The scheme and workspace settings come with the bundle files; until
-    // then Xcode makes its own.
-}
