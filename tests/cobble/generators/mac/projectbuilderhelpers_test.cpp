@@ -351,7 +351,7 @@ TEST_F(PbxBuilt, GoldenHelpersAndPhases)
         const programrun::Result r = run({ "-spec", "darwin-xcode", "CONFIG+=no_pb_munge_key", "-o",
                                            std::string(f.name) + ".xcodeproj", pro },
                                          "w",
-                                         { { "PATH", "/usr/bin:/bin" }, { "HOME", at("scratch").c_str() } });
+                                         { { "PATH", "/nonexistent" }, { "HOME", at("scratch").c_str() } });
         ASSERT_EQ(r.status, 0) << f.name << r.err;
         const std::string bundle = "w/" + std::string(f.name) + ".xcodeproj/";
         ASSERT_EQ(check({ "--unmunged", bundle + "project.pbxproj" }) % 77, 0) << f.name;
