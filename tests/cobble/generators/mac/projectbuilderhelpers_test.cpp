@@ -303,6 +303,9 @@ TEST_F(PbxBuilt, InfoPlistChoices)
             EXPECT_EQ(count(text, c.setting), 2u) << c.text;
         }
         EXPECT_EQ(std::filesystem::exists(at("w/Info.plist")), c.generated) << c.text;
+        // Nothing for Xcode to compile: no "Compile Sources", yet a link phase.
+        EXPECT_EQ(count(text, "name = \"Compile Sources\";"), 0u) << c.text;
+        EXPECT_EQ(count(text, "name = \"Link Binary With Libraries\";"), 1u) << c.text;
     }
     // The framework's name replaces @LIBRARY@; the version the Unix
     // preparation gives every library fills @SHORT_VERSION@.
@@ -450,6 +453,42 @@ TEST_F(PbxLibraries, Table)
         EXPECT_EQ(vals(p, "COBBLE_LIBS"), "") << c.text;
         for (const auto &[what, n] : c.expect)
             EXPECT_EQ(count(text, what), n) << c.text << " / " << what << "\n" << text;
+        pbx.push_back(std::move(generator));
+    }
+}
+
+// A meta file as cobble writes it names the versioned file, which the
+// reference then points at; without link_prl the .dylib found is used and
+// its meta file, beside it, names the same file.
+TEST_F(PbxLibraries, MetaFileWrittenByCobble)
+{
+    makeDir("P");
+    makeDir("scratch");
+    makeFile("P/foo.pro", "TEMPLATE = lib\nTARGET = foo\nCONFIG += create_prl\nVERSION = 1.2.3\n");
+    const programrun::Result r = programrun::run(COBBLE_PROGRAM, { "-prl", "-spec", "darwin-xcode", "foo.pro" }, at("P"),
+                                                 { { "COBBLEPATH", COBBLE_DATA_DIR } }, at("scratch"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(filetest::readFile(at("P/libfoo.prl")).find("COBBLE_PRL_TARGET = libfoo.dylib.1.2.3"), std::string::npos);
+    makeFile("P/libfoo.dylib.1.2.3", "");
+    makeFile("P/libfoo.dylib", "");
+    for (const char *config : { "CONFIG += link_prl", "CONFIG -= link_prl" }) {
+        CobbleProject *p = project("TEMPLATE = lib\n" + std::string(config) + "\nLIBS = -L" + at("P") + " -lfoo\n"
+                                   + unixtest::genericResults);
+        Option::readExtensionSettings(p);
+        Option::dirSeparator = qs("/");
+        auto generator = std::make_unique<PbxLibraryGenerator>();
+        generator->setNoIO(true);
+        generator->attachProject(p);
+        ZvByteArray bytes;
+        {
+            ZvTextStream t(&bytes, ZvIODevice::WriteOnly);
+            EXPECT_TRUE(generator->writeProjectFile(t));
+            t.flush();
+        }
+        const std::string text(bytes.constData(), size_t(bytes.size()));
+        EXPECT_EQ(count(text, "path = \"" + at("P/libfoo.dylib.1.2.3") + "\";"), 1u) << config << "\n" << text;
+        EXPECT_EQ(count(text, "name = \"foo\";"), 1u) << config;
+        EXPECT_EQ(vals(p, "LIBS"), "-L" + at("P")) << config;
         pbx.push_back(std::move(generator));
     }
 }
