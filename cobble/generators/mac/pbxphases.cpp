@@ -4,7 +4,6 @@
 // disk, the scripts around linking, the copy to DESTDIR and bundle data.
 #include "generators/mac/projectbuildermakefilegenerator.h"
 
-#include "driver/cobbledriver.h"
 #include "driver/cobblemetainfo.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
