@@ -115,7 +115,7 @@ ZvString ProjectBuilderMakefileGenerator::infoPlistFile()
 
 void ProjectBuilderMakefileGenerator::writeScheme()
 {
-    if (noIO())
+    if (noIO() || !m_bundleFiles)
         return;
     CobbleProject *p = project();
     const ZvString specDir = firstOf(p, "COBBLE_XCODE_SPECDIR");

@@ -70,7 +70,7 @@ bool ProjectBuilderMakefileGenerator::writeHelperMakefile(const char *fileName,
         t.flush();
     }
     helperMakefileMode = false;
-    if (noIO())
+    if (noIO() || !m_bundleFiles)
         return true;
     ZvReplacingWriter writer(path);
     if (writer.write(contents))

@@ -147,6 +147,10 @@ bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
     t << "\tclasses = {\n\t};\n";
     t << "\t" << writeSetting(l1("objectVersion"), ZvString::number(objectVersion()), WriteUnquoted) << ";\n";
     t << "\tobjects = {\n";
+    // Written to standard output there is no bundle: keys and phases name
+    // the one an unnamed output would get, and no file goes beside it.
+    if (!m_bundleFiles && projectBundleDir.isEmpty() && !noIO())
+        projectBundleDir = Option::outputDir + Option::dirSeparator + bundleBaseName() + ZvString::fromLatin1(".xcodeproj");
     // A helper that cannot be written fails the run and keeps the old
     // project: Xcode's make would fail on it at every build.
     if (!writeMakeCobblePhase(t)) {

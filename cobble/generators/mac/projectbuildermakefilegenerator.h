@@ -76,6 +76,8 @@ protected:
     ZvHash<ZvString, ZvString> objectKeyCache;
 
 private:
+    // The bundle's name before ".xcodeproj" when the output names none.
+    ZvString bundleBaseName() const;
     // Texts from the project or from paths that the format would misread
     // bare go in quotes.
     static ZvString bareOrQuoted(const ZvString &text);
@@ -109,6 +111,9 @@ private:
     // makefile is written.
     ProStringList m_preprocessInputs;
     ProStringList m_preprocessOutputs;
+    // Whether openOutputFile made a bundle directory for the files beside
+    // the project; not so for standard output.
+    bool m_bundleFiles = false;
 };
 
 #endif

@@ -237,6 +237,23 @@ TEST_F(PbxBuilt, UnwritableHelperFails)
     EXPECT_EQ(filetest::readFile(at("w/x.pbxproj")), "old\n");
 }
 
+// Written to standard output there is no bundle: no file goes beside the
+// text, and the phases name the bundle an unnamed output would get.
+TEST_F(PbxBuilt, StandardOutputWritesNoBundleFiles)
+{
+    makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\nCONFIG -= app_bundle\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "-o", "-", "demo.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("// !$*UTF8*$!\n", 0), 0u);
+    EXPECT_NE(r.out.find("shellScript = \"make -C " + at("w") + " -f demo.xcodeproj/vela_preprocess.mak\";"),
+              std::string::npos)
+            << r.out;
+    std::vector<std::string> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(at("w")))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{ "demo.pro" });
+}
+
 // Info.plist, the scheme and the workspace settings, read by plistlib and
 // xmllint, with names that XML must escape.
 TEST_F(PbxBuilt, BundleFilesReadBack)
