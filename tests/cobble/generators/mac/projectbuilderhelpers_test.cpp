@@ -332,6 +332,18 @@ TEST_F(PbxBuilt, InfoPlistChoices)
     EXPECT_EQ(count(plist, "<string>?\?\?\?</string>"), 1u) << plist;
 }
 
+// An Info.plist that cannot be written: the warning for each configuration
+// and no INFOPLIST_FILE; the project itself is written.
+TEST_F(PbxBuilt, InfoPlistNotWritable)
+{
+    makeDir("w/Info.plist");
+    makeFile("w/a.pro", "TEMPLATE = app\nTARGET = a\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "a.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r.err, "WARNING: Could not write Info.plist: '" + at("w/Info.plist") + "'.\n"), 2u) << r.err;
+    EXPECT_EQ(count(filetest::readFile(at("w/a.xcodeproj/project.pbxproj")), "INFOPLIST_FILE"), 0u);
+}
+
 // Phases and bundle data, as golden files, with the helpers beside them.
 TEST_F(PbxBuilt, GoldenHelpersAndPhases)
 {
@@ -612,6 +624,27 @@ TEST_F(PbxSubdirs, CycleEndsTheRun)
     const programrun::Result r = run({ "-spec", "darwin-xcode", "top.pro" });
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "Project file(" + at("w/c1/c1.pro") + ") not recursed: already being read\n");
+}
+
+// A chain of "subdirs" projects deeper than the recursion limit ends the
+// run as a cycle does.
+TEST_F(PbxSubdirs, TooDeepEndsTheRun)
+{
+    std::string dir = "w";
+    for (int i = 0; i < 70; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        if (i > 0) {
+            dir += "/" + name;
+            makeDir(dir);
+        }
+        makeFile(dir + "/" + (i == 0 ? std::string("top") : name) + ".pro",
+                 "TEMPLATE = subdirs\nSUBDIRS = d" + std::to_string(i + 1) + "\n");
+    }
+    makeDir(dir + "/d70");
+    makeFile(dir + "/d70/d70.pro", "TEMPLATE = app\nTARGET = leaf\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "top.pro" });
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(") not recursed: nested more than 64 levels\n"), std::string::npos) << r.err;
 }
 
 // A directory that cannot be entered: its project is not read, and the
