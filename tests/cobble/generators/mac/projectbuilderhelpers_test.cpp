@@ -222,6 +222,7 @@ TEST_F(PbxBuilt, RegenerationHelperRerunsCobble)
         EXPECT_EQ(sh(make + " >/dev/null"), 0) << c.name;
         EXPECT_EQ(sh(make + " -q"), 0) << c.name;
         EXPECT_EQ(filetest::readFile(at("w/" + std::string(c.name) + ".xcodeproj/project.pbxproj")), before);
+        EXPECT_EQ(check({ "w/" + std::string(c.name) + ".xcodeproj/project.pbxproj" }) % 77, 0) << c.name;
     }
 }
 
@@ -252,6 +253,8 @@ TEST_F(PbxBuilt, StandardOutputWritesNoBundleFiles)
     for (const auto &e : std::filesystem::recursive_directory_iterator(at("w")))
         files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{ "demo.pro" });
+    makeFile("scratch/stdout.pbxproj", r.out);
+    EXPECT_EQ(check({ "scratch/stdout.pbxproj" }) % 77, 0);
 }
 
 // Info.plist, the scheme and the workspace settings, read by plistlib and
@@ -323,6 +326,7 @@ TEST_F(PbxBuilt, InfoPlistChoices)
         // Nothing for Xcode to compile: no "Compile Sources", yet a link phase.
         EXPECT_EQ(count(text, "name = \"Compile Sources\";"), 0u) << c.text;
         EXPECT_EQ(count(text, "name = \"Link Binary With Libraries\";"), 1u) << c.text;
+        EXPECT_EQ(check({ "w/a.xcodeproj/project.pbxproj" }) % 77, 0) << c.text;
     }
     // The framework's name replaces @LIBRARY@; the version the Unix
     // preparation gives every library fills @SHORT_VERSION@.
@@ -342,6 +346,7 @@ TEST_F(PbxBuilt, InfoPlistNotWritable)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count(r.err, "WARNING: Could not write Info.plist: '" + at("w/Info.plist") + "'.\n"), 2u) << r.err;
     EXPECT_EQ(count(filetest::readFile(at("w/a.xcodeproj/project.pbxproj")), "INFOPLIST_FILE"), 0u);
+    EXPECT_EQ(check({ "w/a.xcodeproj/project.pbxproj" }) % 77, 0);
 }
 
 // Phases and bundle data, as golden files, with the helpers beside them.
