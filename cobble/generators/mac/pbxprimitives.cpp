@@ -158,7 +158,8 @@ ZvString ProjectBuilderMakefileGenerator::bareOrQuoted(const ZvString &text)
 
 ZvString ProjectBuilderMakefileGenerator::objectKey(const ZvString &text)
 {
-    if (project()->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")))
+    if (m_readableKeys == KeysUnknown ? project()->isConfigActive(ZvString::fromLatin1("no_pb_munge_key"))
+                                      : m_readableKeys == KeysReadable)
         return text;
     const auto cached = objectKeyCache.constFind(text);
     if (cached != objectKeyCache.constEnd())

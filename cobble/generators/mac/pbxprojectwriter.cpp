@@ -290,27 +290,40 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
             if (atTop && !top.appendUnique(fileKey))
                 continue;
 
-            t << tab2 << bareOrQuoted(fileKey) << " = {\n";
-            t << tab3 << writeSetting(l1("isa"), "PBXFileReference", WriteUnquoted) << ";\n";
-            t << tab3 << writeSetting(l1("path"), f) << ";\n";
+            // Each object goes to the stream in one piece: this runs for
+            // every file of the project.
+            ZvString block;
+            block.reserve(4 * f.size() + 320);
+            auto field = [&block](const ZvString &setting) {
+                block.append(ZvLatin1String(tab3));
+                block.append(setting);
+                block.append(ZvLatin1String(";\n"));
+            };
+            block.append(ZvLatin1String(tab2));
+            block.append(bareOrQuoted(fileKey));
+            block.append(ZvLatin1String(" = {\n"));
+            field(writeSetting(l1("isa"), "PBXFileReference", WriteUnquoted));
+            field(writeSetting(l1("path"), f));
             if (name != f)
-                t << tab3 << writeSetting(l1("name"), name) << ";\n";
-            t << tab3 << writeSetting(l1("sourceTree"), "<absolute>") << ";\n";
+                field(writeSetting(l1("name"), name));
+            field(writeSetting(l1("sourceTree"), "<absolute>"));
             const ZvString type = fileTypeFor(f);
             if (!type.isNull())
-                t << tab3 << writeSetting(l1("lastKnownFileType"), type) << ";\n";
-            t << tab2 << "};\n";
+                field(writeSetting(l1("lastKnownFileType"), type));
+            block.append(ZvLatin1String("\t\t};\n"));
             if (s.buildable) {
                 const ZvString buildKey = objectKey(f + l1(".BUILDABLE"));
-                t << tab2 << bareOrQuoted(buildKey) << " = {\n";
-                t << tab3 << writeSetting(l1("fileRef"), fileKey) << ";\n";
-                t << tab3 << writeSetting(l1("isa"), "PBXBuildFile", WriteUnquoted) << ";\n";
-                t << "\t\t\tsettings = {\n";
-                t << "\t\t\t\t" << writeSetting(l1("ATTRIBUTES"), ProStringList(), WriteAsList, 5) << ";\n";
-                t << "\t\t\t};\n";
-                t << tab2 << "};\n";
+                block.append(ZvLatin1String(tab2));
+                block.append(bareOrQuoted(buildKey));
+                block.append(ZvLatin1String(" = {\n"));
+                field(writeSetting(l1("fileRef"), fileKey));
+                field(writeSetting(l1("isa"), "PBXBuildFile", WriteUnquoted));
+                block.append(ZvLatin1String("\t\t\tsettings = {\n\t\t\t\tATTRIBUTES = (\n\t\t\t\t\t);\n\t\t\t};\n\t\t};\n"));
+                t << block;
                 if (s.isObjectOutput(f))
                     p->values(ProVarName("COBBLE_PBX_OBJ")).append(ProString(buildKey));
+            } else {
+                t << block;
             }
         }
         p->values(ProVarName(l1("COBBLE_PBX_") + s.key)) = top.values;

@@ -80,11 +80,13 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     makefile.clear();
     makefile.append(ProString(ZvString::fromLatin1("Makefile")));
     const ZvString templ = p->firstValue(ProVarName("TEMPLATE")).toString();
-    if (templ == ZvLatin1String("app") || templ == ZvLatin1String("lib"))
-        return writeProjectFile(t);
-    if (templ == ZvLatin1String("subdirs"))
-        return writeSubdirsProject(t);
-    return false;
+    const bool project = templ == ZvLatin1String("app") || templ == ZvLatin1String("lib");
+    if (!project && templ != ZvLatin1String("subdirs"))
+        return false;
+    m_readableKeys = p->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")) ? KeysReadable : KeysHashed;
+    const bool written = project ? writeProjectFile(t) : writeSubdirsProject(t);
+    m_readableKeys = KeysUnknown;
+    return written;
 }
 
 ZvString ProjectBuilderMakefileGenerator::bundleBaseName() const

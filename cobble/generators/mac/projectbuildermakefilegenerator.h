@@ -114,6 +114,9 @@ private:
     // Whether openOutputFile made a bundle directory for the files beside
     // the project; not so for standard output.
     bool m_bundleFiles = false;
+    // CONFIG no_pb_munge_key, read once while a writer runs (CONFIG does
+    // not change meanwhile; every key asks).
+    enum { KeysUnknown, KeysReadable, KeysHashed } m_readableKeys = KeysUnknown;
 };
 
 #endif
