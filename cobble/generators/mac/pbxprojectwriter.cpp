@@ -290,7 +290,7 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
             if (atTop && !top.appendUnique(fileKey))
                 continue;
 
-            // Each object goes to the stream in one piece: this runs for
+            // Each object goes to the stream whole: this runs for
             // every file of the project.
             ZvString block;
             block.reserve(4 * f.size() + 320);
