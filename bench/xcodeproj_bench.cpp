@@ -4,11 +4,17 @@
 // Makefiles and Ninja files for the same tree (its Xcode writer needs the
 // Xcode tools); beside it cobble's Unix makefile with -nodepend. Peak
 // resident sizes are the "peak_rss_kb" counters, the file sizes "bytes".
+// Two more shapes: the 20,001-source project with an extra compiler over
+// 2,000 headers and 200 -l words over 20 -L directories (a meta file for a
+// tenth), and ten 2,001-source trees under one subdirs project with -r.
 #include "benchpairs.h"
 #include "makerun.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -44,6 +50,94 @@ const std::string &tree(int sources, int directories)
     return it->second;
 }
 
+std::string readText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void replaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// extras.pro beside synth.pro in the 20,001-source tree: the same sources,
+// an extra compiler over 2,000 headers, and 200 libraries in 20 directories.
+bool writeExtras(const std::string &dir)
+{
+    if (dir.empty())
+        return false;
+    std::string pro = readText(dir + "/synth.pro");
+    if (pro.empty())
+        return false;
+    pro += "HDRS =";
+    for (int i = 0; i < 2000; ++i)
+        pro += " \\\n    inc/h" + std::to_string(i % 20) + "/hdr" + std::to_string(i) + ".h";
+    pro += "\nhc.input = HDRS\nhc.output = gen/${COBBLE_FILE_IN_BASE}.txt\n"
+           "hc.commands = cp ${COBBLE_FILE_IN} ${COBBLE_FILE_OUT}\nhc.CONFIG = no_link\n"
+           "COBBLE_EXTRA_COMPILERS += hc\nCONFIG += link_prl\nLIBS +=";
+    mkdir((dir + "/libs").c_str(), 0755);
+    for (int d = 0; d < 20; ++d) {
+        const std::string libDir = dir + "/libs/L" + std::to_string(d);
+        mkdir(libDir.c_str(), 0755);
+        pro += " -L" + libDir;
+        for (int j = 0; j < 10; ++j) {
+            const std::string name = "n" + std::to_string(d * 10 + j);
+            std::ofstream(libDir + "/lib" + name + ".dylib");
+            if (j == 0)
+                std::ofstream(libDir + "/lib" + name + ".prl") << "COBBLE_PRL_TARGET = lib" << name << ".dylib\n";
+        }
+    }
+    for (int i = 0; i < 200; ++i)
+        pro += " -ln" + std::to_string(i);
+    pro += "\n";
+    std::ofstream(dir + "/extras.pro") << pro;
+    return true;
+}
+
+// Ten 2,001-source trees t0 to t9 under top.pro; for CMake one project
+// adding the ten directories, each target renamed so that they differ.
+std::string subdirsTop;
+bool subdirsMade = false;
+
+const std::string &subdirsTree()
+{
+    std::string &top = subdirsTop;
+    if (subdirsMade)
+        return top;
+    subdirsMade = true;
+    const std::string dir = makerun::makeTempDir("vela_xcodeproj_subdirs");
+    std::string pro = "TEMPLATE = subdirs\nSUBDIRS =";
+    std::string lists = "cmake_minimum_required(VERSION 3.16)\nproject(top CXX)\n";
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "t" + std::to_string(i);
+        const std::string sub = dir + "/" + name;
+        std::vector<const char *> argv = { "python3", synthScript(), sub.c_str(), "2000", nullptr };
+        pid_t pid;
+        int status = -1;
+        if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv.data()), environ) == 0)
+            waitpid(pid, &status, 0);
+        if (status != 0)
+            return top;
+        std::string cmake = readText(sub + "/CMakeLists.txt");
+        replaceAll(cmake, "add_executable(synth", "add_executable(synth" + std::to_string(i));
+        replaceAll(cmake, "target_include_directories(synth ", "target_include_directories(synth" + std::to_string(i) + " ");
+        replaceAll(cmake, "project(synth CXX)\n", "");
+        std::ofstream(sub + "/CMakeLists.txt") << cmake;
+        pro += " " + name;
+        pro += "\n" + name + ".file = " + name + "/synth.pro\nSUBDIRS +=";
+        lists += "add_subdirectory(" + name + ")\n";
+    }
+    pro += "\n";
+    std::ofstream(dir + "/top.pro") << pro;
+    std::ofstream(dir + "/CMakeLists.txt") << lists;
+    top = dir;
+    return top;
+}
+
 bool enter(benchmark::State &state, int sources, int directories)
 {
     const std::string &dir = tree(sources, directories);
@@ -75,9 +169,60 @@ void BM_unix_nodepend(benchmark::State &state)
     state.counters["bytes"] = double(makerun::fileSize("Makefile"));
 }
 
+// The 20,001-source project with the extra compiler and the libraries.
+void BM_xcode_extras(benchmark::State &state)
+{
+    if (!enter(state, 20000, 0))
+        return;
+    static const bool written = writeExtras(tree(20000, 0));
+    if (!written) {
+        state.SkipWithError("cannot write extras.pro");
+        return;
+    }
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-spec", "darwin-xcode", "-o", "extras.xcodeproj", "extras.pro" });
+    state.counters["bytes"] = double(makerun::fileSize("extras.xcodeproj/project.pbxproj"));
+}
+
+void BM_unix_nodepend_extras(benchmark::State &state)
+{
+    if (!enter(state, 20000, 0))
+        return;
+    static const bool written = writeExtras(tree(20000, 0));
+    if (!written) {
+        state.SkipWithError("cannot write extras.pro");
+        return;
+    }
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-nodepend", "-o", "Makefile.extras", "extras.pro" });
+}
+
+bool enterSubdirs(benchmark::State &state)
+{
+    const std::string &dir = subdirsTree();
+    setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
+    if (!dir.empty() && chdir(dir.c_str()) == 0)
+        return true;
+    state.SkipWithError("cannot make the trees");
+    return false;
+}
+
+void BM_xcode_subdirs(benchmark::State &state)
+{
+    if (!enterSubdirs(state))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-spec", "darwin-xcode", "-r", "top.pro" });
+    state.counters["bytes"] = double(makerun::fileSize("top.xcodeproj/project.pbxproj"));
+}
+
+void BM_unix_nodepend_subdirs(benchmark::State &state)
+{
+    if (!enterSubdirs(state))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-r", "-nodepend", "top.pro" });
+}
+
 void cmakeRegenerate(benchmark::State &state, const char *generator, const char *buildDir)
 {
-    if (!enter(state, int(state.range(0)), 0))
+    if (state.range(0) == 0 ? !enterSubdirs(state) : !enter(state, int(state.range(0)), 0))
         return;
     const std::vector<std::string> args{ "cmake", "-S", ".", "-B", buildDir, "-G", generator };
     // The first configure (compiler checks) is not counted.
@@ -118,6 +263,12 @@ const benchpairs::NamedPair namedPairs[] = {
     { "20,001 sources: xcode vs cmake ninja", "BM_xcode/20000/0/real_time",
       "BM_cmake_ninja/20000/iterations:3/real_time" },
     { "20,001: xcode vs unix -nodepend", "BM_xcode/20000/0/real_time", "BM_unix_nodepend/20000/real_time" },
+    { "20,001 + extras: xcode vs cmake make", "BM_xcode_extras/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 + extras: xcode vs unix -nodepend", "BM_xcode_extras/real_time", "BM_unix_nodepend_extras/real_time" },
+    { "10 x 2,001 -r: xcode vs cmake make", "BM_xcode_subdirs/real_time", "BM_cmake_make/0/iterations:3/real_time" },
+    { "10 x 2,001 -r: xcode vs cmake ninja", "BM_xcode_subdirs/real_time", "BM_cmake_ninja/0/iterations:3/real_time" },
+    { "10 x 2,001 -r: xcode vs unix -nodepend", "BM_xcode_subdirs/real_time", "BM_unix_nodepend_subdirs/real_time" },
 };
 
 } // namespace
@@ -125,8 +276,13 @@ const benchpairs::NamedPair namedPairs[] = {
 BENCHMARK(BM_xcode)->Args({ 2000, 0 })->Args({ 20000, 0 })->Args({ 20000, 1 })->Args({ 20000, 2 })->UseRealTime()->Unit(
         benchmark::kMillisecond);
 BENCHMARK(BM_unix_nodepend)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_cmake_make)->Arg(2000)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_cmake_ninja)->Arg(20000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_xcode_extras)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unix_nodepend_extras)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_xcode_subdirs)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unix_nodepend_subdirs)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Argument 0: the ten trees of the subdirs project.
+BENCHMARK(BM_cmake_make)->Arg(2000)->Arg(20000)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cmake_ninja)->Arg(20000)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -140,5 +296,7 @@ int main(int argc, char **argv)
     for (const auto &[sources, directories] : { std::pair{ 2000, 0 }, std::pair{ 20000, 0 }, std::pair{ 20000, 1 } })
         if (!tree(sources, directories).empty())
             makerun::removeTree(tree(sources, directories));
+    if (!subdirsTop.empty())
+        makerun::removeTree(subdirsTop);
     return ok ? 0 : 1;
 }

@@ -34,44 +34,79 @@ const char hexDigits[] = "0123456789abcdef";
 
 ZvString ProjectBuilderMakefileGenerator::quotedValue(const ZvString &text)
 {
+    // Measured first, then written straight into the result.
+    const int size = text.size();
+    const ZvChar *in = text.constData();
+    int length = size + 2;
+    for (int i = 0; i < size; ++i) {
+        const char16_t u = in[i].unicode();
+        if (u == 8 || u == 9 || u == 10 || u == 13 || u == 34 || u == 92)
+            length += 1;
+        else if (u < 32 || u > 127)
+            length += 5;
+    }
     ZvString result;
-    result.reserve(int(text.size() * 1.1) + 2);
-    result.append(ZvChar(u'"'));
-    for (int i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
+    result.resize(length);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    int at = 0;
+    out[at++] = u'"';
+    auto put = [&](char16_t a, char16_t b) {
+        out[at++] = a;
+        out[at++] = b;
+    };
+    for (int i = 0; i < size; ++i) {
+        const char16_t u = in[i].unicode();
         switch (u) {
-        case 8: result.append(ZvLatin1String("\\b")); break;
-        case 9: result.append(ZvLatin1String("\\t")); break;
-        case 10: result.append(ZvLatin1String("\\n")); break;
-        case 13: result.append(ZvLatin1String("\\r")); break;
-        case 34: result.append(ZvLatin1String("\\\"")); break;
-        case 92: result.append(ZvLatin1String("\\\\")); break;
+        case 8: put(u'\\', u'b'); break;
+        case 9: put(u'\\', u't'); break;
+        case 10: put(u'\\', u'n'); break;
+        case 13: put(u'\\', u'r'); break;
+        case 34: put(u'\\', u'"'); break;
+        case 92: put(u'\\', u'\\'); break;
         default:
             if (u >= 32 && u <= 127) {
-                result.append(ZvChar(u));
+                out[at++] = u;
             } else {
                 // Readers of the format know the upper-case escape only.
-                const char escape[] = { '\\', 'U', hexDigits[(u >> 12) & 15], hexDigits[(u >> 8) & 15],
-                                        hexDigits[(u >> 4) & 15], hexDigits[u & 15], 0 };
-                result.append(ZvLatin1String(escape));
+                put(u'\\', u'U');
+                out[at++] = char16_t(hexDigits[(u >> 12) & 15]);
+                out[at++] = char16_t(hexDigits[(u >> 8) & 15]);
+                out[at++] = char16_t(hexDigits[(u >> 4) & 15]);
+                out[at++] = char16_t(hexDigits[u & 15]);
             }
         }
     }
-    result.append(ZvChar(u'"'));
-    result.squeeze();
+    out[at++] = u'"';
     return result;
 }
 
 ZvString ProjectBuilderMakefileGenerator::writeSetting(const ZvString &name, const ProStringList &values, int flags,
                                                        int indentLevel)
 {
+    const bool unquoted = flags & WriteUnquoted;
+    const ZvString shownName = isBareName(name) ? name : quotedValue(name);
+    if (!(flags & WriteAsList)) {
+        const ZvString joined = values.size() == 1 ? values.first().toString() : values.join(ZvChar(u' '));
+        const ZvString value = unquoted ? joined : quotedValue(joined);
+        // One allocation: this runs for every line of the file.
+        ZvString result;
+        result.reserve(shownName.size() + 3 + value.size());
+        result.append(shownName);
+        result.append(ZvLatin1String(" = "));
+        result.append(value);
+        return result;
+    }
     ZvString lineBreak = ZvString::fromLatin1("\n");
     for (int i = 0; i < indentLevel; ++i)
         lineBreak.append(ZvChar(u'\t'));
-    ZvString result = isBareName(name) ? name : quotedValue(name);
+    ZvString result;
+    int estimate = shownName.size() + 5 + lineBreak.size();
+    for (const ProString &value : values)
+        estimate += value.size() + 3 + lineBreak.size();
+    result.reserve(estimate);
+    result.append(shownName);
     result.append(ZvLatin1String(" = "));
-    const bool unquoted = flags & WriteUnquoted;
-    if (flags & WriteAsList) {
+    {
         result.append(ZvChar(u'('));
         result.append(lineBreak);
         bool first = true;
@@ -87,9 +122,6 @@ ZvString ProjectBuilderMakefileGenerator::writeSetting(const ZvString &name, con
             result.append(unquoted ? text : quotedValue(text));
         }
         result.append(ZvChar(u')'));
-    } else {
-        const ZvString joined = values.join(ZvChar(u' '));
-        result.append(unquoted ? joined : quotedValue(joined));
     }
     return result;
 }
@@ -126,13 +158,22 @@ ZvString ProjectBuilderMakefileGenerator::bareOrQuoted(const ZvString &text)
 
 ZvString ProjectBuilderMakefileGenerator::objectKey(const ZvString &text)
 {
-    if (project()->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")))
+    if (m_readableKeys == KeysUnknown ? project()->isConfigActive(ZvString::fromLatin1("no_pb_munge_key"))
+                                      : m_readableKeys == KeysReadable)
         return text;
     const auto cached = objectKeyCache.constFind(text);
     if (cached != objectKeyCache.constEnd())
         return cached.value();
     const ZvByteArray digest = ZvCryptographicHash::hash(text.toUtf8(), ZvCryptographicHash::Sha1);
-    const ZvString key = ZvString::fromLatin1(digest.toHex().left(24)).toUpper();
+    static const char upperDigits[] = "0123456789ABCDEF";
+    ZvString key;
+    key.resize(24);
+    ZvChar *out = key.data();
+    for (int i = 0; i < 12; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(digest.at(i));
+        out[2 * i] = ZvChar(char16_t(upperDigits[byte >> 4]));
+        out[2 * i + 1] = ZvChar(char16_t(upperDigits[byte & 15]));
+    }
     objectKeyCache.insert(text, key);
     return key;
 }

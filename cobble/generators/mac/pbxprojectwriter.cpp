@@ -147,7 +147,29 @@ bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
     t << "\tclasses = {\n\t};\n";
     t << "\t" << writeSetting(l1("objectVersion"), ZvString::number(objectVersion()), WriteUnquoted) << ";\n";
     t << "\tobjects = {\n";
+    // Written to standard output there is no bundle: keys and phases name
+    // the one an unnamed output would get, and no file goes beside it.
+    if (!m_bundleFiles && projectBundleDir.isEmpty() && !noIO())
+        projectBundleDir = Option::outputDir + Option::dirSeparator + bundleBaseName() + ZvString::fromLatin1(".xcodeproj");
+    // A helper that cannot be written fails the run and keeps the old
+    // project: Xcode's make would fail on it at every build.
+    if (!writeMakeCobblePhase(t)) {
+        discardOutputFile();
+        return true;
+    }
     writeSources(t);
+    if (!writePreprocessPhase(t)) {
+        discardOutputFile();
+        return true;
+    }
+    writeCompileSources(t);
+    writeLibraries(t);
+    if (!writeSublibsPhase(t)) {
+        discardOutputFile();
+        return true;
+    }
+    writeLinkPhases(t);
+    writeBundleData(t);
     writeProductAndGroups(t);
     writeTargets(t);
     writeConfigurations(t);
@@ -268,27 +290,40 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
             if (atTop && !top.appendUnique(fileKey))
                 continue;
 
-            t << tab2 << bareOrQuoted(fileKey) << " = {\n";
-            t << tab3 << writeSetting(l1("isa"), "PBXFileReference", WriteUnquoted) << ";\n";
-            t << tab3 << writeSetting(l1("path"), f) << ";\n";
+            // Each object goes to the stream whole: this runs for
+            // every file of the project.
+            ZvString block;
+            block.reserve(4 * f.size() + 320);
+            auto field = [&block](const ZvString &setting) {
+                block.append(ZvLatin1String(tab3));
+                block.append(setting);
+                block.append(ZvLatin1String(";\n"));
+            };
+            block.append(ZvLatin1String(tab2));
+            block.append(bareOrQuoted(fileKey));
+            block.append(ZvLatin1String(" = {\n"));
+            field(writeSetting(l1("isa"), "PBXFileReference", WriteUnquoted));
+            field(writeSetting(l1("path"), f));
             if (name != f)
-                t << tab3 << writeSetting(l1("name"), name) << ";\n";
-            t << tab3 << writeSetting(l1("sourceTree"), "<absolute>") << ";\n";
+                field(writeSetting(l1("name"), name));
+            field(writeSetting(l1("sourceTree"), "<absolute>"));
             const ZvString type = fileTypeFor(f);
             if (!type.isNull())
-                t << tab3 << writeSetting(l1("lastKnownFileType"), type) << ";\n";
-            t << tab2 << "};\n";
+                field(writeSetting(l1("lastKnownFileType"), type));
+            block.append(ZvLatin1String("\t\t};\n"));
             if (s.buildable) {
                 const ZvString buildKey = objectKey(f + l1(".BUILDABLE"));
-                t << tab2 << bareOrQuoted(buildKey) << " = {\n";
-                t << tab3 << writeSetting(l1("fileRef"), fileKey) << ";\n";
-                t << tab3 << writeSetting(l1("isa"), "PBXBuildFile", WriteUnquoted) << ";\n";
-                t << "\t\t\tsettings = {\n";
-                t << "\t\t\t\t" << writeSetting(l1("ATTRIBUTES"), ProStringList(), WriteAsList, 5) << ";\n";
-                t << "\t\t\t};\n";
-                t << tab2 << "};\n";
+                block.append(ZvLatin1String(tab2));
+                block.append(bareOrQuoted(buildKey));
+                block.append(ZvLatin1String(" = {\n"));
+                field(writeSetting(l1("fileRef"), fileKey));
+                field(writeSetting(l1("isa"), "PBXBuildFile", WriteUnquoted));
+                block.append(ZvLatin1String("\t\t\tsettings = {\n\t\t\t\tATTRIBUTES = (\n\t\t\t\t\t);\n\t\t\t};\n\t\t};\n"));
+                t << block;
                 if (s.isObjectOutput(f))
                     p->values(ProVarName("COBBLE_PBX_OBJ")).append(ProString(buildKey));
+            } else {
+                t << block;
             }
         }
         p->values(ProVarName(l1("COBBLE_PBX_") + s.key)) = top.values;
@@ -619,7 +654,11 @@ void ProjectBuilderMakefileGenerator::writeConfigurations(ZvTextStream &t)
                 if (!firstOf(p, "COBBLE_LINK").isEmpty())
                     line(writeSetting(l1("LDPLUSPLUS"),
                                       recordMakeVariables(findProgram(p->firstValue(ProVarName("COBBLE_LINK"))))));
-                // The Info.plist line comes with the bundle files.
+                if ((app && config("app_bundle")) || (lib && config("lib_bundle") && !config("staticlib"))) {
+                    const ZvString plist = infoPlistFile();
+                    if (!plist.isNull())
+                        line(writeSetting(l1("INFOPLIST_FILE"), plist));
+                }
                 if (Option::outputDir == currentWorkingDir()) {
                     line(writeSetting(l1("SYMROOT"), ".xcode"));
                     line(writeSetting(l1("CONFIGURATION_BUILD_DIR"),
@@ -759,8 +798,3 @@ void ProjectBuilderMakefileGenerator::writeProjectObject(ZvTextStream &t)
     t << tab2 << "};\n";
 }
 
-void ProjectBuilderMakefileGenerator::writeScheme()
-{
-    // The scheme and workspace settings come with the bundle files; until
-    // then Xcode makes its own.
-}

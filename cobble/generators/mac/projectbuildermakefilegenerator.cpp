@@ -80,11 +80,25 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     makefile.clear();
     makefile.append(ProString(ZvString::fromLatin1("Makefile")));
     const ZvString templ = p->firstValue(ProVarName("TEMPLATE")).toString();
-    if (templ == ZvLatin1String("app") || templ == ZvLatin1String("lib"))
-        return writeProjectFile(t);
-    if (templ == ZvLatin1String("subdirs"))
-        return writeSubdirsProject(t);
-    return false;
+    const bool project = templ == ZvLatin1String("app") || templ == ZvLatin1String("lib");
+    if (!project && templ != ZvLatin1String("subdirs"))
+        return false;
+    m_readableKeys = p->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")) ? KeysReadable : KeysHashed;
+    const bool written = project ? writeProjectFile(t) : writeSubdirsProject(t);
+    m_readableKeys = KeysUnknown;
+    return written;
+}
+
+ZvString ProjectBuilderMakefileGenerator::bundleBaseName() const
+{
+    CobbleProject *p = project();
+    if (p->firstValue(ProVarName("TEMPLATE")).toString() == ZvLatin1String("subdirs")
+        || p->isEmpty(ProVarName("COBBLE_ORIG_TARGET"))) {
+        const ZvString base = ZvFileInfo(p->projectFile).fileName();
+        const int dot = base.indexOf(ZvChar(u'.'));
+        return dot < 0 ? base : base.left(dot);
+    }
+    return p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
 }
 
 bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
@@ -97,19 +111,8 @@ bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvStrin
         if (name.endsWith(ZvString::fromLatin1(".xcodeproj"))) {
             name.append(ZvChar(u'/'));
         } else {
-            if (info.fileName().isEmpty()) {
-                CobbleProject *p = project();
-                ZvString projectName;
-                if (p->firstValue(ProVarName("TEMPLATE")).toString() == ZvLatin1String("subdirs")
-                    || p->isEmpty(ProVarName("COBBLE_ORIG_TARGET"))) {
-                    const ZvString base = ZvFileInfo(p->projectFile).fileName();
-                    const int dot = base.indexOf(ZvChar(u'.'));
-                    projectName = dot < 0 ? base : base.left(dot);
-                } else {
-                    projectName = p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
-                }
-                name.append(projectName);
-            }
+            if (info.fileName().isEmpty())
+                name.append(bundleBaseName());
             name.append(ZvLatin1String(".xcodeproj/"));
         }
         name.append(ZvLatin1String("project.pbxproj"));
@@ -117,5 +120,6 @@ bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvStrin
     }
     const int separator = name.indexOf(Option::dirSeparator);
     projectBundleDir = Option::outputDir + Option::dirSeparator + (separator < 0 ? name : name.left(separator));
+    m_bundleFiles = true;
     return UnixMakefileGenerator::openOutputFile(file, buildName);
 }

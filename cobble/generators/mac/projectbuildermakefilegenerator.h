@@ -38,9 +38,7 @@ public:
     bool usesPrecompiledHeaders() override { return false; }
 
     bool writeProjectFile(ZvTextStream &t);
-    // The projects of sub-projects come with the next stage; until then
-    // nothing is written and the framework reports the template.
-    bool writeSubdirsProject(ZvTextStream &) { return false; }
+    bool writeSubdirsProject(ZvTextStream &t);
 
     // The property-list primitives.
     static ZvString quotedValue(const ZvString &text);
@@ -64,6 +62,10 @@ public:
 
     static ZvString fileTypeFor(const ZvString &fileName);
 
+    // The real file of a library from its meta file, with the
+    // configuration suffix turned into a build setting when asked.
+    bool libraryFromMetaFile(const ZvString &metaFile, const ProString &option, ZvString &name, ZvString &library);
+
     const ZvString &bundleDirectory() const { return projectBundleDir; }
 
 protected:
@@ -74,10 +76,29 @@ protected:
     ZvHash<ZvString, ZvString> objectKeyCache;
 
 private:
+    // The bundle's name before ".xcodeproj" when the output names none.
+    ZvString bundleBaseName() const;
     // Texts from the project or from paths that the format would misread
     // bare go in quotes.
     static ZvString bareOrQuoted(const ZvString &text);
     void writeSources(ZvTextStream &t);
+    // The helper makefiles and their script phases; false when a helper
+    // cannot be written (the project is then not replaced).
+    bool writeHelperMakefile(const char *fileName, void (ProjectBuilderMakefileGenerator::*body)(ZvTextStream &));
+    void writeScriptPhase(ZvTextStream &t, const char *fileName, const char *name, const char *keyText,
+                          const ProStringList *inputs, const ProStringList *outputs);
+    void writeMakeCobbleBody(ZvTextStream &t);
+    void writePreprocessBody(ZvTextStream &t);
+    void writeSublibsBody(ZvTextStream &t);
+    bool writeMakeCobblePhase(ZvTextStream &t);
+    bool writePreprocessPhase(ZvTextStream &t);
+    bool writeSublibsPhase(ZvTextStream &t);
+    void writeCompileSources(ZvTextStream &t);
+    void writeLibraries(ZvTextStream &t);
+    void writeLinkPhases(ZvTextStream &t);
+    void writeBundleData(ZvTextStream &t);
+    // The INFOPLIST_FILE value of one configuration; null when none.
+    ZvString infoPlistFile();
     void writeProductAndGroups(ZvTextStream &t);
     void writeTargets(ZvTextStream &t);
     void writeConfigurations(ZvTextStream &t);
@@ -86,6 +107,16 @@ private:
     ZvString developmentTeam();
 
     std::unique_ptr<ZvProvisioningTeamSource> m_teamSource;
+    // Inputs and outputs of the preprocess phase, gathered while its
+    // makefile is written.
+    ProStringList m_preprocessInputs;
+    ProStringList m_preprocessOutputs;
+    // Whether openOutputFile made a bundle directory for the files beside
+    // the project; not so for standard output.
+    bool m_bundleFiles = false;
+    // CONFIG no_pb_munge_key, read once while a writer runs (CONFIG does
+    // not change meanwhile; every key asks).
+    enum { KeysUnknown, KeysReadable, KeysHashed } m_readableKeys = KeysUnknown;
 };
 
 #endif

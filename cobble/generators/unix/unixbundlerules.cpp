@@ -3,6 +3,8 @@
 // version links), each a rule of its own and each recorded as a bundle file.
 #include "generators/unix/unixmakefilegenerator.h"
 
+#include "generators/unix/unixbundleprefix.h"
+
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
@@ -17,9 +19,6 @@ ZvString latin1(const char *text)
 {
     return ZvString::fromLatin1(text);
 }
-
-// The identifier prefix of bundles whose project names none.
-const char placeholderBundlePrefix[] = "org.vela";
 
 ZvString fixedBundlePath(const ZvString &path)
 {

@@ -235,7 +235,11 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         { { "-o", "-", "two.pro" }, 0, "WARNING: Cannot direct to stdout when using multiple BUILDS.\n",
           "#############################################################################\n"
           "# Makefile for building: two\n" },
-        { { "xcode.pro" }, 0, "WARNING: COBBLESPEC does not support multiple BUILDS.\n", "" },
+        // This specification has no Xcode templates: Xcode makes its schemes.
+        { { "xcode.pro" }, 0,
+          "WARNING: COBBLESPEC does not support multiple BUILDS.\nWARNING: Failed to generate schemes in '"
+                  + at("w/xcode.xcodeproj/xcshareddata/xcschemes") + "', falling back to Xcode auto-generated schemes\n",
+          "" },
         { { "-Wnone", "xcode.pro" }, 0, "", "" },
         { { "clash.pro" }, 0, "WARNING: Targets of builds 'a' and 'b' conflict: clash.\n", "" },
         { { "unset.pro" }, 3,

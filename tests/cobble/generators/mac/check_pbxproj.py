@@ -35,6 +35,10 @@ REFERENCES = {
     'productRefGroup': {'PBXGroup'},
     'targets': {'PBXNativeTarget', 'PBXAggregateTarget'},
     'TestTargetID': {'PBXNativeTarget'},
+    'containerPortal': {'PBXFileReference'},
+    'remoteRef': {'PBXContainerItemProxy'},
+    'ProductGroup': {'PBXGroup'},
+    'ProjectRef': {'PBXFileReference'},
 }
 
 
@@ -86,6 +90,10 @@ def check(name, munged=True):
                 referenced(name, objects, ref, key, prop, munged)
                 used.add(ref)
         if obj['isa'] == 'PBXProject':
+            for reference in obj.get('projectReferences', []):
+                for prop, ref in reference.items():
+                    referenced(name, objects, ref, key, prop, munged)
+                    used.add(ref)
             for target, attributes in obj.get('attributes', {}).get('TargetAttributes', {}).items():
                 referenced(name, objects, target, key, 'targets', munged)
                 for prop, ref in attributes.items():
@@ -116,6 +124,8 @@ def main(argv):
             return hashlib.sha1(text.encode('utf-8')).hexdigest()[:24].upper()
 
         def refs(prop, value):
+            if prop == 'projectReferences':
+                return [{p: key_of(v) for p, v in r.items()} for r in value]
             if prop not in REFERENCES:
                 return value
             return [key_of(v) for v in value] if isinstance(value, list) else key_of(value)

@@ -316,6 +316,61 @@ TEST_F(PbxPrimitives, TargetsAndTestBundle)
     EXPECT_EQ(count(tool, "name = \"Supporting Files\";"), 1u);
 }
 
+// Product names and types by template and CONFIG, and the product type
+// a project names itself.
+TEST_F(PbxPrimitives, ProductRows)
+{
+    const struct
+    {
+        const char *text;
+        std::vector<std::pair<std::string, size_t>> expect;
+    } cases[] = {
+        { "TEMPLATE = app\nTARGET = demo\nCONFIG += bundle\nCOBBLE_BUNDLE_EXTENSION = .plugin",
+          { { "explicitFileType", 0 }, { "path = \"demo.plugin\";", 1 } } },
+        { "TEMPLATE = app\nTARGET = demo\nCONFIG += bundle\nCOBBLE_BUNDLE_EXTENSION = .plugin\n"
+          "COBBLE_BUNDLE_NAME = Pl\nCOBBLE_PBX_BUNDLE_TYPE = wrapper.cfbundle",
+          { { "explicitFileType = \"wrapper.cfbundle\";", 1 }, { "path = \"Pl.plugin\";", 1 } } },
+        // bundle without an extension: the app_bundle row.
+        { "TEMPLATE = app\nTARGET = demo\nCONFIG += bundle app_bundle\nCOBBLE_APPLICATION_BUNDLE_NAME = Demo",
+          { { "path = \"Demo.app\";", 1 }, { "explicitFileType = \"wrapper.application\";", 1 },
+            { "productName = \"demo\";", 1 } } },
+        { "TEMPLATE = lib\nTARGET = core\nCONFIG += bundle\nCOBBLE_BUNDLE_EXTENSION = .bundle\nCOBBLE_BUNDLE_NAME = Core",
+          { { "explicitFileType", 0 }, { "path = \"Core.bundle\";", 1 },
+            { "productType = \"com.apple.product-type.library.dynamic\";", 1 } } },
+        // A plugin is named after TARGET, without its directory.
+        { "TEMPLATE = lib\nTARGET = sub/core\nCONFIG += plugin", { { "path = \"core", 1 },
+                                                                    { "path = \"sub/", 0 },
+                                                                    { "explicitFileType = \"compiled.mach-o.dylib\";", 1 },
+                                                                    { "LIBRARY_STYLE = \"DYNAMIC\";", 2 } } },
+        { "TEMPLATE = app\nTARGET = demo\nCONFIG += app_bundle\nCOBBLE_PBX_PRODUCT_TYPE = com.example.kind",
+          { { "productType = \"com.example.kind\";", 1 }, { "explicitFileType = \"wrapper.application\";", 1 } } },
+        { "TEMPLATE = lib\nTARGET = core\nCONFIG += staticlib\nCOBBLE_PBX_PRODUCT_TYPE = com.example.kind",
+          { { "productType = \"com.example.kind\";", 1 }, { "com.apple.product-type.library.static", 0 },
+            { "explicitFileType = \"compiled.mach-o.dylib\";", 1 } } },
+    };
+    for (const auto &c : cases) {
+        const std::string text = projectText(attachPbx(c.text));
+        for (const auto &[what, n] : c.expect)
+            EXPECT_EQ(count(text, what), n) << c.text << " / " << what << "\n" << text;
+    }
+}
+
+// A no_link compiler over an input that a set already lists adds no set
+// and keeps the input (the golden "extra" shows one that takes its input).
+TEST_F(PbxPrimitives, ExtraCompilerInputsAlreadyListed)
+{
+    makeFile("m.h", "");
+    const char *compiler = "mk.output = gen_${COBBLE_FILE_IN_BASE}.cpp\nmk.commands = gen ${COBBLE_FILE_IN}\n"
+                           "COBBLE_EXTRA_COMPILERS += mk\n";
+    PbxGenerator *g = attachPbx(std::string("TEMPLATE = app\nHEADERS = m.h\nmk.input = HEADERS\nmk.CONFIG = no_link\n")
+                                + compiler);
+    std::string text = projectText(g);
+    EXPECT_EQ(count(text, "Sources [mk]"), 0u) << text;
+    EXPECT_EQ(vals(g->project(), "mk.input"), "HEADERS");
+    EXPECT_EQ(count(text, "path = \"" + at("m.h") + "\";"), 1u);
+    EXPECT_EQ(count(text, toStd(g->objectKey(qs((at("m.h") + ".BUILDABLE").c_str())))), 0u);
+}
+
 TEST_F(PbxPrimitives, EachFileOnceAndNoMetaFiles)
 {
     PbxGenerator *g = attachPbx("TEMPLATE = app\nSOURCES = lib.prl m.cpp\nHEADERS = m.cpp m.h lib.prl");
@@ -559,7 +614,6 @@ TEST_F(PbxProjects, OutputNamesAndRefusals)
         { { "-o", "tool", "demo.pro" }, "w/tool.xcodeproj/project.pbxproj" },
         { { "-o", "t2.xcodeproj", "demo.pro" }, "w/t2.xcodeproj/project.pbxproj" },
         { { "-o", "out/", "demo.pro" }, "w/out/demo.xcodeproj/project.pbxproj" },
-        { { "-o", "my.pbxproj", "demo.pro" }, "w/my.pbxproj" },
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = { "-spec", "darwin-xcode" };
@@ -568,6 +622,11 @@ TEST_F(PbxProjects, OutputNamesAndRefusals)
         EXPECT_EQ(r.status, 0) << c.file << r.err;
         EXPECT_TRUE(std::filesystem::exists(at(c.file))) << c.file;
     }
+    // A name ending in .pbxproj is the bundle directory itself, where the
+    // helper makefiles cannot go: the run fails and writes nothing.
+    const programrun::Result named = run({ "-spec", "darwin-xcode", "-o", "my.pbxproj", "demo.pro" });
+    EXPECT_EQ(named.status, 5) << named.err;
+    EXPECT_FALSE(std::filesystem::exists(at("w/my.pbxproj")));
     // Unmet requirements: the message, an empty file, success.
     makeFile("w/req.pro", "TEMPLATE = app\nREQUIRES = false\n");
     const programrun::Result req = run({ "-spec", "darwin-xcode", "req.pro" });
