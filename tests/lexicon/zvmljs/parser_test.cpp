@@ -94,6 +94,8 @@ const DiagnosticCase diagnosticCases[] = {
     { StartUiProgram, "Item { component item: Rectangle {} }", "1 1:18 Type name must be upper case\n" },
     { StartUiProgram, "Item { component \xc3\x84rger: Rectangle {} }", "" },
     { StartUiProgram, "Item { function f(a: int): string { return a } }", "" },
+    // An annotation before a required declaration lands on that member.
+    { StartUiProgram, "Item { @A {} required x }", "" },
     { StartUiProgram, "Item { x: return 1 }", "2 1:11 Unexpected token `return'\n" },
     { StartUiProgram, "Item { x: { return 1 } }", "2 1:13 Return statement not allowed outside of Function declaration.\n" },
     // Expressions and patterns.
@@ -175,6 +177,7 @@ TEST(ZvmlParser, TreesOfTheEdgeCases)
         { StartUiProgram, "Item { Behavior on width { } }",
           { "UiObjectBinding hasOnToken", "UiQualifiedId name=\"width\"", "UiQualifiedId name=\"Behavior\"" } },
         { StartUiProgram, "Item { required on x {} }", { "UiObjectBinding hasOnToken", "name=\"required\"" } },
+        { StartUiProgram, "Item { @A {} required x }", { "UiRequired name=\"x\"", "UiAnnotationList", "UiAnnotation" } },
         { StartUiProgram, "Item { required default property int x }",
           { "UiPublicMember memberKind=1 name=\"x\" isDefault isRequired [1:17 " } },
         { StartUiProgram, "Item { default required property int x }",
@@ -339,6 +342,38 @@ TEST(ZvmlParser, TreeGoldensCoverEveryClass)
     }
     EXPECT_EQ(missing, "");
     EXPECT_EQ(classes, 114);
+}
+
+} // namespace
+
+namespace {
+
+// The deepest nesting the bound admits still converts (the assignment turns
+// the nested literals into patterns, one level of recursion each) and walks.
+TEST(ZvmlParser, DeepestAdmittedTreeConvertsAndWalks)
+{
+    int deepest = 0;
+    for (int depth = 2000; depth <= 10000; depth += 1000) {
+        const std::string text = std::string(depth, '[') + std::string(depth, ']') + " = x";
+        const Outcome outcome = parseText(StartScript, text);
+        if (!outcome.ok) {
+            EXPECT_NE(outcome.diagnostics.find("Maximum statement or expression depth exceeded"), std::string::npos);
+            break;
+        }
+        deepest = depth;
+    }
+    EXPECT_GE(deepest, 2000);
+    const std::string text = std::string(deepest, '[') + std::string(deepest, ']') + " = x";
+    const ZvString code = ZvString::fromUtf8(text.c_str());
+    ParseContext context;
+    context.setCode(code);
+    Lexer lexer(&context);
+    lexer.setCode(code, 1, false);
+    Parser parser(&context);
+    ASSERT_TRUE(parser.parse(StartScript));
+    static int counts[128];
+    ZvmlTreeDump::countKinds(parser.root(), counts, 128);
+    EXPECT_GT(counts[AST::Kind_ArrayPattern], 1000);
 }
 
 } // namespace
