@@ -36,6 +36,15 @@ int escapeSequenceLength(const ZvByteArray &s, int i)
     return 2;
 }
 
+// The bytes the compiler stores for a text written into a string literal.
+int storedLength(const ZvByteArray &s)
+{
+    int length = 0;
+    for (int j = 0; j < s.size(); j += escapeSequenceLength(s, j))
+        ++length;
+    return length;
+}
+
 const char *accessText(int access)
 {
     switch (access) {
@@ -302,14 +311,22 @@ void ReflgenGenerator::writeStringTable()
     print("struct vela_meta_stringdata_%s_t {\n", id);
     print("    ZvByteArrayData data[%d];\n", m_strings.size());
     int length = 0;
+    // A chunk that another follows holds exactly the bytes the compiler
+    // stores for its strings (escape sequences counted as the bytes they
+    // make), since the offsets run on across chunks without gaps; the last
+    // chunk keeps the written length.
+    int stored = 0;
     int chunk = 0;
     for (const ZvByteArray &s : m_strings) {
         const int share = s.size() + 1;
+        const int storedShare = storedLength(s) + 1;
         length += share;
+        stored += storedShare;
         if (length >= chunkLimit) {
-            print("    char stringdata%d[%d];\n", chunk, length - share);
+            print("    char stringdata%d[%d];\n", chunk, stored - storedShare);
             ++chunk;
             length = share;
+            stored = storedShare;
         }
     }
     print("    char stringdata%d[%d];\n", chunk, length);
