@@ -598,3 +598,78 @@ TEST(ReflgenPluginTest, MetadataBytesAndLayout)
                             "    'v', \n    0xff, \n};\n"))
         << t;
 }
+
+// The whole table of built-in names: each name's id and the enumerator the
+// type entries are written with; nothing else is built in.
+TEST(ReflgenBuiltinTypesTest, NamesIdsAndEnumerators)
+{
+    struct Row
+    {
+        int id;
+        const char *enumerator;
+        std::vector<const char *> names;
+    };
+    const std::vector<Row> rows = {
+        { 1, "Bool", { "bool" } },
+        { 2, "Int", { "int", "zvint32" } },
+        { 3, "UInt", { "uint", "unsigned int", "zvuint32" } },
+        { 4, "LongLong", { "zvlonglong", "long long", "zvint64" } },
+        { 5, "ULongLong", { "zvulonglong", "unsigned long long", "zvuint64" } },
+        { 6, "Double", { "double", "zvreal" } },
+        { 8, "ZvVariantMap", { "ZvVariantMap", "ZvMap<ZvString,ZvVariant>" } },
+        { 9, "ZvVariantList", { "ZvVariantList", "ZvList<ZvVariant>" } },
+        { 28, "ZvVariantHash", { "ZvVariantHash", "ZvHash<ZvString,ZvVariant>" } },
+        { 31, "VoidStar", { "void*" } },
+        { 32, "Long", { "long" } },
+        { 33, "Short", { "short", "zvint16" } },
+        { 34, "Char", { "char" } },
+        { 35, "ULong", { "ulong", "unsigned long" } },
+        { 36, "UShort", { "ushort", "unsigned short", "zvuint16" } },
+        { 37, "UChar", { "uchar", "unsigned char", "zvuint8" } },
+        { 38, "Float", { "float" } },
+        { 39, "ZvObjectStar", { "ZvObject*" } },
+        { 40, "SChar", { "signed char", "zvint8" } },
+        { 43, "Void", { "void" } },
+        { 49, "ZvByteArrayList", { "ZvByteArrayList", "ZvList<ZvByteArray>" } },
+        { 51, "Nullptr", { "std::nullptr_t" } },
+    };
+    const std::vector<std::pair<int, const char *>> sameNames = {
+        { 7, "ZvChar" }, { 10, "ZvString" }, { 11, "ZvStringList" }, { 12, "ZvByteArray" }, { 13, "ZvBitArray" },
+        { 14, "ZvDate" }, { 15, "ZvTime" }, { 16, "ZvDateTime" }, { 17, "ZvUrl" }, { 18, "ZvLocale" },
+        { 19, "ZvRect" }, { 20, "ZvRectF" }, { 21, "ZvSize" }, { 22, "ZvSizeF" }, { 23, "ZvLine" },
+        { 24, "ZvLineF" }, { 25, "ZvPoint" }, { 26, "ZvPointF" }, { 27, "ZvRegExp" }, { 30, "ZvUuid" },
+        { 41, "ZvVariant" }, { 44, "ZvRegularExpression" }, { 45, "ZvJsonValue" }, { 46, "ZvJsonObject" },
+        { 47, "ZvJsonArray" }, { 48, "ZvJsonDocument" }, { 52, "ZvCborSimpleType" }, { 53, "ZvCborValue" },
+        { 54, "ZvCborArray" }, { 55, "ZvCborMap" }, { 64, "ZvFont" }, { 65, "ZvPixmap" }, { 66, "ZvBrush" },
+        { 67, "ZvColor" }, { 68, "ZvPalette" }, { 69, "ZvIcon" }, { 70, "ZvImage" }, { 71, "ZvPolygon" },
+        { 72, "ZvRegion" }, { 73, "ZvBitmap" }, { 74, "ZvCursor" }, { 75, "ZvKeySequence" }, { 76, "ZvPen" },
+        { 77, "ZvTextLength" }, { 78, "ZvTextFormat" }, { 79, "ZvMatrix" }, { 80, "ZvTransform" },
+        { 81, "ZvMatrix4x4" }, { 82, "ZvVector2D" }, { 83, "ZvVector3D" }, { 84, "ZvVector4D" },
+        { 85, "ZvQuaternion" }, { 86, "ZvPolygonF" }, { 87, "ZvColorSpace" }, { 121, "ZvSizePolicy" },
+    };
+    int names = 0;
+    std::vector<bool> named(1024, false);
+    for (const Row &row : rows) {
+        EXPECT_STREQ(builtinTypeEnumerator(row.id), row.enumerator);
+        named[size_t(row.id)] = true;
+        for (const char *name : row.names) {
+            EXPECT_EQ(builtinTypeId(name), row.id) << name;
+            EXPECT_TRUE(isBuiltinTypeName(name)) << name;
+            ++names;
+        }
+    }
+    for (const auto &entry : sameNames) {
+        EXPECT_EQ(builtinTypeId(entry.second), entry.first) << entry.second;
+        EXPECT_STREQ(builtinTypeEnumerator(entry.first), entry.second);
+        named[size_t(entry.first)] = true;
+        ++names;
+    }
+    EXPECT_EQ(names, 96);
+    for (int id = 0; id < 1024; ++id) {
+        if (!named[size_t(id)]) {
+            EXPECT_EQ(builtinTypeEnumerator(id), nullptr) << id;
+        }
+    }
+    for (const char *other : { "", "Int", "unsigned", "ZvList<int>", "ZvObject", "void *", "qreal", "zvreal " })
+        EXPECT_FALSE(isBuiltinTypeName(other)) << other;
+}
