@@ -38,8 +38,9 @@ void Reflgen::readPluginMetadata(ClassRecord &def)
             const ZvString f = ZvString::fromLocal8Bit(withoutQuotes(literal));
             const ZvByteArray current = includeStack.isEmpty() ? ZvByteArray() : includeStack.last();
             ZvFileInfo fi(ZvFileInfo(ZvString::fromLocal8Bit(current)).dir(), f);
-            // Directories never match, wherever they are found.
-            for (int i = 0; i < includePaths.size() && (!fi.exists() || fi.isDir()); ++i) {
+            // Only regular files match: a directory, device or pipe of
+            // that name is passed over wherever it is found.
+            for (int i = 0; i < includePaths.size() && !fi.isFile(); ++i) {
                 const IncludeDirectory &path = includePaths.at(i);
                 if (path.isFramework)
                     continue;
@@ -48,13 +49,19 @@ void Reflgen::readPluginMetadata(ClassRecord &def)
                 if (fi.isDir())
                     fi = ZvFileInfo();
             }
-            if (!fi.exists() || fi.isDir()) {
+            if (!fi.isFile()) {
                 // Nothing may be built without the metadata the class names.
                 const ZvByteArray message = "Plugin Metadata file " + literal + " does not exist. Declaration will be ignored";
                 error(message.constData());
                 return;
             }
             ZvFile file(fi.canonicalFilePath());
+            // Byte arrays hold less than 2 GiB.
+            if (fi.size() >= zvint64(0x7fffffff)) {
+                const ZvByteArray message = "Plugin Metadata file " + literal + " could not be opened: File too large";
+                error(message.constData());
+                return;
+            }
             if (!file.open(ZvIODevice::ReadOnly)) {
                 const ZvByteArray message = "Plugin Metadata file " + literal + " could not be opened: "
                     + file.errorString().toLocal8Bit();

@@ -167,6 +167,13 @@ TEST(ReflgenRunTest, MetadataValuesAndPluginFiles)
     EXPECT_EQ(r.err, "q.h:5: Error: Plugin Metadata file \"nowhere.json\" does not exist. Declaration will be ignored\n");
     EXPECT_FALSE(dir.has("out3.cpp"));
 
+    // A pipe is no metadata file: refused without reading from it.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.json").c_str(), 0600), 0);
+    dir.write("f.h", header("pipe.json"));
+    r = reflgen(dir, { "-o", "out5.cpp", "f.h" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "f.h:5: Error: Plugin Metadata file \"pipe.json\" does not exist. Declaration will be ignored\n");
+
     // Not an object: a warning, and the class is built without plugin data.
     dir.write("list.json", "[1]");
     dir.write("l.h", header("list.json"));
