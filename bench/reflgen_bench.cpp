@@ -1,10 +1,12 @@
-// reflgen's preprocessing on generated headers (2,000 guarded headers of
+// reflgen on generated headers. Preprocessing (2,000 guarded headers of
 // about 25 KB: macros, #if chains, nested includes): reflgen -E beside
 // g++ -E -P and cpp -P with the same predefined macros, once over a header
 // that includes all of them and as 200 runs over one header each; reflgen
-// without -E beside g++ -fsyntax-only on the same header. Every process run
-// is timed whole; MB/s counts the bytes of the headers read, and peak_rss_kb
-// the largest resident size of a run.
+// without -E beside g++ -fsyntax-only on the same header. Generation (1,000
+// annotated headers, one run each writing code, JSON and dependency file)
+// beside g++ -fsyntax-only and g++ -E -P, and a class of 10,000 strings.
+// Every process run is timed whole; MB/s counts the bytes of the headers
+// read, and peak_rss_kb the largest resident size of a run.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -189,7 +191,99 @@ void BM_parse_gxx(benchmark::State &state)
     runAll(state, "g++", { { "g++", "-fsyntax-only", "-x", "c++", allHeader() } }, totalHeaderBytes());
 }
 
+// Annotated headers: whole runs as builds make them, one process per
+// header writing the code, the JSON description and the dependency file,
+// beside g++ -fsyntax-only (and g++ -E -P) of the same header over the
+// stand-in framework header.
+constexpr int annotatedCount = 1000;
+
+const std::string &annotatedDir()
+{
+    static const std::string dir = [] {
+        const std::string d = makerun::makeTempDir("vela_reflgen_annotated");
+        const char *argv[] = { "python3", REFLGEN_ANNOTATED_GENERATOR, d.c_str(), nullptr };
+        pid_t pid;
+        int status = -1;
+        if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv), environ) == 0)
+            waitpid(pid, &status, 0);
+        if (status != 0)
+            std::fprintf(stderr, "cannot generate the annotated headers\n");
+        return d;
+    }();
+    return dir;
+}
+
+std::string annotated(int i)
+{
+    return annotatedDir() + "/a" + std::to_string(i) + ".h";
+}
+
+long annotatedBytes()
+{
+    static const long total = [] {
+        long sum = makerun::fileSize(annotatedDir() + "/markers.h") * annotatedCount;
+        for (int i = 0; i < annotatedCount; ++i)
+            sum += makerun::fileSize(annotated(i));
+        return sum;
+    }();
+    return total;
+}
+
+std::vector<std::vector<std::string>> annotatedRuns(const std::vector<std::string> &prefix, bool output)
+{
+    std::vector<std::vector<std::string>> runs;
+    for (int i = 0; i < annotatedCount; ++i) {
+        std::vector<std::string> args = prefix;
+        if (output) {
+            args.push_back("-o");
+            args.push_back(annotatedDir() + "/out" + std::to_string(i) + ".cpp");
+        }
+        args.push_back(annotated(i));
+        runs.push_back(args);
+    }
+    return runs;
+}
+
+void BM_annotated_reflgen(benchmark::State &state)
+{
+    runAll(state, REFLGEN_PROGRAM, annotatedRuns({ "reflgen", "--output-json", "--output-dep-file" }, true),
+           annotatedBytes());
+}
+
+void BM_annotated_gxx(benchmark::State &state)
+{
+    runAll(state, "g++", annotatedRuns({ "g++", "-std=c++17", "-fsyntax-only", "-I", REFLGEN_STUB_DIR }, false),
+           annotatedBytes());
+}
+
+void BM_annotated_gxx_E(benchmark::State &state)
+{
+    runAll(state, "g++", annotatedRuns({ "g++", "-std=c++17", "-E", "-P", "-I", REFLGEN_STUB_DIR }, false),
+           annotatedBytes());
+}
+
+// One class of 10,000 strings (5,000 class infos of two texts each).
+void BM_strings_reflgen(benchmark::State &state)
+{
+    const std::string header = annotatedDir() + "/tenthousand.h";
+    runAll(state, REFLGEN_PROGRAM, { { "reflgen", "-o", annotatedDir() + "/tenthousand.cpp", header } },
+           makerun::fileSize(header));
+}
+
+void BM_strings_gxx(benchmark::State &state)
+{
+    const std::string header = annotatedDir() + "/tenthousand.h";
+    runAll(state, "g++", { { "g++", "-std=c++17", "-fsyntax-only", "-I", REFLGEN_STUB_DIR, header } },
+           makerun::fileSize(header));
+}
+
 const benchpairs::NamedPair namedPairs[] = {
+    { "1000 annotated runs vs g++ -fsyntax-only", "BM_annotated_reflgen/iterations:2/real_time",
+      "BM_annotated_gxx/iterations:2/real_time" },
+    { "1000 annotated runs vs g++ -E -P", "BM_annotated_reflgen/iterations:2/real_time",
+      "BM_annotated_gxx_E/iterations:2/real_time" },
+    { "10,000 strings vs g++ -fsyntax-only", "BM_strings_reflgen/iterations:5/real_time",
+      "BM_strings_gxx/iterations:5/real_time" },
     { "all headers: -E vs g++ -E -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_gxx/iterations:5/real_time" },
     { "all headers: -E vs cpp -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_cpp/iterations:5/real_time" },
     { "200 single runs: -E vs g++ -E -P", "BM_one_reflgen/iterations:2/real_time",
@@ -209,6 +303,11 @@ BENCHMARK(BM_one_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_one_cpp)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_annotated_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_annotated_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_annotated_gxx_E)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strings_reflgen)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strings_gxx)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -220,5 +319,6 @@ int main(int argc, char **argv)
         benchpairs::printPairs(reporter, named, namedPairs);
     }
     makerun::removeTree(benchDir());
+    makerun::removeTree(annotatedDir());
     return ok ? 0 : 1;
 }

@@ -427,6 +427,7 @@ int runReflgen(int argc, char **argv)
     int status = 0;
     if (!output.isEmpty()) {
         codeWriter.reset(new ZvReplacingWriter(output));
+        codeWriter->setSyncLater(true);
         if (!codeWriter->prepare(contents)) {
             std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", output.toLocal8Bit().constData(),
                          codeWriter->errorString().toLocal8Bit().constData());
@@ -436,6 +437,7 @@ int runReflgen(int argc, char **argv)
     const ZvString jsonName = output + text(".json");
     if (prepared && wantsJson) {
         jsonWriter.reset(new ZvReplacingWriter(jsonName));
+        jsonWriter->setSyncLater(true);
         if (!jsonWriter->prepare(json)) {
             std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
                          jsonWriter->errorString().toLocal8Bit().constData());
@@ -460,6 +462,7 @@ int runReflgen(int argc, char **argv)
                                                        parser.values(text("include")), reflgen.pluginMetadataFiles,
                                                        headers);
         depWriter.reset(new ZvReplacingWriter(depPath));
+        depWriter->setSyncLater(true);
         if (!depWriter->prepare(depText)) {
             std::fprintf(stderr, "reflgen: Cannot create dep output file '%s'. %s\n", depPath.toLocal8Bit().constData(),
                          depWriter->errorString().toLocal8Bit().constData());
@@ -468,6 +471,15 @@ int runReflgen(int argc, char **argv)
             // keeps its outputs and its status.
             if (!depPath.isEmpty())
                 prepared = false;
+        }
+    }
+    // The syncs after all writes: one flush of the journal serves them all.
+    for (ZvReplacingWriter *writer : { codeWriter.get(), jsonWriter.get(), depWriter.get() }) {
+        if (prepared && writer && !writer->sync()) {
+            const ZvString name = writer == codeWriter.get() ? output : writer == jsonWriter.get() ? jsonName : depPath;
+            std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", name.toLocal8Bit().constData(),
+                         writer->errorString().toLocal8Bit().constData());
+            prepared = false;
         }
     }
     if (!prepared)

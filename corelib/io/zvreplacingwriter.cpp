@@ -161,6 +161,25 @@ bool ZvReplacingWriter::stageInPlace(const ZvByteArray &path, bool existed)
     return true;
 }
 
+bool ZvReplacingWriter::sync()
+{
+    if (m_staged != StagedTemporary)
+        return m_staged == StagedInPlace;
+    int fd;
+    do {
+        fd = systemCalls().open(m_stagedTemporary.constData(), O_RDONLY | O_CLOEXEC, 0);
+    } while (fd == -1 && errno == EINTR);
+    int failure = 0;
+    const bool ok = fd != -1 ? syncFile(fd, &failure) : (failure = errno, false);
+    if (fd != -1)
+        ::close(fd);
+    if (!ok) {
+        fail(failure);
+        removeStaged();
+    }
+    return ok;
+}
+
 bool ZvReplacingWriter::prepare(const ZvByteArray &contents)
 {
     return prepare(&contents, 1);
@@ -271,7 +290,8 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
     }
 
     const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure)
+        && (m_syncLater || syncFile(fd, &failure));
     if (unnamed && written && !linkUnnamed(fd, &names, &tempName, &failure)) {
         ::close(fd);
         // No name could be given: the named form, unless it is refused.
@@ -311,7 +331,8 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replaceNamed(const ZvByteArray &ta
         return Failed;
     }
     const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure)
+        && (m_syncLater || syncFile(fd, &failure));
     written = closeFile(fd, &failure) && written;
     if (written) {
         m_staged = StagedTemporary;

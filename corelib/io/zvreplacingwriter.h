@@ -45,6 +45,11 @@ public:
     bool prepare(const ZvByteArray &contents);
     bool prepare(const ZvByteArray *parts, int count);
     bool commit();
+    // With several files, the syncs go after all writes, where one flush
+    // of the file system's journal serves them all: prepare then leaves
+    // the temporary unsynced and sync() (before commit) syncs it.
+    void setSyncLater(bool later) { m_syncLater = later; }
+    bool sync();
     // Whether commit writes the file in place (a failure then may leave it
     // as far as the write got).
     bool writesInPlace() const { return m_staged == StagedInPlace; }
@@ -81,6 +86,7 @@ private:
     // Between prepare and commit: the contents, the target and either the
     // synced temporary file or the in-place write still to do.
     Staged m_staged = NotStaged;
+    bool m_syncLater = false;
     ZvByteArray m_stagedTarget;
     ZvByteArray m_stagedTemporary;
     bool m_stagedExisted = false;

@@ -453,8 +453,10 @@ TEST_F(ReplacingWriterTest, TwoStepsChangeFilesTogether)
     {
         ZvReplacingWriter a(qat("a"));
         ZvReplacingWriter b(qat("b"));
+        b.setSyncLater(true);
         ASSERT_TRUE(a.prepare(ZvByteArray("new a")));
         ASSERT_TRUE(b.prepare(ZvByteArray("new b")));
+        EXPECT_TRUE(b.sync());
         EXPECT_FALSE(a.writesInPlace());
         // Nothing visible has changed yet.
         EXPECT_EQ(readFile(at("a")), "old a");
@@ -486,6 +488,21 @@ TEST_F(ReplacingWriterTest, TwoStepsChangeFilesTogether)
         injected.renameError = EIO;
         EXPECT_FALSE(a.commit());
         injected = Injected();
+        EXPECT_EQ(dirtest::toStd(a.errorString()), dirtest::toStd(ZvSystemError::stdString(EIO)));
+    }
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    // A sync put off until after the writes fails: nothing is renamed and
+    // the temporary is gone.
+    {
+        ZvReplacingWriter a(qat("a"));
+        a.setSyncLater(true);
+        ASSERT_TRUE(a.prepare(ZvByteArray("unsynced a")));
+        injected.fsyncError = EIO;
+        EXPECT_FALSE(a.sync());
+        injected = Injected();
+        EXPECT_FALSE(a.commit());
         EXPECT_EQ(dirtest::toStd(a.errorString()), dirtest::toStd(ZvSystemError::stdString(EIO)));
     }
     EXPECT_EQ(readFile(at("a")), "new a");
