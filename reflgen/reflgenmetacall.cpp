@@ -406,7 +406,7 @@ void ReflgenGenerator::writeStaticMetacall()
 
     if (elseNeeded)
         m_out.append('\n');
-    if (m_def.methods.isEmpty()) {
+    if (list.isEmpty()) {
         print("    (void)_o;\n");
         if (m_def.constructors.isEmpty() && propertyTypes.isEmpty()) {
             print("    (void)_id;\n");

@@ -515,6 +515,10 @@ TEST(ReflgenObjectFunctionsTest, CastsMetacallAndSignals)
                                "    ZvMetaObject::activate(this, &staticMetaObject, 1, _a);\n"
                                "    return _t0;\n}\n"));
     EXPECT_FALSE(contains(text, "SIGNAL 2"));
+    // Signals are in the method list: _o is used, _a too.
+    EXPECT_FALSE(contains(text, "(void)_o;"));
+    EXPECT_FALSE(contains(text, "(void)_a;"));
+    EXPECT_TRUE(contains(text, "        case 1: { int _r = _t->count((*reinterpret_cast< volatile int*>(_a[1])));\n"));
     EXPECT_TRUE(contains(text, "ZV_DECL_UNUSED static void checkNotifySignalValidity_N__C(N::C *t) {\n"
                                "    t->inheritedChanged();\n}\n"));
     // The framework's namespace gets its meta-object only.
