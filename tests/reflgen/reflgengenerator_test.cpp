@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace reflgenfixture;
@@ -676,4 +678,67 @@ TEST(ReflgenBuiltinTypesTest, NamesIdsAndEnumerators)
     }
     for (const char *other : { "", "Int", "unsigned", "ZvList<int>", "ZvObject", "void *", "qreal", "zvreal " })
         EXPECT_FALSE(isBuiltinTypeName(other)) << other;
+}
+
+namespace {
+
+std::string readAll(const std::string &path)
+{
+    std::string text;
+    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Compares with the committed golden; REFLGEN_REGENERATE_GOLDENS=1 rewrites it.
+void expectGolden(const std::string &actual, const std::string &name)
+{
+    const std::string path = std::string(VELA_TEST_DATA_DIR "/reflgen/") + name;
+    if (std::getenv("REFLGEN_REGENERATE_GOLDENS")) {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(actual.data(), 1, actual.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(actual, readAll(path)) << name;
+}
+
+} // namespace
+
+// The rich fixtures whole, code and description: an object with every
+// member kind, a gadget with a marked namespace, a plugin with metadata and
+// -M values, and the framework's namespace (the harness compiles and runs
+// the same text).
+TEST(ReflgenGoldenTest, RichFixtures)
+{
+    struct Golden
+    {
+        const char *name;
+        ZvVector<ClassRecord> classes;
+        bool plugin;
+    };
+    const Golden goldens[] = {
+        { "generated_object", { widget() }, false },
+        { "generated_gadget", { point(), colors() }, false },
+        { "generated_plugin", { loader() }, true },
+        { "generated_vela", { velaNamespace() }, false },
+    };
+    for (const Golden &g : goldens) {
+        ReflgenOutputSources sources;
+        sources.inputFileName = "harness/harnessclasses.h";
+        sources.outputIncludes.append(ZvByteArray("harnessclasses.h"));
+        sources.hasPluginMetadata = g.plugin;
+        sources.declaredMetaTypes = declaredMetaTypes();
+        sources.knownObjectClasses = knownObjects();
+        sources.knownGadgetClasses = knownGadgets();
+        std::string json;
+        const std::string code = frame(sources, g.classes, &json);
+        expectGolden(code, std::string(g.name) + ".cpp.txt");
+        expectGolden(json, std::string(g.name) + ".json");
+    }
 }
