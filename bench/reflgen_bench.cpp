@@ -1,13 +1,13 @@
-// reflgen's preprocessing on generated headers (2,000 guarded headers of
+// reflgen on generated headers. Preprocessing (2,000 guarded headers of
 // about 25 KB: macros, #if chains, nested includes): reflgen -E beside
 // g++ -E -P and cpp -P with the same predefined macros, once over a header
 // that includes all of them and as 200 runs over one header each; reflgen
-// without -E beside g++ -fsyntax-only on the same header. Every process run
-// is timed whole; MB/s counts the bytes of the headers read, and peak_rss_kb
-// the largest resident size of a run. Over 1,000 headers of annotated
-// classes (signals, slots, properties, enums, marked nested namespaces):
-// reflgen --output-json per header beside g++ -fsyntax-only and g++ -E -P on
-// the same header, with files/s; and canonicalType per call.
+// without -E beside g++ -fsyntax-only on the same header. Generation (1,000
+// annotated headers, one run each writing code, JSON and dependency file)
+// beside g++ -fsyntax-only and g++ -E -P, a class of 10,000 strings, and
+// canonicalType per call.
+// Every process run is timed whole; MB/s counts the bytes of the headers
+// read, and peak_rss_kb the largest resident size of a run.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -101,12 +101,10 @@ std::vector<std::string> cppArgs(const char *name, std::vector<std::string> firs
 void runAll(benchmark::State &state, const char *program, const std::vector<std::vector<std::string>> &runs,
             long bytesPerIteration)
 {
-    // The runs' output goes to a scratch file, never to a device.
-    const std::string sink = benchDir() + "/run.out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     long peak = 0;
     std::vector<std::vector<std::string>> copies = runs;
     for (auto _ : state) {
@@ -196,13 +194,17 @@ void BM_parse_gxx(benchmark::State &state)
     runAll(state, "g++", { { "g++", "-fsyntax-only", "-x", "c++", allHeader() } }, totalHeaderBytes());
 }
 
+// Annotated headers: whole runs as builds make them, one process per
+// header writing the code, the JSON description and the dependency file,
+// beside g++ -fsyntax-only (and g++ -E -P) of the same header over the
+// stand-in framework header.
 constexpr int annotatedCount = 1000;
 
 const std::string &annotatedDir()
 {
     static const std::string dir = [] {
-        const std::string d = makerun::makeTempDir("vela_reflgen_classes_bench");
-        const char *argv[] = { "python3", REFLGEN_HEADER_GENERATOR, "--annotated", d.c_str(), nullptr };
+        const std::string d = makerun::makeTempDir("vela_reflgen_annotated");
+        const char *argv[] = { "python3", REFLGEN_ANNOTATED_GENERATOR, d.c_str(), nullptr };
         pid_t pid;
         int status = -1;
         if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv), environ) == 0)
@@ -214,61 +216,68 @@ const std::string &annotatedDir()
     return dir;
 }
 
-std::string annotatedHeader(int i)
+std::string annotated(int i)
 {
     return annotatedDir() + "/a" + std::to_string(i) + ".h";
 }
 
-// Each run reads its header and the prelude.
 long annotatedBytes()
 {
     static const long total = [] {
-        long sum = 0;
-        const long prelude = makerun::fileSize(annotatedDir() + "/prelude.h");
+        long sum = makerun::fileSize(annotatedDir() + "/markers.h") * annotatedCount;
         for (int i = 0; i < annotatedCount; ++i)
-            sum += makerun::fileSize(annotatedHeader(i)) + prelude;
+            sum += makerun::fileSize(annotated(i));
         return sum;
     }();
     return total;
 }
 
-void runAnnotated(benchmark::State &state, const char *program, const std::vector<std::string> &prefix,
-                  const std::vector<std::string> &suffix)
+std::vector<std::vector<std::string>> annotatedRuns(const std::vector<std::string> &prefix, bool output)
 {
     std::vector<std::vector<std::string>> runs;
     for (int i = 0; i < annotatedCount; ++i) {
         std::vector<std::string> args = prefix;
-        args.push_back(annotatedHeader(i));
-        args.insert(args.end(), suffix.begin(), suffix.end());
+        if (output) {
+            args.push_back("-o");
+            args.push_back(annotatedDir() + "/out" + std::to_string(i) + ".cpp");
+        }
+        args.push_back(annotated(i));
         runs.push_back(args);
     }
-    runAll(state, program, runs, annotatedBytes());
-    state.counters["files_per_s"] =
-        benchmark::Counter(double(state.iterations()) * annotatedCount, benchmark::Counter::kIsRate);
+    return runs;
 }
 
-void BM_classes_reflgen(benchmark::State &state)
+void BM_annotated_reflgen(benchmark::State &state)
 {
-    runAnnotated(state, REFLGEN_PROGRAM, { "reflgen", "--output-json" },
-                 { "-o", annotatedDir() + "/out.cpp" });
+    runAll(state, REFLGEN_PROGRAM, annotatedRuns({ "reflgen", "--output-json", "--output-dep-file" }, true),
+           annotatedBytes());
 }
 
-// The same parse with the description left out and the (still empty)
-// reflection code on standard output: what the files' synced replacement
-// costs shows as the difference.
-void BM_classes_reflgen_stdout(benchmark::State &state)
+void BM_annotated_gxx(benchmark::State &state)
 {
-    runAnnotated(state, REFLGEN_PROGRAM, { "reflgen" }, {});
+    runAll(state, "g++", annotatedRuns({ "g++", "-std=c++17", "-fsyntax-only", "-I", REFLGEN_STUB_DIR }, false),
+           annotatedBytes());
 }
 
-void BM_classes_gxx_syntax(benchmark::State &state)
+void BM_annotated_gxx_E(benchmark::State &state)
 {
-    runAnnotated(state, "g++", { "g++", "-fsyntax-only", "-x", "c++" }, {});
+    runAll(state, "g++", annotatedRuns({ "g++", "-std=c++17", "-E", "-P", "-I", REFLGEN_STUB_DIR }, false),
+           annotatedBytes());
 }
 
-void BM_classes_gxx_E(benchmark::State &state)
+// One class of 10,000 strings (5,000 class infos of two texts each).
+void BM_strings_reflgen(benchmark::State &state)
 {
-    runAnnotated(state, "g++", { "g++", "-E", "-P", "-x", "c++" }, {});
+    const std::string header = annotatedDir() + "/tenthousand.h";
+    runAll(state, REFLGEN_PROGRAM, { { "reflgen", "-o", annotatedDir() + "/tenthousand.cpp", header } },
+           makerun::fileSize(header));
+}
+
+void BM_strings_gxx(benchmark::State &state)
+{
+    const std::string header = annotatedDir() + "/tenthousand.h";
+    runAll(state, "g++", { { "g++", "-std=c++17", "-fsyntax-only", "-I", REFLGEN_STUB_DIR, header } },
+           makerun::fileSize(header));
 }
 
 // Type texts as headers write them: plain, qualified, templates, const in
@@ -316,12 +325,12 @@ void BM_toLower(benchmark::State &state)
 }
 
 const benchpairs::NamedPair namedPairs[] = {
-    { "1,000 annotated: --output-json vs g++ -fsyntax-only", "BM_classes_reflgen/iterations:2/real_time",
-      "BM_classes_gxx_syntax/iterations:1/real_time" },
-    { "1,000 annotated: to stdout vs g++ -fsyntax-only", "BM_classes_reflgen_stdout/iterations:2/real_time",
-      "BM_classes_gxx_syntax/iterations:1/real_time" },
-    { "1,000 annotated: --output-json vs g++ -E -P", "BM_classes_reflgen/iterations:2/real_time",
-      "BM_classes_gxx_E/iterations:1/real_time" },
+    { "1000 annotated runs vs g++ -fsyntax-only", "BM_annotated_reflgen/iterations:2/real_time",
+      "BM_annotated_gxx/iterations:2/real_time" },
+    { "1000 annotated runs vs g++ -E -P", "BM_annotated_reflgen/iterations:2/real_time",
+      "BM_annotated_gxx_E/iterations:2/real_time" },
+    { "10,000 strings vs g++ -fsyntax-only", "BM_strings_reflgen/iterations:5/real_time",
+      "BM_strings_gxx/iterations:5/real_time" },
     { "all headers: -E vs g++ -E -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_gxx/iterations:5/real_time" },
     { "all headers: -E vs cpp -P", "BM_all_reflgen/iterations:5/real_time", "BM_all_cpp/iterations:5/real_time" },
     { "200 single runs: -E vs g++ -E -P", "BM_one_reflgen/iterations:2/real_time",
@@ -347,10 +356,11 @@ BENCHMARK(BM_one_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_one_cpp)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_classes_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_classes_reflgen_stdout)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_classes_gxx_syntax)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_classes_gxx_E)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_annotated_reflgen)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_annotated_gxx)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_annotated_gxx_E)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strings_reflgen)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strings_gxx)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_canonicalType);
 BENCHMARK(BM_toLower);
 
@@ -359,7 +369,7 @@ int main(int argc, char **argv)
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     const bool ok = benchpairs::runBenchmarks(argc, argv, reporter);
     if (ok) {
-        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 52, .referenceTitle = "other (ns)",
+        const benchpairs::PairTable named{ .labelTitle = "pair", .labelWidth = 40, .referenceTitle = "other (ns)",
                                            .timeWidth = 16, .decimals = 0, .ratioWidth = 7 };
         benchpairs::printPairs(reporter, named, namedPairs);
         benchpairs::printPairs(reporter, named, typePairs);

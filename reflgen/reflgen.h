@@ -7,6 +7,7 @@
 #include "reflgenpreprocessor.h"
 #include "reflgenmodel.h"
 
+#include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 
 class Reflgen : public ReflgenParser
@@ -24,6 +25,10 @@ public:
     ZvHash<ZvByteArray, ZvByteArray> knownGadgetClasses;
     ZvMap<ZvByteArray, ZvByteArray> interfaceIds;
     ZvList<ZvByteArray> declaredMetaTypes;
+    // The plugin declarations' results and the -M pairs, key to values.
+    bool hasPluginMetadata = false;
+    ZvStringList pluginMetadataFiles;
+    ZvMap<ZvString, ZvJsonArray> metadataArguments;
 
     // Called just after a class or struct keyword: reads a definition's head
     // and leaves the index on the first symbol of its body. False for
@@ -94,6 +99,7 @@ private:
     bool readSectionRevision(int *revision);
     void readSection(ClassRecord &cls, int access, bool signalSection);
     static void addProperty(ClassRecord &def, const PropertyRecord &property);
+    void readPluginMetadata(ClassRecord &def);
 };
 
 #endif // REFLGEN_H

@@ -431,6 +431,9 @@ void Reflgen::readMainFileClass(ParseState &state)
         case ZvClassinfo:
             readClassInfo(def);
             break;
+        case ZvPluginMetadata:
+            readPluginMetadata(def);
+            break;
         case ZvSlots: {
             const ReflgenToken before = index >= 2 ? symbols.at(index - 2).token : NoToken;
             if (before != Private && before != Protected && before != Public)
@@ -480,6 +483,8 @@ void Reflgen::readMainFileClass(ParseState &state)
     if (!next(RightBrace))
         return;
     if (def.isObject || def.isGadget) {
+        if (!def.pluginMetadata.iid.isEmpty())
+            def.pluginMetadata.metadataArguments = metadataArguments;
         checkBaseClasses(def);
         validateProperties(def);
         classes.append(def);

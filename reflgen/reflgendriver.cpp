@@ -2,6 +2,8 @@
 
 #include "reflgen.h"
 #include "reflgencollector.h"
+#include "reflgendepfile.h"
+#include "reflgengenerator.h"
 #include "reflgenpreprocessor.h"
 
 #include "global/zvenvironment.h"
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace ReflgenKinds;
 
@@ -104,6 +107,26 @@ bool writeOutput(const ZvString &fileName, const ZvByteArray &contents)
 }
 
 } // namespace
+
+void takeMetadataArguments(const ZvStringList &values, ZvMap<ZvString, ZvJsonArray> &arguments)
+{
+    for (const ZvString &value : values) {
+        const int equals = value.indexOf(ZvChar('='));
+        const ZvString key = equals < 0 ? ZvString() : value.left(equals);
+        const ZvString data = equals < 0 ? ZvString() : value.mid(equals + 1);
+        if (key.isEmpty() || data.isEmpty()) {
+            reportError("missing key or value for option '-M'");
+            continue;
+        }
+        if (key.contains(ZvChar('.'))) {
+            reportError("A key cannot contain the letter '.' for option '-M'");
+            continue;
+        }
+        ZvJsonArray array = arguments.value(key);
+        array.append(ZvJsonValue(data));
+        arguments.insert(key, array);
+    }
+}
 
 void reportError(const char *message)
 {
@@ -347,6 +370,8 @@ int runReflgen(int argc, char **argv)
         input.open(stdin, ZvIODevice::ReadOnly);
     }
 
+    takeMetadataArguments(parser.values(text("M")), reflgen.metadataArguments);
+
     reflgen.includeStack.append(inputName);
     reflgen.includePaths = pp.includePaths;
 
@@ -372,28 +397,114 @@ int runReflgen(int argc, char **argv)
     reflgen.symbols += pp.preprocessFile(inputName, &input);
 
     ZvByteArray contents;
+    ZvByteArray json;
+    const bool wantsJson = !output.isEmpty() && parser.isSet(text("output-json"));
     if (ReflgenPreprocessor::onlyPreprocess) {
         contents = preprocessedText(reflgen.symbols);
         contents.append('\n');
     } else {
         reflgen.parseDeclarations();
-        // The reflection code itself is written by the generator; without
-        // classes there is nothing to write.
-        if (reflgen.classes.isEmpty())
+        if (!reflgen.classes.isEmpty()) {
+            ReflgenOutputSources sources;
+            sources.inputFileName = reflgen.inputFileName;
+            sources.omitInclude = reflgen.omitInclude;
+            sources.includePrefix = reflgen.includePrefix;
+            sources.outputIncludes = reflgen.outputIncludes;
+            sources.hasPluginMetadata = reflgen.hasPluginMetadata;
+            sources.declaredMetaTypes = reflgen.declaredMetaTypes;
+            sources.knownObjectClasses = reflgen.knownObjectClasses;
+            sources.knownGadgetClasses = reflgen.knownGadgetClasses;
+            writeReflectionFile(sources, reflgen.classes, contents, wantsJson ? &json : nullptr);
+            reflgen.includePrefix = sources.includePrefix;
+        } else {
             reflgen.note("No relevant classes found. No output generated.");
+        }
     }
 
-    if (!writeOutput(output, contents))
-        return 1;
-    if (!output.isEmpty() && parser.isSet(text("output-json"))) {
-        const ZvString jsonName = output + text(".json");
-        ZvReplacingWriter writer(jsonName);
-        // The description is written only when classes were found.
-        const ZvByteArray json =
-            !ReflgenPreprocessor::onlyPreprocess && !reflgen.classes.isEmpty() ? reflgen.jsonDescription() : ZvByteArray();
-        if (!writer.write(json))
-            std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
-                         writer.errorString().toLocal8Bit().constData());
+    // Every output is complete before any of them changes: each file's
+    // temporary is written and synced first, then all are renamed.
+    std::unique_ptr<ZvReplacingWriter> codeWriter;
+    std::unique_ptr<ZvReplacingWriter> jsonWriter;
+    std::unique_ptr<ZvReplacingWriter> depWriter;
+    bool prepared = true;
+    int status = 0;
+    if (!output.isEmpty()) {
+        codeWriter.reset(new ZvReplacingWriter(output));
+        codeWriter->setSyncLater(true);
+        if (!codeWriter->prepare(contents)) {
+            std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", output.toLocal8Bit().constData(),
+                         codeWriter->errorString().toLocal8Bit().constData());
+            prepared = false;
+        }
     }
-    return 0;
+    const ZvString jsonName = output + text(".json");
+    if (prepared && wantsJson) {
+        jsonWriter.reset(new ZvReplacingWriter(jsonName));
+        jsonWriter->setSyncLater(true);
+        if (!jsonWriter->prepare(json)) {
+            std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
+                         jsonWriter->errorString().toLocal8Bit().constData());
+            prepared = false;
+        }
+    }
+    ZvString depPath;
+    if (prepared && parser.isSet(text("output-dep-file"))) {
+        const ZvString ruleName =
+            parser.isSet(text("dep-file-rule-name")) ? parser.value(text("dep-file-rule-name")) : output;
+        if (parser.isSet(text("dep-file-path"))) {
+            depPath = parser.value(text("dep-file-path"));
+        } else if (!output.isEmpty()) {
+            depPath = output + text(".d");
+        } else {
+            std::fprintf(stderr, "reflgen: Writing to stdout, but no depfile path specified.\n");
+        }
+        ZvList<ZvByteArray> headers;
+        for (const ZvByteArray &header : pp.includedHeaders)
+            headers.append(header);
+        const ZvByteArray depText = dependencyFileText(ruleName, inputFile.isEmpty() ? text("standard input") : inputFile,
+                                                       parser.values(text("include")), reflgen.pluginMetadataFiles,
+                                                       headers);
+        depWriter.reset(new ZvReplacingWriter(depPath));
+        depWriter->setSyncLater(true);
+        if (!depWriter->prepare(depText)) {
+            std::fprintf(stderr, "reflgen: Cannot create dep output file '%s'. %s\n", depPath.toLocal8Bit().constData(),
+                         depWriter->errorString().toLocal8Bit().constData());
+            depWriter.reset();
+            // Without a path the file was never asked for by name: the run
+            // keeps its outputs and its status.
+            if (!depPath.isEmpty())
+                prepared = false;
+        }
+    }
+    // The syncs after all writes: one flush of the journal serves them all.
+    for (ZvReplacingWriter *writer : { codeWriter.get(), jsonWriter.get(), depWriter.get() }) {
+        if (prepared && writer && !writer->sync()) {
+            const ZvString name = writer == codeWriter.get() ? output : writer == jsonWriter.get() ? jsonName : depPath;
+            std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", name.toLocal8Bit().constData(),
+                         writer->errorString().toLocal8Bit().constData());
+            prepared = false;
+        }
+    }
+    if (!prepared)
+        return 1;
+
+    if (output.isEmpty()) {
+        if (!writeOutput(ZvString(), contents))
+            status = 1;
+    } else if (!codeWriter->commit()) {
+        std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", output.toLocal8Bit().constData(),
+                     codeWriter->errorString().toLocal8Bit().constData());
+        status = 1;
+    }
+    if (jsonWriter && !jsonWriter->commit()) {
+        std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
+                     jsonWriter->errorString().toLocal8Bit().constData());
+        status = 1;
+    }
+    if (depWriter && !depWriter->commit()) {
+        std::fprintf(stderr, "reflgen: Cannot create dep output file '%s'. %s\n", depPath.toLocal8Bit().constData(),
+                     depWriter->errorString().toLocal8Bit().constData());
+        status = 1;
+    }
+    return status;
 }

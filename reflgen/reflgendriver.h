@@ -5,7 +5,9 @@
 
 #include "reflgensymbol.h"
 
+#include "serialization/zvjsonarray.h"
 #include "text/zvstringlist.h"
+#include "tools/zvmap.h"
 
 int runReflgen(int argc, char **argv);
 
@@ -16,6 +18,9 @@ ZvStringList expandOptionFiles(const ZvStringList &arguments);
 void reportError(const char *message);
 // The input's path relative to the output's directory, local 8-bit.
 ZvByteArray relativeIncludePath(const ZvString &inputFile, const ZvString &outputFile);
+// Enters the -M "key=value" values (reporting the bad ones, which change
+// nothing else): each key's values in the order given.
+void takeMetadataArguments(const ZvStringList &values, ZvMap<ZvString, ZvJsonArray> &arguments);
 // The text that -E prints.
 ZvByteArray preprocessedText(const ReflgenSymbols &symbols);
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cpp linux-libc-dev make cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev zstd gettext libtool-bin clang libclang-rt-14-dev nodejs node-acorn)
+packages=(g++ cpp linux-libc-dev make cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev zstd gettext libtool-bin clang libclang-rt-14-dev nodejs node-acorn python3-cbor2 libcbor-dev)
 optional=(ccache libgettextpo-dev hyperfine binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 python3-openstep-plist)
 
 missing=()

@@ -131,7 +131,93 @@ bool ZvReplacingWriter::write(const ZvByteArray &contents)
 
 bool ZvReplacingWriter::write(const ZvByteArray *parts, int count)
 {
-    const Contents contents{ parts, count };
+    return prepare(parts, count) && commit();
+}
+
+ZvReplacingWriter::~ZvReplacingWriter()
+{
+    removeStaged();
+}
+
+void ZvReplacingWriter::removeStaged()
+{
+    if (m_staged == StagedTemporary) {
+        ZvSystemError ignored;
+        ZvFileSystemEngine::removeFile(ZvFileSystemEntry(m_stagedTemporary, ZvFileSystemEntry::FromNativePath()),
+                                       ignored);
+    }
+    m_staged = NotStaged;
+    m_stagedTemporary.clear();
+    delete[] m_stagedParts;
+    m_stagedParts = nullptr;
+    m_stagedCount = 0;
+}
+
+bool ZvReplacingWriter::stageInPlace(const ZvByteArray &path, bool existed)
+{
+    m_staged = StagedInPlace;
+    m_stagedTarget = path;
+    m_stagedExisted = existed;
+    return true;
+}
+
+bool ZvReplacingWriter::sync()
+{
+    if (m_staged != StagedTemporary)
+        return m_staged == StagedInPlace;
+    int fd;
+    do {
+        fd = systemCalls().open(m_stagedTemporary.constData(), O_RDONLY | O_CLOEXEC, 0);
+    } while (fd == -1 && errno == EINTR);
+    int failure = 0;
+    const bool ok = fd != -1 ? syncFile(fd, &failure) : (failure = errno, false);
+    if (fd != -1)
+        ::close(fd);
+    if (!ok) {
+        fail(failure);
+        removeStaged();
+    }
+    return ok;
+}
+
+bool ZvReplacingWriter::prepare(const ZvByteArray &contents)
+{
+    return prepare(&contents, 1);
+}
+
+bool ZvReplacingWriter::commit()
+{
+    if (m_staged == NotStaged)
+        return false;
+    const Contents contents{ m_stagedParts, m_stagedCount };
+    bool ok;
+    if (m_staged == StagedInPlace) {
+        ok = writeInPlace(m_stagedTarget, m_stagedExisted, contents);
+    } else if (systemCalls().rename(m_stagedTemporary.constData(), m_stagedTarget.constData()) == 0) {
+        m_staged = NotStaged; // renamed: nothing to remove
+        ok = true;
+    } else {
+        const int failure = errno;
+        ZvSystemError ignored;
+        ZvFileSystemEngine::removeFile(ZvFileSystemEntry(m_stagedTemporary, ZvFileSystemEntry::FromNativePath()),
+                                       ignored);
+        m_staged = NotStaged;
+        // The directory refuses the rename: the file itself may still be
+        // writable.
+        ok = isRefusal(failure) ? writeInPlace(m_stagedTarget, m_stagedExisted, contents) : fail(failure);
+    }
+    removeStaged();
+    return ok;
+}
+
+bool ZvReplacingWriter::prepare(const ZvByteArray *parts, int count)
+{
+    removeStaged();
+    m_stagedParts = new ZvByteArray[size_t(count > 0 ? count : 1)];
+    for (int i = 0; i < count; ++i)
+        m_stagedParts[i] = parts[i];
+    m_stagedCount = count;
+    const Contents contents{ m_stagedParts, count };
     m_errorString = ZvString();
     const ZvByteArray name = ZvFileSystemEntry(m_fileName).nativeFilePath();
     if (name.isEmpty())
@@ -142,9 +228,10 @@ bool ZvReplacingWriter::write(const ZvByteArray *parts, int count)
         // Missing: created through a temporary file like any other. Not to
         // be looked at: the in-place open reports why.
         if (errno != ENOENT)
-            return writeInPlace(name, true, contents);
+            return stageInPlace(name, true);
+        m_stagedExisted = false;
         const Outcome outcome = replace(name, nullptr, contents);
-        return outcome == WriteInPlace ? writeInPlace(name, false, contents) : outcome == Replaced;
+        return outcome == WriteInPlace ? stageInPlace(name, false) : outcome == Replaced;
     }
 
     ZvByteArray target = name;
@@ -152,19 +239,20 @@ bool ZvReplacingWriter::write(const ZvByteArray *parts, int count)
         char *const resolved = systemCalls().realpath(name.constData(), nullptr);
         // A link to nothing: writing through it creates what it points to.
         if (!resolved)
-            return writeInPlace(name, false, contents);
+            return stageInPlace(name, false);
         target = ZvByteArray(resolved);
         std::free(resolved);
         if (systemCalls().stat(target.constData(), &st) != 0)
-            return writeInPlace(target, true, contents);
+            return stageInPlace(target, true);
     }
 
     // Anything but a regular file with one name is written as it is, and a
     // file we may not write keeps the error its in-place open gives.
     if (!S_ISREG(st.st_mode) || st.st_nlink > 1 || systemCalls().access(target.constData(), W_OK) != 0)
-        return writeInPlace(target, true, contents);
+        return stageInPlace(target, true);
+    m_stagedExisted = true;
     const Outcome outcome = replace(target, &st, contents);
-    return outcome == WriteInPlace ? writeInPlace(target, true, contents) : outcome == Replaced;
+    return outcome == WriteInPlace ? stageInPlace(target, true) : outcome == Replaced;
 }
 
 ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target, const struct stat *existing,
@@ -202,7 +290,8 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
     }
 
     const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure)
+        && (m_syncLater || syncFile(fd, &failure));
     if (unnamed && written && !linkUnnamed(fd, &names, &tempName, &failure)) {
         ::close(fd);
         // No name could be given: the named form, unless it is refused.
@@ -211,16 +300,18 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
         return replaceNamed(target, existing, contents, &names);
     }
     written = closeFile(fd, &failure) && written;
-    if (written && systemCalls().rename(tempName.constData(), target.constData()) == 0)
+    if (written) {
+        m_staged = StagedTemporary;
+        m_stagedTarget = target;
+        m_stagedTemporary = tempName;
         return Replaced;
-    if (written)
-        failure = errno;
+    }
 
     if (!tempName.isEmpty()) {
         ZvSystemError ignored;
         ZvFileSystemEngine::removeFile(ZvFileSystemEntry(tempName, ZvFileSystemEntry::FromNativePath()), ignored);
     }
-    if (!keepsWhatItIs || (written && isRefusal(failure)))
+    if (!keepsWhatItIs)
         return WriteInPlace;
     fail(failure);
     return Failed;
@@ -240,15 +331,18 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replaceNamed(const ZvByteArray &ta
         return Failed;
     }
     const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure) && syncFile(fd, &failure);
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure)
+        && (m_syncLater || syncFile(fd, &failure));
     written = closeFile(fd, &failure) && written;
-    if (written && systemCalls().rename(tempName.constData(), target.constData()) == 0)
+    if (written) {
+        m_staged = StagedTemporary;
+        m_stagedTarget = target;
+        m_stagedTemporary = tempName;
         return Replaced;
-    if (written)
-        failure = errno;
+    }
     ZvSystemError ignored;
     ZvFileSystemEngine::removeFile(ZvFileSystemEntry(tempName, ZvFileSystemEntry::FromNativePath()), ignored);
-    if (!keepsWhatItIs || (written && isRefusal(failure)))
+    if (!keepsWhatItIs)
         return WriteInPlace;
     fail(failure);
     return Failed;

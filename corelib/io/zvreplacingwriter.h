@@ -37,10 +37,32 @@ public:
     // other, so a large text need not be joined first.
     bool write(const ZvByteArray *parts, int count);
 
+    // The two steps of write, for several files that change together:
+    // prepare writes and syncs the temporary file (nothing visible changes
+    // yet; where the file is to be written in place, nothing is written),
+    // commit renames it into place (or writes in place). A writer destroyed
+    // between the two removes its temporary file and leaves the old file.
+    bool prepare(const ZvByteArray &contents);
+    bool prepare(const ZvByteArray *parts, int count);
+    bool commit();
+    // With several files, the syncs go after all writes, where one flush
+    // of the file system's journal serves them all: prepare then leaves
+    // the temporary unsynced and sync() (before commit) syncs it.
+    void setSyncLater(bool later) { m_syncLater = later; }
+    bool sync();
+    // Whether commit writes the file in place (a failure then may leave it
+    // as far as the write got).
+    bool writesInPlace() const { return m_staged == StagedInPlace; }
+
+    ~ZvReplacingWriter();
+    ZvReplacingWriter(const ZvReplacingWriter &) = delete;
+    ZvReplacingWriter &operator=(const ZvReplacingWriter &) = delete;
+
     ZvString errorString() const { return m_errorString; }
 
 private:
     enum Outcome { Replaced, Failed, WriteInPlace };
+    enum Staged { NotStaged, StagedTemporary, StagedInPlace };
 
     struct Contents
     {
@@ -55,10 +77,21 @@ private:
     static bool linkUnnamed(int fd, ZvTemporaryFileName *names, ZvByteArray *name, int *failure);
     bool writeInPlace(const ZvByteArray &path, bool existed, Contents contents);
     bool fail(int error);
+    bool stageInPlace(const ZvByteArray &path, bool existed);
+    void removeStaged();
 
     ZvString m_fileName;
     ZvFileDevice::Permissions m_newFilePermissions;
     ZvString m_errorString;
+    // Between prepare and commit: the contents, the target and either the
+    // synced temporary file or the in-place write still to do.
+    Staged m_staged = NotStaged;
+    bool m_syncLater = false;
+    ZvByteArray m_stagedTarget;
+    ZvByteArray m_stagedTemporary;
+    bool m_stagedExisted = false;
+    ZvByteArray *m_stagedParts = nullptr;
+    int m_stagedCount = 0;
 };
 
 #endif // ZVREPLACINGWRITER_H

@@ -47,6 +47,10 @@ public:
     Type type() const noexcept;
     bool toBool(bool defaultValue = false) const noexcept;
     double toDouble(double defaultValue = 0) const noexcept;
+    // Whether a number is held as a 64-bit integer (which a double may not
+    // represent exactly), and that integer.
+    bool isInteger() const noexcept { return t == ZvCborValue::Integer; }
+    zvint64 toInteger(zvint64 defaultValue = 0) const noexcept { return isInteger() ? n : defaultValue; }
     ZvString toString() const;
     ZvJsonArray toArray() const;
     ZvJsonObject toObject() const;

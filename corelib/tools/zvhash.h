@@ -390,6 +390,9 @@ public:
     void clear() { *this = ZvHash(); }
 
     iterator insert(const Key &key, const T &value);
+    // Adds every entry of other, each in front of the entries with an equal
+    // key, so that a later find gives the entry from other.
+    ZvHash &unite(const ZvHash &other);
     int remove(const Key &key);
     T take(const Key &key);
     iterator erase(const_iterator it);
@@ -526,6 +529,23 @@ typename ZvHash<Key, T>::iterator ZvHash<Key, T>::insert(const Key &key, const T
     if constexpr (!isSet)
         concrete(*node)->value = value;
     return iterator(*node);
+}
+
+template <class Key, class T>
+ZvHash<Key, T> &ZvHash<Key, T>::unite(const ZvHash &other)
+{
+    if (other.isEmpty())
+        return *this;
+    const ZvHash copy(other); // other may be this very hash
+    detach();
+    for (const_iterator it = copy.begin(); it != copy.end(); ++it) {
+        const uint h = zvHash(it.key(), d->seed);
+        BaseNode **node = findNode(it.key(), h);
+        if (d->willGrow() || !node)
+            node = findNode(it.key(), h);
+        createNode(h, it.key(), it.value(), node);
+    }
+    return *this;
 }
 
 template <class Key, class T>

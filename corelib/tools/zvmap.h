@@ -275,6 +275,9 @@ public:
     void clear() { *this = ZvMap(); }
 
     iterator insert(const Key &key, const T &value);
+    // Adds the pair even when the key is present, in front of the key's
+    // entries: equal keys iterate from the newest to the oldest.
+    iterator insertMulti(const Key &key, const T &value);
     int remove(const Key &key);
     T take(const Key &key);
     iterator erase(iterator it);
@@ -490,6 +493,21 @@ typename ZvMap<Key, T>::iterator ZvMap<Key, T>::insert(const Key &key, const T &
     if (lastNode && !(key < lastNode->key)) {
         lastNode->value = value;
         return iterator(lastNode);
+    }
+    return iterator(createNode(d, key, value, y, left));
+}
+
+template <class Key, class T>
+typename ZvMap<Key, T>::iterator ZvMap<Key, T>::insertMulti(const Key &key, const T &value)
+{
+    detach();
+    Node *n = root();
+    ZvMapNodeBase *y = endNode();
+    bool left = true;
+    while (n) {
+        y = n;
+        left = !(n->key < key);
+        n = left ? n->leftNode() : n->rightNode();
     }
     return iterator(createNode(d, key, value, y, left));
 }

@@ -442,3 +442,80 @@ TEST_F(ReplacingWriterTest, KilledMidWriteLeavesNothingNamed)
 }
 
 } // namespace
+
+// Several files changed together: every temporary is written and synced
+// before any is renamed; a writer given up before its commit leaves its
+// old file and no temporary.
+TEST_F(ReplacingWriterTest, TwoStepsChangeFilesTogether)
+{
+    makeFile("a", "old a", 0644);
+    makeFile("b", "old b", 0600);
+    {
+        ZvReplacingWriter a(qat("a"));
+        ZvReplacingWriter b(qat("b"));
+        b.setSyncLater(true);
+        ASSERT_TRUE(a.prepare(ZvByteArray("new a")));
+        ASSERT_TRUE(b.prepare(ZvByteArray("new b")));
+        EXPECT_TRUE(b.sync());
+        EXPECT_FALSE(a.writesInPlace());
+        // Nothing visible has changed yet.
+        EXPECT_EQ(readFile(at("a")), "old a");
+        EXPECT_EQ(readFile(at("b")), "old b");
+        EXPECT_TRUE(a.commit());
+        EXPECT_TRUE(b.commit());
+        EXPECT_FALSE(a.commit()); // once only
+    }
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(readFile(at("b")), "new b");
+    EXPECT_EQ(statOf("b").st_mode & 07777, 0600u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    // A failure in the second prepare: the first is dropped unseen.
+    {
+        ZvReplacingWriter a(qat("a"));
+        ZvReplacingWriter c(qat("missing/c"));
+        ASSERT_TRUE(a.prepare(ZvByteArray("newer a")));
+        EXPECT_FALSE(c.prepare(ZvByteArray("c")));
+        EXPECT_EQ(dirtest::toStd(c.errorString()), dirtest::toStd(ZvSystemError::stdString(ENOENT)));
+    }
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    // A rename that fails at the commit is reported; the old file stays.
+    {
+        ZvReplacingWriter a(qat("a"));
+        ASSERT_TRUE(a.prepare(ZvByteArray("newest a")));
+        injected.renameError = EIO;
+        EXPECT_FALSE(a.commit());
+        injected = Injected();
+        EXPECT_EQ(dirtest::toStd(a.errorString()), dirtest::toStd(ZvSystemError::stdString(EIO)));
+    }
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    // A sync put off until after the writes fails: nothing is renamed and
+    // the temporary is gone.
+    {
+        ZvReplacingWriter a(qat("a"));
+        a.setSyncLater(true);
+        ASSERT_TRUE(a.prepare(ZvByteArray("unsynced a")));
+        injected.fsyncError = EIO;
+        EXPECT_FALSE(a.sync());
+        injected = Injected();
+        EXPECT_FALSE(a.commit());
+        EXPECT_EQ(dirtest::toStd(a.errorString()), dirtest::toStd(ZvSystemError::stdString(EIO)));
+    }
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    // A file with a second link is written in place, at the commit.
+    ASSERT_EQ(::link(at("a").c_str(), at("a2").c_str()), 0);
+    {
+        ZvReplacingWriter a(qat("a"));
+        ASSERT_TRUE(a.prepare(ZvByteArray("in place")));
+        EXPECT_TRUE(a.writesInPlace());
+        EXPECT_EQ(readFile(at("a")), "new a");
+        EXPECT_TRUE(a.commit());
+    }
+    EXPECT_EQ(readFile(at("a2")), "in place");
+}

@@ -1102,3 +1102,39 @@ TEST(ZvHashFunctionsTest, GlobalSeedIsFixedAtZeroByFirstUse)
 }
 
 } // namespace
+
+// unite puts the other hash's entries before equal keys: a look-up then
+// finds the other hash's value, and nothing of this hash is lost.
+TEST(HashUniteTest, OtherEntriesComeFirst)
+{
+    ZvHash<ZvByteArray, ZvByteArray> gadgets;
+    gadgets.insert("Point", "app::Point");
+    gadgets.insert("Shared", "gadget::Shared");
+    ZvHash<ZvByteArray, ZvByteArray> objects;
+    objects.insert("Shared", "object::Shared");
+    objects.insert("Widget", "app::Widget");
+    for (int i = 0; i < 100; ++i)
+        objects.insert(ZvByteArray::number(i), ZvByteArray::number(i * 2));
+    const ZvHash<ZvByteArray, ZvByteArray> before = gadgets;
+    gadgets.unite(objects);
+    EXPECT_EQ(gadgets.size(), 2 + 102);
+    EXPECT_EQ(gadgets.value("Shared"), ZvByteArray("object::Shared"));
+    EXPECT_EQ(gadgets.value("Point"), ZvByteArray("app::Point"));
+    EXPECT_EQ(gadgets.value("57"), ZvByteArray("114"));
+    EXPECT_EQ(before.size(), 2); // the copy was not touched
+    int shared = 0;
+    for (auto it = gadgets.constBegin(); it != gadgets.constEnd(); ++it)
+        shared += it.key() == "Shared";
+    EXPECT_EQ(shared, 2);
+    EXPECT_EQ(gadgets.remove("Shared"), 2);
+
+    // With itself: every entry twice.
+    ZvHash<int, int> self;
+    self.insert(1, 10);
+    self.insert(2, 20);
+    self.unite(self);
+    EXPECT_EQ(self.size(), 4);
+    EXPECT_EQ(self.value(2), 20);
+    ZvHash<int, int> empty;
+    EXPECT_EQ(empty.unite(ZvHash<int, int>()).size(), 0);
+}

@@ -560,3 +560,43 @@ TEST_F(MapDeathTest, ForeignIteratorsAndLostKeys)
 }
 
 } // namespace
+
+// The multi-insert puts a new entry before the entries with an equal key:
+// equal keys iterate newest first, the other keys stay in order.
+TEST(MapMultiInsertTest, EqualKeysNewestFirst)
+{
+    ZvMap<ZvByteArray, int> m;
+    m.insertMulti("b", 1);
+    m.insertMulti("a", 2);
+    m.insertMulti("b", 3);
+    m.insertMulti("ab", 4);
+    m.insertMulti("b", 5);
+    const ZvMap<ZvByteArray, int> shared = m; // a copy keeps its own entries
+    m.insertMulti("a", 6);
+    std::vector<std::pair<std::string, int>> seen;
+    for (auto it = m.constBegin(); it != m.constEnd(); ++it)
+        seen.emplace_back(std::string(it.key().constData(), size_t(it.key().size())), it.value());
+    const std::vector<std::pair<std::string, int>> expected = { { "a", 6 }, { "a", 2 }, { "ab", 4 },
+                                                                { "b", 5 }, { "b", 3 }, { "b", 1 } };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(m.size(), 6);
+    EXPECT_EQ(shared.size(), 5);
+    EXPECT_EQ(m.value("b"), 5); // a look-up finds the newest
+    EXPECT_EQ(m.remove("b"), 3);
+
+    // Many equal keys among others keep the tree valid and the order.
+    ZvMap<int, int> big;
+    for (int i = 0; i < 2000; ++i)
+        big.insertMulti(i % 7, i);
+    int previousKey = -1;
+    int previousValue = 0;
+    for (auto it = big.constBegin(); it != big.constEnd(); ++it) {
+        if (it.key() == previousKey)
+            EXPECT_LT(it.value(), previousValue);
+        else
+            EXPECT_GT(it.key(), previousKey);
+        previousKey = it.key();
+        previousValue = it.value();
+    }
+    EXPECT_EQ(big.size(), 2000);
+}

@@ -1,0 +1,2 @@
+// Part of the reflection code stand-in.
+#include "zvobject.h"
