@@ -51,7 +51,14 @@ void MingwMakefileGenerator::init()
         return;
     }
 
+    // A resource script that cobble writes goes with the makefile on
+    // distclean; one the project gives stays.
+    const bool givenResourceScript = !p->isEmpty(ProVarName("RC_FILE"));
     normalizeVariables();
+    if (!givenResourceScript && !p->isEmpty(ProVarName("RC_FILE"))) {
+        const ZvString script = fixifyPath(p->firstValue(ProVarName("RC_FILE")).toString());
+        values("COBBLE_DISTCLEAN").append(ProString(script));
+    }
     {
         const ProStringList resources = values("RES_FILE");
         values("LIBS").append(resources);
@@ -257,6 +264,10 @@ void MingwMakefileGenerator::writeObjectList(ZvTextStream &t)
         if (!makefile.isEmpty())
             script += ZvChar(u'.') + makefile;
         writeObjectScript(script, p->values(ProVarName("OBJECTS")));
+        // Written with the makefile, removed with it.
+        ProStringList &distclean = p->values(ProVarName("COBBLE_DISTCLEAN"));
+        if (!distclean.contains(script))
+            distclean.append(ProString(script));
         if (p->isConfigActive(ProString("staticlib")) && p->firstValue(ProVarName("TEMPLATE")) == "lib") {
             ZvString archiver = joinedValue(ProVarName("COBBLE_LIB"));
             if (archiver.isEmpty())

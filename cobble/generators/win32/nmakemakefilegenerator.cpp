@@ -90,7 +90,14 @@ void NmakeMakefileGenerator::init()
         return;
     }
 
+    // A resource script that cobble writes goes with the makefile on
+    // distclean; one the project gives stays.
+    const bool givenResourceScript = !p->isEmpty(ProVarName("RC_FILE"));
     normalizeVariables();
+    if (!givenResourceScript && !p->isEmpty(ProVarName("RC_FILE"))) {
+        const ZvString script = fixifyPath(p->firstValue(ProVarName("RC_FILE")).toString());
+        values("COBBLE_DISTCLEAN").append(ProString(script));
+    }
     {
         const ProStringList resources = values("RES_FILE");
         values("LIBS").append(resources);

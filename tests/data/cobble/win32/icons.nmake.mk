@@ -124,6 +124,7 @@ clean: compiler_clean
 	-$(DEL_FILE) obj\iconic_resource.res
 
 distclean: clean 
+	-$(DEL_FILE) iconic_resource.rc
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

@@ -128,7 +128,7 @@ clean: compiler_clean
 	-$(DEL_FILE) m_resource.res
 
 distclean: clean 
-	-$(DEL_FILE) m.lib
+	-$(DEL_FILE) m_resource.rc m.lib
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

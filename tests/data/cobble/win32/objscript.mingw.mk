@@ -99,6 +99,7 @@ clean: compiler_clean
 	-$(DEL_FILE) main.o a.o util.o
 
 distclean: clean 
+	-$(DEL_FILE) object_script.many
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

@@ -95,6 +95,7 @@ clean: compiler_clean
 	-$(DEL_FILE) a.o util.o
 
 distclean: clean 
+	-$(DEL_FILE) object_script.libmany
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

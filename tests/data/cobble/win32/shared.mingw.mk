@@ -98,7 +98,7 @@ clean: compiler_clean
 	-$(DEL_FILE) core_resource_res.o
 
 distclean: clean 
-	-$(DEL_FILE) lib\libcore2.a
+	-$(DEL_FILE) core_resource.rc lib\libcore2.a
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

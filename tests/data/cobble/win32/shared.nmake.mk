@@ -126,7 +126,7 @@ clean: compiler_clean
 	-$(DEL_FILE) core_resource.res
 
 distclean: clean 
-	-$(DEL_FILE) lib\core2.lib
+	-$(DEL_FILE) core_resource.rc lib\core2.lib
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 
