@@ -81,6 +81,9 @@ const Fixture fixtures[] = {
                 "dbg.OBJECTS_DIR = dbg\nrel.OBJECTS_DIR = rel\n",
       "mn" },
     { "subdirs", "TEMPLATE = subdirs\nSUBDIRS = one two\ntwo.depends = one\n", "mn" },
+    { "pkgconfig", "TEMPLATE = lib\nCONFIG += staticlib create_pc\nTARGET = pc\nSOURCES = a.cpp\nVERSION = 1.0\n"
+                   "target.path = /usr/lib\nINSTALLS = target\n",
+      "m" },
 };
 
 class Win32DialectGolden : public win32dialect::DialectTest
@@ -112,13 +115,14 @@ protected:
 
     void removeTree(const std::string &dir) { std::filesystem::remove_all(at(dir)); }
 
-    // Names of the makefiles and object scripts a run wrote in dir.
+    // Names of the makefiles, object scripts and pkg-config files a run wrote in dir.
     std::vector<std::string> makefilesIn(const std::string &dir)
     {
         std::vector<std::string> names;
         for (const auto &entry : std::filesystem::directory_iterator(at(dir))) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("Makefile", 0) == 0 || name.rfind("object_script.", 0) == 0)
+            if (name.rfind("Makefile", 0) == 0 || name.rfind("object_script.", 0) == 0
+                || (name.size() > 3 && name.compare(name.size() - 3, 3, ".pc") == 0))
                 names.push_back(name);
         }
         std::sort(names.begin(), names.end());

@@ -32,6 +32,8 @@ protected:
         replace(COBBLE_PROGRAM, "@COBBLE@");
         for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
             replace(form, "@SPEC@");
+        // The install prefix of pkg-config files is the build tree's.
+        replace(std::filesystem::path(COBBLE_DATA_DIR).parent_path().string(), "@BUILD@");
         replace(root, "@ROOT@");
         return text;
     }
