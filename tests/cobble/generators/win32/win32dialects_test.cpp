@@ -229,6 +229,18 @@ TEST_F(Win32DialectGolden, BaseNameClashTurnsBatchRulesOff)
     const unixmake::Output quiet = cobble("clash", "-Wnone -spec win32-msvc clash.pro");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.text, "");
+
+    // A form directory that is not there is scanned as empty, silently; the
+    // batch rules stay, one set per directory of the set.
+    makeDir("lone");
+    makeFile("lone/a.c", "int x;\n");
+    makeFile("lone/lone.pro", "TEMPLATE = app\nTARGET = c\nSOURCES = a.c\nUI_DIR = nowhere\n");
+    const unixmake::Output missing = cobble("lone", "-spec win32-msvc lone.pro");
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.text, "");
+    const std::string batch = filetest::readFile(at("lone/Makefile"));
+    EXPECT_NE(batch.find("\n{.}.cpp{}.obj::\n"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("\n{nowhere}.c{}.obj::\n"), std::string::npos) << batch;
 }
 
 // The checker itself: each kind of fault in an otherwise sound makefile.
