@@ -124,29 +124,28 @@ bool isCmakeOutput(const std::filesystem::path &path)
            || ext == ".marks" || ext == ".ts";
 }
 
-// One cobble run per iteration writing out/Makefile (and its object script).
+// One cobble run per iteration writing Makefile.<spec>[-nodepend] in the
+// tree (and, for MinGW, the object script beside it).
 void runCobble(benchmark::State &state, const std::string &spec, bool nodepend)
 {
     const Tree &t = tree();
-    if (t.dir.empty()) {
+    if (t.dir.empty() || chdir(t.dir.c_str()) != 0) {
         state.SkipWithError("cannot make the tree");
         return;
     }
     const std::string specPath = spec == "linux-g++" ? spec : t.dir + "/specs/" + spec + "-slash";
-    const std::string out = t.dir + "/out-" + spec + (nodepend ? "-nodepend" : "");
-    std::filesystem::create_directories(out);
+    const std::string makefile = "Makefile." + spec + (nodepend ? "-nodepend" : "");
     setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
     unsetenv("COBBLEFLAGS");
     std::vector<std::string> args = { COBBLE_PROGRAM, "-spec", specPath };
     if (nodepend)
         args.push_back("-nodepend");
-    args.insert(args.end(), { "-o", out + "/Makefile", t.dir + "/synth.pro" });
-    if (chdir(out.c_str()) != 0) {
-        state.SkipWithError("cannot enter the output directory");
-        return;
-    }
+    args.insert(args.end(), { "-o", makefile, "synth.pro" });
     makerun::runEach(state, COBBLE_PROGRAM, args);
-    state.counters["written_bytes"] = double(bytesOfFiles(out, [](const std::filesystem::path &) { return true; }));
+    long bytes = makerun::fileSize(t.dir + "/" + makefile);
+    if (spec == "win32-g++")
+        bytes += makerun::fileSize(t.dir + "/object_script.synth");
+    state.counters["written_bytes"] = double(bytes);
 }
 
 void runCmake(benchmark::State &state, const char *buildDir, const char *generator)
