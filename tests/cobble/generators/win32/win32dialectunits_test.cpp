@@ -327,12 +327,17 @@ TEST_F(Win32Dialects, NmakeResponseFileLines)
     EXPECT_EQ(text.back(), '\n');
     std::istringstream in(text);
     int count = 0;
+    std::string previous;
     for (std::string line; std::getline(in, line);) {
         if (line.size() > 1000) {
             EXPECT_EQ(line, std::string(1200, 'x'));
         }
         EXPECT_EQ(line.find("  "), std::string::npos);
         // A line is never broken where the next name would still fit.
+        if (!previous.empty()) {
+            EXPECT_GT(previous.size() + 1 + line.substr(0, line.find(' ')).size(), 1000u) << line;
+        }
+        previous = line;
         std::istringstream words(line);
         for (std::string word; words >> word;)
             ++count;
@@ -340,6 +345,40 @@ TEST_F(Win32Dialects, NmakeResponseFileLines)
     EXPECT_EQ(count, 303); // the quoted name counts as two words
     // The name after one that passed the limit starts a line of its own.
     EXPECT_NE(text.find("x\n\"with blank.obj\"\n"), std::string::npos);
+}
+
+TEST_F(Win32Dialects, NmakeInferenceRulesByObjectsDirectory)
+{
+    const struct
+    {
+        const char *objectsDir;
+        const char *header;
+        const char *command;
+    } cases[] = {
+        { "", "{.}.cpp{}.obj::\n", "-Fo @<<\n\t$<\n<<\n\n" },
+        { "OBJECTS_DIR = .", "{.}.cpp{}.obj::\n", "-Fo.\\ @<<\n\t$<\n<<\n\n" },
+        { "OBJECTS_DIR = obj", "{.}.cpp{obj\\}.obj::\n", "-Foobj\\ @<<\n" },
+    };
+    for (const auto &c : cases) {
+        NmakeMakefileGenerator *g = attach<NmakeMakefileGenerator>(
+                std::string("TEMPLATE = app\nTARGET = a\nSOURCES = m.cpp\nCOBBLE_EXT_CPP = .cpp\nCOBBLE_EXT_C = .c\n"
+                            "COBBLE_RUN_CXX_IMP_BATCH = $(CXX) -c -Fo$@ @<<\nCOBBLE_RUN_CXX = x\nCOBBLE_RUN_CC = y\n")
+                + c.objectsDir);
+        const std::string text = written([g](ZvTextStream &t) { g->writeImplicitRules(t); });
+        EXPECT_EQ(text.rfind("####### Implicit rules\n\n.SUFFIXES: .c .cpp\n\n", 0), 0u) << text;
+        EXPECT_NE(text.find(std::string(c.header) + "\t$(CXX) -c " + c.command), std::string::npos)
+            << c.objectsDir << "\n" << text;
+        // The compile section that follows gets rules without commands.
+        EXPECT_EQ(vals("COBBLE_RUN_CXX"), "");
+        EXPECT_EQ(vals("COBBLE_RUN_CC"), "");
+    }
+    // no_batch: suffix rules, the commands stay.
+    NmakeMakefileGenerator *g = attach<NmakeMakefileGenerator>(
+            "TEMPLATE = app\nTARGET = a\nCONFIG += no_batch\nCOBBLE_EXT_CPP = .cpp\nCOBBLE_EXT_C = .c\n"
+            "COBBLE_RUN_CXX_IMP = cxx $@ $<\nCOBBLE_RUN_CC_IMP = cc $@ $<\nCOBBLE_RUN_CXX = x\n");
+    EXPECT_EQ(written([g](ZvTextStream &t) { g->writeImplicitRules(t); }),
+              "####### Implicit rules\n\n.SUFFIXES: .c .cpp\n\n.cpp.obj:\n\tcxx $@ $<\n\n.c.obj:\n\tcc $@ $<\n\n");
+    EXPECT_EQ(vals("COBBLE_RUN_CXX"), "x");
 }
 
 TEST_F(Win32Dialects, NmakeInstallsTheProgramDatabase)
