@@ -52,10 +52,13 @@ const char *const names[] = {
     "COBBLE_POST_LINK", "COBBLE_LIB", "PRE_TARGETDEPS", "POST_TARGETDEPS", "ALL_DEPS", "SUBDIRS",
 };
 
-// Values that end up in the name of a file the generators write.
+// Values that end up in the name of a file the generators write (the
+// resource script, the object script): the target, its prefixes, the
+// project name that becomes MAKEFILE, the build and script names.
 bool namesWrittenFile(const std::string &name)
 {
-    return name == "TARGET" || name == "BUILD_NAME" || name == "MAKEFILE" || name == "COBBLE_LINK_OBJECT_SCRIPT";
+    return name == "TARGET" || name == "BUILD_NAME" || name == "MAKEFILE" || name == "COBBLE_LINK_OBJECT_SCRIPT"
+           || name == "COBBLE_PROJECT_NAME" || name == "COBBLE_PREFIX_SHLIB" || name == "COBBLE_PREFIX_STATICLIB";
 }
 
 int exits = 0;
@@ -109,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (end > at) {
             const char *name = names[data[at] % (sizeof(names) / sizeof(names[0]))];
             std::string rest(reinterpret_cast<const char *>(data) + at + 1, end - at - 1);
-            // The script is written beside the makefile: the target's name
-            // stays a plain name so that runs stay in the scratch directory.
+            // The scripts are written beside the makefile: their names stay
+            // plain so that runs stay in the scratch directory.
             if (namesWrittenFile(name)) {
                 for (char &c : rest)
                     c = (c == '/' || c == '\\' || c == ':' || c == '.') ? '_' : c;
