@@ -178,7 +178,9 @@ TEST_F(Win32CrossBuild, SubdirsTreeBuildsRunsInstallsAndCleans)
     const std::string wine = winePath();
     if (!wine.empty()) {
         makeDir("wine");
-        const unixmake::Output ran = run("src/app", "WINEPREFIX='" + at("wine") + "' WINEDEBUG=-all timeout 600 " + wine
+        // The prefix and wine's server directory stay in the scratch tree.
+        const unixmake::Output ran = run("src/app", "WINEPREFIX='" + at("wine") + "' TMPDIR='" + at("wine")
+                                                            + "' WINEDEBUG=-all timeout 600 " + wine
                                                             + " hello.exe 2>/dev/null");
         EXPECT_EQ(ran.status, 0) << ran.text;
         EXPECT_NE(ran.text.find("hello from the library 6"), std::string::npos) << ran.text;
