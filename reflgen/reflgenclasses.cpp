@@ -463,10 +463,6 @@ void Reflgen::readMainFileClass(ParseState &state)
         case ZvInterfaces:
             readInterfaceList(def);
             break;
-        case ZvPluginMetadata:
-            // Plugin declarations are read with the plugin support;
-            // until then the marker is stepped over like other symbols.
-            break;
         default: {
             // A member declaration; when none starts here, try again one
             // symbol later.

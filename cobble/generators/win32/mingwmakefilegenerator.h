@@ -1,22 +1,46 @@
-// The MinGW makefile generator.
+// The MinGW makefile generator: the common Windows generator with a GNU
+// compiler driver, the "ar" archiver and a resource compiler that writes
+// objects. Long object lists go to the linker in a script; precompiled
+// headers live in a ".gch" directory beside the objects.
 #ifndef MINGWMAKEFILEGENERATOR_H
 #define MINGWMAKEFILEGENERATOR_H
 
-#include "generators/makefilegenerator.h"
+#include "generators/win32/win32makefilegenerator.h"
 
-class MingwMakefileGenerator : public MakefileGenerator
+class MingwMakefileGenerator : public Win32MakefileGenerator
 {
 public:
-    // Preparation comes with this format's writer; until then the
-    // placeholder needs none.
-    void init() override {}
-    // The dialect's own quoting comes with its writer.
-    ZvString escapeFilePath(const ZvString &path) const override { return path; }
-    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
-    ProVarName targetVariable() const override { return ProVarName("DEST_TARGET"); }
+    MingwMakefileGenerator() = default;
+    ~MingwMakefileGenerator() override;
+
+    bool writeMakefile(ZvTextStream &t) override;
+    ZvString escapeDependencyPath(const ZvString &path) const override;
+    void init() override;
+    ZvStringList &dependenciesOf(const ZvString &file) override;
+    ZvString installRootPrefix() const override;
+    LibFlagKind classifyLibFlag(const ProString &flag, ProString *argument) const override;
+    ProString fixLibFlag(const ProString &flag) override;
+    bool readPrlFile(ZvString &library, const ZvString &fileName, const ZvString &pathWithoutExtension,
+                     int fileNameOffset) override;
+
+    void writeIncludePath(ZvTextStream &t) override;
+    void writeLinkerSection(ZvTextStream &t) override;
+    void writeObjectList(ZvTextStream &t) override;
+    void writeBuildRules(ZvTextStream &t) override;
+    void writeResourceRules(ZvTextStream &t) override;
 
 protected:
     const char *formatName() const override { return "MinGW makefile"; }
+
+private:
+    void writePrecompiledHeaderRules(ZvTextStream &t);
+    // Whether the object count reaches COBBLE_LINK_OBJECT_MAX.
+    bool usesObjectScript() const;
+
+    // Where the precompiled headers go; empty when none are in use.
+    ZvString m_gchDirectory;
+    // What stands for the objects on the link or archive command.
+    ZvString m_linkObjectsText;
 };
 
-#endif
+#endif // MINGWMAKEFILEGENERATOR_H

@@ -1,22 +1,52 @@
-// The NMake makefile generator.
+// The NMake makefile generator: the common Windows generator for the
+// command-line compiler, linker and librarian of the Microsoft tools (or
+// clang-cl). Sources of a directory compile in one batch through inference
+// rules, objects reach the linker in inline response files, and manifests
+// are embedded the way the tool version needs.
 #ifndef NMAKEMAKEFILEGENERATOR_H
 #define NMAKEMAKEFILEGENERATOR_H
 
-#include "generators/makefilegenerator.h"
+#include "generators/win32/win32makefilegenerator.h"
 
-class NmakeMakefileGenerator : public MakefileGenerator
+class NmakeMakefileGenerator : public Win32MakefileGenerator
 {
 public:
-    // Preparation comes with this format's writer; until then the
-    // placeholder needs none.
-    void init() override {}
-    // The dialect's own quoting comes with its writer.
-    ZvString escapeFilePath(const ZvString &path) const override { return path; }
-    bool writeMakefile(ZvTextStream &t) override { return writePlaceholder(t); }
-    ProVarName targetVariable() const override { return ProVarName("DEST_TARGET"); }
+    NmakeMakefileGenerator() = default;
+    ~NmakeMakefileGenerator() override;
+
+    bool writeMakefile(ZvTextStream &t) override;
+    void writeSubMakeInvocation(ZvTextStream &t, const ZvString &callPrefix, const ZvString &makeArguments) override;
+    ProStringList extraSubdirDependencies() override;
+    void init() override;
+    ZvStringList &dependenciesOf(const ZvString &file) override;
+    ZvString targetInstallCommands(const ZvString &installSet) override;
+    ZvString joinedValue(const ProVarName &variable) const override;
+
+    void writeImplicitRules(ZvTextStream &t) override;
+    void writeBuildRules(ZvTextStream &t) override;
+
+    // One link command whose objects and libraries go in an inline file.
+    void writeLinkCommand(ZvTextStream &t, const ZvString &extraOptions, const ZvString &extraInlineText);
+    // File names for an inline file, in lines of at most 1000 characters.
+    void writeResponseFileObjects(ZvTextStream &t, const ProStringList &values);
+    // MSVC_VER as a number (14.2 gives 1420); 800 when it is no number.
+    int msvcVersionCode() const;
+    // The names the duplicate scan looks at: every C, then C++ extension.
+    static ZvStringList sourceFileNameFilters();
 
 protected:
     const char *formatName() const override { return "NMake makefile"; }
+
+private:
+    void writePrecompiledHeaderRules(ZvTextStream &t);
+
+    ZvString m_pchHeader;
+    ZvString m_cxxPchObject;
+    ZvString m_cxxPchFile;
+    ZvString m_cPchObject;
+    ZvString m_cPchFile;
+    bool m_cxxPchEnabled = false;
+    bool m_cPchEnabled = false;
 };
 
-#endif
+#endif // NMAKEMAKEFILEGENERATOR_H

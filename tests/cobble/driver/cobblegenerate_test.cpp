@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class CobbleGenerate : public dirtest::TempDirTest
@@ -258,27 +260,50 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args.back();
         EXPECT_EQ(r.out.empty(), c.out.empty()) << c.args.back();
     }
-    // The factory's choice shows in the placeholder's first words.
+    // The factory's choice shows in the placeholder's first words, or in a
+    // line only that dialect's makefile has; a makefile dialect writes
+    // nothing for a template it does not know.
     const struct
     {
         const char *generator;
         const char *templ;
         const char *format;
+        const char *line;
     } kinds[] = {
-        { "MINGW", "app", "MinGW makefile" },         { "MSVC.NET", "app", "NMake makefile" },
-        { "MSVC.NET", "vcapp", "Visual Studio project" }, { "MSVC.NET", "Vcapp", "NMake makefile" },
-        { "MSBUILD", "vclib", "MSBuild project" },    { "MSBUILD", "lib", "NMake makefile" },
+        { "MINGW", "app", nullptr, "\nLINKER      =        " },
+        { "MSVC.NET", "app", nullptr, "\n.SUFFIXES:" },
+        { "MSVC.NET", "vcapp", "Visual Studio project", nullptr },
+        { "MSVC.NET", "Vcapp", nullptr, nullptr },
+        { "MSBUILD", "vclib", "MSBuild project", nullptr },
+        { "MSBUILD", "lib", nullptr, "\n.SUFFIXES:" },
     };
     for (const auto &k : kinds) {
         makeFile("w/kind.pro", std::string("MAKEFILE_GENERATOR = ") + k.generator + "\nTEMPLATE = " + k.templ + "\n");
-        ASSERT_EQ(run({ "kind.pro" }).status, 0) << k.generator;
-        // The Visual Studio generator writes its project (no extension is
-        // set outside its specification).
-        const std::string expected = std::string(k.format) == "Visual Studio project"
-                ? std::string("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<VisualStudioProject\n")
-                : std::string("# ") + k.format + " build file of kind.pro (not written yet)\n";
-        EXPECT_EQ(filetest::readFile(at("w/Makefile")).substr(0, expected.size()), expected)
-            << k.generator << " " << k.templ;
+        ::unlink(at("w/Makefile").c_str());
+        const programrun::Result r = run({ "kind.pro" });
+        ASSERT_EQ(r.status, 0) << k.generator;
+        const std::string text = filetest::readFile(at("w/Makefile"));
+        if (k.format && std::string(k.format) == "Visual Studio project") {
+            // The Visual Studio generator writes its project (no extension
+            // is set outside its specification).
+            const std::string expected("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<VisualStudioProject\n");
+            EXPECT_EQ(text.substr(0, expected.size()), expected) << k.generator << " " << k.templ;
+        } else if (k.format) {
+            EXPECT_EQ(text, std::string("# ") + k.format + " build file of kind.pro (not written yet)\n")
+                << k.generator << " " << k.templ;
+        } else if (k.line) {
+            EXPECT_EQ(text.rfind("#############################################################################\n"
+                                 "# Makefile for building: ",
+                                 0),
+                      0u)
+                << k.generator << " " << k.templ;
+            EXPECT_NE(text.find(k.line), std::string::npos) << k.generator << " " << k.templ << text;
+        } else {
+            EXPECT_EQ(r.err, "WARNING: Unable to generate output for: " + at("w/Makefile") + " [TEMPLATE " + k.templ
+                                     + "]\n")
+                << k.generator;
+            EXPECT_FALSE(std::filesystem::exists(at("w/Makefile"))) << k.generator << " " << k.templ;
+        }
     }
     // Both names of the Xcode generator write a project bundle.
     for (const char *generator : { "PROJECTBUILDER", "XCODE" }) {

@@ -195,9 +195,10 @@ TEST_F(VcprojCli, FileNamesAndMessages)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
-    // Conflicting targets warn and still write.
+    // Conflicting targets warn and still write (the specification's flags,
+    // which old versions cannot parse, cleared so that only this warning shows).
     makeFile("w/c.pro", "TEMPLATE = vcapp\nTARGET = c\nBUILDS = a b c\nCONFIG += build_all\n");
-    r = run({ "MSVC_VER=9.0", "c.pro" });
+    r = run({ "MSVC_VER=9.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "c.pro" });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "WARNING: Targets of builds 'a' and 'b' conflict: /c.exe.\n");
 

@@ -1,0 +1,210 @@
+// Real builds with the MinGW cross tools from what the built cobble writes:
+// a "subdirs" tree of a static library (through an object script), a DLL
+// (version, module-definition file, copy beside the program) and a program
+// with an icon and a precompiled header that links both through their
+// library meta files. The program runs under wine when it is installed.
+// Skipped when the cross compiler is missing.
+#include "win32dialecttest.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool haveProgram(const std::string &name)
+{
+    return unixmake::shell("/", "command -v " + name + " >/dev/null").status == 0;
+}
+
+std::string winePath()
+{
+    for (const char *candidate : { "/usr/lib/wine/wine64", "/usr/bin/wine64" }) {
+        if (std::filesystem::exists(candidate))
+            return candidate;
+    }
+    return haveProgram("wine64") ? std::string("wine64") : std::string();
+}
+
+// A 1x1 icon: the directory, one entry and a 32-bit bitmap with its mask.
+std::string tinyIcon()
+{
+    auto u16 = [](std::string &s, unsigned v) {
+        s += char(v & 0xff);
+        s += char(v >> 8);
+    };
+    auto u32 = [&](std::string &s, unsigned v) {
+        u16(s, v & 0xffff);
+        u16(s, v >> 16);
+    };
+    std::string s;
+    u16(s, 0);
+    u16(s, 1);
+    u16(s, 1);
+    s += char(1);
+    s += char(1);
+    s += char(0);
+    s += char(0);
+    u16(s, 1);
+    u16(s, 32);
+    u32(s, 48);
+    u32(s, 22);
+    u32(s, 40);
+    u32(s, 1);
+    u32(s, 2);
+    u16(s, 1);
+    u16(s, 32);
+    u32(s, 0);
+    u32(s, 8);
+    for (int i = 0; i < 4; ++i)
+        u32(s, 0);
+    u32(s, 0xff0000ffu);
+    u32(s, 0);
+    return s;
+}
+
+class Win32CrossBuild : public win32dialect::DialectTest
+{
+protected:
+    void SetUp() override
+    {
+        win32dialect::DialectTest::SetUp();
+        if (!haveProgram("x86_64-w64-mingw32-g++") || !haveProgram("x86_64-w64-mingw32-windres"))
+            GTEST_SKIP() << "the MinGW cross tools are not installed";
+    }
+
+    // The cross variant of win32-g++: its tools, "/" and POSIX commands.
+    void writeSpec()
+    {
+        makeDir("mkspecs");
+        makeDir("mkspecs/win32-cross");
+        makeFile("mkspecs/win32-cross/cobble.conf",
+                 std::string("include(") + COBBLE_DATA_DIR + "/mkspecs/win32-g++/cobble.conf)\n"
+                 "COBBLE_DIR_SEP = /\nCOBBLE_CC = x86_64-w64-mingw32-gcc\nCOBBLE_CXX = x86_64-w64-mingw32-g++\n"
+                 "COBBLE_LINK = x86_64-w64-mingw32-g++\nCOBBLE_LIB = x86_64-w64-mingw32-ar -rc\n"
+                 "COBBLE_RC = x86_64-w64-mingw32-windres\nCOBBLE_DEL_FILE = rm -f\nCOBBLE_DEL_DIR = rmdir\n"
+                 "COBBLE_CHK_DIR_EXISTS = test -d\nCOBBLE_MKDIR = mkdir -p\nCOBBLE_COPY = cp -f\n"
+                 "COBBLE_COPY_FILE = cp -f\nCOBBLE_COPY_DIR = cp -f -R\nCOBBLE_INSTALL_FILE = install -m 644\n"
+                 "COBBLE_INSTALL_PROGRAM = install -m 755\nCOBBLE_INSTALL_DIR = cp -f -R\nCOBBLE_MOVE = mv -f\n"
+                 "COBBLE_SYMBOLIC_LINK = ln -f -s\nCOBBLE_ZIP = true\nCOBBLE_MKDIR_CMD = test -d %1 || mkdir -p %1\n"
+                 "COBBLE_CHK_EXISTS = test -e %1 ||\nCOBBLE_SHELL_NULL_DEVICE = /dev/null\n");
+    }
+
+    void writeTree()
+    {
+        makeDir("src");
+        makeFile("src/src.pro", "TEMPLATE = subdirs\nSUBDIRS = stat dll app\napp.depends = stat dll\n");
+        makeDir("src/stat");
+        makeFile("src/stat/stat.pro", "TEMPLATE = lib\nCONFIG += staticlib create_prl\nTARGET = stat\n"
+                                      "SOURCES = s1.cpp s2.cpp s3.cpp\nCOBBLE_LINK_OBJECT_MAX = 2\n");
+        for (int i = 1; i <= 3; ++i)
+            makeFile("src/stat/s" + std::to_string(i) + ".cpp",
+                     "int s" + std::to_string(i) + "() { return " + std::to_string(i) + "; }\n");
+        makeDir("src/dll");
+        makeFile("src/dll/dll.pro", "TEMPLATE = lib\nTARGET = greet\nVERSION = 1.2.3\nCONFIG += create_prl\n"
+                                    "DEF_FILE = greet.def\nDLLDESTDIR = ../app\nSOURCES = greet.cpp\n"
+                                    "target.path = /lib\ndlltarget.path = /bin\nINSTALLS += target dlltarget\n");
+        makeFile("src/dll/greet.cpp", "const char *greeting() { return \"hello from the library\"; }\n");
+        makeFile("src/dll/greet.def", "EXPORTS\n    _Z8greetingv\n");
+        makeDir("src/app");
+        makeFile("src/app/app.pro", "TEMPLATE = app\nTARGET = hello\nVERSION = 3.4\n"
+                                    "CONFIG += link_prl precompile_header\nPRECOMPILED_HEADER = pch.h\n"
+                                    "SOURCES = main.cpp\nRC_ICONS = app.ico\n"
+                                    "LIBS += -L../stat -lstat -L../dll -lgreet\n"
+                                    "target.path = /bin\nINSTALLS += target\n");
+        makeFile("src/app/pch.h", "#include <cstdio>\n");
+        makeFile("src/app/main.cpp", "#include <cstdio>\nconst char *greeting();\nint s1();\nint s2();\nint s3();\n"
+                                     "int main() { std::printf(\"%s %d\\n\", greeting(), s1() + s2() + s3()); }\n");
+        filetest::writeFile(at("src/app/app.ico"), tinyIcon());
+    }
+
+    // Every entry below dir, relative to it, directories marked with "/".
+    std::set<std::string> entries(const std::string &dir)
+    {
+        std::set<std::string> result;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(at(dir))) {
+            std::string name = std::filesystem::relative(entry.path(), at(dir)).string();
+            if (entry.is_directory())
+                name += "/";
+            result.insert(name);
+        }
+        return result;
+    }
+};
+
+TEST_F(Win32CrossBuild, SubdirsTreeBuildsRunsInstallsAndCleans)
+{
+    writeSpec();
+    writeTree();
+    const std::set<std::string> initial = entries("src");
+
+    const unixmake::Output generated = cobble("src", "-r -spec " + at("mkspecs/win32-cross") + " src.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const unixmake::Output built = run("src", "make -j8");
+    ASSERT_EQ(built.status, 0) << built.text;
+
+    // The archive came from its object script and holds every object.
+    EXPECT_TRUE(std::filesystem::exists(at("src/stat/object_script.libstat")));
+    const unixmake::Output members = run("src/stat", "x86_64-w64-mingw32-ar t libstat.a");
+    EXPECT_EQ(members.text, "s1.o\ns2.o\ns3.o\n");
+
+    // What file and objdump say of the program and the DLL.
+    EXPECT_NE(run("src", "file app/hello.exe").text.find("PE32+ executable (console) x86-64"), std::string::npos);
+    EXPECT_NE(run("src", "file dll/greet1.dll").text.find("PE32+ executable (DLL)"), std::string::npos);
+    EXPECT_NE(run("src", "x86_64-w64-mingw32-objdump -p dll/greet1.dll").text.find("] _Z8greetingv"),
+              std::string::npos);
+    EXPECT_NE(run("src", "x86_64-w64-mingw32-objdump -p app/hello.exe").text.find("DLL Name: greet1.dll"),
+              std::string::npos);
+    // The generated resource scripts carry the versions.
+    const std::string dllStrings = run("src", "strings -el dll/greet1.dll").text;
+    EXPECT_NE(dllStrings.find("FileVersion\n1.2.3.0\n"), std::string::npos) << dllStrings;
+    EXPECT_NE(dllStrings.find("OriginalFilename\ngreet1.dll\n"), std::string::npos);
+    EXPECT_NE(run("src", "strings -el app/hello.exe").text.find("FileVersion\n3.4.0.0\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(at("src/app/greet1.dll")));
+
+    // The program reads its precompiled header; touching the header makes
+    // it again and then the object.
+    const unixmake::Output marked = run("src/app", "touch main.cpp && make CXX='x86_64-w64-mingw32-g++ -H' main.o");
+    EXPECT_EQ(marked.status, 0) << marked.text;
+    EXPECT_NE(marked.text.find("! ./pch.h.gch/c++"), std::string::npos) << marked.text;
+    const unixmake::Output rebuilt = run("src/app", "touch pch.h && make");
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.text;
+    const size_t header = rebuilt.text.find("-o pch.h.gch/c++ pch.h");
+    const size_t object = rebuilt.text.find("-o main.o main.cpp");
+    EXPECT_NE(header, std::string::npos) << rebuilt.text;
+    EXPECT_NE(object, std::string::npos) << rebuilt.text;
+    EXPECT_LT(header, object);
+
+    const std::string wine = winePath();
+    if (!wine.empty()) {
+        makeDir("wine");
+        // The prefix and wine's server directory stay in the scratch tree.
+        const unixmake::Output ran = run("src/app", "WINEPREFIX='" + at("wine") + "' TMPDIR='" + at("wine")
+                                                            + "' WINEDEBUG=-all timeout 600 " + wine
+                                                            + " hello.exe 2>/dev/null");
+        EXPECT_EQ(ran.status, 0) << ran.text;
+        EXPECT_NE(ran.text.find("hello from the library 6"), std::string::npos) << ran.text;
+    }
+
+    // Install and uninstall under an install root leave nothing behind.
+    makeDir("root");
+    const unixmake::Output installed = run("src", "make install INSTALL_ROOT='" + at("root") + "'");
+    EXPECT_EQ(installed.status, 0) << installed.text;
+    const std::set<std::string> placed = entries("root");
+    for (const char *file : { "bin/hello.exe", "bin/greet1.dll", "lib/libgreet1.a", "lib/greet1.dll" })
+        EXPECT_TRUE(placed.count(file)) << file;
+    const unixmake::Output removed = run("src", "make uninstall INSTALL_ROOT='" + at("root") + "'");
+    EXPECT_EQ(removed.status, 0) << removed.text;
+    EXPECT_EQ(entries("root"), std::set<std::string>());
+
+    // distclean takes back all the build wrote, but the copy of the DLL
+    // beside the program and the emptied header directory.
+    const unixmake::Output cleaned = run("src", "make clean && make distclean");
+    EXPECT_EQ(cleaned.status, 0) << cleaned.text;
+    std::set<std::string> expected = initial;
+    expected.insert("app/greet1.dll");
+    expected.insert("app/pch.h.gch/");
+    EXPECT_EQ(entries("src"), expected);
+}
+
+} // namespace
