@@ -235,7 +235,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         result.append(m);
     }
 
-    ZvLocationPlacer placer(result);
+    // The new texts are placed together: nothing below looks the result up
+    // before the supplementary catalogs.
+    ZvList<CatalogMessage> placed;
     const ZvReferenceIndex oldByReferences(oldCatalog);
     for (int i = 0; i < fetched.messageCount(); ++i) {
         const CatalogMessage &f = fetched.message(i);
@@ -255,9 +257,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
             }
         }
         if (noLocations)
-            placer.append(f);
+            result.append(f);
         else
-            placer.insertByLocation(f);
+            placed.append(f);
         if (!contextComment) {
             ++added;
             if (counting)
@@ -265,6 +267,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         }
     }
 
+    result.insertByLocation(placed);
+
+    ZvLocationPlacer placer(result);
     for (const Catalog &catalog : supplementary) {
         for (int i = 0; i < catalog.messageCount(); ++i) {
             const CatalogMessage &s = catalog.message(i);
