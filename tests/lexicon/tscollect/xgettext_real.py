@@ -25,6 +25,9 @@ args = sys.argv[1:]
 if len(args) < 4:
     sys.exit(__doc__)
 tscollect, work, language = args[0], args[1], args[2]
+# The runs happen in WORKDIR: a program named by a path is taken from here.
+if os.sep in tscollect:
+    tscollect = os.path.abspath(tscollect)
 rest = args[3:]
 sample = 0
 if rest and rest[0] == "--sample":
