@@ -198,13 +198,13 @@ void Catalog::insertByLocation(const CatalogMessage &message)
 // are kept in a linked order and each file-and-context group lists its
 // members in that order, so that a message's scan walks its own group only:
 // a gap between two members is a message of another group, which ends a
-// run there. The list is put together once at the end.
-void Catalog::insertByLocation(const ZvList<CatalogMessage> &messages)
+// run there. The list is then put in that order by swaps, nothing copied.
+void Catalog::placeByLocation(int first)
 {
-    if (messages.isEmpty())
+    const int existing = first;
+    const int total = m_messages.size();
+    if (existing < 0 || existing >= total)
         return;
-    const int existing = m_messages.size();
-    const int total = existing + messages.size();
     const int end = total; // the sentinel node: "before end" appends
     std::vector<int> next(total + 1);
     std::vector<int> previous(total + 1);
@@ -239,9 +239,8 @@ void Catalog::insertByLocation(const ZvList<CatalogMessage> &messages)
         int before;
         int member;
     };
-    for (int i = 0; i < messages.size(); ++i) {
-        const CatalogMessage &message = messages.at(i);
-        const int node = existing + i;
+    for (int node = existing; node < total; ++node) {
+        const CatalogMessage &message = m_messages.at(node);
         const int line = message.lineNumber();
         lineOf[node] = line;
         std::vector<int> &group = membersOf(message);
@@ -293,11 +292,24 @@ void Catalog::insertByLocation(const ZvList<CatalogMessage> &messages)
         group.insert(group.begin() + place.member, node);
     }
 
-    ZvList<CatalogMessage> ordered;
-    ordered.reserve(total);
-    for (int node = next[end]; node != end; node = next[node])
-        ordered.append(node < existing ? m_messages.at(node) : messages.at(node - existing));
-    m_messages.swap(ordered);
+    // Node numbers are the messages' positions before: each place k takes
+    // its node from where that node is now.
+    std::vector<int> positionOf(total);
+    std::vector<int> nodeAt(total);
+    for (int node = 0; node < total; ++node)
+        positionOf[node] = nodeAt[node] = node;
+    int k = 0;
+    for (int node = next[end]; node != end; node = next[node], ++k) {
+        const int from = positionOf[node];
+        if (from == k)
+            continue;
+        m_messages.swap(k, from);
+        const int displaced = nodeAt[k];
+        nodeAt[k] = node;
+        nodeAt[from] = displaced;
+        positionOf[node] = k;
+        positionOf[displaced] = from;
+    }
     // Rebuilt at the next lookup, with the answers of indexes kept current.
     m_indexValid = false;
 }

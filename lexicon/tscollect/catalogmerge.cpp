@@ -235,9 +235,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         result.append(m);
     }
 
-    // The new texts are placed together: nothing below looks the result up
-    // before the supplementary catalogs.
-    ZvList<CatalogMessage> placed;
+    // The new texts are appended and then placed together: nothing below
+    // looks the result up before the supplementary catalogs.
+    const int firstNew = result.messageCount();
     const ZvReferenceIndex oldByReferences(oldCatalog);
     for (int i = 0; i < fetched.messageCount(); ++i) {
         const CatalogMessage &f = fetched.message(i);
@@ -256,10 +256,7 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
                     continue;
             }
         }
-        if (noLocations)
-            result.append(f);
-        else
-            placed.append(f);
+        result.append(f);
         if (!contextComment) {
             ++added;
             if (counting)
@@ -267,7 +264,8 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         }
     }
 
-    result.insertByLocation(placed);
+    if (!noLocations)
+        result.placeByLocation(firstNew);
 
     ZvLocationPlacer placer(result);
     for (const Catalog &catalog : supplementary) {

@@ -179,12 +179,12 @@ TEST(CatalogTest, BatchReplaceSortedMatchesOneByOne)
     }
 }
 
-// The batch form of insertByLocation places every message where one call
-// after the other does, over random catalogs: few groups and lines so that
+// Placing appended messages puts each where insertByLocation one after the
+// other does, over random catalogs: few groups and lines so that
 // runs break, lines go down, groups interleave and messages without a line
 // (or with line 0) come up; duplicate keys so that the lookups after the
 // batch must answer as the one-by-one indexes do.
-TEST(CatalogTest, BatchInsertByLocationMatchesOneByOne)
+TEST(CatalogTest, PlaceByLocationMatchesInsertByLocationOneByOne)
 {
     unsigned seed = 29;
     const auto next = [&seed](int range) {
@@ -218,7 +218,12 @@ TEST(CatalogTest, BatchInsertByLocationMatchesOneByOne)
         for (const CatalogMessage &message : added)
             oneByOne.insertByLocation(message);
         Catalog batch = base;
-        batch.insertByLocation(added);
+        const int first = batch.messageCount();
+        for (const CatalogMessage &message : added)
+            batch.append(message);
+        if (next(3) == 0)
+            batch.findMessage(makeMessage("b", "s2")); // the appended ones indexed before the move
+        batch.placeByLocation(first);
 
         ASSERT_EQ(batch.messageCount(), oneByOne.messageCount()) << "round " << round;
         for (int i = 0; i < batch.messageCount(); ++i) {
