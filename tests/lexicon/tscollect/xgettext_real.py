@@ -94,7 +94,7 @@ def run_xgettext(files, keywords, lang, out):
     environment = dict(os.environ, LC_ALL="C.UTF-8")
     return subprocess.run(["xgettext"] + lang + ["--from-code=UTF-8", "--no-wrap", "-k"]
                           + keywords + ["-f", listing, "-o", out], capture_output=True, text=True,
-                          env=environment).returncode == 0
+                          errors="replace", env=environment).returncode == 0
 
 
 def accepted_files(files, keywords, lang):
@@ -168,8 +168,9 @@ def our_entries(files, aliases):
     command = [tscollect, "-locations", "absolute"]
     if aliases:
         command += ["-tr-function-alias", ",".join("tr+=" + a for a in aliases)]
-    run = subprocess.run(command + ["@" + listing, "-ts", ts], cwd=work, capture_output=True, text=True)
-    if run.returncode != 0 or run.returncode < 0:
+    run = subprocess.run(command + ["@" + listing, "-ts", ts], cwd=work, capture_output=True, text=True,
+                         errors="replace")
+    if run.returncode != 0:
         sys.exit("tscollect failed (%d): %s" % (run.returncode, run.stderr[-2000:]))
     entries = set()
     for message in ET.parse(ts).getroot().iter("message"):
