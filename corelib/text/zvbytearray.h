@@ -178,6 +178,8 @@ public:
 private:
     friend class ZvByteRef;
     friend bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept;
+    template <class Key>
+    friend struct ZvMapKeyPrefix;
 
     // The bytes without the header check of data(), for the comparisons.
     const char *bytes() const noexcept { return reinterpret_cast<const char *>(d) + d->offset; }
@@ -339,6 +341,55 @@ inline bool operator<(const ZvByteArray &a1, const ZvByteArray &a2) noexcept
     }
     return VelaPrivate::zvByteArrayLess(p1, l1, p2, l2);
 }
+template <class Key>
+struct ZvMapKeyPrefix;
+
+// Map nodes keep a byte array key's first sixteen bytes as two numbers
+// (zeros after a shorter key): where two such pairs differ, their order is
+// the keys' (a zero after the shorter key's end orders it first, as its
+// length does), so the walk down a map reaches the key's bytes only where
+// both words agree.
+template <>
+struct ZvMapKeyPrefix<ZvByteArray>
+{
+    static constexpr bool enabled = true;
+    static zvuint64 wordAt(const ZvByteArray &key, int from) noexcept
+    {
+        zvuint64 w = 0;
+        const int n = key.d->size - from;
+        if (n >= 8)
+            std::memcpy(&w, key.bytes() + from, 8);
+        else if (n > 0)
+            std::memcpy(&w, key.bytes() + from, size_t(n));
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        return w;
+    }
+    struct Probe
+    {
+        explicit Probe(const ZvByteArray &key) noexcept : first(wordAt(key, 0)), second(wordAt(key, 8)) { }
+        zvuint64 first;
+        zvuint64 second;
+    };
+    void set(const ZvByteArray &key) noexcept
+    {
+        first = wordAt(key, 0);
+        second = wordAt(key, 8);
+    }
+    // Less than 0, 0 or more than 0 as these words order before, with or after the probe's.
+    int compare(const Probe &probe) const noexcept
+    {
+        if (first != probe.first)
+            return first < probe.first ? -1 : 1;
+        if (second != probe.second)
+            return second < probe.second ? -1 : 1;
+        return 0;
+    }
+    zvuint64 first;
+    zvuint64 second;
+};
+
 inline bool operator<(const ZvByteArray &a1, const char *a2) { return zvstrcmp(a1, a2) < 0; }
 inline bool operator<(const char *a1, const ZvByteArray &a2) { return zvstrcmp(a2, a1) > 0; }
 

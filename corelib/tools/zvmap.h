@@ -50,23 +50,64 @@ struct ZvMapNodeBase
     void setParent(ZvMapNodeBase *pp) noexcept { parentWord = (parentWord & Mask) | zvuintptr(pp); }
 };
 
+// What a node keeps beside its key so that most comparisons on the way down
+// need not reach the key's own storage: nothing, unless a key type says
+// otherwise (a specialization with enabled true, a summary of each key whose
+// compare against the Probe of the key looked for agrees with the keys'
+// order wherever it is not 0).
+template <class Key>
+struct ZvMapKeyPrefix
+{
+    static constexpr bool enabled = false;
+    struct Probe
+    {
+        explicit Probe(const Key &) noexcept { }
+    };
+    void set(const Key &) noexcept { }
+};
+
 // A map's node: the links, then the key and the value.
 template <class Key, class T>
 struct ZvMapNode : ZvMapNodeBase
 {
+    typedef ZvMapKeyPrefix<Key> Prefix;
+    typedef typename Prefix::Probe Probe;
+
+    [[no_unique_address]] Prefix prefix;
     Key key;
     T value;
 
     ZvMapNode *leftNode() const noexcept { return static_cast<ZvMapNode *>(left); }
     ZvMapNode *rightNode() const noexcept { return static_cast<ZvMapNode *>(right); }
 
+    // key < k, and k < key, decided by the prefixes where they differ.
+    bool keyLess(const Key &k, const Probe &probe) const noexcept
+    {
+        if constexpr (Prefix::enabled) {
+            if (const int c = prefix.compare(probe))
+                return c < 0;
+        }
+        (void)probe;
+        return key < k;
+    }
+    bool keyGreater(const Key &k, const Probe &probe) const noexcept
+    {
+        if constexpr (Prefix::enabled) {
+            if (const int c = prefix.compare(probe))
+                return c > 0;
+        }
+        (void)probe;
+        return k < key;
+    }
+
     // The first node of this subtree whose key is not less than k (null if none).
     ZvMapNode *lowerBound(const Key &k) noexcept
     {
+        const Probe probe(k);
         ZvMapNode *n = this;
         ZvMapNode *lastNode = nullptr;
         while (n) {
-            if (!(n->key < k)) {
+            if (!n->keyLess(k, probe)) {
                 lastNode = n;
                 n = n->leftNode();
             } else {
@@ -78,10 +119,11 @@ struct ZvMapNode : ZvMapNodeBase
     // The first node of this subtree whose key is greater than k (null if none).
     ZvMapNode *upperBound(const Key &k) noexcept
     {
+        const Probe probe(k);
         ZvMapNode *n = this;
         ZvMapNode *lastNode = nullptr;
         while (n) {
-            if (k < n->key) {
+            if (n->keyGreater(k, probe)) {
                 lastNode = n;
                 n = n->leftNode();
             } else {
@@ -383,7 +425,7 @@ private:
     {
         if (Node *r = root()) {
             Node *lb = r->lowerBound(key);
-            if (lb && !(key < lb->key))
+            if (lb && !lb->keyGreater(key, typename Node::Probe(key)))
                 return lb;
         }
         return nullptr;
@@ -404,6 +446,7 @@ private:
         Node *n = concrete(x->createNode(int(sizeof(Node)), nodeAlignment, parent, left));
         new (&n->key) Key(k);
         new (&n->value) T(v);
+        n->prefix.set(n->key);
         return n;
     }
     void deleteNode(Node *n) noexcept
@@ -479,9 +522,10 @@ typename ZvMap<Key, T>::iterator ZvMap<Key, T>::insert(const Key &key, const T &
     ZvMapNodeBase *y = endNode();
     Node *lastNode = nullptr;
     bool left = true;
+    const typename Node::Probe probe(key);
     while (n) {
         y = n;
-        if (!(n->key < key)) {
+        if (!n->keyLess(key, probe)) {
             lastNode = n;
             left = true;
             n = n->leftNode();
@@ -490,7 +534,7 @@ typename ZvMap<Key, T>::iterator ZvMap<Key, T>::insert(const Key &key, const T &
             n = n->rightNode();
         }
     }
-    if (lastNode && !(key < lastNode->key)) {
+    if (lastNode && !lastNode->keyGreater(key, probe)) {
         lastNode->value = value;
         return iterator(lastNode);
     }

@@ -7,6 +7,7 @@
 #include "text/zvlocale_p.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -92,7 +93,11 @@ void Catalog::ensureIndexes() const
         const int count = m_messages.size();
         if (m_indexedCount == count)
             return;
-        m_slotPositions.reserve(m_slotPositions.size() + count - m_indexedCount);
+        // Grown by half at least: a lookup after each append (as absorbing
+        // does) must not copy the whole array each time.
+        const int needed = m_slotPositions.size() + count - m_indexedCount;
+        if (needed > m_slotPositions.capacity())
+            m_slotPositions.reserve(std::max(needed, m_slotPositions.capacity() + m_slotPositions.capacity() / 2));
         if (m_keyIndex.isEmpty())
             m_keyIndex.reserve(count);
         for (int i = m_indexedCount; i < count; ++i)
@@ -187,6 +192,126 @@ void Catalog::insertByLocation(const CatalogMessage &message)
                },
                [&](int k) { return m_messages.at(k).lineNumber(); }, [](int k) { return k; }),
            message);
+}
+
+// The same placements as one insertByLocation after another. The messages
+// are kept in a linked order and each file-and-context group lists its
+// members in that order, so that a message's scan walks its own group only:
+// a gap between two members is a message of another group, which ends a
+// run there. The list is then put in that order by swaps, nothing copied.
+void Catalog::placeByLocation(int first)
+{
+    const int existing = first;
+    const int total = m_messages.size();
+    if (existing < 0 || existing >= total)
+        return;
+    const int end = total; // the sentinel node: "before end" appends
+    std::vector<int> next(total + 1);
+    std::vector<int> previous(total + 1);
+    std::vector<int> lineOf(total);
+    std::vector<std::vector<int>> members;
+    next[end] = previous[end] = end;
+    const auto linkBefore = [&](int node, int before) {
+        const int after = previous[before];
+        next[after] = node;
+        previous[node] = after;
+        next[node] = before;
+        previous[before] = node;
+    };
+    ZvCatalogLocationGroups groups;
+    const auto membersOf = [&](const CatalogMessage &message) -> std::vector<int> & {
+        const int group = groups.groupOf(message);
+        if (group == int(members.size()))
+            members.emplace_back();
+        return members[group];
+    };
+    for (int node = 0; node < existing; ++node) {
+        const CatalogMessage &message = m_messages.at(node);
+        lineOf[node] = message.lineNumber();
+        linkBefore(node, end);
+        membersOf(message).push_back(node);
+    }
+
+    // A place to insert: before a node, and the index it takes among the
+    // group's members.
+    struct Place
+    {
+        int before;
+        int member;
+    };
+    for (int node = existing; node < total; ++node) {
+        const CatalogMessage &message = m_messages.at(node);
+        const int line = message.lineNumber();
+        lineOf[node] = line;
+        std::vector<int> &group = membersOf(message);
+        const int size = int(group.size());
+        Place place{ end, size };
+        if (line >= 0) {
+            int runSize = 0, runScore = 0, previousLine = 0, bestScore = 0, bestSize = 0;
+            Place runPlace{ end, size }, bestPlace{ end, size };
+            const auto endRun = [&](Place at) {
+                if (runSize > 0) {
+                    if (runScore == 0) {
+                        runPlace = at;
+                        runScore = 1;
+                    }
+                    if (runScore > bestScore || (runScore == bestScore && runSize > bestSize)) {
+                        bestPlace = runPlace;
+                        bestScore = runScore;
+                        bestSize = runSize;
+                    }
+                }
+                runScore = 0;
+                previousLine = 0;
+            };
+            for (int j = 0; j < size; ++j) {
+                const int member = group[j];
+                if (j > 0 && next[group[j - 1]] != member) {
+                    endRun(Place{ next[group[j - 1]], j });
+                    runSize = 0;
+                }
+                const int n = lineOf[member];
+                if (n >= previousLine) {
+                    if (line >= previousLine && line < n) {
+                        runPlace = Place{ member, j };
+                        runScore = runSize > 0 ? 2 : 1;
+                    }
+                    previousLine = n;
+                    ++runSize;
+                } else {
+                    endRun(Place{ member, j });
+                    runSize = 1;
+                }
+            }
+            if (size > 0)
+                endRun(Place{ next[group[size - 1]], size });
+            if (bestScore > 0)
+                place = bestPlace;
+        }
+        linkBefore(node, place.before);
+        group.insert(group.begin() + place.member, node);
+    }
+
+    // Node numbers are the messages' positions before: each place k takes
+    // its node from where that node is now.
+    std::vector<int> positionOf(total);
+    std::vector<int> nodeAt(total);
+    for (int node = 0; node < total; ++node)
+        positionOf[node] = nodeAt[node] = node;
+    int k = 0;
+    for (int node = next[end]; node != end; node = next[node], ++k) {
+        const int from = positionOf[node];
+        if (from == k)
+            continue;
+        m_messages.swap(k, from);
+        const int displaced = nodeAt[k];
+        nodeAt[k] = node;
+        nodeAt[from] = displaced;
+        positionOf[node] = k;
+        positionOf[displaced] = from;
+    }
+    // Rebuilt at the next lookup, with the answers of indexes kept current.
+    m_indexValid = false;
 }
 
 // replaceSorted for each message, with the scans of insertByLocation run

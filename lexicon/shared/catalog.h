@@ -75,6 +75,9 @@ public:
     void insert(int position, const CatalogMessage &message);
     void append(const CatalogMessage &message) { insert(m_messages.size(), message); }
     void insertByLocation(const CatalogMessage &message);
+    // The messages from position first on, appended since, moved to where
+    // insertByLocation of each in order would have put them; faster for many.
+    void placeByLocation(int first);
     void replaceSorted(const CatalogMessage &message);
     // replaceSorted of each message of other, in order; faster for many.
     void replaceSorted(const Catalog &other);

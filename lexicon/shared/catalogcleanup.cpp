@@ -199,17 +199,31 @@ void Catalog::dropUiLines()
 }
 
 // One compacting pass: kept messages move to their final positions at once,
-// so every position recorded in the tables and sets stays valid.
+// so every position recorded in the tables and sets stays valid. Until the
+// first drop the kept messages are the list's own first ones: only then are
+// they copied out, so a catalog without duplicates is never copied.
 DuplicateSets Catalog::resolveDuplicates()
 {
     DuplicateSets sets;
     ZvHash<ZvString, int> idTable;
     ZvHash<ContentKey, int> contentTable;
     ZvList<CatalogMessage> kept;
-    kept.reserve(m_messages.size());
     bool dropped = false;
+    const int count = m_messages.size();
+    const auto keptAt = [&](int position) -> const CatalogMessage & {
+        return dropped ? kept.at(position) : m_messages.at(position);
+    };
+    const auto startDropping = [&](int upTo) {
+        if (dropped)
+            return;
+        kept.reserve(count);
+        for (int i = 0; i < upTo; ++i)
+            kept.append(m_messages.at(i));
+        dropped = true;
+    };
 
-    for (const CatalogMessage &message : std::as_const(m_messages)) {
+    for (int i = 0; i < count; ++i) {
+        const CatalogMessage &message = m_messages.at(i);
         const ZvString &id = message.idRef();
         int partner = -1;
         ZvSet<int> *target = nullptr;
@@ -220,7 +234,8 @@ DuplicateSets Catalog::resolveDuplicates()
         const ContentKey content(message);
         if (partner < 0) {
             const int other = contentTable.value(content, -1);
-            if (other >= 0 && (id.isEmpty() || kept.at(other).idRef().isEmpty())) {
+            if (other >= 0 && (id.isEmpty() || keptAt(other).idRef().isEmpty())) {
+                startDropping(i);
                 if (!id.isEmpty()) {
                     kept[other].setId(id);
                     idTable.insert(id, other);
@@ -230,17 +245,18 @@ DuplicateSets Catalog::resolveDuplicates()
             }
         }
         if (partner < 0) {
-            const int position = kept.size();
+            const int position = dropped ? kept.size() : i;
             if (!id.isEmpty())
                 idTable.insert(id, position);
             contentTable.insert(content, position);
-            kept.append(message);
+            if (dropped)
+                kept.append(message);
             continue;
         }
+        startDropping(i);
         target->insert(partner);
         if (!kept.at(partner).isTranslated() && message.isTranslated())
             kept[partner].setTranslations(message.translations());
-        dropped = true;
     }
     if (dropped) {
         m_indexValid = false;

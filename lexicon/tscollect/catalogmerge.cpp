@@ -235,7 +235,9 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         result.append(m);
     }
 
-    ZvLocationPlacer placer(result);
+    // The new texts are appended and then placed together: nothing below
+    // looks the result up before the supplementary catalogs.
+    const int firstNew = result.messageCount();
     const ZvReferenceIndex oldByReferences(oldCatalog);
     for (int i = 0; i < fetched.messageCount(); ++i) {
         const CatalogMessage &f = fetched.message(i);
@@ -254,10 +256,7 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
                     continue;
             }
         }
-        if (noLocations)
-            placer.append(f);
-        else
-            placer.insertByLocation(f);
+        result.append(f);
         if (!contextComment) {
             ++added;
             if (counting)
@@ -265,6 +264,10 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
         }
     }
 
+    if (!noLocations)
+        result.placeByLocation(firstNew);
+
+    ZvLocationPlacer placer(result);
     for (const Catalog &catalog : supplementary) {
         for (int i = 0; i < catalog.messageCount(); ++i) {
             const CatalogMessage &s = catalog.message(i);

@@ -509,6 +509,62 @@ TYPED_TEST(MapDifferential, RandomOperations)
     }
 }
 
+// Byte array keys are ordered first by the eight-byte word their nodes keep:
+// keys around that length, sharing it, with zeros (also right after a shorter
+// key's end) and bytes above 0x7f, against std::map's order of the same bytes.
+TEST(MapByteArrayKeys, PrefixWordKeepsTheOrder)
+{
+    const char alphabet[] = { '\0', 'a', 'b', char(0x80), char(0xff) };
+    for (unsigned seed : { 1u, 2u, 3u, 4u }) {
+        std::mt19937 rng(seed);
+        const auto randomKey = [&] {
+            // Mostly one shared seven-byte start, so that many words agree.
+            std::string s = rng() % 3 ? std::string("prefix_").substr(0, rng() % 8) : std::string();
+            for (int n = int(rng() % 7); n > 0; --n)
+                s += alphabet[rng() % 5];
+            return s;
+        };
+        ZvMap<ZvByteArray, int> m;
+        const ZvMap<ZvByteArray, int> &view = m; // lookups that do not detach
+        std::map<std::string, int> ref;
+        for (int step = 0; step < 3000; ++step) {
+            const std::string key = randomKey();
+            const ZvByteArray bytes(key.data(), int(key.size()));
+            switch (rng() % 5) {
+            case 0:
+            case 1:
+                m.insert(bytes, step);
+                ref[key] = step;
+                break;
+            case 2:
+                ASSERT_EQ(m.remove(bytes), int(ref.erase(key))) << "step " << step;
+                break;
+            default: {
+                const auto lower = ref.lower_bound(key);
+                const auto upper = ref.upper_bound(key);
+                ASSERT_EQ(view.contains(bytes), ref.count(key) == 1) << "step " << step;
+                ASSERT_EQ(view.lowerBound(bytes) == view.constEnd(), lower == ref.end()) << "step " << step;
+                if (lower != ref.end()) {
+                    ASSERT_EQ(view.lowerBound(bytes).key(), ZvByteArray(lower->first.data(), int(lower->first.size())));
+                }
+                ASSERT_EQ(view.upperBound(bytes) == view.constEnd(), upper == ref.end()) << "step " << step;
+                if (upper != ref.end()) {
+                    ASSERT_EQ(view.upperBound(bytes).key(), ZvByteArray(upper->first.data(), int(upper->first.size())));
+                }
+                break;
+            }
+            }
+        }
+        ASSERT_EQ(m.size(), int(ref.size()));
+        auto it = m.constBegin();
+        for (const auto &[key, value] : ref) {
+            ASSERT_EQ(it.key(), ZvByteArray(key.data(), int(key.size())));
+            ASSERT_EQ(it.value(), value);
+            ++it;
+        }
+    }
+}
+
 // ---- misuse ----
 
 // A key whose order can be broken after the fact: everything compares less.

@@ -179,6 +179,66 @@ TEST(CatalogTest, BatchReplaceSortedMatchesOneByOne)
     }
 }
 
+// Placing appended messages puts each where insertByLocation one after the
+// other does, over random catalogs: few groups and lines so that
+// runs break, lines go down, groups interleave and messages without a line
+// (or with line 0) come up; duplicate keys so that the lookups after the
+// batch must answer as the one-by-one indexes do.
+TEST(CatalogTest, PlaceByLocationMatchesInsertByLocationOneByOne)
+{
+    unsigned seed = 29;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    const char *contexts[] = { "a", "b", "c" };
+    const char *files[] = { "f.cpp", "g.cpp", "" };
+    const auto randomMessage = [&] {
+        const std::string source = "s" + std::to_string(next(40));
+        const int line = next(6) == 0 ? -1 : next(25);
+        CatalogMessage message = makeMessage(contexts[next(3)], source.c_str(), "", files[next(3)], line);
+        message.setTranslation(ZvString::number(next(1000)));
+        return message;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Catalog base;
+        for (int i = next(round < 100 ? 4 : 40); i > 0; --i) {
+            if (next(3) == 0)
+                base.insertByLocation(randomMessage());
+            else
+                base.append(randomMessage());
+        }
+        if (next(2) == 0)
+            base.findMessage(makeMessage("a", "s1")); // live indexes before the batch
+        ZvList<CatalogMessage> added;
+        for (int i = next(round < 100 ? 6 : 60); i > 0; --i)
+            added.append(randomMessage());
+
+        Catalog oneByOne = base;
+        for (const CatalogMessage &message : added)
+            oneByOne.insertByLocation(message);
+        Catalog batch = base;
+        const int first = batch.messageCount();
+        for (const CatalogMessage &message : added)
+            batch.append(message);
+        if (next(3) == 0)
+            batch.findMessage(makeMessage("b", "s2")); // the appended ones indexed before the move
+        batch.placeByLocation(first);
+
+        ASSERT_EQ(batch.messageCount(), oneByOne.messageCount()) << "round " << round;
+        for (int i = 0; i < batch.messageCount(); ++i) {
+            const CatalogMessage &a = batch.message(i);
+            const CatalogMessage &b = oneByOne.message(i);
+            ASSERT_TRUE(a.context() == b.context() && a.sourceText() == b.sourceText()
+                        && a.fileName() == b.fileName() && a.lineNumber() == b.lineNumber()
+                        && a.translation() == b.translation())
+                << "round " << round << " position " << i;
+        }
+        for (const CatalogMessage &message : added)
+            ASSERT_EQ(batch.findMessage(message), oneByOne.findMessage(message)) << "round " << round;
+    }
+}
+
 TEST(CatalogTest, ContextCommentEntries)
 {
     Catalog catalog;

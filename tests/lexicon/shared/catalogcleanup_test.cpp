@@ -285,13 +285,18 @@ TEST(CatalogCleanupTest, ResolveDuplicatesMatchesTheModel)
 {
     std::mt19937 random(37);
     const char *const words[] = { "", "a", "b" };
-    for (int round = 0; round < 300; ++round) {
+    // Later rounds: more texts and longer catalogs, so that the first
+    // duplicate comes late or never.
+    const char *const texts[] = { "", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k" };
+    for (int round = 0; round < 400; ++round) {
         Catalog catalog;
-        const int count = int(random() % 12);
+        const bool wide = round >= 300;
+        const int count = int(random() % (wide ? 40 : 12));
         for (int k = 0; k < count; ++k) {
-            CatalogMessage m = makeMessage(words[random() % 3], words[random() % 3], words[random() % 3]);
+            CatalogMessage m = wide ? makeMessage(texts[random() % 12], texts[random() % 12], words[random() % 3])
+                                    : makeMessage(words[random() % 3], words[random() % 3], words[random() % 3]);
             if (random() % 3 == 0)
-                m.setId(zs(words[1 + random() % 2]));
+                m.setId(zs(wide ? texts[1 + random() % 11] : words[1 + random() % 2]));
             m.setTranslation(zs(words[random() % 3]));
             catalog.append(m);
         }
