@@ -53,6 +53,24 @@ public:
     void initPreLinkEvent();
     void initPostLinkEvent();
     ZvString platformToolset() const;
+
+    // The fixed filters of singleProject, then one per extra compiler.
+    void initRootFilter();
+    void initSourceFilter();
+    void initHeaderFilter();
+    void initGeneratedFilter();
+    void initLexYaccFilter();
+    void initTranslationFilter();
+    void initFormFilter();
+    void initResourceFilter();
+    void initDistributionFilter();
+    void initFilters();
+    bool isHandledByBuiltinTool(const ZvString &file) const;
+    bool isInFixedFilter(const ZvString &file) const;
+    ZvString extraCompilerDisplayName(const ProString &compiler, const ZvStringList &inputs,
+                                      const ZvStringList &outputs);
+    ProString firstExtraCompilerInput(const ProString &compiler);
+    ZvString firstExtraCompilerOutput(const ProString &compiler);
     bool isDefaultTargetSuffix(const ZvString &suffix) const;
 
     // Read by the writers through each filter's project link.

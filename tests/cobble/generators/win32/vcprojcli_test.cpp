@@ -78,6 +78,19 @@ std::string masked(std::string text)
     return text;
 }
 
+// The scratch directory, as the file trees show it: the path in the
+// target's separators and its last component as a sub-filter's name.
+std::string maskedRoot(std::string text, const std::string &root)
+{
+    std::string backslashed = root;
+    for (char &c : backslashed)
+        if (c == '/')
+            c = '\\';
+    text = replaced(text, backslashed, "@ROOT@");
+    const std::string last = root.substr(root.rfind('/') + 1);
+    return replaced(text, "Name=\"" + last + "\"", "Name=\"@ROOTNAME@\"");
+}
+
 TEST_F(VcprojCli, GoldenProjects)
 {
     const struct
@@ -108,7 +121,35 @@ TEST_F(VcprojCli, GoldenProjects)
           "COBBLE_LFLAGS = /SUBSYSTEM:WINDOWS /DEBUG /INCREMENTAL:NO /NOSUCH\nCONFIG += suppress_vcproj_warnings\n",
           nullptr },
         { "toolset", "14.0", "TEMPLATE = vcapp\nTARGET = toolset\n", "v999_own" },
+        // The files: every fixed filter, nested directories, then a flat list.
+        { "tree", "9.0",
+          "TEMPLATE = vcapp\nTARGET = tree\nSOURCES = src/core/a.cpp src/b.cpp main.cpp src/core/z/deep.cpp\n"
+          "HEADERS = src/core/a.h B.h\nFORMS = ui/f.ui\nLEXSOURCES = l.l\nYACCSOURCES = y.y\nTRANSLATIONS = t_de.ts\n"
+          "EXTRA_TRANSLATIONS = x.xlf\nRESOURCES = r.zvrc\nDISTFILES = README\nRC_FILE = tree.rc\n"
+          "GENERATED_FILES = gen.h\nIDLSOURCES = i.idl\n", nullptr },
+        { "flat", "9.0",
+          "TEMPLATE = vcapp\nTARGET = flat\nCONFIG += flat\nSOURCES = x/main.cpp y/main.cpp b/a.cpp a/b.cpp\n",
+          nullptr },
+        // A file of one build only, and one configuration lacking it.
+        { "debugonly", "9.0",
+          "TEMPLATE = vcapp\nTARGET = debugonly\nBUILDS = Debug Release\nDebug.CONFIG = debug\n"
+          "Release.CONFIG = release\nCONFIG -= debug release\nSOURCES = both.cpp\nDebug:SOURCES += trace.cpp\n"
+          "GUID = {01234567-89ab-cdef-0123-456789abcdef}\n", nullptr },
+        // Precompiled headers: a generated source, then a given one and a
+        // C file that must not use the header.
+        { "pchgen", "9.0",
+          "TEMPLATE = vcapp\nTARGET = pchgen\nCONFIG += precompile_header autogen_precompile_source\n"
+          "PRECOMPILED_HEADER = stable.h\nSOURCES = main.cpp\n", nullptr },
+        { "pchgiven", "10.0",
+          "TEMPLATE = vcapp\nTARGET = pchgiven\nCONFIG += precompile_header\nPRECOMPILED_HEADER = stable.h\n"
+          "PRECOMPILED_SOURCE = stable.cpp\nSOURCES = main.cpp old.c\n", nullptr },
     };
+    for (const char *file : { "w/src/core/a.cpp", "w/src/b.cpp", "w/main.cpp", "w/src/core/z/deep.cpp",
+                              "w/src/core/a.h", "w/B.h", "w/x/main.cpp", "w/y/main.cpp", "w/b/a.cpp", "w/a/b.cpp",
+                              "w/both.cpp", "w/trace.cpp", "w/stable.h", "w/stable.cpp", "w/old.c" }) {
+        std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
+        makeFile(file, "");
+    }
     const bool regenerate = std::getenv("VELA_REGENERATE_GOLDEN") != nullptr;
     const std::string goldenDir = std::string(COBBLE_TEST_DATA) + "/vcproj/";
     for (const auto &c : cases) {
@@ -126,12 +167,73 @@ TEST_F(VcprojCli, GoldenProjects)
         ASSERT_EQ(r.status, 0) << c.name << r.err;
         const std::string file = at(std::string("w/") + c.name + ".vcproj");
         xmllint(file);
-        const std::string text = masked(read(file));
+        const std::string text = maskedRoot(masked(read(file)), at("").substr(0, at("").size() - 1));
         const std::string golden = goldenDir + c.name + ".vcproj";
         if (regenerate) {
             std::ofstream(golden, std::ios::binary) << text;
         }
         EXPECT_EQ(text, read(golden)) << c.name << ": VELA_REGENERATE_GOLDEN=1 rewrites it";
+    }
+}
+
+TEST_F(VcprojCli, FilesReadBackByAnIndependentReader)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        { "tree",
+          "TEMPLATE = vcapp\nTARGET = tree\nSOURCES = s/c/a.cpp s/b.cpp m.cpp\nHEADERS = s/c/a.h\nFORMS = f.ui\n",
+          "[{\"filters\": [\"Source Files\", \"s\", \"c\"], \"path\": \"s\\\\c\\\\a.cpp\", \"configs\": {}},"
+          " {\"filters\": [\"Source Files\", \"s\"], \"path\": \"s\\\\b.cpp\", \"configs\": {}},"
+          " {\"filters\": [\"Source Files\"], \"path\": \"m.cpp\", \"configs\": {}},"
+          " {\"filters\": [\"Header Files\", \"s\", \"c\"], \"path\": \"s\\\\c\\\\a.h\", \"configs\": {}},"
+          " {\"filters\": [\"Form Files\"], \"path\": \"f.ui\", \"configs\": {}}]" },
+        { "debugonly",
+          "TEMPLATE = vcapp\nTARGET = d\nBUILDS = Debug Release\nDebug.CONFIG = debug\nRelease.CONFIG = release\n"
+          "CONFIG -= debug release\nSOURCES = both.cpp\nRelease:SOURCES += fast.cpp\n",
+          "[{\"filters\": [\"Source Files\"], \"path\": \"both.cpp\", \"configs\": {}},"
+          " {\"filters\": [\"Source Files\"], \"path\": \"fast.cpp\","
+          "  \"configs\": {\"Debug|x64\": {\"ExcludedFromBuild\": true}}}]" },
+        { "pch",
+          "TEMPLATE = vcapp\nTARGET = p\nCONFIG += precompile_header autogen_precompile_source\n"
+          "PRECOMPILED_HEADER = p.h\nSOURCES = m.c\n",
+          "[{\"filters\": [\"Source Files\"], \"path\": \"m.c\", \"configs\": {\"Release|x64\": {\"VCCLCompilerTool\":"
+          "   {\"ForcedIncludeFiles\": [\"$(NOINHERIT)\"], \"PrecompiledHeaderThrough\": \"$(NOINHERIT)\","
+          "    \"UsePrecompiledHeader\": \"0\"}}}},"
+          " {\"filters\": [\"Header Files\"], \"path\": \"p.h\", \"configs\": {\"Release|x64\": {\"VCCustomBuildTool\":"
+          "   {\"Description\": \"Generating precompiled header source file 'p.h.cpp' ...\", \"Outputs\": \"p.h.cpp\","
+          "    \"CommandLine\": [\"echo /*-------------------------------------------------------------------- >p.h.cpp\","
+          "     \"echo * Precompiled header source file used by Visual Studio.NET to generate>>p.h.cpp\","
+          "     \"echo * the .pch file.>>p.h.cpp\", \"echo *>>p.h.cpp\","
+          "     \"echo * Due to issues with the dependencies checker within the IDE, it>>p.h.cpp\","
+          "     \"echo * sometimes fails to recompile the PCH file, if we force the IDE to>>p.h.cpp\","
+          "     \"echo * create the PCH file directly from the header file.>>p.h.cpp\", \"echo *>>p.h.cpp\","
+          "     \"echo * This file is auto-generated by cobble since no PRECOMPILED_SOURCE was>>p.h.cpp\","
+          "     \"echo * specified, and is used as the common stdafx.cpp. The file is only>>p.h.cpp\","
+          "     \"echo * generated when creating .vcproj project files, and is not used for>>p.h.cpp\","
+          "     \"echo * command line compilations by nmake.>>p.h.cpp\", \"echo *>>p.h.cpp\","
+          "     \"echo * WARNING: All changes made in this file will be lost.>>p.h.cpp\","
+          "     \"echo --------------------------------------------------------------------*/>>p.h.cpp\","
+          "     \"echo #include \\\"p.h\\\">>p.h.cpp\"]}}}},"
+          " {\"filters\": [\"Generated Files\"], \"path\": \"p.h.cpp\", \"configs\": {\"Release|x64\": {\"VCCLCompilerTool\":"
+          "   {\"ForcedIncludeFiles\": [\"$(NOINHERIT)\"], \"PrecompiledHeaderThrough\": \"p.h\","
+          "    \"UsePrecompiledHeader\": \"1\"}}}}]" },
+    };
+    for (const auto &c : cases) {
+        makeFile(std::string("w/") + c.name + ".pro", c.text);
+        makeFile(std::string("w/") + c.name + ".json", c.expected);
+        const programrun::Result r =
+                run({ "MSVC_VER=9.0", "-o", std::string(c.name) + ".vcproj", std::string(c.name) + ".pro" });
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        const std::string file = at("w/" + std::string(c.name) + ".vcproj");
+        xmllint(file);
+        EXPECT_EQ(programrun::runTool(
+                          { "python3", VCPROJ_READER, "--files", file, at("w/" + std::string(c.name) + ".json") }),
+                  0)
+                << c.name;
     }
 }
 
