@@ -12,8 +12,11 @@
 #include "tools/zvhash.h"
 #include "tools/zvlist.h"
 
+#include <utility>
+
 class VCProjectWriter;
 class XmlOutput;
+struct SolutionProject;
 
 class VcprojGenerator : public Win32MakefileGenerator
 {
@@ -70,6 +73,17 @@ public:
     ZvString extraCompilerDisplayName(const ProString &compiler, const ZvStringList &inputs,
                                       const ZvStringList &outputs);
     ProString firstExtraCompilerInput(const ProString &compiler);
+
+    // The solution of a "vcsubdirs" project: its sub-projects collected
+    // recursively, then one entry each with its dependencies.
+    void writeSolution(ZvTextStream &t);
+    ProStringList collectSolutionProjects(CobbleProject *project, ZvHash<ZvString, ZvString> &subdirPaths,
+                                          ZvHash<ZvString, ZvString> &targetsByName,
+                                          ZvList<std::pair<SolutionProject *, ZvStringList>> &deferredDependencies,
+                                          ZvHash<ZvString, SolutionProject *> &projectsByTarget,
+                                          ZvList<SolutionProject *> &projects,
+                                          ZvHash<ZvString, ProStringList> &nestedSolutions,
+                                          const ProStringList &inheritedDependencies);
     ZvString firstExtraCompilerOutput(const ProString &compiler);
     bool isDefaultTargetSuffix(const ZvString &suffix) const;
 
@@ -95,6 +109,9 @@ protected:
     const char *formatName() const override { return "Visual Studio project"; }
 
 private:
+    // The project files being collected, outermost first: a file met again
+    // or a path too deep ends the run.
+    ZvStringList m_collectionPath;
     // False, with the reason on standard error, when the output refused a
     // character: the file must not be kept.
     bool checkOutput(const XmlOutput &xml) const;

@@ -331,3 +331,183 @@ TEST_F(VcprojCli, RefusedCharacterKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+class VcprojSolution : public VcprojCli
+{
+protected:
+    // The solution as the independent reader sees it, the scratch
+    // directory masked; the reader's faults fail the test.
+    std::string readSolution(const std::string &file)
+    {
+        const std::string out = at("w/sln.json");
+        const int status = programrun::runTool(
+                { "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" > \"$3\"", SLNREAD, file, at("w"), out });
+        EXPECT_EQ(status, 0) << file;
+        std::string text = read(out);
+        std::filesystem::remove(out);
+        return text;
+    }
+    void tree(const std::vector<std::pair<std::string, std::string>> &files)
+    {
+        for (const auto &f : files) {
+            std::filesystem::create_directories(std::filesystem::path(at("w/" + f.first)).parent_path());
+            makeFile("w/" + f.first, f.second);
+        }
+    }
+    // Every file below w with its contents, to see what a run changed.
+    std::map<std::string, std::string> listing()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(at("w")))
+            files[e.path().string()] = e.is_regular_file() ? read(e.path().string()) : "(dir)";
+        return files;
+    }
+};
+
+const char *const configLines4 = "[\"Debug|x64.ActiveCfg = Debug|x64\", \"Debug|x64.Build.0 = Debug|x64\", "
+                                 "\"Release|x64.ActiveCfg = Release|x64\", \"Release|x64.Build.0 = Release|x64\"]";
+
+TEST_F(VcprojSolution, ProjectsThenTheSolution)
+{
+    tree({ { "top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b n off\nb.depends = a\noff.CONFIG = no_default_target\n" },
+           { "a/a.pro", "TEMPLATE = lib\nTARGET = a\nCONFIG += dll\nSOURCES = a.cpp\n" },
+           { "a/a.cpp", "" },
+           { "b/b.pro", "TEMPLATE = app\nTARGET = b\nSOURCES = b.cpp\nLIBS += -lfoo -lkernel32 -lc\n" },
+           { "b/b.cpp", "" },
+           { "n/n.pro", "TEMPLATE = subdirs\nSUBDIRS = c foo\n" },
+           { "n/c/c.pro", "TEMPLATE = app\nTARGET = c\nSOURCES = c.cpp\nCOBBLE_UUID = {C0C0C0C0-0000-0000-0000-000000000001}\n" },
+           { "n/c/c.cpp", "" },
+           { "n/foo/foo.pro", "TEMPLATE = lib\nTARGET = foo\nCONFIG += dll zvaxserver\nSOURCES = f.cpp\n" },
+           { "n/foo/f.cpp", "" },
+           { "off/off.pro", "TEMPLATE = app\nTARGET = off\n" } });
+    const programrun::Result r = run({ "-r", "MSVC_VER=16.0", "top.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char *file : { "w/a/a.vcproj", "w/b/b.vcproj", "w/n/c/c.vcproj", "w/n/foo/foo.vcproj", "w/n/n.sln",
+                              "w/top.sln" })
+        EXPECT_TRUE(std::filesystem::exists(at(file))) << file;
+    const std::string expected =
+            std::string("{\"configurations\": {\"a\": ") + configLines4 + ", \"b\": " + configLines4
+            + ", \"c\": " + configLines4 + ", \"foo\": " + configLines4
+            + "}, \"header\": [\"Microsoft Visual Studio Solution File, Format Version 12.00\", \"# Visual Studio "
+              "Version 16\"], \"platforms\": [\"Debug|x64 = Debug|x64\", \"Release|x64 = Release|x64\"], "
+              "\"projects\": ["
+              "{\"depends\": [], \"file\": \"@ROOT@/a\\\\a.vcproj\", \"guid\": \"path\", \"name\": \"a\"}, "
+              // b: a by its .depends, foo by -lfoo (known only after the
+              // collection); kernel32 is a system library, c a program.
+              "{\"depends\": [\"a\", \"foo\"], \"file\": \"@ROOT@/b\\\\b.vcproj\", \"guid\": \"path\", \"name\": \"b\"}, "
+              "{\"depends\": [], \"file\": \"@ROOT@/n/c\\\\c.vcproj\", \"guid\": "
+              "\"{C0C0C0C0-0000-0000-0000-000000000001}\", \"name\": \"c\"}, "
+              "{\"depends\": [], \"file\": \"@ROOT@/n/foo\\\\foo.vcproj\", \"guid\": \"path\", \"name\": \"foo\"}], "
+              "\"sections\": [\"GlobalSection(SolutionConfigurationPlatforms) = preSolution\", "
+              "\"GlobalSection(ProjectConfigurationPlatforms) = postSolution\", "
+              "\"GlobalSection(ExtensibilityGlobals) = postSolution\", "
+              "\"GlobalSection(ExtensibilityAddIns) = postSolution\"]}\n";
+    EXPECT_EQ(readSolution(at("w/top.sln")), expected);
+
+    // The project files an earlier run wrote are only read: a second run
+    // without recursion changes nothing, the solution coming out the same;
+    // an entry naming nothing is skipped without a word; a project file
+    // gone is named and left out.
+    const std::string first = read(at("w/top.sln"));
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b n off gone\nb.depends = a\noff.CONFIG = no_default_target\n"
+                          "gone.subdir = nowhere\n");
+    auto before = listing();
+    programrun::Result again = run({ "MSVC_VER=16.0", "top.pro" });
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(read(at("w/top.sln")), first);
+    std::filesystem::remove(at("w/a/a.vcproj"));
+    before = listing();
+    again = run({ "MSVC_VER=16.0", "top.pro" });
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("WARNING: Ignored (not found) '" + at("w/a") + "\\a.vcproj'"), std::string::npos)
+            << again.err;
+    const std::string withoutA = read(at("w/top.sln"));
+    EXPECT_EQ(withoutA.find("\"a\""), std::string::npos);
+    before.erase(at("w/top.sln"));
+    auto after = listing();
+    after.erase(at("w/top.sln"));
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(VcprojSolution, PlatformsVersionsAndWinRT)
+{
+    tree({ { "a/a.pro", "TEMPLATE = app\nTARGET = a\n" } });
+    ASSERT_EQ(run({ "MSVC_VER=9.0", "a/a.pro", "-o", "a/a.vcproj" }).status, 0);
+    const struct
+    {
+        const char *version;
+        const char *extra;
+        const char *header;
+        const char *firstConfig;
+        size_t configLines;
+    } cases[] = {
+        { "9.0", "", "Microsoft Visual Studio Solution File, Format Version 10.00\n# Visual Studio 2008\n",
+          "Debug|x64.ActiveCfg = Debug|x64", 4 },
+        { "7.1", "", "Microsoft Visual Studio Solution File, Format Version 8.00\nProject(",
+          "Debug|x64.ActiveCfg = Debug|x64", 4 },
+        { "13.0", "", "Microsoft Visual Studio Solution File, Format Version 7.00\nProject(",
+          "Debug|x64.ActiveCfg = Debug|x64", 4 },
+        { "9.0", "VCPROJ_ARCH = ARM64\n", "Microsoft Visual Studio Solution File, Format Version 10.00\n",
+          "Debug|ARM64.ActiveCfg = Debug|ARM64", 4 },
+        { "14.0", "CONFIG += winrt\n", "Microsoft Visual Studio Solution File, Format Version 12.00\n# Visual Studio 2015\n",
+          "Debug|x64.ActiveCfg = Debug|x64", 6 },
+    };
+    for (const auto &c : cases) {
+        makeFile("w/s.pro", std::string("TEMPLATE = subdirs\nSUBDIRS = a\n") + c.extra);
+        const programrun::Result r = run({ std::string("MSVC_VER=") + c.version, "s.pro" });
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = read(at("w/s.sln"));
+        EXPECT_EQ(text.substr(0, std::string(c.header).size()), c.header) << c.version << c.extra;
+        const std::string json = readSolution(at("w/s.sln"));
+        EXPECT_NE(json.find(std::string("\"a\": [\"") + c.firstConfig + "\""), std::string::npos) << json;
+        size_t lines = 0;
+        for (size_t at = text.find("}.", text.find("postSolution")); at != std::string::npos; at = text.find("}.", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.configLines) << c.version << c.extra;
+        if (std::string(c.version) == "13.0")
+            EXPECT_NE(r.err.find("WARNING: Generator: MSVC.NET: Unknown version (0) of MSVC detected for .sln"),
+                      std::string::npos)
+                    << r.err;
+    }
+    // winrt: the deployment line after the build line of each configuration.
+    const std::string text = read(at("w/s.sln"));
+    EXPECT_LT(text.find(".Debug|x64.Build.0"), text.find(".Debug|x64.Deploy.0"));
+    EXPECT_LT(text.find(".Debug|x64.Deploy.0"), text.find(".Release|x64.ActiveCfg"));
+}
+
+TEST_F(VcprojSolution, CyclesAndDepthEndTheRun)
+{
+    // A nested solution naming its ancestor, and one of 70 levels.
+    tree({ { "top.pro", "TEMPLATE = subdirs\nSUBDIRS = n\n" },
+           { "n/n.pro", "TEMPLATE = subdirs\nSUBDIRS = back\nback.file = ../top.pro\n" } });
+    tree({ { "deep.pro", "TEMPLATE = subdirs\nSUBDIRS = first\nfirst.file = deep/0.pro\n" } });
+    // Each level names the next relative to its own directory.
+    std::string dir = "deep";
+    for (int i = 0; i < 70; ++i) {
+        tree({ { dir + "/" + std::to_string(i) + ".pro",
+                 "TEMPLATE = subdirs\nSUBDIRS = next\nnext.file = next/" + std::to_string(i + 1) + ".pro\n" } });
+        dir += "/next";
+    }
+    tree({ { dir + "/70.pro", "TEMPLATE = app\nTARGET = leaf\n" } });
+    const struct
+    {
+        const char *pro;
+        std::string message;
+    } cases[] = {
+        { "top.pro", "Project file(" + at("w/top.pro") + ") not recursed: already being read\n" },
+        { "deep.pro", ") not recursed: nested more than 64 levels\n" },
+    };
+    for (const auto &c : cases) {
+        const auto before = listing();
+        const programrun::Result r = run({ "MSVC_VER=9.0", c.pro });
+        EXPECT_EQ(r.status, 3) << c.pro;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(listing(), before) << c.pro;
+    }
+}
+
+} // namespace
