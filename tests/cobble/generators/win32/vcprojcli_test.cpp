@@ -468,10 +468,11 @@ TEST_F(VcprojSolution, PlatformsVersionsAndWinRT)
         for (size_t at = text.find("}.", text.find("postSolution")); at != std::string::npos; at = text.find("}.", at + 1))
             ++lines;
         EXPECT_EQ(lines, c.configLines) << c.version << c.extra;
-        if (std::string(c.version) == "13.0")
+        if (std::string(c.version) == "13.0") {
             EXPECT_NE(r.err.find("WARNING: Generator: MSVC.NET: Unknown version (0) of MSVC detected for .sln"),
                       std::string::npos)
                     << r.err;
+        }
     }
     // winrt: the deployment line after the build line of each configuration.
     const std::string text = read(at("w/s.sln"));

@@ -441,7 +441,7 @@ TEST_F(VcprojGen, MergeRefusalsAndModes)
         { "TEMPLATE = vcapp", true, true },
         { "TEMPLATE = app", false, false },
         { "TEMPLATE = app\nCONFIG += build_pass", true, false },
-        { "TEMPLATE = vcsubdirs", true, false },
+        { "TEMPLATE = vcsubdirs", true, true },
         { "TEMPLATE = vcsubdirs\nCONFIG += build_pass", true, false },
     };
     std::string debugLines;
