@@ -338,8 +338,3 @@ void VCMergedProject::writeFileEntry(XmlOutput &xml, const VCFilterEntry &entry,
     }
     xml << closeToItem("File");
 }
-
-bool VCFilter::addExtraCompiler(const VCFilterEntry &)
-{
-    return false;
-}

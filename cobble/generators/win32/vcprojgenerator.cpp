@@ -238,6 +238,13 @@ void VcprojGenerator::init()
         }
     }
 
+    initPrecompiledHeaderPlan();
+    initExtraCompilerInputs();
+}
+
+void VcprojGenerator::initPrecompiledHeaderPlan()
+{
+    CobbleProject *p = project();
     pchHeader = p->firstValue(ProVarName("PRECOMPILED_HEADER")).toString();
     pchSource = p->firstValue(ProVarName("PRECOMPILED_SOURCE")).toString();
     pchForC = p->isConfigActive(ProString("precompile_header_c"));

@@ -85,6 +85,16 @@ public:
                                           ZvHash<ZvString, ProStringList> &nestedSolutions,
                                           const ProStringList &inheritedDependencies);
     ZvString firstExtraCompilerOutput(const ProString &compiler);
+    // The extra compilers' inputs recorded, with a dummy file for every
+    // step whose own file a built-in tool compiles.
+    void initExtraCompilerInputs();
+    std::pair<ZvString, ZvString> addDummyCustomBuildFile(const ZvString &outputPattern, const ProString &compiler,
+                                                          const ZvStringList &inputs);
+    void createDummyInputFile(const ZvString &path, const ZvString &outputName);
+    // The depend command's dependencies, run once per command, input and
+    // output in a run.
+    void dependCommandOnce(const ProString &compiler, const ZvString &command, const ZvString &input,
+                           const ZvString &output, bool existingOnly, ZvStringList &dependencies);
     bool isDefaultTargetSuffix(const ZvString &suffix) const;
 
     // Read by the writers through each filter's project link.
@@ -109,6 +119,7 @@ protected:
     const char *formatName() const override { return "Visual Studio project"; }
 
 private:
+    void initPrecompiledHeaderPlan();
     // The project files being collected, outermost first: a file met again
     // or a path too deep ends the run.
     ZvStringList m_collectionPath;

@@ -512,3 +512,65 @@ TEST_F(VcprojSolution, CyclesAndDepthEndTheRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VcprojCli, ExtraCompilerSteps)
+{
+    // A per-file compiler with a counting depend command, a combined one
+    // whose output a built-in tool compiles and one of several command
+    // lines; two configurations. The golden file holds one dummy file.
+    makeFile("w/a.x", "");
+    makeFile("w/b.x", "");
+    makeFile("w/in.idl", "");
+    makeFile("w/count.sh", "#!/bin/sh\necho run >> runs.txt\necho dep_$1.h\n", 0755);
+    makeFile("w/ec.pro",
+             "TEMPLATE = vcapp\nTARGET = ec\nBUILDS = Debug Release\nDebug.CONFIG = debug\nRelease.CONFIG = release\n"
+             "CONFIG -= debug release\nGUID = {01234567-89ab-cdef-0123-456789abcdef}\nXS = a.x b.x\n"
+             "gen.input = XS\ngen.output = ${COBBLE_FILE_IN_BASE}.gen\n"
+             "gen.commands = tools/genx.exe -o ${COBBLE_FILE_OUT} ${COBBLE_FILE_IN}\n"
+             "gen.depends = common.h common.h ${COBBLE_FILE_OUT}\ngen.depend_command = ./count.sh ${COBBLE_FILE_IN_BASE}\n"
+             "gen.CONFIG = dep_lines\nCOBBLE_EXTRA_COMPILERS += gen\n"
+             "all.input = XS\nall.output = all.cpp\nall.commands = packer ${COBBLE_FILE_IN} > ${COBBLE_FILE_OUT}\n"
+             "all.name = Packing\nall.CONFIG = combine\nCOBBLE_EXTRA_COMPILERS += all\n"
+             "two.input = XS\ntwo.output = ${COBBLE_FILE_IN_BASE}.two\n"
+             "two.commands = first $$escape_expand(\\\\r\\\\n)   second $$escape_expand(\\\\n\\\\t)third\n"
+             "COBBLE_EXTRA_COMPILERS += two\n");
+    const programrun::Result r = run({ "MSVC_VER=9.0", "ec.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    xmllint(at("w/ec.vcproj"));
+    const std::string text = read(at("w/ec.vcproj"));
+    const std::string golden = std::string(COBBLE_TEST_DATA) + "/vcproj/extra.vcproj";
+    if (std::getenv("VELA_REGENERATE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << text;
+    EXPECT_EQ(text, read(golden)) << "VELA_REGENERATE_GOLDEN=1 rewrites it";
+    // Once per input, not per configuration.
+    EXPECT_EQ(read(at("w/runs.txt")), "run\nrun\n");
+    EXPECT_EQ(read(at("w/all.cpp.cbt")), "This is a dummy file needed to create all.cpp\n");
+
+    // A dummy file that cannot be made is named; the project still names
+    // it. An existing one is kept; the step of a file a built-in tool
+    // compiles hangs on a dummy file named after its output.
+    makeFile("w/notadir", "");
+    makeFile("w/in_i.h.cbt", "kept\n");
+    makeFile("w/c.pro", "TEMPLATE = vcapp\nTARGET = c\nXS = a.x\nall.input = XS\nall.output = notadir/all.cpp\n"
+                        "all.commands = packer\nall.CONFIG = combine\nCOBBLE_EXTRA_COMPILERS += all\n"
+                        "IDLS = in.idl\nmidlx.input = IDLS\nmidlx.output = ${COBBLE_FILE_IN_BASE}_i.h\n"
+                        "midlx.commands = midlx ${COBBLE_FILE_IN}\nCOBBLE_EXTRA_COMPILERS += midlx\n");
+    const programrun::Result c = run({ "MSVC_VER=9.0", "c.pro" });
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.err, "WARNING: Cannot create '" + at("w/notadir/all.cpp.cbt") + "'.\n");
+    const std::string withDummies = read(at("w/c.vcproj"));
+    EXPECT_NE(withDummies.find("RelativePath=\"notadir\\all.cpp.cbt\""), std::string::npos);
+    EXPECT_NE(withDummies.find("RelativePath=\"in_i.h.cbt\">"), std::string::npos);
+    EXPECT_NE(withDummies.find("AdditionalDependencies=\"in.idl\"\n\t\t\t\t\t\tCommandLine=\"midlx in.idl\"\n"
+                               "\t\t\t\t\t\tDescription=\"midlx\"\n\t\t\t\t\t\tOutputs=\"in_i.h\""),
+              std::string::npos)
+            << withDummies;
+    EXPECT_EQ(read(at("w/notadir")), "");
+    EXPECT_EQ(read(at("w/in_i.h.cbt")), "kept\n");
+    xmllint(at("w/c.vcproj"));
+}
+
+} // namespace
