@@ -55,6 +55,8 @@ public:
     void initResourceCompilerSettings();
     void initPreLinkEvent();
     void initPostLinkEvent();
+    void initDeploymentSettings();
+    void initWindeploySettings();
     ZvString platformToolset() const;
 
     // The fixed filters of singleProject, then one per extra compiler.

@@ -216,7 +216,9 @@ void VcprojGenerator::initConfiguration()
     if (!mfc.isEmpty())
         conf.UseOfMfc = shortNumber(mfc);
     initPostLinkEvent();
-    // Deployment settings are not filled yet.
+    if (!p->isHostBuild() || conf.WinRT)
+        initDeploymentSettings();
+    initWindeploySettings();
     initPreLinkEvent();
 }
 

@@ -87,6 +87,7 @@ std::string maskedRoot(std::string text, const std::string &root)
         if (c == '/')
             c = '\\';
     text = replaced(text, backslashed, "@ROOT@");
+    text = replaced(text, root, "@ROOT@");
     const std::string last = root.substr(root.rfind('/') + 1);
     return replaced(text, "Name=\"" + last + "\"", "Name=\"@ROOTNAME@\"");
 }
@@ -140,13 +141,19 @@ TEST_F(VcprojCli, GoldenProjects)
         { "pchgen", "9.0",
           "TEMPLATE = vcapp\nTARGET = pchgen\nCONFIG += precompile_header autogen_precompile_source\n"
           "PRECOMPILED_HEADER = stable.h\nSOURCES = main.cpp\n", nullptr },
+        // Deployment over two library directories and an install tree.
+        { "deploy", "9.0",
+          "TEMPLATE = vcapp\nTARGET = dep\nCOBBLE_DLL_PATHS = $$PWD/lib1 $$PWD/lib2\nLIBS = FwGui.lib FwCore.lib\n"
+          "INSTALLS = docs\ndocs.path = doc\ndocs.files = docs\n", nullptr },
         { "pchgiven", "10.0",
           "TEMPLATE = vcapp\nTARGET = pchgiven\nCONFIG += precompile_header\nPRECOMPILED_HEADER = stable.h\n"
           "PRECOMPILED_SOURCE = stable.cpp\nSOURCES = main.cpp old.c\n", nullptr },
     };
     for (const char *file : { "w/src/core/a.cpp", "w/src/b.cpp", "w/main.cpp", "w/src/core/z/deep.cpp",
                               "w/src/core/a.h", "w/B.h", "w/x/main.cpp", "w/y/main.cpp", "w/b/a.cpp", "w/a/b.cpp",
-                              "w/both.cpp", "w/trace.cpp", "w/stable.h", "w/stable.cpp", "w/old.c" }) {
+                              "w/both.cpp", "w/trace.cpp", "w/stable.h", "w/stable.cpp", "w/old.c",
+                              "w/lib1/FwCore.dll", "w/lib2/FwGui.dll", "w/plugins/platforms/zvwindows.dll",
+                              "w/docs/sub/guide.txt" }) {
         std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
         makeFile(file, "");
     }
