@@ -85,6 +85,10 @@ ZvHash<ZvString, ZvStringList> &dependCommandResults()
 
 void VcprojGenerator::createDummyInputFile(const ZvString &path, const ZvString &outputName)
 {
+    // A generator that only reads (a solution's look at a sub-project)
+    // leaves the build directory alone.
+    if (noIO())
+        return;
     // The build directory's path in the target's form, turned back into
     // this host's for the file itself.
     const ZvString absolute = Option::fixPathString(fixifyPath(path, PathFixFromOutput | PathFixAbsolute, true),

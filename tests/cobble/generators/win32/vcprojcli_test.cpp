@@ -379,7 +379,9 @@ const char *const configLines4 = "[\"Debug|x64.ActiveCfg = Debug|x64\", \"Debug|
 TEST_F(VcprojSolution, ProjectsThenTheSolution)
 {
     tree({ { "top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b n off\nb.depends = a\noff.CONFIG = no_default_target\n" },
-           { "a/a.pro", "TEMPLATE = lib\nTARGET = a\nCONFIG += dll\nSOURCES = a.cpp\n" },
+           { "a/a.pro", "TEMPLATE = lib\nTARGET = a\nCONFIG += dll\nSOURCES = a.cpp\nXS = a.cpp\npack.input = XS\n"
+                        "pack.output = packed.cpp\npack.commands = packer\npack.CONFIG = combine\n"
+                        "COBBLE_EXTRA_COMPILERS += pack\n" },
            { "a/a.cpp", "" },
            { "b/b.pro", "TEMPLATE = app\nTARGET = b\nSOURCES = b.cpp\nLIBS += -lfoo -lkernel32 -lc\n" },
            { "b/b.cpp", "" },
@@ -418,6 +420,8 @@ TEST_F(VcprojSolution, ProjectsThenTheSolution)
     // an entry naming nothing is skipped without a word; a project file
     // gone is named and left out.
     const std::string first = read(at("w/top.sln"));
+    // Reading a sub-project for the solution makes no dummy file.
+    ASSERT_TRUE(std::filesystem::remove(at("w/a/packed.cpp.cbt")));
     makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b n off gone\nb.depends = a\noff.CONFIG = no_default_target\n"
                           "gone.subdir = nowhere\n");
     auto before = listing();
