@@ -547,11 +547,15 @@ TEST_F(VcprojCli, ExtraCompilerSteps)
              "two.input = XS\ntwo.output = ${COBBLE_FILE_IN_BASE}.two\n"
              "two.commands = first $$escape_expand(\\\\r\\\\n)   second $$escape_expand(\\\\n\\\\t)third\n"
              "COBBLE_EXTRA_COMPILERS += two\n");
-    const programrun::Result r = run({ "MSVC_VER=9.0", "ec.pro" });
+    // As for the other golden files: the specification's flags cleared,
+    // its directory and the scratch directory masked.
+    const programrun::Result r =
+            run({ "MSVC_VER=9.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=", "COBBLE_LFLAGS_SHLIB=",
+                  "COBBLE_LFLAGS_PLUGIN=", "COBBLE_LIBFLAGS=", "ec.pro" });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     xmllint(at("w/ec.vcproj"));
-    const std::string text = read(at("w/ec.vcproj"));
+    const std::string text = maskedRoot(masked(read(at("w/ec.vcproj"))), at("").substr(0, at("").size() - 1));
     const std::string golden = std::string(COBBLE_TEST_DATA) + "/vcproj/extra.vcproj";
     if (std::getenv("VELA_REGENERATE_GOLDEN"))
         std::ofstream(golden, std::ios::binary) << text;
