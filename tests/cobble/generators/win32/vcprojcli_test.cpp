@@ -464,11 +464,14 @@ TEST_F(VcprojSolution, PlatformsVersionsAndWinRT)
           "Debug|x64.ActiveCfg = Debug|x64", 4 },
         { "9.0", "VCPROJ_ARCH = ARM64\n", "Microsoft Visual Studio Solution File, Format Version 10.00\n",
           "Debug|ARM64.ActiveCfg = Debug|ARM64", 4 },
+        // A host build keeps the host's platform apart from the architecture.
+        { "9.0", "option(host_build)\nVCPROJ_ARCH = ARM64\n",
+          "Microsoft Visual Studio Solution File, Format Version 10.00\n", "Debug|ARM64.ActiveCfg = Debug|x64", 4 },
         { "14.0", "CONFIG += winrt\n", "Microsoft Visual Studio Solution File, Format Version 12.00\n# Visual Studio 2015\n",
           "Debug|x64.ActiveCfg = Debug|x64", 6 },
     };
     for (const auto &c : cases) {
-        makeFile("w/s.pro", std::string("TEMPLATE = subdirs\nSUBDIRS = a\n") + c.extra);
+        makeFile("w/s.pro", std::string(c.extra) + "TEMPLATE = subdirs\nSUBDIRS = a\n");
         const programrun::Result r = run({ std::string("MSVC_VER=") + c.version, "s.pro" });
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string text = read(at("w/s.sln"));
