@@ -86,11 +86,18 @@ private:
 class AfterTextGuard
 {
 public:
-    AfterTextGuard() : m_text(Option::globals->extraCommands[PhaseAfter])
+    AfterTextGuard()
     {
-        Option::globals->extraCommands[PhaseAfter] += latin1("\nCONFIG+=release");
+        if (Option::globals) {
+            m_text = Option::globals->extraCommands[PhaseAfter];
+            Option::globals->extraCommands[PhaseAfter] += latin1("\nCONFIG+=release");
+        }
     }
-    ~AfterTextGuard() { Option::globals->extraCommands[PhaseAfter] = m_text; }
+    ~AfterTextGuard()
+    {
+        if (Option::globals)
+            Option::globals->extraCommands[PhaseAfter] = m_text;
+    }
     AfterTextGuard(const AfterTextGuard &) = delete;
     AfterTextGuard &operator=(const AfterTextGuard &) = delete;
 
@@ -300,7 +307,8 @@ ProStringList VcprojGenerator::collectSolutionProjects(
             std::fprintf(stderr, "Cannot find directory: %s", directory.toLocal8Bit().constData());
             continue;
         }
-        const ZvString buildPath = Option::globals->buildPathFor(ZvDir::cleanPath(directory));
+        const ZvString buildPath =
+                Option::globals ? Option::globals->buildPathFor(ZvDir::cleanPath(directory)) : ZvString();
         Option::outputDir = buildPath.isNull() ? directory : buildPath;
         if (!sub.read(info.fileName(), CobbleEvaluator::LoadComplete))
             continue;
