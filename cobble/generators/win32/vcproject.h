@@ -6,6 +6,7 @@
 
 #include "vctools.h"
 
+#include "tools/zvhash.h"
 #include "tools/zvlist.h"
 #include "tools/zvvector.h"
 
@@ -77,8 +78,18 @@ public:
     void addFile(const ZvString &file);
     void addFiles(const ZvStringList &files);
     void addFiles(const ProStringList &files);
-    // The first entry for path (case-sensitive), else an empty one.
+    // The first entry for path (case-sensitive), else an empty one. An index
+    // of the paths is made at the first look-up after the list grew.
     VCFilterEntry findFile(const ZvString &path, bool *found) const;
+
+    // The custom build step the extra compilers make for the entry; true
+    // when it has a command line.
+    bool addExtraCompiler(const VCFilterEntry &entry);
+    // The precompiled-header settings of one file in the build.
+    void adjustForPrecompiledHeader(const ZvString &file);
+    // Rebuilds the working tools for file and writes its "FileConfiguration"
+    // when the file needs one in this filter's configuration.
+    void writeFileConfiguration(XmlOutput &xml, const ZvString &file);
 
     ZvString Name;
     ZvString Filter;
@@ -92,6 +103,10 @@ public:
     VCCustomBuildTool CustomBuildTool;
     bool useCompilerTool = false;
     VCCLCompilerTool CompilerTool;
+
+private:
+    mutable ZvHash<ZvString, int> m_index;
+    mutable int m_indexedCount = 0;
 };
 
 // The project as one build sees it.
@@ -130,9 +145,11 @@ class VCMergedProject
 {
 public:
     void addSingleProject(const VCSingleConfigProject &project) { singleProjects.append(project); }
-    // One filter of the whole project; the files are not listed yet, so a
-    // filter writes nothing.
+    // One filter of the whole project, each file once, with the settings
+    // of every configuration.
     void writeFilter(XmlOutput &xml, const ZvString &filterName);
+    // One "File" element and its file configurations.
+    void writeFileEntry(XmlOutput &xml, const VCFilterEntry &entry, const ZvString &filterName);
 
     ZvString Name;
     ZvString Version;
@@ -146,6 +163,13 @@ public:
     ZvString WindowsTargetPlatformMinVersion;
     ZvList<VCSingleConfigProject> singleProjects;
     ZvStringList extraCompilerNames;
+
+private:
+    // Working copies of one filter per configuration while that filter is
+    // written, so the model is left as it was and no file copies a filter.
+    ZvString m_workingName;
+    ZvList<VCFilter> m_working;
+    bool m_haveWorking = false;
 };
 
 #endif // VCPROJECT_H

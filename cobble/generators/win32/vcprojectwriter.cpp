@@ -216,8 +216,28 @@ void VCProjectWriter::write(XmlOutput &xml, const VCConfiguration &config)
     xml << closeToItem("Configuration");
 }
 
-void VCProjectWriter::write(XmlOutput &, VCFilter &)
+void VCProjectWriter::write(XmlOutput &xml, VCFilter &filter)
 {
-    // The document writers list files through the merged project; a single
-    // filter of one configuration has nothing to add here yet.
+    if (filter.Files.isEmpty())
+        return;
+    const bool named = !filter.Name.isEmpty();
+    if (named) {
+        xml << openTagItem(latin1("Filter")) << stringAttributeItem("Name", filter.Name)
+            << stringAttributeItem("Filter", filter.Filter) << stringAttributeItem("UniqueIdentifier", filter.Guid)
+            << boolAttributeItem("ParseFiles", filter.ParseFiles);
+    }
+    // The list may not change while it is walked: the entries are copied.
+    const ZvList<VCFilterEntry> files = filter.Files;
+    for (const VCFilterEntry &entry : files) {
+        const ZvString path = Option::fixPathString(
+                entry.file, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToTargetSeparators);
+        xml << openTagItem(latin1("File"));
+        if (!path.isEmpty())
+            xml << XmlOutputItem(XmlOutputItem::ItemAttribute, latin1("RelativePath"), path);
+        xml << XmlOutputItem(XmlOutputItem::ItemText, ZvString());
+        filter.writeFileConfiguration(xml, entry.file);
+        xml << closeToItem("File");
+    }
+    if (named)
+        xml << closeToItem("Filter");
 }

@@ -78,10 +78,10 @@ bool VcprojGenerator::writeMakefile(ZvTextStream &t)
     const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
     const bool buildPass = p->isConfigActive(ProString("build_pass"));
     if (templ == "vcsubdirs") {
-        // The solution of the sub-projects is not written by this generator yet.
-        if (!buildPass)
+        if (!buildPass) {
             debugMessage(1, "Generator: MSVC.NET: Writing solution file");
-        else
+            writeSolution(t);
+        } else
             debugMessage(1, "Generator: MSVC.NET: Not writing solution file for build_pass configs");
         return true;
     }
@@ -238,6 +238,13 @@ void VcprojGenerator::init()
         }
     }
 
+    initPrecompiledHeaderPlan();
+    initExtraCompilerInputs();
+}
+
+void VcprojGenerator::initPrecompiledHeaderPlan()
+{
+    CobbleProject *p = project();
     pchHeader = p->firstValue(ProVarName("PRECOMPILED_HEADER")).toString();
     pchSource = p->firstValue(ProVarName("PRECOMPILED_SOURCE")).toString();
     pchForC = p->isConfigActive(ProString("precompile_header_c"));

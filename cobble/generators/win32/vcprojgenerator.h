@@ -12,8 +12,11 @@
 #include "tools/zvhash.h"
 #include "tools/zvlist.h"
 
+#include <utility>
+
 class VCProjectWriter;
 class XmlOutput;
+struct SolutionProject;
 
 class VcprojGenerator : public Win32MakefileGenerator
 {
@@ -52,7 +55,48 @@ public:
     void initResourceCompilerSettings();
     void initPreLinkEvent();
     void initPostLinkEvent();
+    void initDeploymentSettings();
+    void initWindeploySettings();
     ZvString platformToolset() const;
+
+    // The fixed filters of singleProject, then one per extra compiler.
+    void initRootFilter();
+    void initSourceFilter();
+    void initHeaderFilter();
+    void initGeneratedFilter();
+    void initLexYaccFilter();
+    void initTranslationFilter();
+    void initFormFilter();
+    void initResourceFilter();
+    void initDistributionFilter();
+    void initFilters();
+    bool isHandledByBuiltinTool(const ZvString &file) const;
+    bool isInFixedFilter(const ZvString &file) const;
+    ZvString extraCompilerDisplayName(const ProString &compiler, const ZvStringList &inputs,
+                                      const ZvStringList &outputs);
+    ProString firstExtraCompilerInput(const ProString &compiler);
+
+    // The solution of a "vcsubdirs" project: its sub-projects collected
+    // recursively, then one entry each with its dependencies.
+    void writeSolution(ZvTextStream &t);
+    ProStringList collectSolutionProjects(CobbleProject *project, ZvHash<ZvString, ZvString> &subdirPaths,
+                                          ZvHash<ZvString, ZvString> &targetsByName,
+                                          ZvList<std::pair<SolutionProject *, ZvStringList>> &deferredDependencies,
+                                          ZvHash<ZvString, SolutionProject *> &projectsByTarget,
+                                          ZvList<SolutionProject *> &projects,
+                                          ZvHash<ZvString, ProStringList> &nestedSolutions,
+                                          const ProStringList &inheritedDependencies);
+    ZvString firstExtraCompilerOutput(const ProString &compiler);
+    // The extra compilers' inputs recorded, with a dummy file for every
+    // step whose own file a built-in tool compiles.
+    void initExtraCompilerInputs();
+    std::pair<ZvString, ZvString> addDummyCustomBuildFile(const ZvString &outputPattern, const ProString &compiler,
+                                                          const ZvStringList &inputs);
+    void createDummyInputFile(const ZvString &path, const ZvString &outputName);
+    // The depend command's dependencies, run once per command, input and
+    // output in a run.
+    void dependCommandOnce(const ProString &compiler, const ZvString &command, const ZvString &input,
+                           const ZvString &output, bool existingOnly, ZvStringList &dependencies);
     bool isDefaultTargetSuffix(const ZvString &suffix) const;
 
     // Read by the writers through each filter's project link.
@@ -77,6 +121,10 @@ protected:
     const char *formatName() const override { return "Visual Studio project"; }
 
 private:
+    void initPrecompiledHeaderPlan();
+    // The project files being collected, outermost first: a file met again
+    // or a path too deep ends the run.
+    ZvStringList m_collectionPath;
     // False, with the reason on standard error, when the output refused a
     // character: the file must not be kept.
     bool checkOutput(const XmlOutput &xml) const;

@@ -111,7 +111,16 @@ void VcprojGenerator::initProjectModel()
     CobbleProject *p = project();
     singleProject = VCSingleConfigProject();
     initConfiguration();
-    // The filters and their files are not filled yet.
+    initRootFilter();
+    initSourceFilter();
+    initHeaderFilter();
+    initGeneratedFilter();
+    initLexYaccFilter();
+    initTranslationFilter();
+    initFormFilter();
+    initResourceFilter();
+    initDistributionFilter();
+    initFilters();
     singleProject.Name = p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
     const int version = singleProject.Configuration.CompilerVersion;
     if (const VersionRow *row = versionRow(version)) {
@@ -207,7 +216,9 @@ void VcprojGenerator::initConfiguration()
     if (!mfc.isEmpty())
         conf.UseOfMfc = shortNumber(mfc);
     initPostLinkEvent();
-    // Deployment settings are not filled yet.
+    if (!p->isHostBuild() || conf.WinRT)
+        initDeploymentSettings();
+    initWindeploySettings();
     initPreLinkEvent();
 }
 

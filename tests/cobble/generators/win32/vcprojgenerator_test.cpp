@@ -441,7 +441,7 @@ TEST_F(VcprojGen, MergeRefusalsAndModes)
         { "TEMPLATE = vcapp", true, true },
         { "TEMPLATE = app", false, false },
         { "TEMPLATE = app\nCONFIG += build_pass", true, false },
-        { "TEMPLATE = vcsubdirs", true, false },
+        { "TEMPLATE = vcsubdirs", true, true },
         { "TEMPLATE = vcsubdirs\nCONFIG += build_pass", true, false },
     };
     std::string debugLines;
@@ -612,6 +612,95 @@ TEST_F(VcprojGen, ReadBackByAnIndependentReader)
             EXPECT_EQ(r.status, 0) << text << " " << version << "\n" << r.out;
         }
     }
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(VcprojGen, Deployment)
+{
+    // Two library directories; the plugin beside the second only.
+    for (const char *dir : { "lib1", "lib2", "plugins", "plugins/platforms", "data", "data/a" })
+        makeDir(dir);
+    makeFile("lib1/FwCore.dll", "");
+    makeFile("lib2/FwCore.dll", "");
+    makeFile("lib2/FwGuid.dll", "");
+    makeFile("lib2/FwGui.dll", "");
+    makeFile("plugins/platforms/zvwindowsd.dll", "");
+    makeFile("plugins/platforms/zvwindows.dll", "");
+    makeFile("data/a/b.txt", "");
+    const std::string paths = "COBBLE_DLL_PATHS = " + at("lib1") + " " + at("lib2") + "/\n";
+    const std::string r = root;
+    const struct
+    {
+        std::string text;
+        std::string remote;
+        std::string files;
+    } cases[] = {
+        { "TARGET = app", "%CSIDL_PROGRAM_FILES%\\app", "" },
+        { "TARGET = app\ndeploy.path = \"d:\\\\dev\\\\\"", "d:\\dev", "" },
+        // Found in the first directory that has it; /LIBPATH: ignored.
+        { paths + "TARGET = app\nLIBS = c:\\\\fw\\\\lib\\\\FwCore.lib /LIBPATH:" + r + "/lib2 Missing.lib",
+          "%CSIDL_PROGRAM_FILES%\\app", "FwCore.dll|" + r + "/lib1|%CSIDL_PROGRAM_FILES%\\app|0;" },
+        // "Guid" brings the debug plugin, once; "Gui" alone the other.
+        { paths + "TARGET = app\nLIBS = FwGuid.lib FwGui.lib",
+          "%CSIDL_PROGRAM_FILES%\\app",
+          "FwGuid.dll|" + r + "/lib2|%CSIDL_PROGRAM_FILES%\\app|0;zvwindowsd.dll|" + r
+                  + "/plugins/platforms|%CSIDL_PROGRAM_FILES%\\app\\platforms|0;FwGui.dll|" + r
+                  + "/lib2|%CSIDL_PROGRAM_FILES%\\app|0;" },
+        { paths + "TARGET = app\nLIBS = FwGui.lib",
+          "%CSIDL_PROGRAM_FILES%\\app",
+          "FwGui.dll|" + r + "/lib2|%CSIDL_PROGRAM_FILES%\\app|0;zvwindows.dll|" + r
+                  + "/plugins/platforms|%CSIDL_PROGRAM_FILES%\\app\\platforms|0;" },
+        // Install sets: a directory walked with its sub-paths, relative,
+        // absolute and environment paths.
+        { "TARGET = app\nINSTALLS = d e f\nd.path = data\nd.files = data\ne.path = %OTHER%\\\\x\ne.files = data/a/b.txt\n"
+          "f.files = data/a/*.txt",
+          "%CSIDL_PROGRAM_FILES%\\app",
+          "b.txt|@A@|%CSIDL_PROGRAM_FILES%\\app\\data\\data\\a|0;"
+          "b.txt|@A@|%OTHER%\\x|0;b.txt|@A@|%CSIDL_PROGRAM_FILES%\\app|0;" },
+    };
+    std::string targetRoot = r;
+    for (char &c : targetRoot)
+        if (c == '/')
+            c = '\\';
+    for (const auto &c : cases) {
+        VcprojGenerator *g = attach(c.text);
+        g->initProjectModel();
+        const VCConfiguration &conf = g->singleProject.Configuration;
+        EXPECT_EQ(toStd(conf.deployment.RemoteDirectory), c.remote) << c.text;
+        std::string files = toStd(conf.deployment.AdditionalFiles);
+        files = replaced(files, targetRoot + "\\data\\a", "@A@");
+        EXPECT_EQ(files, c.files) << c.text;
+        EXPECT_TRUE(conf.windeploy.ExcludedFromBuild);
+    }
+
+    // WinRT: the files in the deployment filter; none at "14.0".
+    for (const char *version : { "11.0", "14.0" }) {
+        VcprojGenerator *g = attach(paths + "TARGET = app\nCONFIG += winrt\nLIBS = FwCore.lib", version);
+        g->initProjectModel();
+        const VCFilter &filter = g->singleProject.deploymentFilter;
+        EXPECT_EQ(toStd(filter.Name), "Deployment Files");
+        EXPECT_EQ(toStd(filter.Guid), "{D9D6E243-F8AF-46E4-B9FD-80ECBC20BA3E}");
+        EXPECT_EQ(filter.Files.size(), std::string(version) == "14.0" ? 0 : 1) << version;
+        EXPECT_EQ(toStd(g->singleProject.Configuration.deployment.AdditionalFiles), "");
+    }
+
+    // The windeployvela step.
+    VcprojGenerator *g = attach("TARGET = app\nCONFIG += windeployvela\nCOBBLE_WINDEPLOYVELA = /fw/bin/windeployvela\n"
+                                "WINDEPLOYVELA_OPTIONS = -a -b");
+    g->initProjectModel();
+    const VCWinDeployVelaTool &tool = g->singleProject.Configuration.windeploy;
+    EXPECT_FALSE(tool.ExcludedFromBuild);
+    EXPECT_EQ(tool.config, &g->singleProject.Configuration);
+    EXPECT_EQ(toStd(tool.ListFile), "$(TargetName).windeployvela.$(Platform).$(Configuration)");
+    EXPECT_EQ(toStd(tool.CommandLine),
+              "/fw/bin/windeployvela -a -b -list relative -dir \"$(MSBuildProjectDirectory)\" "
+              "\"$(OutDir)\\$(TargetFileName)\" > \"$(TargetName).windeployvela.$(Platform).$(Configuration)\"");
 }
 
 } // namespace

@@ -3,12 +3,20 @@
 compares them with a JSON dump of the model that wrote it.
 
 usage: vcprojread.py PROJECT DUMP
+       vcprojread.py --files PROJECT EXPECTED
+
 
 The dump maps each configuration name to {element: {attribute: value}},
 where an element is "Configuration" or a tool's Name. A value of null means
 the attribute must be absent; lists are arrays, yes/no settings booleans,
 commands arrays of lines, everything else text. Only the attributes the
 dump names are compared. Exit status 0 when all agree, 1 otherwise.
+
+With --files the "Files" element is read instead: EXPECTED is a list, in
+document order, of {"filters": [names of the enclosing Filter elements,
+outermost first], "path": RelativePath, "configs": {configuration name:
+{"ExcludedFromBuild": bool or absent, tool name: {attribute: value}}}},
+and the whole list must agree.
 """
 import json
 import sys
@@ -66,7 +74,49 @@ def read(path):
     return configs
 
 
+def read_files(path):
+    root = ET.parse(path).getroot()
+    files_element = root.find("Files")
+    found = []
+    # Elements with the names of the filters around them, walked without
+    # recursion.
+    pending = [(child, []) for child in reversed(list(files_element))] if files_element is not None else []
+    while pending:
+        element, filters = pending.pop()
+        if element.tag == "Filter":
+            inner = filters + [element.get("Name")]
+            pending.extend((child, inner) for child in reversed(list(element)))
+        elif element.tag == "File":
+            configs = {}
+            for config in element.findall("FileConfiguration"):
+                settings = {}
+                if "ExcludedFromBuild" in config.attrib:
+                    settings["ExcludedFromBuild"] = config.get("ExcludedFromBuild") == "true"
+                for tool in config.findall("Tool"):
+                    name = tool.get("Name")
+                    settings[name] = {k: value_of(name, k, v) for k, v in tool.attrib.items() if k != "Name"}
+                configs[config.get("Name")] = settings
+            found.append({"filters": filters, "path": element.get("RelativePath"), "configs": configs})
+    return found
+
+
+def main_files():
+    read_back = read_files(sys.argv[2])
+    with open(sys.argv[3], encoding="utf-8") as f:
+        expected = json.load(f)
+    if read_back == expected:
+        return 0
+    for i in range(max(len(read_back), len(expected))):
+        got = read_back[i] if i < len(read_back) else None
+        want = expected[i] if i < len(expected) else None
+        if got != want:
+            print("file %d: read %s, expected %s" % (i, json.dumps(got), json.dumps(want)))
+    return 1
+
+
 def main():
+    if sys.argv[1] == "--files":
+        return main_files()
     read_back = read(sys.argv[1])
     with open(sys.argv[2], encoding="utf-8") as f:
         dump = json.load(f)
