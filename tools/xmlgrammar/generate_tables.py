@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
-"""Turns the XML report of `bison --xml` on xmlstream.y into the reader's parse
-tables (corelib/serialization/zvxmlstreamgrammar_p.cpp).
+"""Turns the XML report of `bison --xml` into parse tables, for either grammar:
 
-Usage: generate_tables.py BISON_XML OUTPUT
+  generate_tables.py BISON_XML OUTPUT
+      xmlstream.y into the XML reader's tables
+      (corelib/serialization/zvxmlstreamgrammar_p.cpp);
+  generate_tables.py --zvmljs GRAMMAR BISON_XML OUTPUT_CPP OUTPUT_H
+      tools/zvmlgrammar/zvmljs.y into the declarative parser's compressed
+      tables (lexicon/zvmljs/zvmljsgrammar_p.cpp) and the production names
+      (lexicon/zvmljs/zvmljsgrammar_p.h); see zvmljs_tables below.
+
+For the XML reader:
 
 Rule numbers are the reader's: bison's rule n+1 is our rule n up to 268, its
 start rule 0 is our 269, and the rules after that keep bison's numbers.
@@ -107,5 +114,292 @@ def main():
           f'{rule_count} rules, accept in state {accept_state}')
 
 
+# The declarative grammar. Its figures are fixed: anything else means the
+# grammar file was changed by mistake.
+ZVMLJS_RULES = 616
+ZVMLJS_NONTERMINALS = 238
+ZVMLJS_STATES = 1091
+ZVMLJS_REDUCE_ONLY = 542
+ZVMLJS_TERMINALS = 134
+# The conflicts the grammar has, each resolved by a precedence declaration:
+# (left side, right side, lookahead names, resolution).
+ZVMLJS_MEMBER_WORDS = ['tkIdentifier', '"property"', '"signal"', '"readonly"', 'tkOn', '"get"', '"set"',
+                       '"from"', '"static"', '"of"', '"required"', '"component"']
+ZVMLJS_CONFLICTS = [
+    ('FunctionKeyword', ['"function"'], ZVMLJS_MEMBER_WORDS, 'reduce'),
+    ('FunctionKeyword', ['"function"'], ['"as"'], 'shift'),
+    ('FunctionStarKeyword', ['tkFunctionStar'], ZVMLJS_MEMBER_WORDS, 'reduce'),
+    ('FunctionStarKeyword', ['tkFunctionStar'], ['"as"'], 'shift'),
+    ('JsIdentifier', ['"required"'], ['tkOn'], 'reduce'),
+    ('Type', ['UiQualifiedId'], ['"<"'], 'shift'),
+    ('IfStatement', ['"if"', '"("', 'Expression', '")"', 'Statement'], ['"else"'], 'shift'),
+]
+ZVMLJS_STATE_MARK = -134   # the state acts by its default reduction alone
+ZVMLJS_GOTO_MARK = -238    # every goto of the state is its nonterminal's default
+
+
+def pack_rows(rows, width):
+    """Row-displacement compression: each row (a dict column -> value) gets a
+    base so that its entries land on free positions; first fit, longest rows
+    first. Returns the bases and the check and value arrays."""
+    check = []
+    value = []
+    bases = [None] * len(rows)
+    order = sorted((i for i in range(len(rows)) if rows[i]), key=lambda i: (-len(rows[i]), i))
+    used_bases = set()
+    same = {}
+    for i in order:
+        key = tuple(sorted(rows[i].items()))
+        if key in same:  # identical rows share their place
+            bases[i] = same[key]
+            continue
+        cols = sorted(rows[i])
+        base = -cols[0]
+        while True:
+            if base not in used_bases and all(base + c >= len(check) or check[base + c] == -1 for c in cols):
+                break
+            base += 1
+        used_bases.add(base)
+        need = base + cols[-1] + 1
+        if need > len(check):
+            check.extend([-1] * (need - len(check)))
+            value.extend([0] * (need - len(value)))
+        for c in cols:
+            check[base + c] = c
+            value[base + c] = rows[i][c]
+        bases[i] = base
+        same[key] = base
+    return bases, check, value
+
+
+def main_zvmljs(args):
+    grammar_path, report_path, out_cpp, out_h = args
+    kind_names = {}
+    for line in open(grammar_path, encoding='utf-8'):
+        parts = line.split()
+        if len(parts) >= 3 and parts[0] == '%token' and parts[1].startswith('tk'):
+            kind_names[int(parts[2])] = parts[1][2:]
+    root = ET.parse(report_path).getroot()
+    grammar = root.find('grammar')
+    terminals = {}
+    for t in grammar.find('terminals'):
+        token = int(t.get('token-number'))
+        if token < 256:  # bison's own error and undefined tokens are not ours
+            terminals[t.get('name')] = token
+    nonterminals = [n.get('name') for n in grammar.find('nonterminals')]
+    nt_index = {name: i for i, name in enumerate(nonterminals)}
+    failures = []
+
+    def symbol_name(sym):
+        if sym in terminals:
+            return kind_names[terminals[sym]]
+        return sym
+
+    rules = []
+    for r in grammar.find('rules'):
+        number = int(r.get('number'))
+        lhs = r.find('lhs').text
+        rhs = [sym.text for sym in r.find('rhs') if sym.tag == 'symbol']
+        assert number == len(rules)
+        rules.append((lhs, rhs))
+    terminal_count = max(terminals.values()) + 1
+    states = root.find('automaton')
+    state_count = len(states)
+
+    names = []
+    for lhs, rhs in rules:
+        if lhs == '$accept':
+            names.append('_'.join(['Accept'] + [symbol_name(s) for s in rhs]))
+        else:
+            names.append('_'.join([lhs] + [symbol_name(s) for s in rhs]) if rhs else lhs + '_Nothing')
+    if len(set(names)) != len(names):
+        failures.append('two productions derive the same name')
+
+    action_rows = []
+    goto_rows = []
+    default_action = []
+    reduce_only = 0
+    accept_state = -1
+    conflicts = []
+    for s in states:
+        n = int(s.get('number'))
+        assert n == len(action_rows)
+        acts = s.find('actions')
+        row = {}
+        gotos = {}
+        default = 0
+        for tr in acts.find('transitions'):
+            target = int(tr.get('state'))
+            if tr.get('type') == 'shift':
+                row[terminals[tr.get('symbol')]] = target
+            else:
+                gotos[nt_index[tr.get('symbol')]] = target
+        for red in acts.find('reductions'):
+            if red.get('enabled') != 'true':
+                failures.append(f'state {n}: unresolved conflict on {red.get("symbol")}')
+                continue
+            if red.get('rule') == 'accept':
+                accept_state = n
+                default = 0
+                continue
+            rule = int(red.get('rule'))
+            if red.get('symbol') == '$default':
+                default = rule + 1
+            else:
+                row[terminals[red.get('symbol')]] = -(rule + 1)
+        # A lookup that misses falls to the default action, so entries equal
+        # to it need no place.
+        row = {t: a for t, a in row.items() if a != -default}
+        if (default and not row) or n == accept_state:
+            reduce_only += 1
+        action_rows.append(row)
+        goto_rows.append(gotos)
+        default_action.append(default)
+        solved = s.find('solved-conflicts')
+        if solved is not None:
+            for res in solved:
+                conflicts.append((n, int(res.get('rule')), res.get('symbol'), res.get('type')))
+
+    for n, rule, sym, how in conflicts:
+        lhs, rhs = rules[rule]
+        if not any(lhs == c[0] and rhs == c[1] and sym in c[2] and how == c[3] for c in ZVMLJS_CONFLICTS):
+            failures.append(f'state {n}: conflict of rule {rule} ({names[rule]}) on {sym} resolved as {how}'
+                            ' is not one of the grammar\'s')
+    for c in ZVMLJS_CONFLICTS:
+        for sym in c[2]:
+            if not any(rules[rule][0] == c[0] and rules[rule][1] == c[1] and s == sym and how == c[3]
+                       for _, rule, s, how in conflicts):
+                failures.append(f'the conflict of {c[0]} on {sym} was not found')
+
+    # Default gotos: the most frequent target of each nonterminal.
+    default_goto = [0] * len(nonterminals)
+    for nt in range(len(nonterminals)):
+        counts = {}
+        for gotos in goto_rows:
+            if nt in gotos:
+                counts[gotos[nt]] = counts.get(gotos[nt], 0) + 1
+        if counts:
+            default_goto[nt] = max(sorted(counts), key=lambda t: counts[t])
+    goto_rows = [{nt: t for nt, t in g.items() if t != default_goto[nt]} for g in goto_rows]
+    goto_defaults_only = sum(1 for g in goto_rows if not g)
+
+    for what, found, wanted in (('rules', len(rules), ZVMLJS_RULES),
+                                ('nonterminals', len(nonterminals), ZVMLJS_NONTERMINALS),
+                                ('states', state_count, ZVMLJS_STATES),
+                                ('states that reduce without a token', reduce_only, ZVMLJS_REDUCE_ONLY),
+                                ('terminals', terminal_count, ZVMLJS_TERMINALS)):
+        if found != wanted:
+            failures.append(f'{found} {what}, the grammar has {wanted}')
+    if failures:
+        for f in failures:
+            print('error: ' + f, file=sys.stderr)
+        return 1
+
+    term_bases, term_check, term_value = pack_rows(action_rows, terminal_count)
+    goto_bases, goto_check, goto_value = pack_rows(goto_rows, len(nonterminals))
+    # No terminal lookup may reach the goto part, whose checks are nonterminal
+    # numbers.
+    goto_start = max([len(term_check)] + [b + terminal_count for b in term_bases if b is not None])
+    index = []
+    for n in range(state_count):
+        if (default_action[n] and not action_rows[n]) or n == accept_state:
+            index.append(ZVMLJS_STATE_MARK)
+        else:
+            index.append(term_bases[n] if term_bases[n] is not None else ZVMLJS_STATE_MARK)
+    for n in range(state_count):
+        index.append(goto_bases[n] if goto_bases[n] is not None else ZVMLJS_GOTO_MARK)
+    size = goto_start + len(goto_check)
+    max_term = max(b for b in index[:state_count]) + terminal_count
+    max_goto = goto_start + max(index[state_count:]) + len(nonterminals)
+    size = max(size, max_term, max_goto)
+    check = term_check + [-1] * (goto_start - len(term_check)) + goto_check
+    value = term_value + [0] * (goto_start - len(term_value)) + goto_value
+    check += [-1] * (size - len(check))
+    value += [0] * (size - len(value))
+
+    out = []
+    w = out.append
+    w('// Generated by tools/xmlgrammar/generate_tables.py from the bison report on')
+    w('// tools/zvmlgrammar/zvmljs.y; do not edit.')
+    w('#include "zvmljsgrammar_p.h"')
+    w('')
+    w('namespace ZvmlJS::Grammar {')
+    w('')
+
+    def table(decl, items, per_line=16):
+        w(decl + ' = {')
+        items = [str(v) for v in items]
+        for i in range(0, len(items), per_line):
+            w('    ' + ', '.join(items[i:i + per_line]) + ',')
+        w('};')
+        w('')
+
+    table('const short actionIndex[2 * StateCount]', index)
+    table('const short actionCheck[TableSize]', check)
+    table('const short actionInfo[TableSize]', value)
+    table('const short defaultAction[StateCount]', default_action)
+    table('const short defaultGoto[NonterminalCount]', default_goto)
+    table('const short ruleLength[RuleCount]', [len(r[1]) for r in rules], 30)
+    table('const short ruleLeftSide[RuleCount]', [terminal_count + nt_index[r[0]] for r in rules])
+    w('} // namespace ZvmlJS::Grammar')
+    with open(out_cpp, 'w') as f:
+        f.write('\n'.join(out) + '\n')
+
+    h = []
+    w = h.append
+    w('// Generated by tools/xmlgrammar/generate_tables.py from the bison report on')
+    w('// tools/zvmlgrammar/zvmljs.y; do not edit.')
+    w('//')
+    w('// The declarative parser\'s compressed LALR(1) tables. action(state, token):')
+    w('// p = actionIndex[state] + token; if p >= 0 and actionCheck[p] == token the')
+    w('// action is actionInfo[p] (> 0 shift to that state, < 0 reduce by rule')
+    w('// -value - 1, 0 error), else -defaultAction[state]. goto(state, nt):')
+    w('// p = actionIndex[StateCount + state] + nt; if p >= 0 and')
+    w('// actionCheck[GotoStart + p] == nt the target is actionInfo[GotoStart + p],')
+    w('// else defaultGoto[nt]. The accept state is entered by shifting the end of')
+    w('// file after the start symbol.')
+    w('#ifndef ZVMLJSGRAMMAR_P_H')
+    w('#define ZVMLJSGRAMMAR_P_H')
+    w('')
+    w('namespace ZvmlJS::Grammar {')
+    w('')
+    w(f'constexpr int TerminalCount = {terminal_count};')
+    w(f'constexpr int NonterminalCount = {len(nonterminals)};')
+    w(f'constexpr int StateCount = {state_count};')
+    w(f'constexpr int RuleCount = {len(rules)};')
+    w(f'constexpr int AcceptState = {accept_state};')
+    w(f'constexpr int GotoStart = {goto_start};')
+    w(f'constexpr int TableSize = {size};')
+    w(f'constexpr int DefaultOnlyMark = {ZVMLJS_STATE_MARK};')
+    w(f'constexpr int DefaultGotosOnlyMark = {ZVMLJS_GOTO_MARK};')
+    w('')
+    w('// The productions by rule number, named after their symbols.')
+    w('enum Production {')
+    for i, name in enumerate(names):
+        w(f'    {name} = {i},')
+    w('};')
+    w('')
+    w('extern const short actionIndex[2 * StateCount];')
+    w('extern const short actionCheck[TableSize];')
+    w('extern const short actionInfo[TableSize];')
+    w('extern const short defaultAction[StateCount];')
+    w('extern const short defaultGoto[NonterminalCount];')
+    w('extern const short ruleLength[RuleCount];')
+    w('extern const short ruleLeftSide[RuleCount];')
+    w('')
+    w('} // namespace ZvmlJS::Grammar')
+    w('')
+    w('#endif // ZVMLJSGRAMMAR_P_H')
+    with open(out_h, 'w') as f:
+        f.write('\n'.join(h) + '\n')
+    print(f'{state_count} states, {terminal_count} terminals, {len(nonterminals)} nonterminals, '
+          f'{len(rules)} rules, accept in state {accept_state}; {reduce_only} states reduce without '
+          f'reading a token, {goto_defaults_only} have default gotos only; {len(conflicts)} conflicts, '
+          f'all resolved as the grammar says; tables of {size} entries, gotos from {goto_start}')
+    return 0
+
+
 if __name__ == '__main__':
+    if len(sys.argv) > 1 and sys.argv[1] == '--zvmljs':
+        sys.exit(main_zvmljs(sys.argv[2:]))
     main()
