@@ -23,16 +23,15 @@ bool zvScanDeclarativeText(Catalog &catalog, const ZvString &code, const ZvStrin
     ZvmlJS::Parser parser(&context);
     ZvmlJS::Lexer lexer(&context);
     lexer.setCode(code, 1, uiMode);
-    context.setLexer(&lexer);
 
     bool parsed;
     if (uiMode) {
         // Bindings are function bodies: a return in one is accepted.
-        parser.raiseFunctionNestingLevel();
-        parsed = parser.parse(ZvmlJS::StartUiProgram);
-        parser.lowerFunctionNestingLevel();
+        parser.setFunctionNestingLevel(parser.functionNestingLevel() + 1);
+        parsed = parser.parseUiProgram();
+        parser.setFunctionNestingLevel(parser.functionNestingLevel() - 1);
     } else {
-        parsed = parser.parse(ZvmlJS::StartScript);
+        parsed = parser.parseScript();
     }
     if (!parsed) {
         options.appendError(parserErrorText(fileName, code, parser.diagnostics()));

@@ -62,6 +62,7 @@ def call_lines(name, add, indent, j):
         add(indent + 'var a%d = zvsTrId("%s");' % (j, ident), (ident, None))
     elif kind == 8:
         ident = "nid-%s-%d" % (name.replace(".", "-"), j)
+        add(indent + '/*% "' + t + '" */')
         add(indent + 'var a%d = VELA_TRID_NOOP("%s", n);' % (j, ident), (ident, None))
     else:
         add(indent + "//: a note for translators")
