@@ -1,6 +1,8 @@
 // Times acorn's tokenizer over the machine's script files inside one node
 // run: the files are read and one warm-up pass made first; prints the
-// seconds of the timed pass and the bytes read.
+// seconds of the timed pass and the bytes read. With "--parse LIST" as the
+// second and third arguments it times acorn's parse over the files named
+// in LIST (one path a line) instead.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -16,11 +18,24 @@ const walk = (dir) => {
     else if (e.isFile() && e.name.endsWith('.js')) files.push(full);
   }
 };
-for (const root of process.argv.slice(3)) walk(root);
+const parseList = process.argv[3] === '--parse' ? process.argv[4] : null;
+if (parseList)
+  files.push(...fs.readFileSync(parseList, 'utf8').split('\n').filter((l) => l.length));
+else
+  for (const root of process.argv.slice(3)) walk(root);
 files.sort();
 const codes = files.map((f) => fs.readFileSync(f, 'utf8'));
 const options = { ecmaVersion: 2022, allowHashBang: true, allowReserved: true, allowReturnOutsideFunction: true };
-const pass = () => {
+const parsePass = () => {
+  let count = 0;
+  for (const code of codes) {
+    try {
+      if (acorn.parse(code, options)) ++count;
+    } catch (e) { /* not counted */ }
+  }
+  return count;
+};
+const tokenPass = () => {
   let count = 0;
   for (const code of codes) {
     try {
@@ -29,6 +44,7 @@ const pass = () => {
   }
   return count;
 };
+const pass = parseList ? parsePass : tokenPass;
 pass();
 const start = process.hrtime.bigint();
 pass();

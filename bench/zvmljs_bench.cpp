@@ -1,8 +1,11 @@
 // The declarative lexer, in script mode, over the machine's script files
 // beside acorn's tokenizer over the same files, timed inside one node run
-// without its start-up. Both as MB/s; the ratio is our time over acorn's.
+// without its start-up; then the parser over the files it accepts beside
+// acorn's parse of the same files, with `node --check` over them as the
+// whole-process reference. All as MB/s; the ratios are our time over acorn's.
 #include "lexer.h"
 #include "parsecontext.h"
+#include "parser.h"
 
 #include "io/zvfile.h"
 
@@ -21,6 +24,7 @@ const char *const roots = "/usr/lib/node_modules /usr/share/nodejs";
 struct Corpus
 {
     std::vector<ZvString> codes;
+    std::vector<std::string> names;
     double bytes = 0;
 };
 
@@ -54,6 +58,41 @@ const Corpus &corpus()
             const ZvByteArray bytes = file.readAll();
             result.bytes += bytes.size();
             result.codes.push_back(ZvString::fromUtf8(bytes));
+            result.names.push_back(name);
+        }
+        return result;
+    }();
+    return c;
+}
+
+bool parses(const ZvString &code)
+{
+    ZvmlJS::ParseContext context;
+    context.setCode(code);
+    ZvmlJS::Lexer lexer(&context);
+    lexer.setCode(code, 1, false);
+    ZvmlJS::Parser parser(&context);
+    return parser.parseScript();
+}
+
+// The files the parser accepts, and their list for node.
+const Corpus &parsedCorpus()
+{
+    static const Corpus c = [] {
+        Corpus result;
+        const Corpus &all = corpus();
+        std::string list;
+        for (size_t i = 0; i < all.codes.size(); ++i) {
+            if (!parses(all.codes[i]))
+                continue;
+            result.codes.push_back(all.codes[i]);
+            result.names.push_back(all.names[i]);
+            result.bytes += all.codes[i].toUtf8().size();
+            list += all.names[i] + "\n";
+        }
+        if (FILE *f = std::fopen("/tmp/zvmljs_bench_parsed.txt", "w")) {
+            std::fputs(list.c_str(), f);
+            std::fclose(f);
         }
         return result;
     }();
@@ -62,6 +101,9 @@ const Corpus &corpus()
 
 double oursSeconds = 0;
 double acornSeconds = 0;
+double oursParseSeconds = 0;
+double acornParseSeconds = 0;
+double nodeCheckSeconds = 0;
 
 void BM_ZvmlLexer(benchmark::State &state)
 {
@@ -103,6 +145,57 @@ void BM_AcornTokenizer(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
 }
 
+void BM_ZvmlParser(benchmark::State &state)
+{
+    const Corpus &c = parsedCorpus();
+    if (c.codes.empty()) {
+        state.SkipWithError("no script files that parse");
+        return;
+    }
+    for (auto _ : state) {
+        int accepted = 0;
+        for (const ZvString &code : c.codes)
+            accepted += parses(code);
+        benchmark::DoNotOptimize(accepted);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * c.bytes));
+}
+
+void BM_AcornParse(benchmark::State &state)
+{
+    parsedCorpus();
+    const std::string command = std::string("node ") + VELA_ACORN_SCRIPT
+        + " /usr/share/nodejs/acorn --parse /tmp/zvmljs_bench_parsed.txt 2>/dev/null";
+    double bytes = 0;
+    for (auto _ : state) {
+        const std::string out = commandOutput(command);
+        if (out.empty()) {
+            state.SkipWithError("node or acorn not available");
+            return;
+        }
+        char *end = nullptr;
+        const double seconds = std::strtod(out.c_str(), &end);
+        bytes = std::strtod(end, nullptr);
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+}
+
+// One `node --check` process per file: start-up included.
+void BM_NodeCheck(benchmark::State &state)
+{
+    parsedCorpus();
+    const std::string command =
+        "xargs -d '\\n' -n 1 node --check < /tmp/zvmljs_bench_parsed.txt > /dev/null 2>&1; echo done";
+    for (auto _ : state) {
+        if (commandOutput(command).empty()) {
+            state.SkipWithError("node not available");
+            return;
+        }
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * parsedCorpus().bytes));
+}
+
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
@@ -118,6 +211,12 @@ public:
                 oursSeconds = seconds;
             else if (name.rfind("BM_AcornTokenizer", 0) == 0)
                 acornSeconds = seconds;
+            else if (name.rfind("BM_ZvmlParser", 0) == 0)
+                oursParseSeconds = seconds;
+            else if (name.rfind("BM_AcornParse", 0) == 0)
+                acornParseSeconds = seconds;
+            else if (name.rfind("BM_NodeCheck", 0) == 0)
+                nodeCheckSeconds = seconds;
         }
     }
 };
@@ -126,6 +225,9 @@ public:
 
 BENCHMARK(BM_ZvmlLexer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AcornTokenizer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ZvmlParser)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AcornParse)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_NodeCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -142,6 +244,19 @@ int main(int argc, char **argv)
         std::printf("%-28s %10.1f %10.1f\n", "acorn tokenizer", acornSeconds * 1e3,
                     c.bytes / 1e6 / acornSeconds);
         std::printf("ratio (our time / acorn's): %.2f (target <= 1.0)\n", oursSeconds / acornSeconds);
+    }
+    const Corpus &p = parsedCorpus();
+    std::printf("\n%zu files parse, %.1f MB\n", p.codes.size(), p.bytes / 1e6);
+    if (oursParseSeconds > 0 && acornParseSeconds > 0) {
+        std::printf("%-28s %10s %10s\n", "parsing", "ms", "MB/s");
+        std::printf("%-28s %10.1f %10.1f\n", "ours (zvmljs parser)", oursParseSeconds * 1e3,
+                    p.bytes / 1e6 / oursParseSeconds);
+        std::printf("%-28s %10.1f %10.1f\n", "acorn parse", acornParseSeconds * 1e3,
+                    p.bytes / 1e6 / acornParseSeconds);
+        if (nodeCheckSeconds > 0)
+            std::printf("%-28s %10.1f %10.1f\n", "node --check (processes)", nodeCheckSeconds * 1e3,
+                        p.bytes / 1e6 / nodeCheckSeconds);
+        std::printf("ratio (our time / acorn's): %.2f (target <= 1.0)\n", oursParseSeconds / acornParseSeconds);
     }
     benchmark::Shutdown();
     return 0;

@@ -583,7 +583,7 @@ public:
     SourceLocation valueLoc;
 };
 
-class UiRequired : public Node
+class UiRequired : public UiObjectMember
 {
 public:
     UiRequired() { kind = Kind_UiRequired; }

@@ -1580,9 +1580,18 @@ bool Parser::reduce(int rule)
         VALUE(1).integer = OpInstanceOf;
         break;
     case AsExpression_RelationalExpression_As_Type:
-    case AsExpressionNoIn_RelationalExpressionNoIn_As_Type:
-        binary(OpAs);
+    case AsExpressionNoIn_RelationalExpressionNoIn_As_Type: {
+        // The right operand of "as" is the Type node itself, which is no
+        // expression: the field holds it as the tree defines, and readers
+        // tell it by its kind.
+        auto *node = MAKE(BinaryExpression);
+        node->left = NODE(ExpressionNode, 1);
+        node->op = OpAs;
+        node->right = reinterpret_cast<AST::ExpressionNode *>(VALUE(3).node);
+        node->operatorLoc = LOC(2);
+        RESULT = node;
         break;
+    }
     case EqualityOperator_Equal:
         VALUE(1).integer = OpEqual;
         break;

@@ -13,6 +13,7 @@ def main():
     classes = []
     bases = {}
     own = {}
+    chained = set()  # lists: the walk's hooks see only their first node
     for line in open(sys.argv[1], encoding='utf-8'):
         if line.startswith('class '):
             parts = line.split()
@@ -20,8 +21,11 @@ def main():
             bases[name] = parts[3]
             own[name] = []
             classes.append(name)
+            chained.add(name)
         elif line.startswith('  ') and classes:
             ftype, fname = line.split()
+            if ftype == classes[-1] + '*' and fname == 'next' and classes[-1] in chained:
+                own[classes[-1]].append(('chain', 'next'))
             if ftype in SCALARS:
                 own[classes[-1]].append((SCALARS[ftype], fname))
 
@@ -47,8 +51,18 @@ def main():
         w(f'        line.name("{name}");')
         if fields:
             w(f'        auto *n = static_cast<{name} *>(node);')
-        for kind, field in fields:
-            w(f'        line.{kind}("{field}", n->{field});')
+        chain = ('chain', 'next') in fields
+        scalars = [f for f in fields if f[0] != 'chain']
+        if chain:
+            w(f'        for (int i = 0; n; n = n->next, ++i) {{')
+            w(f'            if (i)')
+            w(f'                line.separator();')
+            for kind, field in scalars:
+                w(f'            line.{kind}("{field}", n->{field});')
+            w(f'        }}')
+        else:
+            for kind, field in scalars:
+                w(f'        line.{kind}("{field}", n->{field});')
         w('        break;')
         w('    }')
     w('    default:')

@@ -14,6 +14,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_UiHeaderItemList: {
         line.name("UiHeaderItemList");
+        auto *n = static_cast<UiHeaderItemList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_UiPragma: {
@@ -39,15 +44,29 @@ void describe(Node *node, Line &line)
     case Kind_UiQualifiedId: {
         line.name("UiQualifiedId");
         auto *n = static_cast<UiQualifiedId *>(node);
-        line.text("name", n->name);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+            line.text("name", n->name);
+        }
         break;
     }
     case Kind_UiObjectMemberList: {
         line.name("UiObjectMemberList");
+        auto *n = static_cast<UiObjectMemberList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_UiArrayMemberList: {
         line.name("UiArrayMemberList");
+        auto *n = static_cast<UiArrayMemberList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_UiObjectInitializer: {
@@ -86,7 +105,11 @@ void describe(Node *node, Line &line)
     case Kind_UiParameterList: {
         line.name("UiParameterList");
         auto *n = static_cast<UiParameterList *>(node);
-        line.text("name", n->name);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+            line.text("name", n->name);
+        }
         break;
     }
     case Kind_UiSourceElement: {
@@ -108,8 +131,12 @@ void describe(Node *node, Line &line)
     case Kind_UiEnumMemberList: {
         line.name("UiEnumMemberList");
         auto *n = static_cast<UiEnumMemberList *>(node);
-        line.text("member", n->member);
-        line.number("value", n->value);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+            line.text("member", n->member);
+            line.number("value", n->value);
+        }
         break;
     }
     case Kind_UiRequired: {
@@ -124,6 +151,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_UiAnnotationList: {
         line.name("UiAnnotationList");
+        auto *n = static_cast<UiAnnotationList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_Type: {
@@ -132,6 +164,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_TypeArgumentList: {
         line.name("TypeArgumentList");
+        auto *n = static_cast<TypeArgumentList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_TypeAnnotation: {
@@ -186,8 +223,12 @@ void describe(Node *node, Line &line)
     case Kind_TemplateLiteral: {
         line.name("TemplateLiteral");
         auto *n = static_cast<TemplateLiteral *>(node);
-        line.text("value", n->value);
-        line.text("rawValue", n->rawValue);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+            line.text("value", n->value);
+            line.text("rawValue", n->rawValue);
+        }
         break;
     }
     case Kind_NestedExpression: {
@@ -223,7 +264,11 @@ void describe(Node *node, Line &line)
     case Kind_ArgumentList: {
         line.name("ArgumentList");
         auto *n = static_cast<ArgumentList *>(node);
-        line.flag("isSpreadElement", n->isSpreadElement);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+            line.flag("isSpreadElement", n->isSpreadElement);
+        }
         break;
     }
     case Kind_PostIncrementExpression: {
@@ -300,10 +345,20 @@ void describe(Node *node, Line &line)
     }
     case Kind_Elision: {
         line.name("Elision");
+        auto *n = static_cast<Elision *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_PatternElementList: {
         line.name("PatternElementList");
+        auto *n = static_cast<PatternElementList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_PatternElement: {
@@ -326,6 +381,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_PatternPropertyList: {
         line.name("PatternPropertyList");
+        auto *n = static_cast<PatternPropertyList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_IdentifierPropertyName: {
@@ -356,6 +416,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_StatementList: {
         line.name("StatementList");
+        auto *n = static_cast<StatementList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_VariableStatement: {
@@ -364,6 +429,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_VariableDeclarationList: {
         line.name("VariableDeclarationList");
+        auto *n = static_cast<VariableDeclarationList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_EmptyStatement: {
@@ -426,6 +496,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_CaseClauses: {
         line.name("CaseClauses");
+        auto *n = static_cast<CaseClauses *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_CaseClause: {
@@ -480,6 +555,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_FormalParameterList: {
         line.name("FormalParameterList");
+        auto *n = static_cast<FormalParameterList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_ClassExpression: {
@@ -497,7 +577,11 @@ void describe(Node *node, Line &line)
     case Kind_ClassElementList: {
         line.name("ClassElementList");
         auto *n = static_cast<ClassElementList *>(node);
-        line.flag("isStatic", n->isStatic);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+            line.flag("isStatic", n->isStatic);
+        }
         break;
     }
     case Kind_Program: {
@@ -532,6 +616,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_ImportsList: {
         line.name("ImportsList");
+        auto *n = static_cast<ImportsList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_ImportSpecifier: {
@@ -560,6 +649,11 @@ void describe(Node *node, Line &line)
     }
     case Kind_ExportsList: {
         line.name("ExportsList");
+        auto *n = static_cast<ExportsList *>(node);
+        for (int i = 0; n; n = n->next, ++i) {
+            if (i)
+                line.separator();
+        }
         break;
     }
     case Kind_ExportSpecifier: {

@@ -15,6 +15,8 @@ class Line
 {
 public:
     void name(const char *className) { m_text += ZvString::fromLatin1(className); }
+    // Between the nodes of a list shown on one line.
+    void separator() { m_text += ZvString::fromLatin1(" |"); }
     void text(const char *field, const ZvStringRef &value);
     void integer(const char *field, int value);
     void number(const char *field, double value);

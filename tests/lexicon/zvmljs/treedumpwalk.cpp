@@ -50,8 +50,8 @@ public:
 
     bool preVisit(Node *node) override
     {
-        const SourceLocation first = node->firstSourceLocation();
-        const SourceLocation last = node->lastSourceLocation();
+        const SourceLocation first = m_mode == Count ? SourceLocation() : node->firstSourceLocation();
+        const SourceLocation last = m_mode == Count ? SourceLocation() : node->lastSourceLocation();
         if (m_mode == Dump) {
             Line line;
             describe(node, line);
@@ -72,6 +72,14 @@ public:
             ++m_counts[node->kind];
         }
         ++m_depth;
+        // The parts the walk itself leaves out: annotations, versions and
+        // signal parameters.
+        if (UiObjectMember *member = node->asUiObjectMember())
+            Node::accept(member->annotations, this);
+        if (node->kind == Kind_UiImport)
+            Node::accept(static_cast<UiImport *>(node)->version, this);
+        if (node->kind == Kind_UiPublicMember)
+            Node::accept(static_cast<UiPublicMember *>(node)->parameters, this);
         return true;
     }
     void postVisit(Node *) override { --m_depth; }
