@@ -7,6 +7,8 @@
 // Then extraction against xgettext: 2,000 generated C++ sources (40,000 tr
 // calls; also the scan alone, in process, for the split between scanning
 // and the update), the same shape in Java, and /usr/include's headers.
+// Scripts last: 2,000 generated ones of the same shape with zvsTr, and the
+// machine's JavaScript files with zvsTr spelled "require".
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -162,6 +164,9 @@ void BM_msgmergeNoFuzzy(benchmark::State &state)
 
 std::vector<std::string> g_cppFiles;
 std::vector<std::string> g_javaFiles;
+std::vector<std::string> g_scriptFiles;
+std::string g_machineScriptList;
+int g_machineScriptCount = 0;
 std::string g_headerList;
 int g_headerCount = 0;
 
@@ -212,6 +217,52 @@ bool prepareExtractionInputs()
         writeText(javaDir + "/C" + std::to_string(i) + ".java", text);
     }
     g_javaFiles = filesIn(javaDir, ".java");
+    const std::string scriptDir = g_dir + "/js";
+    ::mkdir(scriptDir.c_str(), 0755);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = "function run" + std::to_string(i) + "(n) {\n";
+        for (int j = 0; j < 20; ++j) {
+            std::string t;
+            const int count = 1 + int(random() % 6);
+            for (int k = 0; k < count; ++k)
+                t += std::string(k ? " " : "") + words[random() % 19];
+            text += "    label" + std::to_string(j) + ".text = zvsTr(\"" + t + " %1\").arg(n);\n"
+                    "    var x" + std::to_string(j) + " = compute(" + std::to_string(j) + ", " + std::to_string(i)
+                + ");\n";
+        }
+        text += "}\n";
+        writeText(scriptDir + "/s" + std::to_string(i) + ".js", text);
+    }
+    g_scriptFiles = filesIn(scriptDir, ".js");
+    std::string machineScripts;
+    std::function<void(const std::string &)> walkScripts = [&](const std::string &dir) {
+        DIR *d = ::opendir(dir.c_str());
+        if (!d)
+            return;
+        std::vector<std::string> names;
+        while (const dirent *entry = ::readdir(d))
+            names.push_back(entry->d_name);
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        for (const std::string &name : names) {
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = dir + "/" + name;
+            struct stat info;
+            if (::lstat(path.c_str(), &info) != 0)
+                continue;
+            if (S_ISDIR(info.st_mode))
+                walkScripts(path);
+            else if (S_ISREG(info.st_mode) && name.size() > 3 && name.compare(name.size() - 3, 3, ".js") == 0) {
+                machineScripts += path + "\n";
+                ++g_machineScriptCount;
+            }
+        }
+    };
+    walkScripts("/usr/lib/node_modules");
+    walkScripts("/usr/share/nodejs");
+    g_machineScriptList = g_dir + "/scripts.txt";
+    writeText(g_machineScriptList, machineScripts);
     std::string list;
     std::function<void(const std::string &)> walk = [&](const std::string &dir) {
         DIR *d = ::opendir(dir.c_str());
@@ -306,6 +357,34 @@ void BM_xgettextHeaders(benchmark::State &state)
                      { "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-f", g_headerList, "-o", "h.pot" });
 }
 
+void BM_tscollectScripts(benchmark::State &state)
+{
+    makerun::runEach(state, TSCOLLECT_PROGRAM, { TSCOLLECT_PROGRAM, "-silent", g_dir + "/js", "-ts", "js.ts" },
+                     "js.ts");
+}
+
+void BM_xgettextScripts(benchmark::State &state)
+{
+    makerun::runEach(state, "xgettext",
+                     withFiles({ "xgettext", "-L", "JavaScript", "-kzvsTr", "--from-code=UTF-8", "-o", "js.pot" },
+                               g_scriptFiles));
+}
+
+void BM_tscollectMachineScripts(benchmark::State &state)
+{
+    makerun::runEach(state, TSCOLLECT_PROGRAM,
+                     { TSCOLLECT_PROGRAM, "-silent", "-tr-function-alias", "zvsTr=require", "@" + g_machineScriptList,
+                       "-ts", "req.ts" },
+                     "req.ts");
+}
+
+void BM_xgettextMachineScripts(benchmark::State &state)
+{
+    makerun::runEach(state, "xgettext",
+                     { "xgettext", "-L", "JavaScript", "-krequire", "--from-code=UTF-8", "-f", g_machineScriptList,
+                       "-o", "req.pot" });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -338,6 +417,10 @@ int main(int argc, char **argv)
         { "xgettext -L Java [gettext]", BM_xgettextJava },
         { "tscollect headers [ours]", BM_tscollectHeaders },
         { "xgettext -C headers [gettext]", BM_xgettextHeaders },
+        { "tscollect scripts [ours]", BM_tscollectScripts },
+        { "xgettext -L JavaScript [gettext]", BM_xgettextScripts },
+        { "tscollect machine scripts [ours]", BM_tscollectMachineScripts },
+        { "xgettext machine scripts [gettext]", BM_xgettextMachineScripts },
     };
     // Whole processes of a second or more (a minute for msgmerge with fuzzy
     // matching on a loaded machine): a few runs each.
@@ -361,8 +444,13 @@ int main(int argc, char **argv)
               "xgettext -L Java [gettext]/iterations:3/real_time" },
             { "/usr/include headers", "tscollect headers [ours]/iterations:3/real_time",
               "xgettext -C headers [gettext]/iterations:3/real_time" },
+            { "2,000 scripts (zvsTr)", "tscollect scripts [ours]/iterations:3/real_time",
+              "xgettext -L JavaScript [gettext]/iterations:3/real_time" },
+            { "machine scripts (require)", "tscollect machine scripts [ours]/iterations:3/real_time",
+              "xgettext machine scripts [gettext]/iterations:3/real_time" },
         };
-        std::printf("\n%d headers below /usr/include\n", g_headerCount);
+        std::printf("\n%d headers below /usr/include, %d of the machine's scripts\n", g_headerCount,
+                    g_machineScriptCount);
         const benchpairs::PairTable extractionTable{ "extraction", 34, "xgettext (ns)", 14, 0, 7 };
         benchpairs::printPairs(reporter, extractionTable, extraction);
     }

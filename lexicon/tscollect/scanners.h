@@ -26,6 +26,10 @@ bool scanFormFile(Catalog &fetched, const ZvString &fileName, ConversionOptions 
 bool zvScanFormDevice(Catalog &fetched, ZvIODevice &device, ConversionOptions &options);
 bool scanScriptFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
 bool scanZvmlFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
+// A declarative document (uiMode) or script already read; false when it
+// does not parse (its error text then is one entry of the options' errors).
+bool zvScanDeclarativeText(Catalog &fetched, const ZvString &code, const ZvString &fileName,
+                           ConversionOptions &options, bool uiMode);
 // All C and C++ files of one call together, in their order.
 void scanCppFiles(Catalog &fetched, const ZvStringList &fileNames, ConversionOptions &options);
 

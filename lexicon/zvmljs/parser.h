@@ -58,6 +58,10 @@ public:
 
     AST::Node *root() const noexcept { return m_root; }
     const ZvList<Diagnostic> &diagnostics() const noexcept { return m_diagnostics; }
+    // The nesting of function bodies the next parse starts in: one lets a
+    // document's bindings hold return statements.
+    int functionNestingLevel() const noexcept { return m_functionNestingLevel; }
+    void setFunctionNestingLevel(int level) noexcept { m_functionNestingLevel = level; }
     // For tests: the number of stack entries allocated so far.
     int stackCapacity() const noexcept { return m_stackCapacity; }
 

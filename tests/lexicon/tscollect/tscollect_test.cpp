@@ -318,6 +318,36 @@ TEST(TsCollectProgram, UpdatesTsFromCppAndJava)
     EXPECT_EQ(xmllint(dir.file("app_de.ts")), 0);
 }
 
+TEST(TsCollectProgram, UpdatesTsFromDocumentsAndScripts)
+{
+    // A walked directory of a document and two scripts, and one script that
+    // does not parse: its error entry on standard error, status 0, and the
+    // other files' texts saved.
+    ScratchDir dir;
+    ::mkdir(dir.file("ui").c_str(), 0755);
+    dir.write("ui/Main.zvml", "import Vela.Widgets 1.0\nItem {\n    //: greeting\n"
+                              "    property string title: zvsTr(\"Hello\")\n"
+                              "    function count(n) { return zvsTr(\"%n item(s)\", \"\", n) }\n}\n");
+    dir.write("ui/logic.js", "// TRANSLATOR Logic\nfunction f() { return zvsTranslate(\"Other\", \"Script text\"); }\n"
+                             "var g = zvsTr(\"Logic text\");\n");
+    dir.write("ui/tool.zvs", "//% \"Tool text\"\nvar t = zvsTrId(\"tool-id\");\n");
+    dir.write("ui/broken.js", "var ok = zvsTr(\"never\");\nvar = ;\n");
+    const toolrun::Result result = tscollect(dir, { "-silent", "ui", "-ts", "app_de.ts" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    // The error lines are printed one per line, so the entry's own line feed
+    // is followed by the printer's.
+    EXPECT_EQ(result.err, dir.file("ui/broken.js") + ":2:5: error: Expected token `identifier'\nvar = ;\n    ^\n\n");
+    EXPECT_EQ(catalogLines(dir.file("app_de.ts")), "|Tool text||0|tool.zvs:2\n"
+                                                   "Logic|Logic text||0|logic.js:3\n"
+                                                   "Main|Hello||0|Main.zvml:4\n"
+                                                   "Main|%n item(s)|,|0|Main.zvml:5\n"
+                                                   "Other|Script text||0|logic.js:2\n");
+    const std::string ts = dir.read("app_de.ts");
+    EXPECT_NE(ts.find("<extracomment>greeting</extracomment>"), std::string::npos) << ts;
+    EXPECT_NE(ts.find("<message id=\"tool-id\">"), std::string::npos) << ts;
+    EXPECT_EQ(xmllint(dir.file("app_de.ts")), 0);
+}
+
 TEST(TsCollectProgram, LanguagesLocationsAndLineOptions)
 {
     ScratchDir dir;
