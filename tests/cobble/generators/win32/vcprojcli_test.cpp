@@ -577,7 +577,7 @@ TEST_F(VcprojCli, ExtraCompilerSteps)
                         "all.commands = packer\nall.CONFIG = combine\nCOBBLE_EXTRA_COMPILERS += all\n"
                         "IDLS = in.idl\nmidlx.input = IDLS\nmidlx.output = ${COBBLE_FILE_IN_BASE}_i.h\n"
                         "midlx.commands = midlx ${COBBLE_FILE_IN}\nCOBBLE_EXTRA_COMPILERS += midlx\n");
-    const programrun::Result c = run({ "MSVC_VER=9.0", "c.pro" });
+    const programrun::Result c = run({ "MSVC_VER=9.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "c.pro" });
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.err, "WARNING: Cannot create '" + at("w/notadir/all.cpp.cbt") + "'.\n");
     const std::string withDummies = read(at("w/c.vcproj"));
