@@ -7,6 +7,7 @@
 
 #include "io/zvfileinfo.h"
 #include "text/zvstring.h"
+#include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 
 struct StatCacheKey
@@ -33,6 +34,17 @@ class FileInfoCache
 public:
     // The file information of path; stored only when the file exists.
     static ZvFileInfo fileInfo(const ZvString &path);
+    // What fileInfo(path) would store for each path, asked of the file
+    // system by several threads at once when the list is long: a project's
+    // sources otherwise wait on one status query after another. Nothing is
+    // stored for a path that does not exist; an empty name, or one holding
+    // a zero, is left for fileInfo to answer.
+    static void prefetch(const ZvStringList &paths);
+    // Lists shorter than this are left to fileInfo.
+    static constexpr int PrefetchThreshold = 64;
+    // For tests: the threads prefetch uses (-1, the default: as many as
+    // the processors allow, at most four; 0 none; n > 0 that many).
+    static void setPrefetchWorkers(int workers);
     // For tests: how many files are held.
     static int size();
     // Changes whenever the table is emptied, so a memo of answers built on

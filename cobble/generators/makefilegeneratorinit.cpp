@@ -4,6 +4,7 @@
 #include "generators/makefilegenerator.h"
 
 #include "generators/buildfilename.h"
+#include "generators/fileinfocache.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
@@ -128,14 +129,18 @@ void MakefileGenerator::init()
               << ProString("PRECOMPILED_HEADER");
         for (const ProString &name : names) {
             ProStringList &values = p->values(ProVarName(name));
-            for (ProString &value : values) {
-                if (value.isEmpty())
-                    continue;
-                // One copy of the text serves as the cache's key and, when
-                // fixing leaves it as it is, as the new value.
-                const ZvString text = value.toString();
-                if (fileInfoCached(text).exists())
-                    value = ProString(fixifyPath(text, PathFixNone));
+            // One copy of each text serves as the cache's key and, when
+            // fixing leaves it as it is, as the new value.
+            ZvStringList texts;
+            texts.reserve(values.size());
+            for (const ProString &value : values)
+                texts.append(value.isEmpty() ? ZvString() : value.toString());
+            // A long list (the sources) is asked about all at once.
+            FileInfoCache::prefetch(texts);
+            for (int i = 0; i < values.size(); ++i) {
+                const ZvString &text = texts.at(i);
+                if (!text.isEmpty() && fileInfoCached(text).exists())
+                    values[i] = ProString(fixifyPath(text, PathFixNone));
             }
         }
     }

@@ -6,6 +6,8 @@
 #include "generators/fileinfocache.h"
 
 #include <filesystem>
+#include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,6 +136,108 @@ TEST_F(PathFixing, FileInfoCacheKeepsExistingFilesOnly)
     setCurrentWorkingDir(qat("home"));
     EXPECT_FALSE(MakefileGenerator::fileExists(qs("f")));
     EXPECT_EQ(FileInfoCache::size(), 1);
+}
+
+// The cache filled by a long list at once against the same names asked one
+// by one, over random trees of files, directories, links and missing
+// names: after the first question every file grows and changes its mode,
+// so an answer not taken from the first status query shows, and names
+// created after it must be seen (misses are not kept).
+TEST_F(PathFixing, PrefetchAgreesWithOneByOne)
+{
+    struct Answer
+    {
+        bool exists, isFile, isDir, isLink;
+        zvint64 size;
+        int permissions;
+        std::string absolute;
+        bool operator==(const Answer &) const = default;
+    };
+    const std::string base = "home/u/src/app";
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::string> names;
+        std::vector<std::string> late;
+        std::vector<std::vector<Answer>> answers;
+        std::vector<int> sizes;
+        for (const bool atOnce : { true, false }) {
+            std::mt19937 random(unsigned(round) * 7919u + 1u);
+            const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+            const std::string dir = "pf" + std::to_string(round);
+            std::filesystem::remove_all(at(base + "/" + dir));
+            std::filesystem::create_directories(at(base + "/" + dir + "/sub"));
+            names.clear();
+            late.clear();
+            std::vector<std::string> files;
+            const int count = FileInfoCache::PrefetchThreshold - 2 + pick(3) + (round % 3 == 0 ? 150 : 0);
+            for (int i = 0; i < count; ++i) {
+                const std::string leaf = (pick(3) == 0 ? "sub/" : "") + ("n" + std::to_string(i));
+                const std::string rel = dir + "/" + leaf;
+                switch (pick(8)) {
+                case 0: case 1: case 2:
+                    makeFile(base + "/" + rel, std::string(size_t(pick(40)), 'x'), pick(2) ? 0644 : 0600);
+                    files.push_back(rel);
+                    break;
+                case 3:
+                    makeDir(base + "/" + rel);
+                    break;
+                case 4:
+                    if (!files.empty())
+                        makeLink(at(base + "/" + files[size_t(pick(int(files.size())))]), base + "/" + rel);
+                    else
+                        makeLink("nowhere", base + "/" + rel);
+                    break;
+                case 5:
+                    makeLink("nowhere", base + "/" + rel);
+                    break;
+                case 6:
+                    late.push_back(rel);
+                    break;
+                default:
+                    break; // missing for good
+                }
+                // The same entry by other spellings, now and then twice.
+                switch (pick(6)) {
+                case 0: names.push_back(at(base + "/" + rel)); break;
+                case 1: names.push_back("./" + rel); break;
+                case 2: names.push_back(dir + "/sub/../" + leaf); break;
+                case 3: names.push_back(""); names.push_back(rel); break;
+                default: names.push_back(rel); break;
+                }
+                if (pick(10) == 0)
+                    names.push_back(names[size_t(pick(int(names.size())))]);
+            }
+            clearRegisteredCaches();
+            ZvStringList list;
+            for (const std::string &name : names)
+                list.append(qs(name));
+            if (atOnce) {
+                FileInfoCache::setPrefetchWorkers(3);
+                FileInfoCache::prefetch(list);
+                FileInfoCache::setPrefetchWorkers(-1);
+            } else {
+                for (const ZvString &name : list)
+                    FileInfoCache::fileInfo(name).exists();
+            }
+            sizes.push_back(FileInfoCache::size());
+            for (const std::string &file : files) {
+                filetest::writeFile(at(base + "/" + file), "grown past its first size");
+                ASSERT_EQ(::chmod(at(base + "/" + file).c_str(), 0755), 0);
+            }
+            for (const std::string &name : late)
+                makeFile(base + "/" + name, "late");
+            std::vector<Answer> got;
+            for (const ZvString &name : list) {
+                const ZvFileInfo info = FileInfoCache::fileInfo(name);
+                got.push_back({ info.exists(), info.isFile(), info.isDir(), info.isSymLink(), info.size(),
+                                int(info.permissions().toInt()), toStd(info.absoluteFilePath()) });
+            }
+            answers.push_back(got);
+        }
+        ASSERT_EQ(answers[0].size(), answers[1].size());
+        for (size_t i = 0; i < answers[0].size(); ++i)
+            EXPECT_TRUE(answers[0][i] == answers[1][i]) << "round " << round << ": " << names[i];
+        EXPECT_EQ(sizes[0], sizes[1]) << "round " << round;
+    }
 }
 
 TEST_F(PathFixing, FindInVpath)
