@@ -115,7 +115,11 @@ def main():
 
 
 # The declarative grammar. Its figures are fixed: anything else means the
-# grammar file was changed by mistake.
+# grammar file was changed by mistake. bison makes one state per set of LR(0)
+# items, so 1,091 is the least any LALR(1) builder can reach for this grammar.
+# A builder that tells kernels apart by the order of their items instead finds
+# a few more (1,098 to 1,105, with the rule order deciding); such duplicates
+# carry the same actions, so the parse does not change.
 ZVMLJS_RULES = 616
 ZVMLJS_NONTERMINALS = 238
 ZVMLJS_STATES = 1091
