@@ -72,9 +72,10 @@ uint readUInt32(const unsigned char *p)
     return (uint(p[0]) << 24) | (uint(p[1]) << 16) | (uint(p[2]) << 8) | uint(p[3]);
 }
 
-int overlap(const ByteCatalogMessage &a, const ByteCatalogMessage &b)
+// How much of a's key b repeats, given both keys' hashes.
+int overlap(const ByteCatalogMessage &a, uint hashA, const ByteCatalogMessage &b, uint hashB)
 {
-    if (zvmMessageHash(a) != zvmMessageHash(b))
+    if (hashA != hashB)
         return 0;
     if (!sameBytes(a.context, b.context))
         return 1;
@@ -92,25 +93,42 @@ ZvString trCompile(const char *text, int n)
 
 } // namespace
 
-uint zvmStringHash(const ZvByteArray &bytes)
+namespace {
+
+// The hash so far, taken on over bytes up to their end or a zero byte
+// (*ended then), which ends the text hashed.
+uint hashOn(uint h, const ZvByteArray &bytes, bool *ended)
 {
-    uint h = 0;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    for (int i = 0; i < bytes.size() && p[i]; ++i) {
+    int i = 0;
+    for (; i < bytes.size() && p[i]; ++i) {
         h = (h << 4) + p[i];
         const uint g = h & 0xf0000000u;
         if (g)
             h ^= g >> 24;
         h &= ~g;
     }
+    *ended = i < bytes.size();
+    return h;
+}
+
+} // namespace
+
+uint zvmStringHash(const ZvByteArray &bytes)
+{
+    bool ended;
+    const uint h = hashOn(0, bytes, &ended);
     return h ? h : 1;
 }
 
+// The hash of the source text followed by the comment, without joining them.
 uint zvmMessageHash(const ByteCatalogMessage &message)
 {
-    ZvByteArray key = message.sourceText;
-    key.append(message.comment);
-    return zvmStringHash(key);
+    bool ended;
+    uint h = hashOn(0, message.sourceText, &ended);
+    if (!ended)
+        h = hashOn(h, message.comment, &ended);
+    return h ? h : 1;
 }
 
 bool ByteCatalogMessage::operator<(const ByteCatalogMessage &other) const
@@ -186,13 +204,18 @@ void Releaser::squeeze(int mode)
     // How many of comment, source text and context each record keeps, and
     // the block's exact size, so that it is allocated once.
     std::vector<signed char> itemCounts(size_t(messages.size()), 3);
+    std::vector<uint> hashes(size_t(messages.size()));
+    for (int i = 0; i < messages.size(); ++i)
+        hashes[size_t(i)] = zvmMessageHash(messages.at(i));
     zvint64 blockSize = 0;
     {
         auto recordSize = [](bool isNull, zvint64 bytes) { return 1 + 4 + (isNull ? 0 : bytes); };
         int previous = 0;
         for (int i = 0; i < messages.size(); ++i) {
             const ByteCatalogMessage &message = messages.at(i);
-            const int next = i + 1 < messages.size() ? overlap(message, messages.at(i + 1)) : 0;
+            const int next = i + 1 < messages.size()
+                ? overlap(message, hashes[size_t(i)], messages.at(i + 1), hashes[size_t(i) + 1])
+                : 0;
             int items = 3; // comment, source text, context
             if (mode != 0) {
                 const int p = std::max(previous, next + 1);
@@ -218,7 +241,7 @@ void Releaser::squeeze(int mode)
             m_messageBlock.reserve(int(blockSize));
         for (int i = 0; i < messages.size(); ++i) {
             const ByteCatalogMessage &message = messages.at(i);
-            offsets.emplace_back(zvmMessageHash(message), uint(m_messageBlock.size()));
+            offsets.emplace_back(hashes[size_t(i)], uint(m_messageBlock.size()));
             for (const ZvString &translation : translations.at(i))
                 out << static_cast<signed char>(RecordTranslation) << translation;
             const int items = itemCounts[size_t(i)];
