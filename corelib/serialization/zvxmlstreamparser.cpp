@@ -171,6 +171,87 @@ int plainTagsAt(int state)
     return kinds[size_t(state)];
 }
 
+constexpr int ProcessingInstructionRule = 96;
+constexpr int BareProcessingInstructionRule = 97;
+constexpr int CommentRule = 100;
+
+// Whether the terminals, fed to the tables from state and followed by the
+// reductions that need no lookahead, reduce by rule back to state's goto.
+bool markupPathEnds(int state, std::initializer_list<int> terminals, int rule)
+{
+    std::vector<int> stack{ state };
+    auto reduceBy = [&stack](int r) {
+        if (stack.size() <= size_t(ruleLength[r]))
+            return false;
+        stack.resize(stack.size() - ruleLength[r]);
+        const int next = gotoTable[stack.back() * NonterminalCount + ruleLhs[r]];
+        if (next == 0)
+            return false;
+        stack.push_back(next);
+        return true;
+    };
+    for (const int t : terminals) {
+        for (;;) {
+            const int top = stack.back();
+            const int action = actionTable[top * TerminalCount + (reduceOnly[top] ? 0 : t)];
+            if (action > 0) {
+                stack.push_back(action - 1);
+                break;
+            }
+            if (action == 0 || !reduceBy(-action - 1))
+                return false;
+        }
+    }
+    for (int steps = 0; steps < 4; ++steps) {
+        const int top = stack.back();
+        if (!reduceOnly[top] || actionTable[top * TerminalCount] >= 0)
+            return false;
+        const int r = -actionTable[top * TerminalCount] - 1;
+        if (!reduceBy(r))
+            return false;
+        if (r == rule)
+            return stack.size() == 2 && stack[0] == state;
+    }
+    return false;
+}
+
+// Per state: 1 where a '<' may begin a comment the markup reader takes, 2 a
+// processing instruction with data, 4 one without. Read off the tables once.
+int plainMarkupAt(int state)
+{
+    static const std::vector<unsigned char> kinds = [] {
+        std::vector<unsigned char> k(size_t(StateCount), 0);
+        constexpr int L = LessThan, G = GreaterThan, N = Letter, S = Space, X = Exclamation, M = Minus,
+                      Q = Question;
+        for (int s = 0; s < StateCount; ++s) {
+            k[size_t(s)] = (markupPathEnds(s, { L, X, M, M, G }, CommentRule) ? 1 : 0)
+                | (markupPathEnds(s, { L, Q, N, S }, ProcessingInstructionRule) ? 2 : 0)
+                | (markupPathEnds(s, { L, Q, N, Q, G }, BareProcessingInstructionRule) ? 4 : 0);
+        }
+        return k;
+    }();
+    return kinds[size_t(state)];
+}
+
+// Past the units from i on (before end) that a comment or a processing
+// instruction takes as they are: a tab, a line feed or any character from
+// U+0020 on but stop and the noncharacters.
+inline int skipMarkupUnits(const ZvChar *units, int i, int end, ushort stop, bool *lineFeeds)
+{
+    for (; i < end; ++i) {
+        const ushort c = units[i].unicode();
+        if (c == stop || c >= 0xfffe)
+            break;
+        if (c < 0x20) {
+            if (c == '\n')
+                *lineFeeds = true;
+            else if (c != '\t')
+                break;
+        }
+    }
+    return i;
+}
+
 // The characters of a name the tag reader takes: ASCII, at most one colon
 // between two parts that are plain names.
 inline bool isPlainNameStart(ushort c)
@@ -487,6 +568,8 @@ bool ZvXmlStreamReaderPrivate::parse()
         if (action > 0) {
             if (lookahead == LessThan && plainTagsAt(state) && readPlainTag(state))
                 return true;
+            if (lookahead == LessThan && plainMarkupAt(state) && readPlainMarkup(state))
+                return true;
             if (plainText[state * TerminalCount + lookahead] && readPlainText(state))
                 return true;
             if (lookahead == Ampersand) {
@@ -673,6 +756,102 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     if (!completeStartTag())
         return false;
     rootSeen = true;
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::readPlainMarkup(int state)
+{
+    // Comments and processing instructions wholly in the read buffer, with
+    // nothing that needs a decision: no carriage return, no character XML
+    // cannot hold, a plain target that is not reserved. The rest (and every
+    // error) goes the grammar's way.
+    if (!pushback.empty() || !entityStack.empty() || pendingLineStart >= 0 || lineStartLog || entityValueMode
+        || insideInternalSubset || lookaheadCharacter != '<')
+        return false;
+    const ZvChar *units = readBuffer.constData();
+    const int end = readBuffer.size();
+    const int first = readPosition;   // past the '<'
+    const int kinds = plainMarkupAt(state);
+    bool lineFeeds = false;
+    if (first + 3 <= end && units[first] == ZvChar('!')) {
+        if (!(kinds & 1) || units[first + 1] != ZvChar('-') || units[first + 2] != ZvChar('-'))
+            return false;
+        // The first "--" after the opening one ends the comment; a '>' must follow.
+        int i = first + 3;
+        for (;;) {
+            i = skipMarkupUnits(units, i, end, '-', &lineFeeds);
+            if (i + 1 >= end || units[i] != ZvChar('-'))
+                return false;
+            if (units[i + 1] == ZvChar('-'))
+                break;
+            ++i;
+        }
+        if (i + 2 >= end || units[i + 2] != ZvChar('>'))
+            return false;
+        const int tagEnd = i + 3;
+        const int base = textBuffer.size();
+        appendWithLookahead(units, first, tagEnd);
+        if (lineFeeds)
+            countLineFeeds(units, first, tagEnd);
+        readPosition = tagEnd;
+        lookahead = -1;
+        pushTagSymbol(state, CommentRule, base);
+        type = ZvXmlStreamReader::TokenComment;
+        text = ZvXmlRange{ base + 4, i - first - 3 };
+        return true;
+    }
+    if (first >= end || units[first] != ZvChar('?') || !(kinds & 6))
+        return false;
+    int i = first + 1;
+    int colon;
+    if (!takePlainName(units, end, &i, &colon) || colon >= 0)
+        return false;
+    const int nameEnd = i;
+    const int nameLength = nameEnd - first - 1;
+    if (nameLength == 3) {
+        auto lower = [&](int k) { return ushort(units[first + 1 + k].unicode() | 0x20); };
+        if (lower(0) == 'x' && lower(1) == 'm' && lower(2) == 'l')
+            return false;
+    }
+    if (i >= end)
+        return false;
+    int dataStart = -1;
+    if (units[i] == ZvChar('?')) {
+        if (!(kinds & 4) || i + 1 >= end || units[i + 1] != ZvChar('>'))
+            return false;
+        i += 2;
+    } else {
+        if (!(kinds & 2) || !isTagSpace(units[i].unicode()))
+            return false;
+        while (i < end && isTagSpace(units[i].unicode())) {
+            lineFeeds |= units[i] == ZvChar('\n');
+            ++i;
+        }
+        dataStart = i;
+        // The first "?>" from the data's start on ends the instruction.
+        for (;;) {
+            i = skipMarkupUnits(units, i, end, '?', &lineFeeds);
+            if (i + 1 >= end || units[i] != ZvChar('?'))
+                return false;
+            if (units[i + 1] == ZvChar('>'))
+                break;
+            ++i;
+        }
+        i += 2;
+    }
+    const int tagEnd = i;
+    const int base = textBuffer.size();
+    const int shift = base + 1 - first;   // read buffer index to text buffer index
+    appendWithLookahead(units, first, tagEnd);
+    if (lineFeeds)
+        countLineFeeds(units, first, tagEnd);
+    readPosition = tagEnd;
+    lookahead = -1;
+    pushTagSymbol(state, dataStart >= 0 ? ProcessingInstructionRule : BareProcessingInstructionRule, base);
+    type = ZvXmlStreamReader::TokenProcessingInstruction;
+    piTarget = ZvXmlRange{ base + 2, nameLength };
+    if (dataStart >= 0)
+        piData = ZvXmlRange{ dataStart + shift, tagEnd - 2 - dataStart };
     return true;
 }
 

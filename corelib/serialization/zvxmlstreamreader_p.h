@@ -235,6 +235,7 @@ public:
     // (nothing taken) for anything else. The '<' is the lookahead in state.
     bool readPlainTag(int state);
     bool readPlainEndTag(int state);
+    bool readPlainMarkup(int state);
     // The line counter moved over the line feeds of the read buffer's units
     // from start to end, as reading them one by one would move it.
     void countLineFeeds(const ZvChar *units, int start, int end);

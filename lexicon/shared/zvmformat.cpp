@@ -72,9 +72,10 @@ uint readUInt32(const unsigned char *p)
     return (uint(p[0]) << 24) | (uint(p[1]) << 16) | (uint(p[2]) << 8) | uint(p[3]);
 }
 
-int overlap(const ByteCatalogMessage &a, const ByteCatalogMessage &b)
+// How much of a's key b repeats, given both keys' hashes.
+int overlap(const ByteCatalogMessage &a, uint hashA, const ByteCatalogMessage &b, uint hashB)
 {
-    if (zvmMessageHash(a) != zvmMessageHash(b))
+    if (hashA != hashB)
         return 0;
     if (!sameBytes(a.context, b.context))
         return 1;
@@ -92,25 +93,42 @@ ZvString trCompile(const char *text, int n)
 
 } // namespace
 
-uint zvmStringHash(const ZvByteArray &bytes)
+namespace {
+
+// The hash so far, taken on over bytes up to their end or a zero byte
+// (*ended then), which ends the text hashed.
+uint hashOn(uint h, const ZvByteArray &bytes, bool *ended)
 {
-    uint h = 0;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    for (int i = 0; i < bytes.size() && p[i]; ++i) {
+    int i = 0;
+    for (; i < bytes.size() && p[i]; ++i) {
         h = (h << 4) + p[i];
         const uint g = h & 0xf0000000u;
         if (g)
             h ^= g >> 24;
         h &= ~g;
     }
+    *ended = i < bytes.size();
+    return h;
+}
+
+} // namespace
+
+uint zvmStringHash(const ZvByteArray &bytes)
+{
+    bool ended;
+    const uint h = hashOn(0, bytes, &ended);
     return h ? h : 1;
 }
 
+// The hash of the source text followed by the comment, without joining them.
 uint zvmMessageHash(const ByteCatalogMessage &message)
 {
-    ZvByteArray key = message.sourceText;
-    key.append(message.comment);
-    return zvmStringHash(key);
+    bool ended;
+    uint h = hashOn(0, message.sourceText, &ended);
+    if (!ended)
+        h = hashOn(h, message.comment, &ended);
+    return h ? h : 1;
 }
 
 bool ByteCatalogMessage::operator<(const ByteCatalogMessage &other) const
@@ -129,11 +147,16 @@ ZvByteArray Releaser::toBytes(const ZvString &text)
     return text.toUtf8();
 }
 
-// The first message with a given key keeps its translations.
-void Releaser::insert(const ByteCatalogMessage &key, const ZvStringList &translations)
+// The first message with a given key keeps its translations; false for a
+// later one. One walk down the tree: a key that was not there grows the map.
+bool Releaser::insert(const ByteCatalogMessage &key, const ZvStringList &translations)
 {
-    if (!m_messages.contains(key))
-        m_messages.insert(key, translations);
+    const int before = m_messages.size();
+    ZvStringList &slot = m_messages[key];
+    if (m_messages.size() == before)
+        return false;
+    slot = translations;
+    return true;
 }
 
 void Releaser::addMessageById(const CatalogMessage &message, const ZvStringList &translations)
@@ -154,10 +177,8 @@ void Releaser::addMessage(const CatalogMessage &message, const ZvStringList &tra
     if (!keepComment) {
         ByteCatalogMessage bare = key;
         bare.comment = toBytes(ZvString());
-        if (!m_messages.contains(bare)) {
-            m_messages.insert(bare, translations);
+        if (insert(bare, translations))
             return;
-        }
     }
     insert(key, translations);
 }
@@ -180,29 +201,56 @@ void Releaser::squeeze(int mode)
     m_hashBlock.clear();
     m_contextBlock.clear();
 
-    std::vector<std::pair<uint, uint>> offsets;
-    offsets.reserve(size_t(messages.size()));
+    // How many of comment, source text and context each record keeps, and
+    // the block's exact size, so that it is allocated once.
+    std::vector<signed char> itemCounts(size_t(messages.size()), 3);
+    std::vector<uint> hashes(size_t(messages.size()));
+    for (int i = 0; i < messages.size(); ++i)
+        hashes[size_t(i)] = zvmMessageHash(messages.at(i));
+    zvint64 blockSize = 0;
     {
-        ZvDataStream out(&m_messageBlock);
+        auto recordSize = [](bool isNull, zvint64 bytes) { return 1 + 4 + (isNull ? 0 : bytes); };
         int previous = 0;
         for (int i = 0; i < messages.size(); ++i) {
             const ByteCatalogMessage &message = messages.at(i);
-            const int next = i + 1 < messages.size() ? overlap(message, messages.at(i + 1)) : 0;
-            offsets.emplace_back(zvmMessageHash(message), uint(m_messageBlock.size()));
-            for (const ZvString &translation : translations.at(i))
-                out << static_cast<signed char>(RecordTranslation) << translation;
+            const int next = i + 1 < messages.size()
+                ? overlap(message, hashes[size_t(i)], messages.at(i + 1), hashes[size_t(i) + 1])
+                : 0;
             int items = 3; // comment, source text, context
             if (mode != 0) {
                 const int p = std::max(previous, next + 1);
                 items = p == 2 ? 1 : p == 3 ? 2 : 3;
             }
+            itemCounts[size_t(i)] = static_cast<signed char>(items);
+            for (const ZvString &translation : translations.at(i))
+                blockSize += recordSize(translation.isNull(), 2 * zvint64(translation.size()));
+            if (items >= 3)
+                blockSize += recordSize(message.comment.isNull(), message.comment.size());
+            if (items >= 2)
+                blockSize += recordSize(message.sourceText.isNull(), message.sourceText.size());
+            blockSize += recordSize(message.context.isNull(), message.context.size()) + 1;
+            previous = next;
+        }
+    }
+
+    std::vector<std::pair<uint, uint>> offsets;
+    offsets.reserve(size_t(messages.size()));
+    {
+        ZvDataStream out(&m_messageBlock);
+        if (blockSize < zvint64(0x7fffffff))
+            m_messageBlock.reserve(int(blockSize));
+        for (int i = 0; i < messages.size(); ++i) {
+            const ByteCatalogMessage &message = messages.at(i);
+            offsets.emplace_back(hashes[size_t(i)], uint(m_messageBlock.size()));
+            for (const ZvString &translation : translations.at(i))
+                out << static_cast<signed char>(RecordTranslation) << translation;
+            const int items = itemCounts[size_t(i)];
             if (items >= 3)
                 out << static_cast<signed char>(RecordComment) << message.comment;
             if (items >= 2)
                 out << static_cast<signed char>(RecordSourceText) << message.sourceText;
             out << static_cast<signed char>(RecordContext) << message.context;
             out << static_cast<signed char>(RecordEnd);
-            previous = next;
         }
     }
 
@@ -268,7 +316,9 @@ void Releaser::buildContextTable(const ZvList<ByteCatalogMessage> &messages)
 
 bool Releaser::write(ZvIODevice &device) const
 {
-    ZvByteArray out(reinterpret_cast<const char *>(magic), 16);
+    // Each block goes to the device as it is: the file is never held whole.
+    if (device.write(reinterpret_cast<const char *>(magic), 16) != 16)
+        return false;
     const ZvByteArray language = m_language.toUtf8();
     const struct
     {
@@ -281,11 +331,12 @@ bool Releaser::write(ZvIODevice &device) const
     for (const auto &block : blocks) {
         if (block.data.isEmpty())
             continue;
-        out.append(char(block.tag));
-        appendUInt32(out, uint(block.data.size()));
-        out.append(block.data);
+        ZvByteArray header(1, char(block.tag));
+        appendUInt32(header, uint(block.data.size()));
+        if (device.write(header) != header.size() || device.write(block.data) != block.data.size())
+            return false;
     }
-    return device.write(out) == out.size();
+    return true;
 }
 
 // ---- the registered loader and saver ----

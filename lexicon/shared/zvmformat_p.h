@@ -44,7 +44,7 @@ public:
     static ZvByteArray toBytes(const ZvString &text);
 
 private:
-    void insert(const ByteCatalogMessage &key, const ZvStringList &translations);
+    bool insert(const ByteCatalogMessage &key, const ZvStringList &translations);
     void buildContextTable(const ZvList<ByteCatalogMessage> &messages);
 
     ZvString m_language;

@@ -959,6 +959,91 @@ TEST(ZvXmlStreamReaderTest, RandomTextReadsTheSameWholeSplitAndOneByteAtATime)
     }
 }
 
+// Random documents of comments and processing instructions around the
+// reader's shortcut for them (wholly in the read buffer, nothing to decide):
+// the positioned trace read whole equals the one read one byte at a time and
+// split after every byte, where they end at the buffer's end and go the
+// grammar's way. Bodies hold the characters that end, fold or refuse them.
+std::string randomMarkupDocument(std::mt19937 &random)
+{
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    static const char *const bodies[] = { "a", " ", "-", "--", "->", "-->", "?", "?>", ">", "\n", "\r\n", "\r", "\t",
+                                          "<b/>", "&amp;", "\xc3\xa9", "\xe2\x82\xac", "some words", "- -",
+                                          "\xef\xbf\xbe", "\x01", "\x1f" };
+    const int bodyCount = int(sizeof bodies / sizeof *bodies);
+    const int rare = 3;   // the last ones: characters XML cannot hold
+    static const char *const targets[] = { "p", "a.b-c", "_x9", "xml", "XmL", "xmlish", "xm", "a:b", "a:", "1a",
+                                           "\xc3\xa9", "x@y", "" };
+    static const char *const afterTarget[] = { " ", "  ", "\n", "\t", "\r\n", "\r", "?>", "?", "" };
+    auto body = [&] {
+        std::string b;
+        for (int n = below(5); n > 0; --n)
+            b += bodies[below(below(10) == 0 ? bodyCount : bodyCount - rare)];
+        return b;
+    };
+    auto markup = [&] {
+        std::string m;
+        if (below(2) == 0) {
+            m = "<!--" + body();
+            // Mostly closed as it should be.
+            m += below(6) == 0 ? std::string(below(2) ? "--" : "->") : std::string("-->");
+        } else {
+            m = std::string("<?") + targets[below(int(sizeof targets / sizeof *targets))]
+                + afterTarget[below(int(sizeof afterTarget / sizeof *afterTarget))] + body();
+            m += below(6) == 0 ? "?" : "?>";
+        }
+        return m;
+    };
+    std::string doc;
+    if (below(4) == 0)
+        doc += "<?xml version='1.0'?>";
+    for (int n = below(3); n > 0; --n)
+        doc += markup() + (below(2) ? "\n" : "");
+    if (below(5) == 0)
+        doc += "<!DOCTYPE r [" + markup() + "<!ENTITY e 'ee'>]>";
+    doc += "<r>";
+    for (int item = below(6); item >= 0; --item) {
+        switch (below(4)) {
+        case 0:
+            doc += "text";
+            break;
+        case 1:
+            doc += "<a k='v'>" + markup() + "</a>";
+            break;
+        default:
+            doc += markup();
+            break;
+        }
+    }
+    doc += "</r>";
+    for (int n = below(3); n > 0; --n)
+        doc += markup();
+    return doc;
+}
+
+TEST(ZvXmlStreamReaderTest, RandomMarkupReadsTheSameWholeSplitAndOneByteAtATime)
+{
+    std::mt19937 random(72);
+    std::vector<std::string> docs;
+    for (int round = 0; round < 1500; ++round)
+        docs.push_back(randomMarkupDocument(random));
+    for (const std::string &doc : docs) {
+        ZvXmlStreamReader wholeText(ZvString::fromUtf8(doc.data(), int(doc.size())));
+        const std::string whole = positionedTrace(wholeText);
+        TrickleDevice trickle(doc);
+        trickle.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader slow(&trickle);
+        ASSERT_EQ(positionedTrace(slow), whole) << doc << "\none byte at a time";
+        for (size_t split = 1; split < doc.size(); ++split) {
+            size_t reads = 0;
+            PacedDevice device(doc, [&reads, split] { return reads++ == 0 ? split : size_t(1) << 20; });
+            device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+            ZvXmlStreamReader reader(&device);
+            ASSERT_EQ(positionedTrace(reader), whole) << doc << "\nsplit after " << split;
+        }
+    }
+}
+
 std::string utf16leUnits(const std::u16string &units)
 {
     std::string out("\xff\xfe", 2);

@@ -140,6 +140,33 @@ TEST(ZvmFormatTest, StringHash)
         EXPECT_LT(zvmStringHash(ZvByteArray(text)), 0x10000000u) << text;
 }
 
+// A message's hash is that of its source text and comment as one text: a zero
+// byte in either ends it, the comment goes on where the source text stops.
+TEST(ZvmFormatTest, MessageHashIsTheJoinedTextsHash)
+{
+    const struct
+    {
+        ZvByteArray sourceText, comment;
+    } cases[] = {
+        { ZvByteArray("abc"), ZvByteArray("def") },
+        { ZvByteArray(""), ZvByteArray("comment only") },
+        { ZvByteArray("source only"), ZvByteArray("") },
+        { ZvByteArray(""), ZvByteArray("") },
+        { ZvByteArray("ab\0cd", 5), ZvByteArray("ef") },
+        { ZvByteArray("abcd"), ZvByteArray("e\0f", 3) },
+        { ZvByteArray("\0", 1), ZvByteArray("x") },
+        { ZvByteArray("The quick brown fox jumps"), ZvByteArray("over the lazy dog \xff\xfe") },
+    };
+    for (const auto &c : cases) {
+        ByteCatalogMessage message;
+        message.sourceText = c.sourceText;
+        message.comment = c.comment;
+        ZvByteArray joined = c.sourceText;
+        joined.append(c.comment);
+        EXPECT_EQ(zvmMessageHash(message), zvmStringHash(joined)) << c.sourceText.constData() << "|" << c.comment.constData();
+    }
+}
+
 TEST(ZvmFormatTest, GoldenFilesInBothModes)
 {
     std::vector<std::string> outputs;
