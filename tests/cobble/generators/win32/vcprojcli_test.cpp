@@ -300,7 +300,7 @@ TEST_F(VcprojCli, FileNamesAndMessages)
     // The passes write without a file of their own: nothing reaches a
     // closed device, for either Visual Studio generator.
     makeFile("w/mb.pro", "MAKEFILE_GENERATOR = MSBUILD\nTEMPLATE = vclib\nTARGET = mb\nBUILDS = Debug Release\n");
-    r = run({ "MSVC_VER=9.0", "mb.pro" });
+    r = run({ "MSVC_VER=9.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "mb.pro" });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
