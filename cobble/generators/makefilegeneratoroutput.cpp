@@ -143,9 +143,13 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
             if (!staged)
                 failed = i;
         }
-        for (size_t i = 0; failed == names.size() && i < names.size(); ++i) {
-            if (!writers[i]->commit())
-                failed = i;
+        // A write in place is the step that can still fail: those go first,
+        // the renames (which do not fail once staged) after them.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; failed == names.size() && i < names.size(); ++i) {
+                if (writers[i]->writesInPlace() == (pass == 0) && !writers[i]->commit())
+                    failed = i;
+            }
         }
         if (failed != names.size()) {
             std::fprintf(stderr, "Failure to write file: %s: %s\n", names[failed].toLatin1().constData(),
