@@ -28,7 +28,9 @@ protected:
     }
     programrun::Result run(const std::vector<std::string> &args, std::map<std::string, const char *> env = {})
     {
-        std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc" };
+        // The older format is asked for: the specification writes MSBuild projects.
+        std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSVC.NET",
+                                         "VCPROJ_EXTENSION=.vcproj" };
         all.insert(all.end(), args.begin(), args.end());
         env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
         env.emplace("HOME", home().c_str());

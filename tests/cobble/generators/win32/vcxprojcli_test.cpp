@@ -166,4 +166,59 @@ TEST_F(VcxprojCli, CompanionThatCannotBeWrittenKeepsBothOldFiles)
     }
 }
 
+// MSBuild's own engine reads what we write: stand-in props and targets
+// files whose one target prints the items and key properties of the
+// configuration asked for. (This engine leaves item definition groups out
+// of item metadata, so the tool settings are read back by the goldens.)
+TEST_F(VcxprojCli, EvaluatedByMsbuildEngine)
+{
+    if (programrun::runTool({ "sh", "-c", "command -v xbuild >/dev/null" }) != 0)
+        GTEST_SKIP() << "xbuild is not installed (scripts/bootstrap.sh installs it)";
+    makeDir("vct");
+    for (const char *file : { "vct/Microsoft.Cpp.Default.props", "vct/Microsoft.Cpp.props" })
+        makeFile(file, "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+    makeFile("vct/Microsoft.Cpp.targets",
+             "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n"
+             "  <Target Name=\"Build\">\n"
+             "    <Message Importance=\"high\" Text=\"CL @(ClCompile)\" />\n"
+             "    <Message Importance=\"high\" Text=\"EX %(ClCompile.Identity)=%(ClCompile.ExcludedFromBuild)\" />\n"
+             "    <Message Importance=\"high\" Text=\"INC @(ClInclude)\" />\n"
+             "    <Message Importance=\"high\" Text=\"RC @(ResourceCompile)\" />\n"
+             "    <Message Importance=\"high\" Text=\"NONE @(None)\" />\n"
+             "    <Message Importance=\"high\" Text=\"TYPE $(ConfigurationType) NAME $(TargetName)\" />\n"
+             "  </Target>\n</Project>\n");
+    for (const char *file : { "w/main.cpp", "w/trace.cpp", "w/src/a.cpp", "w/a.h" }) {
+        std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
+        makeFile(file, "");
+    }
+    makeFile("w/e.pro", "TEMPLATE = vcapp\nTARGET = e\nBUILDS = Debug Release\nDebug.CONFIG = debug\n"
+                        "Release.CONFIG = release\nCONFIG -= debug release\nSOURCES = main.cpp src/a.cpp\n"
+                        "Debug:SOURCES += trace.cpp\nHEADERS = a.h\nRC_FILE = e.rc\nDISTFILES = README\n"
+                        "DEFINES = ONE\n");
+    makeFile("w/e.rc", "");
+    ASSERT_EQ(run({ "MSVC_VER=14.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "e.pro" }).status, 0);
+    const struct
+    {
+        const char *configuration;
+        std::vector<std::string> lines;
+    } cases[] = {
+        { "Debug",
+          { "CL src/a.cpp;main.cpp;trace.cpp", "EX src/a.cpp=", "EX main.cpp=", "EX trace.cpp=",
+            "INC a.h", "RC e.rc", "NONE README", "TYPE Application NAME e" } },
+        { "Release",
+          { "CL src/a.cpp;main.cpp;trace.cpp", "EX trace.cpp=true", "INC a.h", "RC e.rc", "TYPE Application NAME e" } },
+    };
+    for (const auto &c : cases) {
+        programrun::Result r;
+        r.status = programrun::runTool({ "sh", "-c", "cd \"$0\" && xbuild /nologo /v:minimal \"/p:VCTargetsPath=$1/\" "
+                                               "\"/p:Configuration=$2\" /p:Platform=x64 e.vcxproj > xbuild.txt 2>&1",
+                                         at("w"), at("vct"), c.configuration });
+        r.out = read(at("w/xbuild.txt"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const std::string &expected : c.lines)
+            EXPECT_NE(r.out.find("\t" + expected + "\n"), std::string::npos) << c.configuration << ": " << expected
+                                                                            << "\n" << r.out;
+    }
+}
+
 } // namespace
