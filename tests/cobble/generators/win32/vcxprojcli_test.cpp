@@ -221,4 +221,17 @@ TEST_F(VcxprojCli, EvaluatedByMsbuildEngine)
     }
 }
 
+// An independent reader pairs every project item with its companion twin,
+// over each golden pair (which the golden test holds to what cobble writes).
+TEST(VcxprojTwins, EveryItemHasItsTwinInADeclaredFilter)
+{
+    for (const char *name : { "single", "merged", "static", "tree", "flat", "pch", "windeploy", "winrt", "msvc100" }) {
+        const std::string base = std::string(COBBLE_TEST_DATA) + "/msbuild/" + name + ".vcxproj";
+        EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" | grep -q '^ok '", TWINS_READER, base,
+                                        base + ".filters" }),
+                  0)
+                << name;
+    }
+}
+
 } // namespace
