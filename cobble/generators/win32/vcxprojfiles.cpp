@@ -50,13 +50,23 @@ const char *const writtenFilters[] = { "Source Files",       "Header Files",    
                                        "LexYacc Files",      "Translation Files", "Form Files",
                                        "Resource Files",     "Deployment Files",  "Distribution Files" };
 
-// One file in one configuration.
+// One file in one configuration. The filter is the configuration's working
+// copy, made once per filter (its file index is built once, not per file),
+// whose tools are reset for every file.
 struct FileItemState
 {
-    VCFilter filter;
+    VCFilter *filter = nullptr;
     VCFilterEntry entry;
     bool built = false;
 };
+
+// The working copies of the filter whose items are being written.
+struct WorkingFilters
+{
+    ZvString name;
+    ZvList<VCFilter> filters;
+};
+WorkingFilters *currentWorking = nullptr;
 
 void openFileItem(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &file, const ZvString &filter)
 {
@@ -77,7 +87,7 @@ void conditionalValue(XmlOutput &xml, const char *name, const ZvString &conditio
 bool writeItemSettings(FileItemState &state, XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &file,
                        const ZvString &filter, bool itemOpen, bool hasCustomBuildStep)
 {
-    VCFilter &f = state.filter;
+    VCFilter &f = *state.filter;
     if (state.built && f.Project && f.Project->pchEnabled)
         f.adjustForPrecompiledHeader(file);
     if (hasCustomBuildStep || f.useCustomBuildTool) {
@@ -269,16 +279,22 @@ void writeFileItem(VCMergedProject &project, XmlOutput &xml, XmlOutput &xmlFilte
 {
     const int backslash = filter.indexOf(ZvChar(u'\\'));
     const ZvString baseName = backslash < 0 ? filter : filter.left(backslash);
-    // Held on the heap: a filter copy is large, and a project may have
-    // many configurations.
-    std::vector<FileItemState> states;
-    states.reserve(size_t(project.singleProjects.size()));
+    // Without the working copies (a file written on its own) each
+    // configuration's filter is copied here.
+    ZvList<VCFilter> ownCopies;
+    ZvList<VCFilter> *filters = &ownCopies;
+    if (currentWorking && currentWorking->name == baseName) {
+        filters = &currentWorking->filters;
+    } else {
+        for (VCSingleConfigProject &single : project.singleProjects)
+            ownCopies.append(single.filterByName(baseName));
+    }
+    std::vector<FileItemState> states(size_t(filters->size()));
     bool hasCustomBuildStep = false;
-    for (VCSingleConfigProject &single : project.singleProjects) {
-        states.emplace_back();
-        FileItemState &state = states.back();
-        state.filter = single.filterByName(baseName);
-        VCFilter &f = state.filter;
+    for (int i = 0; i < filters->size(); ++i) {
+        FileItemState &state = states[size_t(i)];
+        state.filter = &(*filters)[i];
+        VCFilter &f = *state.filter;
         if (f.Config) {
             f.CustomBuildTool = VCCustomBuildTool();
             f.CustomBuildTool.config = f.Config;
@@ -295,7 +311,7 @@ void writeFileItem(VCMergedProject &project, XmlOutput &xml, XmlOutput &xmlFilte
     }
     bool itemOpen = false;
     for (FileItemState &state : states) {
-        if (state.filter.Config
+        if (state.filter->Config
             && writeItemSettings(state, xml, xmlFilter, entry.file, filter, itemOpen, hasCustomBuildStep))
             itemOpen = true;
     }
@@ -325,13 +341,18 @@ void VCMergedProject::writeFilterItems(XmlOutput &xml, XmlOutput &xmlFilter, con
         return;
     XNode *node = singleProjects.first().flatFileList ? static_cast<XNode *>(new XFlatNode)
                                                       : static_cast<XNode *>(new XTreeNode);
+    WorkingFilters working;
+    working.name = filterName;
     for (VCSingleConfigProject &single : singleProjects) {
         const VCFilter &filter = single.filterByName(filterName);
+        working.filters.append(filter);
         for (const VCFilterEntry &entry : filter.Files)
             node->addFile(entry.file, entry);
     }
+    currentWorking = &working;
     if (node->hasFiles())
         node->writeXml(xml, xmlFilter, ZvString(), *this, filterName);
+    currentWorking = nullptr;
     delete node;
 }
 
