@@ -31,6 +31,8 @@ protected:
         std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSBUILD",
                                          "VCPROJ_EXTENSION=.vcxproj" };
         all.insert(all.end(), args.begin(), args.end());
+        // Set before its text is lent to the environment.
+        m_home = at("home");
         std::map<std::string, const char *> env;
         env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
         env.emplace("HOME", m_home.c_str());
@@ -38,7 +40,6 @@ protected:
         env.emplace("COBBLESPEC", nullptr);
         env.emplace("XCOBBLESPEC", nullptr);
         env.emplace("PlatformToolset", nullptr);
-        m_home = at("home");
         return programrun::run(COBBLE_PROGRAM, all, at("w"), env, at("home"));
     }
     static std::string read(const std::string &path)
