@@ -383,5 +383,9 @@ bool VCXProjectWriter::writeFileSection(XmlOutput &xml, VCMergedProject &project
         if (xmlFilter.hasError())
             return false;
     }
+    // A project written to standard output has no name to put the
+    // companion beside.
+    if (Option::output.fileName().isEmpty())
+        return true;
     return MakefileGenerator::writeCompanionFile(Option::output.fileName() + latin1(".filters"), text.toUtf8());
 }

@@ -7,6 +7,7 @@
 
 #include "driver/option.h"
 #include "generators/xmloutput.h"
+#include "io/zvfile.h"
 #include "serialization/zvtextstream.h"
 
 #include <gtest/gtest.h>
@@ -396,7 +397,10 @@ TEST(VcxprojWriter, DocumentShape)
     merged.addSingleProject(release);
     merged.Name = qs("two");
     merged.WindowsTargetPlatformVersion = qs("10.0");
+    // No output file: no companion file either (none named ".filters" here).
+    Option::output.setFileName(ZvString());
     const std::string text = written([&](XmlOutput &xml) { writer.write(xml, merged); });
+    EXPECT_FALSE(ZvFile::exists(qs(".filters")));
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project DefaultTargets=\"Build\" "
                          "ToolsVersion=\"4.0\" xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n",
                          0),
