@@ -63,14 +63,29 @@ void BM_vcproj(benchmark::State &state)
 {
     if (!enter(state, int(state.range(0)), 0))
         return;
-    std::vector<std::string> args = { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MSVC_VER=9.0", "-o",
+    std::vector<std::string> args = { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "MSVC_VER=9.0", "-o",
                                       "synth.vcproj", "synth.pro" };
+    if (state.range(1) == 1)
+        args.insert(args.begin() + 8, "BUILDS=Debug Release");
+    if (state.range(1) == 2)
+        args.insert(args.begin() + 8, "CONFIG+=flat");
+    makerun::runEach(state, COBBLE_PROGRAM, args);
+    state.counters["bytes"] = double(makerun::fileSize("synth.vcproj"));
+}
+
+// The same tree as an MSBuild project and its companion; range(1) as above.
+void BM_vcxproj(benchmark::State &state)
+{
+    if (!enter(state, int(state.range(0)), 0))
+        return;
+    std::vector<std::string> args = { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MSVC_VER=14.0", "-o",
+                                      "synth.vcxproj", "synth.pro" };
     if (state.range(1) == 1)
         args.insert(args.begin() + 6, "BUILDS=Debug Release");
     if (state.range(1) == 2)
         args.insert(args.begin() + 6, "CONFIG+=flat");
     makerun::runEach(state, COBBLE_PROGRAM, args);
-    state.counters["bytes"] = double(makerun::fileSize("synth.vcproj"));
+    state.counters["bytes"] = double(makerun::fileSize("synth.vcxproj") + makerun::fileSize("synth.vcxproj.filters"));
 }
 
 // 2,000 inputs of one per-file extra compiler in Debug and Release; the
@@ -111,7 +126,7 @@ void BM_vcproj_depend_command(benchmark::State &state)
     }
     std::remove("runs.txt");
     makerun::runEach(state, COBBLE_PROGRAM,
-                     { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MSVC_VER=9.0", "-o", "x.vcproj", "x.pro" });
+                     { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "MSVC_VER=9.0", "-o", "x.vcproj", "x.pro" });
     // Runs of the last cobble run.
     state.counters["depend_runs"] = double(makerun::fileSize("runs.txt") / 4) / double(state.iterations());
     state.counters["bytes"] = double(makerun::fileSize("x.vcproj"));
@@ -177,12 +192,24 @@ const benchpairs::NamedPair namedPairs[] = {
     { "20,001: vcproj vs unix -nodepend", "BM_vcproj/20000/0/real_time", "BM_unix_nodepend/20000/real_time" },
     { "20,001: merged vs unix -nodepend BUILDS", "BM_vcproj/20000/1/real_time",
       "BM_unix_builds/20000/real_time" },
+    { "20,001 sources: vcxproj vs cmake make", "BM_vcxproj/20000/0/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 merged: vcxproj vs cmake make", "BM_vcxproj/20000/1/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 flat: vcxproj vs cmake make", "BM_vcxproj/20000/2/real_time",
+      "BM_cmake_make/20000/iterations:3/real_time" },
+    { "20,001 sources: vcxproj vs cmake ninja", "BM_vcxproj/20000/0/real_time",
+      "BM_cmake_ninja/20000/iterations:3/real_time" },
+    { "20,001: vcxproj vs unix -nodepend", "BM_vcxproj/20000/0/real_time", "BM_unix_nodepend/20000/real_time" },
+    { "20,001: vcxproj merged vs unix BUILDS", "BM_vcxproj/20000/1/real_time", "BM_unix_builds/20000/real_time" },
 };
 
 
 } // namespace
 
 BENCHMARK(BM_vcproj)->Args({ 20000, 0 })->Args({ 20000, 1 })->Args({ 20000, 2 })->UseRealTime()->Unit(
+        benchmark::kMillisecond);
+BENCHMARK(BM_vcxproj)->Args({ 20000, 0 })->Args({ 20000, 1 })->Args({ 20000, 2 })->UseRealTime()->Unit(
         benchmark::kMillisecond);
 BENCHMARK(BM_vcproj_depend_command)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_unix_nodepend)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);

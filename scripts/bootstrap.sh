@@ -6,9 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cpp linux-libc-dev make cmake ninja-build pkg-config zlib1g-dev libzstd-dev googletest libgtest-dev libbenchmark-dev bison libxml2-utils libxml2-dev xutils-dev zstd gettext libtool-bin clang libclang-rt-14-dev nodejs node-acorn python3-cbor2 libcbor-dev)
+# MSBuild's engine evaluates the projects the Visual Studio generator writes.
+packages+=(mono-xbuild)
 optional=(ccache libgettextpo-dev hyperfine binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 python3-openstep-plist)
 # The MinGW cross builds and the runs of what they make.
 optional+=(g++-mingw-w64-x86-64 wine64)
+optional+=(xmlstarlet)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -36,6 +36,9 @@ ZvString quotedProjectValues(const ProStringList &values);
 class MakefileGenerator : protected CobbleSourceFileInfo
 {
 public:
+    // A file written beside the build file: put in place together with it
+    // (both or neither), or at once when the build file goes elsewhere.
+    static bool writeCompanionFile(const ZvString &fileName, const ZvByteArray &contents);
     enum TargetMode { TargetUnix = 0, TargetMac = 1, TargetWin32 = 2 };
     enum LibFlagKind { LibraryName = 0, LibraryPath = 1, PlainFile = 2, OtherFlag = 3 };
     enum PathFixFlag {

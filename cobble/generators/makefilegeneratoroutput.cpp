@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,6 +60,8 @@ struct PendingBuildFile
     bool discarded = false;
     ZvString target;
     PartsDevice contents;
+    // Files that change with the build file: all are put in place, or none.
+    std::vector<std::pair<ZvString, ZvByteArray>> companions;
 };
 
 PendingBuildFile pending;
@@ -101,6 +104,7 @@ bool MakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
     pending.target = name;
     pending.contents.close();
     pending.contents.clear();
+    pending.companions.clear();
     pending.contents.open(ZvIODevice::WriteOnly);
     return true;
 }
@@ -120,12 +124,60 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
     // must not keep them either.
     const std::vector<ZvByteArray> parts = pending.contents.takeParts();
     pending.contents.clear();
+    std::vector<std::pair<ZvString, ZvByteArray>> companions;
+    companions.swap(pending.companions);
     if (!keep || pending.discarded)
         return true;
+    if (!companions.empty()) {
+        // Every file is staged before any is put in place, so a failure
+        // leaves all the old files.
+        std::vector<std::unique_ptr<ZvReplacingWriter>> writers;
+        std::vector<ZvString> names(1, pending.target);
+        for (const auto &companion : companions)
+            names.push_back(companion.first);
+        size_t failed = names.size();
+        for (size_t i = 0; failed == names.size() && i < names.size(); ++i) {
+            writers.push_back(std::make_unique<ZvReplacingWriter>(names[i]));
+            const bool staged = i == 0 ? writers[i]->prepare(parts.data(), int(parts.size()))
+                                       : writers[i]->prepare(companions[i - 1].second);
+            if (!staged)
+                failed = i;
+        }
+        // A write in place is the step that can still fail: those go first,
+        // the renames (which do not fail once staged) after them.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; failed == names.size() && i < names.size(); ++i) {
+                if (writers[i]->writesInPlace() == (pass == 0) && !writers[i]->commit())
+                    failed = i;
+            }
+        }
+        if (failed != names.size()) {
+            std::fprintf(stderr, "Failure to write file: %s: %s\n", names[failed].toLatin1().constData(),
+                         writers[failed]->errorString().toLatin1().constData());
+            return false;
+        }
+        return true;
+    }
     ZvReplacingWriter writer(pending.target);
     if (!writer.write(parts.data(), int(parts.size()))) {
         std::fprintf(stderr, "Failure to write file: %s: %s\n", pending.target.toLatin1().constData(),
                      writer.errorString().toLatin1().constData());
+        return false;
+    }
+    return true;
+}
+
+bool MakefileGenerator::writeCompanionFile(const ZvString &fileName, const ZvByteArray &contents)
+{
+    if (pending.open && pending.target == Option::output.fileName()) {
+        pending.companions.emplace_back(fileName, contents);
+        return true;
+    }
+    ZvReplacingWriter writer(fileName);
+    if (!writer.write(contents)) {
+        std::fprintf(stderr, "Failure to write file: %s: %s\n", fileName.toLatin1().constData(),
+                     writer.errorString().toLatin1().constData());
+        discardOutputFile();
         return false;
     }
     return true;

@@ -150,6 +150,10 @@ public:
     void writeFilter(XmlOutput &xml, const ZvString &filterName);
     // One "File" element and its file configurations.
     void writeFileEntry(XmlOutput &xml, const VCFilterEntry &entry, const ZvString &filterName);
+    // MSBuild form: the companion's "Filter" declarations of one filter, and
+    // the items of its files in the project and the companion.
+    void declareFilter(XmlOutput &xmlFilter, const ZvString &filterName);
+    void writeFilterItems(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &filterName);
 
     ZvString Name;
     ZvString Version;

@@ -1,28 +1,16 @@
-// The generator of MSBuild projects.
+// The generator of MSBuild projects: the Visual Studio generator with the
+// MSBuild writer in place of the older format's one.
 #ifndef VCXPROJGENERATOR_H
 #define VCXPROJGENERATOR_H
 
-#include "generators/makefilegenerator.h"
+#include "generators/win32/vcprojgenerator.h"
+#include "generators/win32/vcxprojectwriter.h"
 
-#include "driver/cobbleproject.h"
-
-class VcxprojGenerator : public MakefileGenerator
+class VcxprojGenerator : public VcprojGenerator
 {
 public:
-    // Preparation comes with this format's writer; until then the
-    // placeholder needs none.
-    void init() override {}
-    // The dialect's own quoting comes with its writer.
-    ZvString escapeFilePath(const ZvString &path) const override { return path; }
-    // A build pass has no file of its own: the passes join the glue's one.
-    bool writeMakefile(ZvTextStream &t) override
-    {
-        return project()->isConfigActive(ProString("build_pass")) || writePlaceholder(t);
-    }
-    bool supportsMergedBuilds() const override { return true; }
-    // The passes join the glue generator's one project.
-    bool mergeBuild(MakefileGenerator *) override { return true; }
-    ProVarName targetVariable() const override { return ProVarName("DEST_TARGET"); }
+    ~VcxprojGenerator() override = default;
+    VCProjectWriter *newProjectWriter() override { return new VCXProjectWriter; }
 
 protected:
     const char *formatName() const override { return "MSBuild project"; }

@@ -288,6 +288,9 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
             // is set outside its specification).
             const std::string expected("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<VisualStudioProject\n");
             EXPECT_EQ(text.substr(0, expected.size()), expected) << k.generator << " " << k.templ;
+        } else if (k.format && std::string(k.format) == "MSBuild project") {
+            const std::string expected("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project DefaultTargets=\"Build\"");
+            EXPECT_EQ(text.substr(0, expected.size()), expected) << k.generator << " " << k.templ;
         } else if (k.format) {
             EXPECT_EQ(text, std::string("# ") + k.format + " build file of kind.pro (not written yet)\n")
                 << k.generator << " " << k.templ;

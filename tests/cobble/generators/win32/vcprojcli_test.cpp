@@ -28,7 +28,9 @@ protected:
     }
     programrun::Result run(const std::vector<std::string> &args, std::map<std::string, const char *> env = {})
     {
-        std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc" };
+        // The older format is asked for: the specification writes MSBuild projects.
+        std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSVC.NET",
+                                         "VCPROJ_EXTENSION=.vcproj" };
         all.insert(all.end(), args.begin(), args.end());
         env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
         env.emplace("HOME", home().c_str());
@@ -300,7 +302,7 @@ TEST_F(VcprojCli, FileNamesAndMessages)
     // The passes write without a file of their own: nothing reaches a
     // closed device, for either Visual Studio generator.
     makeFile("w/mb.pro", "MAKEFILE_GENERATOR = MSBUILD\nTEMPLATE = vclib\nTARGET = mb\nBUILDS = Debug Release\n");
-    r = run({ "MSVC_VER=9.0", "mb.pro" });
+    r = run({ "MSVC_VER=9.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "mb.pro" });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 

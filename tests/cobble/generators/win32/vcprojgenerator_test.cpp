@@ -144,7 +144,9 @@ TEST_F(VcprojGen, InitSteps)
 TEST_F(VcprojGen, PlatformLayer)
 {
     VcprojGenerator *g = attach("TEMPLATE = vclib");
-    for (const auto &[name, value] : { std::pair{ "VCPROJ_EXTENSION", ".vcproj" },
+    // The specification writes MSBuild projects by default.
+    for (const auto &[name, value] : { std::pair{ "VCPROJ_EXTENSION", ".vcxproj" },
+                                       std::pair{ "MAKEFILE_GENERATOR", "MSBUILD" },
                                        std::pair{ "VCSOLUTION_EXTENSION", ".sln" },
                                        std::pair{ "VCPROJ_KEYWORD", "VelaProject" },
                                        std::pair{ "COBBLE_TARGET.arch", "x86_64" } })

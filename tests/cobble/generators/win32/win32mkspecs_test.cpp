@@ -39,7 +39,7 @@ TEST_F(Win32Specs, BothSpecificationFiles)
         const char *rc;
     } cases[] = {
         { "win32-g++", "MINGW", "_res.o", "windres" },
-        { "win32-msvc", "MSVC.NET", ".res", "rc|/NOLOGO" },
+        { "win32-msvc", "MSBUILD", ".res", "rc|/NOLOGO" },
     };
     for (const auto &c : cases) {
         globals.clearBaseEnvironments();

@@ -1,0 +1,238 @@
+// The built cobble writing MSBuild projects with the win32-msvc
+// specification: golden projects and companions (VELA_REGENERATE_GOLDEN=1
+// rewrites them), both through xmllint, and a companion that cannot be put
+// in place leaving both old files.
+#include "datadirforms.h"
+#include "dirtestutil.h"
+#include "programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VcxprojCli : public dirtest::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        dirtest::TempDirTest::SetUp();
+        makeDir("w");
+        makeDir("home");
+    }
+    programrun::Result run(const std::vector<std::string> &args)
+    {
+        std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSBUILD",
+                                         "VCPROJ_EXTENSION=.vcxproj" };
+        all.insert(all.end(), args.begin(), args.end());
+        // Set before its text is lent to the environment.
+        m_home = at("home");
+        std::map<std::string, const char *> env;
+        env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
+        env.emplace("HOME", m_home.c_str());
+        env.emplace("COBBLEFLAGS", nullptr);
+        env.emplace("COBBLESPEC", nullptr);
+        env.emplace("XCOBBLESPEC", nullptr);
+        env.emplace("PlatformToolset", nullptr);
+        return programrun::run(COBBLE_PROGRAM, all, at("w"), env, at("home"));
+    }
+    static std::string read(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string m_home;
+};
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    if (from.empty())
+        return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string backslashed(std::string text)
+{
+    for (char &c : text)
+        if (c == '/')
+            c = '\\';
+    return text;
+}
+
+// The specification's and the scratch directory's paths differ from run to run.
+std::string masked(std::string text, const std::string &root)
+{
+    for (const std::string &form : dataDirForms(std::string(COBBLE_DATA_DIR) + "/mkspecs/win32-msvc"))
+        text = replaced(text, backslashed(form), "@SPEC@");
+    text = replaced(text, backslashed(root), "@ROOT@");
+    return replaced(text, root, "@ROOT@");
+}
+
+TEST_F(VcxprojCli, GoldenProjectsAndCompanions)
+{
+    const struct
+    {
+        const char *name;
+        const char *version;
+        const char *text;
+    } cases[] = {
+        { "single", "14.0", "TEMPLATE = vcapp\nTARGET = single\nSOURCES = main.cpp\nHEADERS = a.h\nDEFINES += V=\\\\\\\"1\\\\\\\"\n" },
+        { "merged", "14.0",
+          "TEMPLATE = vcapp\nTARGET = merged\nBUILDS = Debug Release\nDebug.CONFIG = debug\nRelease.CONFIG = release\n"
+          "CONFIG -= debug release\nGUID = {01234567-89ab-cdef-0123-456789abcdef}\nSOURCES = main.cpp\n"
+          "Debug:SOURCES += trace.cpp\nWINDOWS_TARGET_PLATFORM_VERSION = 10.0.1\n" },
+        { "static", "14.0",
+          "TEMPLATE = vclib\nTARGET = st\nCONFIG += staticlib\nBUILDS = Debug Release\nSOURCES = main.cpp\n"
+          "GUID = {01234567-89ab-cdef-0123-456789abcdef}\n" },
+        { "tree", "14.0",
+          "TEMPLATE = vcapp\nTARGET = tree\nSOURCES = src/core/a.cpp src/b.cpp main.cpp\nHEADERS = src/core/a.h\n"
+          "FORMS = ui/f.ui\nTRANSLATIONS = t_de.ts\nRC_FILE = tree.rc\nDISTFILES = README\nGENERATED_FILES = gen.h\n" },
+        { "flat", "14.0", "TEMPLATE = vcapp\nTARGET = flat\nCONFIG += flat\nSOURCES = x/main.cpp y/main.cpp b/a.cpp\n" },
+        { "pch", "14.0",
+          "TEMPLATE = vcapp\nTARGET = pch\nCONFIG += precompile_header\nPRECOMPILED_HEADER = stable.h\n"
+          "PRECOMPILED_SOURCE = stable.cpp\nSOURCES = main.cpp old.c\n" },
+        { "windeploy", "14.0",
+          "TEMPLATE = vcapp\nTARGET = wd\nBUILDS = Debug Release\nCONFIG += windeployvela\nSOURCES = main.cpp\n"
+          "GUID = {01234567-89ab-cdef-0123-456789abcdef}\nCOBBLE_WINDEPLOYVELA = /fw/bin/windeployvela\n" },
+        { "winrt", "14.0",
+          "TEMPLATE = vcapp\nTARGET = rt\nBUILDS = Debug Release\nCONFIG += winrt\nSOURCES = main.cpp\n"
+          "GUID = {01234567-89ab-cdef-0123-456789abcdef}\n" },
+        { "msvc100", "10.0", "TEMPLATE = vcapp\nTARGET = v100\nSOURCES = main.cpp\n" },
+        { "msvc110", "11.0", "TEMPLATE = vcapp\nTARGET = v110\nSOURCES = main.cpp\n" },
+        { "msvc120", "12.0", "TEMPLATE = vcapp\nTARGET = v120\nSOURCES = main.cpp\n" },
+        { "msvc170", "17.0", "TEMPLATE = vcapp\nTARGET = v170\nSOURCES = main.cpp\n" },
+    };
+    for (const char *file : { "w/main.cpp", "w/trace.cpp", "w/a.h", "w/src/core/a.cpp", "w/src/b.cpp",
+                              "w/src/core/a.h", "w/x/main.cpp", "w/y/main.cpp", "w/b/a.cpp", "w/stable.h",
+                              "w/stable.cpp", "w/old.c", "w/ui/f.ui" }) {
+        std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
+        makeFile(file, "");
+    }
+    // A manifest naming one image twice.
+    makeFile("w/Package.appxmanifest", "<Logo>Assets\\logo.png</Logo><S>Assets\\logo.png</S><W>Assets/wide.jpg</W>");
+    const bool regenerate = std::getenv("VELA_REGENERATE_GOLDEN") != nullptr;
+    const std::string goldenDir = std::string(COBBLE_TEST_DATA) + "/msbuild/";
+    const std::string root = at("").substr(0, at("").size() - 1);
+    for (const auto &c : cases) {
+        makeFile(std::string("w/") + c.name + ".pro", c.text);
+        const programrun::Result r =
+                run({ std::string("MSVC_VER=") + c.version, "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=",
+                      "COBBLE_LFLAGS_SHLIB=", "COBBLE_LFLAGS_PLUGIN=", "COBBLE_LIBFLAGS=", "-o",
+                      std::string(c.name) + ".vcxproj", std::string(c.name) + ".pro" });
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        for (const char *suffix : { ".vcxproj", ".vcxproj.filters" }) {
+            const std::string file = at(std::string("w/") + c.name + suffix);
+            EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", file }), 0) << file;
+            const std::string text = masked(read(file), root);
+            const std::string golden = goldenDir + c.name + suffix;
+            if (regenerate)
+                std::ofstream(golden, std::ios::binary) << text;
+            EXPECT_EQ(text, read(golden)) << c.name << suffix << ": VELA_REGENERATE_GOLDEN=1 rewrites it";
+        }
+    }
+}
+
+TEST_F(VcxprojCli, CompanionThatCannotBeWrittenKeepsBothOldFiles)
+{
+    for (const char *builds : { "", "BUILDS = Debug Release\n" }) {
+        makeFile("w/x.pro", std::string("TEMPLATE = vcapp\nTARGET = x\nSOURCES = a.cpp\n") + builds);
+        ASSERT_EQ(run({ "x.pro" }).status, 0);
+        const std::string project = read(at("w/x.vcxproj"));
+        const std::string companion = read(at("w/x.vcxproj.filters"));
+        ASSERT_NE(companion.find("a.cpp"), std::string::npos);
+        // The companion's place taken by a directory: neither file changes.
+        makeFile("w/x.pro", std::string("TEMPLATE = vcapp\nTARGET = x\nSOURCES = b.cpp\n") + builds);
+        std::filesystem::rename(at("w/x.vcxproj.filters"), at("w/keep"));
+        makeDir("w/x.vcxproj.filters");
+        const programrun::Result r = run({ "x.pro" });
+        EXPECT_NE(r.status, 0) << builds;
+        EXPECT_NE(r.err.find("Failure to write file: " + at("w/x.vcxproj.filters") + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(read(at("w/x.vcxproj")), project) << builds;
+        std::filesystem::remove(at("w/x.vcxproj.filters"));
+        std::filesystem::rename(at("w/keep"), at("w/x.vcxproj.filters"));
+        // A path XML must escape stays well-formed in both files.
+        makeFile("w/x.pro", std::string("TEMPLATE = vcapp\nTARGET = x\nSOURCES = \"a&b<'c.cpp\"\n") + builds);
+        ASSERT_EQ(run({ "x.pro" }).status, 0);
+        EXPECT_NE(read(at("w/x.vcxproj.filters")).find("Include=\"a&amp;b&lt;&apos;c.cpp\""), std::string::npos)
+                << read(at("w/x.vcxproj.filters"));
+        EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at("w/x.vcxproj"), at("w/x.vcxproj.filters") }), 0);
+    }
+}
+
+// MSBuild's own engine reads what we write: stand-in props and targets
+// files whose one target prints the items and key properties of the
+// configuration asked for. (This engine leaves item definition groups out
+// of item metadata, so the tool settings are read back by the goldens.)
+TEST_F(VcxprojCli, EvaluatedByMsbuildEngine)
+{
+    if (programrun::runTool({ "sh", "-c", "command -v xbuild >/dev/null" }) != 0)
+        GTEST_SKIP() << "xbuild is not installed (scripts/bootstrap.sh installs it)";
+    makeDir("vct");
+    for (const char *file : { "vct/Microsoft.Cpp.Default.props", "vct/Microsoft.Cpp.props" })
+        makeFile(file, "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+    makeFile("vct/Microsoft.Cpp.targets",
+             "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n"
+             "  <Target Name=\"Build\">\n"
+             "    <Message Importance=\"high\" Text=\"CL @(ClCompile)\" />\n"
+             "    <Message Importance=\"high\" Text=\"EX %(ClCompile.Identity)=%(ClCompile.ExcludedFromBuild)\" />\n"
+             "    <Message Importance=\"high\" Text=\"INC @(ClInclude)\" />\n"
+             "    <Message Importance=\"high\" Text=\"RC @(ResourceCompile)\" />\n"
+             "    <Message Importance=\"high\" Text=\"NONE @(None)\" />\n"
+             "    <Message Importance=\"high\" Text=\"TYPE $(ConfigurationType) NAME $(TargetName)\" />\n"
+             "  </Target>\n</Project>\n");
+    for (const char *file : { "w/main.cpp", "w/trace.cpp", "w/src/a.cpp", "w/a.h" }) {
+        std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
+        makeFile(file, "");
+    }
+    makeFile("w/e.pro", "TEMPLATE = vcapp\nTARGET = e\nBUILDS = Debug Release\nDebug.CONFIG = debug\n"
+                        "Release.CONFIG = release\nCONFIG -= debug release\nSOURCES = main.cpp src/a.cpp\n"
+                        "Debug:SOURCES += trace.cpp\nHEADERS = a.h\nRC_FILE = e.rc\nDISTFILES = README\n"
+                        "DEFINES = ONE\n");
+    makeFile("w/e.rc", "");
+    ASSERT_EQ(run({ "MSVC_VER=14.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "e.pro" }).status, 0);
+    const struct
+    {
+        const char *configuration;
+        std::vector<std::string> lines;
+    } cases[] = {
+        { "Debug",
+          { "CL src/a.cpp;main.cpp;trace.cpp", "EX src/a.cpp=", "EX main.cpp=", "EX trace.cpp=",
+            "INC a.h", "RC e.rc", "NONE README", "TYPE Application NAME e" } },
+        { "Release",
+          { "CL src/a.cpp;main.cpp;trace.cpp", "EX trace.cpp=true", "INC a.h", "RC e.rc", "TYPE Application NAME e" } },
+    };
+    for (const auto &c : cases) {
+        programrun::Result r;
+        r.status = programrun::runTool({ "sh", "-c", "cd \"$0\" && xbuild /nologo /v:minimal \"/p:VCTargetsPath=$1/\" "
+                                               "\"/p:Configuration=$2\" /p:Platform=x64 e.vcxproj > xbuild.txt 2>&1",
+                                         at("w"), at("vct"), c.configuration });
+        r.out = read(at("w/xbuild.txt"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const std::string &expected : c.lines)
+            EXPECT_NE(r.out.find("\t" + expected + "\n"), std::string::npos) << c.configuration << ": " << expected
+                                                                            << "\n" << r.out;
+    }
+}
+
+// An independent reader pairs every project item with its companion twin,
+// over each golden pair (which the golden test holds to what cobble writes).
+TEST(VcxprojTwins, EveryItemHasItsTwinInADeclaredFilter)
+{
+    for (const char *name : { "single", "merged", "static", "tree", "flat", "pch", "windeploy", "winrt", "msvc100" }) {
+        const std::string base = std::string(COBBLE_TEST_DATA) + "/msbuild/" + name + ".vcxproj";
+        EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" | grep -q '^ok '", TWINS_READER, base,
+                                        base + ".filters" }),
+                  0)
+                << name;
+    }
+}
+
+} // namespace
