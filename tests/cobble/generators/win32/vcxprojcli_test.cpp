@@ -72,6 +72,11 @@ std::string masked(std::string text, const std::string &root)
 {
     for (const std::string &form : dataDirForms(std::string(COBBLE_DATA_DIR) + "/mkspecs/win32-msvc"))
         text = replaced(text, backslashed(form), "@SPEC@");
+    // A deployed file's folders above the scratch directory vary with it.
+    for (size_t slash = root.rfind('/'); slash != std::string::npos && slash > 0; slash = root.rfind('/', slash - 1))
+        text = replaced(text, "  <ItemGroup>\n    <Filter Include=\"Deployment Files" + backslashed(root.substr(0, slash)) +
+                                      "\" />\n  </ItemGroup>\n",
+                        "");
     text = replaced(text, backslashed(root), "@ROOT@");
     return replaced(text, root, "@ROOT@");
 }
@@ -105,6 +110,21 @@ TEST_F(VcxprojCli, GoldenProjectsAndCompanions)
         { "winrt", "14.0",
           "TEMPLATE = vcapp\nTARGET = rt\nBUILDS = Debug Release\nCONFIG += winrt\nSOURCES = main.cpp\n"
           "GUID = {01234567-89ab-cdef-0123-456789abcdef}\n" },
+        { "extra", "14.0",
+          "TEMPLATE = vcapp\nTARGET = ex\nBUILDS = Debug Release\nDebug.CONFIG = debug\nRelease.CONFIG = release\n"
+          "CONFIG -= debug release\nGUID = {01234567-89ab-cdef-0123-456789abcdef}\nSOURCES = main.cpp\nXS = a.x\n"
+          "gen.input = XS\ngen.output = ${COBBLE_FILE_IN_BASE}.gen\n"
+          "gen.commands = tools/genx.exe -o ${COBBLE_FILE_OUT} ${COBBLE_FILE_IN}\n"
+          "gen.depends = common.h\ngen.depend_command = ./count.sh ${COBBLE_FILE_IN_BASE}\n"
+          "gen.CONFIG = dep_lines\nCOBBLE_EXTRA_COMPILERS += gen\n"
+          "two.input = XS\ntwo.output = ${COBBLE_FILE_IN_BASE}.two\n"
+          "two.commands = first $$escape_expand(\\\\r\\\\n)   second $$escape_expand(\\\\n\\\\t)third\n"
+          "COBBLE_EXTRA_COMPILERS += two\n" },
+        // Deployment content: a library found on the DLL paths, with the
+        // manifest below naming an image twice.
+        { "deploy", "15.0",
+          "TEMPLATE = vcapp\nTARGET = dp\nBUILDS = Debug Release\nCONFIG += winrt\nSOURCES = main.cpp\n"
+          "GUID = {01234567-89ab-cdef-0123-456789abcdef}\nCOBBLE_DLL_PATHS = $$PWD/dlls\nLIBS += Core.lib\n" },
         { "msvc100", "10.0", "TEMPLATE = vcapp\nTARGET = v100\nSOURCES = main.cpp\n" },
         { "msvc110", "11.0", "TEMPLATE = vcapp\nTARGET = v110\nSOURCES = main.cpp\n" },
         { "msvc120", "12.0", "TEMPLATE = vcapp\nTARGET = v120\nSOURCES = main.cpp\n" },
@@ -112,10 +132,11 @@ TEST_F(VcxprojCli, GoldenProjectsAndCompanions)
     };
     for (const char *file : { "w/main.cpp", "w/trace.cpp", "w/a.h", "w/src/core/a.cpp", "w/src/b.cpp",
                               "w/src/core/a.h", "w/x/main.cpp", "w/y/main.cpp", "w/b/a.cpp", "w/stable.h",
-                              "w/stable.cpp", "w/old.c", "w/ui/f.ui" }) {
+                              "w/stable.cpp", "w/old.c", "w/ui/f.ui", "w/a.x", "w/dlls/Core.dll" }) {
         std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
         makeFile(file, "");
     }
+    makeFile("w/count.sh", "#!/bin/sh\necho dep_$1.h\n", 0755);
     // A manifest naming one image twice.
     makeFile("w/Package.appxmanifest", "<Logo>Assets\\logo.png</Logo><S>Assets\\logo.png</S><W>Assets/wide.jpg</W>");
     const bool regenerate = std::getenv("VELA_REGENERATE_GOLDEN") != nullptr;
@@ -222,11 +243,45 @@ TEST_F(VcxprojCli, EvaluatedByMsbuildEngine)
     }
 }
 
+// The command texts of the custom build steps read back from the project
+// equal those the older project format writes for the same project, line
+// by line, error checks aside.
+TEST_F(VcxprojCli, StepCommandsMatchTheOlderFormat)
+{
+    makeFile("w/a.x", "");
+    makeFile("w/b.x", "");
+    makeFile("w/count.sh", "#!/bin/sh\necho dep_$1.h\n", 0755);
+    makeFile("w/ec.pro",
+             "TEMPLATE = vcapp\nTARGET = ec\nBUILDS = Debug Release\nDebug.CONFIG = debug\nRelease.CONFIG = release\n"
+             "CONFIG -= debug release\nSOURCES = main.cpp\nXS = a.x b.x\n"
+             "gen.input = XS\ngen.output = ${COBBLE_FILE_IN_BASE}.gen\n"
+             "gen.commands = tools/genx.exe -o ${COBBLE_FILE_OUT} ${COBBLE_FILE_IN}\n"
+             "gen.depend_command = ./count.sh ${COBBLE_FILE_IN_BASE}\ngen.CONFIG = dep_lines\n"
+             "COBBLE_EXTRA_COMPILERS += gen\n"
+             "all.input = XS\nall.output = all.cpp\nall.commands = packer ${COBBLE_FILE_IN} > ${COBBLE_FILE_OUT}\n"
+             "all.CONFIG = combine\nCOBBLE_EXTRA_COMPILERS += all\n"
+             "two.input = XS\ntwo.output = ${COBBLE_FILE_IN_BASE}.two\n"
+             "two.commands = first $$escape_expand(\\\\r\\\\n)   second $$escape_expand(\\\\n\\\\t)third\n"
+             "COBBLE_EXTRA_COMPILERS += two\n");
+    makeFile("w/main.cpp", "");
+    ASSERT_EQ(run({ "MSVC_VER=14.0", "ec.pro" }).status, 0);
+    const programrun::Result older =
+            run({ "MSVC_VER=14.0", "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "ec.pro" });
+    ASSERT_EQ(older.status, 0) << older.err;
+    ASSERT_TRUE(std::filesystem::exists(at("w/ec.vcproj")));
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" > \"$3\" 2>&1", STEPS_READER,
+                                    at("w/ec.vcxproj"), at("w/ec.vcproj"), at("w/steps.txt") }),
+              0)
+            << read(at("w/steps.txt"));
+    EXPECT_EQ(read(at("w/steps.txt")).rfind("ok ", 0), 0u) << read(at("w/steps.txt"));
+}
+
 // An independent reader pairs every project item with its companion twin,
 // over each golden pair (which the golden test holds to what cobble writes).
 TEST(VcxprojTwins, EveryItemHasItsTwinInADeclaredFilter)
 {
-    for (const char *name : { "single", "merged", "static", "tree", "flat", "pch", "windeploy", "winrt", "msvc100" }) {
+    for (const char *name : { "single", "merged", "static", "tree", "flat", "pch", "windeploy", "winrt", "extra", "deploy",
+                              "msvc100" }) {
         const std::string base = std::string(COBBLE_TEST_DATA) + "/msbuild/" + name + ".vcxproj";
         EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" | grep -q '^ok '", TWINS_READER, base,
                                         base + ".filters" }),

@@ -445,3 +445,60 @@ TEST(VcxprojWriter, DocumentShape)
 }
 
 } // namespace
+
+namespace {
+
+// A path of very many components goes into the tree, is written and freed
+// without recursion. The filter names grow with the depth (each folder is
+// declared under its full name), so the written tree is kept shallower.
+TEST(VcxprojWriter, DeepPathThroughTheFileTree)
+{
+    const auto deepPath = [](int components) {
+        ZvString path;
+        path.reserve(components * 2 + 8);
+        for (int i = 1; i < components; ++i)
+            path += qs("d/");
+        return path + qs("leaf.cpp");
+    };
+    {
+        XTreeNode root;
+        root.addFile(deepPath(100000), VCFilterEntry{ false, qs("leaf.cpp") });
+        root.addFile(deepPath(100000), VCFilterEntry{ false, qs("leaf.cpp") });
+        EXPECT_TRUE(root.hasFiles());
+        const XTreeNode *node = &root;
+        int depth = 0;
+        while (!node->children.isEmpty()) {
+            ASSERT_EQ(node->children.size(), 1);
+            node = node->children.constBegin().value();
+            ++depth;
+        }
+        EXPECT_EQ(depth, 100000);
+        root.clear();
+        EXPECT_FALSE(root.hasFiles());
+        root.addFile(deepPath(100000), VCFilterEntry{ false, qs("leaf.cpp") });
+        // Freed by the destructor.
+    }
+    const int depth = 2000;
+    XTreeNode root;
+    root.addFile(deepPath(depth), VCFilterEntry{ false, deepPath(depth) });
+    VCMergedProject project;
+    ZvString companion;
+    const std::string text = written([&](XmlOutput &xml) {
+        ZvTextStream t(&companion, ZvIODevice::WriteOnly);
+        XmlOutput xmlFilter(t, XmlOutput::XmlEscape);
+        root.writeXml(xml, xmlFilter, ZvString(), project, qs("Source Files"));
+    });
+    const std::string filters = toStd(companion);
+    size_t declared = 0;
+    for (size_t at = filters.find("<Filter Include="); at != std::string::npos; at = filters.find("<Filter Include=", at + 1))
+        ++declared;
+    EXPECT_EQ(declared, size_t(depth - 1));
+    std::string deepest = "Source Files";
+    for (int i = 1; i < depth; ++i)
+        deepest += "\\d";
+    EXPECT_NE(filters.find("<Filter>" + deepest + "</Filter>"), std::string::npos);
+    EXPECT_NE(text.find("<ClCompile Include=\""), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("leaf.cpp\""), std::string::npos);
+}
+
+} // namespace
