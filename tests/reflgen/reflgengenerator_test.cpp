@@ -676,7 +676,7 @@ TEST(ReflgenBuiltinTypesTest, NamesIdsAndEnumerators)
             EXPECT_EQ(builtinTypeEnumerator(id), nullptr) << id;
         }
     }
-    for (const char *other : { "", "Int", "unsigned", "ZvList<int>", "ZvObject", "void *", "qreal", "zvreal " })
+    for (const char *other : { "", "Int", "unsigned", "ZvList<int>", "ZvObject", "void *", "zvReal", "zvreal " })
         EXPECT_FALSE(isBuiltinTypeName(other)) << other;
 }
 
