@@ -51,6 +51,16 @@ void printToStderr(const ZvString &text)
     writeTo(std::cerr, text);
 }
 
+void printSourceDiagnostic(const ZvString &fileName, int line, const ZvString &message)
+{
+    ZvString text = fileName;
+    text += ZvLatin1String(":");
+    text += ZvString::number(line);
+    text += ZvLatin1String(": ");
+    text += message;
+    printToStderr(text);
+}
+
 bool zvFlushCollectOutput()
 {
     std::cout.flush();

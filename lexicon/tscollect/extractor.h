@@ -37,6 +37,9 @@ ZvString zvCollectArg(const ZvString &format, const ZvString &a, const ZvString 
 // The text in the local 8-bit encoding, written as it is (no line end added).
 void printToStdout(const ZvString &text);
 void printToStderr(const ZvString &text);
+// "file:line: message" on standard error, the scanners' form of a problem at
+// a place in a source (the message brings its own line end).
+void printSourceDiagnostic(const ZvString &fileName, int line, const ZvString &message);
 // Flushes standard output; false when anything written to it was lost.
 bool zvFlushCollectOutput();
 

@@ -145,12 +145,7 @@ CppTokenKind CppSourceScanner::lookAheadForSemicolonOrBrace() const
 
 void CppSourceScanner::diagnostic(int line, const ZvString &message) const
 {
-    ZvString text = m_fileName;
-    text += ZvLatin1String(":");
-    text += ZvString::number(line ? line : m_tokenLine);
-    text += ZvLatin1String(": ");
-    text += message;
-    printToStderr(text);
+    printSourceDiagnostic(m_fileName, line ? line : m_tokenLine, message);
 }
 
 void CppSourceScanner::saveState(ScannerSnapshot &snapshot) const

@@ -106,12 +106,7 @@ ushort JavaScanner::nextChar()
 
 void JavaScanner::diagnostic(int line, const ZvString &message) const
 {
-    ZvString text = m_fileName;
-    text += ZvLatin1String(":");
-    text += ZvString::number(line ? line : m_tokenLine);
-    text += ZvLatin1String(": ");
-    text += message;
-    printToStderr(text);
+    printSourceDiagnostic(m_fileName, line ? line : m_tokenLine, message);
 }
 
 bool isAsciiLetterOrDigit(ushort c)

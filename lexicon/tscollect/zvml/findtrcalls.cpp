@@ -103,12 +103,7 @@ FindTrCalls::FindTrCalls(ParseContext *parseContext, Catalog *catalog, Conversio
 
 void FindTrCalls::diagnostic(int line, const ZvString &message) const
 {
-    ZvString text = m_fileName;
-    text += ZvLatin1String(":");
-    text += ZvString::number(line);
-    text += ZvLatin1String(": ");
-    text += message;
-    printToStderr(text);
+    printSourceDiagnostic(m_fileName, line, message);
 }
 
 void FindTrCalls::recursionDepthError()

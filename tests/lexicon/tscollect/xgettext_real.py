@@ -19,6 +19,7 @@ takes every k-th file of each root's sorted list so that about N remain.
 Ends with 77 (skipped) when xgettext or every root is missing."""
 import collections, os, re, shutil, subprocess, sys, zipfile
 import xml.etree.ElementTree as ET
+from potread import pot_references
 
 SKIP = 77
 args = sys.argv[1:]
@@ -114,36 +115,10 @@ def accepted_files(files, keywords, lang):
     return sorted(kept), refused
 
 
-def unquote(s):
-    return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), s)
-
-
 def xgettext_entries(path):
-    entries = set()
-    refs, entry, field = [], {}, None
-    def flush():
-        if entry.get("msgid"):
-            for ref in refs:
-                f, l = ref.rsplit(":", 1)
-                entries.add((os.path.abspath(f), int(l), entry["msgid"]))
     if not os.path.exists(path):
-        return entries
-    for line in open(path, encoding="utf-8").read().split("\n") + [""]:
-        if not line.strip():
-            flush()
-            refs, entry, field = [], {}, None
-        elif line.startswith("#:"):
-            refs += line[2:].split()
-        elif line.startswith("#"):
-            continue
-        else:
-            m = re.match(r'(msgctxt|msgid|msgid_plural|msgstr(?:\[\d+\])?)\s+"(.*)"$', line)
-            if m:
-                field = m.group(1)
-                entry[field] = unquote(m.group(2))
-            elif line.startswith('"') and field:
-                entry[field] += unquote(line[1:-1])
-    return entries
+        return set()
+    return set((os.path.abspath(f), l, msgid) for f, l, msgid, _ in pot_references(path))
 
 
 def text_of(element):

@@ -6,6 +6,7 @@ calls (x.require) and files that do not parse are counted, not compared.
 Usage: zvml_require_diff.py TSCOLLECT WORKDIR FILE..."""
 import os, re, subprocess, sys
 import xml.etree.ElementTree as ET
+from potread import pot_references
 
 tscollect, work, files = sys.argv[1], sys.argv[2], sys.argv[3:]
 os.makedirs(work, exist_ok=True)
@@ -34,32 +35,9 @@ subprocess.run(["xgettext", "-L", "JavaScript", "--from-code=UTF-8", "--no-wrap"
                 "-o", pot], check=True, capture_output=True)
 
 
-def unquote(s):
-    return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t", "r": "\r"}.get(m.group(1), m.group(1)), s)
-
-
 theirs = {}
-refs, entry, field = [], {}, None
-def flush():
-    if entry.get("msgid"):
-        for ref in refs:
-            f, l = ref.rsplit(":", 1)
-            theirs.setdefault(f, set()).add((entry["msgid"], int(l)))
-for line in open(pot, encoding="utf-8", errors="replace").read().split("\n") + [""]:
-    if not line.strip():
-        flush()
-        refs, entry, field = [], {}, None
-    elif line.startswith("#:"):
-        refs += line[2:].split()
-    elif line.startswith("#"):
-        continue
-    else:
-        m = re.match(r'(msgctxt|msgid|msgid_plural|msgstr)\s+"(.*)"$', line)
-        if m:
-            field = m.group(1)
-            entry[field] = unquote(m.group(2))
-        elif line.startswith('"') and field:
-            entry[field] += unquote(line[1:-1])
+for f, l, msgid, _ in pot_references(pot, errors="replace"):
+    theirs.setdefault(f, set()).add((msgid, l))
 
 compared = differing = 0
 member_calls = 0

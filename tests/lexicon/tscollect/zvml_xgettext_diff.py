@@ -5,6 +5,7 @@ must match, apart from the listed differences, which must be exactly those.
 Usage: zvml_xgettext_diff.py TSCOLLECT WORKDIR"""
 import os, random, re, subprocess, sys
 import xml.etree.ElementTree as ET
+from potread import pot_references
 
 tscollect, work = sys.argv[1], sys.argv[2]
 os.makedirs(work, exist_ok=True)
@@ -142,32 +143,8 @@ subprocess.run(["xgettext", "-L", "JavaScript", "--from-code=UTF-8", "--no-wrap"
                + ["-o", "out.pot"] + files, cwd=work, check=True)
 
 
-def unquote(s):
-    return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), s)
-
-
-theirs = set()
-refs, entry, field = [], {}, None
-def flush():
-    if entry.get("msgid"):
-        for ref in refs:
-            f, l = ref.rsplit(":", 1)
-            theirs.add((os.path.basename(f), int(l), entry["msgid"], entry.get("msgctxt")))
-for line in open(os.path.join(work, "out.pot"), encoding="utf-8").read().split("\n") + [""]:
-    if not line.strip():
-        flush()
-        refs, entry, field = [], {}, None
-    elif line.startswith("#:"):
-        refs += line[2:].split()
-    elif line.startswith("#"):
-        continue
-    else:
-        m = re.match(r'(msgctxt|msgid|msgid_plural|msgstr)\s+"(.*)"$', line)
-        if m:
-            field = m.group(1)
-            entry[field] = unquote(m.group(2))
-        elif line.startswith('"') and field:
-            entry[field] += unquote(line[1:-1])
+theirs = set((os.path.basename(f), l, msgid, ctx)
+             for f, l, msgid, ctx in pot_references(os.path.join(work, "out.pot")))
 
 ok = True
 missing = theirs - ours
