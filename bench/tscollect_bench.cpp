@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <functional>
 #include <random>
 
 #include <cstdio>
@@ -185,6 +184,35 @@ std::vector<std::string> filesIn(const std::string &dir, const std::string &suff
     return files;
 }
 
+// Appends the regular files below dir (symbolic links not followed) whose
+// names end in suffix, one path a line in name order, and counts them.
+void appendFilesBelow(const std::string &dir, const std::string &suffix, std::string &list, int &count)
+{
+    DIR *d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(d))
+        names.push_back(entry->d_name);
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string &name : names) {
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = dir + "/" + name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            appendFilesBelow(path, suffix, list, count);
+        } else if (S_ISREG(info.st_mode) && name.size() > suffix.size()
+                   && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            list += path + "\n";
+            ++count;
+        }
+    }
+}
+
 // The C++ sources from the shared generator, Java sources of the same shape
 // (a package, a class, a method with 20 tr calls of one to six words and
 // "%1") and the list of /usr/include's headers.
@@ -235,60 +263,12 @@ bool prepareExtractionInputs()
     }
     g_scriptFiles = filesIn(scriptDir, ".js");
     std::string machineScripts;
-    std::function<void(const std::string &)> walkScripts = [&](const std::string &dir) {
-        DIR *d = ::opendir(dir.c_str());
-        if (!d)
-            return;
-        std::vector<std::string> names;
-        while (const dirent *entry = ::readdir(d))
-            names.push_back(entry->d_name);
-        ::closedir(d);
-        std::sort(names.begin(), names.end());
-        for (const std::string &name : names) {
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = dir + "/" + name;
-            struct stat info;
-            if (::lstat(path.c_str(), &info) != 0)
-                continue;
-            if (S_ISDIR(info.st_mode))
-                walkScripts(path);
-            else if (S_ISREG(info.st_mode) && name.size() > 3 && name.compare(name.size() - 3, 3, ".js") == 0) {
-                machineScripts += path + "\n";
-                ++g_machineScriptCount;
-            }
-        }
-    };
-    walkScripts("/usr/lib/node_modules");
-    walkScripts("/usr/share/nodejs");
+    appendFilesBelow("/usr/lib/node_modules", ".js", machineScripts, g_machineScriptCount);
+    appendFilesBelow("/usr/share/nodejs", ".js", machineScripts, g_machineScriptCount);
     g_machineScriptList = g_dir + "/scripts.txt";
     writeText(g_machineScriptList, machineScripts);
     std::string list;
-    std::function<void(const std::string &)> walk = [&](const std::string &dir) {
-        DIR *d = ::opendir(dir.c_str());
-        if (!d)
-            return;
-        std::vector<std::string> names;
-        while (const dirent *entry = ::readdir(d))
-            names.push_back(entry->d_name);
-        ::closedir(d);
-        std::sort(names.begin(), names.end());
-        for (const std::string &name : names) {
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = dir + "/" + name;
-            struct stat info;
-            if (::lstat(path.c_str(), &info) != 0)
-                continue;
-            if (S_ISDIR(info.st_mode))
-                walk(path);
-            else if (S_ISREG(info.st_mode) && name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0) {
-                list += path + "\n";
-                ++g_headerCount;
-            }
-        }
-    };
-    walk("/usr/include");
+    appendFilesBelow("/usr/include", ".h", list, g_headerCount);
     g_headerList = g_dir + "/headers.txt";
     writeText(g_headerList, list);
     return !g_cppFiles.empty();
