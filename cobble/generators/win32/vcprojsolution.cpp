@@ -187,10 +187,14 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
             debugMessage(1, "Project %s has dependencies: %s", sp->target.toLatin1().constData(),
                          sp->dependencies.join(ZvChar(u' ')).toLatin1().constData());
             bool section = false;
+            // A project named both by .depends and by a library is one
+            // dependency: the solution lists it once.
+            ZvList<const SolutionProject *> written;
             for (const ZvString &d : sp->dependencies) {
                 const SolutionProject *dependency = projectsByTarget.value(d);
-                if (!dependency)
+                if (!dependency || written.contains(dependency))
                     continue;
+                written.append(dependency);
                 if (!section)
                     t << latin1("\n\tProjectSection(ProjectDependencies) = postProject");
                 section = true;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -274,6 +276,144 @@ TEST_F(VcxprojCli, StepCommandsMatchTheOlderFormat)
               0)
             << read(at("w/steps.txt"));
     EXPECT_EQ(read(at("w/steps.txt")).rfind("ok ", 0), 0u) << read(at("w/steps.txt"));
+}
+
+// Every golden project and companion against a schema of the elements
+// they hold, in their order: the engine's installed Microsoft.Build.xsd
+// when libxml2 can compile it (it cannot read the engine's common types,
+// "Duplicate attribute use 'Include'"), else ours, which stands alone
+// since the installed core schema's root takes no ToolsVersion. The schema
+// has to reject a golden altered in one place.
+TEST_F(VcxprojCli, GoldensValidateAgainstTheSchema)
+{
+    if (programrun::runTool({ "sh", "-c", "command -v xmllint >/dev/null" }) != 0)
+        GTEST_SKIP() << "xmllint is not installed (libxml2-utils)";
+    const std::string dir = std::string(COBBLE_TEST_DATA) + "/msbuild/";
+    std::string schema = dir + "vcxproj.xsd";
+    makeFile("probe.xml", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+    for (const char *installed : { "/usr/lib/mono/xbuild/14.0/bin/Microsoft.Build.xsd", "/usr/lib/mono/4.5/Microsoft.Build.xsd" }) {
+        if (!std::filesystem::exists(installed))
+            continue;
+        // The probe validates (0) or not (3) once the schema compiles.
+        const int status = programrun::runTool({ "sh", "-c", "xmllint --noout --schema \"$0\" \"$1\" > \"$2\" 2>&1",
+                                                 installed, at("probe.xml"), at("lint.txt") });
+        if (status == 0 || status == 3) {
+            schema = installed;
+            break;
+        }
+    }
+    std::cout << "schema: " << schema << "\n";
+    std::vector<std::string> files;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 8 && (name.substr(name.size() - 8) == ".vcxproj" || name.substr(name.size() - 8) == ".filters"))
+            files.push_back(e.path().string());
+    }
+    ASSERT_GE(files.size(), 28u);
+    for (const std::string &file : files)
+        EXPECT_EQ(programrun::runTool({ "sh", "-c", "xmllint --noout --schema \"$0\" \"$1\" > \"$2\" 2>&1", schema, file,
+                                        at("lint.txt") }),
+                  0)
+                << file << "\n" << read(at("lint.txt"));
+    if (schema != dir + "vcxproj.xsd")
+        return;
+    const std::string golden = read(dir + "merged.vcxproj");
+    const struct
+    {
+        const char *from;
+        const char *to;
+    } alterations[] = {
+        // Two tool settings swapped.
+        { "      <Optimization>Disabled</Optimization>\n      <PreprocessToFile>false</PreprocessToFile>\n",
+          "      <PreprocessToFile>false</PreprocessToFile>\n      <Optimization>Disabled</Optimization>\n" },
+        { "<Optimization>Disabled</Optimization>", "<Optimization>None</Optimization>" },
+        { ";%(PreprocessorDefinitions)</", "</" },
+        { "<Midl>", "<Midl><Unknown>1</Unknown>" },
+        { "&apos;$(Configuration)|$(Platform)&apos;==&apos;Release", "&apos;$(Configuration)&apos;==&apos;Release" },
+        { "  <Import Project=\"$(VCTargetsPath)\\Microsoft.Cpp.targets\" />\n", "" },
+        { "<ClCompile Include=\"main.cpp\"", "<ClCompile" },
+    };
+    for (const auto &a : alterations) {
+        std::string altered = golden;
+        const size_t at = altered.find(a.from);
+        ASSERT_NE(at, std::string::npos) << a.from << "\n" << golden;
+        altered.replace(at, std::strlen(a.from), a.to);
+        makeFile("altered.vcxproj", altered);
+        EXPECT_EQ(programrun::runTool({ "sh", "-c", "xmllint --noout --schema \"$0\" \"$1\" > \"$2\" 2>&1", schema,
+                                        this->at("altered.vcxproj"), this->at("lint.txt") }),
+                  3)
+                << a.from;
+    }
+}
+
+// A solution over a library, a second library using it and a program
+// using both, built through MSBuild's engine with stand-in targets that
+// print each project's name: every project is reached once, dependencies
+// first. The solution names each dependency once, though both .depends and
+// a library name it.
+TEST_F(VcxprojCli, SolutionBuildsDependenciesFirst)
+{
+    if (programrun::runTool({ "sh", "-c", "command -v xbuild >/dev/null" }) != 0)
+        GTEST_SKIP() << "xbuild is not installed (scripts/bootstrap.sh installs it)";
+    for (const char *dir : { "w/a", "w/b", "w/c", "vct" })
+        makeDir(dir);
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = c b a\nb.depends = a\nc.depends = a b\n");
+    makeFile("w/a/a.pro", "TEMPLATE = lib\nCONFIG += staticlib\nTARGET = a\nSOURCES = a.cpp\n");
+    makeFile("w/b/b.pro", "TEMPLATE = lib\nCONFIG += staticlib\nTARGET = b\nSOURCES = b.cpp\nLIBS += -la\n");
+    makeFile("w/c/c.pro", "TEMPLATE = app\nTARGET = c\nSOURCES = c.cpp\nLIBS += -la -lb\n");
+    for (const char *file : { "w/a/a.cpp", "w/b/b.cpp", "w/c/c.cpp" })
+        makeFile(file, "");
+    const programrun::Result r = run({ "-r", "MSVC_VER=14.0", "top.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string solution = read(at("w/top.sln"));
+    const auto guidOf = [&](const std::string &name) {
+        const size_t line = solution.find("\") = \"" + name + "\", ");
+        const size_t end = line == std::string::npos ? line : solution.find('\n', line);
+        return end == std::string::npos ? std::string() : solution.substr(end - 39, 38);
+    };
+    const std::string a = guidOf("a"), b = guidOf("b");
+    ASSERT_EQ(a.size(), 38u) << solution;
+    const auto count = [&](const std::string &what) {
+        int n = 0;
+        for (size_t at = solution.find(what); at != std::string::npos; at = solution.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\n\t\t" + a + " = " + a), 2) << solution;
+    EXPECT_EQ(count("\n\t\t" + b + " = " + b), 1) << solution;
+    // The independent reader finds the solution well formed, the
+    // dependencies named once each.
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" > \"$2\" 2>&1", SLNREAD, at("w/top.sln"),
+                                    at("w/sln.json") }),
+              0)
+            << read(at("w/sln.json"));
+    EXPECT_NE(read(at("w/sln.json")).find("{\"depends\": [\"a\", \"b\"], \"file\": \"" + at("w/c") + "\\\\c.vcxproj\""),
+              std::string::npos)
+            << read(at("w/sln.json"));
+
+    makeFile("vct/Microsoft.Cpp.Default.props",
+             "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+    makeFile("vct/Microsoft.Cpp.props", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+    makeFile("vct/Microsoft.Cpp.targets",
+             "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n"
+             "  <Target Name=\"Build\">\n"
+             "    <Message Importance=\"high\" Text=\"BUILT $(RootNamespace) $(Configuration)\" />\n"
+             "  </Target>\n</Project>\n");
+    // This engine skips solution entries of the C++ project type without
+    // reading them, so the copy names the same project files under the
+    // generic project type it does build; nothing else changes.
+    const std::string cxxType = "Project(\"{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}\")";
+    ASSERT_EQ(count(cxxType), 3) << solution;
+    makeFile("w/generic.sln", replaced(solution, cxxType, "Project(\"{FAE04EC0-301F-11D3-BF4B-00C04F79EFBC}\")"));
+    const int status = programrun::runTool(
+            { "sh", "-c", "cd \"$0\" && xbuild /nologo /v:minimal \"/p:VCTargetsPath=$1/\" generic.sln > xbuild.txt 2>&1",
+              at("w"), at("vct") });
+    const std::string out = read(at("w/xbuild.txt"));
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> built;
+    for (size_t at = out.find("BUILT "); at != std::string::npos; at = out.find("BUILT ", at + 1))
+        built.push_back(out.substr(at + 6, out.find('\n', at) - at - 6));
+    EXPECT_EQ(built, (std::vector<std::string>{ "a Debug", "b Debug", "c Debug" })) << out;
 }
 
 // An independent reader pairs every project item with its companion twin,
