@@ -291,7 +291,8 @@ TEST_F(VcxprojCli, GoldensValidateAgainstTheSchema)
     const std::string dir = std::string(COBBLE_TEST_DATA) + "/msbuild/";
     std::string schema = dir + "vcxproj.xsd";
     makeFile("probe.xml", "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
-    for (const char *installed : { "/usr/lib/mono/xbuild/14.0/bin/Microsoft.Build.xsd", "/usr/lib/mono/4.5/Microsoft.Build.xsd" }) {
+    for (const char *installed : { "/usr/lib/mono/xbuild/14.0/bin/Microsoft.Build.xsd",
+                                   "/usr/lib/mono/xbuild/12.0/bin/Microsoft.Build.xsd", "/usr/lib/mono/4.5/Microsoft.Build.xsd" }) {
         if (!std::filesystem::exists(installed))
             continue;
         // The probe validates (0) or not (3) once the schema compiles.
