@@ -39,6 +39,18 @@ bool zvIsKeptReference(const ZvChar *s, int n, int i)
     return !zvIsXmlForbiddenUnit(code) && !ZvChar::isHighSurrogate(code) && !ZvChar::isLowSurrogate(code);
 }
 
+// The units below 0x80 that escaped text carries as they are.
+struct ZvPlainAscii
+{
+    bool plain[0x80] = {};
+    constexpr ZvPlainAscii()
+    {
+        for (int u = 0x20; u < 0x80; ++u)
+            plain[u] = u != '&' && u != '<' && u != '>' && u != '"' && u != '\'';
+    }
+};
+constexpr ZvPlainAscii zvPlainAscii;
+
 // Names in warnings are reduced to Latin-1 ("?" beyond it); the logger
 // takes its arguments as UTF-8.
 ZvByteArray zvWarningName(const ZvString &name)
@@ -170,7 +182,7 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
     int first = 0;
     while (first < n) {
         const ushort u = s[first].unicode();
-        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u >= plainEnd)
+        if (u < 0x80 ? !zvPlainAscii.plain[u] : u >= plainEnd)
             break;
         ++first;
     }
