@@ -66,6 +66,18 @@ bool isRelativeName(const ZvString &path)
     return path.isEmpty() || path.at(0) != ZvChar(u'/');
 }
 
+// The name the host's file system knows a target path by: a target that
+// separates with "\" names here the file that "/" separates.
+ZvString hostPath(const ZvString &path)
+{
+    const ZvString &sep = Option::dirSeparator;
+    if (sep == ZvLatin1String("/") || sep.isEmpty() || !path.contains(sep))
+        return path;
+    ZvString host = path;
+    host.replace(sep, ZvString(ZvChar(u'/')));
+    return host;
+}
+
 } // namespace
 
 ZvFileInfo MakefileGenerator::fileInfoCached(const ZvString &path)
@@ -211,7 +223,7 @@ ProStringList MakefileGenerator::findInVpath(ProStringList names, VpathFlags fla
         }
         if (!(flags & VpathNoFix))
             file = fixifyPath(file, PathFixFromOutput | PathFixToProject);
-        if (fileExists(file)) {
+        if (fileExists(hostPath(file))) {
             ++i;
             continue;
         }
@@ -229,7 +241,7 @@ ProStringList MakefileGenerator::findInVpath(ProStringList names, VpathFlags fla
                 const ZvString dir = dirValue.toString();
                 if (!fileExists(Option::fixPathString(dir, Option::FixEnvVars | Option::FixPathCanonicalize
                                                                   | Option::FixPathToNormalSeparators)
-                                + ZvString(ZvChar(u'/')) + entry))
+                                + ZvString(ZvChar(u'/')) + hostPath(entry)))
                     continue;
                 ZvString located = dir;
                 if (!located.endsWith(sep))
@@ -255,9 +267,16 @@ ProStringList MakefileGenerator::findInVpath(ProStringList names, VpathFlags fla
         if (cut != -1) {
             dir = entry.left(cut + sep.length());
             pattern = entry.mid(cut + sep.length());
-            realDir = (flags & VpathNoFix) ? dir : fixifyPath(dir, PathFixFromOutput | PathFixToProject) + ZvString(ZvChar(u'/'));
+            if (flags & VpathNoFix) {
+                realDir = dir;
+            } else {
+                realDir = fixifyPath(dir, PathFixFromOutput | PathFixToProject);
+                // A folder fixed to "\" separators keeps its last one.
+                if (sep == ZvLatin1String("/") || !realDir.endsWith(sep))
+                    realDir += ZvChar(u'/');
+            }
         }
-        if (!realDir.isEmpty() && !fileExists(realDir)) {
+        if (!realDir.isEmpty() && !fileExists(hostPath(realDir))) {
             debugMessage(1, "%s:%d Cannot match %s%s, as %s does not exist.", sourceName, __LINE__,
                          realDir.toLatin1().constData(), pattern.toLatin1().constData(),
                          realDir.toLatin1().constData());
@@ -267,7 +286,7 @@ ProStringList MakefileGenerator::findInVpath(ProStringList names, VpathFlags fla
         }
         ZvStringList nameFilters;
         nameFilters.append(pattern);
-        const ZvStringList matches = ZvDir(realDir.isEmpty() ? currentWorkingDir() : realDir)
+        const ZvStringList matches = ZvDir(realDir.isEmpty() ? currentWorkingDir() : hostPath(realDir))
                                              .entryList(nameFilters,
                                                         ZvDir::Files | ZvDir::Dirs | ZvDir::NoDot | ZvDir::NoDotDot,
                                                         ZvDir::Name | ZvDir::IgnoreCase);

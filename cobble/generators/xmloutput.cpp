@@ -39,6 +39,18 @@ bool zvIsKeptReference(const ZvChar *s, int n, int i)
     return !zvIsXmlForbiddenUnit(code) && !ZvChar::isHighSurrogate(code) && !ZvChar::isLowSurrogate(code);
 }
 
+// The units below 0x80 that escaped text carries as they are.
+struct ZvPlainAscii
+{
+    bool plain[0x80] = {};
+    constexpr ZvPlainAscii()
+    {
+        for (int u = 0x20; u < 0x80; ++u)
+            plain[u] = u != '&' && u != '<' && u != '>' && u != '"' && u != '\'';
+    }
+};
+constexpr ZvPlainAscii zvPlainAscii;
+
 // Names in warnings are reduced to Latin-1 ("?" beyond it); the logger
 // takes its arguments as UTF-8.
 ZvByteArray zvWarningName(const ZvString &name)
@@ -65,19 +77,28 @@ XmlOutput::XmlOutput(ZvTextStream &stream, Conversion conversion)
 XmlOutput::~XmlOutput()
 {
     closeAllTags();
+    flushText(true);
     // Line breaks do not flush: the whole document goes out once, here.
     m_stream.flush();
 }
 
+void XmlOutput::flushText(bool all)
+{
+    if (m_out.m_text.isEmpty() || (!all && m_out.m_text.size() < 32768))
+        return;
+    m_stream << m_out.m_text;
+    m_out.m_text.resize(0);
+}
+
 void XmlOutput::lineBreak()
 {
-    m_stream << '\n';
+    m_out << '\n';
 }
 
 void XmlOutput::finishStartTag()
 {
     if (m_state == TagOpen) {
-        m_stream << '>';
+        m_out << '>';
         m_state = InContent;
     }
 }
@@ -161,7 +182,7 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
     int first = 0;
     while (first < n) {
         const ushort u = s[first].unicode();
-        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u >= plainEnd)
+        if (u < 0x80 ? !zvPlainAscii.plain[u] : u >= plainEnd)
             break;
         ++first;
     }
@@ -241,9 +262,9 @@ void XmlOutput::openTag(const ZvString &name)
     finishStartTag();
     if (m_breakLines) {
         lineBreak();
-        m_stream << m_currentIndent;
+        m_out << m_currentIndent;
     }
-    m_stream << '<' << convertText(name, "tag", name);
+    m_out << '<' << convertText(name, "tag", name);
     m_state = TagOpen;
     m_tagStack.append(name);
     ++m_currentLevel;
@@ -255,7 +276,7 @@ void XmlOutput::closeTag()
     const int oldLevel = m_currentLevel;
     switch (m_state) {
     case TagOpen:
-        m_stream << ZvLatin1String(" />");
+        m_out << ZvLatin1String(" />");
         m_tagStack.dropLast();
         m_state = InContent;
         if (m_currentLevel > 0)
@@ -272,10 +293,10 @@ void XmlOutput::closeTag()
             m_state = Bare;
         if (m_breakLines) {
             lineBreak();
-            m_stream << m_currentIndent;
+            m_out << m_currentIndent;
         }
         const ZvString name = m_tagStack.last();
-        m_stream << ZvLatin1String("</") << convertText(name, "tag", name) << '>';
+        m_out << ZvLatin1String("</") << convertText(name, "tag", name) << '>';
         m_tagStack.dropLast();
         break;
     }
@@ -317,7 +338,7 @@ void XmlOutput::addDeclaration(const ZvString &version, const ZvString &encoding
         zvWarning("<%s>: Cannot add declaration when not in bare state", innermostName().constData());
         return;
     }
-    m_stream << ZvLatin1String("<?xml version=\"") << convertText(version, "declaration", version)
+    m_out << ZvLatin1String("<?xml version=\"") << convertText(version, "declaration", version)
              << ZvLatin1String("\" encoding=\"") << convertText(encoding, "declaration", encoding)
              << ZvLatin1String("\"?>");
 }
@@ -331,7 +352,7 @@ void XmlOutput::addAttribute(const ZvString &name, const ZvString &value)
     }
     if (m_breakLines)
         lineBreak();
-    m_stream << m_currentIndent << convertText(name, "attribute", name) << ZvLatin1String("=\"")
+    m_out << m_currentIndent << convertText(name, "attribute", name) << ZvLatin1String("=\"")
              << convertText(value, "attribute", name) << '"';
 }
 
@@ -342,7 +363,7 @@ void XmlOutput::addAttributeTag(const ZvString &name, const ZvString &value)
                   zvWarningName(name).constData());
         return;
     }
-    m_stream << ' ' << convertText(name, "attribute", name) << ZvLatin1String("=\"")
+    m_out << ' ' << convertText(name, "attribute", name) << ZvLatin1String("=\"")
              << convertText(value, "attribute", name) << '"';
 }
 
@@ -360,13 +381,13 @@ XmlOutput &XmlOutput::operator<<(const XmlOutputItem &item)
     case XmlOutputItem::ItemTagWithValue: {
         finishStartTag();
         const ZvString name = checkedText(item.name, "tag", item.name);
-        m_stream << '\n' << m_currentIndent << '<' << name << '>' << convertText(item.value, "value of", name)
+        m_out << '\n' << m_currentIndent << '<' << name << '>' << convertText(item.value, "value of", name)
                  << ZvLatin1String("</") << name << '>';
         break;
     }
     case XmlOutputItem::ItemValue:
         finishStartTag();
-        m_stream << convertText(item.name, "value of",
+        m_out << convertText(item.name, "value of",
                                 m_tagStack.isEmpty() ? ZvString(ZvLatin1String("Root")) : m_tagStack.last());
         m_breakLines = false;
         closeTag();
@@ -403,16 +424,17 @@ XmlOutput &XmlOutput::operator<<(const XmlOutputItem &item)
             text = indented;
         }
         finishStartTag();
-        m_stream << '\n' << m_currentIndent << text;
+        m_out << '\n' << m_currentIndent << text;
         break;
     }
     case XmlOutputItem::ItemImport: {
         finishStartTag();
         const ZvString name = checkedText(item.name, "attribute", item.name);
-        m_stream << '\n' << m_currentIndent << ZvLatin1String("<Import ") << name << ZvLatin1String("=\"")
+        m_out << '\n' << m_currentIndent << ZvLatin1String("<Import ") << name << ZvLatin1String("=\"")
                  << checkedText(item.value, "attribute", name) << ZvLatin1String("\" />");
         break;
     }
     }
+    flushText(false);
     return *this;
 }

@@ -37,6 +37,29 @@ inline XmlOutputItem openTagItem(const ZvString &name)
     return XmlOutputItem(XmlOutputItem::ItemOpenTag, name);
 }
 
+// The text of tags gathered before it goes to the stream in large pieces:
+// a stream call for every bracket, name and indent cost more than the tags.
+class XmlOutputBuffer
+{
+public:
+    XmlOutputBuffer &operator<<(char c)
+    {
+        m_text.append(ZvChar(uchar(c)));
+        return *this;
+    }
+    XmlOutputBuffer &operator<<(const ZvString &s)
+    {
+        m_text.append(s);
+        return *this;
+    }
+    XmlOutputBuffer &operator<<(ZvLatin1String s)
+    {
+        m_text.append(s);
+        return *this;
+    }
+    ZvString m_text;
+};
+
 class XmlOutput
 {
 public:
@@ -82,8 +105,12 @@ private:
     void finishStartTag();
     void lineBreak();
     ZvByteArray innermostName() const;
+    // Hands the gathered text to the stream once enough of it is there, or
+    // all of it.
+    void flushText(bool all);
 
     ZvTextStream &m_stream;
+    XmlOutputBuffer m_out;
     ZvString m_indentString;
     ZvString m_currentIndent;
     // The unit m_currentIndent was built from: a changed unit rebuilds it.

@@ -28,6 +28,37 @@ XmlOutputItem attributeTag(const char *name, const ZvString &value)
     return XmlOutputItem(XmlOutputItem::ItemAttributeTag, latin1(name), value);
 }
 
+// The names written for every file, made once: a shared text is only counted.
+enum ItemName { ItemGroupName, IncludeName, FilterName, ClCompileName, ClIncludeName, CustomBuildName,
+                ResourceCompileName, NoneName, ItemNameCount };
+
+const ZvString &itemName(ItemName which)
+{
+    static const ZvString names[ItemNameCount] = { latin1("ItemGroup"),   latin1("Include"),
+                                                   latin1("Filter"),      latin1("ClCompile"),
+                                                   latin1("ClInclude"),   latin1("CustomBuild"),
+                                                   latin1("ResourceCompile"), latin1("None") };
+    return names[which];
+}
+
+XmlOutputItem openItem(ItemName which)
+{
+    return XmlOutputItem(XmlOutputItem::ItemOpenTag, itemName(which));
+}
+
+XmlOutputItem includeTag(const ZvString &path)
+{
+    return XmlOutputItem(XmlOutputItem::ItemAttributeTag, itemName(IncludeName), path);
+}
+
+// stringPropertyItem("Filter", filter) without making the name each time.
+XmlOutputItem filterProperty(const ZvString &filter)
+{
+    if (filter.isEmpty())
+        return XmlOutputItem();
+    return XmlOutputItem(XmlOutputItem::ItemTagWithValue, itemName(FilterName), filter);
+}
+
 ZvString fixedPath(const ZvString &file)
 {
     return Option::fixPathString(file, Option::FixEnvVars | Option::FixPathCanonicalize
@@ -73,10 +104,12 @@ void openFileItem(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &file, co
     const ZvString path = fixedPath(file);
     bool withFilter = true;
     const ZvString element = zvFileItemElement(file, filter, &withFilter);
-    xmlFilter << openTagItem(element) << attributeTag("Include", path);
+    const XmlOutputItem open = openTagItem(element);
+    const XmlOutputItem include = includeTag(path);
+    xmlFilter << open << include;
     if (withFilter)
-        xmlFilter << stringPropertyItem("Filter", filter);
-    xml << openTagItem(element) << attributeTag("Include", path);
+        xmlFilter << filterProperty(filter);
+    xml << open << include;
 }
 
 void conditionalValue(XmlOutput &xml, const char *name, const ZvString &condition, const ZvString &value)
@@ -93,9 +126,8 @@ bool writeItemSettings(FileItemState &state, XmlOutput &xml, XmlOutput &xmlFilte
     if (hasCustomBuildStep || f.useCustomBuildTool) {
         if (!itemOpen) {
             const ZvString path = fixedPath(file);
-            xmlFilter << openTagItem(latin1("CustomBuild")) << attributeTag("Include", path)
-                      << stringPropertyItem("Filter", filter);
-            xml << openTagItem(latin1("CustomBuild")) << attributeTag("Include", path);
+            xmlFilter << openItem(CustomBuildName) << includeTag(path) << filterProperty(filter);
+            xml << openItem(CustomBuildName) << includeTag(path);
             for (const char *document : { "Form Files", "Generated Files", "Resource Files", "Deployment Files" }) {
                 if (f.Name.startsWith(ZvLatin1String(document))) {
                     xml << stringPropertyItem("FileType", latin1("Document"));
@@ -137,23 +169,23 @@ ZvString zvFileItemElement(const ZvString &file, const ZvString &filter, bool *w
 {
     *withFilter = true;
     if (filter.startsWith(ZvLatin1String("Source Files")))
-        return latin1("ClCompile");
+        return itemName(ClCompileName);
     if (filter.startsWith(ZvLatin1String("Header Files")))
-        return latin1("ClInclude");
+        return itemName(ClIncludeName);
     if (filter.startsWith(ZvLatin1String("Generated Files")) || filter.startsWith(ZvLatin1String("Form Files"))) {
         if (file.endsWith(ZvLatin1String(".h")))
-            return latin1("ClInclude");
+            return itemName(ClIncludeName);
         if (endsWithAnyCaseless(file, Option::cppExtensions) || endsWithAnyCaseless(file, Option::cExtensions))
-            return latin1("ClCompile");
-        return latin1("CustomBuild");
+            return itemName(ClCompileName);
+        return itemName(CustomBuildName);
     }
     if (filter.startsWith(ZvLatin1String("Root Files"))) {
         *withFilter = false;
         // Any other root file is listed without a build action, so every
         // item opened is also the one closed.
-        return latin1(file.endsWith(ZvLatin1String(".rc")) ? "ResourceCompile" : "None");
+        return itemName(file.endsWith(ZvLatin1String(".rc")) ? ResourceCompileName : NoneName);
     }
-    return latin1("None");
+    return itemName(NoneName);
 }
 
 XTreeNode::~XTreeNode()
@@ -202,8 +234,8 @@ void XTreeNode::writeXml(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &t
                          const ZvString &filter)
 {
     const auto writeFile = [&](const VCFilterEntry &entry, const ZvString &name) {
-        xml << openTagItem(latin1("ItemGroup"));
-        xmlFilter << openTagItem(latin1("ItemGroup"));
+        xml << openItem(ItemGroupName);
+        xmlFilter << openItem(ItemGroupName);
         writeFileItem(project, xml, xmlFilter, entry, name);
         xmlFilter << closeTagItem();
         xml << closeTagItem();
@@ -266,8 +298,8 @@ void XFlatNode::writeXml(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &,
 {
     if (children.isEmpty())
         return;
-    xml << openTagItem(latin1("ItemGroup"));
-    xmlFilter << openTagItem(latin1("ItemGroup"));
+    xml << openItem(ItemGroupName);
+    xmlFilter << openItem(ItemGroupName);
     for (auto it = children.constBegin(); it != children.constEnd(); ++it)
         writeFileItem(project, xml, xmlFilter, it.value(), filter);
     xml << closeTagItem();
