@@ -2,6 +2,7 @@
 // sections and the variable sections at its top; the tool variables with
 // the archive tools and the distribution names.
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/unix/unixjoinedwriter.h"
 
 #include "generators/unix/generatednamematcher.h"
 #include "generators/buildfilename.h"
@@ -154,7 +155,6 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
     auto var = [this](const char *name) { return joinedValue(ProVarName(name)); };
     auto fileVar = [this](const char *name) { return joinEscapedFilePaths(ProVarName(name)); };
-    auto fileVarList = [this](const char *name) { return joinEscapedFilePathsContinued(ProVarName(name)); };
 
     // 1. Incremental linking.
     BodyState body;
@@ -215,8 +215,16 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
             text.replace(ZvChar(u'#'), latin1("\\#"));
         return text;
     };
-    t << "SOURCES       = " << hashEscaped(fileVarList("SOURCES")) << " " << hashEscaped(fileVarList("GENERATED_SOURCES"))
-      << Vela::endl;
+    // Lists with a name for every source go name by name.
+    auto writeFileList = [this, p, &t, &hashEscaped](const char *name) {
+        zvWriteJoined(t, p->lookupValues(ProVarName(name)), "", zvMakefileContinuation, "",
+                      [this, &hashEscaped](const ProString &value) { return hashEscaped(escapeFilePath(value.toString())); });
+    };
+    t << "SOURCES       = ";
+    writeFileList("SOURCES");
+    t << " ";
+    writeFileList("GENERATED_SOURCES");
+    t << Vela::endl;
     {
         const ObjectsSection objects = writeObjectsSection(t, body.doIncremental);
         body.srcIncremental = objects.srcIncremental;
@@ -232,8 +240,11 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
         const ProStringList files = p->values(ProVarName("DISTFILES"));
         for (const ProString &file : files)
             dist.append(file.toString());
-        t << "DIST          = " << hashEscaped(joinStringsContinued(fixifyPaths(dist, PathFixNone, true))) << " "
-          << hashEscaped(fileVarList("HEADERS")) << " " << hashEscaped(fileVarList("SOURCES")) << Vela::endl;
+        t << "DIST          = " << hashEscaped(joinStringsContinued(fixifyPaths(dist, PathFixNone, true))) << " ";
+        writeFileList("HEADERS");
+        t << " ";
+        writeFileList("SOURCES");
+        t << Vela::endl;
     }
     t << "COBBLE_TARGET  = " << fileVar("COBBLE_ORIG_TARGET") << Vela::endl;
     t << "DESTDIR       = " << appendBackslashAfterTrailingBackslash(fileVar("DESTDIR")) << Vela::endl;

@@ -1,6 +1,7 @@
 // The fixed targets after the link rules: the meta-file refresh, "all",
 // the distribution targets, the cleaning targets and the sub-libraries.
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/unix/unixjoinedwriter.h"
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
@@ -76,9 +77,6 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
 {
     CobbleProject *p = project();
     auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
-    auto fileGlue = [this](const char *name, const char *before, const char *glue, const char *after) {
-        return joinEscapedFilePathsWith(ProVarName(name), latin1(before), latin1(glue), latin1(after));
-    };
 
     const ZvString cleanTargets = latin1(" compiler_clean ") + joinEscapedDependencyPaths(ProVarName("CLEAN_DEPS"));
     if (body.doIncremental) {
@@ -98,8 +96,15 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
     }
     if (body.srcIncremental)
         t << "-$(DEL_FILE) $(INCREMENTAL_OBJECTS)\n\t";
-    t << fileGlue("COBBLE_CLEAN", "-$(DEL_FILE) ", " ", "\n\t") << "-$(DEL_FILE) *~ core *.core\n"
-      << fileGlue("CLEAN_FILES", "\t-$(DEL_FILE) ", " ", "") << Vela::endl << Vela::endl;
+    // These lists hold a name for every source: written name by name.
+    auto writeFiles = [this, p, &t](const char *name, const char *before, const char *glue, const char *after) {
+        zvWriteJoined(t, p->lookupValues(ProVarName(name)), before, glue, after,
+                      [this](const ProString &value) { return escapeFilePath(value.toString()); });
+    };
+    writeFiles("COBBLE_CLEAN", "-$(DEL_FILE) ", " ", "\n\t");
+    t << "-$(DEL_FILE) *~ core *.core\n";
+    writeFiles("CLEAN_FILES", "\t-$(DEL_FILE) ", " ", "");
+    t << Vela::endl << Vela::endl;
 
     ZvString destdir = p->firstValue(ProVarName("DESTDIR")).toString();
     if (!destdir.isEmpty() && !destdir.endsWith(Option::dirSeparator))
@@ -122,7 +127,7 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
         t << "\t-$(DEL_FILE) -r "
           << escapeFilePath(destdir + p->firstValue(ProVarName("COBBLE_BUNDLE")).toString()) << Vela::endl;
     }
-    t << fileGlue("COBBLE_DISTCLEAN", "\t-$(DEL_FILE) ", " ", "\n");
+    writeFiles("COBBLE_DISTCLEAN", "\t-$(DEL_FILE) ", " ", "\n");
     const ZvString ofile = fixifyPath(Option::output.fileName(), PathFixNone, true);
     if (!ofile.isEmpty())
         t << "\t-$(DEL_FILE) " << escapeFilePath(ofile) << Vela::endl;
