@@ -14,6 +14,8 @@
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
 
+#include <cstring>
+
 namespace {
 
 ZvString latin1(const char *text)
@@ -319,6 +321,31 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
 {
     CobbleProject *p = project();
     ProStringList &distclean = p->values(ProVarName("COBBLE_DISTCLEAN"));
+    if (m_dependencyFilesAt >= 0) {
+        // Written again: the names of the last time become values, in
+        // their place, as if they had been all along.
+        ProStringList earlier;
+        const char *at = m_dependencyFiles.constData();
+        const char *const end = at + m_dependencyFiles.size();
+        while (end - at >= int(sizeof(zvuint32))) {
+            zvuint32 length;
+            std::memcpy(&length, at, sizeof length);
+            at += sizeof length;
+            earlier.append(ProString(ZvString::fromUtf8(at, int(length))));
+            at += length;
+        }
+        ProStringList merged;
+        for (int i = 0; i < distclean.size(); ++i) {
+            if (i == m_dependencyFilesAt)
+                merged.append(earlier);
+            merged.append(distclean.at(i));
+        }
+        if (m_dependencyFilesAt >= distclean.size())
+            merged.append(earlier);
+        distclean = merged;
+        m_dependencyFiles.clear();
+        m_dependencyFilesAt = -1;
+    }
     if (p->isConfigActive(ProString("gcc_MD_depends"))) {
         const ProStringList objects = p->values(ProVarName("OBJECTS"));
         const ZvRegExp ext(Option::objExtension + latin1("$"));
@@ -369,6 +396,8 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         return it.value();
     };
     const ZvString depsDir = odir + latin1(".deps/");
+    m_dependencyFiles.clear();
+    m_dependencyFilesAt = distclean.size();
     // The lines of one source go to the stream together.
     ZvString lines;
     for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
@@ -422,7 +451,10 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             lines += de;
             lines += ZvChar(u'\n');
             t << lines;
-            distclean.append(ProString(d));
+            const ZvByteArray name = d.toUtf8();
+            const zvuint32 length = zvuint32(name.size());
+            m_dependencyFiles.append(reinterpret_cast<const char *>(&length), sizeof length);
+            m_dependencyFiles.append(name);
         }
     }
 }

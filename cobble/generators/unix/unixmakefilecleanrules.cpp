@@ -8,6 +8,8 @@
 
 #include "serialization/zvtextstream.h"
 
+#include <cstring>
+
 namespace {
 
 ZvString latin1(const char *text)
@@ -127,7 +129,36 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
         t << "\t-$(DEL_FILE) -r "
           << escapeFilePath(destdir + p->firstValue(ProVarName("COBBLE_BUNDLE")).toString()) << Vela::endl;
     }
-    writeFiles("COBBLE_DISTCLEAN", "\t-$(DEL_FILE) ", " ", "\n");
+    {
+        // As writeFiles would, with the dependency rules' ".d" files in
+        // their place among the values.
+        const ProStringList distclean = p->lookupValues(ProVarName("COBBLE_DISTCLEAN"));
+        bool any = false;
+        auto put = [&](const ZvString &path) {
+            const ZvString escaped = escapeFilePath(path);
+            if (escaped.isEmpty())
+                return;
+            t << (any ? " " : "\t-$(DEL_FILE) ") << escaped;
+            any = true;
+        };
+        for (int i = 0; i <= distclean.size(); ++i) {
+            if (i == m_dependencyFilesAt) {
+                const char *at = m_dependencyFiles.constData();
+                const char *const end = at + m_dependencyFiles.size();
+                while (end - at >= int(sizeof(zvuint32))) {
+                    zvuint32 length;
+                    std::memcpy(&length, at, sizeof length);
+                    at += sizeof length;
+                    put(ZvString::fromUtf8(at, int(length)));
+                    at += length;
+                }
+            }
+            if (i < distclean.size())
+                put(distclean.at(i).toString());
+        }
+        if (any)
+            t << "\n";
+    }
     const ZvString ofile = fixifyPath(Option::output.fileName(), PathFixNone, true);
     if (!ofile.isEmpty())
         t << "\t-$(DEL_FILE) " << escapeFilePath(ofile) << Vela::endl;
