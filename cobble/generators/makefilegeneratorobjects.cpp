@@ -144,7 +144,11 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
 void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &variable)
 {
     const ProStringList sources = m_project->lookupValues(variable);
-    const ProStringList objects = objectFileNames(sources);
+    // The object names are made a stretch of sources at a time, not as a
+    // second list of them all beside the project's.
+    constexpr int stretch = 256;
+    ProStringList objects;
+    ProStringList stretchSources;
     // Which compiler a source goes to depends only on its extension, and a
     // compile command only on its variable: both are looked up once here,
     // not once per source. Writing rules changes no variable.
@@ -186,10 +190,16 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
     // a stream insertion costs more than an append.
     ZvString rule;
     for (int i = 0; i < sources.size(); ++i) {
+        if (i % stretch == 0) {
+            stretchSources.resize(0);
+            for (int j = i; j < sources.size() && j < i + stretch; ++j)
+                stretchSources.append(sources.at(j));
+            objects = objectFileNames(stretchSources);
+        }
         const ZvString src = sources.at(i).toString();
         if (src.isEmpty())
             continue;
-        const ZvString obj = objects.at(i).toString();
+        const ZvString obj = objects.at(i % stretch).toString();
         rule.resize(0);
         rule += escapeDependencyPath(obj);
         rule += ZvLatin1String(": ");

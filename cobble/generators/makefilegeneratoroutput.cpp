@@ -1,7 +1,6 @@
-// The output file of a generator. A build file is made in memory and put in
-// place only when the driver closes it after a good write, through the
-// replacing writer: a failed or refused body leaves the old build file as
-// it was.
+// The output file of a generator. A build file is streamed to the
+// replacing writer and put in place only when the driver closes it after a
+// good write: a failed or refused body leaves the old build file as it was.
 #include "generators/makefilegenerator.h"
 
 #include "driver/cobbleproject.h"
@@ -18,40 +17,33 @@
 
 namespace {
 
-// Collects the build file in parts of a fixed size: a text of some
-// megabytes never has to be moved to a larger block as it grows (which
-// would hold the old block and the new one at once), and the parts go to
-// the replacing writer as they are.
-class PartsDevice : public ZvIODevice
+// Hands the build file to its replacing writer as it is made: where the
+// file system has unnamed files the text goes straight into one beside the
+// target (nothing named appears before the replace, and the text is never
+// held whole), elsewhere the writer holds it in parts. A write that fails
+// is reported when the file is closed.
+class StreamDevice : public ZvIODevice
 {
 public:
-    static constexpr int PartSize = 1 << 20;
-
-    std::vector<ZvByteArray> takeParts() { return std::move(m_parts); }
-    void clear() { std::vector<ZvByteArray>().swap(m_parts); }
+    void start(const ZvString &target)
+    {
+        m_writer = std::make_unique<ZvReplacingWriter>(target);
+        m_writer->open();
+    }
+    std::unique_ptr<ZvReplacingWriter> take() { return std::move(m_writer); }
+    void clear() { m_writer.reset(); }
 
 protected:
     zvint64 readData(char *, zvint64) override { return -1; }
     zvint64 writeData(const char *data, zvint64 maxSize) override
     {
-        zvint64 left = maxSize;
-        while (left > 0) {
-            if (m_parts.empty() || m_parts.back().size() == PartSize) {
-                m_parts.emplace_back();
-                m_parts.back().reserve(PartSize);
-            }
-            ZvByteArray &part = m_parts.back();
-            const int room = PartSize - part.size();
-            const int n = left < room ? int(left) : room;
-            part.append(data, n);
-            data += n;
-            left -= n;
-        }
+        if (m_writer)
+            m_writer->append(data, maxSize);
         return maxSize;
     }
 
 private:
-    std::vector<ZvByteArray> m_parts;
+    std::unique_ptr<ZvReplacingWriter> m_writer;
 };
 
 struct PendingBuildFile
@@ -59,7 +51,7 @@ struct PendingBuildFile
     bool open = false;
     bool discarded = false;
     ZvString target;
-    PartsDevice contents;
+    StreamDevice contents;
     // Files that change with the build file: all are put in place, or none.
     std::vector<std::pair<ZvString, ZvByteArray>> companions;
 };
@@ -105,6 +97,7 @@ bool MakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
     pending.contents.close();
     pending.contents.clear();
     pending.companions.clear();
+    pending.contents.start(name);
     pending.contents.open(ZvIODevice::WriteOnly);
     return true;
 }
@@ -120,26 +113,26 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
     file.close();
     pending.open = false;
     pending.contents.close();
-    // The parts are let go before the result is known: a failure path
-    // must not keep them either.
-    const std::vector<ZvByteArray> parts = pending.contents.takeParts();
-    pending.contents.clear();
+    const std::unique_ptr<ZvReplacingWriter> streamed = pending.contents.take();
     std::vector<std::pair<ZvString, ZvByteArray>> companions;
     companions.swap(pending.companions);
-    if (!keep || pending.discarded)
+    if (!keep || pending.discarded || !streamed)
         return true;
     if (!companions.empty()) {
         // Every file is staged before any is put in place, so a failure
         // leaves all the old files.
-        std::vector<std::unique_ptr<ZvReplacingWriter>> writers;
+        std::vector<ZvReplacingWriter *> writers(1, streamed.get());
+        std::vector<std::unique_ptr<ZvReplacingWriter>> companionWriters;
         std::vector<ZvString> names(1, pending.target);
         for (const auto &companion : companions)
             names.push_back(companion.first);
         size_t failed = names.size();
         for (size_t i = 0; failed == names.size() && i < names.size(); ++i) {
-            writers.push_back(std::make_unique<ZvReplacingWriter>(names[i]));
-            const bool staged = i == 0 ? writers[i]->prepare(parts.data(), int(parts.size()))
-                                       : writers[i]->prepare(companions[i - 1].second);
+            if (i > 0) {
+                companionWriters.push_back(std::make_unique<ZvReplacingWriter>(names[i]));
+                writers.push_back(companionWriters.back().get());
+            }
+            const bool staged = i == 0 ? writers[i]->prepare() : writers[i]->prepare(companions[i - 1].second);
             if (!staged)
                 failed = i;
         }
@@ -158,10 +151,9 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
         }
         return true;
     }
-    ZvReplacingWriter writer(pending.target);
-    if (!writer.write(parts.data(), int(parts.size()))) {
+    if (!streamed->commit()) {
         std::fprintf(stderr, "Failure to write file: %s: %s\n", pending.target.toLatin1().constData(),
-                     writer.errorString().toLatin1().constData());
+                     streamed->errorString().toLatin1().constData());
         return false;
     }
     return true;

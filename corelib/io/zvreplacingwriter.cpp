@@ -10,8 +10,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,25 +28,59 @@ bool isRefusal(int error)
     return error == EACCES || error == EPERM;
 }
 
-// Writes every byte of every part; false with *failure the error number.
-bool writeAll(int fd, const ZvByteArray *parts, int count, int *failure)
+// Writes size bytes from data; false with *failure the error number.
+bool writeBytes(int fd, const char *data, size_t left, int *failure)
 {
-    for (int i = 0; i < count; ++i) {
-        const char *data = parts[i].constData();
-        size_t left = size_t(parts[i].size());
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                *failure = errno;
-                return false;
-            }
-            data += written;
-            left -= size_t(written);
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            *failure = errno;
+            return false;
         }
+        data += written;
+        left -= size_t(written);
     }
     return true;
+}
+
+// Writes every byte of every part, or copies the first sourceSize bytes of
+// the file behind sourceFd (from its start, whatever its offset).
+bool writeAll(int fd, const ZvByteArray *parts, int count, int sourceFd, zvint64 sourceSize, int *failure)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!writeBytes(fd, parts[i].constData(), size_t(parts[i].size()), failure))
+            return false;
+    }
+    if (sourceFd < 0)
+        return true;
+    constexpr size_t chunk = 1 << 16;
+    const std::unique_ptr<char[]> buffer(new char[chunk]);
+    off_t offset = 0;
+    while (offset < sourceSize) {
+        const size_t want = size_t(std::min<zvint64>(zvint64(chunk), sourceSize - offset));
+        const ssize_t got = ::pread(sourceFd, buffer.get(), want, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            // A temporary shorter than what was written to it: nothing to
+            // put in its place.
+            *failure = got < 0 ? errno : EIO;
+            return false;
+        }
+        if (!writeBytes(fd, buffer.get(), size_t(got), failure))
+            return false;
+        offset += got;
+    }
+    return true;
+}
+
+// The directory a temporary for target goes to.
+ZvByteArray directoryOf(const ZvByteArray &target)
+{
+    const int slash = target.lastIndexOf('/');
+    return slash < 0 ? ZvByteArray(".") : slash == 0 ? ZvByteArray("/") : target.left(slash);
 }
 
 bool syncFile(int fd, int *failure)
@@ -151,6 +187,14 @@ void ZvReplacingWriter::removeStaged()
     delete[] m_stagedParts;
     m_stagedParts = nullptr;
     m_stagedCount = 0;
+    if (m_streamFd != -1)
+        ::close(m_streamFd); // unnamed: what it held goes with it
+    m_streamFd = -1;
+    m_streaming = false;
+    m_streamDirectory.clear();
+    m_streamSize = 0;
+    m_streamError = 0;
+    std::vector<ZvByteArray>().swap(m_heldParts);
 }
 
 bool ZvReplacingWriter::stageInPlace(const ZvByteArray &path, bool existed)
@@ -187,9 +231,11 @@ bool ZvReplacingWriter::prepare(const ZvByteArray &contents)
 
 bool ZvReplacingWriter::commit()
 {
+    if (m_streaming && !prepare())
+        return false;
     if (m_staged == NotStaged)
         return false;
-    const Contents contents{ m_stagedParts, m_stagedCount };
+    const Contents contents{ m_stagedParts, m_stagedCount, m_streamFd, m_streamSize };
     bool ok;
     if (m_staged == StagedInPlace) {
         ok = writeInPlace(m_stagedTarget, m_stagedExisted, contents);
@@ -217,7 +263,101 @@ bool ZvReplacingWriter::prepare(const ZvByteArray *parts, int count)
     for (int i = 0; i < count; ++i)
         m_stagedParts[i] = parts[i];
     m_stagedCount = count;
-    const Contents contents{ m_stagedParts, count };
+    return prepareContents(Contents{ m_stagedParts, count });
+}
+
+// An unnamed temporary in directory that can be read back, or -1.
+int ZvReplacingWriter::openStreamedTemporary(const ZvByteArray &directory) const
+{
+    int fd;
+    do {
+        fd = systemCalls().open(directory.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (fd == -1 && errno == EINTR);
+    return fd;
+}
+
+void ZvReplacingWriter::open()
+{
+    removeStaged();
+    m_errorString = ZvString();
+    m_streaming = true;
+    // Beside the file a symbolic link points to, where prepare will look
+    // for it; wherever the target turns out to be then, the bytes are
+    // copied from here.
+    ZvByteArray target = ZvFileSystemEntry(m_fileName).nativeFilePath();
+    if (target.isEmpty())
+        return;
+    struct stat st;
+    if (systemCalls().lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char *const resolved = systemCalls().realpath(target.constData(), nullptr)) {
+            target = ZvByteArray(resolved);
+            std::free(resolved);
+        }
+    }
+    m_streamDirectory = directoryOf(target);
+    m_streamFd = openStreamedTemporary(m_streamDirectory);
+}
+
+bool ZvReplacingWriter::append(const char *data, zvint64 size)
+{
+    if (!m_streaming || m_streamError)
+        return false;
+    if (size <= 0)
+        return true;
+    if (m_streamFd != -1) {
+        int failure = 0;
+        if (!writeBytes(m_streamFd, data, size_t(size), &failure)) {
+            // What was written is of no use any more.
+            m_streamError = failure;
+            ::close(m_streamFd);
+            m_streamFd = -1;
+            return false;
+        }
+        m_streamSize += size;
+        return true;
+    }
+    // Held in parts of a fixed size: a text of some megabytes never has to
+    // move to a larger block as it grows.
+    constexpr int partSize = 1 << 20;
+    while (size > 0) {
+        if (m_heldParts.empty() || m_heldParts.back().size() == partSize) {
+            m_heldParts.emplace_back();
+            m_heldParts.back().reserve(partSize);
+        }
+        ZvByteArray &part = m_heldParts.back();
+        const int n = int(std::min<zvint64>(size, partSize - part.size()));
+        part.append(data, n);
+        data += n;
+        size -= n;
+        m_streamSize += n;
+    }
+    return true;
+}
+
+bool ZvReplacingWriter::prepare()
+{
+    if (!m_streaming)
+        return false;
+    m_streaming = false;
+    if (m_streamError) {
+        const int failure = m_streamError;
+        removeStaged();
+        return fail(failure);
+    }
+    if (m_streamFd == -1) {
+        // Held in memory: written as parts.
+        std::vector<ZvByteArray> held;
+        held.swap(m_heldParts);
+        return prepare(held.data(), int(held.size()));
+    }
+    const bool ok = prepareContents(Contents{ nullptr, 0, m_streamFd, m_streamSize });
+    if (!ok || m_staged == NotStaged)
+        removeStaged();
+    return ok;
+}
+
+bool ZvReplacingWriter::prepareContents(Contents contents)
+{
     m_errorString = ZvString();
     const ZvByteArray name = ZvFileSystemEntry(m_fileName).nativeFilePath();
     if (name.isEmpty())
@@ -259,7 +399,7 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
                                                       Contents contents)
 {
     const int slash = target.lastIndexOf('/');
-    const ZvByteArray directory = slash < 0 ? ZvByteArray(".") : slash == 0 ? ZvByteArray("/") : target.left(slash);
+    const ZvByteArray directory = directoryOf(target);
     // Nothing linked there could be renamed or removed again.
     if (isAppendOnly(directory))
         return WriteInPlace;
@@ -270,11 +410,19 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
 
     // Unnamed until its commit where the file system allows, so that a run
     // ended mid-write leaves nothing behind.
+    // Streamed contents already in an unnamed file of that directory are
+    // that file; it stays open (and is not written again) so that any way
+    // on can still copy from it.
+    const bool adopted = contents.sourceFd >= 0 && directory == m_streamDirectory;
     int failure = 0;
     int fd;
-    do {
-        fd = systemCalls().open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    } while (fd == -1 && errno == EINTR);
+    if (adopted) {
+        fd = contents.sourceFd;
+    } else {
+        do {
+            fd = systemCalls().open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        } while (fd == -1 && errno == EINTR);
+    }
     const bool unnamed = fd != -1;
     if (!unnamed && isRefusal(errno))
         return WriteInPlace;
@@ -290,16 +438,19 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replace(const ZvByteArray &target,
     }
 
     const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure)
+    bool written = keepsWhatItIs
+        && (adopted || writeAll(fd, contents.parts, contents.count, contents.sourceFd, contents.sourceSize, &failure))
         && (m_syncLater || syncFile(fd, &failure));
     if (unnamed && written && !linkUnnamed(fd, &names, &tempName, &failure)) {
-        ::close(fd);
+        if (!adopted)
+            ::close(fd);
         // No name could be given: the named form, unless it is refused.
         if (isRefusal(failure))
             return WriteInPlace;
         return replaceNamed(target, existing, contents, &names);
     }
-    written = closeFile(fd, &failure) && written;
+    if (!adopted)
+        written = closeFile(fd, &failure) && written;
     if (written) {
         m_staged = StagedTemporary;
         m_stagedTarget = target;
@@ -331,7 +482,7 @@ ZvReplacingWriter::Outcome ZvReplacingWriter::replaceNamed(const ZvByteArray &ta
         return Failed;
     }
     const bool keepsWhatItIs = takeOwnerAndMode(fd, existing);
-    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, &failure)
+    bool written = keepsWhatItIs && writeAll(fd, contents.parts, contents.count, contents.sourceFd, contents.sourceSize, &failure)
         && (m_syncLater || syncFile(fd, &failure));
     written = closeFile(fd, &failure) && written;
     if (written) {
@@ -415,9 +566,9 @@ bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, Cont
         ZvSystemError ignored;
         ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
     }
-    ok = ok && writeAll(fd, contents.parts, contents.count, &failure);
+    ok = ok && writeAll(fd, contents.parts, contents.count, contents.sourceFd, contents.sourceSize, &failure);
     if (ok && regular) {
-        off_t length = 0;
+        off_t length = off_t(contents.sourceFd >= 0 ? contents.sourceSize : 0);
         for (int i = 0; i < contents.count; ++i)
             length += off_t(contents.parts[i].size());
         ok = systemCalls().ftruncate(fd, length) == 0 || (failure = errno, false);

@@ -17,6 +17,8 @@
 #include "text/zvbytearray.h"
 #include "text/zvstring.h"
 
+#include <vector>
+
 struct stat;
 class ZvTemporaryFileName;
 
@@ -40,11 +42,24 @@ public:
     // The two steps of write, for several files that change together:
     // prepare writes and syncs the temporary file (nothing visible changes
     // yet; where the file is to be written in place, nothing is written),
-    // commit renames it into place (or writes in place). A writer destroyed
+    // commit renames it into place (or writes in place; after open(), it
+    // prepares the streamed contents first). A writer destroyed
     // between the two removes its temporary file and leaves the old file.
     bool prepare(const ZvByteArray &contents);
     bool prepare(const ZvByteArray *parts, int count);
     bool commit();
+
+    // Contents given as they are made: open() starts, append() adds bytes
+    // (false once a write has failed; the failure is reported by prepare or
+    // commit), and prepare() or commit() ends them. Where the file system
+    // allows, the bytes go straight into an unnamed temporary file beside
+    // the target, so a large text is never held whole and nothing named
+    // appears before the commit; where it refuses unnamed files they are
+    // held in memory and written as write() would.
+    void open();
+    bool append(const char *data, zvint64 size);
+    bool prepare();
+
     // With several files, the syncs go after all writes, where one flush
     // of the file system's journal serves them all: prepare then leaves
     // the temporary unsynced and sync() (before commit) syncs it.
@@ -64,10 +79,14 @@ private:
     enum Outcome { Replaced, Failed, WriteInPlace };
     enum Staged { NotStaged, StagedTemporary, StagedInPlace };
 
+    // The bytes to write: parts in memory, or the streamed temporary file
+    // (read back where they must be copied to another file).
     struct Contents
     {
         const ZvByteArray *parts;
         int count;
+        int sourceFd = -1;
+        zvint64 sourceSize = 0;
     };
 
     Outcome replace(const ZvByteArray &target, const struct stat *existing, Contents contents);
@@ -78,6 +97,8 @@ private:
     bool writeInPlace(const ZvByteArray &path, bool existed, Contents contents);
     bool fail(int error);
     bool stageInPlace(const ZvByteArray &path, bool existed);
+    bool prepareContents(Contents contents);
+    int openStreamedTemporary(const ZvByteArray &directory) const;
     void removeStaged();
 
     ZvString m_fileName;
@@ -92,6 +113,15 @@ private:
     bool m_stagedExisted = false;
     ZvByteArray *m_stagedParts = nullptr;
     int m_stagedCount = 0;
+    // Streamed contents: the unnamed temporary they go to (-1 where they
+    // are held in m_heldParts instead), the directory it is in, the bytes
+    // so far and the first write's failure.
+    bool m_streaming = false;
+    int m_streamFd = -1;
+    ZvByteArray m_streamDirectory;
+    zvint64 m_streamSize = 0;
+    int m_streamError = 0;
+    std::vector<ZvByteArray> m_heldParts;
 };
 
 #endif // ZVREPLACINGWRITER_H

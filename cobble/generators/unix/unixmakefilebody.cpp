@@ -2,6 +2,7 @@
 // sections and the variable sections at its top; the tool variables with
 // the archive tools and the distribution names.
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/unix/unixjoinedwriter.h"
 
 #include "generators/unix/generatednamematcher.h"
 #include "generators/buildfilename.h"
@@ -12,6 +13,8 @@
 
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
+
+#include <cstring>
 
 namespace {
 
@@ -154,7 +157,6 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
     auto var = [this](const char *name) { return joinedValue(ProVarName(name)); };
     auto fileVar = [this](const char *name) { return joinEscapedFilePaths(ProVarName(name)); };
-    auto fileVarList = [this](const char *name) { return joinEscapedFilePathsContinued(ProVarName(name)); };
 
     // 1. Incremental linking.
     BodyState body;
@@ -215,8 +217,16 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
             text.replace(ZvChar(u'#'), latin1("\\#"));
         return text;
     };
-    t << "SOURCES       = " << hashEscaped(fileVarList("SOURCES")) << " " << hashEscaped(fileVarList("GENERATED_SOURCES"))
-      << Vela::endl;
+    // Lists with a name for every source go name by name.
+    auto writeFileList = [this, p, &t, &hashEscaped](const char *name) {
+        zvWriteJoined(t, p->lookupValues(ProVarName(name)), "", zvMakefileContinuation, "",
+                      [this, &hashEscaped](const ProString &value) { return hashEscaped(escapeFilePath(value.toString())); });
+    };
+    t << "SOURCES       = ";
+    writeFileList("SOURCES");
+    t << " ";
+    writeFileList("GENERATED_SOURCES");
+    t << Vela::endl;
     {
         const ObjectsSection objects = writeObjectsSection(t, body.doIncremental);
         body.srcIncremental = objects.srcIncremental;
@@ -232,8 +242,11 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
         const ProStringList files = p->values(ProVarName("DISTFILES"));
         for (const ProString &file : files)
             dist.append(file.toString());
-        t << "DIST          = " << hashEscaped(joinStringsContinued(fixifyPaths(dist, PathFixNone, true))) << " "
-          << hashEscaped(fileVarList("HEADERS")) << " " << hashEscaped(fileVarList("SOURCES")) << Vela::endl;
+        t << "DIST          = " << hashEscaped(joinStringsContinued(fixifyPaths(dist, PathFixNone, true))) << " ";
+        writeFileList("HEADERS");
+        t << " ";
+        writeFileList("SOURCES");
+        t << Vela::endl;
     }
     t << "COBBLE_TARGET  = " << fileVar("COBBLE_ORIG_TARGET") << Vela::endl;
     t << "DESTDIR       = " << appendBackslashAfterTrailingBackslash(fileVar("DESTDIR")) << Vela::endl;
@@ -308,6 +321,31 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
 {
     CobbleProject *p = project();
     ProStringList &distclean = p->values(ProVarName("COBBLE_DISTCLEAN"));
+    if (m_dependencyFilesAt >= 0) {
+        // Written again: the names of the last time become values, in
+        // their place, as if they had been all along.
+        ProStringList earlier;
+        const char *at = m_dependencyFiles.constData();
+        const char *const end = at + m_dependencyFiles.size();
+        while (end - at >= int(sizeof(zvuint32))) {
+            zvuint32 length;
+            std::memcpy(&length, at, sizeof length);
+            at += sizeof length;
+            earlier.append(ProString(ZvString::fromUtf8(at, int(length))));
+            at += length;
+        }
+        ProStringList merged;
+        for (int i = 0; i < distclean.size(); ++i) {
+            if (i == m_dependencyFilesAt)
+                merged.append(earlier);
+            merged.append(distclean.at(i));
+        }
+        if (m_dependencyFilesAt >= distclean.size())
+            merged.append(earlier);
+        distclean = merged;
+        m_dependencyFiles.clear();
+        m_dependencyFilesAt = -1;
+    }
     if (p->isConfigActive(ProString("gcc_MD_depends"))) {
         const ProStringList objects = p->values(ProVarName("OBJECTS"));
         const ZvRegExp ext(Option::objExtension + latin1("$"));
@@ -358,6 +396,8 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         return it.value();
     };
     const ZvString depsDir = odir + latin1(".deps/");
+    m_dependencyFiles.clear();
+    m_dependencyFilesAt = distclean.size();
     // The lines of one source go to the stream together.
     ZvString lines;
     for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
@@ -411,7 +451,10 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             lines += de;
             lines += ZvChar(u'\n');
             t << lines;
-            distclean.append(ProString(d));
+            const ZvByteArray name = d.toUtf8();
+            const zvuint32 length = zvuint32(name.size());
+            m_dependencyFiles.append(reinterpret_cast<const char *>(&length), sizeof length);
+            m_dependencyFiles.append(name);
         }
     }
 }

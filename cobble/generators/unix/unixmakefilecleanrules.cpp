@@ -1,11 +1,14 @@
 // The fixed targets after the link rules: the meta-file refresh, "all",
 // the distribution targets, the cleaning targets and the sub-libraries.
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/unix/unixjoinedwriter.h"
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
 #include "serialization/zvtextstream.h"
+
+#include <cstring>
 
 namespace {
 
@@ -76,9 +79,6 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
 {
     CobbleProject *p = project();
     auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
-    auto fileGlue = [this](const char *name, const char *before, const char *glue, const char *after) {
-        return joinEscapedFilePathsWith(ProVarName(name), latin1(before), latin1(glue), latin1(after));
-    };
 
     const ZvString cleanTargets = latin1(" compiler_clean ") + joinEscapedDependencyPaths(ProVarName("CLEAN_DEPS"));
     if (body.doIncremental) {
@@ -98,8 +98,15 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
     }
     if (body.srcIncremental)
         t << "-$(DEL_FILE) $(INCREMENTAL_OBJECTS)\n\t";
-    t << fileGlue("COBBLE_CLEAN", "-$(DEL_FILE) ", " ", "\n\t") << "-$(DEL_FILE) *~ core *.core\n"
-      << fileGlue("CLEAN_FILES", "\t-$(DEL_FILE) ", " ", "") << Vela::endl << Vela::endl;
+    // These lists hold a name for every source: written name by name.
+    auto writeFiles = [this, p, &t](const char *name, const char *before, const char *glue, const char *after) {
+        zvWriteJoined(t, p->lookupValues(ProVarName(name)), before, glue, after,
+                      [this](const ProString &value) { return escapeFilePath(value.toString()); });
+    };
+    writeFiles("COBBLE_CLEAN", "-$(DEL_FILE) ", " ", "\n\t");
+    t << "-$(DEL_FILE) *~ core *.core\n";
+    writeFiles("CLEAN_FILES", "\t-$(DEL_FILE) ", " ", "");
+    t << Vela::endl << Vela::endl;
 
     ZvString destdir = p->firstValue(ProVarName("DESTDIR")).toString();
     if (!destdir.isEmpty() && !destdir.endsWith(Option::dirSeparator))
@@ -122,7 +129,36 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
         t << "\t-$(DEL_FILE) -r "
           << escapeFilePath(destdir + p->firstValue(ProVarName("COBBLE_BUNDLE")).toString()) << Vela::endl;
     }
-    t << fileGlue("COBBLE_DISTCLEAN", "\t-$(DEL_FILE) ", " ", "\n");
+    {
+        // As writeFiles would, with the dependency rules' ".d" files in
+        // their place among the values.
+        const ProStringList distclean = p->lookupValues(ProVarName("COBBLE_DISTCLEAN"));
+        bool any = false;
+        auto put = [&](const ZvString &path) {
+            const ZvString escaped = escapeFilePath(path);
+            if (escaped.isEmpty())
+                return;
+            t << (any ? " " : "\t-$(DEL_FILE) ") << escaped;
+            any = true;
+        };
+        for (int i = 0; i <= distclean.size(); ++i) {
+            if (i == m_dependencyFilesAt) {
+                const char *at = m_dependencyFiles.constData();
+                const char *const end = at + m_dependencyFiles.size();
+                while (end - at >= int(sizeof(zvuint32))) {
+                    zvuint32 length;
+                    std::memcpy(&length, at, sizeof length);
+                    at += sizeof length;
+                    put(ZvString::fromUtf8(at, int(length)));
+                    at += length;
+                }
+            }
+            if (i < distclean.size())
+                put(distclean.at(i).toString());
+        }
+        if (any)
+            t << "\n";
+    }
     const ZvString ofile = fixifyPath(Option::output.fileName(), PathFixNone, true);
     if (!ofile.isEmpty())
         t << "\t-$(DEL_FILE) " << escapeFilePath(ofile) << Vela::endl;

@@ -92,6 +92,12 @@ private:
     void mergeLibraryList(ProStringList &words, const ProStringList &extensions) const;
 
     bool m_metaFileFailed = false;
+    // The per-source ".d" files the dependency rules name, for distclean:
+    // kept as UTF-8 (each name after its length) instead of as one value
+    // each, and written where they would stand in COBBLE_DISTCLEAN (before
+    // its value at m_dependencyFilesAt; -1: none).
+    ZvByteArray m_dependencyFiles;
+    int m_dependencyFilesAt = -1;
 };
 
 // The text with one more backslash when it ends with one, so that make does

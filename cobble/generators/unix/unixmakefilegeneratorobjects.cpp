@@ -1,6 +1,7 @@
 // The makefile's object list, split for incremental linking, or handed to
 // the linker through an object script when it grows long.
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/unix/unixjoinedwriter.h"
 
 #include "driver/cobbleproject.h"
 
@@ -63,6 +64,9 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
         writeObjectScript(script, objects);
         result.objectsLinkText = ZvChar(u'@') + escapeFilePath(script);
     }
-    t << "OBJECTS       = " << joinContinued(escapeDependencyPathList(objects)) << '\n';
+    t << "OBJECTS       = ";
+    zvWriteJoined(t, objects, "", zvMakefileContinuation, "",
+                  [this](const ProString &object) { return escapeDependencyPath(object.toString()); });
+    t << '\n';
     return result;
 }

@@ -111,7 +111,9 @@ protected:
     {
         ZvReplacingWriter writer(qat(name));
         bool ok;
-        if (inParts && !contents.empty()) {
+        if (streamed) {
+            ok = stream(writer, name, contents);
+        } else if (inParts && !contents.empty()) {
             const ZvByteArray parts[] = { ZvByteArray(contents.data(), 1), ZvByteArray(),
                                           ZvByteArray(contents.data() + 1, zvsizetype(contents.size() - 1)) };
             ok = writer.write(parts, 3);
@@ -119,6 +121,35 @@ protected:
             ok = writer.write(ZvByteArray(contents.data(), zvsizetype(contents.size())));
         }
         error = dirtest::toStd(writer.errorString());
+        return ok;
+    }
+
+    // Streams contents in pieces (the first byte, nothing, the rest in
+    // pieces of 4,099) and commits. Before the commit nothing new is named
+    // beside the target, whatever way the writer takes.
+    bool stream(ZvReplacingWriter &writer, const std::string &name, const std::string &contents)
+    {
+        const std::string dir = name.find('/') == std::string::npos ? "." : name.substr(0, name.rfind('/'));
+        const bool listed = std::filesystem::is_directory(at(dir));
+        const std::vector<std::string> before = listed ? entries(dir) : std::vector<std::string>();
+        writer.open();
+        bool appended = true;
+        size_t done = 0;
+        for (size_t piece : { size_t(1), size_t(0) }) {
+            piece = std::min(piece, contents.size() - done);
+            appended = writer.append(contents.data() + done, zvint64(piece)) && appended;
+            done += piece;
+        }
+        while (done < contents.size()) {
+            const size_t piece = std::min(size_t(4099), contents.size() - done);
+            appended = writer.append(contents.data() + done, zvint64(piece)) && appended;
+            done += piece;
+        }
+        if (listed) {
+            EXPECT_EQ(entries(dir), before) << "named before the commit";
+        }
+        const bool ok = writer.commit();
+        EXPECT_TRUE(appended || !ok) << "a failed append must fail the commit";
         return ok;
     }
 
@@ -140,6 +171,7 @@ protected:
 
     std::string error;
     bool inParts = false;
+    bool streamed = false; // open, append, commit
 };
 
 // Where the new contents go: through a temporary file that replaces the
@@ -167,11 +199,12 @@ TEST_F(ReplacingWriterTest, ReplacesOrWritesInPlace)
         { "unnamed temporary refused", [] { injected.linkatError = EPERM; }, false, true },
         { "append-only directory", [] { injected.appendOnly = true; }, false, true },
     };
-    for (int mode = 0; mode < 2; ++mode)
+    for (int mode = 0; mode < 3; ++mode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         inParts = mode == 1;
-        SCOPED_TRACE(inParts ? "in parts" : "whole");
+        streamed = mode == 2;
+        SCOPED_TRACE(streamed ? "streamed" : inParts ? "in parts" : "whole");
         std::filesystem::remove_all(at("d"));
         std::filesystem::remove(at("other"));
         makeDir("d");
@@ -200,23 +233,35 @@ TEST_F(ReplacingWriterTest, ReplacesOrWritesInPlace)
 
 TEST_F(ReplacingWriterTest, NewFilesTakeTheirMode)
 {
-    const mode_t oldMask = ::umask(027);
-    EXPECT_TRUE(write("plain", "x")) << error;
-    {
-        ZvReplacingWriter writer(qat("chosen"));
-        writer.setNewFilePermissions(ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner | ZvFileDevice::ReadUser
-                                     | ZvFileDevice::WriteUser | ZvFileDevice::ReadOther);
-        EXPECT_TRUE(writer.write("y"));
+    for (int mode = 0; mode < 2; ++mode) {
+        streamed = mode == 1;
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        std::filesystem::remove(at("plain"));
+        std::filesystem::remove(at("chosen"));
+        const mode_t oldMask = ::umask(027);
+        EXPECT_TRUE(write("plain", "x")) << error;
+        {
+            ZvReplacingWriter writer(qat("chosen"));
+            writer.setNewFilePermissions(ZvFileDevice::ReadOwner | ZvFileDevice::WriteOwner | ZvFileDevice::ReadUser
+                                         | ZvFileDevice::WriteUser | ZvFileDevice::ReadOther);
+            EXPECT_TRUE(streamed ? stream(writer, "chosen", "y") : writer.write("y"));
+        }
+        ::umask(oldMask);
+        EXPECT_EQ(statOf("plain").st_mode & 07777, mode_t(0640));
+        EXPECT_EQ(statOf("chosen").st_mode & 07777, mode_t(0604));
+        EXPECT_EQ(readFile(at("chosen")), "y");
+        EXPECT_EQ(entries(), (std::vector<std::string>{ "chosen", "plain" }));
     }
-    ::umask(oldMask);
-    EXPECT_EQ(statOf("plain").st_mode & 07777, mode_t(0640));
-    EXPECT_EQ(statOf("chosen").st_mode & 07777, mode_t(0604));
-    EXPECT_EQ(readFile(at("chosen")), "y");
-    EXPECT_EQ(entries(), (std::vector<std::string>{ "chosen", "plain" }));
 }
 
 TEST_F(ReplacingWriterTest, SymbolicLinks)
 {
+    for (int mode = 0; mode < 2; ++mode) {
+    streamed = mode == 1;
+    SCOPED_TRACE(streamed ? "streamed" : "whole");
+    std::filesystem::remove_all(at("real"));
+    std::filesystem::remove(at("link"));
+    std::filesystem::remove(at("dangling"));
     makeDir("real");
     makeFile("real/target", "old", 0600);
     makeLink(at("real/target"), "link");
@@ -234,6 +279,7 @@ TEST_F(ReplacingWriterTest, SymbolicLinks)
     ASSERT_EQ(::lstat(at("dangling").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(readFile(at("real/made")), "fresh");
+    }
 }
 
 // Run as root on a user's file, the replaced file is still the user's.
@@ -296,8 +342,11 @@ TEST_F(ReplacingWriterTest, FailuresKeepTheOldFile)
         { "sync fails", { 0, 0, EIO }, EIO },
         { "rename fails, disk full", { ENOSPC, 0, 0 }, ENOSPC },
     };
+    for (int mode = 0; mode < 2; ++mode)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
+        streamed = mode == 1;
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
         makeFile("f", "old contents", 0644);
         injected = c.faults;
         EXPECT_FALSE(write("f", "new contents"));
@@ -308,17 +357,21 @@ TEST_F(ReplacingWriterTest, FailuresKeepTheOldFile)
     }
 
     makeDir("adir");
-    EXPECT_FALSE(write("adir", "x"));
-    EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EISDIR)));
-
-    // Neither a temporary file nor the file itself can be made.
     makeDir("ro");
     ASSERT_EQ(::chmod(at("ro").c_str(), 0555), 0);
-    runWithoutRootRights([&] {
-        EXPECT_FALSE(write("ro/new", "x"));
-        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EACCES)));
-    });
-    EXPECT_TRUE(entries("ro").empty());
+    for (int mode = 0; mode < 2; ++mode) {
+        streamed = mode == 1;
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        EXPECT_FALSE(write("adir", "x"));
+        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EISDIR)));
+
+        // Neither a temporary file nor the file itself can be made.
+        runWithoutRootRights([&] {
+            EXPECT_FALSE(write("ro/new", "x"));
+            EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EACCES)));
+        });
+        EXPECT_TRUE(entries("ro").empty());
+    }
 }
 
 // A full file system (a file-size limit in a child): through a temporary
@@ -326,19 +379,29 @@ TEST_F(ReplacingWriterTest, FailuresKeepTheOldFile)
 TEST_F(ReplacingWriterTest, FullFileSystem)
 {
     const std::string contents = std::string(10000, 'n');
-    makeFile("f", "old contents", 0644);
-    makeFile("linked", "old contents", 0644);
-    ASSERT_EQ(::link(at("linked").c_str(), at("second").c_str()), 0);
-    EXPECT_TRUE(filetest::runWithFileSizeLimit(5000, [&] {
-        EXPECT_FALSE(write("f", contents));
-        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EFBIG)));
-        EXPECT_FALSE(write("linked", contents));
-        EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EFBIG)));
-        return !testing::Test::HasFailure();
-    }));
-    EXPECT_EQ(readFile(at("f")), "old contents");
-    EXPECT_EQ(readFile(at("second")), std::string(5000, 'n'));
-    EXPECT_EQ(entries(), (std::vector<std::string>{ "f", "linked", "second" }));
+    for (int mode = 0; mode < 3; ++mode) {
+        streamed = mode > 0;
+        // Streamed into an unnamed temporary, the write fails there, before
+        // the file itself is touched; held (no unnamed files), as a whole.
+        const bool unnamed = mode == 1;
+        SCOPED_TRACE(mode == 0 ? "whole" : unnamed ? "streamed" : "streamed, held");
+        injected = Injected();
+        injected.unnamedError = mode == 2 ? EOPNOTSUPP : 0;
+        std::filesystem::remove(at("second"));
+        makeFile("f", "old contents", 0644);
+        makeFile("linked", "old contents", 0644);
+        ASSERT_EQ(::link(at("linked").c_str(), at("second").c_str()), 0);
+        EXPECT_TRUE(filetest::runWithFileSizeLimit(5000, [&] {
+            EXPECT_FALSE(write("f", contents));
+            EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EFBIG)));
+            EXPECT_FALSE(write("linked", contents));
+            EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(EFBIG)));
+            return !testing::Test::HasFailure();
+        }));
+        EXPECT_EQ(readFile(at("f")), "old contents");
+        EXPECT_EQ(readFile(at("second")), unnamed ? "old contents" : std::string(5000, 'n'));
+        EXPECT_EQ(entries(), (std::vector<std::string>{ "f", "linked", "second" }));
+    }
 }
 
 // Names up to the longest one a directory takes: the temporary's name is
@@ -353,9 +416,12 @@ TEST_F(ReplacingWriterTest, LongNames)
     }();
     const std::string names[] = { std::string(250, 'n'), std::string(255, 'm'), std::string(248, 'k') + ".pro",
                                   accented, "x" + accented + "yz" };
-    for (int named = 0; named < 2; ++named)
+    for (int mode = 0; mode < 4; ++mode)
     for (const std::string &name : names) {
-        SCOPED_TRACE(std::to_string(name.size()) + " bytes" + (named ? ", named temporary" : ""));
+        const bool named = mode & 1;
+        streamed = mode & 2;
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes" + (named ? ", named temporary" : "")
+                     + (streamed ? ", streamed" : ""));
         std::filesystem::remove_all(at("d"));
         makeDir("d");
         injected = Injected();
@@ -396,11 +462,14 @@ TEST_F(ReplacingWriterTest, AppendOnlyDirectory)
         ~Clear() { setAppendOnly(dir, false); }
     } clear{ at("log") };
     const struct stat before = statOf("log/f");
-    for (int named = 0; named < 2; ++named) {
-        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+    for (int mode = 0; mode < 4; ++mode) {
+        const bool named = mode & 1;
+        streamed = mode & 2;
+        SCOPED_TRACE(std::string(named ? "named temporary" : "unnamed temporary") + (streamed ? ", streamed" : ""));
         injected.unnamedError = named ? EOPNOTSUPP : 0;
-        EXPECT_TRUE(write("log/f", named ? "newer" : "new")) << error;
-        EXPECT_EQ(readFile(at("log/f")), named ? "newer" : "new");
+        const std::string text = std::string(named ? "newer" : "new") + (streamed ? " streamed" : "");
+        EXPECT_TRUE(write("log/f", text)) << error;
+        EXPECT_EQ(readFile(at("log/f")), text);
         EXPECT_EQ(statOf("log/f").st_ino, before.st_ino);
         EXPECT_EQ(entries("log"), std::vector<std::string>{ "f" });
     }
@@ -418,6 +487,9 @@ TEST_F(ReplacingWriterTest, KilledMidWriteLeavesNothingNamed)
     if (probe == -1)
         GTEST_SKIP() << "the file system has no unnamed files";
     ::close(probe);
+    for (int mode = 0; mode < 2; ++mode) {
+    streamed = mode == 1;
+    SCOPED_TRACE(streamed ? "streamed" : "whole");
     makeFile("f", "old contents", 0644);
     std::fflush(nullptr);
     const pid_t pid = ::fork();
@@ -439,6 +511,7 @@ TEST_F(ReplacingWriterTest, KilledMidWriteLeavesNothingNamed)
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(readFile(at("f")), "old contents");
     EXPECT_EQ(entries(), std::vector<std::string>{ "f" });
+    }
 }
 
 } // namespace
@@ -518,4 +591,127 @@ TEST_F(ReplacingWriterTest, TwoStepsChangeFilesTogether)
         EXPECT_TRUE(a.commit());
     }
     EXPECT_EQ(readFile(at("a2")), "in place");
+}
+
+// Streamed contents of sizes about the writer's part and copy sizes, in
+// random pieces, end up as the same bytes as the held ways give, whether
+// the unnamed temporary is renamed into place, copied into a named one,
+// copied into the file itself, or never made.
+TEST_F(ReplacingWriterTest, StreamedAndHeldGiveTheSameBytes)
+{
+    struct Way {
+        const char *label;
+        Injected faults;
+        bool link;    // the target has a second name: written in place
+        bool inPlace; // the same inode afterwards
+    } ways[] = {
+        { "unnamed, renamed into place", {}, false, false },
+        { "no unnamed temporary: held", { 0, 0, 0, EOPNOTSUPP }, false, false },
+        { "unnamed cannot be named: copied to a named one", { 0, 0, 0, 0, ENOENT }, false, false },
+        { "hard link: copied in place", {}, true, true },
+        { "rename refused: copied in place", { EACCES }, false, true },
+    };
+    const size_t sizes[] = { 0, 1, 65535, 65536, 65537, (1u << 20) - 1, 1u << 20, (3u << 20) + 5 };
+    unsigned seed = 72;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const Way &way : ways)
+    for (size_t size : sizes) {
+        SCOPED_TRACE(std::string(way.label) + ", " + std::to_string(size) + " bytes");
+        std::string contents(size, '\0');
+        for (char &c : contents)
+            c = char(next() >> 16);
+        injected = Injected();
+        std::filesystem::remove(at("other"));
+        makeFile("held", "old", 0640);
+        ASSERT_TRUE(write("held", contents)) << error;
+        makeFile("f", "old contents", 0640);
+        if (way.link) {
+            ASSERT_EQ(::link(at("f").c_str(), at("other").c_str()), 0);
+        }
+        const ino_t before = statOf("f").st_ino;
+        injected = way.faults;
+        {
+            ZvReplacingWriter writer(qat("f"));
+            writer.open();
+            size_t done = 0;
+            while (done < size) {
+                const size_t piece = std::min(size - done, size_t(next() >> 8) % 200000);
+                ASSERT_TRUE(writer.append(contents.data() + done, zvint64(piece)));
+                done += piece;
+            }
+            EXPECT_TRUE(writer.commit()) << dirtest::toStd(writer.errorString());
+        }
+        injected = Injected();
+        EXPECT_TRUE(readFile(at("f")) == contents);
+        EXPECT_TRUE(readFile(at("held")) == contents);
+        EXPECT_EQ(statOf("f").st_ino == before, way.inPlace);
+        EXPECT_EQ(statOf("f").st_mode & 07777, mode_t(0640));
+        EXPECT_EQ(entries(), way.link ? (std::vector<std::string>{ "f", "held", "other" })
+                                      : (std::vector<std::string>{ "f", "held" }));
+    }
+}
+
+// Streamed in two steps beside a held companion; a streamed writer given up
+// before its commit leaves the old file and nothing else; appends after a
+// failed write are refused and the failure is what prepare reports.
+TEST_F(ReplacingWriterTest, StreamedInTwoSteps)
+{
+    makeFile("a", "old a", 0644);
+    makeFile("b", "old b", 0600);
+    {
+        ZvReplacingWriter a(qat("a"));
+        ZvReplacingWriter b(qat("b"));
+        a.open();
+        ASSERT_TRUE(a.append("new ", 4));
+        ASSERT_TRUE(b.prepare(ZvByteArray("new b")));
+        ASSERT_TRUE(a.append("a", 1));
+        ASSERT_TRUE(a.prepare());
+        EXPECT_FALSE(a.prepare()); // once only
+        EXPECT_EQ(readFile(at("a")), "old a");
+        EXPECT_TRUE(a.commit());
+        EXPECT_TRUE(b.commit());
+    }
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(readFile(at("b")), "new b");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    for (int named = 0; named < 2; ++named) {
+        SCOPED_TRACE(named ? "held" : "unnamed");
+        injected.unnamedError = named ? EOPNOTSUPP : 0;
+        {
+            ZvReplacingWriter a(qat("a"));
+            a.open();
+            ASSERT_TRUE(a.append("given up", 8));
+        }
+        {
+            ZvReplacingWriter a(qat("a"));
+            a.open();
+            ASSERT_TRUE(a.append("prepared, given up", 18));
+            ASSERT_TRUE(a.prepare());
+        }
+        EXPECT_EQ(readFile(at("a")), "new a");
+        EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+    }
+    injected = Injected();
+
+    EXPECT_TRUE(filetest::runWithFileSizeLimit(5000, [&] {
+        ZvReplacingWriter a(qat("a"));
+        a.open();
+        EXPECT_TRUE(a.append(std::string(4000, 'x').data(), 4000));
+        EXPECT_FALSE(a.append(std::string(4000, 'y').data(), 4000));
+        EXPECT_FALSE(a.append("z", 1));
+        EXPECT_FALSE(a.prepare());
+        EXPECT_EQ(dirtest::toStd(a.errorString()), dirtest::toStd(ZvSystemError::stdString(EFBIG)));
+        EXPECT_FALSE(a.commit());
+        return !testing::Test::HasFailure();
+    }));
+    EXPECT_EQ(readFile(at("a")), "new a");
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+
+    // Not opened: nothing to append or prepare.
+    ZvReplacingWriter c(qat("c"));
+    EXPECT_FALSE(c.append("c", 1));
+    EXPECT_FALSE(c.prepare());
+    EXPECT_FALSE(c.commit());
+    EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
 }

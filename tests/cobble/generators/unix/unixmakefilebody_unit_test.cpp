@@ -96,4 +96,27 @@ TEST_F(UnixBody, LinesThatSettingsShape)
     }
 }
 
+// The dependency rules' ".d" files stand in distclean after the values the
+// project gave, escaped like them; written again, the makefile names the
+// earlier run's files too, as the variable has gathered them.
+TEST_F(UnixBody, DependencyFilesInDistclean)
+{
+    attach("TEMPLATE = app\nTARGET = a\nCOBBLE_CFLAGS_DEPS = -M\nCOBBLE_DISTCLEAN = first.txt\n"
+           "SOURCES = a.cpp \"b c.cpp\" sub/d.c\n");
+    auto distclean = [this] {
+        ZvString out;
+        {
+            ZvTextStream t(&out, ZvIODevice::WriteOnly);
+            EXPECT_TRUE(last->writeMakefile(t));
+        }
+        const std::string text = toStd(out);
+        const size_t rule = text.find("\ndistclean: clean");
+        const size_t line = text.find("\t-$(DEL_FILE) first.txt", rule);
+        return line == std::string::npos ? text : text.substr(line, text.find('\n', line) + 1 - line);
+    };
+    const std::string names = " .deps/a.d .deps/b\\ c.d .deps/sub/d.d";
+    EXPECT_EQ(distclean(), "\t-$(DEL_FILE) first.txt" + names + "\n");
+    EXPECT_EQ(distclean(), "\t-$(DEL_FILE) first.txt" + names + names + "\n");
+}
+
 } // namespace
