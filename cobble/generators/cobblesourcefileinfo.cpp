@@ -45,9 +45,55 @@ bool isPlainName(const ZvString &name)
     return true;
 }
 
-bool isPlainByte(char c)
+// What the include bytes are tested for, one table lookup a byte: every
+// include of a large scan is tested byte by byte, some twice.
+enum ByteClass : unsigned char { PlainByte = 1, RefusedByte = 2 };
+
+struct ByteClasses
 {
-    return c >= 0x20 && c < 0x7f && c != '\\' && c != '$' && c != '"' && c != '\'';
+    ByteClasses()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            unsigned char bits = 0;
+            if (c >= 0x20 && c < 0x7f && c != '\\' && c != '$' && c != '"' && c != '\'')
+                bits |= PlainByte;
+            if (IoUtils::isRefusedNameUnit(unsigned(b)))
+                bits |= RefusedByte;
+            classes[b] = bits;
+        }
+    }
+    unsigned char classes[256];
+};
+
+const ByteClasses byteClasses;
+
+inline bool isPlainByte(char c)
+{
+    return byteClasses.classes[static_cast<unsigned char>(c)] & PlainByte;
+}
+
+// The hash of both byte-keyed tables, eight bytes a step. Neither table is
+// ever walked in hash order, so nothing written depends on it.
+std::uint32_t hashBytes(const char *key, int length)
+{
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ std::uint64_t(unsigned(length));
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, key + i, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    if (i < length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key + i, size_t(length - i));
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+    }
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 29;
+    return std::uint32_t(h);
 }
 
 } // namespace
@@ -55,7 +101,7 @@ bool isPlainByte(char c)
 bool zvHasRefusedByte(const char *bytes, int length)
 {
     for (int i = 0; i < length; ++i) {
-        if (IoUtils::isRefusedNameUnit(static_cast<unsigned char>(bytes[i])))
+        if (byteClasses.classes[static_cast<unsigned char>(bytes[i])] & RefusedByte)
             return true;
     }
     return false;
@@ -170,15 +216,7 @@ SourceFileTable::~SourceFileTable()
 
 std::uint32_t SourceFileTable::hashKey(const char *key, int length)
 {
-    std::uint32_t h = 0;
-    for (int i = 0; i < length; ++i) {
-        h = (h << 4) + std::uint32_t(int(static_cast<signed char>(key[i])));
-        // With g zero both steps change nothing, so no test is needed.
-        const std::uint32_t g = h & 0xF0000000u;
-        h ^= g >> 23;
-        h &= ~g;
-    }
-    return h;
+    return hashBytes(key, length);
 }
 
 // Doubles the buckets. Nodes of one key share a chain; each old chain is
@@ -239,11 +277,7 @@ SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
 
 std::uint32_t BesideMemo::hashOf(const char *key, int length)
 {
-    // FNV-1a: a multiply and an exclusive or per byte.
-    std::uint32_t h = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
-    return h;
+    return hashBytes(key, length);
 }
 
 SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
@@ -463,9 +497,12 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
     if (!record || !record->dependencies)
         return result;
     // Depth first, pre-order, each record once; an explicit stack, so a long
-    // include chain cannot exhaust the call stack.
-    std::vector<SourceFileRecord *> visited;
-    std::vector<std::pair<SourceFileRecord *, int>> stack;
+    // include chain cannot exhaust the call stack. Both lists are kept from
+    // one walk to the next: the writers walk from every source.
+    std::vector<SourceFileRecord *> &visited = m_walkVisited;
+    std::vector<std::pair<SourceFileRecord *, int>> &stack = m_walkStack;
+    visited.clear();
+    stack.clear();
     stack.emplace_back(record, 0);
     while (!stack.empty()) {
         auto &top = stack.back();
@@ -481,6 +518,7 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
         visited.push_back(dependency);
         stack.emplace_back(dependency, 0);
     }
+    result.reserve(int(visited.size()));
     for (SourceFileRecord *dependency : visited) {
         dependency->traversalMark = false;
         result.append(dependency->name.givenName());

@@ -23,10 +23,11 @@ ZvString toTarget(const ZvString &path, bool canonical)
                                                | (canonical ? Option::FixPathCanonicalize : 0));
 }
 
+constexpr unsigned char normalFlags = Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators;
+
 ZvString toNormal(const ZvString &path)
 {
-    return Option::fixPathString(path, Option::FixEnvVars | Option::FixPathCanonicalize
-                                               | Option::FixPathToNormalSeparators);
+    return Option::fixPathString(path, normalFlags);
 }
 
 // Only the output and the project directory come here, at every path
@@ -97,10 +98,12 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     if (given.isEmpty())
         return given;
     ZvString path = given;
-    if (path.startsWith(ZvString::fromLatin1("~/")))
-        path = ZvDir::homePath() + path.mid(1);
-    else if (path.startsWith(ZvChar(u'~')))
-        warnMessage(Option::WarnLogic, "Unable to expand ~ in %s", path.toLatin1().constData());
+    if (path.at(0) == ZvChar(u'~')) {
+        if (path.size() > 1 && path.at(1) == ZvChar(u'/'))
+            path = ZvDir::homePath() + path.mid(1);
+        else
+            warnMessage(Option::WarnLogic, "Unable to expand ~ in %s", path.toLatin1().constData());
+    }
 
     const ZvString &sep = Option::dirSeparator;
     const ZvString &projectDir = m_project->projectDirectory;
@@ -117,10 +120,15 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     } else {
         const ZvString outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
         const ZvString inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
-        const ZvString normalPath = toNormal(path);
+        // Most names are in the normal form already; then, with "/" as the
+        // target's separator, they are in the target's form too.
+        const bool normalKept = zvFixingKeepsText(path, normalFlags);
+        const ZvString normalPath = normalKept ? path : toNormal(path);
         const bool normalPathRelative = isRelativeName(normalPath);
         if (outDir == inDir && normalPathRelative) {
-            result = toTarget(path, canonical);
+            result = normalKept && Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/')
+                    ? path
+                    : toTarget(path, canonical);
         } else {
             if (normalPathRelative)
                 path = inDir + ZvString(ZvChar(u'/')) + normalPath;
