@@ -61,6 +61,9 @@ ZvString canonicalIfExists(const ZvString &dir)
     return slot.canonical;
 }
 
+// Off only in tests, which hold the shortcut of fixifyPath to the whole way.
+bool pathFixShortcut = true;
+
 // ZvDir::isRelativePath without building a file information record.
 bool isRelativeName(const ZvString &path)
 {
@@ -68,6 +71,11 @@ bool isRelativeName(const ZvString &path)
 }
 
 } // namespace
+
+void zvSetPathFixShortcut(bool enabled)
+{
+    pathFixShortcut = enabled;
+}
 
 ZvFileInfo MakefileGenerator::fileInfoCached(const ZvString &path)
 {
@@ -109,7 +117,16 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     const ZvString &projectDir = m_project->projectDirectory;
     ZvString result;
     static const ProString noFixpath("no_fixpath");
-    if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
+    const bool slashTarget = Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/');
+    // A relative name in the normal form already, between two directories
+    // that are one, comes out as it is (in the target's form) whether
+    // no_fixpath is set or not. Most names are such: the setting is looked
+    // up for the others only.
+    if (pathFixShortcut && !(flags & PathFixAbsolute) && isRelativeName(path) && zvFixingKeepsText(path, normalFlags)
+        && canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir)
+                == canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir)) {
+        result = slashTarget ? path : toTarget(path, canonical);
+    } else if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
         if ((flags & PathFixAbsolute) && isRelativeName(path)) {
             ZvString base = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
             if (!base.endsWith(ZvChar(u'/')))
@@ -120,15 +137,10 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     } else {
         const ZvString outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
         const ZvString inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
-        // Most names are in the normal form already; then, with "/" as the
-        // target's separator, they are in the target's form too.
-        const bool normalKept = zvFixingKeepsText(path, normalFlags);
-        const ZvString normalPath = normalKept ? path : toNormal(path);
+        const ZvString normalPath = toNormal(path);
         const bool normalPathRelative = isRelativeName(normalPath);
         if (outDir == inDir && normalPathRelative) {
-            result = normalKept && Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/')
-                    ? path
-                    : toTarget(path, canonical);
+            result = toTarget(path, canonical);
         } else {
             if (normalPathRelative)
                 path = inDir + ZvString(ZvChar(u'/')) + normalPath;
