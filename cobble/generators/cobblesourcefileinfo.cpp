@@ -11,6 +11,7 @@
 #include "io/zvdir.h"
 #include "io/zvfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -577,9 +578,11 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         return false;
     }
     if (!record->dependencies) {
-        record->dependencyCapacity = DependencyStep;
+        // A file read ahead has its includes counted: room for them all.
+        const int capacity = prefetched ? std::max(1, int(prefetched->lexed.includes.size())) : DependencyStep;
+        record->dependencyCapacity = capacity;
         record->dependencies = static_cast<SourceFileRecord **>(
-                std::malloc(sizeof(SourceFileRecord *) * DependencyStep));
+                std::malloc(sizeof(SourceFileRecord *) * size_t(capacity)));
     }
     if (prefetched) {
         char *names = prefetched->lexed.names.data();
