@@ -110,9 +110,16 @@ bool zvHasRefusedByte(const char *bytes, int length)
 
 bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key)
 {
-    // The current directory: absolute, clean, plain and not the root.
-    if (currentDir.size() < 2 || currentDir.at(0) != ZvChar(u'/') || !isPlainName(currentDir)
-        || !zvIsCleanPath(currentDir))
+    // The current directory: absolute, clean, plain and not the root. It is
+    // the same for every includer of a scan: the last answer is kept.
+    static ZvString lastDir;
+    static bool lastDirFits = false;
+    if (currentDir.isNull() || currentDir != lastDir) {
+        lastDirFits = currentDir.size() >= 2 && currentDir.at(0) == ZvChar(u'/') && isPlainName(currentDir)
+                && zvIsCleanPath(currentDir);
+        lastDir = currentDir;
+    }
+    if (!lastDirFits)
         return false;
     // The name: relative, clean, plain, with no ".." to climb.
     if (localName.isEmpty() || localName.at(0) == ZvChar(u'/') || !isPlainName(localName) || !zvIsCleanPath(localName))
@@ -120,9 +127,20 @@ bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localNam
     if (localName.size() >= 2 && localName.at(0) == ZvChar(u'.') && localName.at(1) == ZvChar(u'.')
         && (localName.size() == 2 || localName.at(2) == ZvChar(u'/')))
         return false;
+    // Both texts are plain ASCII: their units are the key's bytes.
     const int slash = localName.lastIndexOf(ZvChar(u'/'));
-    const ZvString dir = slash < 0 ? currentDir : currentDir + ZvChar(u'/') + localName.left(slash);
-    *key = dir.toLatin1();
+    const int size = currentDir.size() + (slash < 0 ? 0 : 1 + slash);
+    key->resize(size);
+    char *out = key->data();
+    const ZvChar *dir = currentDir.constData();
+    for (int i = 0; i < currentDir.size(); ++i)
+        *out++ = char(dir[i].unicode());
+    if (slash >= 0) {
+        *out++ = '/';
+        const ZvChar *name = localName.constData();
+        for (int i = 0; i < slash; ++i)
+            *out++ = char(name[i].unicode());
+    }
     return true;
 }
 
