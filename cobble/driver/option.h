@@ -128,6 +128,12 @@ ZvStringList splitCobbleFlags(const ZvByteArray &value);
 // aside. It may say false for some clean paths, never true for another.
 bool zvIsCleanPath(const ZvString &path);
 
+// Whether Option::fixPathString(text, flags) gives text back as it is,
+// told without fixing it; false may also mean the answer needs the whole
+// way. wide: eight units at a time where the processor allows, else one
+// at a time; the two ways agree.
+bool zvFixingKeepsText(const ZvString &text, unsigned char flags, bool wide = true);
+
 // "DEBUG level: text" on standard error when -d was given level times.
 void debugMessage(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // "WARNING: text" on standard error when kind is among the shown warnings.

@@ -20,6 +20,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct FixKey
@@ -151,8 +155,10 @@ bool zvIsCleanPath(const ZvString &path)
 // Whether fixing text with flags gives it back as it is, in one pass over
 // it (and one more for the clean test): no reference to expand, no
 // separator to turn, nothing to clean, no leading quote. False only means
-// the whole way must be taken.
-bool fixingKeepsText(const ZvString &text, unsigned char flags)
+// the whole way must be taken. Every path the generators fix passes here,
+// mostly already in the wanted form: only "/", "\\" and "$" call for a
+// closer look, so the wide scan looks at eight units at a time for them.
+bool zvFixingKeepsText(const ZvString &text, unsigned char flags, bool wide)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const int n = text.size();
@@ -174,22 +180,47 @@ bool fixingKeepsText(const ZvString &text, unsigned char flags)
     while (from + 2 < n && p[from] == u'.' && p[from + 1] == u'.' && p[from + 2] == u'/')
         from += 3;
     bool unclean = (from < n && p[from] == u'.') || p[n - 1] == u'/';
-    for (int i = 0; i < n; ++i) {
+    // The unit at i is one of the three: false when it decides the answer.
+    const auto look = [&](int i) {
         const char16_t c = p[i];
-        // Letters, digits and most punctuation change nothing.
-        if (c != u'/' && c != u'\\' && c != u'$')
-            continue;
-        if (c == u'\\') {
-            if (backslashTurns)
-                return false;
-        } else if (c == u'/') {
+        if (c == u'\\')
+            return !backslashTurns;
+        if (c == u'/') {
             if (slashTurns)
                 return false;
             if (i + 1 >= from && i + 1 < n && (p[i + 1] == u'/' || p[i + 1] == u'.'))
                 unclean = true;
-        } else if (expands && i + 1 < n && p[i + 1] == u'(') {
-            return false;
+            return true;
         }
+        return !(expands && i + 1 < n && p[i + 1] == u'(');
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    if (wide) {
+        const __m128i slash = _mm_set1_epi16(short(u'/'));
+        const __m128i backslash = _mm_set1_epi16(short(u'\\'));
+        const __m128i dollar = _mm_set1_epi16(short(u'$'));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, slash), _mm_cmpeq_epi16(units, backslash)),
+                                              _mm_cmpeq_epi16(units, dollar));
+            // Two mask bits a unit.
+            for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask; mask &= mask - 1, mask &= mask - 1) {
+                if (!look(i + __builtin_ctz(mask) / 2))
+                    return false;
+            }
+        }
+    }
+#else
+    (void)wide;
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        // Letters, digits and most punctuation change nothing.
+        if (c != u'/' && c != u'\\' && c != u'$')
+            continue;
+        if (!look(i))
+            return false;
     }
     return !(flags & Option::FixPathCanonicalize) || !unclean || zvIsCleanPath(text);
 }
@@ -198,7 +229,7 @@ ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
 {
     ZV_ASSERT(((flags & Option::FixPathToLocalSeparators) != 0) + ((flags & Option::FixPathToTargetSeparators) != 0) + ((flags & Option::FixPathToNormalSeparators) != 0) <= 1);
     // Most paths come here already in the wanted form.
-    if (fixingKeepsText(string, flags))
+    if (zvFixingKeepsText(string, flags))
         return string;
     // Only environment expansion costs more than a lookup: the other steps
     // are one pass over the text each. Caching just the texts that name a

@@ -11,6 +11,7 @@
 #include "io/zvdir.h"
 #include "io/zvfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,9 +46,55 @@ bool isPlainName(const ZvString &name)
     return true;
 }
 
-bool isPlainByte(char c)
+// What the include bytes are tested for, one table lookup a byte: every
+// include of a large scan is tested byte by byte, some twice.
+enum ByteClass : unsigned char { PlainByte = 1, RefusedByte = 2 };
+
+struct ByteClasses
 {
-    return c >= 0x20 && c < 0x7f && c != '\\' && c != '$' && c != '"' && c != '\'';
+    ByteClasses()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            unsigned char bits = 0;
+            if (c >= 0x20 && c < 0x7f && c != '\\' && c != '$' && c != '"' && c != '\'')
+                bits |= PlainByte;
+            if (IoUtils::isRefusedNameUnit(unsigned(b)))
+                bits |= RefusedByte;
+            classes[b] = bits;
+        }
+    }
+    unsigned char classes[256];
+};
+
+const ByteClasses byteClasses;
+
+inline bool isPlainByte(char c)
+{
+    return byteClasses.classes[static_cast<unsigned char>(c)] & PlainByte;
+}
+
+// The hash of both byte-keyed tables, eight bytes a step. Neither table is
+// ever walked in hash order, so nothing written depends on it.
+std::uint32_t hashBytes(const char *key, int length)
+{
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ std::uint64_t(unsigned(length));
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, key + i, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    if (i < length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key + i, size_t(length - i));
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+    }
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 29;
+    return std::uint32_t(h);
 }
 
 } // namespace
@@ -55,7 +102,7 @@ bool isPlainByte(char c)
 bool zvHasRefusedByte(const char *bytes, int length)
 {
     for (int i = 0; i < length; ++i) {
-        if (IoUtils::isRefusedNameUnit(static_cast<unsigned char>(bytes[i])))
+        if (byteClasses.classes[static_cast<unsigned char>(bytes[i])] & RefusedByte)
             return true;
     }
     return false;
@@ -63,9 +110,16 @@ bool zvHasRefusedByte(const char *bytes, int length)
 
 bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localName, ZvByteArray *key)
 {
-    // The current directory: absolute, clean, plain and not the root.
-    if (currentDir.size() < 2 || currentDir.at(0) != ZvChar(u'/') || !isPlainName(currentDir)
-        || !zvIsCleanPath(currentDir))
+    // The current directory: absolute, clean, plain and not the root. It is
+    // the same for every includer of a scan: the last answer is kept.
+    static ZvString lastDir;
+    static bool lastDirFits = false;
+    if (currentDir.isNull() || currentDir != lastDir) {
+        lastDirFits = currentDir.size() >= 2 && currentDir.at(0) == ZvChar(u'/') && isPlainName(currentDir)
+                && zvIsCleanPath(currentDir);
+        lastDir = currentDir;
+    }
+    if (!lastDirFits)
         return false;
     // The name: relative, clean, plain, with no ".." to climb.
     if (localName.isEmpty() || localName.at(0) == ZvChar(u'/') || !isPlainName(localName) || !zvIsCleanPath(localName))
@@ -73,9 +127,20 @@ bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localNam
     if (localName.size() >= 2 && localName.at(0) == ZvChar(u'.') && localName.at(1) == ZvChar(u'.')
         && (localName.size() == 2 || localName.at(2) == ZvChar(u'/')))
         return false;
+    // Both texts are plain ASCII: their units are the key's bytes.
     const int slash = localName.lastIndexOf(ZvChar(u'/'));
-    const ZvString dir = slash < 0 ? currentDir : currentDir + ZvChar(u'/') + localName.left(slash);
-    *key = dir.toLatin1();
+    const int size = currentDir.size() + (slash < 0 ? 0 : 1 + slash);
+    key->resize(size);
+    char *out = key->data();
+    const ZvChar *dir = currentDir.constData();
+    for (int i = 0; i < currentDir.size(); ++i)
+        *out++ = char(dir[i].unicode());
+    if (slash >= 0) {
+        *out++ = '/';
+        const ZvChar *name = localName.constData();
+        for (int i = 0; i < slash; ++i)
+            *out++ = char(name[i].unicode());
+    }
     return true;
 }
 
@@ -170,15 +235,7 @@ SourceFileTable::~SourceFileTable()
 
 std::uint32_t SourceFileTable::hashKey(const char *key, int length)
 {
-    std::uint32_t h = 0;
-    for (int i = 0; i < length; ++i) {
-        h = (h << 4) + std::uint32_t(int(static_cast<signed char>(key[i])));
-        // With g zero both steps change nothing, so no test is needed.
-        const std::uint32_t g = h & 0xF0000000u;
-        h ^= g >> 23;
-        h &= ~g;
-    }
-    return h;
+    return hashBytes(key, length);
 }
 
 // Doubles the buckets. Nodes of one key share a chain; each old chain is
@@ -239,11 +296,7 @@ SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
 
 std::uint32_t BesideMemo::hashOf(const char *key, int length)
 {
-    // FNV-1a: a multiply and an exclusive or per byte.
-    std::uint32_t h = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
-    return h;
+    return hashBytes(key, length);
 }
 
 SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
@@ -463,9 +516,12 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
     if (!record || !record->dependencies)
         return result;
     // Depth first, pre-order, each record once; an explicit stack, so a long
-    // include chain cannot exhaust the call stack.
-    std::vector<SourceFileRecord *> visited;
-    std::vector<std::pair<SourceFileRecord *, int>> stack;
+    // include chain cannot exhaust the call stack. Both lists are kept from
+    // one walk to the next: the writers walk from every source.
+    std::vector<SourceFileRecord *> &visited = m_walkVisited;
+    std::vector<std::pair<SourceFileRecord *, int>> &stack = m_walkStack;
+    visited.clear();
+    stack.clear();
     stack.emplace_back(record, 0);
     while (!stack.empty()) {
         auto &top = stack.back();
@@ -481,6 +537,7 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
         visited.push_back(dependency);
         stack.emplace_back(dependency, 0);
     }
+    result.reserve(int(visited.size()));
     for (SourceFileRecord *dependency : visited) {
         dependency->traversalMark = false;
         result.append(dependency->name.givenName());
@@ -539,9 +596,11 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         return false;
     }
     if (!record->dependencies) {
-        record->dependencyCapacity = DependencyStep;
+        // A file read ahead has its includes counted: room for them all.
+        const int capacity = prefetched ? std::max(1, int(prefetched->lexed.includes.size())) : DependencyStep;
+        record->dependencyCapacity = capacity;
         record->dependencies = static_cast<SourceFileRecord **>(
-                std::malloc(sizeof(SourceFileRecord *) * DependencyStep));
+                std::malloc(sizeof(SourceFileRecord *) * size_t(capacity)));
     }
     if (prefetched) {
         char *names = prefetched->lexed.names.data();

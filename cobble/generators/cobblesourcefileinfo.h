@@ -14,6 +14,7 @@
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
+#include <utility>
 #include <vector>
 
 class BesideMemo;
@@ -114,6 +115,8 @@ private:
     // The name the last file read was opened by, and the count of locate
     // hook calls then.
     ZvStringList walkDependencies(const ZvString &file, bool onlyNew);
+    std::vector<SourceFileRecord *> m_walkVisited;
+    std::vector<std::pair<SourceFileRecord *, int>> m_walkStack;
     LocalFileName m_openedName;
     const SourceFileRecord *m_openedFor = nullptr;
     unsigned m_openedLocates = 0;

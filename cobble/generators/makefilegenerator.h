@@ -33,6 +33,10 @@ ZvString operator+(const ZvString &text, char c);
 ZvString quotedProjectValue(const ProString &value);
 ZvString quotedProjectValues(const ProStringList &values);
 
+// Lets the tests run path fixing the whole way for every name, which its
+// shortcut for names already in their final form must agree with.
+void zvSetPathFixShortcut(bool enabled);
+
 class MakefileGenerator : protected CobbleSourceFileInfo
 {
 public:

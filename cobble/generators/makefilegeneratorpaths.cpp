@@ -23,10 +23,11 @@ ZvString toTarget(const ZvString &path, bool canonical)
                                                | (canonical ? Option::FixPathCanonicalize : 0));
 }
 
+constexpr unsigned char normalFlags = Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators;
+
 ZvString toNormal(const ZvString &path)
 {
-    return Option::fixPathString(path, Option::FixEnvVars | Option::FixPathCanonicalize
-                                               | Option::FixPathToNormalSeparators);
+    return Option::fixPathString(path, normalFlags);
 }
 
 // Only the output and the project directory come here, at every path
@@ -60,6 +61,9 @@ ZvString canonicalIfExists(const ZvString &dir)
     return slot.canonical;
 }
 
+// Off only in tests, which hold the shortcut of fixifyPath to the whole way.
+bool pathFixShortcut = true;
+
 // ZvDir::isRelativePath without building a file information record.
 bool isRelativeName(const ZvString &path)
 {
@@ -79,6 +83,11 @@ ZvString hostPath(const ZvString &path)
 }
 
 } // namespace
+
+void zvSetPathFixShortcut(bool enabled)
+{
+    pathFixShortcut = enabled;
+}
 
 ZvFileInfo MakefileGenerator::fileInfoCached(const ZvString &path)
 {
@@ -109,16 +118,27 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     if (given.isEmpty())
         return given;
     ZvString path = given;
-    if (path.startsWith(ZvString::fromLatin1("~/")))
-        path = ZvDir::homePath() + path.mid(1);
-    else if (path.startsWith(ZvChar(u'~')))
-        warnMessage(Option::WarnLogic, "Unable to expand ~ in %s", path.toLatin1().constData());
+    if (path.at(0) == ZvChar(u'~')) {
+        if (path.size() > 1 && path.at(1) == ZvChar(u'/'))
+            path = ZvDir::homePath() + path.mid(1);
+        else
+            warnMessage(Option::WarnLogic, "Unable to expand ~ in %s", path.toLatin1().constData());
+    }
 
     const ZvString &sep = Option::dirSeparator;
     const ZvString &projectDir = m_project->projectDirectory;
     ZvString result;
     static const ProString noFixpath("no_fixpath");
-    if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
+    const bool slashTarget = Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/');
+    // A relative name in the normal form already, between two directories
+    // that are one, comes out as it is (in the target's form) whether
+    // no_fixpath is set or not. Most names are such: the setting is looked
+    // up for the others only.
+    if (pathFixShortcut && !(flags & PathFixAbsolute) && isRelativeName(path) && zvFixingKeepsText(path, normalFlags)
+        && canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir)
+                == canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir)) {
+        result = slashTarget ? path : toTarget(path, canonical);
+    } else if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
         if ((flags & PathFixAbsolute) && isRelativeName(path)) {
             ZvString base = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
             if (!base.endsWith(ZvChar(u'/')))

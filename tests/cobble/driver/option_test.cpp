@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -441,6 +442,71 @@ TEST(FixPathShortcut, AgreesWithTheSteps)
         }
     }
     EXPECT_EQ(failures, 0);
+    clearRegisteredCaches();
+    Option::dirSeparator = qs("/");
+}
+
+// The scan that tells a text fixing leaves alone looks at eight units at a
+// time; it must agree with the one-unit-at-a-time scan on every text,
+// whatever falls on either side of an eight-unit boundary, and what it
+// keeps must come back from the whole way unchanged. Path fixing also takes
+// a name kept in the normal form as kept in the target's form under "/".
+TEST(FixPathShortcut, WideScanAgreesWithOneByOne)
+{
+    // Units that matter and some that only look alike in one byte.
+    const char16_t special[] = { u'/', u'\\', u'$', u'(', u'.', u'"', u'\'', u'\0',
+                                 u'\u012f', u'\u2f00', u'\u5c24', u'\u2400', u'\u015c' };
+    const char16_t plain[] = { u'a', u'Z', u'0', u'_', u'-', u'\u00e9', u'~' };
+    std::mt19937 random(2026);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const unsigned char separators[] = { 0, Option::FixPathToLocalSeparators, Option::FixPathToTargetSeparators,
+                                         Option::FixPathToNormalSeparators };
+    const unsigned char normal = Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators;
+    int disagreements = 0;
+    int unsound = 0;
+    int kept = 0;
+    for (const char *separator : { "/", "\\" }) {
+        clearRegisteredCaches();
+        Option::dirSeparator = qs(separator);
+        for (int n = 0; n < 6000; ++n) {
+            std::u16string text;
+            const int length = pick(41);
+            // Specials few or many, often right at a block's edge.
+            const int density = 1 + pick(12);
+            for (int i = 0; i < length; ++i) {
+                const bool edge = i % 8 == 7 || i % 8 == 0;
+                const bool special_ = pick(density) == 0 || (edge && pick(3) == 0);
+                text += special_ ? special[pick(int(std::size(special)))] : plain[pick(int(std::size(plain)))];
+            }
+            if (pick(4) == 0)
+                text = u"../" + text;
+            const ZvString value(reinterpret_cast<const ZvChar *>(text.data()), int(text.size()));
+            for (unsigned char base = 0; base < 4; ++base) {
+                for (unsigned char turn : separators) {
+                    const unsigned char flags = base | turn;
+                    const bool wide = zvFixingKeepsText(value, flags, true);
+                    if (wide != zvFixingKeepsText(value, flags, false) && ++disagreements < 10)
+                        ADD_FAILURE() << value.toUtf8().constData() << " flags " << int(flags) << ": wide says " << wide;
+                    if (wide) {
+                        ++kept;
+                        if (Option::fixPathString(value, flags) != value && ++unsound < 10)
+                            ADD_FAILURE() << value.toUtf8().constData() << " flags " << int(flags) << " kept, fixed differs";
+                    }
+                }
+            }
+            if (std::string(separator) == "/" && zvFixingKeepsText(value, normal)) {
+                for (const unsigned char target : { (unsigned char)Option::FixPathToTargetSeparators,
+                                                    (unsigned char)(Option::FixPathToTargetSeparators | Option::FixPathCanonicalize) }) {
+                    if (Option::fixPathString(value, target) != value && ++unsound < 10)
+                        ADD_FAILURE() << value.toUtf8().constData() << ": kept normal, not target " << int(target);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_EQ(unsound, 0);
+    // The texts reach both answers often.
+    EXPECT_GT(kept, 20000);
     clearRegisteredCaches();
     Option::dirSeparator = qs("/");
 }

@@ -649,6 +649,21 @@ TEST_F(Scanner, IncluderDirectoryKeyAgreesWithTheFileInformation)
     ZvByteArray key;
     EXPECT_FALSE(zvIncluderDirectoryKey(qs("/"), qs("a/b.cpp"), &key));
     EXPECT_FALSE(zvIncluderDirectoryKey(qs("/x\\y"), qs("a/b.cpp"), &key));
+    // The answer for the directory follows each change of it.
+    const struct
+    {
+        const char *dir;
+        const char *name;
+        const char *key; // null: no key
+    } changes[] = {
+        { "/p/q", "a/b.cpp", "/p/q/a" }, { "/p/./q", "a/b.cpp", nullptr }, { "/p/q", "b.cpp", "/p/q" },
+        { "/p/q/", "b.cpp", nullptr },   { "/", "b.cpp", nullptr },        { "/r", "s/t/b.cpp", "/r/s/t" },
+    };
+    for (const auto &c : changes) {
+        key = ZvByteArray("unset");
+        EXPECT_EQ(zvIncluderDirectoryKey(qs(c.dir), qs(c.name), &key), c.key != nullptr) << c.dir;
+        EXPECT_EQ(key, ZvByteArray(c.key ? c.key : "unset")) << c.dir;
+    }
 }
 
 // The byte test for names that build files cannot carry against the text

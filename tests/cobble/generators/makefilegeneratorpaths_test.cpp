@@ -6,6 +6,7 @@
 #include "generators/fileinfocache.h"
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <sys/stat.h>
 
@@ -115,6 +116,60 @@ TEST_F(PathFixing, FixifyPathTable)
               "main.cpp");
     EXPECT_EQ(toStd(generator.specDirectory()), toStd(generator.fixifyPath(p->specDir())));
     EXPECT_FALSE(generator.specDirectory().isEmpty());
+}
+
+// Names already in their final form skip most of path fixing; over random
+// names, flags, output directories, separators and no_fixpath, each
+// answer must be the whole way's.
+TEST_F(PathFixing, ShortcutAgreesWithTheWholeWay)
+{
+    const std::string src = root + "/home/u/src/app";
+    filetest::ScopedEnv home("HOME", at("home").c_str());
+    filetest::ScopedEnv var("PF_PART", "sub");
+    const char *segments[] = { "a", "main.cpp", "sub", "..", ".", "", "x.o", "$(PF_PART)", "~", "b\\c", "\"q\"" };
+    std::mt19937 random(72);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    int failures = 0;
+    int asked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        switch (pick(6)) {
+        case 0: name = src + "/"; break;
+        case 1: name = root + "/home/u/build/app/"; break;
+        case 2: name = "~/"; break;
+        case 3: name = "../"; break;
+        default: break;
+        }
+        const int count = 1 + pick(4);
+        for (int i = 0; i < count; ++i)
+            name += std::string(i ? (pick(8) ? "/" : "//") : "") + segments[pick(int(std::size(segments)))];
+        const int flags = pick(16);
+        const bool canonical = pick(4) != 0;
+        const char *outDirs[] = { "", "home/u/build/app", "link", "home/u/src/app/sub" };
+        const std::string outDir = outDirs[pick(4)];
+        Option::outputDir = outDir.empty() ? qs(src) : qat(outDir);
+        Option::dirSeparator = qs(pick(5) ? "/" : "\\");
+        ProStringList &config = p->values(ProVarName("CONFIG"));
+        config.removeAll("no_fixpath");
+        if (pick(3) == 0)
+            config.append(ProString("no_fixpath"));
+        std::string answers[2];
+        for (const bool shortcut : { true, false }) {
+            zvSetPathFixShortcut(shortcut);
+            testing::internal::CaptureStderr();
+            answers[shortcut] = toStd(generator.fixifyPath(qs(name), flags, canonical));
+            answers[shortcut] += "|" + testing::internal::GetCapturedStderr();
+        }
+        zvSetPathFixShortcut(true);
+        ++asked;
+        if (answers[0] != answers[1] && ++failures < 10)
+            ADD_FAILURE() << name << " flags " << flags << " canonical " << canonical << " out " << outDir
+                          << " separator " << toStd(Option::dirSeparator) << ": " << answers[1] << " against "
+                          << answers[0];
+    }
+    Option::dirSeparator = qs("/");
+    p->values(ProVarName("CONFIG")).removeAll("no_fixpath");
+    EXPECT_EQ(failures, 0) << "of " << asked;
 }
 
 TEST_F(PathFixing, FileInfoCacheKeepsExistingFilesOnly)
