@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,11 +141,53 @@ bool ByteCatalogMessage::operator<(const ByteCatalogMessage &other) const
     return compareBytes(comment, other.comment) < 0;
 }
 
+// UTF-8 of exactly its size: the keys are held until the file is written,
+// and the general conversion sizes for three bytes a unit. A lone surrogate
+// goes the general way, which replaces it.
 ZvByteArray Releaser::toBytes(const ZvString &text)
 {
     if (text.isEmpty())
         return ZvByteArray("");
-    return text.toUtf8();
+    const ushort *const units = reinterpret_cast<const ushort *>(text.constData());
+    const int length = text.size();
+    int size = 0;
+    for (int i = 0; i < length; ++i) {
+        const ushort u = units[i];
+        if (u < 0x80) {
+            size += 1;
+        } else if (u < 0x800) {
+            size += 2;
+        } else if (!ZvChar::isSurrogate(u)) {
+            size += 3;
+        } else if (ZvChar::isHighSurrogate(u) && i + 1 < length && ZvChar::isLowSurrogate(units[i + 1])) {
+            size += 4;
+            ++i;
+        } else {
+            return text.toUtf8();
+        }
+    }
+    ZvByteArray bytes(size, Vela::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int i = 0; i < length; ++i) {
+        const ushort u = units[i];
+        if (u < 0x80) {
+            *out++ = uchar(u);
+        } else if (u < 0x800) {
+            *out++ = uchar(0xc0 | (u >> 6));
+            *out++ = uchar(0x80 | (u & 0x3f));
+        } else if (!ZvChar::isSurrogate(u)) {
+            *out++ = uchar(0xe0 | (u >> 12));
+            *out++ = uchar(0x80 | ((u >> 6) & 0x3f));
+            *out++ = uchar(0x80 | (u & 0x3f));
+        } else {
+            const char32_t c = ZvChar::surrogateToUcs4(u, units[++i]);
+            *out++ = uchar(0xf0 | (c >> 18));
+            *out++ = uchar(0x80 | ((c >> 12) & 0x3f));
+            *out++ = uchar(0x80 | ((c >> 6) & 0x3f));
+            *out++ = uchar(0x80 | (c & 0x3f));
+        }
+    }
+    return bytes;
 }
 
 // The first message with a given key keeps its translations; false for a
@@ -195,7 +238,7 @@ void Releaser::squeeze(int mode)
         return;
 
     const ZvList<ByteCatalogMessage> messages = m_messages.keys();
-    const ZvList<ZvStringList> translations = m_messages.values();
+    ZvList<ZvStringList> translations = m_messages.values();
     m_messages.clear();
     m_messageBlock.clear();
     m_hashBlock.clear();
@@ -244,6 +287,8 @@ void Releaser::squeeze(int mode)
             offsets.emplace_back(hashes[size_t(i)], uint(m_messageBlock.size()));
             for (const ZvString &translation : translations.at(i))
                 out << static_cast<signed char>(RecordTranslation) << translation;
+            // Its bytes are out: the texts go now, not with the whole list.
+            translations[i] = ZvStringList();
             const int items = itemCounts[size_t(i)];
             if (items >= 3)
                 out << static_cast<signed char>(RecordComment) << message.comment;
@@ -314,11 +359,10 @@ void Releaser::buildContextTable(const ZvList<ByteCatalogMessage> &messages)
     }
 }
 
-bool Releaser::write(ZvIODevice &device) const
+ZvList<ZvByteArray> Releaser::parts() const
 {
-    // Each block goes to the device as it is: the file is never held whole.
-    if (device.write(reinterpret_cast<const char *>(magic), 16) != 16)
-        return false;
+    ZvList<ZvByteArray> result;
+    result.append(ZvByteArray::fromRawData(reinterpret_cast<const char *>(magic), 16));
     const ZvByteArray language = m_language.toUtf8();
     const struct
     {
@@ -333,7 +377,17 @@ bool Releaser::write(ZvIODevice &device) const
             continue;
         ZvByteArray header(1, char(block.tag));
         appendUInt32(header, uint(block.data.size()));
-        if (device.write(header) != header.size() || device.write(block.data) != block.data.size())
+        result.append(header);
+        result.append(block.data);
+    }
+    return result;
+}
+
+bool Releaser::write(ZvIODevice &device) const
+{
+    // Each block goes to the device as it is: the file is never held whole.
+    for (const ZvByteArray &part : parts()) {
+        if (device.write(part) != part.size())
             return false;
     }
     return true;
@@ -554,39 +608,54 @@ bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
     return reader.read(device.readAll());
 }
 
-bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
-{
-    Releaser releaser(catalog.languageCode());
-    ZvLocale::Language language;
-    ZvLocale::Country country;
-    Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
-    ZvByteArray rules;
-    if (lookupPluralRules(language, country, &rules))
-        releaser.setPluralRules(rules);
+namespace {
 
-    // Messages with an empty comment, for the keep-comment sibling test.
+// The messages handed to a releaser; with releaseEach (the list its only
+// owner) each message goes once it is handed over, so that the catalog's
+// texts are not held beside the releaser's bytes.
+void fillReleaser(Releaser &releaser, ZvList<CatalogMessage> &messages, bool releaseEach,
+                  ConversionOptions &options, int *finishedCount, int *unfinishedCount, int *untranslatedCount)
+{
+    // Messages with an empty comment, for the keep-comment sibling test,
+    // which only a message with both a context and a comment asks.
+    bool siblingsAsked = false;
+    for (const CatalogMessage &message : std::as_const(messages)) {
+        if (!message.commentRef().isEmpty() && !message.contextRef().isEmpty()) {
+            siblingsAsked = true;
+            break;
+        }
+    }
     ZvSet<MessageKey> bare;
-    const ZvList<CatalogMessage> messages = catalog.messages();
-    for (const CatalogMessage &message : messages) {
-        if (message.commentRef().isEmpty())
+    for (const CatalogMessage &message : std::as_const(messages)) {
+        if (siblingsAsked && message.commentRef().isEmpty())
             bare.insert(MessageKey{ message.context(), message.sourceText(), ZvString() });
     }
 
     int finished = 0, unfinished = 0, untranslated = 0, missingIds = 0, droppedData = 0;
-    for (const CatalogMessage &message : messages) {
+    for (int i = 0; i < messages.size(); ++i) {
+        const CatalogMessage &message = std::as_const(messages).at(i);
+        const auto handedOver = [&] {
+            if (releaseEach)
+                messages[i] = CatalogMessage();
+        };
         const CatalogMessage::Type type = message.type();
-        if (type == CatalogMessage::Vanished || type == CatalogMessage::Obsolete)
+        if (type == CatalogMessage::Vanished || type == CatalogMessage::Obsolete) {
+            handedOver();
             continue;
+        }
         if (options.idBased && message.idRef().isEmpty()) {
             ++missingIds;
+            handedOver();
             continue;
         }
         if (type == CatalogMessage::Finished) {
             ++finished;
         } else if (message.translation().isEmpty() && !options.idBased && options.untranslatedPrefix.isEmpty()) {
             ++untranslated;
+            handedOver();
             continue;
         } else if (options.ignoreUnfinished) {
+            handedOver();
             continue;
         } else {
             ++unfinished;
@@ -609,22 +678,70 @@ bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &opti
                 || bare.contains(MessageKey{ message.context(), message.sourceText(), ZvString() });
             releaser.addMessage(message, translations, keepComment);
         }
+        handedOver();
     }
     if (missingIds)
         options.appendError(trCompile("Dropped %n message(s) which had no ID.", missingIds));
     if (droppedData)
         options.appendError(trCompile("Excess context/disambiguation dropped from %n message(s).", droppedData));
+    *finishedCount = finished;
+    *unfinishedCount = unfinished;
+    *untranslatedCount = untranslated;
+}
 
+void prepareReleaser(Releaser &releaser, const ZvString &languageCode)
+{
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    Catalog::languageAndCountry(languageCode, &language, &country);
+    ZvByteArray rules;
+    if (lookupPluralRules(language, country, &rules))
+        releaser.setPluralRules(rules);
+}
+
+void reportReleased(ConversionOptions &options, int finished, int unfinished, int untranslated)
+{
+    if (!options.verbose)
+        return;
+    options.appendError(trCompile("    Generated %n translation(s) (%1 finished and %2 unfinished)",
+                                  finished + unfinished)
+                            .arg(finished)
+                            .arg(unfinished));
+    if (untranslated)
+        options.appendError(trCompile("    Ignored %n untranslated source text(s)", untranslated));
+}
+
+} // namespace
+
+bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    Releaser releaser(catalog.languageCode());
+    prepareReleaser(releaser, catalog.languageCode());
+    ZvList<CatalogMessage> messages = catalog.messages();
+    int finished, unfinished, untranslated;
+    fillReleaser(releaser, messages, false, options, &finished, &unfinished, &untranslated);
+    messages = ZvList<CatalogMessage>();
     releaser.setDependencyList(catalog.dependencies());
     releaser.squeeze(options.saveMode);
     const bool saved = releaser.write(device);
-    if (saved && options.verbose) {
-        options.appendError(trCompile("    Generated %n translation(s) (%1 finished and %2 unfinished)",
-                                      finished + unfinished)
-                                .arg(finished)
-                                .arg(unfinished));
-        if (untranslated)
-            options.appendError(trCompile("    Ignored %n untranslated source text(s)", untranslated));
-    }
+    if (saved)
+        reportReleased(options, finished, unfinished, untranslated);
     return saved;
+}
+
+bool compileZvm(Catalog &&catalog, ConversionOptions &options, ZvList<ZvByteArray> *parts)
+{
+    const ZvString languageCode = catalog.languageCode();
+    Releaser releaser(languageCode);
+    prepareReleaser(releaser, languageCode);
+    releaser.setDependencyList(catalog.dependencies());
+    ZvList<CatalogMessage> messages = catalog.messages();
+    catalog = Catalog();
+    int finished, unfinished, untranslated;
+    fillReleaser(releaser, messages, true, options, &finished, &unfinished, &untranslated);
+    messages = ZvList<CatalogMessage>();
+    releaser.squeeze(options.saveMode);
+    *parts = releaser.parts();
+    reportReleased(options, finished, unfinished, untranslated);
+    return true;
 }

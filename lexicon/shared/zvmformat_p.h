@@ -38,7 +38,11 @@ public:
     void setDependencyList(const ZvStringList &dependencies) { m_dependencies = dependencies; }
     void addMessage(const CatalogMessage &message, const ZvStringList &translations, bool keepComment);
     void addMessageById(const CatalogMessage &message, const ZvStringList &translations);
+    // Lets go of each translation once it is in the message block.
     void squeeze(int mode);
+    // The file as the pieces it is written in: the magic, then each block
+    // after its header; no part is copied.
+    ZvList<ZvByteArray> parts() const;
     bool write(ZvIODevice &device) const;
 
     static ZvByteArray toBytes(const ZvString &text);
