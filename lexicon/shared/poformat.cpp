@@ -571,6 +571,22 @@ std::vector<PoLine> splitPoLines(const ZvByteArray &bytes)
     return lines;
 }
 
+namespace {
+
+// Whether any of the eight bytes at p is a quote or a backslash.
+bool holdsQuoteOrBackslash(const char *p)
+{
+    const zvuint64 ones = 0x0101010101010101ull;
+    const zvuint64 highs = 0x8080808080808080ull;
+    zvuint64 word;
+    std::memcpy(&word, p, 8);
+    const zvuint64 quotes = word ^ (ones * '"');
+    const zvuint64 backslashes = word ^ (ones * '\\');
+    return (((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes)) & highs;
+}
+
+} // namespace
+
 ZvByteArray readPoString(const std::vector<PoLine> &lines, int &l, int offset, const char *prefix,
                          ConversionOptions &options, bool *quoted)
 {
@@ -596,6 +612,8 @@ ZvByteArray readPoString(const std::vector<PoLine> &lines, int &l, int offset, c
         for (;;) {
             // The plain run up to the next quote or backslash goes in at once.
             int run = i;
+            while (size - run >= 8 && !holdsQuoteOrBackslash(bytes + run))
+                run += 8;
             while (run < size && bytes[run] != '"' && bytes[run] != '\\')
                 ++run;
             if (run > i) {
@@ -686,71 +704,94 @@ bool isContinuation(uchar c)
 
 } // namespace
 
+namespace {
+
+// The UTF-16 units of well-formed UTF-8, written to out when given (room
+// for end - p units); -1 at the first ill-formed or cut sequence.
+int decodeWellFormedUtf8(const uchar *p, const uchar *const end, ushort *out)
+{
+    int units = 0;
+    while (p < end) {
+        // ASCII eight bytes at a time.
+        if (end - p >= 8) {
+            zvuint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                if (out) {
+                    for (int i = 0; i < 8; ++i)
+                        out[units + i] = p[i];
+                }
+                p += 8;
+                units += 8;
+                continue;
+            }
+        }
+        const uchar b = *p;
+        const zvptrdiff left = end - p;
+        char32_t c;
+        if (b < 0x80) {
+            c = b;
+            p += 1;
+        } else if (b < 0xc2) {
+            return -1;
+        } else if (b < 0xe0) {
+            if (left < 2 || !isContinuation(p[1]))
+                return -1;
+            c = (char32_t(b & 0x1f) << 6) | (p[1] & 0x3f);
+            p += 2;
+        } else if (b < 0xf0) {
+            if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+                return -1;
+            if ((b == 0xe0 && p[1] < 0xa0) || (b == 0xed && p[1] >= 0xa0)) // too long, or a surrogate
+                return -1;
+            c = (char32_t(b & 0x0f) << 12) | (char32_t(p[1] & 0x3f) << 6) | (p[2] & 0x3f);
+            p += 3;
+        } else if (b < 0xf5) {
+            if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+                return -1;
+            if ((b == 0xf0 && p[1] < 0x90) || (b == 0xf4 && p[1] >= 0x90)) // too long, or past U+10FFFF
+                return -1;
+            c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3f) << 12) | (char32_t(p[2] & 0x3f) << 6)
+                | (p[3] & 0x3f);
+            p += 4;
+            if (out) {
+                out[units] = ZvChar::highSurrogate(c);
+                out[units + 1] = ZvChar::lowSurrogate(c);
+            }
+            units += 2;
+            continue;
+        } else {
+            return -1;
+        }
+        if (out)
+            out[units] = ushort(c);
+        ++units;
+    }
+    return units;
+}
+
+} // namespace
+
 bool poDecodeUtf8(const char *bytes, int size, ZvString *text)
 {
     const uchar *const begin = reinterpret_cast<const uchar *>(bytes);
     const uchar *const end = begin + size;
-    // First the checks and the count of UTF-16 units, so that the text is
-    // allocated at its size (the codec sizes for the worst case).
-    int units = 0;
-    for (const uchar *p = begin; p < end;) {
-        const uchar b = *p;
-        if (b < 0x80) {
-            ++p;
-            ++units;
-            continue;
-        }
-        const zvptrdiff left = end - p;
-        if (b < 0xc2) {
+    // The text is allocated at its size (the codec sizes for the worst
+    // case): a short one is decoded once, on the stack, and copied; a long
+    // one is counted first.
+    ushort local[512];
+    if (size <= 512) {
+        const int units = decodeWellFormedUtf8(begin, end, local);
+        if (units < 0)
             return false;
-        } else if (b < 0xe0) {
-            if (left < 2 || !isContinuation(p[1]))
-                return false;
-            p += 2;
-            ++units;
-        } else if (b < 0xf0) {
-            if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
-                return false;
-            if ((b == 0xe0 && p[1] < 0xa0) || (b == 0xed && p[1] >= 0xa0)) // too long, or a surrogate
-                return false;
-            p += 3;
-            ++units;
-        } else if (b < 0xf5) {
-            if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
-                return false;
-            if ((b == 0xf0 && p[1] < 0x90) || (b == 0xf4 && p[1] >= 0x90)) // too long, or past U+10FFFF
-                return false;
-            p += 4;
-            units += 2;
-        } else {
-            return false;
-        }
-    }
-    if (units == size) {
-        *text = ZvString::fromLatin1(bytes, size);
+        *text = ZvString(reinterpret_cast<const ZvChar *>(local), units);
         return true;
     }
+    const int units = decodeWellFormedUtf8(begin, end, nullptr);
+    if (units < 0)
+        return false;
     ZvString result(units, Vela::Uninitialized);
-    ushort *out = reinterpret_cast<ushort *>(result.data());
-    for (const uchar *p = begin; p < end;) {
-        const uchar b = *p;
-        if (b < 0x80) {
-            *out++ = b;
-            ++p;
-        } else if (b < 0xe0) {
-            *out++ = ushort(((b & 0x1f) << 6) | (p[1] & 0x3f));
-            p += 2;
-        } else if (b < 0xf0) {
-            *out++ = ushort(((b & 0x0f) << 12) | ((p[1] & 0x3f) << 6) | (p[2] & 0x3f));
-            p += 3;
-        } else {
-            const char32_t c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3f) << 12)
-                | (char32_t(p[2] & 0x3f) << 6) | char32_t(p[3] & 0x3f);
-            *out++ = ZvChar::highSurrogate(c);
-            *out++ = ZvChar::lowSurrogate(c);
-            p += 4;
-        }
-    }
+    decodeWellFormedUtf8(begin, end, reinterpret_cast<ushort *>(result.data()));
     *text = result;
     return true;
 }
