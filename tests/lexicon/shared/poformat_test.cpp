@@ -134,6 +134,49 @@ TEST(PoStringTest, ReadCases)
     EXPECT_EQ(l, 0);
 }
 
+// Plain runs are taken eight bytes at a time up to a quote or a backslash:
+// random strings of pieces whose meaning is known, with escapes and quotes
+// at every offset of those steps, over one or more continuation lines.
+TEST(PoStringTest, RandomEscapesAtEveryOffset)
+{
+    static const struct
+    {
+        const char *written;
+        const char *meant;
+    } pieces[] = {
+        { "a", "a" }, { "bcdefgh", "bcdefgh" }, { " ", " " }, { "\xd0\xb6", "\xd0\xb6" }, { "\\n", "\n" },
+        { "\\\"", "\"" }, { "\\\\", "\\" }, { "\\101", "A" }, { "\\x42\\t", "B\t" }, { "\\t", "\t" }, { "'", "'" },
+        { "#", "#" }, { "\"\"", "" }, { "\" \"", "" },
+    };
+    std::mt19937 random(8);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> texts;
+        std::string expected;
+        const int lineCount = 1 + int(random() % 3);
+        for (int n = 0; n < lineCount; ++n) {
+            std::string line = n == 0 ? "msgid \"" : "\"";
+            const int count = int(random() % 12);
+            for (int i = 0; i < count; ++i) {
+                const auto &piece = pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+                line += piece.written;
+                expected += piece.meant;
+            }
+            texts.push_back(line + "\"");
+        }
+        texts.push_back("msgstr \"x\"");
+        std::vector<const char *> source;
+        for (const std::string &text : texts)
+            source.push_back(text.c_str());
+        const Lines lines(source);
+        int l = 0;
+        ConversionOptions options;
+        const ZvByteArray result = readPoString(lines.lines, l, 6, "", options);
+        ASSERT_EQ(bytes(result), expected) << texts[0];
+        ASSERT_EQ(errorText(options), "") << texts[0];
+        ASSERT_EQ(l, lineCount - 1);
+    }
+}
+
 TEST(PoStringTest, SplitContext)
 {
     const struct
@@ -407,7 +450,9 @@ TEST(PoReadTest, ExactUtf8DecodingAgreesWithTheCodec)
     std::mt19937 random(1227);
     int decoded = 0, refused = 0;
     for (int round = 0; round < 20000; ++round) {
-        std::string bytes;
+        // ASCII before the pieces moves them across the eight-byte steps,
+        // and now and then across the length that is decoded on the stack.
+        std::string bytes(round % 4 == 0 ? 490 + random() % 40 : random() % 12, 'x');
         const int length = int(random() % 8);
         const bool clean = random() % 2 == 0;
         for (int i = 0; i < length; ++i) {
