@@ -190,15 +190,61 @@ ZvByteArray Releaser::toBytes(const ZvString &text)
     return bytes;
 }
 
+namespace {
+
+// Any hash of the three texts will do: equal keys are compared whole.
+uint keyHash(const ByteCatalogMessage &key)
+{
+    uint h = 2166136261u;
+    for (const ZvByteArray *part : { &key.context, &key.sourceText, &key.comment }) {
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(part->constData());
+        for (int i = 0; i < part->size(); ++i)
+            h = (h ^ p[i]) * 16777619u;
+        h = (h ^ 0x100u) * 16777619u; // where one text ends
+    }
+    return h;
+}
+
+} // namespace
+
+void Releaser::reserve(int messageCount)
+{
+    if (messageCount > 0)
+        m_entries.reserve(size_t(messageCount));
+}
+
+void Releaser::growSlots()
+{
+    size_t size = m_slots.empty() ? 64 : 2 * m_slots.size();
+    while (size < 2 * (m_entries.size() + 1))
+        size *= 2;
+    m_slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t e = 0; e < m_entries.size(); ++e) {
+        size_t at = m_entries[e].hash & mask;
+        while (m_slots[at])
+            at = (at + 1) & mask;
+        m_slots[at] = int(e + 1);
+    }
+}
+
 // The first message with a given key keeps its translations; false for a
-// later one. One walk down the tree: a key that was not there grows the map.
+// later one. A hash finds the key, without allocation; squeeze sorts once.
 bool Releaser::insert(const ByteCatalogMessage &key, const ZvStringList &translations)
 {
-    const int before = m_messages.size();
-    ZvStringList &slot = m_messages[key];
-    if (m_messages.size() == before)
-        return false;
-    slot = translations;
+    if (2 * (m_entries.size() + 1) > m_slots.size())
+        growSlots();
+    const uint hash = keyHash(key);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (const int slot = m_slots[at]) {
+        const Entry &entry = m_entries[size_t(slot - 1)];
+        if (entry.hash == hash && entry.key == key)
+            return false;
+        at = (at + 1) & mask;
+    }
+    m_slots[at] = int(m_entries.size() + 1);
+    m_entries.push_back(Entry{ key, translations, hash });
     return true;
 }
 
@@ -234,30 +280,35 @@ void Releaser::squeeze(int mode)
         for (const ZvString &dependency : m_dependencies)
             out << dependency;
     }
-    if (mode == 0 && m_messages.isEmpty())
+    if (mode == 0 && m_entries.empty())
         return;
 
-    const ZvList<ByteCatalogMessage> messages = m_messages.keys();
-    ZvList<ZvStringList> translations = m_messages.values();
-    m_messages.clear();
+    // The keys are distinct, so their order is total: that of a sorted map.
+    std::vector<Entry *> sorted;
+    sorted.reserve(m_entries.size());
+    for (Entry &entry : m_entries)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](const Entry *a, const Entry *b) { return a->key < b->key; });
+    std::vector<int>().swap(m_slots);
+    const int count = int(sorted.size());
     m_messageBlock.clear();
     m_hashBlock.clear();
     m_contextBlock.clear();
 
     // How many of comment, source text and context each record keeps, and
     // the block's exact size, so that it is allocated once.
-    std::vector<signed char> itemCounts(size_t(messages.size()), 3);
-    std::vector<uint> hashes(size_t(messages.size()));
-    for (int i = 0; i < messages.size(); ++i)
-        hashes[size_t(i)] = zvmMessageHash(messages.at(i));
+    std::vector<signed char> itemCounts(static_cast<size_t>(count), 3);
+    std::vector<uint> hashes(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        hashes[size_t(i)] = zvmMessageHash(sorted[size_t(i)]->key);
     zvint64 blockSize = 0;
     {
         auto recordSize = [](bool isNull, zvint64 bytes) { return 1 + 4 + (isNull ? 0 : bytes); };
         int previous = 0;
-        for (int i = 0; i < messages.size(); ++i) {
-            const ByteCatalogMessage &message = messages.at(i);
-            const int next = i + 1 < messages.size()
-                ? overlap(message, hashes[size_t(i)], messages.at(i + 1), hashes[size_t(i) + 1])
+        for (int i = 0; i < count; ++i) {
+            const ByteCatalogMessage &message = sorted[size_t(i)]->key;
+            const int next = i + 1 < count
+                ? overlap(message, hashes[size_t(i)], sorted[size_t(i) + 1]->key, hashes[size_t(i) + 1])
                 : 0;
             int items = 3; // comment, source text, context
             if (mode != 0) {
@@ -265,7 +316,7 @@ void Releaser::squeeze(int mode)
                 items = p == 2 ? 1 : p == 3 ? 2 : 3;
             }
             itemCounts[size_t(i)] = static_cast<signed char>(items);
-            for (const ZvString &translation : translations.at(i))
+            for (const ZvString &translation : sorted[size_t(i)]->translations)
                 blockSize += recordSize(translation.isNull(), 2 * zvint64(translation.size()));
             if (items >= 3)
                 blockSize += recordSize(message.comment.isNull(), message.comment.size());
@@ -277,18 +328,18 @@ void Releaser::squeeze(int mode)
     }
 
     std::vector<std::pair<uint, uint>> offsets;
-    offsets.reserve(size_t(messages.size()));
+    offsets.reserve(size_t(count));
     {
         ZvDataStream out(&m_messageBlock);
         if (blockSize < zvint64(0x7fffffff))
             m_messageBlock.reserve(int(blockSize));
-        for (int i = 0; i < messages.size(); ++i) {
-            const ByteCatalogMessage &message = messages.at(i);
+        for (int i = 0; i < count; ++i) {
+            const ByteCatalogMessage &message = sorted[size_t(i)]->key;
             offsets.emplace_back(hashes[size_t(i)], uint(m_messageBlock.size()));
-            for (const ZvString &translation : translations.at(i))
+            for (const ZvString &translation : sorted[size_t(i)]->translations)
                 out << static_cast<signed char>(RecordTranslation) << translation;
             // Its bytes are out: the texts go now, not with the whole list.
-            translations[i] = ZvStringList();
+            sorted[size_t(i)]->translations = ZvStringList();
             const int items = itemCounts[size_t(i)];
             if (items >= 3)
                 out << static_cast<signed char>(RecordComment) << message.comment;
@@ -306,16 +357,17 @@ void Releaser::squeeze(int mode)
     }
 
     if (mode == 1)
-        buildContextTable(messages);
+        buildContextTable(sorted);
+    std::vector<Entry>().swap(m_entries);
 }
 
-void Releaser::buildContextTable(const ZvList<ByteCatalogMessage> &messages)
+void Releaser::buildContextTable(const std::vector<Entry *> &sorted)
 {
     // The keys are sorted by context first, so equal contexts are neighbours.
     ZvList<ZvByteArray> contexts;
-    for (const ByteCatalogMessage &message : messages) {
-        if (contexts.isEmpty() || !sameBytes(contexts.last(), message.context))
-            contexts.append(message.context);
+    for (const Entry *entry : sorted) {
+        if (contexts.isEmpty() || !sameBytes(contexts.last(), entry->key.context))
+            contexts.append(entry->key.context);
     }
     const int n = contexts.size();
     uint size = n < 60 ? 151 : n < 200 ? 503 : n < 750 ? 1511 : n < 2500 ? 5003 : n < 10000 ? 15013
@@ -631,6 +683,7 @@ void fillReleaser(Releaser &releaser, ZvList<CatalogMessage> &messages, bool rel
             bare.insert(MessageKey{ message.context(), message.sourceText(), ZvString() });
     }
 
+    releaser.reserve(messages.size());
     int finished = 0, unfinished = 0, untranslated = 0, missingIds = 0, droppedData = 0;
     for (int i = 0; i < messages.size(); ++i) {
         const CatalogMessage &message = std::as_const(messages).at(i);

@@ -7,6 +7,8 @@
 #include "text/zvstringlist.h"
 #include "tools/zvmap.h"
 
+#include <vector>
+
 class CatalogMessage;
 class ZvIODevice;
 
@@ -47,15 +49,29 @@ public:
 
     static ZvByteArray toBytes(const ZvString &text);
 
+    // Room for this many messages; only a hint.
+    void reserve(int messageCount);
+
 private:
+    // One key with its translations, in the order of arrival; squeeze sorts.
+    struct Entry
+    {
+        ByteCatalogMessage key;
+        ZvStringList translations;
+        uint hash;
+    };
+
     bool insert(const ByteCatalogMessage &key, const ZvStringList &translations);
-    void buildContextTable(const ZvList<ByteCatalogMessage> &messages);
+    void growSlots();
+    void buildContextTable(const std::vector<Entry *> &sorted);
 
     ZvString m_language;
     ZvByteArray m_messageBlock;
     ZvByteArray m_hashBlock;
     ZvByteArray m_contextBlock;
-    ZvMap<ByteCatalogMessage, ZvStringList> m_messages;
+    std::vector<Entry> m_entries;
+    // Open addressing over m_entries: an entry's index + 1, 0 for a free slot.
+    std::vector<int> m_slots;
     ZvByteArray m_pluralRules;
     ZvStringList m_dependencies;
     ZvByteArray m_dependencyBlock;

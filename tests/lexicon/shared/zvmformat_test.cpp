@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <random>
+#include <tuple>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -626,6 +628,60 @@ TEST(ZvmFormatTest, KeyBytesAreTheUtf8OfTheText)
         general += bytes.contains('?');
     }
     EXPECT_GT(general, 1000); // the lone surrogates came often enough
+}
+
+
+// The releaser's first-wins table against a sorted map: thousands of keys,
+// many of them again (a later one loses) and many with the bare-key
+// fall-back, so that the table grows many times between repeats.
+TEST(ZvmFormatTest, FirstKeyWinsAcrossTableGrowth)
+{
+    static const char *const parts[] = { "", "a", "b", "ab", "\xd0\xb6", "x y" };
+    const auto text = [](std::mt19937 &random, int most) {
+        std::string t;
+        const int n = int(random() % uint(most + 1));
+        for (int i = 0; i < n; ++i)
+            t += parts[random() % (sizeof(parts) / sizeof(parts[0]))];
+        return t;
+    };
+    std::mt19937 random(72);
+    for (int round = 0; round < 4; ++round) {
+        Releaser releaser(zs("de"));
+        std::map<std::tuple<std::string, std::string, std::string>, std::string> model;
+        const int count = 500 + 1500 * round;
+        for (int i = 0; i < count; ++i) {
+            const std::string context = text(random, 2), source = text(random, 4), comment = text(random, 1);
+            const bool keepComment = random() % 3 != 0;
+            const std::string translation = "t" + std::to_string(i);
+            if (!keepComment && model.emplace(std::make_tuple(context, source, std::string()), translation).second) {
+                // the bare key was free: taken under it
+            } else {
+                model.emplace(std::make_tuple(context, source, comment), translation);
+            }
+            CatalogMessage m;
+            m.setContext(ZvString::fromUtf8(context.c_str()));
+            m.setSourceText(ZvString::fromUtf8(source.c_str()));
+            m.setComment(ZvString::fromUtf8(comment.c_str()));
+            releaser.addMessage(m, { zs(translation.c_str()) }, keepComment);
+        }
+        releaser.squeeze(0);
+        ZvByteArray data;
+        ZvBuffer buffer(&data);
+        buffer.open(ZvIODevice::WriteOnly);
+        ASSERT_TRUE(releaser.write(buffer));
+        buffer.close();
+        Catalog catalog;
+        ConversionOptions options;
+        ASSERT_TRUE(load(catalog, std::string(data.constData(), size_t(data.size())), options));
+        std::map<std::tuple<std::string, std::string, std::string>, std::string> read;
+        for (int i = 0; i < catalog.messageCount(); ++i) {
+            const CatalogMessage &m = catalog.message(i);
+            read.emplace(std::make_tuple(str(m.context()), str(m.sourceText()), str(m.comment())),
+                         str(m.translation()));
+        }
+        ASSERT_EQ(catalog.messageCount(), int(model.size())) << round;
+        EXPECT_TRUE(read == model) << round;
+    }
 }
 
 } // namespace
