@@ -209,14 +209,15 @@ uint keyHash(const ByteCatalogMessage &key)
 
 void Releaser::reserve(int messageCount)
 {
+    // The table sized once for this many keys: it stays at most half full.
     if (messageCount > 0)
-        m_entries.reserve(size_t(messageCount));
+        m_plannedSlots = 2 * size_t(messageCount);
 }
 
 void Releaser::growSlots()
 {
     size_t size = m_slots.empty() ? 64 : 2 * m_slots.size();
-    while (size < 2 * (m_entries.size() + 1))
+    while (size < 2 * (m_entries.size() + 1) || size < m_plannedSlots)
         size *= 2;
     m_slots.assign(size, 0);
     const size_t mask = size - 1;
@@ -288,8 +289,8 @@ void Releaser::squeeze(int mode)
     sorted.reserve(m_entries.size());
     for (Entry &entry : m_entries)
         sorted.push_back(&entry);
-    std::sort(sorted.begin(), sorted.end(), [](const Entry *a, const Entry *b) { return a->key < b->key; });
     std::vector<int>().swap(m_slots);
+    std::sort(sorted.begin(), sorted.end(), [](const Entry *a, const Entry *b) { return a->key < b->key; });
     const int count = int(sorted.size());
     m_messageBlock.clear();
     m_hashBlock.clear();
@@ -358,7 +359,7 @@ void Releaser::squeeze(int mode)
 
     if (mode == 1)
         buildContextTable(sorted);
-    std::vector<Entry>().swap(m_entries);
+    std::deque<Entry>().swap(m_entries);
 }
 
 void Releaser::buildContextTable(const std::vector<Entry *> &sorted)

@@ -7,6 +7,7 @@
 #include "text/zvstringlist.h"
 #include "tools/zvmap.h"
 
+#include <deque>
 #include <vector>
 
 class CatalogMessage;
@@ -69,9 +70,12 @@ private:
     ZvByteArray m_messageBlock;
     ZvByteArray m_hashBlock;
     ZvByteArray m_contextBlock;
-    std::vector<Entry> m_entries;
+    // In blocks, not one array: they come from the memory the catalog's
+    // messages leave as they go.
+    std::deque<Entry> m_entries;
     // Open addressing over m_entries: an entry's index + 1, 0 for a free slot.
     std::vector<int> m_slots;
+    size_t m_plannedSlots = 0;
     ZvByteArray m_pluralRules;
     ZvStringList m_dependencies;
     ZvByteArray m_dependencyBlock;
