@@ -5,6 +5,7 @@
 
 #include "text/zvbytearray.h"
 #include "text/zvstring.h"
+#include "tools/zvlist.h"
 
 class CatalogMessage;
 
@@ -28,6 +29,10 @@ bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
+// What saveZvm writes, as the pieces of one write; the catalog's messages
+// are let go of one by one as the releaser takes them, and the catalog is
+// left empty.
+bool compileZvm(Catalog &&catalog, ConversionOptions &options, ZvList<ZvByteArray> *parts);
 bool loadZvph(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveZvph(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool loadPo(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);

@@ -94,6 +94,12 @@ private:
     // not valid UTF-8 marks the entry for reportInvalidUtf8.
     ZvString decode(const ZvByteArray &bytes)
     {
+        // Most texts of an entry are absent: none of them needs a block.
+        if (bytes.isEmpty())
+            return ZvString(ZvLatin1String(""));
+        ZvString exact;
+        if (m_codec == m_utf8 && poDecodeUtf8(bytes.constData(), bytes.size(), &exact))
+            return exact;
         ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
         ZvString result = m_codec->convertToUnicode(bytes.constData(), bytes.size(), &state);
         if (m_codec == m_utf8 && (state.invalidCount > 0 || state.pendingCount > 0))
@@ -103,9 +109,9 @@ private:
     void formatError(const char *format, int l)
     {
         ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
-        const ZvByteArray &line = m_lines.at(l);
+        const PoLine &line = m_lines[size_t(l)];
         m_options.appendError(catalogArg2(catalogTr(format), ZvString::number(l + 1),
-                                          m_codec->convertToUnicode(line.constData(), line.size(), &state)));
+                                          m_codec->convertToUnicode(line.data, line.size, &state)));
         m_error = true;
     }
     void reportInvalidUtf8(int last);
@@ -113,7 +119,7 @@ private:
     ZvByteArray readString(int &l, int offset, const char *prefix)
     {
         bool quoted = false;
-        const ZvByteArray result = readPoString(m_lines, l, offset, ZvByteArray(prefix), m_options, &quoted);
+        const ZvByteArray result = readPoString(m_lines, l, offset, prefix, m_options, &quoted);
         if (!quoted)
             formatError("PO-format error in line %1: '%2'", l);
         return result;
@@ -125,7 +131,8 @@ private:
 
     Catalog &m_catalog;
     ConversionOptions &m_options;
-    ZvList<ZvByteArray> m_lines;
+    ZvByteArray m_data; // the file's bytes, which m_lines point into
+    std::vector<PoLine> m_lines;
     ZvTextCodec *m_codec = nullptr;
     ZvTextCodec *m_utf8 = nullptr;
     PoEntry m_entry;
@@ -138,8 +145,8 @@ private:
 
 void PoReader::readComment(int &l)
 {
-    const ZvByteArray line = m_lines.at(l);
-    const char second = line.size() > 1 ? line.at(1) : '\0';
+    const PoLine line = m_lines[size_t(l)];
+    const char second = line.size > 1 ? line.at(1) : '\0';
     m_lastComment = l;
     switch (second) {
     case '\0':
@@ -148,19 +155,18 @@ void PoReader::readComment(int &l)
     case ' ':
     case '\t': {
         int blanks = 1;
-        while (blanks < line.size() && (line.at(blanks) == ' ' || line.at(blanks) == '\t'))
+        while (blanks < line.size && (line.at(blanks) == ' ' || line.at(blanks) == '\t'))
             ++blanks;
-        const ZvByteArray prefix = line.left(blanks);
         ZvByteArray block;
         bool first = true;
-        for (; l < m_lines.size(); ++l) {
-            const ZvByteArray &current = m_lines.at(l);
-            if (current.startsWith(prefix)) {
+        for (; l < int(m_lines.size()); ++l) {
+            const PoLine &current = m_lines[size_t(l)];
+            if (current.startsWith(line.data, blanks)) {
                 if (!first)
                     block += '\n';
-                block += current.mid(prefix.size());
+                block.append(current.data + blanks, current.size - blanks);
                 first = false;
-            } else if (current == ZvByteArray("#")) {
+            } else if (current.size == 1 && current.at(0) == '#') {
                 block += '\n';
             } else {
                 break;
@@ -172,7 +178,7 @@ void PoReader::readComment(int &l)
         return;
     }
     case ',': {
-        ZvStringList flags = ZvString::fromLatin1(line.mid(2)).split(ZvRegExp(text("[, ]")), Vela::SkipEmptyParts);
+        ZvStringList flags = ZvString::fromLatin1(line.data + 2, line.size - 2).split(ZvRegExp(text("[, ]")), Vela::SkipEmptyParts);
         if (flags.removeOne(text("fuzzy")))
             m_entry.isFuzzy = true;
         flags.removeOne(text("vela-format"));
@@ -252,8 +258,8 @@ void PoReader::reportInvalidUtf8(int last)
     int at = m_entryStart;
     for (int i = m_entryStart; i <= last; ++i) {
         ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
-        const ZvByteArray &line = m_lines.at(i);
-        m_utf8->convertToUnicode(line.constData(), line.size(), &state);
+        const PoLine &line = m_lines[size_t(i)];
+        m_utf8->convertToUnicode(line.data, line.size, &state);
         if (state.invalidCount > 0 || state.pendingCount > 0) {
             at = i;
             break;
@@ -356,7 +362,7 @@ bool PoReader::finishHeader()
         for (int i = 0; i <= m_lastComment; ++i) {
             if (i)
                 comment += '\n';
-            comment += m_lines.at(i);
+            comment.append(m_lines[size_t(i)].data, m_lines[size_t(i)].size);
         }
         headers.insert(text("po-header_comment"), comment);
     }
@@ -378,7 +384,9 @@ void PoReader::finishMessage(bool obsolete)
     message.setTranslatorComment(decode(m_entry.translatorComments));
 
     ZvStringList unusual;
-    const ZvStringList items = decode(m_entry.references).split(ZvRegExp(text("\\s")), Vela::SkipEmptyParts);
+    const ZvStringList items = m_entry.references.isEmpty()
+        ? ZvStringList()
+        : decode(m_entry.references).split(ZvRegExp(text("\\s")), Vela::SkipEmptyParts);
     for (const ZvString &item : items) {
         const int colon = item.indexOf(ZvChar(':'));
         bool ok = false;
@@ -414,13 +422,11 @@ bool PoReader::read(ZvIODevice &device)
     m_utf8 = ZvTextCodec::codecForName("UTF-8");
     m_codec = m_utf8;
     const int errorsBefore = m_options.errors.size();
-    m_lines.clear();
-    for (const ZvByteArray &line : device.readAll().split('\n'))
-        m_lines.append(line.trimmed());
-    m_lines.append(ZvByteArray());
+    m_data = device.readAll();
+    m_lines = splitPoLines(m_data);
 
-    for (int l = 0; l < m_lines.size(); ++l) {
-        const ZvByteArray line = m_lines.at(l);
+    for (int l = 0; l < int(m_lines.size()); ++l) {
+        const PoLine line = m_lines[size_t(l)];
         if (line.isEmpty())
             continue;
         if (m_entryStart < 0)
@@ -430,13 +436,13 @@ bool PoReader::read(ZvIODevice &device)
             const char *prefix = obsolete ? "#~ " : "";
             const int prefixLength = obsolete ? 3 : 0;
             for (;;) {
-                const ZvByteArray &current = m_lines.at(l);
+                const PoLine &current = m_lines[size_t(l)];
                 int offset = current.indexOf(' ', prefixLength);
                 if (offset < 0)
-                    offset = current.size();
+                    offset = current.size;
                 m_entry.msgstr.append(readString(l, offset, prefix));
-                if (l + 1 < m_lines.size()
-                    && (m_lines.at(l + 1).startsWith("#~ msgstr") || m_lines.at(l + 1).startsWith("msgstr")))
+                if (l + 1 < int(m_lines.size())
+                    && (m_lines[size_t(l) + 1].startsWith("#~ msgstr") || m_lines[size_t(l) + 1].startsWith("msgstr")))
                     ++l;
                 else
                     break;
@@ -450,7 +456,7 @@ bool PoReader::read(ZvIODevice &device)
             reportInvalidUtf8(l);
             m_entry = PoEntry();
             m_entryStart = -1;
-        } else if (line.startsWith('#')) {
+        } else if (line.at(0) == '#') {
             readComment(l);
         } else if (line.startsWith("msgctxt ")) {
             m_entry.msgctxt = readString(l, 8, "");
@@ -532,59 +538,119 @@ void setPoHeader(ZvStringHash &headers, ZvStringList &order, const ZvString &nam
     headers.insert(poHeaderKey(name), value);
 }
 
-ZvByteArray readPoString(const ZvList<ZvByteArray> &lines, int &l, int offset, const ZvByteArray &prefix,
+int PoLine::indexOf(char c, int from) const
+{
+    if (from < 0)
+        from = 0;
+    if (from >= size)
+        return -1;
+    const void *found = std::memchr(data + from, c, size_t(size - from));
+    return found ? int(static_cast<const char *>(found) - data) : -1;
+}
+
+std::vector<PoLine> splitPoLines(const ZvByteArray &bytes)
+{
+    std::vector<PoLine> lines;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    lines.reserve(size_t(bytes.size() / 40 + 2));
+    for (;;) {
+        const char *stop = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *last = stop ? stop : end;
+        const char *first = p;
+        while (first < last && isBlank(*first))
+            ++first;
+        while (first < last && isBlank(last[-1]))
+            --last;
+        lines.push_back(PoLine{ first, int(last - first) });
+        if (!stop)
+            break;
+        p = stop + 1;
+    }
+    lines.push_back(PoLine{});
+    return lines;
+}
+
+namespace {
+
+// Whether any of the eight bytes at p is a quote or a backslash.
+bool holdsQuoteOrBackslash(const char *p)
+{
+    const zvuint64 ones = 0x0101010101010101ull;
+    const zvuint64 highs = 0x8080808080808080ull;
+    zvuint64 word;
+    std::memcpy(&word, p, 8);
+    const zvuint64 quotes = word ^ (ones * '"');
+    const zvuint64 backslashes = word ^ (ones * '\\');
+    return (((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes)) & highs;
+}
+
+} // namespace
+
+ZvByteArray readPoString(const std::vector<PoLine> &lines, int &l, int offset, const char *prefix,
                          ConversionOptions &options, bool *quoted)
 {
     ZvByteArray result;
     if (quoted)
         *quoted = false;
+    const int prefixLength = int(std::strlen(prefix));
     int lastUsed = -1;
-    for (int line = l; line < lines.size(); ++line) {
-        const ZvByteArray &s = lines.at(line);
-        if (s.isEmpty() || !s.startsWith(prefix))
+    for (int line = l; line < int(lines.size()); ++line) {
+        const PoLine &s = lines[size_t(line)];
+        if (s.isEmpty() || !s.startsWith(prefix, prefixLength))
             break;
-        const int size = s.size();
+        const int size = s.size;
+        const char *const bytes = s.data;
         int i = offset;
-        while (i < size && isBlank(s.at(i)))
+        while (i < size && isBlank(bytes[i]))
             ++i;
-        if (i >= size || s.at(i) != '"')
+        if (i >= size || bytes[i] != '"')
             break;
         ++i;
         if (quoted)
             *quoted = true;
         for (;;) {
+            // The plain run up to the next quote or backslash goes in at once.
+            int run = i;
+            while (size - run >= 8 && !holdsQuoteOrBackslash(bytes + run))
+                run += 8;
+            while (run < size && bytes[run] != '"' && bytes[run] != '\\')
+                ++run;
+            if (run > i) {
+                // Room for the rest of the line at once: a string of one
+                // line without escapes is allocated once.
+                if (result.capacity() < result.size() + (size - i))
+                    result.reserve(result.size() + (size - i));
+                result.append(bytes + i, run - i);
+                i = run;
+            }
             if (i >= size) {
                 options.appendError(catalogTr("PO parsing error: premature end of line %1.").arg(line + 1));
                 l = line;
                 return ZvByteArray();
             }
-            char c = s.at(i);
+            char c = bytes[i];
             if (c == '"') {
                 ++i;
                 if (i == size)
                     break;
                 int j = i;
-                while (j < size && isBlank(s.at(j)))
+                while (j < size && isBlank(bytes[j]))
                     ++j;
-                if (j < size && s.at(j) == '"') {
+                if (j < size && bytes[j] == '"') {
                     i = j + 1;
                     continue;
                 }
                 options.appendError(catalogTr("PO parsing error: extra characters on line %1.").arg(line + 1));
                 break;
             }
-            if (c != '\\') {
-                result += c;
-                ++i;
-                continue;
-            }
             ++i;
             if (i >= size) {
                 options.appendError(catalogTr("PO parsing error: premature end of line %1.").arg(line + 1));
                 l = line;
                 return ZvByteArray();
             }
-            c = s.at(i);
+            c = bytes[i];
             switch (c) {
             case 'n': result += '\n'; ++i; continue;
             case 'r': result += '\r'; ++i; continue;
@@ -600,16 +666,16 @@ ZvByteArray readPoString(const ZvList<ZvByteArray> &lines, int &l, int offset, c
             if (c >= '0' && c <= '7') {
                 // Only the low byte is kept, however many digits follow.
                 uint value = 0;
-                while (i < size && s.at(i) >= '0' && s.at(i) <= '7') {
-                    value = ((value << 3) | uint(s.at(i) - '0')) & 0xff;
+                while (i < size && bytes[i] >= '0' && bytes[i] <= '7') {
+                    value = ((value << 3) | uint(bytes[i] - '0')) & 0xff;
                     ++i;
                 }
                 result += char(value);
-            } else if (c == 'x' && i + 1 < size && isHexDigit(s.at(i + 1))) {
+            } else if (c == 'x' && i + 1 < size && isHexDigit(bytes[i + 1])) {
                 ++i;
                 uint value = 0;
-                while (i < size && isHexDigit(s.at(i))) {
-                    value = ((value << 4) | uint(hexValue(s.at(i)))) & 0xff;
+                while (i < size && isHexDigit(bytes[i])) {
+                    value = ((value << 4) | uint(hexValue(bytes[i]))) & 0xff;
                     ++i;
                 }
                 result += char(value);
@@ -622,11 +688,112 @@ ZvByteArray readPoString(const ZvList<ZvByteArray> &lines, int &l, int offset, c
             }
         }
         lastUsed = line;
-        offset = prefix.size();
+        offset = prefixLength;
     }
     if (lastUsed >= 0)
         l = lastUsed;
     return result;
+}
+
+namespace {
+
+bool isContinuation(uchar c)
+{
+    return (c & 0xc0) == 0x80;
+}
+
+} // namespace
+
+namespace {
+
+// The UTF-16 units of well-formed UTF-8, written to out when given (room
+// for end - p units); -1 at the first ill-formed or cut sequence.
+int decodeWellFormedUtf8(const uchar *p, const uchar *const end, ushort *out)
+{
+    int units = 0;
+    while (p < end) {
+        // ASCII eight bytes at a time.
+        if (end - p >= 8) {
+            zvuint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                if (out) {
+                    for (int i = 0; i < 8; ++i)
+                        out[units + i] = p[i];
+                }
+                p += 8;
+                units += 8;
+                continue;
+            }
+        }
+        const uchar b = *p;
+        const zvptrdiff left = end - p;
+        char32_t c;
+        if (b < 0x80) {
+            c = b;
+            p += 1;
+        } else if (b < 0xc2) {
+            return -1;
+        } else if (b < 0xe0) {
+            if (left < 2 || !isContinuation(p[1]))
+                return -1;
+            c = (char32_t(b & 0x1f) << 6) | (p[1] & 0x3f);
+            p += 2;
+        } else if (b < 0xf0) {
+            if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+                return -1;
+            if ((b == 0xe0 && p[1] < 0xa0) || (b == 0xed && p[1] >= 0xa0)) // too long, or a surrogate
+                return -1;
+            c = (char32_t(b & 0x0f) << 12) | (char32_t(p[1] & 0x3f) << 6) | (p[2] & 0x3f);
+            p += 3;
+        } else if (b < 0xf5) {
+            if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+                return -1;
+            if ((b == 0xf0 && p[1] < 0x90) || (b == 0xf4 && p[1] >= 0x90)) // too long, or past U+10FFFF
+                return -1;
+            c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3f) << 12) | (char32_t(p[2] & 0x3f) << 6)
+                | (p[3] & 0x3f);
+            p += 4;
+            if (out) {
+                out[units] = ZvChar::highSurrogate(c);
+                out[units + 1] = ZvChar::lowSurrogate(c);
+            }
+            units += 2;
+            continue;
+        } else {
+            return -1;
+        }
+        if (out)
+            out[units] = ushort(c);
+        ++units;
+    }
+    return units;
+}
+
+} // namespace
+
+bool poDecodeUtf8(const char *bytes, int size, ZvString *text)
+{
+    const uchar *const begin = reinterpret_cast<const uchar *>(bytes);
+    const uchar *const end = begin + size;
+    // The text is allocated at its size (the codec sizes for the worst
+    // case): a short one is decoded once, on the stack, and copied; a long
+    // one is counted first.
+    ushort local[512];
+    if (size <= 512) {
+        const int units = decodeWellFormedUtf8(begin, end, local);
+        if (units < 0)
+            return false;
+        *text = ZvString(reinterpret_cast<const ZvChar *>(local), units);
+        return true;
+    }
+    const int units = decodeWellFormedUtf8(begin, end, nullptr);
+    if (units < 0)
+        return false;
+    ZvString result(units, Vela::Uninitialized);
+    decodeWellFormedUtf8(begin, end, reinterpret_cast<ushort *>(result.data()));
+    *text = result;
+    return true;
 }
 
 void splitPoContext(ZvByteArray &msgctxt, ZvByteArray &context)

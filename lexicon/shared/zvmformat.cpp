@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,22 +141,111 @@ bool ByteCatalogMessage::operator<(const ByteCatalogMessage &other) const
     return compareBytes(comment, other.comment) < 0;
 }
 
+// UTF-8 of exactly its size: the keys are held until the file is written,
+// and the general conversion sizes for three bytes a unit. A lone surrogate
+// goes the general way, which replaces it.
 ZvByteArray Releaser::toBytes(const ZvString &text)
 {
     if (text.isEmpty())
         return ZvByteArray("");
-    return text.toUtf8();
+    const ushort *const units = reinterpret_cast<const ushort *>(text.constData());
+    const int length = text.size();
+    int size = 0;
+    for (int i = 0; i < length; ++i) {
+        const ushort u = units[i];
+        if (u < 0x80) {
+            size += 1;
+        } else if (u < 0x800) {
+            size += 2;
+        } else if (!ZvChar::isSurrogate(u)) {
+            size += 3;
+        } else if (ZvChar::isHighSurrogate(u) && i + 1 < length && ZvChar::isLowSurrogate(units[i + 1])) {
+            size += 4;
+            ++i;
+        } else {
+            return text.toUtf8();
+        }
+    }
+    ZvByteArray bytes(size, Vela::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int i = 0; i < length; ++i) {
+        const ushort u = units[i];
+        if (u < 0x80) {
+            *out++ = uchar(u);
+        } else if (u < 0x800) {
+            *out++ = uchar(0xc0 | (u >> 6));
+            *out++ = uchar(0x80 | (u & 0x3f));
+        } else if (!ZvChar::isSurrogate(u)) {
+            *out++ = uchar(0xe0 | (u >> 12));
+            *out++ = uchar(0x80 | ((u >> 6) & 0x3f));
+            *out++ = uchar(0x80 | (u & 0x3f));
+        } else {
+            const char32_t c = ZvChar::surrogateToUcs4(u, units[++i]);
+            *out++ = uchar(0xf0 | (c >> 18));
+            *out++ = uchar(0x80 | ((c >> 12) & 0x3f));
+            *out++ = uchar(0x80 | ((c >> 6) & 0x3f));
+            *out++ = uchar(0x80 | (c & 0x3f));
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+// Any hash of the three texts will do: equal keys are compared whole.
+uint keyHash(const ByteCatalogMessage &key)
+{
+    uint h = 2166136261u;
+    for (const ZvByteArray *part : { &key.context, &key.sourceText, &key.comment }) {
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(part->constData());
+        for (int i = 0; i < part->size(); ++i)
+            h = (h ^ p[i]) * 16777619u;
+        h = (h ^ 0x100u) * 16777619u; // where one text ends
+    }
+    return h;
+}
+
+} // namespace
+
+void Releaser::reserve(int messageCount)
+{
+    // The table sized once for this many keys: it stays at most half full.
+    if (messageCount > 0)
+        m_plannedSlots = 2 * size_t(messageCount);
+}
+
+void Releaser::growSlots()
+{
+    size_t size = m_slots.empty() ? 64 : 2 * m_slots.size();
+    while (size < 2 * (m_entries.size() + 1) || size < m_plannedSlots)
+        size *= 2;
+    m_slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t e = 0; e < m_entries.size(); ++e) {
+        size_t at = m_entries[e].hash & mask;
+        while (m_slots[at])
+            at = (at + 1) & mask;
+        m_slots[at] = int(e + 1);
+    }
 }
 
 // The first message with a given key keeps its translations; false for a
-// later one. One walk down the tree: a key that was not there grows the map.
+// later one. A hash finds the key, without allocation; squeeze sorts once.
 bool Releaser::insert(const ByteCatalogMessage &key, const ZvStringList &translations)
 {
-    const int before = m_messages.size();
-    ZvStringList &slot = m_messages[key];
-    if (m_messages.size() == before)
-        return false;
-    slot = translations;
+    if (2 * (m_entries.size() + 1) > m_slots.size())
+        growSlots();
+    const uint hash = keyHash(key);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (const int slot = m_slots[at]) {
+        const Entry &entry = m_entries[size_t(slot - 1)];
+        if (entry.hash == hash && entry.key == key)
+            return false;
+        at = (at + 1) & mask;
+    }
+    m_slots[at] = int(m_entries.size() + 1);
+    m_entries.push_back(Entry{ key, translations, hash });
     return true;
 }
 
@@ -191,30 +281,35 @@ void Releaser::squeeze(int mode)
         for (const ZvString &dependency : m_dependencies)
             out << dependency;
     }
-    if (mode == 0 && m_messages.isEmpty())
+    if (mode == 0 && m_entries.empty())
         return;
 
-    const ZvList<ByteCatalogMessage> messages = m_messages.keys();
-    const ZvList<ZvStringList> translations = m_messages.values();
-    m_messages.clear();
+    // The keys are distinct, so their order is total: that of a sorted map.
+    std::vector<Entry *> sorted;
+    sorted.reserve(m_entries.size());
+    for (Entry &entry : m_entries)
+        sorted.push_back(&entry);
+    std::vector<int>().swap(m_slots);
+    std::sort(sorted.begin(), sorted.end(), [](const Entry *a, const Entry *b) { return a->key < b->key; });
+    const int count = int(sorted.size());
     m_messageBlock.clear();
     m_hashBlock.clear();
     m_contextBlock.clear();
 
     // How many of comment, source text and context each record keeps, and
     // the block's exact size, so that it is allocated once.
-    std::vector<signed char> itemCounts(size_t(messages.size()), 3);
-    std::vector<uint> hashes(size_t(messages.size()));
-    for (int i = 0; i < messages.size(); ++i)
-        hashes[size_t(i)] = zvmMessageHash(messages.at(i));
+    std::vector<signed char> itemCounts(static_cast<size_t>(count), 3);
+    std::vector<uint> hashes(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        hashes[size_t(i)] = zvmMessageHash(sorted[size_t(i)]->key);
     zvint64 blockSize = 0;
     {
         auto recordSize = [](bool isNull, zvint64 bytes) { return 1 + 4 + (isNull ? 0 : bytes); };
         int previous = 0;
-        for (int i = 0; i < messages.size(); ++i) {
-            const ByteCatalogMessage &message = messages.at(i);
-            const int next = i + 1 < messages.size()
-                ? overlap(message, hashes[size_t(i)], messages.at(i + 1), hashes[size_t(i) + 1])
+        for (int i = 0; i < count; ++i) {
+            const ByteCatalogMessage &message = sorted[size_t(i)]->key;
+            const int next = i + 1 < count
+                ? overlap(message, hashes[size_t(i)], sorted[size_t(i) + 1]->key, hashes[size_t(i) + 1])
                 : 0;
             int items = 3; // comment, source text, context
             if (mode != 0) {
@@ -222,7 +317,7 @@ void Releaser::squeeze(int mode)
                 items = p == 2 ? 1 : p == 3 ? 2 : 3;
             }
             itemCounts[size_t(i)] = static_cast<signed char>(items);
-            for (const ZvString &translation : translations.at(i))
+            for (const ZvString &translation : sorted[size_t(i)]->translations)
                 blockSize += recordSize(translation.isNull(), 2 * zvint64(translation.size()));
             if (items >= 3)
                 blockSize += recordSize(message.comment.isNull(), message.comment.size());
@@ -234,16 +329,18 @@ void Releaser::squeeze(int mode)
     }
 
     std::vector<std::pair<uint, uint>> offsets;
-    offsets.reserve(size_t(messages.size()));
+    offsets.reserve(size_t(count));
     {
         ZvDataStream out(&m_messageBlock);
         if (blockSize < zvint64(0x7fffffff))
             m_messageBlock.reserve(int(blockSize));
-        for (int i = 0; i < messages.size(); ++i) {
-            const ByteCatalogMessage &message = messages.at(i);
+        for (int i = 0; i < count; ++i) {
+            const ByteCatalogMessage &message = sorted[size_t(i)]->key;
             offsets.emplace_back(hashes[size_t(i)], uint(m_messageBlock.size()));
-            for (const ZvString &translation : translations.at(i))
+            for (const ZvString &translation : sorted[size_t(i)]->translations)
                 out << static_cast<signed char>(RecordTranslation) << translation;
+            // Its bytes are out: the texts go now, not with the whole list.
+            sorted[size_t(i)]->translations = ZvStringList();
             const int items = itemCounts[size_t(i)];
             if (items >= 3)
                 out << static_cast<signed char>(RecordComment) << message.comment;
@@ -261,16 +358,17 @@ void Releaser::squeeze(int mode)
     }
 
     if (mode == 1)
-        buildContextTable(messages);
+        buildContextTable(sorted);
+    std::deque<Entry>().swap(m_entries);
 }
 
-void Releaser::buildContextTable(const ZvList<ByteCatalogMessage> &messages)
+void Releaser::buildContextTable(const std::vector<Entry *> &sorted)
 {
     // The keys are sorted by context first, so equal contexts are neighbours.
     ZvList<ZvByteArray> contexts;
-    for (const ByteCatalogMessage &message : messages) {
-        if (contexts.isEmpty() || !sameBytes(contexts.last(), message.context))
-            contexts.append(message.context);
+    for (const Entry *entry : sorted) {
+        if (contexts.isEmpty() || !sameBytes(contexts.last(), entry->key.context))
+            contexts.append(entry->key.context);
     }
     const int n = contexts.size();
     uint size = n < 60 ? 151 : n < 200 ? 503 : n < 750 ? 1511 : n < 2500 ? 5003 : n < 10000 ? 15013
@@ -314,11 +412,10 @@ void Releaser::buildContextTable(const ZvList<ByteCatalogMessage> &messages)
     }
 }
 
-bool Releaser::write(ZvIODevice &device) const
+ZvList<ZvByteArray> Releaser::parts() const
 {
-    // Each block goes to the device as it is: the file is never held whole.
-    if (device.write(reinterpret_cast<const char *>(magic), 16) != 16)
-        return false;
+    ZvList<ZvByteArray> result;
+    result.append(ZvByteArray::fromRawData(reinterpret_cast<const char *>(magic), 16));
     const ZvByteArray language = m_language.toUtf8();
     const struct
     {
@@ -333,7 +430,17 @@ bool Releaser::write(ZvIODevice &device) const
             continue;
         ZvByteArray header(1, char(block.tag));
         appendUInt32(header, uint(block.data.size()));
-        if (device.write(header) != header.size() || device.write(block.data) != block.data.size())
+        result.append(header);
+        result.append(block.data);
+    }
+    return result;
+}
+
+bool Releaser::write(ZvIODevice &device) const
+{
+    // Each block goes to the device as it is: the file is never held whole.
+    for (const ZvByteArray &part : parts()) {
+        if (device.write(part) != part.size())
             return false;
     }
     return true;
@@ -554,39 +661,55 @@ bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
     return reader.read(device.readAll());
 }
 
-bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
-{
-    Releaser releaser(catalog.languageCode());
-    ZvLocale::Language language;
-    ZvLocale::Country country;
-    Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
-    ZvByteArray rules;
-    if (lookupPluralRules(language, country, &rules))
-        releaser.setPluralRules(rules);
+namespace {
 
-    // Messages with an empty comment, for the keep-comment sibling test.
+// The messages handed to a releaser; with releaseEach (the list its only
+// owner) each message goes once it is handed over, so that the catalog's
+// texts are not held beside the releaser's bytes.
+void fillReleaser(Releaser &releaser, ZvList<CatalogMessage> &messages, bool releaseEach,
+                  ConversionOptions &options, int *finishedCount, int *unfinishedCount, int *untranslatedCount)
+{
+    // Messages with an empty comment, for the keep-comment sibling test,
+    // which only a message with both a context and a comment asks.
+    bool siblingsAsked = false;
+    for (const CatalogMessage &message : std::as_const(messages)) {
+        if (!message.commentRef().isEmpty() && !message.contextRef().isEmpty()) {
+            siblingsAsked = true;
+            break;
+        }
+    }
     ZvSet<MessageKey> bare;
-    const ZvList<CatalogMessage> messages = catalog.messages();
-    for (const CatalogMessage &message : messages) {
-        if (message.commentRef().isEmpty())
+    for (const CatalogMessage &message : std::as_const(messages)) {
+        if (siblingsAsked && message.commentRef().isEmpty())
             bare.insert(MessageKey{ message.context(), message.sourceText(), ZvString() });
     }
 
+    releaser.reserve(messages.size());
     int finished = 0, unfinished = 0, untranslated = 0, missingIds = 0, droppedData = 0;
-    for (const CatalogMessage &message : messages) {
+    for (int i = 0; i < messages.size(); ++i) {
+        const CatalogMessage &message = std::as_const(messages).at(i);
+        const auto handedOver = [&] {
+            if (releaseEach)
+                messages[i] = CatalogMessage();
+        };
         const CatalogMessage::Type type = message.type();
-        if (type == CatalogMessage::Vanished || type == CatalogMessage::Obsolete)
+        if (type == CatalogMessage::Vanished || type == CatalogMessage::Obsolete) {
+            handedOver();
             continue;
+        }
         if (options.idBased && message.idRef().isEmpty()) {
             ++missingIds;
+            handedOver();
             continue;
         }
         if (type == CatalogMessage::Finished) {
             ++finished;
         } else if (message.translation().isEmpty() && !options.idBased && options.untranslatedPrefix.isEmpty()) {
             ++untranslated;
+            handedOver();
             continue;
         } else if (options.ignoreUnfinished) {
+            handedOver();
             continue;
         } else {
             ++unfinished;
@@ -609,22 +732,70 @@ bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &opti
                 || bare.contains(MessageKey{ message.context(), message.sourceText(), ZvString() });
             releaser.addMessage(message, translations, keepComment);
         }
+        handedOver();
     }
     if (missingIds)
         options.appendError(trCompile("Dropped %n message(s) which had no ID.", missingIds));
     if (droppedData)
         options.appendError(trCompile("Excess context/disambiguation dropped from %n message(s).", droppedData));
+    *finishedCount = finished;
+    *unfinishedCount = unfinished;
+    *untranslatedCount = untranslated;
+}
 
+void prepareReleaser(Releaser &releaser, const ZvString &languageCode)
+{
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    Catalog::languageAndCountry(languageCode, &language, &country);
+    ZvByteArray rules;
+    if (lookupPluralRules(language, country, &rules))
+        releaser.setPluralRules(rules);
+}
+
+void reportReleased(ConversionOptions &options, int finished, int unfinished, int untranslated)
+{
+    if (!options.verbose)
+        return;
+    options.appendError(trCompile("    Generated %n translation(s) (%1 finished and %2 unfinished)",
+                                  finished + unfinished)
+                            .arg(finished)
+                            .arg(unfinished));
+    if (untranslated)
+        options.appendError(trCompile("    Ignored %n untranslated source text(s)", untranslated));
+}
+
+} // namespace
+
+bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+{
+    Releaser releaser(catalog.languageCode());
+    prepareReleaser(releaser, catalog.languageCode());
+    ZvList<CatalogMessage> messages = catalog.messages();
+    int finished, unfinished, untranslated;
+    fillReleaser(releaser, messages, false, options, &finished, &unfinished, &untranslated);
+    messages = ZvList<CatalogMessage>();
     releaser.setDependencyList(catalog.dependencies());
     releaser.squeeze(options.saveMode);
     const bool saved = releaser.write(device);
-    if (saved && options.verbose) {
-        options.appendError(trCompile("    Generated %n translation(s) (%1 finished and %2 unfinished)",
-                                      finished + unfinished)
-                                .arg(finished)
-                                .arg(unfinished));
-        if (untranslated)
-            options.appendError(trCompile("    Ignored %n untranslated source text(s)", untranslated));
-    }
+    if (saved)
+        reportReleased(options, finished, unfinished, untranslated);
     return saved;
+}
+
+bool compileZvm(Catalog &&catalog, ConversionOptions &options, ZvList<ZvByteArray> *parts)
+{
+    const ZvString languageCode = catalog.languageCode();
+    Releaser releaser(languageCode);
+    prepareReleaser(releaser, languageCode);
+    releaser.setDependencyList(catalog.dependencies());
+    ZvList<CatalogMessage> messages = catalog.messages();
+    catalog = Catalog();
+    int finished, unfinished, untranslated;
+    fillReleaser(releaser, messages, true, options, &finished, &unfinished, &untranslated);
+    messages = ZvList<CatalogMessage>();
+    releaser.squeeze(options.saveMode);
+    *parts = releaser.parts();
+    reportReleased(options, finished, unfinished, untranslated);
+    return true;
 }

@@ -7,6 +7,9 @@
 #include "text/zvstringlist.h"
 #include "tools/zvmap.h"
 
+#include <deque>
+#include <vector>
+
 class CatalogMessage;
 class ZvIODevice;
 
@@ -38,20 +41,41 @@ public:
     void setDependencyList(const ZvStringList &dependencies) { m_dependencies = dependencies; }
     void addMessage(const CatalogMessage &message, const ZvStringList &translations, bool keepComment);
     void addMessageById(const CatalogMessage &message, const ZvStringList &translations);
+    // Lets go of each translation once it is in the message block.
     void squeeze(int mode);
+    // The file as the pieces it is written in: the magic, then each block
+    // after its header; no part is copied.
+    ZvList<ZvByteArray> parts() const;
     bool write(ZvIODevice &device) const;
 
     static ZvByteArray toBytes(const ZvString &text);
 
+    // Room for this many messages; only a hint.
+    void reserve(int messageCount);
+
 private:
+    // One key with its translations, in the order of arrival; squeeze sorts.
+    struct Entry
+    {
+        ByteCatalogMessage key;
+        ZvStringList translations;
+        uint hash;
+    };
+
     bool insert(const ByteCatalogMessage &key, const ZvStringList &translations);
-    void buildContextTable(const ZvList<ByteCatalogMessage> &messages);
+    void growSlots();
+    void buildContextTable(const std::vector<Entry *> &sorted);
 
     ZvString m_language;
     ZvByteArray m_messageBlock;
     ZvByteArray m_hashBlock;
     ZvByteArray m_contextBlock;
-    ZvMap<ByteCatalogMessage, ZvStringList> m_messages;
+    // In blocks, not one array: they come from the memory the catalog's
+    // messages leave as they go.
+    std::deque<Entry> m_entries;
+    // Open addressing over m_entries: an entry's index + 1, 0 for a free slot.
+    std::vector<int> m_slots;
+    size_t m_plannedSlots = 0;
     ZvByteArray m_pluralRules;
     ZvStringList m_dependencies;
     ZvByteArray m_dependencyBlock;

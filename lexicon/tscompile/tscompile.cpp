@@ -9,7 +9,6 @@
 #include "tooltranslators.h"
 
 #include "codecs/zvtextcodec.h"
-#include "io/zvbuffer.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "io/zvoutputfile.h"
@@ -19,6 +18,8 @@
 #include "tools/zvhash.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,7 +147,7 @@ bool loadCatalogFile(Catalog &catalog, const ZvString &fileName)
     return ok;
 }
 
-bool compileCatalogToFile(Catalog &catalog, const ZvString &outputName, ConversionOptions &options,
+bool compileCatalogToFile(Catalog &&catalog, const ZvString &outputName, ConversionOptions &options,
                           bool removeIdentical)
 {
     catalog.reportDuplicates(catalog.resolveDuplicates(), outputName, options.verbose);
@@ -173,16 +174,17 @@ bool compileCatalogToFile(Catalog &catalog, const ZvString &outputName, Conversi
     }
 
     catalog.normalizeTranslations(options, outputName);
-    ZvByteArray contents;
-    ZvBuffer buffer(&contents);
-    buffer.open(ZvIODevice::WriteOnly);
-    bool ok = saveZvm(catalog, buffer, options);
-    buffer.close();
+    // The catalog is not used again: its messages go as the releaser takes
+    // them, and the file's blocks are written as they are, never joined.
+    ZvList<ZvByteArray> parts;
+    bool ok = compileZvm(std::move(catalog), options, &parts);
 
     ZvString failure;
     if (ok) {
+        const std::vector<ZvByteArray> pieces(parts.cbegin(), parts.cend());
+        parts = ZvList<ZvByteArray>();
         ZvReplacingWriter writer(outputName);
-        if (!writer.write(contents)) {
+        if (!writer.write(pieces.data(), int(pieces.size()))) {
             ok = false;
             failure = writer.errorString();
             failure += ZvChar('\n');
@@ -309,7 +311,7 @@ int runTsCompile(int argc, char **argv)
             Catalog catalog;
             if (!loadCatalogFile(catalog, inputFile))
                 return 1;
-            if (!compileCatalogToFile(catalog, compiledFileName(inputFile), options, removeIdentical))
+            if (!compileCatalogToFile(std::move(catalog), compiledFileName(inputFile), options, removeIdentical))
                 return 1;
         }
         return 0;
@@ -319,5 +321,5 @@ int runTsCompile(int argc, char **argv)
         if (!loadCatalogFile(shared, inputFile))
             return 1;
     }
-    return compileCatalogToFile(shared, outputFile, options, removeIdentical) ? 0 : 1;
+    return compileCatalogToFile(std::move(shared), outputFile, options, removeIdentical) ? 0 : 1;
 }

@@ -19,7 +19,8 @@ ZvString compiledFileName(const ZvString &inputName);
 ZvStringList collectProjectTranslationFiles(const ProjectDescriptions &projects, bool topLevel);
 
 bool loadCatalogFile(Catalog &catalog, const ZvString &fileName);
-bool compileCatalogToFile(Catalog &catalog, const ZvString &outputName, ConversionOptions &options,
+// The catalog is used up: it is left empty.
+bool compileCatalogToFile(Catalog &&catalog, const ZvString &outputName, ConversionOptions &options,
                           bool removeIdentical);
 
 #endif // TSCOMPILE_H

@@ -2,12 +2,16 @@
 #include "formattestutil.h"
 #include "poformat_p.h"
 
+#include "codecs/zvtextcodec.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,13 +30,18 @@ std::string bytes(const ZvByteArray &array)
     return std::string(array.constData(), size_t(array.size()));
 }
 
-ZvList<ZvByteArray> linesOf(std::initializer_list<const char *> lines)
+// Lines as the reader holds them: views into bytes that outlive them.
+struct Lines
 {
-    ZvList<ZvByteArray> result;
-    for (const char *line : lines)
-        result.append(ZvByteArray(line));
-    return result;
-}
+    std::vector<std::string> texts;
+    std::vector<PoLine> lines;
+
+    explicit Lines(const std::vector<const char *> &source) : texts(source.begin(), source.end())
+    {
+        for (const std::string &text : texts)
+            lines.push_back(PoLine{ text.data(), int(text.size()) });
+    }
+};
 
 std::string errorText(const ConversionOptions &options)
 {
@@ -105,26 +114,67 @@ TEST(PoStringTest, ReadCases)
         { { "msgid \"a\"", "\"b", "\"c\"" }, 6, "", "", "PO parsing error: premature end of line 2.\n", 1 },
     };
     for (const auto &c : cases) {
-        ZvList<ZvByteArray> lines;
-        for (const char *line : c.lines)
-            lines.append(ZvByteArray(line));
+        const Lines lines(c.lines);
         int l = 0;
         ConversionOptions options;
         bool quoted = false;
-        const ZvByteArray result = readPoString(lines, l, c.offset, ZvByteArray(c.prefix), options, &quoted);
+        const ZvByteArray result = readPoString(lines.lines, l, c.offset, c.prefix, options, &quoted);
         EXPECT_EQ(bytes(result), c.expected) << c.lines[0];
         EXPECT_EQ(errorText(options), c.error) << c.lines[0];
         EXPECT_EQ(l, c.lastLine) << c.lines[0];
         EXPECT_TRUE(quoted);
     }
 
-    ZvList<ZvByteArray> unquoted = linesOf({ "msgid word" });
+    const Lines unquoted({ "msgid word" });
     int l = 0;
     ConversionOptions options;
     bool quoted = true;
-    EXPECT_EQ(bytes(readPoString(unquoted, l, 6, ZvByteArray(), options, &quoted)), "");
+    EXPECT_EQ(bytes(readPoString(unquoted.lines, l, 6, "", options, &quoted)), "");
     EXPECT_FALSE(quoted);
     EXPECT_EQ(l, 0);
+}
+
+// Plain runs are taken eight bytes at a time up to a quote or a backslash:
+// random strings of pieces whose meaning is known, with escapes and quotes
+// at every offset of those steps, over one or more continuation lines.
+TEST(PoStringTest, RandomEscapesAtEveryOffset)
+{
+    static const struct
+    {
+        const char *written;
+        const char *meant;
+    } pieces[] = {
+        { "a", "a" }, { "bcdefgh", "bcdefgh" }, { " ", " " }, { "\xd0\xb6", "\xd0\xb6" }, { "\\n", "\n" },
+        { "\\\"", "\"" }, { "\\\\", "\\" }, { "\\101", "A" }, { "\\x42\\t", "B\t" }, { "\\t", "\t" }, { "'", "'" },
+        { "#", "#" }, { "\"\"", "" }, { "\" \"", "" },
+    };
+    std::mt19937 random(8);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> texts;
+        std::string expected;
+        const int lineCount = 1 + int(random() % 3);
+        for (int n = 0; n < lineCount; ++n) {
+            std::string line = n == 0 ? "msgid \"" : "\"";
+            const int count = int(random() % 12);
+            for (int i = 0; i < count; ++i) {
+                const auto &piece = pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+                line += piece.written;
+                expected += piece.meant;
+            }
+            texts.push_back(line + "\"");
+        }
+        texts.push_back("msgstr \"x\"");
+        std::vector<const char *> source;
+        for (const std::string &text : texts)
+            source.push_back(text.c_str());
+        const Lines lines(source);
+        int l = 0;
+        ConversionOptions options;
+        const ZvByteArray result = readPoString(lines.lines, l, 6, "", options);
+        ASSERT_EQ(bytes(result), expected) << texts[0];
+        ASSERT_EQ(errorText(options), "") << texts[0];
+        ASSERT_EQ(l, lineCount - 1);
+    }
 }
 
 TEST(PoStringTest, SplitContext)
@@ -375,6 +425,57 @@ TEST(PoReadTest, HeaderExtrasAndCodec)
         const std::string out = savePoText(unknown);
         EXPECT_NE(out.find("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"), std::string::npos) << out;
     }
+}
+
+// The reader's exact-size decoding of well-formed UTF-8 agrees with the
+// codec wherever it decodes, and leaves to the codec every text the codec
+// finds ill-formed or cut: random texts from code points at the edges of
+// each sequence length and from broken sequences of every kind.
+TEST(PoReadTest, ExactUtf8DecodingAgreesWithTheCodec)
+{
+    static const char *const pieces[] = {
+        "a", "\x7f", "\0", "\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80",
+        "\xef\xbb\xbf", "\xef\xbf\xbd", "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf",
+        "\xd0\xb6", "\xe2\x82\xac", "\xf0\x9f\x98\x80",
+        // Ill-formed: continuation bytes alone, leads too long or past the
+        // range, surrogates, too long forms, and cut sequences.
+        "\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xf5\x80\x80\x80", "\xff", "\xed\xa0\x80", "\xed\xbf\xbf",
+        "\xe0\x80\x80", "\xe0\x9f\xbf", "\xf0\x80\x80\x80", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80",
+        "\xe2\x82", "\xf0\x9f\x98", "\xc3", "\xc3(", "\xe2(\xac",
+    };
+    const int valid = 16;
+    const int count = int(sizeof(pieces) / sizeof(pieces[0]));
+    ZvTextCodec *codec = ZvTextCodec::codecForName("UTF-8");
+    ASSERT_NE(codec, nullptr);
+    std::mt19937 random(1227);
+    int decoded = 0, refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        // ASCII before the pieces moves them across the eight-byte steps,
+        // and now and then across the length that is decoded on the stack.
+        std::string bytes(round % 4 == 0 ? 490 + random() % 40 : random() % 12, 'x');
+        const int length = int(random() % 8);
+        const bool clean = random() % 2 == 0;
+        for (int i = 0; i < length; ++i) {
+            const char *piece = pieces[random() % uint(clean ? valid : count)];
+            bytes.append(piece, *piece ? std::strlen(piece) : 1);
+        }
+        ZvTextCodec::ConverterState state(ZvTextCodec::HeaderDone);
+        const ZvString expected = codec->convertToUnicode(bytes.data(), int(bytes.size()), &state);
+        const bool wellFormed = state.invalidCount == 0 && state.pendingCount == 0;
+        ZvString text(ZvLatin1String("untouched"));
+        const bool ok = poDecodeUtf8(bytes.data(), int(bytes.size()), &text);
+        ASSERT_EQ(ok, wellFormed) << testing::PrintToString(bytes);
+        if (ok) {
+            ASSERT_EQ(text, expected) << testing::PrintToString(bytes);
+            ASSERT_FALSE(text.isNull());
+            ++decoded;
+        } else {
+            ASSERT_EQ(text, zs("untouched"));
+            ++refused;
+        }
+    }
+    EXPECT_GT(decoded, 5000);
+    EXPECT_GT(refused, 5000);
 }
 
 // Under UTF-8 a text that is no UTF-8 fails the load, naming the line that

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <random>
+#include <tuple>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -494,6 +496,192 @@ TEST(ZvmFormatTest, KeepCommentRuleAndFirstWins)
     // The first without its comment, then the second kept its comment, and
     // the third's key was new.
     EXPECT_EQ(all, (ZvStringList{ zs("=first"), zs("note=third"), zs("other=second") }));
+}
+
+
+// A random catalog for the differential tests: texts from a small alphabet
+// (ASCII, Latin-1, Cyrillic, a character outside the first plane, empty
+// and absent texts) so that keys repeat, siblings with and without comments
+// meet, and hashes of neighbours agree now and then.
+Catalog randomCatalog(std::mt19937 &random, int count)
+{
+    static const char *const pieces[] = { "a", "b", "ab", "%n", " ", "\xc3\xa9", "\xd0\xb6", "\xf0\x9f\x98\x80", "\n" };
+    const auto pick = [&](int n) { return int(random() % uint(n)); };
+    const auto randomText = [&](int most) {
+        ZvString text;
+        const int length = pick(most + 1);
+        for (int i = 0; i < length; ++i)
+            text += ZvString::fromUtf8(pieces[pick(int(sizeof(pieces) / sizeof(pieces[0])))]);
+        return text;
+    };
+    Catalog catalog;
+    static const char *const languages[] = { "ru", "de", "ja", "", "C" };
+    catalog.setLanguageCode(zs(languages[pick(5)]));
+    if (pick(3) == 0)
+        catalog.setDependencies({ zs("base_x"), randomText(2) });
+    for (int i = 0; i < count; ++i) {
+        CatalogMessage m;
+        m.setContext(pick(3) ? randomText(1) : ZvString());
+        m.setSourceText(randomText(3));
+        m.setComment(pick(4) ? ZvString(ZvLatin1String("")) : randomText(1));
+        if (pick(3) == 0)
+            m.setId(randomText(2));
+        m.setType(CatalogMessage::Type(pick(4)));
+        const int forms = pick(5) == 0 ? pick(4) : 1;
+        m.setPlural(forms != 1 || pick(6) == 0);
+        ZvStringList translations;
+        for (int f = 0; f < forms; ++f)
+            translations.append(pick(6) == 0 ? ZvString() : randomText(3));
+        m.setTranslations(translations);
+        catalog.append(m);
+    }
+    return catalog;
+}
+
+std::string joined(const ZvList<ZvByteArray> &parts)
+{
+    std::string out;
+    for (const ZvByteArray &part : parts)
+        out.append(part.constData(), size_t(part.size()));
+    return out;
+}
+
+// compileZvm, which lets go of the catalog's messages as it goes and gives
+// the file in pieces, writes what saveZvm writes, with the same messages.
+TEST(ZvmFormatTest, CompiledPartsAreWhatTheSaverWrites)
+{
+    std::mt19937 random(20261227);
+    for (int round = 0; round < 600; ++round) {
+        const Catalog catalog = randomCatalog(random, int(random() % 60));
+        ConversionOptions options;
+        options.saveMode = int(random() % 2);
+        options.idBased = random() % 4 == 0;
+        options.ignoreUnfinished = random() % 3 == 0;
+        if (random() % 3 == 0)
+            options.untranslatedPrefix = zs(random() % 2 ? "~" : "");
+        options.verbose = random() % 2 == 0;
+        ConversionOptions savedOptions = options;
+        const std::string saved = save(catalog, savedOptions);
+
+        Catalog consumed = catalog; // shares the messages until it lets go of them
+        ZvList<ZvByteArray> parts;
+        ASSERT_TRUE(compileZvm(std::move(consumed), options, &parts));
+        ASSERT_EQ(joined(parts), saved) << "round " << round;
+        EXPECT_EQ(str(options.errorText()), str(savedOptions.errorText())) << "round " << round;
+        EXPECT_EQ(consumed.messageCount(), 0);
+        // The catalog this was copied from is untouched.
+        EXPECT_EQ(joined(parts), save(catalog, savedOptions)) << "round " << round;
+    }
+}
+
+// The sibling test (a message with a context and a comment keeps the
+// comment where the same message without one is there too) is asked only
+// when such a message exists; the answer must not depend on the order.
+TEST(ZvmFormatTest, CommentKeptBesideItsBareSibling)
+{
+    for (bool bareFirst : { true, false }) {
+        Catalog catalog;
+        catalog.setLanguageCode(zs("de"));
+        CatalogMessage bare = message("Main", "Open", "", "auf");
+        CatalogMessage noted = message("Main", "Open", "verb", "\xc3\xb6""ffne");
+        catalog.append(bareFirst ? bare : noted);
+        catalog.append(bareFirst ? noted : bare);
+        ConversionOptions options;
+        Catalog loaded;
+        ConversionOptions readOptions;
+        ASSERT_TRUE(load(loaded, save(catalog, options), readOptions));
+        ZvStringList all;
+        for (int i = 0; i < loaded.messageCount(); ++i)
+            all.append(loaded.message(i).comment() + zs("=") + loaded.message(i).translation());
+        all.sort();
+        EXPECT_EQ(all, (ZvStringList{ zs("=auf"), ZvString::fromUtf8("verb=\xc3\xb6""ffne") })) << bareFirst;
+    }
+}
+
+
+// The releaser's exact-size UTF-8 is the general conversion's, lone
+// surrogates (which that replaces) included: random texts of units at the
+// edges of each length of encoding, pairs, and surrogates alone.
+TEST(ZvmFormatTest, KeyBytesAreTheUtf8OfTheText)
+{
+    static const ushort units[] = { 0x0, 0x41, 0x7f, 0x80, 0xe9, 0x7ff, 0x800, 0x416, 0xd7ff, 0xe000,
+                                    0xfeff, 0xfffd, 0xffff, 0xd83d, 0xde00, 0xdbff, 0xdfff, 0xdc00 };
+    std::mt19937 random(27);
+    int general = 0;
+    for (int round = 0; round < 20000; ++round) {
+        ZvString text;
+        const int length = int(random() % 7);
+        for (int i = 0; i < length; ++i) {
+            if (random() % 3 == 0) {
+                text += ZvChar(ushort(0xd800 + random() % 0x400));
+                text += ZvChar(ushort(0xdc00 + random() % 0x400));
+            } else {
+                text += ZvChar(units[random() % (sizeof(units) / sizeof(units[0]))]);
+            }
+        }
+        const ZvByteArray bytes = Releaser::toBytes(text);
+        const ZvByteArray expected = text.isEmpty() ? ZvByteArray("") : text.toUtf8();
+        ASSERT_EQ(std::string(bytes.constData(), size_t(bytes.size())),
+                  std::string(expected.constData(), size_t(expected.size())))
+            << round;
+        ASSERT_FALSE(bytes.isNull());
+        general += bytes.contains('?');
+    }
+    EXPECT_GT(general, 1000); // the lone surrogates came often enough
+}
+
+
+// The releaser's first-wins table against a sorted map: thousands of keys,
+// many of them again (a later one loses) and many with the bare-key
+// fall-back, so that the table grows many times between repeats.
+TEST(ZvmFormatTest, FirstKeyWinsAcrossTableGrowth)
+{
+    static const char *const parts[] = { "", "a", "b", "ab", "\xd0\xb6", "x y" };
+    const auto text = [](std::mt19937 &random, int most) {
+        std::string t;
+        const int n = int(random() % uint(most + 1));
+        for (int i = 0; i < n; ++i)
+            t += parts[random() % (sizeof(parts) / sizeof(parts[0]))];
+        return t;
+    };
+    std::mt19937 random(72);
+    for (int round = 0; round < 4; ++round) {
+        Releaser releaser(zs("de"));
+        std::map<std::tuple<std::string, std::string, std::string>, std::string> model;
+        const int count = 500 + 1500 * round;
+        for (int i = 0; i < count; ++i) {
+            const std::string context = text(random, 2), source = text(random, 4), comment = text(random, 1);
+            const bool keepComment = random() % 3 != 0;
+            const std::string translation = "t" + std::to_string(i);
+            if (!keepComment && model.emplace(std::make_tuple(context, source, std::string()), translation).second) {
+                // the bare key was free: taken under it
+            } else {
+                model.emplace(std::make_tuple(context, source, comment), translation);
+            }
+            CatalogMessage m;
+            m.setContext(ZvString::fromUtf8(context.c_str()));
+            m.setSourceText(ZvString::fromUtf8(source.c_str()));
+            m.setComment(ZvString::fromUtf8(comment.c_str()));
+            releaser.addMessage(m, { zs(translation.c_str()) }, keepComment);
+        }
+        releaser.squeeze(0);
+        ZvByteArray data;
+        ZvBuffer buffer(&data);
+        buffer.open(ZvIODevice::WriteOnly);
+        ASSERT_TRUE(releaser.write(buffer));
+        buffer.close();
+        Catalog catalog;
+        ConversionOptions options;
+        ASSERT_TRUE(load(catalog, std::string(data.constData(), size_t(data.size())), options));
+        std::map<std::tuple<std::string, std::string, std::string>, std::string> read;
+        for (int i = 0; i < catalog.messageCount(); ++i) {
+            const CatalogMessage &m = catalog.message(i);
+            read.emplace(std::make_tuple(str(m.context()), str(m.sourceText()), str(m.comment())),
+                         str(m.translation()));
+        }
+        ASSERT_EQ(catalog.messageCount(), int(model.size())) << round;
+        EXPECT_TRUE(read == model) << round;
+    }
 }
 
 } // namespace
