@@ -550,6 +550,47 @@ enum XliffElementKind {
     AltTrans,
 };
 
+// The elements the reader acts on, told apart by their local name once.
+enum class XliffName : unsigned char {
+    Other,
+    Xliff,
+    File,
+    Group,
+    TransUnit,
+    AltTrans,
+    Source,
+    Target,
+    ContextGroup,
+    Context,
+    Note,
+    Ph
+};
+
+XliffName xliffName(const ZvStringRef &name)
+{
+    auto is = [&name](const char *spelling) { return name == ZvLatin1String(spelling); };
+    switch (name.size()) {
+    case 2:
+        return is("ph") ? XliffName::Ph : XliffName::Other;
+    case 4:
+        return is("file") ? XliffName::File : is("note") ? XliffName::Note : XliffName::Other;
+    case 5:
+        return is("xliff") ? XliffName::Xliff : is("group") ? XliffName::Group : XliffName::Other;
+    case 6:
+        return is("source") ? XliffName::Source : is("target") ? XliffName::Target : XliffName::Other;
+    case 7:
+        return is("context") ? XliffName::Context : XliffName::Other;
+    case 9:
+        return is("alt-trans") ? XliffName::AltTrans : XliffName::Other;
+    case 10:
+        return is("trans-unit") ? XliffName::TransUnit : XliffName::Other;
+    case 13:
+        return is("context-group") ? XliffName::ContextGroup : XliffName::Other;
+    default:
+        return XliffName::Other;
+    }
+}
+
 class XLIFFHandler : public XmlParser
 {
 public:
@@ -573,9 +614,12 @@ protected:
     bool fatalError(zvint64 line, zvint64 column, const ZvString &message) override;
 
 private:
-    bool hasGoodNamespace(const ZvStringRef &namespaceUri) const
+    enum NamespaceKind : unsigned char { BadNamespace, XliffNamespace, ExtensionNamespace };
+    NamespaceKind namespaceKind(const ZvStringRef &namespaceUri) const
     {
-        return namespaceUri == m_uriXliff11 || namespaceUri == m_uriXliff12 || namespaceUri == m_uriExtension;
+        if (namespaceUri == m_uriXliff12 || namespaceUri == m_uriXliff11)
+            return XliffNamespace;
+        return namespaceUri == m_uriExtension ? ExtensionNamespace : BadNamespace;
     }
     void pushContext(XliffElementKind kind) { m_contextStack.append(kind); }
     bool popContext(XliffElementKind kind)
@@ -632,19 +676,25 @@ private:
     const ZvString m_uriXliff12;
     const ZvString m_uriExtension;
     ZvVector<int> m_contextStack;
+    // The namespace kind of each open element, innermost last: its end tag
+    // is in the same namespace.
+    ZvVector<unsigned char> m_openNamespaces;
 };
 
 bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
                                 const ZvStringRef &qName, const ZvXmlStreamAttributes &atts)
 {
     (void)qName;
-    if (namespaceUri == m_uriExtension) {
-        // extension elements push nothing
-    } else if (!hasGoodNamespace(namespaceUri)) {
+    const NamespaceKind kind = namespaceKind(namespaceUri);
+    if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
-    } else if (localName == ZvLatin1String("xliff")) {
+    m_openNamespaces.append(kind);
+    const XliffName element = kind == ExtensionNamespace ? XliffName::Other : xliffName(localName);
+    if (kind == ExtensionNamespace) {
+        // extension elements push nothing
+    } else if (element == XliffName::Xliff) {
         pushContext(Xliff);
-    } else if (localName == ZvLatin1String("file")) {
+    } else if (element == XliffName::File) {
         m_fileName = atts.value(ZvLatin1String("original")).toString();
         m_language = atts.value(ZvLatin1String("target-language")).toString();
         m_language.replace(ZvChar('-'), ZvChar('_'));
@@ -652,7 +702,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         m_sourceLanguage.replace(ZvChar('-'), ZvChar('_'));
         if (m_sourceLanguage == ZvLatin1String("en"))
             m_sourceLanguage.clear();
-    } else if (localName == ZvLatin1String("group")) {
+    } else if (element == XliffName::Group) {
         const ZvStringRef restype = atts.value(ZvLatin1String("restype"));
         if (restype == ZvLatin1String(restypeContext)) {
             m_context = atts.value(ZvLatin1String("resname")).toString();
@@ -665,7 +715,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         } else {
             pushContext(OtherGroup);
         }
-    } else if (localName == ZvLatin1String("trans-unit")) {
+    } else if (element == XliffName::TransUnit) {
         if (!hasContextAnywhere(PluralGroup) || m_sources.isEmpty()) {
             if (atts.value(ZvLatin1String("translate")) == ZvLatin1String("no"))
                 m_translate = false;
@@ -679,19 +729,19 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
             m_approved = false;
         pushContext(TransUnit);
         m_hadAlt = false;
-    } else if (localName == ZvLatin1String("alt-trans")) {
+    } else if (element == XliffName::AltTrans) {
         pushContext(AltTrans);
-    } else if (localName == ZvLatin1String("source")) {
+    } else if (element == XliffName::Source) {
         m_isPlural = atts.value(ZvLatin1String(pluralAttribute)) == ZvLatin1String("yes");
-    } else if (localName == ZvLatin1String("target")) {
+    } else if (element == XliffName::Target) {
         if (atts.value(ZvLatin1String("restype")) != ZvLatin1String(restypeDummy))
             pushContext(Target);
-    } else if (localName == ZvLatin1String("context-group")) {
+    } else if (element == XliffName::ContextGroup) {
         if (atts.value(ZvLatin1String("purpose")) == ZvLatin1String("location"))
             pushContext(LocationGroup);
         else
             pushContext(OtherContextGroup);
-    } else if (localName == ZvLatin1String("context")) {
+    } else if (element == XliffName::Context) {
         const ZvStringRef type = atts.value(ZvLatin1String("context-type"));
         if (hasContext(LocationGroup) && type == ZvLatin1String("sourcefile"))
             pushContext(SourceFileContext);
@@ -701,13 +751,13 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
             pushContext(CommentContext);
         else if (hasContext(OtherContextGroup) && type == ZvLatin1String(contextOldMsgctxt))
             pushContext(OldCommentContext);
-    } else if (localName == ZvLatin1String("note")) {
+    } else if (element == XliffName::Note) {
         if (atts.value(ZvLatin1String("annotates")) == ZvLatin1String("source")
             && atts.value(ZvLatin1String("from")) == ZvLatin1String("developer"))
             pushContext(DeveloperNote);
         else
             pushContext(TranslatorNote);
-    } else if (localName == ZvLatin1String("ph")) {
+    } else if (element == XliffName::Ph) {
         pushContext(Placeholder);
     }
     if (!hasContext(Placeholder))
@@ -719,9 +769,16 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
                               const ZvStringRef &qName)
 {
     (void)qName;
-    if (!hasGoodNamespace(namespaceUri))
+    NamespaceKind kind;
+    if (m_openNamespaces.isEmpty()) {
+        kind = namespaceKind(namespaceUri);
+    } else {
+        kind = NamespaceKind(m_openNamespaces.last());
+        m_openNamespaces.popLast();
+    }
+    if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
-    if (namespaceUri == m_uriExtension) {
+    if (kind == ExtensionNamespace) {
         if (hasContextAnywhere(TransUnit) || hasContextAnywhere(PluralGroup))
             m_extra.insert(localName.toString(), buffer());
         else
@@ -729,9 +786,10 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         return true;
     }
     bool ok = true;
-    if (localName == ZvLatin1String("xliff")) {
+    const XliffName element = xliffName(localName);
+    if (element == XliffName::Xliff) {
         popContext(Xliff);
-    } else if (localName == ZvLatin1String("source")) {
+    } else if (element == XliffName::Source) {
         if (hasContextAnywhere(AltTrans)) {
             if (m_isPlural && m_oldSources.isEmpty())
                 m_oldSources.append(ZvString(ZvLatin1String("")));
@@ -740,10 +798,10 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else {
             m_sources.append(buffer());
         }
-    } else if (localName == ZvLatin1String("target")) {
+    } else if (element == XliffName::Target) {
         if (popContext(Target))
             m_translations.append(replaced(buffer(), xliffLengthVariantSeparator, lengthVariantSeparator));
-    } else if (localName == ZvLatin1String("context-group")) {
+    } else if (element == XliffName::ContextGroup) {
         if (popContext(LocationGroup)) {
             CatalogMessage::Reference reference;
             reference.fileName = m_sourceFileName.isEmpty() ? m_fileName : m_sourceFileName;
@@ -754,7 +812,7 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else {
             popContext(OtherContextGroup);
         }
-    } else if (localName == ZvLatin1String("context")) {
+    } else if (element == XliffName::Context) {
         if (popContext(LineNumberContext)) {
             bool good = false;
             m_lineNumber = buffer().trimmed().toInt(&good);
@@ -767,22 +825,22 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else if (popContext(OldCommentContext)) {
             m_oldComment = buffer();
         }
-    } else if (localName == ZvLatin1String("note")) {
+    } else if (element == XliffName::Note) {
         if (popContext(DeveloperNote))
             m_extraComment = buffer();
         else if (popContext(TranslatorNote))
             m_translatorComment = buffer();
-    } else if (localName == ZvLatin1String("ph")) {
+    } else if (element == XliffName::Ph) {
         popContext(Placeholder);
-    } else if (localName == ZvLatin1String("trans-unit")) {
+    } else if (element == XliffName::TransUnit) {
         popContext(TransUnit);
         if (!m_hadAlt)
             m_oldSources.append(ZvString(ZvLatin1String("")));
         if (!hasContextAnywhere(PluralGroup))
             ok = finalizeMessage(false);
-    } else if (localName == ZvLatin1String("alt-trans")) {
+    } else if (element == XliffName::AltTrans) {
         popContext(AltTrans);
-    } else if (localName == ZvLatin1String("group")) {
+    } else if (element == XliffName::Group) {
         if (popContext(PluralGroup))
             ok = finalizeMessage(true);
         else if (popContext(ContextGroup))
