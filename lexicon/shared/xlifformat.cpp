@@ -591,6 +591,34 @@ XliffName xliffName(const ZvStringRef &name)
     }
 }
 
+// The texts of a message's source elements (or of its old ones), of which
+// only the first two are read: kept without a list, so that each message does
+// not allocate one.
+class LeadingTexts
+{
+public:
+    void append(const ZvString &text)
+    {
+        if (m_count < 2)
+            m_texts[m_count] = text;
+        ++m_count;
+    }
+    bool isEmpty() const { return m_count == 0; }
+    int size() const { return m_count; }
+    const ZvString &first() const { return m_texts[0]; }
+    const ZvString &at(int i) const { return m_texts[i]; }   // i is 0 or 1
+    void clear()
+    {
+        m_texts[0].clear();
+        m_texts[1].clear();
+        m_count = 0;
+    }
+
+private:
+    ZvString m_texts[2];
+    int m_count = 0;
+};
+
 class XLIFFHandler : public XmlParser
 {
 public:
@@ -642,8 +670,8 @@ private:
     ZvString m_sourceLanguage;
     ZvString m_context;
     ZvString m_id;
-    ZvStringList m_sources;
-    ZvStringList m_oldSources;
+    LeadingTexts m_sources;
+    LeadingTexts m_oldSources;
     ZvString m_comment;
     ZvString m_oldComment;
     ZvString m_extraComment;
@@ -863,7 +891,11 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
                 m_bufferCleared = false;
             }
             buffer();
-            m_buffer.append(chars);
+            // A text of its own from the start: sized to it, as the catalog keeps it.
+            if (m_buffer.isNull() && !chars.isEmpty())
+                m_buffer = chars.toString();
+            else
+                m_buffer.append(chars);
             return true;
         }
         buffer();
