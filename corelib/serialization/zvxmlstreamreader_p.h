@@ -5,6 +5,8 @@
 
 #include "serialization/zvxmlstreamreader.h"
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,24 +43,23 @@ public:
     // not held and there is no room for it.
     ZvXmlRange intern(const ZvChar *name, int length)
     {
-        uint hash = 2166136261u;
-        for (int i = 0; i < length; ++i)
-            hash = (hash ^ name[i].unicode()) * 16777619u;
+        // Four units a step, for the hash and for the compare.
+        uint64_t hash = 0xcbf29ce484222325u ^ uint64_t(length);
+        int i = 0;
+        for (; i + 4 <= length; i += 4)
+            hash = (hash ^ word(name + i)) * 0x100000001b3u;
+        for (; i < length; ++i)
+            hash = (hash ^ name[i].unicode()) * 0x100000001b3u;
+        const uint folded = uint(hash ^ (hash >> 29));
         const size_t mask = m_slots.size() - 1;
-        size_t slot = hash & mask;
+        size_t slot = folded & mask;
         const ZvChar *units = m_units.constData();
         for (; m_slots[slot]; slot = (slot + 1) & mask) {
             const Entry &held = m_names[size_t(m_slots[slot] - 1)];
-            if (held.hash == hash && held.length == length) {
-                const ZvChar *a = units + held.position;
-                int i = 0;
-                while (i < length && a[i] == name[i])
-                    ++i;
-                if (i == length)
-                    return ZvXmlRange{ held.position, length, true };
-            }
+            if (held.hash == folded && held.length == length && sameUnits(units + held.position, name, length))
+                return ZvXmlRange{ held.position, length, true };
         }
-        return add(name, length, hash, slot);
+        return add(name, length, folded, slot);
     }
     const ZvString &units() const noexcept { return m_units; }
 
@@ -69,6 +70,25 @@ private:
         int length;
         uint hash;
     };
+    static uint64_t word(const ZvChar *p)
+    {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static bool sameUnits(const ZvChar *a, const ZvChar *b, int length)
+    {
+        int i = 0;
+        for (; i + 4 <= length; i += 4) {
+            if (word(a + i) != word(b + i))
+                return false;
+        }
+        for (; i < length; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
     ZvXmlRange add(const ZvChar *name, int length, uint hash, size_t slot);
     void grow();
 
