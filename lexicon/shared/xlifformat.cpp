@@ -551,7 +551,7 @@ enum XliffElementKind {
 };
 
 // The elements the reader acts on, told apart by their local name once.
-enum class XliffName : unsigned char {
+enum class ZvXliffName : unsigned char {
     Other,
     Xliff,
     File,
@@ -566,35 +566,35 @@ enum class XliffName : unsigned char {
     Ph
 };
 
-XliffName xliffName(const ZvStringRef &name)
+ZvXliffName zvXliffName(const ZvStringRef &name)
 {
     auto is = [&name](const char *spelling) { return name == ZvLatin1String(spelling); };
     switch (name.size()) {
     case 2:
-        return is("ph") ? XliffName::Ph : XliffName::Other;
+        return is("ph") ? ZvXliffName::Ph : ZvXliffName::Other;
     case 4:
-        return is("file") ? XliffName::File : is("note") ? XliffName::Note : XliffName::Other;
+        return is("file") ? ZvXliffName::File : is("note") ? ZvXliffName::Note : ZvXliffName::Other;
     case 5:
-        return is("xliff") ? XliffName::Xliff : is("group") ? XliffName::Group : XliffName::Other;
+        return is("xliff") ? ZvXliffName::Xliff : is("group") ? ZvXliffName::Group : ZvXliffName::Other;
     case 6:
-        return is("source") ? XliffName::Source : is("target") ? XliffName::Target : XliffName::Other;
+        return is("source") ? ZvXliffName::Source : is("target") ? ZvXliffName::Target : ZvXliffName::Other;
     case 7:
-        return is("context") ? XliffName::Context : XliffName::Other;
+        return is("context") ? ZvXliffName::Context : ZvXliffName::Other;
     case 9:
-        return is("alt-trans") ? XliffName::AltTrans : XliffName::Other;
+        return is("alt-trans") ? ZvXliffName::AltTrans : ZvXliffName::Other;
     case 10:
-        return is("trans-unit") ? XliffName::TransUnit : XliffName::Other;
+        return is("trans-unit") ? ZvXliffName::TransUnit : ZvXliffName::Other;
     case 13:
-        return is("context-group") ? XliffName::ContextGroup : XliffName::Other;
+        return is("context-group") ? ZvXliffName::ContextGroup : ZvXliffName::Other;
     default:
-        return XliffName::Other;
+        return ZvXliffName::Other;
     }
 }
 
 // The texts of a message's source elements (or of its old ones), of which
 // only the first two are read: kept without a list, so that each message does
 // not allocate one.
-class LeadingTexts
+class ZvLeadingTexts
 {
 public:
     void append(const ZvString &text)
@@ -670,8 +670,8 @@ private:
     ZvString m_sourceLanguage;
     ZvString m_context;
     ZvString m_id;
-    LeadingTexts m_sources;
-    LeadingTexts m_oldSources;
+    ZvLeadingTexts m_sources;
+    ZvLeadingTexts m_oldSources;
     ZvString m_comment;
     ZvString m_oldComment;
     ZvString m_extraComment;
@@ -717,12 +717,12 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
     if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
     m_openNamespaces.append(kind);
-    const XliffName element = kind == ExtensionNamespace ? XliffName::Other : xliffName(localName);
+    const ZvXliffName element = kind == ExtensionNamespace ? ZvXliffName::Other : zvXliffName(localName);
     if (kind == ExtensionNamespace) {
         // extension elements push nothing
-    } else if (element == XliffName::Xliff) {
+    } else if (element == ZvXliffName::Xliff) {
         pushContext(Xliff);
-    } else if (element == XliffName::File) {
+    } else if (element == ZvXliffName::File) {
         m_fileName = atts.value(ZvLatin1String("original")).toString();
         m_language = atts.value(ZvLatin1String("target-language")).toString();
         m_language.replace(ZvChar('-'), ZvChar('_'));
@@ -730,7 +730,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         m_sourceLanguage.replace(ZvChar('-'), ZvChar('_'));
         if (m_sourceLanguage == ZvLatin1String("en"))
             m_sourceLanguage.clear();
-    } else if (element == XliffName::Group) {
+    } else if (element == ZvXliffName::Group) {
         const ZvStringRef restype = atts.value(ZvLatin1String("restype"));
         if (restype == ZvLatin1String(restypeContext)) {
             m_context = atts.value(ZvLatin1String("resname")).toString();
@@ -743,7 +743,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         } else {
             pushContext(OtherGroup);
         }
-    } else if (element == XliffName::TransUnit) {
+    } else if (element == ZvXliffName::TransUnit) {
         if (!hasContextAnywhere(PluralGroup) || m_sources.isEmpty()) {
             if (atts.value(ZvLatin1String("translate")) == ZvLatin1String("no"))
                 m_translate = false;
@@ -757,19 +757,19 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
             m_approved = false;
         pushContext(TransUnit);
         m_hadAlt = false;
-    } else if (element == XliffName::AltTrans) {
+    } else if (element == ZvXliffName::AltTrans) {
         pushContext(AltTrans);
-    } else if (element == XliffName::Source) {
+    } else if (element == ZvXliffName::Source) {
         m_isPlural = atts.value(ZvLatin1String(pluralAttribute)) == ZvLatin1String("yes");
-    } else if (element == XliffName::Target) {
+    } else if (element == ZvXliffName::Target) {
         if (atts.value(ZvLatin1String("restype")) != ZvLatin1String(restypeDummy))
             pushContext(Target);
-    } else if (element == XliffName::ContextGroup) {
+    } else if (element == ZvXliffName::ContextGroup) {
         if (atts.value(ZvLatin1String("purpose")) == ZvLatin1String("location"))
             pushContext(LocationGroup);
         else
             pushContext(OtherContextGroup);
-    } else if (element == XliffName::Context) {
+    } else if (element == ZvXliffName::Context) {
         const ZvStringRef type = atts.value(ZvLatin1String("context-type"));
         if (hasContext(LocationGroup) && type == ZvLatin1String("sourcefile"))
             pushContext(SourceFileContext);
@@ -779,13 +779,13 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
             pushContext(CommentContext);
         else if (hasContext(OtherContextGroup) && type == ZvLatin1String(contextOldMsgctxt))
             pushContext(OldCommentContext);
-    } else if (element == XliffName::Note) {
+    } else if (element == ZvXliffName::Note) {
         if (atts.value(ZvLatin1String("annotates")) == ZvLatin1String("source")
             && atts.value(ZvLatin1String("from")) == ZvLatin1String("developer"))
             pushContext(DeveloperNote);
         else
             pushContext(TranslatorNote);
-    } else if (element == XliffName::Ph) {
+    } else if (element == ZvXliffName::Ph) {
         pushContext(Placeholder);
     }
     if (!hasContext(Placeholder))
@@ -814,10 +814,10 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         return true;
     }
     bool ok = true;
-    const XliffName element = xliffName(localName);
-    if (element == XliffName::Xliff) {
+    const ZvXliffName element = zvXliffName(localName);
+    if (element == ZvXliffName::Xliff) {
         popContext(Xliff);
-    } else if (element == XliffName::Source) {
+    } else if (element == ZvXliffName::Source) {
         if (hasContextAnywhere(AltTrans)) {
             if (m_isPlural && m_oldSources.isEmpty())
                 m_oldSources.append(ZvString(ZvLatin1String("")));
@@ -826,10 +826,10 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else {
             m_sources.append(buffer());
         }
-    } else if (element == XliffName::Target) {
+    } else if (element == ZvXliffName::Target) {
         if (popContext(Target))
             m_translations.append(replaced(buffer(), xliffLengthVariantSeparator, lengthVariantSeparator));
-    } else if (element == XliffName::ContextGroup) {
+    } else if (element == ZvXliffName::ContextGroup) {
         if (popContext(LocationGroup)) {
             CatalogMessage::Reference reference;
             reference.fileName = m_sourceFileName.isEmpty() ? m_fileName : m_sourceFileName;
@@ -840,7 +840,7 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else {
             popContext(OtherContextGroup);
         }
-    } else if (element == XliffName::Context) {
+    } else if (element == ZvXliffName::Context) {
         if (popContext(LineNumberContext)) {
             bool good = false;
             m_lineNumber = buffer().trimmed().toInt(&good);
@@ -853,22 +853,22 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else if (popContext(OldCommentContext)) {
             m_oldComment = buffer();
         }
-    } else if (element == XliffName::Note) {
+    } else if (element == ZvXliffName::Note) {
         if (popContext(DeveloperNote))
             m_extraComment = buffer();
         else if (popContext(TranslatorNote))
             m_translatorComment = buffer();
-    } else if (element == XliffName::Ph) {
+    } else if (element == ZvXliffName::Ph) {
         popContext(Placeholder);
-    } else if (element == XliffName::TransUnit) {
+    } else if (element == ZvXliffName::TransUnit) {
         popContext(TransUnit);
         if (!m_hadAlt)
             m_oldSources.append(ZvString(ZvLatin1String("")));
         if (!hasContextAnywhere(PluralGroup))
             ok = finalizeMessage(false);
-    } else if (element == XliffName::AltTrans) {
+    } else if (element == ZvXliffName::AltTrans) {
         popContext(AltTrans);
-    } else if (element == XliffName::Group) {
+    } else if (element == ZvXliffName::Group) {
         if (popContext(PluralGroup))
             ok = finalizeMessage(true);
         else if (popContext(ContextGroup))
