@@ -113,6 +113,7 @@ void ZvXmlStreamReaderPrivate::resetParser()
     tagStack.clear();
     tagStack.reserve(16);
 
+    nameTable.reset();
     // The storage starts with the one predefined binding: xml.
     storage = ZvString::fromLatin1("xml") + ZvString::fromLatin1(XmlNamespace);
     storageInitialLength = storage.size();

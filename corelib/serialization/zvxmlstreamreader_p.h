@@ -5,6 +5,8 @@
 
 #include "serialization/zvxmlstreamreader.h"
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,11 +19,82 @@
 class ZvTextCodec;
 class ZvTextDecoder;
 
-// A range of a buffer (the text buffer or the string storage).
+// A range of a buffer (the text buffer or the string storage, or the name
+// table's units when inNameTable is set).
 struct ZvXmlRange
 {
     int position = 0;
     int length = 0;
+    bool inNameTable = false;
+};
+
+// The element names of one document, each held once: a start tag looks its
+// name up here instead of copying it for every element. Bounded, so that a
+// document of ever new names does not keep them all: past the bounds, a name
+// not held yet is not taken (the caller keeps it in the string storage).
+class ZvXmlNameTable
+{
+public:
+    static constexpr int MaxNames = 2048;
+    static constexpr int MaxUnits = 65536;
+
+    void reset();
+    // The name's range in units(); a range of length -1 when the name is
+    // not held and there is no room for it.
+    ZvXmlRange intern(const ZvChar *name, int length)
+    {
+        // Four units a step, for the hash and for the compare.
+        uint64_t hash = 0xcbf29ce484222325u ^ uint64_t(length);
+        int i = 0;
+        for (; i + 4 <= length; i += 4)
+            hash = (hash ^ word(name + i)) * 0x100000001b3u;
+        for (; i < length; ++i)
+            hash = (hash ^ name[i].unicode()) * 0x100000001b3u;
+        const uint folded = uint(hash ^ (hash >> 29));
+        const size_t mask = m_slots.size() - 1;
+        size_t slot = folded & mask;
+        const ZvChar *units = m_units.constData();
+        for (; m_slots[slot]; slot = (slot + 1) & mask) {
+            const Entry &held = m_names[size_t(m_slots[slot] - 1)];
+            if (held.hash == folded && held.length == length && sameUnits(units + held.position, name, length))
+                return ZvXmlRange{ held.position, length, true };
+        }
+        return add(name, length, folded, slot);
+    }
+    const ZvString &units() const noexcept { return m_units; }
+
+private:
+    struct Entry
+    {
+        int position;
+        int length;
+        uint hash;
+    };
+    static uint64_t word(const ZvChar *p)
+    {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static bool sameUnits(const ZvChar *a, const ZvChar *b, int length)
+    {
+        int i = 0;
+        for (; i + 4 <= length; i += 4) {
+            if (word(a + i) != word(b + i))
+                return false;
+        }
+        for (; i < length; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    ZvXmlRange add(const ZvChar *name, int length, uint hash, size_t slot);
+    void grow();
+
+    ZvString m_units;
+    std::vector<Entry> m_names;
+    std::vector<int> m_slots;   // an index into m_names plus one; 0 is free
 };
 
 // One grammar symbol on the parser's stack: its text is the range
@@ -310,7 +383,10 @@ public:
     {
         return s.prefix ? textRef(s.position, s.prefix - 1) : ZvStringRef(&textBuffer, s.position, 0);
     }
-    ZvStringRef stored(ZvXmlRange r) const noexcept { return ZvStringRef(&storage, r.position, r.length); }
+    ZvStringRef stored(ZvXmlRange r) const noexcept
+    {
+        return ZvStringRef(r.inNameTable ? &nameTable.units() : &storage, r.position, r.length);
+    }
 
     ZvXmlStreamReader *q;
 
@@ -332,6 +408,7 @@ public:
     std::vector<uint> pushback;
     ZvString textBuffer;
     ZvString storage;
+    ZvXmlNameTable nameTable;
     int storageUsed = 0;
     int storageInitialLength = 0;
 
@@ -364,7 +441,9 @@ public:
     // structure
     std::vector<ZvXmlTag> tagStack;
     std::vector<ZvXmlNamespaceBinding> bindings;
-    // Per prefix, the index of its innermost binding in bindings.
+    // Per prefix, the index of its innermost binding in bindings; up to
+    // ScannedBindings bindings in scope, findBinding walks them instead.
+    static constexpr size_t ScannedBindings = 8;
     std::unordered_map<std::u16string, int, ZvXmlUnitsHash, std::equal_to<>> bindingsByPrefix;
     // The innermost binding of the empty prefix (the default namespace), or
     // -1: most names have no prefix, and this spares them the hash.

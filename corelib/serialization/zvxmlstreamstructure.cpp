@@ -7,6 +7,7 @@
 #include "serialization/zvxmlstreamreader_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -146,6 +147,42 @@ bool isPublicId(ZvStringRef s) noexcept
 }
 
 } // namespace ZvXmlChars
+
+void ZvXmlNameTable::reset()
+{
+    if (m_names.empty() && !m_slots.empty())
+        return;
+    m_units.clear();
+    m_units.reserve(1024);
+    m_names.clear();
+    m_slots.assign(64, 0);
+}
+
+void ZvXmlNameTable::grow()
+{
+    m_slots.assign(m_slots.size() * 2, 0);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t k = 0; k < m_names.size(); ++k) {
+        size_t slot = m_names[k].hash & mask;
+        while (m_slots[slot])
+            slot = (slot + 1) & mask;
+        m_slots[slot] = int(k) + 1;
+    }
+}
+
+ZvXmlRange ZvXmlNameTable::add(const ZvChar *name, int length, uint hash, size_t slot)
+{
+    if (int(m_names.size()) >= MaxNames || m_units.size() > MaxUnits - length)
+        return ZvXmlRange{ 0, -1 };
+    const int position = m_units.size();
+    m_units.append(name, length);
+    m_slots[slot] = int(m_names.size()) + 1;
+    m_names.push_back(Entry{ position, length, hash });
+    // At most half full, so that a probe meets a free slot soon.
+    if (m_names.size() * 2 > m_slots.size())
+        grow();
+    return ZvXmlRange{ position, length, true };
+}
 
 ZvXmlRange ZvXmlStreamReaderPrivate::store(ZvStringRef value)
 {
@@ -591,6 +628,18 @@ const ZvXmlNamespaceBinding *ZvXmlStreamReaderPrivate::findBinding(ZvStringRef b
 {
     if (boundPrefix.isEmpty())
         return defaultBinding < 0 ? nullptr : &bindings[size_t(defaultBinding)];
+    if (bindings.size() <= ScannedBindings) {
+        // The innermost binding is the last one of the prefix.
+        const int length = boundPrefix.size();
+        const ZvChar *wanted = boundPrefix.unicode();
+        const ZvChar *units = storage.constData();
+        for (size_t k = bindings.size(); k-- > 0;) {
+            const ZvXmlRange p = bindings[k].prefix;
+            if (p.length == length && std::memcmp(units + p.position, wanted, size_t(length) * sizeof(ZvChar)) == 0)
+                return &bindings[k];
+        }
+        return nullptr;
+    }
     const auto it = bindingsByPrefix.find(zvXmlUnits(boundPrefix));
     return it == bindingsByPrefix.end() ? nullptr : &bindings[size_t(it->second)];
 }
@@ -612,9 +661,12 @@ void ZvXmlStreamReaderPrivate::openTag(const ZvXmlSymbol &qname)
     ZvXmlTag tag;
     tag.bindingCount = int(bindings.size());
     tag.storageLength = storageUsed;
-    tag.qualifiedName = store(textRef(qname.position, qname.length));
-    tag.prefix = ZvXmlRange{ tag.qualifiedName.position, qname.prefix ? qname.prefix - 1 : 0 };
-    tag.name = ZvXmlRange{ tag.qualifiedName.position + qname.prefix, qname.length - qname.prefix };
+    tag.qualifiedName = nameTable.intern(textBuffer.constData() + qname.position, qname.length);
+    if (tag.qualifiedName.length < 0)
+        tag.qualifiedName = store(textRef(qname.position, qname.length));
+    const bool held = tag.qualifiedName.inNameTable;
+    tag.prefix = ZvXmlRange{ tag.qualifiedName.position, qname.prefix ? qname.prefix - 1 : 0, held };
+    tag.name = ZvXmlRange{ tag.qualifiedName.position + qname.prefix, qname.length - qname.prefix, held };
     tagStack.push_back(tag);
     normaliseAttributeValues = true;
     qualifiedName = tag.qualifiedName;
@@ -659,7 +711,13 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             }
         }
     }
-    namespaceUri = prefixNamespace(stored(prefix), &ok);
+    // Most elements have no prefix: their namespace is the default one.
+    if (prefix.length == 0) {
+        ok = true;
+        namespaceUri = defaultBinding < 0 ? ZvXmlRange() : bindings[size_t(defaultBinding)].namespaceUri;
+    } else {
+        namespaceUri = prefixNamespace(stored(prefix), &ok);
+    }
     if (!ok) {
         attributeList.clear();
         return false;

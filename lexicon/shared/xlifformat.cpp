@@ -550,6 +550,75 @@ enum XliffElementKind {
     AltTrans,
 };
 
+// The elements the reader acts on, told apart by their local name once.
+enum class ZvXliffName : unsigned char {
+    Other,
+    Xliff,
+    File,
+    Group,
+    TransUnit,
+    AltTrans,
+    Source,
+    Target,
+    ContextGroup,
+    Context,
+    Note,
+    Ph
+};
+
+ZvXliffName zvXliffName(const ZvStringRef &name)
+{
+    auto is = [&name](const char *spelling) { return name == ZvLatin1String(spelling); };
+    switch (name.size()) {
+    case 2:
+        return is("ph") ? ZvXliffName::Ph : ZvXliffName::Other;
+    case 4:
+        return is("file") ? ZvXliffName::File : is("note") ? ZvXliffName::Note : ZvXliffName::Other;
+    case 5:
+        return is("xliff") ? ZvXliffName::Xliff : is("group") ? ZvXliffName::Group : ZvXliffName::Other;
+    case 6:
+        return is("source") ? ZvXliffName::Source : is("target") ? ZvXliffName::Target : ZvXliffName::Other;
+    case 7:
+        return is("context") ? ZvXliffName::Context : ZvXliffName::Other;
+    case 9:
+        return is("alt-trans") ? ZvXliffName::AltTrans : ZvXliffName::Other;
+    case 10:
+        return is("trans-unit") ? ZvXliffName::TransUnit : ZvXliffName::Other;
+    case 13:
+        return is("context-group") ? ZvXliffName::ContextGroup : ZvXliffName::Other;
+    default:
+        return ZvXliffName::Other;
+    }
+}
+
+// The texts of a message's source elements (or of its old ones), of which
+// only the first two are read: kept without a list, so that each message does
+// not allocate one.
+class ZvLeadingTexts
+{
+public:
+    void append(const ZvString &text)
+    {
+        if (m_count < 2)
+            m_texts[m_count] = text;
+        ++m_count;
+    }
+    bool isEmpty() const { return m_count == 0; }
+    int size() const { return m_count; }
+    const ZvString &first() const { return m_texts[0]; }
+    const ZvString &at(int i) const { return m_texts[i]; }   // i is 0 or 1
+    void clear()
+    {
+        m_texts[0].clear();
+        m_texts[1].clear();
+        m_count = 0;
+    }
+
+private:
+    ZvString m_texts[2];
+    int m_count = 0;
+};
+
 class XLIFFHandler : public XmlParser
 {
 public:
@@ -573,9 +642,12 @@ protected:
     bool fatalError(zvint64 line, zvint64 column, const ZvString &message) override;
 
 private:
-    bool hasGoodNamespace(const ZvStringRef &namespaceUri) const
+    enum NamespaceKind : unsigned char { BadNamespace, XliffNamespace, ExtensionNamespace };
+    NamespaceKind namespaceKind(const ZvStringRef &namespaceUri) const
     {
-        return namespaceUri == m_uriXliff11 || namespaceUri == m_uriXliff12 || namespaceUri == m_uriExtension;
+        if (namespaceUri == m_uriXliff12 || namespaceUri == m_uriXliff11)
+            return XliffNamespace;
+        return namespaceUri == m_uriExtension ? ExtensionNamespace : BadNamespace;
     }
     void pushContext(XliffElementKind kind) { m_contextStack.append(kind); }
     bool popContext(XliffElementKind kind)
@@ -598,8 +670,8 @@ private:
     ZvString m_sourceLanguage;
     ZvString m_context;
     ZvString m_id;
-    ZvStringList m_sources;
-    ZvStringList m_oldSources;
+    ZvLeadingTexts m_sources;
+    ZvLeadingTexts m_oldSources;
     ZvString m_comment;
     ZvString m_oldComment;
     ZvString m_extraComment;
@@ -632,19 +704,25 @@ private:
     const ZvString m_uriXliff12;
     const ZvString m_uriExtension;
     ZvVector<int> m_contextStack;
+    // The namespace kind of each open element, innermost last: its end tag
+    // is in the same namespace.
+    ZvVector<unsigned char> m_openNamespaces;
 };
 
 bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
                                 const ZvStringRef &qName, const ZvXmlStreamAttributes &atts)
 {
     (void)qName;
-    if (namespaceUri == m_uriExtension) {
-        // extension elements push nothing
-    } else if (!hasGoodNamespace(namespaceUri)) {
+    const NamespaceKind kind = namespaceKind(namespaceUri);
+    if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
-    } else if (localName == ZvLatin1String("xliff")) {
+    m_openNamespaces.append(kind);
+    const ZvXliffName element = kind == ExtensionNamespace ? ZvXliffName::Other : zvXliffName(localName);
+    if (kind == ExtensionNamespace) {
+        // extension elements push nothing
+    } else if (element == ZvXliffName::Xliff) {
         pushContext(Xliff);
-    } else if (localName == ZvLatin1String("file")) {
+    } else if (element == ZvXliffName::File) {
         m_fileName = atts.value(ZvLatin1String("original")).toString();
         m_language = atts.value(ZvLatin1String("target-language")).toString();
         m_language.replace(ZvChar('-'), ZvChar('_'));
@@ -652,7 +730,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         m_sourceLanguage.replace(ZvChar('-'), ZvChar('_'));
         if (m_sourceLanguage == ZvLatin1String("en"))
             m_sourceLanguage.clear();
-    } else if (localName == ZvLatin1String("group")) {
+    } else if (element == ZvXliffName::Group) {
         const ZvStringRef restype = atts.value(ZvLatin1String("restype"));
         if (restype == ZvLatin1String(restypeContext)) {
             m_context = atts.value(ZvLatin1String("resname")).toString();
@@ -665,7 +743,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         } else {
             pushContext(OtherGroup);
         }
-    } else if (localName == ZvLatin1String("trans-unit")) {
+    } else if (element == ZvXliffName::TransUnit) {
         if (!hasContextAnywhere(PluralGroup) || m_sources.isEmpty()) {
             if (atts.value(ZvLatin1String("translate")) == ZvLatin1String("no"))
                 m_translate = false;
@@ -679,19 +757,19 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
             m_approved = false;
         pushContext(TransUnit);
         m_hadAlt = false;
-    } else if (localName == ZvLatin1String("alt-trans")) {
+    } else if (element == ZvXliffName::AltTrans) {
         pushContext(AltTrans);
-    } else if (localName == ZvLatin1String("source")) {
+    } else if (element == ZvXliffName::Source) {
         m_isPlural = atts.value(ZvLatin1String(pluralAttribute)) == ZvLatin1String("yes");
-    } else if (localName == ZvLatin1String("target")) {
+    } else if (element == ZvXliffName::Target) {
         if (atts.value(ZvLatin1String("restype")) != ZvLatin1String(restypeDummy))
             pushContext(Target);
-    } else if (localName == ZvLatin1String("context-group")) {
+    } else if (element == ZvXliffName::ContextGroup) {
         if (atts.value(ZvLatin1String("purpose")) == ZvLatin1String("location"))
             pushContext(LocationGroup);
         else
             pushContext(OtherContextGroup);
-    } else if (localName == ZvLatin1String("context")) {
+    } else if (element == ZvXliffName::Context) {
         const ZvStringRef type = atts.value(ZvLatin1String("context-type"));
         if (hasContext(LocationGroup) && type == ZvLatin1String("sourcefile"))
             pushContext(SourceFileContext);
@@ -701,13 +779,13 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
             pushContext(CommentContext);
         else if (hasContext(OtherContextGroup) && type == ZvLatin1String(contextOldMsgctxt))
             pushContext(OldCommentContext);
-    } else if (localName == ZvLatin1String("note")) {
+    } else if (element == ZvXliffName::Note) {
         if (atts.value(ZvLatin1String("annotates")) == ZvLatin1String("source")
             && atts.value(ZvLatin1String("from")) == ZvLatin1String("developer"))
             pushContext(DeveloperNote);
         else
             pushContext(TranslatorNote);
-    } else if (localName == ZvLatin1String("ph")) {
+    } else if (element == ZvXliffName::Ph) {
         pushContext(Placeholder);
     }
     if (!hasContext(Placeholder))
@@ -719,9 +797,16 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
                               const ZvStringRef &qName)
 {
     (void)qName;
-    if (!hasGoodNamespace(namespaceUri))
+    NamespaceKind kind;
+    if (m_openNamespaces.isEmpty()) {
+        kind = namespaceKind(namespaceUri);
+    } else {
+        kind = NamespaceKind(m_openNamespaces.last());
+        m_openNamespaces.popLast();
+    }
+    if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
-    if (namespaceUri == m_uriExtension) {
+    if (kind == ExtensionNamespace) {
         if (hasContextAnywhere(TransUnit) || hasContextAnywhere(PluralGroup))
             m_extra.insert(localName.toString(), buffer());
         else
@@ -729,9 +814,10 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         return true;
     }
     bool ok = true;
-    if (localName == ZvLatin1String("xliff")) {
+    const ZvXliffName element = zvXliffName(localName);
+    if (element == ZvXliffName::Xliff) {
         popContext(Xliff);
-    } else if (localName == ZvLatin1String("source")) {
+    } else if (element == ZvXliffName::Source) {
         if (hasContextAnywhere(AltTrans)) {
             if (m_isPlural && m_oldSources.isEmpty())
                 m_oldSources.append(ZvString(ZvLatin1String("")));
@@ -740,10 +826,10 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else {
             m_sources.append(buffer());
         }
-    } else if (localName == ZvLatin1String("target")) {
+    } else if (element == ZvXliffName::Target) {
         if (popContext(Target))
             m_translations.append(replaced(buffer(), xliffLengthVariantSeparator, lengthVariantSeparator));
-    } else if (localName == ZvLatin1String("context-group")) {
+    } else if (element == ZvXliffName::ContextGroup) {
         if (popContext(LocationGroup)) {
             CatalogMessage::Reference reference;
             reference.fileName = m_sourceFileName.isEmpty() ? m_fileName : m_sourceFileName;
@@ -754,7 +840,7 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else {
             popContext(OtherContextGroup);
         }
-    } else if (localName == ZvLatin1String("context")) {
+    } else if (element == ZvXliffName::Context) {
         if (popContext(LineNumberContext)) {
             bool good = false;
             m_lineNumber = buffer().trimmed().toInt(&good);
@@ -767,22 +853,22 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         } else if (popContext(OldCommentContext)) {
             m_oldComment = buffer();
         }
-    } else if (localName == ZvLatin1String("note")) {
+    } else if (element == ZvXliffName::Note) {
         if (popContext(DeveloperNote))
             m_extraComment = buffer();
         else if (popContext(TranslatorNote))
             m_translatorComment = buffer();
-    } else if (localName == ZvLatin1String("ph")) {
+    } else if (element == ZvXliffName::Ph) {
         popContext(Placeholder);
-    } else if (localName == ZvLatin1String("trans-unit")) {
+    } else if (element == ZvXliffName::TransUnit) {
         popContext(TransUnit);
         if (!m_hadAlt)
             m_oldSources.append(ZvString(ZvLatin1String("")));
         if (!hasContextAnywhere(PluralGroup))
             ok = finalizeMessage(false);
-    } else if (localName == ZvLatin1String("alt-trans")) {
+    } else if (element == ZvXliffName::AltTrans) {
         popContext(AltTrans);
-    } else if (localName == ZvLatin1String("group")) {
+    } else if (element == ZvXliffName::Group) {
         if (popContext(PluralGroup))
             ok = finalizeMessage(true);
         else if (popContext(ContextGroup))
@@ -805,7 +891,11 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
                 m_bufferCleared = false;
             }
             buffer();
-            m_buffer.append(chars);
+            // A text of its own from the start: sized to it, as the catalog keeps it.
+            if (m_buffer.isNull() && !chars.isEmpty())
+                m_buffer = chars.toString();
+            else
+                m_buffer.append(chars);
             return true;
         }
         buffer();

@@ -1044,6 +1044,184 @@ TEST(ZvXmlStreamReaderTest, RandomMarkupReadsTheSameWholeSplitAndOneByteAtATime)
     }
 }
 
+// ---- element names held in the name table, and names past its bounds ----
+
+// A name of exactly length units from a number, ASCII letters and digits
+// (a letter first), so that distinct numbers give distinct names.
+std::string numberedName(unsigned number, size_t length)
+{
+    std::string name(length, 'a');
+    for (size_t i = length; i-- > 1 && number;) {
+        name[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[number % 36];
+        number /= 36;
+    }
+    name[0] = 'e';
+    return name;
+}
+
+// Random content: elements named from names (some with a prefix, bound or
+// not), attributes with references and prefixes, namespaces declared,
+// undeclared and redeclared, text, and now and then a fault (a wrong end tag,
+// an unbound prefix, a repeated attribute).
+class RandomBody
+{
+public:
+    RandomBody(std::mt19937 &random, std::vector<std::string> names) : m_random(random), m_names(std::move(names)) {}
+
+    std::string element(int depth)
+    {
+        std::string name = pick(m_names);
+        if (chance(6))
+            name = pick({ "p", "q", "pre", "u" }) + ":" + name;
+        std::string out = "<" + name;
+        for (int i = int(below(4)); i-- > 0;)
+            out += attribute();
+        if (chance(3))
+            out += pick({ " xmlns:p='urn:p'", " xmlns:q='urn:q1'", " xmlns:q='urn:q2'", " xmlns:pre=\"urn:pre\"",
+                          " xmlns=''", " xmlns='urn:d'", " xmlns:x='&amp;'", " xml:lang='en'" });
+        if (chance(8))
+            return out + "/>";
+        out += ">";
+        for (int i = int(below(4)); i-- > 0;) {
+            if (depth < 5 && chance(2))
+                out += element(depth + 1);
+            else
+                out += pick({ "text", " ", "\n", "a&amp;b", "&#233;", "\xc3\xa9", "<!-- c -->", "<?pi d?>" });
+        }
+        if (chance(60))
+            return out + "</" + pick(m_names) + ">";
+        return out + "</" + name + ">";
+    }
+
+private:
+    std::string attribute()
+    {
+        std::string name = pick(m_names);
+        if (chance(5))
+            name = pick({ "p", "q", "xml", "u" }) + ":" + name;
+        if (chance(30))
+            name = "a";   // now and then a repeat
+        return " " + name + "=" + pick({ "'v'", "\"&lt;v&gt;\"", "''", "'&#x41;b'", "\"a&amp;b\"", "'\xc3\xa9'" });
+    }
+    bool chance(unsigned n) { return below(n) == 0; }
+    size_t below(size_t n) { return size_t(m_random() % n); }
+    std::string pick(const std::vector<std::string> &from) { return from[below(from.size())]; }
+
+    std::mt19937 &m_random;
+    std::vector<std::string> m_names;
+};
+
+// Drops the first count lines of a trace.
+std::string traceAfter(const std::string &trace, size_t count)
+{
+    size_t at = 0;
+    for (size_t k = 0; k < count && at != std::string::npos; ++k) {
+        at = trace.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
+    }
+    return at == std::string::npos ? std::string() : trace.substr(at);
+}
+
+std::string positionedTraceOf(const std::string &doc)
+{
+    ZvByteArray array(doc.data(), int(doc.size()));
+    ZvBuffer buffer(&array);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&buffer);
+    return positionedTrace(reader);
+}
+
+// The same content after a run of distinct names that fills the table (by
+// count, or by units with long names) to just short of, at and past its
+// bounds, and after as many copies of one name (the table nearly empty):
+// names held, names past the bounds and names held before them read alike.
+TEST(ZvXmlStreamReaderTest, NamesPastTheNameTableBoundsReadTheSame)
+{
+    std::mt19937 random(7201);
+    struct Filling
+    {
+        size_t length;   // of each filler name
+        long count;      // distinct names it takes to fill the table
+    };
+    const Filling fillings[] = {
+        { 5, long(ZvXmlNameTable::MaxNames) - 1 },        // the root takes one place
+        { 48, long(ZvXmlNameTable::MaxUnits / 48) },       // the units run out first
+    };
+    for (const Filling &filling : fillings) {
+        for (long slack = -3; slack <= 2; ++slack) {
+            const long count = filling.count + slack;
+            std::vector<std::string> names;
+            for (size_t length = 1; length <= 70; ++length)
+                names.push_back(numberedName(unsigned(length * 7919), length));
+            for (long k = count - 4; k < count + 2; ++k)   // the last fillers and names just past them
+                names.push_back(numberedName(unsigned(k), filling.length));
+            names.push_back("\xc3\xa9l\xc3\xa9ment");
+            names.push_back("n.a-m_e9");
+            RandomBody body(random, names);
+            for (int round = 0; round < 6; ++round) {
+                std::string content;
+                for (int i = 0; i < 6; ++i)
+                    content += body.element(0);
+                std::string distinct = "<r xmlns:p='urn:p' xmlns:q='urn:q'>";
+                std::string repeated = distinct;
+                for (long k = 0; k < count; ++k) {
+                    distinct += "<" + numberedName(unsigned(k), filling.length) + "/>";
+                    repeated += "<" + numberedName(0, filling.length) + "/>";
+                }
+                distinct += "\n" + content + "</r>";
+                repeated += "\n" + content + "</r>";
+                const size_t head = 2 + 2 * size_t(count);   // the document's start, the root and the fillers
+                const std::string expected = traceAfter(positionedTraceOf(repeated), head);
+                ASSERT_EQ(traceAfter(positionedTraceOf(distinct), head), expected)
+                    << "fillers of " << filling.length << " units, " << count << " of them:\n" << content;
+                // A name longer than the table's units comes past the bounds at once.
+                if (round == 0) {
+                    const std::string huge = numberedName(1, size_t(ZvXmlNameTable::MaxUnits) + 1);
+                    const std::string doc = "<r><" + huge + " a='1'>x</" + huge + "></r>";
+                    EXPECT_EQ(traceOfBytes(doc), std::string(Start) + "ElementStart r\nElementStart " + huge
+                                  + " a='1'\nCharacters 'x'\nElementEnd " + huge
+                                  + "\nElementEnd r\nDocumentEnd\n");
+                }
+            }
+        }
+    }
+}
+
+// Prefixes are found by walking the bindings in scope while they are few and
+// through a hash past that: the same content under a root that declares
+// from none to a dozen more prefixes (the same bytes as plain attributes
+// otherwise) reads alike.
+TEST(ZvXmlStreamReaderTest, PrefixesFoundTheSameByWalkAndByHash)
+{
+    std::mt19937 random(7202);
+    std::vector<std::string> names;
+    for (size_t length = 1; length <= 12; ++length)
+        names.push_back(numberedName(unsigned(length * 31), length));
+    RandomBody body(random, names);
+    for (int round = 0; round < 300; ++round) {
+        std::string content;
+        for (int i = 0; i < 4; ++i)
+            content += body.element(0);
+        for (int declared = 0; declared <= 12; ++declared) {
+            std::string plain = "<r";
+            std::string declaring = "<r";
+            for (int k = 0; k < 12; ++k) {
+                const std::string suffix = "z" + std::to_string(10 + k) + "='urn:z'";
+                plain += " aaaaaa" + suffix;
+                declaring += (k < declared ? " xmlns:" : " aaaaaa") + suffix;
+            }
+            // Outer bindings for the content to shadow.
+            const std::string wrapped = "<w xmlns:q='urn:outer' xmlns:pre='urn:pre0'>" + content + "</w>";
+            plain += ">\n" + wrapped + "</r>";
+            declaring += ">\n" + wrapped + "</r>";
+            // The root's line lists the attributes, which differ.
+            ASSERT_EQ(traceAfter(positionedTraceOf(declaring), 2), traceAfter(positionedTraceOf(plain), 2))
+                << declared << " declared:\n" << content;
+        }
+    }
+}
+
 std::string utf16leUnits(const std::u16string &units)
 {
     std::string out("\xff\xfe", 2);
