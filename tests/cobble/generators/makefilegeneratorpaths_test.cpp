@@ -3,6 +3,7 @@
 // the program test of command lines.
 #include "generatortest.h"
 
+#include "codecs/zvtextcodec.h"
 #include "generators/fileinfocache.h"
 
 #include <chrono>
@@ -317,6 +318,15 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
     const std::string base = "home/u/src/app/cr";
     const std::vector<std::string> leaves = { "plain.c", "\xC3\xBC" "ber.c", "\xC4\x81" "wide.c", "\xE2\x82\xAC" "uro",
                                               "d", "d/in.h", "\xC4\x81" "dir/x" };
+    // Names as UTF-8, so that some hold units beyond Latin-1.
+    const auto text = [](const std::string &name) { return ZvString::fromUtf8(name.c_str(), int(name.size())); };
+    const auto utf8 = [](const ZvString &name) {
+        const ZvByteArray bytes = name.toUtf8();
+        return std::string(bytes.constData(), size_t(bytes.size()));
+    };
+    ZvTextCodec *const oldCodec = ZvTextCodec::installedLocaleCodec();
+    ZvTextCodec::installLocaleCodec(ZvTextCodec::codecForName(ZvByteArray("UTF-8")));
+    int wideFound = 0;
     for (int round = 0; round < 4; ++round) {
         std::vector<std::vector<Answer>> answers;
         std::vector<int> sizes;
@@ -362,7 +372,7 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
                 return name + leaf;
             };
             std::vector<std::pair<int, std::string>> questions;
-            const int count = 2400 + pick(300);
+            const int count = 4000 + pick(300);
             for (int i = 0; i < count; ++i) {
                 // side 0: from one/, 1: from two/, 2: absolute.
                 const int side = pick(3);
@@ -378,16 +388,18 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
             const auto enter = [&](int side) {
                 const std::string dir = base + (side == 1 ? "/two" : "/one");
                 ASSERT_EQ(::chdir(at(dir).c_str()), 0);
-                setCurrentWorkingDir(qat(dir));
+                setCurrentWorkingDir(text(at(dir)));
             };
             std::vector<Answer> got;
             const auto ask = [&](int side, const std::string &name) {
                 enter(side);
                 asked.push_back(name);
-                const ZvFileInfo info = FileInfoCache::fileInfo(qs(name));
+                const ZvFileInfo info = FileInfoCache::fileInfo(text(name));
+                if (info.exists() && name.find("\xC4\x81") != std::string::npos)
+                    ++wideFound;
                 got.push_back({ info.exists(), info.isFile(), info.isDir(), info.size(),
                                 int(info.permissions().toInt()), info.lastModified().toMSecsSinceEpoch(),
-                                toStd(info.filePath()), toStd(info.absoluteFilePath()) });
+                                utf8(info.filePath()), utf8(info.absoluteFilePath()) });
             };
             // The absolute and the one/ names as one list first, in half of
             // the rounds.
@@ -396,15 +408,36 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
                 ZvStringList list;
                 for (const auto &[side, name] : questions) {
                     if (side != 1)
-                        list.append(qs(name));
+                        list.append(text(name));
                 }
                 FileInfoCache::setPrefetchWorkers(3);
                 FileInfoCache::prefetch(list);
                 FileInfoCache::setPrefetchWorkers(-1);
             }
+            // Answers held by the caller while many others are asked, then
+            // asked more (after their records left the recent ones): later
+            // answers for those names must see what they learnt.
+            struct Held
+            {
+                int side;
+                std::string name;
+                ZvFileInfo info;
+            };
+            std::vector<Held> held;
+            for (int i = 0; i < 20; ++i) {
+                std::string name;
+                for (int r = 0; r < 1250 + i; ++r)
+                    name += "./";
+                name += leaves[size_t(pick(int(leaves.size())))];
+                const int side = pick(2);
+                enter(side);
+                held.push_back({ side, name, FileInfoCache::fileInfo(text(name)) });
+            }
             const size_t half = questions.size() / 2;
             for (size_t i = 0; i < half; ++i)
                 ask(questions[i].first, questions[i].second);
+            for (const Held &h : held)
+                h.info.permissions();
             // Everything changes; what is held must not, what is not held
             // is seen as it is now.
             for (const char *side : { "/one/", "/two/" }) {
@@ -423,6 +456,9 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
             settle(1);
             for (size_t i = 0; i < questions.size(); ++i)
                 ask(questions[i].first, questions[i].second);
+            for (const Held &h : held)
+                ask(h.side, h.name);
+            held.clear();
             sizes.push_back(FileInfoCache::size());
             answers.push_back(got);
             enter(0);
@@ -438,8 +474,11 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
         }
         EXPECT_EQ(differ, 0) << "round " << round;
         EXPECT_EQ(sizes[0], sizes[1]) << "round " << round;
-        EXPECT_GT(sizes[0], 1100) << "round " << round;
+        // More records than one block of them holds.
+        EXPECT_GT(sizes[0], 1024) << "round " << round;
     }
+    ZvTextCodec::installLocaleCodec(oldCodec);
+    EXPECT_GT(wideFound, 100);
 }
 
 TEST_F(PathFixing, FindInVpath)
