@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <new>
 #include <sched.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <thread>
 #include <vector>
 
@@ -148,17 +151,45 @@ public:
     ZvFileInfo answer(std::uint32_t found, const ZvString &path)
     {
         Record &record = recordAt(found - 1);
-        if (record.kept)
-            return keptInfo(record.kept);
-        ZvFileInfoPrivate *d =
-            new ZvFileInfoPrivate(ZvFileSystemEntry(ZvDir::fromNativeSeparators(path)), record.data);
-        ZvFileInfo info(d);
-        keep(found - 1, info, d);
-        return info;
+        if (record.kept) {
+            ZvFileInfoPrivate *d = keptRecord(record.kept);
+            ++d->ref;
+            return ZvFileInfo(d);
+        }
+        // The record that leaves the recent ones now is used again when
+        // nobody holds it: one allocation less per answer.
+        ZvFileInfoPrivate *d = release(m_recent[m_nextRecent]);
+        const ZvFileSystemEntry entry(ZvDir::fromNativeSeparators(path));
+        if (d) {
+            d->~ZvFileInfoPrivate();
+            new (d) ZvFileInfoPrivate(entry, record.data);
+        } else {
+            d = new ZvFileInfoPrivate(entry, record.data);
+        }
+        keep(found - 1, d);
+        return ZvFileInfo(d);
     }
 
-    // Keeps a record just made for a file just stored (found: insert's number).
-    void keepNew(std::uint32_t found, const ZvFileInfo &info, ZvFileInfoPrivate *d) { keep(found - 1, info, d); }
+    // Keeps a record just made for a file just stored (found: insert's
+    // number); d is held by the caller.
+    void keepNew(std::uint32_t found, ZvFileInfoPrivate *d)
+    {
+        if (ZvFileInfoPrivate *unused = release(m_recent[m_nextRecent]))
+            delete unused;
+        keep(found - 1, d);
+    }
+
+    ~ZvCompactFileInfoStore()
+    {
+        for (RecentAnswer &place : m_recent) {
+            if (place.d && --place.d->ref == 0)
+                delete place.d;
+        }
+        for (ZvFileInfoPrivate *d : m_keptForGood) {
+            if (--d->ref == 0)
+                delete d;
+        }
+    }
 
     int size() const { return m_size; }
 
@@ -188,8 +219,8 @@ private:
     };
     struct RecentAnswer
     {
-        std::optional<ZvFileInfo> info;
-        const ZvFileInfoPrivate *d = nullptr;
+        // One reference held here.
+        ZvFileInfoPrivate *d = nullptr;
         std::uint32_t record = 0;
     };
 
@@ -198,40 +229,46 @@ private:
         return m_records[number / RecordBlock][number % RecordBlock];
     }
 
-    const ZvFileInfo &keptInfo(std::uint32_t kept) const
+    ZvFileInfoPrivate *keptRecord(std::uint32_t kept) const
     {
-        return kept <= Recent ? *m_recent[kept - 1].info : m_keptForGood[kept - Recent - 1];
+        return kept <= Recent ? m_recent[kept - 1].d : m_keptForGood[kept - Recent - 1];
     }
 
-    void keep(std::uint32_t number, const ZvFileInfo &info, const ZvFileInfoPrivate *d)
+    // d gets a reference held here; its place must be free.
+    void keep(std::uint32_t number, ZvFileInfoPrivate *d)
     {
         RecentAnswer &place = m_recent[m_nextRecent];
-        if (place.info)
-            release(place);
-        place.info = info;
+        ++d->ref;
         place.d = d;
         place.record = number;
         recordAt(number).kept = m_nextRecent + 1;
         m_nextRecent = (m_nextRecent + 1) % Recent;
     }
 
-    void release(RecentAnswer &place)
+    // Empties the place: the record it held, when nobody else holds it,
+    // comes back for use again (its status answers gone back into the
+    // compact record); otherwise it is kept for good. Null when there was
+    // none or it stays.
+    ZvFileInfoPrivate *release(RecentAnswer &place)
     {
+        ZvFileInfoPrivate *d = place.d;
+        if (!d)
+            return nullptr;
+        place.d = nullptr;
         Record &record = recordAt(place.record);
         // The absolute names come from the name and the current directory
         // alone, both part of the key, so they come out the same when
         // worked out again; the canonical ones ask the file system.
-        const bool canonical = !place.d->fileNames[ZvFileInfoPrivate::CanonicalName].isNull()
-            || !place.d->fileNames[ZvFileInfoPrivate::CanonicalPathName].isNull();
-        if (place.d->ref == 1 && !canonical) {
-            record.data = place.d->metaData;
+        const bool canonical = !d->fileNames[ZvFileInfoPrivate::CanonicalName].isNull()
+            || !d->fileNames[ZvFileInfoPrivate::CanonicalPathName].isNull();
+        if (d->ref == 1 && !canonical) {
+            record.data = d->metaData;
             record.kept = 0;
-        } else {
-            m_keptForGood.push_back(*place.info);
-            record.kept = Recent + std::uint32_t(m_keptForGood.size());
+            return d;
         }
-        place.info.reset();
-        place.d = nullptr;
+        m_keptForGood.push_back(d);
+        record.kept = Recent + std::uint32_t(m_keptForGood.size());
+        return nullptr;
     }
 
     static bool fitsLatin1(const ZvString &path)
@@ -252,7 +289,18 @@ private:
         if (record.wide)
             return std::memcmp(record.name, units, size_t(record.length) * sizeof(ZvChar)) == 0;
         const unsigned char *bytes = reinterpret_cast<const unsigned char *>(record.name);
-        for (int i = 0; i < record.length; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Eight units at a time, each byte widened to its unit.
+        for (; i + 8 <= record.length; i += 8) {
+            const __m128i stored = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i)),
+                                                     _mm_setzero_si128());
+            const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(stored, given)) != 0xFFFF)
+                return false;
+        }
+#endif
+        for (; i < record.length; ++i) {
             if (units[i].unicode() != bytes[i])
                 return false;
         }
@@ -322,7 +370,7 @@ private:
     std::uint32_t m_lastDirectory = 0;
     RecentAnswer m_recent[Recent];
     std::uint32_t m_nextRecent = 0;
-    std::vector<ZvFileInfo> m_keptForGood;
+    std::vector<ZvFileInfoPrivate *> m_keptForGood;
     int m_size = 0;
 };
 
@@ -385,7 +433,7 @@ ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
         ZvFileInfoPrivate *d = new ZvFileInfoPrivate(entry, data);
         const ZvFileInfo info(d);
         if (!entry.isEmpty() && data.hasFlags(MD::Exists) && data.exists())
-            records->keepNew(records->insert(path, hash, records->directoryOf(path, true), data), info, d);
+            records->keepNew(records->insert(path, hash, records->directoryOf(path, true), data), d);
         return info;
     }
     ZvHash<StatCacheKey, ZvFileInfo> *cache = table();
