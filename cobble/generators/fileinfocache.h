@@ -3,7 +3,8 @@
 // the current directory. Created on first use and registered with the
 // driver's caches, which clear it after each sub-project and at the end.
 // Each file is held as a compact record (its status answers and its name
-// once, in an arena); an answer is a new ZvFileInfo built from the record.
+// once, in an arena); answers are built from it, and the recent ones (and
+// any that learnt what cannot be built again) are shared as one record.
 #ifndef FILEINFOCACHE_H
 #define FILEINFOCACHE_H
 
