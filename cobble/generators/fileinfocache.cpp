@@ -3,12 +3,20 @@
 #include "driver/cobbledriver.h"
 #include "driver/option.h"
 
+#include "io/zvdir.h"
 #include "io/zvfileinfo_p.h"
 #include "io/zvfilesystemengine_p.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <sched.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <thread>
 #include <vector>
 
@@ -54,6 +62,336 @@ bool isAbsoluteName(const ZvString &name)
     return name.length() >= 2 && first.isLetter() && name.at(1) == ZvChar(u':');
 }
 
+// The files that exist, each as one compact record: the status answers as
+// the first question left them and the name once, as Latin-1 bytes where
+// every unit fits (most names) or as UTF-16 units. A relative name is told
+// apart by the current directory it was asked in, kept once in a short
+// list. Records and names live in fixed blocks that never move; an
+// open-addressed index of hashes and record numbers finds them.
+//
+// An answer is a ZvFileInfo record, which its holders may fill further
+// (more status answers, the absolute or canonical names); as with one
+// shared record per file, every answer for a file must see what an earlier
+// one learnt. So the record handed out is kept, and handed out again,
+// while it is among the last few; when it leaves them, its status answers
+// go back into the compact record if nobody else holds it and no canonical
+// name was worked out (a record built from them again is the same), and
+// otherwise it stays kept for good.
+class ZvCompactFileInfoStore
+{
+public:
+    enum : std::uint32_t { NoDirectory = 0xFFFFFFFFu };
+
+    // The directory number path is keyed with: 0 for an absolute name;
+    // for a relative one the current directory's, added when add is true,
+    // NoDirectory when it is not held (then no record can match).
+    std::uint32_t directoryOf(const ZvString &path, bool add)
+    {
+        if (isAbsoluteName(path))
+            return 0;
+        const ZvString current = currentWorkingDir();
+        if (m_lastDirectory) {
+            const ZvString &last = m_directories[m_lastDirectory - 1];
+            if (last.isSharedWith(current) || last == current)
+                return m_lastDirectory;
+        }
+        for (size_t i = 0; i < m_directories.size(); ++i) {
+            if (m_directories[i] == current) {
+                m_lastDirectory = std::uint32_t(i + 1);
+                return m_lastDirectory;
+            }
+        }
+        if (!add)
+            return NoDirectory;
+        m_directories.push_back(current);
+        m_lastDirectory = std::uint32_t(m_directories.size());
+        return m_lastDirectory;
+    }
+
+    // The number of path's record plus one, or 0.
+    std::uint32_t find(const ZvString &path, std::uint32_t hash, std::uint32_t directory) const
+    {
+        if (m_slots.empty() || directory == NoDirectory)
+            return 0;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (!slot.record)
+                return 0;
+            if (slot.hash != hash)
+                continue;
+            const Record &record = recordAt(slot.record - 1);
+            if (record.directory == directory && sameName(record, path))
+                return slot.record;
+        }
+    }
+
+    // path must not be held yet under directory; the record's number plus one.
+    std::uint32_t insert(const ZvString &path, std::uint32_t hash, std::uint32_t directory, const MD &data)
+    {
+        if (size_t(m_size + 1) * 2 > m_slots.size())
+            grow();
+        const std::uint32_t number = std::uint32_t(m_size);
+        if ((number % RecordBlock) == 0)
+            m_records.push_back(std::make_unique<Record[]>(RecordBlock));
+        Record &record = recordAt(number);
+        record.data = data;
+        record.length = path.size();
+        record.hash = hash;
+        record.directory = directory;
+        record.wide = !fitsLatin1(path);
+        record.name = storeName(path, record.wide);
+        ++m_size;
+        place(hash, number + 1);
+        return number + 1;
+    }
+
+    // The answer for the record found (find's number): the one kept, or a
+    // new one from the compact record, sharing the caller's text.
+    ZvFileInfo answer(std::uint32_t found, const ZvString &path)
+    {
+        Record &record = recordAt(found - 1);
+        if (record.kept) {
+            ZvFileInfoPrivate *d = keptRecord(record.kept);
+            ++d->ref;
+            return ZvFileInfo(d);
+        }
+        // The record that leaves the recent ones now is used again when
+        // nobody holds it: one allocation less per answer.
+        ZvFileInfoPrivate *d = release(m_recent[m_nextRecent]);
+        const ZvFileSystemEntry entry(ZvDir::fromNativeSeparators(path));
+        if (d) {
+            d->~ZvFileInfoPrivate();
+            new (d) ZvFileInfoPrivate(entry, record.data);
+        } else {
+            d = new ZvFileInfoPrivate(entry, record.data);
+        }
+        keep(found - 1, d);
+        return ZvFileInfo(d);
+    }
+
+    // Keeps a record just made for a file just stored (found: insert's
+    // number); d is held by the caller.
+    void keepNew(std::uint32_t found, ZvFileInfoPrivate *d)
+    {
+        if (ZvFileInfoPrivate *unused = release(m_recent[m_nextRecent]))
+            delete unused;
+        keep(found - 1, d);
+    }
+
+    ~ZvCompactFileInfoStore()
+    {
+        for (RecentAnswer &place : m_recent) {
+            if (place.d && --place.d->ref == 0)
+                delete place.d;
+        }
+        for (ZvFileInfoPrivate *d : m_keptForGood) {
+            if (--d->ref == 0)
+                delete d;
+        }
+    }
+
+    int size() const { return m_size; }
+
+private:
+    // Names longer than LongName bytes get a block of their own; Recent
+    // answers are kept before their status answers go back.
+    enum : std::uint32_t { RecordBlock = 1024, NameBlock = 65536, LongName = 1024, Recent = 32 };
+
+    struct Record
+    {
+        MD data;
+        const char *name = nullptr;
+        int length = 0;
+        std::uint32_t hash = 0;
+        // 0: an absolute name; n: the n-th of the directories.
+        std::uint32_t directory : 31 = 0;
+        std::uint32_t wide : 1 = 0;
+        // 0: no answer kept; 1 to Recent: the recent one in that place;
+        // above: the one kept for good in that place after them.
+        std::uint32_t kept = 0;
+    };
+    struct Slot
+    {
+        std::uint32_t hash = 0;
+        // The record's number plus one; 0: free.
+        std::uint32_t record = 0;
+    };
+    struct RecentAnswer
+    {
+        // One reference held here.
+        ZvFileInfoPrivate *d = nullptr;
+        std::uint32_t record = 0;
+    };
+
+    Record &recordAt(std::uint32_t number) const
+    {
+        return m_records[number / RecordBlock][number % RecordBlock];
+    }
+
+    ZvFileInfoPrivate *keptRecord(std::uint32_t kept) const
+    {
+        return kept <= Recent ? m_recent[kept - 1].d : m_keptForGood[kept - Recent - 1];
+    }
+
+    // d gets a reference held here; its place must be free.
+    void keep(std::uint32_t number, ZvFileInfoPrivate *d)
+    {
+        RecentAnswer &place = m_recent[m_nextRecent];
+        ++d->ref;
+        place.d = d;
+        place.record = number;
+        recordAt(number).kept = m_nextRecent + 1;
+        m_nextRecent = (m_nextRecent + 1) % Recent;
+    }
+
+    // Empties the place: the record it held, when nobody else holds it,
+    // comes back for use again (its status answers gone back into the
+    // compact record); otherwise it is kept for good. Null when there was
+    // none or it stays.
+    ZvFileInfoPrivate *release(RecentAnswer &place)
+    {
+        ZvFileInfoPrivate *d = place.d;
+        if (!d)
+            return nullptr;
+        place.d = nullptr;
+        Record &record = recordAt(place.record);
+        // The absolute names come from the name and the current directory
+        // alone, both part of the key, so they come out the same when
+        // worked out again; the canonical ones ask the file system.
+        const bool canonical = !d->fileNames[ZvFileInfoPrivate::CanonicalName].isNull()
+            || !d->fileNames[ZvFileInfoPrivate::CanonicalPathName].isNull();
+        if (d->ref == 1 && !canonical) {
+            record.data = d->metaData;
+            record.kept = 0;
+            return d;
+        }
+        m_keptForGood.push_back(d);
+        record.kept = Recent + std::uint32_t(m_keptForGood.size());
+        return nullptr;
+    }
+
+    static bool fitsLatin1(const ZvString &path)
+    {
+        const ZvChar *units = path.constData();
+        for (int i = 0; i < path.size(); ++i) {
+            if (units[i].unicode() > 0xFF)
+                return false;
+        }
+        return true;
+    }
+
+    static bool sameName(const Record &record, const ZvString &path)
+    {
+        if (record.length != path.size())
+            return false;
+        const ZvChar *units = path.constData();
+        if (record.wide)
+            return std::memcmp(record.name, units, size_t(record.length) * sizeof(ZvChar)) == 0;
+        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(record.name);
+        int i = 0;
+#if defined(__SSE2__)
+        // Eight units at a time, each byte widened to its unit.
+        for (; i + 8 <= record.length; i += 8) {
+            const __m128i stored = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i)),
+                                                     _mm_setzero_si128());
+            const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(stored, given)) != 0xFFFF)
+                return false;
+        }
+#endif
+        for (; i < record.length; ++i) {
+            if (units[i].unicode() != bytes[i])
+                return false;
+        }
+        return true;
+    }
+
+    const char *storeName(const ZvString &path, bool wide)
+    {
+        const size_t bytes = size_t(path.size()) * (wide ? sizeof(ZvChar) : 1);
+        // UTF-16 units start at an even offset.
+        size_t at = wide ? (m_nameUsed + 1) & ~size_t(1) : m_nameUsed;
+        if (m_names.empty() || at + bytes > NameBlock) {
+            if (bytes > LongName) {
+                // The current block stays in use for the names after it.
+                m_longNames.push_back(std::make_unique<char[]>(bytes));
+                char *place = m_longNames.back().get();
+                copyName(place, path, wide);
+                return place;
+            }
+            m_names.push_back(std::make_unique<char[]>(NameBlock));
+            at = 0;
+        }
+        char *place = m_names.back().get() + at;
+        copyName(place, path, wide);
+        m_nameUsed = at + bytes;
+        return place;
+    }
+
+    static void copyName(char *place, const ZvString &path, bool wide)
+    {
+        const ZvChar *units = path.constData();
+        if (wide) {
+            std::memcpy(place, units, size_t(path.size()) * sizeof(ZvChar));
+            return;
+        }
+        for (int i = 0; i < path.size(); ++i)
+            place[i] = char(units[i].unicode());
+    }
+
+    void place(std::uint32_t hash, std::uint32_t record)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        while (m_slots[i].record)
+            i = (i + 1) & mask;
+        m_slots[i].hash = hash;
+        m_slots[i].record = record;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.resize(old.empty() ? 256 : old.size() * 2);
+        for (const Slot &slot : old) {
+            if (slot.record)
+                place(slot.hash, slot.record);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<std::unique_ptr<Record[]>> m_records;
+    std::vector<std::unique_ptr<char[]>> m_names;
+    std::vector<std::unique_ptr<char[]>> m_longNames;
+    size_t m_nameUsed = 0;
+    std::vector<ZvString> m_directories;
+    std::uint32_t m_lastDirectory = 0;
+    RecentAnswer m_recent[Recent];
+    std::uint32_t m_nextRecent = 0;
+    std::vector<ZvFileInfoPrivate *> m_keptForGood;
+    int m_size = 0;
+};
+
+bool compactRecords = true;
+ZvCompactFileInfoStore *compactStore = nullptr;
+
+void clearStore(void *store)
+{
+    delete static_cast<ZvCompactFileInfoStore *>(store);
+}
+
+ZvCompactFileInfoStore *store()
+{
+    if (!compactStore) {
+        ++cacheGeneration;
+        compactStore = new ZvCompactFileInfoStore;
+        registerCacheClear(clearStore, reinterpret_cast<void **>(&compactStore));
+    }
+    return compactStore;
+}
+
 } // namespace
 
 StatCacheKey::StatCacheKey(const ZvString &file) : file(file)
@@ -81,6 +419,23 @@ ZvHash<StatCacheKey, ZvFileInfo> *FileInfoCache::table()
 
 ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
 {
+    if (compactRecords) {
+        ZvCompactFileInfoStore *records = store();
+        const std::uint32_t hash = ::zvHash(path);
+        if (const std::uint32_t found = records->find(path, hash, records->directoryOf(path, false)))
+            return records->answer(found, path);
+        // As ZvFileInfo(path).exists() would ask.
+        const ZvFileSystemEntry entry(ZvDir::fromNativeSeparators(path));
+        MD data;
+        if (!entry.isEmpty()
+            && !ZvFileSystemEngine::fillMetaData(entry, data, MD::MetaDataFlags(MD::Exists) | MD::StatFlags))
+            data.clearFlags(MD::Exists);
+        ZvFileInfoPrivate *d = new ZvFileInfoPrivate(entry, data);
+        const ZvFileInfo info(d);
+        if (!entry.isEmpty() && data.hasFlags(MD::Exists) && data.exists())
+            records->keepNew(records->insert(path, hash, records->directoryOf(path, true), data), d);
+        return info;
+    }
     ZvHash<StatCacheKey, ZvFileInfo> *cache = table();
     const StatCacheKey key(path);
     auto it = cache->constFind(key);
@@ -90,6 +445,12 @@ ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
     if (info.exists())
         cache->insert(key, info);
     return info;
+}
+
+void FileInfoCache::setCompactRecords(bool compact)
+{
+    clearRegisteredCaches();
+    compactRecords = compact;
 }
 
 void FileInfoCache::setPrefetchWorkers(int workers)
@@ -103,7 +464,13 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
     const int workers = count < PrefetchThreshold ? 0 : prefetchWorkers();
     if (workers == 0)
         return;
-    ZvHash<StatCacheKey, ZvFileInfo> *cache = table();
+    ZvHash<StatCacheKey, ZvFileInfo> *cache = compactRecords ? nullptr : table();
+    ZvCompactFileInfoStore *records = compactRecords ? store() : nullptr;
+    const auto held = [&](const ZvString &path) {
+        if (cache)
+            return cache->contains(StatCacheKey(path));
+        return records->find(path, ::zvHash(path), records->directoryOf(path, false)) != 0;
+    };
     // Decided here, before any thread starts: what the cache holds already
     // keeps its answer, and names the engine would warn about are asked
     // the usual way, so that the warning comes once, from the caller.
@@ -111,7 +478,7 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
     bool any = false;
     for (int i = 0; i < count; ++i) {
         const ZvString &path = paths.at(i);
-        if (path.isEmpty() || path.contains(ZvChar(u'\0')) || cache->contains(StatCacheKey(path)))
+        if (path.isEmpty() || path.contains(ZvChar(u'\0')) || held(path))
             continue;
         asked[size_t(i)] = 1;
         any = true;
@@ -154,6 +521,14 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
         if (!asked[size_t(i)] || !data.hasFlags(MD::Exists) || !data.exists())
             continue;
         const ZvString &path = paths.at(i);
+        if (records) {
+            // A name listed twice keeps its first record, as one by one.
+            const std::uint32_t hash = ::zvHash(path);
+            const std::uint32_t directory = records->directoryOf(path, true);
+            if (!records->find(path, hash, directory))
+                records->insert(path, hash, directory, data);
+            continue;
+        }
         const StatCacheKey key(path);
         // A name listed twice keeps its first record, as one by one.
         if (!cache->contains(key))
@@ -165,10 +540,12 @@ unsigned FileInfoCache::generation()
 {
     // A cleared table is built again on next use; counting the builds
     // covers every clearing.
-    return cacheTable ? cacheGeneration : cacheGeneration + 1;
+    return cacheTable || compactStore ? cacheGeneration : cacheGeneration + 1;
 }
 
 int FileInfoCache::size()
 {
+    if (compactStore)
+        return compactStore->size();
     return cacheTable ? cacheTable->size() : 0;
 }

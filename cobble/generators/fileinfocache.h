@@ -2,6 +2,9 @@
 // exist, shared by every generator of the run. A relative name is keyed with
 // the current directory. Created on first use and registered with the
 // driver's caches, which clear it after each sub-project and at the end.
+// Each file is held as a compact record (its status answers and its name
+// once, in an arena); answers are built from it, and the recent ones (and
+// any that learnt what cannot be built again) are shared as one record.
 #ifndef FILEINFOCACHE_H
 #define FILEINFOCACHE_H
 
@@ -50,6 +53,9 @@ public:
     // Changes whenever the table is emptied, so a memo of answers built on
     // it knows when it has gone stale.
     static unsigned generation();
+    // For tests: false holds whole ZvFileInfo records in a ZvHash instead
+    // of the compact records (the table is emptied on a change).
+    static void setCompactRecords(bool compact);
 
 private:
     static ZvHash<StatCacheKey, ZvFileInfo> *table();

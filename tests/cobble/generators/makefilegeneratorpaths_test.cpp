@@ -3,8 +3,10 @@
 // the program test of command lines.
 #include "generatortest.h"
 
+#include "codecs/zvtextcodec.h"
 #include "generators/fileinfocache.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -293,6 +295,190 @@ TEST_F(PathFixing, PrefetchAgreesWithOneByOne)
             EXPECT_TRUE(answers[0][i] == answers[1][i]) << "round " << round << ": " << names[i];
         EXPECT_EQ(sizes[0], sizes[1]) << "round " << round;
     }
+}
+
+// The compact records against whole ZvFileInfo records in a hash, over the
+// same random questions: names of Latin-1 units and of wider ones (stored
+// as UTF-16), long spellings of one file (which fill the name blocks and
+// pass the length that gets a block of its own), more records than one
+// record block holds, relative names asked from two current directories,
+// absolute names, missing names, a list asked at once, and files that
+// change after the first question (both must keep the first answers).
+TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
+{
+    struct Answer
+    {
+        bool exists, isFile, isDir;
+        zvint64 size;
+        int permissions;
+        zvint64 modified;
+        std::string given, absolute;
+        bool operator==(const Answer &) const = default;
+    };
+    const std::string base = "home/u/src/app/cr";
+    const std::vector<std::string> leaves = { "plain.c", "\xC3\xBC" "ber.c", "\xC4\x81" "wide.c", "\xE2\x82\xAC" "uro",
+                                              "d", "d/in.h", "\xC4\x81" "dir/x" };
+    // Names as UTF-8, so that some hold units beyond Latin-1.
+    const auto text = [](const std::string &name) { return ZvString::fromUtf8(name.c_str(), int(name.size())); };
+    const auto utf8 = [](const ZvString &name) {
+        const ZvByteArray bytes = name.toUtf8();
+        return std::string(bytes.constData(), size_t(bytes.size()));
+    };
+    ZvTextCodec *const oldCodec = ZvTextCodec::installedLocaleCodec();
+    ZvTextCodec::installLocaleCodec(ZvTextCodec::codecForName(ZvByteArray("UTF-8")));
+    int wideFound = 0;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::vector<Answer>> answers;
+        std::vector<int> sizes;
+        std::vector<std::string> asked;
+        for (const bool compact : { true, false }) {
+            std::mt19937 random(unsigned(round) * 104729u + 3u);
+            const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+            std::filesystem::remove_all(at(base));
+            for (const char *side : { "/one", "/two" }) {
+                std::filesystem::create_directories(at(base + side + "/d"));
+                std::filesystem::create_directories(at(base + side + "/\xC4\x81" "dir"));
+            }
+            // Each side holds a different subset, with different sizes.
+            for (size_t i = 0; i < leaves.size(); ++i) {
+                if (leaves[i] == "d")
+                    continue;
+                if (pick(4))
+                    makeFile(base + "/one/" + leaves[i], std::string(size_t(pick(30)), 'a'), 0644);
+                if (pick(4))
+                    makeFile(base + "/two/" + leaves[i], std::string(size_t(pick(30)), 'b'), 0600);
+            }
+            // Both runs see the same times.
+            const auto settle = [&](int hours) {
+                const auto when = std::filesystem::file_time_type() + std::chrono::hours(24 * 365 * 50 + hours);
+                for (const auto &e : std::filesystem::recursive_directory_iterator(at(base)))
+                    std::filesystem::last_write_time(e.path(), when);
+            };
+            settle(0);
+            FileInfoCache::setCompactRecords(compact);
+            const auto spell = [&](const std::string &leaf) {
+                std::string name;
+                switch (pick(5)) {
+                case 0: case 1: case 2: {
+                    // 0 to about 2,400 bytes of "./" before the leaf.
+                    const int repeats = pick(3) == 0 ? 400 + pick(800) : pick(400);
+                    for (int r = 0; r < repeats; ++r)
+                        name += "./";
+                    break;
+                }
+                case 3: name = "d/../"; break;
+                default: break;
+                }
+                return name + leaf;
+            };
+            std::vector<std::pair<int, std::string>> questions;
+            const int count = 4000 + pick(300);
+            for (int i = 0; i < count; ++i) {
+                // side 0: from one/, 1: from two/, 2: absolute.
+                const int side = pick(3);
+                std::string name = spell(leaves[size_t(pick(int(leaves.size())))]);
+                if (pick(12) == 0)
+                    name = "missing" + std::to_string(pick(5));
+                if (side == 2)
+                    name = at(base + (pick(2) ? "/one/" : "/two/") + name);
+                questions.push_back({ side, name });
+                if (pick(8) == 0)
+                    questions.push_back(questions[size_t(pick(int(questions.size())))]);
+            }
+            const auto enter = [&](int side) {
+                const std::string dir = base + (side == 1 ? "/two" : "/one");
+                ASSERT_EQ(::chdir(at(dir).c_str()), 0);
+                setCurrentWorkingDir(text(at(dir)));
+            };
+            std::vector<Answer> got;
+            const auto ask = [&](int side, const std::string &name) {
+                enter(side);
+                asked.push_back(name);
+                const ZvFileInfo info = FileInfoCache::fileInfo(text(name));
+                if (info.exists() && name.find("\xC4\x81") != std::string::npos)
+                    ++wideFound;
+                got.push_back({ info.exists(), info.isFile(), info.isDir(), info.size(),
+                                int(info.permissions().toInt()), info.lastModified().toMSecsSinceEpoch(),
+                                utf8(info.filePath()), utf8(info.absoluteFilePath()) });
+            };
+            // The absolute and the one/ names as one list first, in half of
+            // the rounds.
+            if (round % 2 == 0) {
+                enter(0);
+                ZvStringList list;
+                for (const auto &[side, name] : questions) {
+                    if (side != 1)
+                        list.append(text(name));
+                }
+                FileInfoCache::setPrefetchWorkers(3);
+                FileInfoCache::prefetch(list);
+                FileInfoCache::setPrefetchWorkers(-1);
+            }
+            // Answers held by the caller while many others are asked, then
+            // asked more (after their records left the recent ones): later
+            // answers for those names must see what they learnt.
+            struct Held
+            {
+                int side;
+                std::string name;
+                ZvFileInfo info;
+            };
+            std::vector<Held> held;
+            for (int i = 0; i < 20; ++i) {
+                std::string name;
+                for (int r = 0; r < 1250 + i; ++r)
+                    name += "./";
+                name += leaves[size_t(pick(int(leaves.size())))];
+                const int side = pick(2);
+                enter(side);
+                held.push_back({ side, name, FileInfoCache::fileInfo(text(name)) });
+            }
+            const size_t half = questions.size() / 2;
+            for (size_t i = 0; i < half; ++i)
+                ask(questions[i].first, questions[i].second);
+            for (const Held &h : held)
+                h.info.permissions();
+            // Everything changes; what is held must not, what is not held
+            // is seen as it is now.
+            for (const char *side : { "/one/", "/two/" }) {
+                for (const std::string &leaf : leaves) {
+                    if (leaf == "d")
+                        continue;
+                    const std::string file = at(base + side + leaf);
+                    if (std::filesystem::exists(file)) {
+                        filetest::writeFile(file, "grown past its first size");
+                        ASSERT_EQ(::chmod(file.c_str(), 0755), 0);
+                    } else {
+                        filetest::writeFile(file, "late");
+                    }
+                }
+            }
+            settle(1);
+            for (size_t i = 0; i < questions.size(); ++i)
+                ask(questions[i].first, questions[i].second);
+            for (const Held &h : held)
+                ask(h.side, h.name);
+            held.clear();
+            sizes.push_back(FileInfoCache::size());
+            answers.push_back(got);
+            enter(0);
+            setCurrentWorkingDir(qat("home/u/src/app"));
+            ASSERT_EQ(::chdir(at("home/u/src/app").c_str()), 0);
+        }
+        FileInfoCache::setCompactRecords(true);
+        ASSERT_EQ(answers[0].size(), answers[1].size());
+        int differ = 0;
+        for (size_t i = 0; i < answers[0].size(); ++i) {
+            if (!(answers[0][i] == answers[1][i]) && ++differ <= 5)
+                ADD_FAILURE() << "round " << round << ", question " << i << ": " << asked[i].substr(0, 80);
+        }
+        EXPECT_EQ(differ, 0) << "round " << round;
+        EXPECT_EQ(sizes[0], sizes[1]) << "round " << round;
+        // More records than one block of them holds.
+        EXPECT_GT(sizes[0], 1024) << "round " << round;
+    }
+    ZvTextCodec::installLocaleCodec(oldCodec);
+    EXPECT_GT(wideFound, 100);
 }
 
 TEST_F(PathFixing, FindInVpath)
