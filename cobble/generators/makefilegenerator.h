@@ -18,8 +18,6 @@
 #include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 
-#include <vector>
-
 class ZvIODevice;
 
 class CobbleProject;
@@ -38,9 +36,6 @@ ZvString quotedProjectValues(const ProStringList &values);
 // Lets the tests run path fixing the whole way for every name, which its
 // shortcut for names already in their final form must agree with.
 void zvSetPathFixShortcut(bool enabled);
-// Lets the tests finalize dependency names through the table by text only,
-// which the slots in front of it (by the name's block) must agree with.
-void zvSetFinalizedDependencySlots(bool enabled);
 
 class MakefileGenerator : protected CobbleSourceFileInfo
 {
@@ -284,17 +279,8 @@ protected:
     // finalizeDependencyPaths per name, for the separator it was made with.
     mutable ZvHash<ZvString, ZvString> m_finalizedDependencyCache;
     mutable ZvString m_finalizedDependencySeparator;
-    // In front of that table, by the name's own block: a slot holds a copy
-    // of the name it answers for, so a block in a slot is never freed,
-    // reused or changed (a shared text detaches before it is written).
-    struct FinalizedDependencySlot
-    {
-        ZvString given;
-        ZvString finalized;
-    };
-    mutable std::vector<FinalizedDependencySlot> m_finalizedDependencySlots;
     mutable ZvString m_finalizedDependencyScratch;
-    // Empties both when the separator changed; once per list, not per name.
+    // Empties the table when the separator changed; once per list, not per name.
     void checkFinalizedDependencySeparator() const;
     const ZvString &finalizedDependencyPath(const ZvString &path) const;
     ZvHash<ProVarName, bool> vpathResolvedVariables;

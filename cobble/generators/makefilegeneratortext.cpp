@@ -181,40 +181,17 @@ ZvStringList MakefileGenerator::escapeDependencyPathStrings(const ZvStringList &
     return result;
 }
 
-namespace {
-
-bool finalizedDependencySlots = true;
-
-// The direct-mapped slot of a name's block: its units' address, which the
-// block's header fixes, spread over the table.
-inline size_t slotOf(const ZvString &path, size_t mask)
-{
-    const zvuint64 address = zvuint64(reinterpret_cast<zvuintptr>(path.unicode()));
-    return size_t((address * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-}
-
-} // namespace
-
-void zvSetFinalizedDependencySlots(bool enabled)
-{
-    finalizedDependencySlots = enabled;
-}
-
 void MakefileGenerator::checkFinalizedDependencySeparator() const
 {
     if (m_finalizedDependencySeparator != Option::dirSeparator) {
         m_finalizedDependencyCache.clear();
-        m_finalizedDependencySlots.clear();
         m_finalizedDependencySeparator = Option::dirSeparator;
     }
 }
 
-// A header recurs in the lists of many sources, each list holding the same
-// block of the header's name: the slot of that block answers without
-// hashing or comparing the text. A slot that holds another name (or none)
-// takes the table by text, which stays small, and then holds this one. The
-// slots are as many as twice the table's names, so they grow with it and no
-// further. Not while escaping prints a debug line for each name.
+// A header recurs in the lists of many sources; its final form is kept in a
+// table of this generator's names, which stays small. Not while escaping
+// prints a debug line for each name.
 const ZvString &MakefileGenerator::finalizedDependencyPath(const ZvString &path) const
 {
     if (Option::debugLevel >= 2) {
@@ -222,34 +199,10 @@ const ZvString &MakefileGenerator::finalizedDependencyPath(const ZvString &path)
                 Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize));
         return m_finalizedDependencyScratch;
     }
-    FinalizedDependencySlot *slot = nullptr;
-    if (finalizedDependencySlots && !m_finalizedDependencySlots.empty() && !path.isEmpty()) {
-        slot = &m_finalizedDependencySlots[slotOf(path, m_finalizedDependencySlots.size() - 1)];
-        if (slot->given.isSharedWith(path))
-            return slot->finalized;
-    }
     auto it = m_finalizedDependencyCache.constFind(path);
     if (it == m_finalizedDependencyCache.constEnd()) {
         it = m_finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
                 path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
-        const size_t names = size_t(m_finalizedDependencyCache.size());
-        if (finalizedDependencySlots && names * 2 > m_finalizedDependencySlots.size()) {
-            // Emptied, not moved: the next lookups fill the slots again.
-            size_t slots = m_finalizedDependencySlots.empty() ? 256 : m_finalizedDependencySlots.size() * 2;
-            while (slots < names * 2)
-                slots *= 2;
-            m_finalizedDependencySlots.clear();
-            m_finalizedDependencySlots.resize(slots);
-            slot = &m_finalizedDependencySlots[slotOf(path, slots - 1)];
-        }
-    }
-    // Empty names all share one block, which an empty slot holds too.
-    if (!path.isEmpty() && (slot || (finalizedDependencySlots && !m_finalizedDependencySlots.empty()))) {
-        if (!slot)
-            slot = &m_finalizedDependencySlots[slotOf(path, m_finalizedDependencySlots.size() - 1)];
-        slot->given = path;
-        slot->finalized = it.value();
-        return slot->finalized;
     }
     return it.value();
 }

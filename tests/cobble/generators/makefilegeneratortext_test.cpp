@@ -171,13 +171,12 @@ TEST_F(TextHelpers, FinalizedDependencyPathsMatchTheDirectForm)
     Option::dirSeparator = savedSeparator;
 }
 
-// The slots by a name's block answer as the table by text does, and as
-// fixing and escaping afresh does: for names shared by many lists, copies
-// of the same text in blocks of their own, names changed in place or
-// dropped after they were asked for (their blocks freed and reused), empty
-// names, enough names for the slots to grow several times, and a changed
-// separator.
-TEST_F(TextHelpers, FinalizedDependencySlotsAgreeWithTheTable)
+// Kept final forms, listed or appended, answer as fixing and escaping afresh
+// does: for names shared by many lists, copies of the same text in blocks
+// of their own, names changed in place or dropped after they were asked for
+// (their blocks freed and reused), empty names, thousands of names, and a
+// changed separator.
+TEST_F(TextHelpers, FinalizedDependencyPathsFollowChangedNames)
 {
     const char *const parts[] = { "a", "b c", "..", ".", "x=y", "d:e", "#f", "g\\h", "inc", "hdr", "" };
     std::mt19937 random(23);
@@ -226,22 +225,19 @@ TEST_F(TextHelpers, FinalizedDependencySlotsAgreeWithTheTable)
             else
                 paths << shared;
         }
-        const ZvStringList slotted = generator.finalizeDependencyPaths(paths);
+        const ZvStringList kept = generator.finalizeDependencyPaths(paths);
         ZvString appended = qs("<");
         generator.appendFinalizedDependencyPaths(appended, paths, "|");
-        zvSetFinalizedDependencySlots(false);
-        const ZvStringList byText = generator.finalizeDependencyPaths(paths);
-        zvSetFinalizedDependencySlots(true);
         Option::debugLevel = 2;
         testing::internal::CaptureStderr();
         const ZvStringList direct = generator.finalizeDependencyPaths(paths);
         testing::internal::GetCapturedStderr();
         Option::debugLevel = 0;
-        ASSERT_EQ(slotted.size(), direct.size());
+        ASSERT_EQ(kept.size(), direct.size());
         for (int i = 0; i < direct.size(); ++i) {
-            if (slotted.at(i) != direct.at(i) || byText.at(i) != direct.at(i)) {
-                ADD_FAILURE() << round << ": " << toStd(paths.at(i)) << " -> " << toStd(slotted.at(i)) << " / "
-                              << toStd(byText.at(i)) << ", expected " << toStd(direct.at(i));
+            if (kept.at(i) != direct.at(i)) {
+                ADD_FAILURE() << round << ": " << toStd(paths.at(i)) << " -> " << toStd(kept.at(i)) << ", expected "
+                              << toStd(direct.at(i));
                 ++disagreements;
             }
         }
