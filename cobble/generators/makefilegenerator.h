@@ -136,6 +136,8 @@ public:
     ZvStringList escapeFilePathStrings(const ZvStringList &paths) const;
     ZvStringList escapeDependencyPathStrings(const ZvStringList &paths) const;
     ZvStringList finalizeDependencyPaths(const ZvStringList &paths) const;
+    // The same final forms appended to out, glue between them, with no list.
+    void appendFinalizedDependencyPaths(ZvString &out, const ZvStringList &paths, const char *glue) const;
     ZvString joinEscapedFilePaths(const ProVarName &variable) const;
     ZvString joinEscapedFilePathsWith(const ProVarName &variable, const ZvString &before, const ZvString &glue,
                                       const ZvString &after) const;
@@ -277,6 +279,10 @@ protected:
     // finalizeDependencyPaths per name, for the separator it was made with.
     mutable ZvHash<ZvString, ZvString> m_finalizedDependencyCache;
     mutable ZvString m_finalizedDependencySeparator;
+    mutable ZvString m_finalizedDependencyScratch;
+    // Empties the table when the separator changed; once per list, not per name.
+    void checkFinalizedDependencySeparator() const;
+    const ZvString &finalizedDependencyPath(const ZvString &path) const;
     ZvHash<ProVarName, bool> vpathResolvedVariables;
     ZvString mkdirCommandTemplate;
     ZvString existsCheckTemplate;

@@ -118,26 +118,29 @@ LocalFileName MakefileGenerator::locateDependencyFile(const LocalFileName &depen
 ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
 {
     const bool remember = Option::debugLevel < 3;
+    // The given name's entry, found or made by one lookup; nothing below
+    // reaches this table before the entry is filled in.
+    ZvStringList **known = nullptr;
     if (remember) {
         if (m_dependencyListOutputDir != Option::outputDir || m_dependencyListProjectDir != m_project->projectDirectory) {
             m_dependencyListByName.clear();
             m_dependencyListOutputDir = Option::outputDir;
             m_dependencyListProjectDir = m_project->projectDirectory;
         }
-        const auto known = m_dependencyListByName.constFind(file);
-        if (known != m_dependencyListByName.constEnd())
-            return *known.value();
+        known = &m_dependencyListByName[file];
+        if (*known)
+            return **known;
     }
     const ZvString key = fixifyPath(file, PathFixNone, true);
-    auto it = dependencyListCache.find(key);
-    if (it == dependencyListCache.end()) {
-        ZvStringList list = CobbleSourceFileInfo::dependenciesOf(file);
+    const int listed = dependencyListCache.size();
+    ZvStringList &list = dependencyListCache[key];
+    if (dependencyListCache.size() != listed) {
+        list = CobbleSourceFileInfo::dependenciesOf(file);
         if (key != file)
             list += CobbleSourceFileInfo::dependenciesOf(key);
-        it = dependencyListCache.insert(key, list);
     }
     // The table's entries keep their place as it grows.
-    if (remember)
-        m_dependencyListByName.insert(file, &it.value());
-    return it.value();
+    if (known)
+        *known = &list;
+    return list;
 }

@@ -205,12 +205,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
         rule += ZvLatin1String(": ");
         rule += escapeDependencyPath(src);
         rule += ZvChar(u' ');
-        const ZvStringList dependencies = finalizeDependencyPaths(dependenciesOf(src));
-        for (int d = 0; d < dependencies.size(); ++d) {
-            if (d)
-                rule += ZvLatin1String(continuation);
-            rule += dependencies.at(d);
-        }
+        appendFinalizedDependencyPaths(rule, dependenciesOf(src), continuation);
         const CompileCommand *command = &fallback;
         for (const BuiltinCompiler &builtin : builtins) {
             bool matched = false;

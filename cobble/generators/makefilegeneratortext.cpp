@@ -181,32 +181,51 @@ ZvStringList MakefileGenerator::escapeDependencyPathStrings(const ZvStringList &
     return result;
 }
 
+void MakefileGenerator::checkFinalizedDependencySeparator() const
+{
+    if (m_finalizedDependencySeparator != Option::dirSeparator) {
+        m_finalizedDependencyCache.clear();
+        m_finalizedDependencySeparator = Option::dirSeparator;
+    }
+}
+
+// A header recurs in the lists of many sources; its final form is kept in a
+// table of this generator's names, which stays small. Not while escaping
+// prints a debug line for each name.
+const ZvString &MakefileGenerator::finalizedDependencyPath(const ZvString &path) const
+{
+    if (Option::debugLevel >= 2) {
+        m_finalizedDependencyScratch = escapeDependencyPath(
+                Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize));
+        return m_finalizedDependencyScratch;
+    }
+    auto it = m_finalizedDependencyCache.constFind(path);
+    if (it == m_finalizedDependencyCache.constEnd()) {
+        it = m_finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
+                path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
+    }
+    return it.value();
+}
+
 ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &paths) const
 {
+    checkFinalizedDependencySeparator();
     ZvStringList result;
-    // A header recurs in the lists of many sources; its final form is kept
-    // in a table of this generator's names, which stays small. Not while
-    // escaping prints a debug line for each name.
-    if (Option::debugLevel < 2) {
-        if (m_finalizedDependencySeparator != Option::dirSeparator) {
-            m_finalizedDependencyCache.clear();
-            m_finalizedDependencySeparator = Option::dirSeparator;
-        }
-        result.reserve(paths.size());
-        for (const ZvString &path : paths) {
-            auto it = m_finalizedDependencyCache.constFind(path);
-            if (it == m_finalizedDependencyCache.constEnd()) {
-                it = m_finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
-                        path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
-            }
-            result.append(it.value());
-        }
-        return result;
-    }
+    result.reserve(paths.size());
     for (const ZvString &path : paths)
-        result.append(escapeDependencyPath(
-                Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
+        result.append(finalizedDependencyPath(path));
     return result;
+}
+
+void MakefileGenerator::appendFinalizedDependencyPaths(ZvString &out, const ZvStringList &paths,
+                                                       const char *glue) const
+{
+    checkFinalizedDependencySeparator();
+    for (int i = 0; i < paths.size(); ++i) {
+        if (i)
+            out += ZvLatin1String(glue);
+        out += finalizedDependencyPath(paths.at(i));
+    }
 }
 
 namespace {

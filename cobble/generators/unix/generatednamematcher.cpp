@@ -36,7 +36,8 @@ GeneratedNameMatcher::GeneratedNameMatcher(const ZvString &modifier, const ZvStr
                 + ZvString::fromLatin1("$)")),
       m_modifier(modifier),
       m_extension(extension),
-      m_direct(isDirectText(modifier) && isDirectText(extension))
+      m_direct(isDirectText(modifier) && isDirectText(extension)),
+      m_modifierFirst(modifier.isEmpty() || modifier.at(0) == ZvChar(u'.') ? 0 : modifier.at(0).unicode())
 {
 }
 
@@ -53,7 +54,17 @@ bool GeneratedNameMatcher::matchesDirectly(const ZvString &name) const
         return true;
     if (matchesAt(units, length, 0, m_modifier))
         return true;
-    for (int i = 0; i < length; ++i) {
+    // The last slash that leaves room for the modifier after it.
+    const int last = length - m_modifier.length() - 1;
+    if (m_modifierFirst) {
+        for (int i = 0; i <= last; ++i) {
+            if (units[i + 1].unicode() == m_modifierFirst && units[i] == ZvChar(u'/')
+                && matchesAt(units, length, i + 1, m_modifier))
+                return true;
+        }
+        return false;
+    }
+    for (int i = 0; i <= last; ++i) {
         if (units[i] == ZvChar(u'/') && matchesAt(units, length, i + 1, m_modifier))
             return true;
     }

@@ -27,6 +27,9 @@ private:
     ZvString m_modifier;
     ZvString m_extension;
     bool m_direct = false;
+    // The modifier's first unit, 0 where it has none or "." stands first:
+    // a slash not followed by it needs no closer look.
+    char16_t m_modifierFirst = 0;
 };
 
 #endif // GENERATEDNAMEMATCHER_H

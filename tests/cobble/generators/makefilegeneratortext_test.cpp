@@ -171,6 +171,81 @@ TEST_F(TextHelpers, FinalizedDependencyPathsMatchTheDirectForm)
     Option::dirSeparator = savedSeparator;
 }
 
+// Kept final forms, listed or appended, answer as fixing and escaping afresh
+// does: for names shared by many lists, copies of the same text in blocks
+// of their own, names changed in place or dropped after they were asked for
+// (their blocks freed and reused), empty names, thousands of names, and a
+// changed separator.
+TEST_F(TextHelpers, FinalizedDependencyPathsFollowChangedNames)
+{
+    const char *const parts[] = { "a", "b c", "..", ".", "x=y", "d:e", "#f", "g\\h", "inc", "hdr", "" };
+    std::mt19937 random(23);
+    const ZvString savedSeparator = Option::dirSeparator;
+    auto draw = [&] {
+        std::string path = random() % 5 == 0 ? "/" : "";
+        const int segments = int(random() % 4);
+        for (int j = 0; j < segments; ++j)
+            path += std::string(j ? "/" : "") + parts[random() % (sizeof(parts) / sizeof(parts[0]))];
+        return path + (random() % 2 ? std::to_string(random() % 4000) + ".h" : "");
+    };
+    ZvStringList pool;
+    for (int i = 0; i < 600; ++i)
+        pool << qs(draw());
+    int disagreements = 0;
+    for (int round = 0; round < 400 && disagreements < 20; ++round) {
+        if (round % 100 == 99)
+            Option::dirSeparator = qs(Option::dirSeparator == qs("/") ? "\\" : "/");
+        // Names of the pool change in place, are dropped or replaced.
+        for (int change = int(random() % 8); change > 0; --change) {
+            ZvString &name = pool[int(random() % pool.size())];
+            switch (random() % 4) {
+            case 0:
+                name += ZvChar(u'q');
+                break;
+            case 1:
+                if (!name.isEmpty())
+                    name[0] = ZvChar(u'=');
+                break;
+            case 2:
+                name = ZvString();
+                break;
+            default:
+                name = qs(draw());
+                break;
+            }
+        }
+        ZvStringList paths;
+        for (int i = int(random() % 16); i > 0; --i) {
+            const ZvString &shared = pool.at(int(random() % pool.size()));
+            // A copy of the text in a block of its own, or a new name.
+            if (random() % 6 == 0)
+                paths << ZvString(shared.unicode(), shared.size());
+            else if (random() % 6 == 0)
+                paths << qs(draw());
+            else
+                paths << shared;
+        }
+        const ZvStringList kept = generator.finalizeDependencyPaths(paths);
+        ZvString appended = qs("<");
+        generator.appendFinalizedDependencyPaths(appended, paths, "|");
+        Option::debugLevel = 2;
+        testing::internal::CaptureStderr();
+        const ZvStringList direct = generator.finalizeDependencyPaths(paths);
+        testing::internal::GetCapturedStderr();
+        Option::debugLevel = 0;
+        ASSERT_EQ(kept.size(), direct.size());
+        for (int i = 0; i < direct.size(); ++i) {
+            if (kept.at(i) != direct.at(i)) {
+                ADD_FAILURE() << round << ": " << toStd(paths.at(i)) << " -> " << toStd(kept.at(i)) << ", expected "
+                              << toStd(direct.at(i));
+                ++disagreements;
+            }
+        }
+        EXPECT_EQ(toStd(appended), "<" + toStd(direct.join(ZvChar(u'|')))) << round;
+    }
+    Option::dirSeparator = savedSeparator;
+}
+
 // GNU make reads the escaped names as the files they are.
 TEST_F(TextHelpers, EscapedNamesReadBackThroughMake)
 {
