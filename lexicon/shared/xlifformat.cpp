@@ -944,8 +944,10 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_refs.clear();
         type = m_approved ? CatalogMessage::Vanished : CatalogMessage::Obsolete;
     }
-    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1, m_translations, type,
-                           isPlural);
+    // An empty list may still hold the block kept from the last message: not
+    // to be shared with this one.
+    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1,
+                           m_translations.isEmpty() ? ZvStringList() : m_translations, type, isPlural);
     message.setId(m_id);
     message.setReferences(m_refs);
     message.setOldComment(m_oldComment);
