@@ -175,6 +175,16 @@ void Catalog::insert(int position, const CatalogMessage &message)
     m_messages.insert(position, message);
 }
 
+void Catalog::append(CatalogMessage &&message)
+{
+    // An append leaves the indexes to the next lookup, as insert at the end
+    // does. The list copies what it is given: an empty message copies without
+    // touching a shared text, and the real one is then swapped into it.
+    static const CatalogMessage empty;
+    m_messages.append(empty);
+    m_messages.last().swap(message);
+}
+
 void Catalog::insertByLocation(const CatalogMessage &message)
 {
     const int line = message.lineNumber();

@@ -74,6 +74,9 @@ public:
     void reserve(int messageCount);
     void insert(int position, const CatalogMessage &message);
     void append(const CatalogMessage &message) { insert(m_messages.size(), message); }
+    // The same, taking the message over instead of copying it (readers build
+    // one message after another); message is left as a default one.
+    void append(CatalogMessage &&message);
     void insertByLocation(const CatalogMessage &message);
     // The messages from position first on, appended since, moved to where
     // insertByLocation of each in order would have put them; faster for many.

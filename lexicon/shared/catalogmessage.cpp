@@ -112,6 +112,28 @@ CatalogMessage::References CatalogMessage::allReferences() const
     return references;
 }
 
+void CatalogMessage::swap(CatalogMessage &other) noexcept
+{
+    m_id.swap(other.m_id);
+    m_context.swap(other.m_context);
+    m_sourceText.swap(other.m_sourceText);
+    m_oldSourceText.swap(other.m_oldSourceText);
+    m_comment.swap(other.m_comment);
+    m_oldComment.swap(other.m_oldComment);
+    m_userData.swap(other.m_userData);
+    m_extras.swap(other.m_extras);
+    m_extraComment.swap(other.m_extraComment);
+    m_translatorComment.swap(other.m_translatorComment);
+    m_translation.swap(other.m_translation);
+    m_translations.swap(other.m_translations);
+    m_fileName.swap(other.m_fileName);
+    m_extraReferences.swap(other.m_extraReferences);
+    std::swap(m_lineNumber, other.m_lineNumber);
+    std::swap(m_type, other.m_type);
+    std::swap(m_plural, other.m_plural);
+    std::swap(m_singleTranslation, other.m_singleTranslation);
+}
+
 void CatalogMessage::debugPrint() const
 {
     ZvDebug debug = ZvMessageLogger(ZV_MESSAGELOGCONTEXT, "default").debug();

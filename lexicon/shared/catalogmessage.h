@@ -94,6 +94,9 @@ public:
     void setExtra(const ZvString &key, const ZvString &value) { m_extras.insert(key, value); }
     void unsetExtra(const ZvString &key) { m_extras.remove(key); }
 
+    // Every field exchanged, without touching the texts' counts.
+    void swap(CatalogMessage &other) noexcept;
+
     // One record on the debug stream; old texts and extra references left out.
     void debugPrint() const;
 

@@ -414,7 +414,7 @@ void PoReader::finishMessage(bool obsolete)
     else
         message.setType(obsolete ? CatalogMessage::Vanished : CatalogMessage::Finished);
     message.setExtras(m_entry.extra);
-    m_catalog.append(message);
+    m_catalog.append(std::move(message));
 }
 
 bool PoReader::read(ZvIODevice &device)

@@ -282,7 +282,7 @@ void TsXmlReader::readMessage(Catalog &catalog, const ZvString &context)
         if (isEnd()) {
             if (references.count > 1)
                 message.setExtraReferences(references.extra);
-            catalog.append(message);
+            catalog.append(std::move(message));
             break;
         }
         if (isWhiteSpace())

@@ -749,9 +749,12 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
                 m_translate = false;
         }
         if (!hasContextAnywhere(PluralGroup)) {
-            m_id = atts.value(ZvLatin1String("id")).toString();
-            if (m_id.startsWith(ZvLatin1String(messageIdPrefix)))
+            // A generated id is dropped: looked at before it is copied out.
+            const ZvStringRef id = atts.value(ZvLatin1String("id"));
+            if (id.startsWith(ZvLatin1String(messageIdPrefix)))
                 m_id.clear();
+            else
+                m_id = id.toString();
         }
         if (atts.value(ZvLatin1String("approved")) != ZvLatin1String("yes"))
             m_approved = false;
@@ -941,8 +944,10 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_refs.clear();
         type = m_approved ? CatalogMessage::Vanished : CatalogMessage::Obsolete;
     }
-    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1, m_translations, type,
-                           isPlural);
+    // An empty list may still hold the block kept from the last message: not
+    // to be shared with this one.
+    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1,
+                           m_translations.isEmpty() ? ZvStringList() : m_translations, type, isPlural);
     message.setId(m_id);
     message.setReferences(m_refs);
     message.setOldComment(m_oldComment);
@@ -957,12 +962,17 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_extra.insert(text(oldPluralExtra), m_oldSources.at(1));
     }
     message.setExtras(m_extra);
-    m_catalog.append(message);
+    m_catalog.append(std::move(message));
 
     m_id.clear();
     m_sources.clear();
     m_oldSources.clear();
-    m_translations.clear();
+    // One translation went into the message as a text, not as this list: the
+    // list keeps its block for the next message's.
+    if (m_translations.size() == 1 && m_translations.isDetached())
+        m_translations.dropLast();
+    else
+        m_translations.clear();
     m_comment.clear();
     m_oldComment.clear();
     m_extraComment.clear();

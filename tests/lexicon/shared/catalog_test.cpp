@@ -239,6 +239,91 @@ TEST(CatalogTest, PlaceByLocationMatchesInsertByLocationOneByOne)
     }
 }
 
+// Every field of a message, for comparing two catalogs message by message.
+std::string describe(const CatalogMessage &m)
+{
+    std::string d = str(m.id()) + "|" + str(m.context()) + "|" + str(m.sourceText()) + "|" + str(m.oldSourceText())
+        + "|" + str(m.comment()) + "|" + str(m.oldComment()) + "|" + str(m.userData()) + "|" + str(m.extraComment())
+        + "|" + str(m.translatorComment()) + "|" + std::to_string(m.type()) + (m.isPlural() ? "p" : "s");
+    d += "|" + std::to_string(m.translationCount()) + (m.translations().isEmpty() ? "" : ":");
+    for (const ZvString &t : m.translations())
+        d += str(t) + (t.isNull() ? "N" : "") + ";";
+    for (const CatalogMessage::Reference &r : m.allReferences())
+        d += "@" + str(r.fileName) + ":" + std::to_string(r.lineNumber);
+    for (const ZvString &key : m.extras().keys())
+        d += "#" + str(key) + "=" + str(m.extra(key));
+    return d;
+}
+
+// The moving append leaves a catalog as the copying one does: the same
+// messages in the same order, the same lookups while appending (the
+// indexes live between appends, inserts in the middle among them), and the
+// message it took left empty.
+TEST(CatalogTest, MovingAppendMatchesCopyingAppend)
+{
+    unsigned seed = 13;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    const char *texts[] = { "", "s", "t", "u", "\xe4\xf6" };
+    const auto pick = [&] { return zs(texts[next(5)]); };
+    const auto randomMessage = [&] {
+        CatalogMessage m = makeMessage(texts[next(3)], texts[next(5)], texts[next(3)], next(3) ? "f.cpp" : "",
+                                       next(4) - 1);
+        if (next(3) == 0)
+            m.setId(zs(next(2) ? "x" : "y"));
+        m.setOldSourceText(pick());
+        m.setOldComment(pick());
+        m.setUserData(pick());
+        m.setExtraComment(pick());
+        m.setTranslatorComment(pick());
+        m.setType(CatalogMessage::Type(next(4)));
+        m.setPlural(next(2) == 0);
+        switch (next(3)) {
+        case 0: m.setTranslation(pick()); break;
+        case 1: m.setTranslations(ZvStringList{ pick(), pick(), ZvString() }); break;
+        default: break;
+        }
+        for (int i = next(3); i > 0; --i)
+            m.addReference(pick(), next(9));
+        if (next(4) == 0)
+            m.setExtra(zs("po-flags"), pick());
+        return m;
+    };
+    for (int round = 0; round < 60; ++round) {
+        Catalog copied;
+        Catalog moved;
+        std::vector<CatalogMessage> seen;
+        for (int step = next(80); step > 0; --step) {
+            CatalogMessage message = randomMessage();
+            seen.push_back(message);
+            if (next(6) == 0) {
+                const int at = next(copied.messageCount() + 1);
+                copied.insert(at, message);
+                moved.insert(at, message);
+            } else {
+                copied.append(message);
+                CatalogMessage taken = message;
+                moved.append(std::move(taken));
+                ASSERT_EQ(describe(taken), describe(CatalogMessage())) << "round " << round;
+            }
+            if (next(4) == 0) {
+                const CatalogMessage &probe = seen[size_t(next(int(seen.size())))];
+                ASSERT_EQ(moved.findMessage(probe), copied.findMessage(probe)) << "round " << round;
+                ASSERT_EQ(moved.findContextComment(probe.context()), copied.findContextComment(probe.context()));
+            }
+        }
+        ASSERT_EQ(moved.messageCount(), copied.messageCount());
+        for (int i = 0; i < copied.messageCount(); ++i)
+            ASSERT_EQ(describe(moved.message(i)), describe(copied.message(i))) << "round " << round << " at " << i;
+        for (const CatalogMessage &probe : seen) {
+            ASSERT_EQ(moved.findMessage(probe), copied.findMessage(probe)) << "round " << round;
+            ASSERT_EQ(moved.findMessage(probe), scanFind(moved, probe)) << "round " << round;
+        }
+    }
+}
+
 TEST(CatalogTest, ContextCommentEntries)
 {
     Catalog catalog;
