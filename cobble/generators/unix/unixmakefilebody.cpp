@@ -14,7 +14,6 @@
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
 
-#include <cstring>
 
 namespace {
 
@@ -325,15 +324,7 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         // Written again: the names of the last time become values, in
         // their place, as if they had been all along.
         ProStringList earlier;
-        const char *at = m_dependencyFiles.constData();
-        const char *const end = at + m_dependencyFiles.size();
-        while (end - at >= int(sizeof(zvuint32))) {
-            zvuint32 length;
-            std::memcpy(&length, at, sizeof length);
-            at += sizeof length;
-            earlier.append(ProString(ZvString::fromUtf8(at, int(length))));
-            at += length;
-        }
+        forEachDependencyFile([&earlier](const ZvString &name) { earlier.append(ProString(name)); });
         ProStringList merged;
         for (int i = 0; i < distclean.size(); ++i) {
             if (i == m_dependencyFilesAt)

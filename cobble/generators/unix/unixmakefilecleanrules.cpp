@@ -8,7 +8,6 @@
 
 #include "serialization/zvtextstream.h"
 
-#include <cstring>
 
 namespace {
 
@@ -142,17 +141,8 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
             any = true;
         };
         for (int i = 0; i <= distclean.size(); ++i) {
-            if (i == m_dependencyFilesAt) {
-                const char *at = m_dependencyFiles.constData();
-                const char *const end = at + m_dependencyFiles.size();
-                while (end - at >= int(sizeof(zvuint32))) {
-                    zvuint32 length;
-                    std::memcpy(&length, at, sizeof length);
-                    at += sizeof length;
-                    put(ZvString::fromUtf8(at, int(length)));
-                    at += length;
-                }
-            }
+            if (i == m_dependencyFilesAt)
+                forEachDependencyFile(put);
             if (i < distclean.size())
                 put(distclean.at(i).toString());
         }

@@ -7,6 +7,8 @@
 
 #include "generators/makefilegenerator.h"
 
+#include <cstring>
+
 class UnixMakefileGenerator : public MakefileGenerator
 {
 public:
@@ -98,6 +100,20 @@ private:
     // its value at m_dependencyFilesAt; -1: none).
     ZvByteArray m_dependencyFiles;
     int m_dependencyFilesAt = -1;
+
+    // Calls take(name) for each kept ".d" file name, in order.
+    template <typename Take> void forEachDependencyFile(Take &&take) const
+    {
+        const char *at = m_dependencyFiles.constData();
+        const char *const end = at + m_dependencyFiles.size();
+        while (end - at >= int(sizeof(zvuint32))) {
+            zvuint32 length;
+            std::memcpy(&length, at, sizeof length);
+            at += sizeof length;
+            take(ZvString::fromUtf8(at, int(length)));
+            at += length;
+        }
+    }
 };
 
 // The text with one more backslash when it ends with one, so that make does

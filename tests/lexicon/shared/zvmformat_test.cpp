@@ -29,6 +29,19 @@ bool load(Catalog &catalog, const std::string &bytes, ConversionOptions &options
     return formattest::loadBytes(loadZvm, catalog, bytes, options);
 }
 
+// Writes what the releaser holds and reads it back into catalog.
+bool loadReleased(Releaser &releaser, Catalog &catalog)
+{
+    ZvByteArray data;
+    ZvBuffer buffer(&data);
+    buffer.open(ZvIODevice::WriteOnly);
+    if (!releaser.write(buffer))
+        return false;
+    buffer.close();
+    ConversionOptions options;
+    return load(catalog, std::string(data.constData(), size_t(data.size())), options);
+}
+
 const std::string magic("\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd", 16);
 
 std::string u32(uint v)
@@ -480,14 +493,8 @@ TEST(ZvmFormatTest, KeepCommentRuleAndFirstWins)
     releaser.addMessage(message("c", "s", "other", ""), { zs("second") }, false);
     releaser.addMessage(message("c", "s", "note", ""), { zs("third") }, true);
     releaser.squeeze(0);
-    ZvByteArray data;
-    ZvBuffer buffer(&data);
-    buffer.open(ZvIODevice::WriteOnly);
-    ASSERT_TRUE(releaser.write(buffer));
-    buffer.close();
     Catalog catalog;
-    ConversionOptions options;
-    ASSERT_TRUE(load(catalog, std::string(data.constData(), size_t(data.size())), options));
+    ASSERT_TRUE(loadReleased(releaser, catalog));
     ASSERT_EQ(catalog.messageCount(), 3);
     ZvStringList all;
     for (int i = 0; i < 3; ++i)
@@ -665,14 +672,8 @@ TEST(ZvmFormatTest, FirstKeyWinsAcrossTableGrowth)
             releaser.addMessage(m, { zs(translation.c_str()) }, keepComment);
         }
         releaser.squeeze(0);
-        ZvByteArray data;
-        ZvBuffer buffer(&data);
-        buffer.open(ZvIODevice::WriteOnly);
-        ASSERT_TRUE(releaser.write(buffer));
-        buffer.close();
         Catalog catalog;
-        ConversionOptions options;
-        ASSERT_TRUE(load(catalog, std::string(data.constData(), size_t(data.size())), options));
+        ASSERT_TRUE(loadReleased(releaser, catalog));
         std::map<std::tuple<std::string, std::string, std::string>, std::string> read;
         for (int i = 0; i < catalog.messageCount(); ++i) {
             const CatalogMessage &m = catalog.message(i);

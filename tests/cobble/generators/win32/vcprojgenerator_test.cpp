@@ -2,6 +2,7 @@
 // win32-msvc specification: the preparation of the variables, the model of
 // one build, the GUID and the makefile variables of extra compilers, and a
 // written project read back by an independent reader.
+#include "jsonquoted.h"
 #include "generatortest.h"
 
 #include "generators/win32/vcprojectwriter.h"
@@ -509,23 +510,7 @@ private:
     {
         m_out << (m_attributes++ ? ", " : "") << quoted(qs(name)) << ": " << value;
     }
-    static std::string quoted(const ZvString &s)
-    {
-        std::string out = "\"";
-        const ZvByteArray utf8 = s.toUtf8();
-        for (unsigned char c : std::string(utf8.constData(), size_t(utf8.size()))) {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-                continue;
-            }
-            out += char(c);
-        }
-        return out + "\"";
-    }
+    static std::string quoted(const ZvString &s) { return zvJsonQuoted(s); }
     std::ostringstream m_out;
     int m_configs = 0;
     int m_elements = 0;

@@ -2,6 +2,7 @@
 // reader (vcxprojtools.py) and compared, per configuration, with a dump of
 // every member of the model's tool records; the reader also has to catch a
 // setting altered in the written text.
+#include "jsonquoted.h"
 #include "generatortest.h"
 
 #include "generators/win32/vcxprojgenerator.h"
@@ -37,23 +38,7 @@ public:
     void field(const char *name, zvint64 value) { put(name, std::to_string(value)); }
     std::string finish() const { return "{" + m_out + "}"; }
 
-    static std::string quoted(const ZvString &s)
-    {
-        std::string out = "\"";
-        const ZvByteArray utf8 = s.toUtf8();
-        for (unsigned char c : std::string(utf8.constData(), size_t(utf8.size()))) {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-                continue;
-            }
-            out += char(c);
-        }
-        return out + "\"";
-    }
+    static std::string quoted(const ZvString &s) { return zvJsonQuoted(s); }
 
 private:
     void put(const char *name, const std::string &value)
