@@ -69,6 +69,30 @@ inline void runMake(benchmark::State &state, const std::string &makefile)
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// args as a null-terminated argument vector pointing into args.
+inline std::vector<char *> argvOf(std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs argv once, untimed, in the current directory with its standard output
+// dropped (a warm-up such as a first configure); its status is not looked at.
+inline void runOnce(const char *program, std::vector<std::string> args)
+{
+    std::vector<char *> argv = argvOf(args);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 // Runs argv once per iteration in the current directory with its output
 // dropped; with removeFirst that file is removed (untimed) before each run.
 // The largest peak resident size of the runs, in KiB, goes to the counter
@@ -76,10 +100,7 @@ inline void runMake(benchmark::State &state, const std::string &makefile)
 inline void runEach(benchmark::State &state, const char *program, std::vector<std::string> args,
                     const std::string &removeFirst = std::string())
 {
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = argvOf(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

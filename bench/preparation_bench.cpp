@@ -218,20 +218,7 @@ void BM_cmake_regenerate(benchmark::State &state)
     }
     // The first configure (compiler checks) is not counted.
     const std::vector<std::string> args{ "cmake", "-S", ".", "-B", "build-cmake", "-G", "Unix Makefiles" };
-    {
-        std::vector<std::string> copy = args;
-        std::vector<char *> argv;
-        for (std::string &a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid;
-        if (posix_spawnp(&pid, "cmake", &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, nullptr, 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    makerun::runOnce("cmake", args);
     makerun::runEach(state, "cmake", args);
 }
 

@@ -7,6 +7,7 @@
 // counts its depend command's runs.
 #include "benchpairs.h"
 #include "makerun.h"
+#include "synthtree.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,33 +19,10 @@
 
 namespace {
 
-// VELA_SYNTH_PROJECT names the script when the tree is checked out elsewhere.
-const char *synthScript()
-{
-    const char *set = std::getenv("VELA_SYNTH_PROJECT");
-    return set && *set ? set : VELA_SOURCE_DIR "/../shared/bench/synth_project.py";
-}
-
 // Trees by sources and directories (0: the script's default).
 const std::string &tree(int sources, int directories)
 {
-    static std::map<std::pair<int, int>, std::string> trees;
-    auto it = trees.find({ sources, directories });
-    if (it == trees.end()) {
-        const std::string dir = makerun::makeTempDir("vela_xcodeproj_bench");
-        const std::string count = std::to_string(sources);
-        const std::string dirs = std::to_string(directories);
-        std::vector<const char *> argv = { "python3", synthScript(), dir.c_str(), count.c_str() };
-        if (directories > 0)
-            argv.push_back(dirs.c_str());
-        argv.push_back(nullptr);
-        pid_t pid;
-        int status = -1;
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, const_cast<char **>(argv.data()), environ) == 0)
-            waitpid(pid, &status, 0);
-        it = trees.emplace(std::make_pair(sources, directories), status == 0 ? dir : std::string()).first;
-    }
-    return it->second;
+    return synthtree::tree("vela_vcproj_bench", sources, directories);
 }
 
 bool enter(benchmark::State &state, int sources, int directories)
@@ -153,20 +131,7 @@ void cmakeRegenerate(benchmark::State &state, const char *generator, const char 
         return;
     const std::vector<std::string> args{ "cmake", "-S", ".", "-B", buildDir, "-G", generator };
     // The first configure (compiler checks) is not counted.
-    {
-        std::vector<std::string> copy = args;
-        std::vector<char *> argv;
-        for (std::string &a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid;
-        if (posix_spawnp(&pid, "cmake", &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, nullptr, 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    makerun::runOnce("cmake", args);
     makerun::runEach(state, "cmake", args);
 }
 
@@ -226,7 +191,6 @@ int main(int argc, char **argv)
                                            .timeWidth = 14, .decimals = 0, .ratioWidth = 7 };
         benchpairs::printPairs(reporter, named, namedPairs);
     }
-    if (!tree(20000, 0).empty())
-        makerun::removeTree(tree(20000, 0));
+    synthtree::removeTrees();
     return ok ? 0 : 1;
 }

@@ -3,15 +3,6 @@
 
 #include <vector>
 
-namespace {
-
-bool isSeparator(ZvChar c)
-{
-    return c == ZvChar(u'/') || c == ZvChar(u'\\');
-}
-
-} // namespace
-
 TreeNode::~TreeNode()
 {
     clear();
@@ -19,41 +10,12 @@ TreeNode::~TreeNode()
 
 void TreeNode::clear()
 {
-    // Each node's children are taken before it is freed, so no destructor
-    // has anything left to descend into.
-    std::vector<TreeNode *> pending;
-    for (auto it = children.constBegin(); it != children.constEnd(); ++it)
-        pending.push_back(it.value());
-    children = ZvMap<ZvString, TreeNode *>();
-    while (!pending.empty()) {
-        TreeNode *node = pending.back();
-        pending.pop_back();
-        for (auto it = node->children.constBegin(); it != node->children.constEnd(); ++it)
-            pending.push_back(it.value());
-        node->children = ZvMap<ZvString, TreeNode *>();
-        delete node;
-    }
+    zvFreeTreeChildren(children);
 }
 
 void TreeNode::addFile(const ZvString &path, const VCFilterEntry &entry)
 {
-    TreeNode *node = this;
-    const int size = path.size();
-    int start = 0;
-    for (;;) {
-        int separator = start;
-        while (separator < size && !isSeparator(path.at(separator)))
-            ++separator;
-        const bool last = separator == size;
-        const ZvString key = start == 0 && last ? path : path.mid(start, separator - start);
-        TreeNode *&child = node->children[key];
-        if (!child)
-            child = new TreeNode(entry);
-        if (last)
-            return;
-        node = child;
-        start = separator + 1;
-    }
+    zvAddTreePath(this, path, entry);
 }
 
 void TreeNode::writeXml(XmlOutput &xml, const ZvString &name, VCMergedProject &project, const ZvString &filterName)
@@ -105,10 +67,7 @@ void TreeNode::writeXml(XmlOutput &xml, const ZvString &name, VCMergedProject &p
 
 void FlatNode::addFile(const ZvString &path, const VCFilterEntry &entry)
 {
-    int separator = path.size() - 1;
-    while (separator >= 0 && !isSeparator(path.at(separator)))
-        --separator;
-    children.insert(path.mid(separator + 1) + path, entry);
+    children.insert(zvFlatFileKey(path), entry);
 }
 
 void FlatNode::writeXml(XmlOutput &xml, const ZvString &, VCMergedProject &project, const ZvString &filterName)

@@ -9,6 +9,65 @@
 
 #include "tools/zvmap.h"
 
+#include <vector>
+
+// What the tree and the flat forms of both project formats share.
+inline bool zvIsPathSeparator(ZvChar c)
+{
+    return c == ZvChar(u'/') || c == ZvChar(u'\\');
+}
+
+// The key a flat list orders a file by: its file name, then its whole path.
+inline ZvString zvFlatFileKey(const ZvString &path)
+{
+    int separator = path.size() - 1;
+    while (separator >= 0 && !zvIsPathSeparator(path.at(separator)))
+        --separator;
+    return path.mid(separator + 1) + path;
+}
+
+// Frees every node below children, leaving it empty. Each node's children
+// are taken before it is freed, so no destructor has anything left to
+// descend into.
+template <typename Tree> void zvFreeTreeChildren(ZvMap<ZvString, Tree *> &children)
+{
+    std::vector<Tree *> pending;
+    for (auto it = children.constBegin(); it != children.constEnd(); ++it)
+        pending.push_back(it.value());
+    children = ZvMap<ZvString, Tree *>();
+    while (!pending.empty()) {
+        Tree *node = pending.back();
+        pending.pop_back();
+        for (auto it = node->children.constBegin(); it != node->children.constEnd(); ++it)
+            pending.push_back(it.value());
+        node->children = ZvMap<ZvString, Tree *>();
+        delete node;
+    }
+}
+
+// Adds path below root: a node for each directory and one for the file,
+// each new one made from entry.
+template <typename Tree> void zvAddTreePath(Tree *root, const ZvString &path, const VCFilterEntry &entry)
+{
+    Tree *node = root;
+    const int size = path.size();
+    int start = 0;
+    for (;;) {
+        int separator = start;
+        while (separator < size && !zvIsPathSeparator(path.at(separator)))
+            ++separator;
+        const bool last = separator == size;
+        const ZvString key = start == 0 && last ? path : path.mid(start, separator - start);
+        Tree *&child = node->children[key];
+        if (!child)
+            child = new Tree(entry);
+        if (last)
+            return;
+        node = child;
+        start = separator + 1;
+    }
+}
+
 class Node
 {
 public:

@@ -2,6 +2,7 @@
 // declarations, the file trees of every filter and the item of each file
 // with the settings of each configuration.
 #include "vcxfiletree.h"
+#include "vcfiletree.h"
 #include "vcxprojectwriter.h"
 
 #include "generators/win32/vcprojgenerator.h"
@@ -16,11 +17,6 @@ namespace {
 ZvString latin1(const char *text)
 {
     return ZvString::fromLatin1(text);
-}
-
-bool isSeparator(ZvChar c)
-{
-    return c == ZvChar(u'/') || c == ZvChar(u'\\');
 }
 
 XmlOutputItem attributeTag(const char *name, const ZvString &value)
@@ -195,39 +191,12 @@ XTreeNode::~XTreeNode()
 
 void XTreeNode::clear()
 {
-    std::vector<XTreeNode *> pending;
-    for (auto it = children.constBegin(); it != children.constEnd(); ++it)
-        pending.push_back(it.value());
-    children = ZvMap<ZvString, XTreeNode *>();
-    while (!pending.empty()) {
-        XTreeNode *node = pending.back();
-        pending.pop_back();
-        for (auto it = node->children.constBegin(); it != node->children.constEnd(); ++it)
-            pending.push_back(it.value());
-        node->children = ZvMap<ZvString, XTreeNode *>();
-        delete node;
-    }
+    zvFreeTreeChildren(children);
 }
 
 void XTreeNode::addFile(const ZvString &path, const VCFilterEntry &entry)
 {
-    XTreeNode *node = this;
-    const int size = path.size();
-    int start = 0;
-    for (;;) {
-        int separator = start;
-        while (separator < size && !isSeparator(path.at(separator)))
-            ++separator;
-        const bool last = separator == size;
-        const ZvString key = start == 0 && last ? path : path.mid(start, separator - start);
-        XTreeNode *&child = node->children[key];
-        if (!child)
-            child = new XTreeNode(entry);
-        if (last)
-            return;
-        node = child;
-        start = separator + 1;
-    }
+    zvAddTreePath(this, path, entry);
 }
 
 void XTreeNode::writeXml(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &tagName, VCMergedProject &project,
@@ -287,10 +256,7 @@ void XTreeNode::writeXml(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &t
 
 void XFlatNode::addFile(const ZvString &path, const VCFilterEntry &entry)
 {
-    int separator = path.size() - 1;
-    while (separator >= 0 && !isSeparator(path.at(separator)))
-        --separator;
-    children.insert(path.mid(separator + 1) + path, entry);
+    children.insert(zvFlatFileKey(path), entry);
 }
 
 void XFlatNode::writeXml(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &, VCMergedProject &project,
