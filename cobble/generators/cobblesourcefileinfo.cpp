@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -199,17 +200,91 @@ bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int leng
     return true;
 }
 
+ZvScanArena::~ZvScanArena()
+{
+    for (char *chunk : m_chunks)
+        std::free(chunk);
+}
+
+void *ZvScanArena::allocate(std::size_t size)
+{
+    size = (size + 7) & ~std::size_t(7);
+    if (size > ChunkSize / 4) {
+        // A block this large gets a chunk of its own, and the current
+        // chunk stays open for the small ones.
+        char *own = static_cast<char *>(std::malloc(size));
+        ZV_CHECK_PTR(own);
+        m_chunks.push_back(own);
+        m_latest = nullptr;
+        return own;
+    }
+    if (!m_next || std::size_t(m_end - m_next) < size) {
+        char *chunk = static_cast<char *>(std::malloc(ChunkSize));
+        ZV_CHECK_PTR(chunk);
+        m_chunks.push_back(chunk);
+        m_next = chunk;
+        m_end = chunk + ChunkSize;
+    }
+    m_latest = m_next;
+    m_next += size;
+    return m_latest;
+}
+
+bool ZvScanArena::shrinkLatest(void *block, std::size_t size)
+{
+    if (!block || block != m_latest)
+        return false;
+    size = (size + 7) & ~std::size_t(7);
+    if (m_latest + size > m_next)
+        return false;
+    m_next = m_latest + size;
+    return true;
+}
+
+SourceFileRecordPool::~SourceFileRecordPool()
+{
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        const int used = b + 1 == m_blocks.size() ? m_usedInLast : int(BlockRecords);
+        for (int i = 0; i < used; ++i)
+            m_blocks[b][i].~SourceFileRecord();
+        std::free(m_blocks[b]);
+    }
+}
+
+SourceFileRecord *SourceFileRecordPool::create(const LocalFileName &name, int type)
+{
+    if (m_usedInLast == BlockRecords) {
+        void *block = std::malloc(sizeof(SourceFileRecord) * size_t(BlockRecords));
+        ZV_CHECK_PTR(block);
+        m_blocks.push_back(static_cast<SourceFileRecord *>(block));
+        m_usedInLast = 0;
+    }
+    return new (m_blocks.back() + m_usedInLast++) SourceFileRecord(name, type);
+}
+
 SourceFileRecord::~SourceFileRecord()
 {
-    std::free(dependencies);
+    if (!dependenciesInArena)
+        std::free(dependencies);
 }
 
 void SourceFileRecord::appendDependency(SourceFileRecord *dependency)
 {
     if (dependencyCount == dependencyCapacity) {
         dependencyCapacity += DependencyStep;
-        dependencies = static_cast<SourceFileRecord **>(
-                std::realloc(dependencies, sizeof(SourceFileRecord *) * size_t(dependencyCapacity)));
+        if (dependenciesInArena) {
+            // Arena blocks do not grow: the list moves to the heap.
+            auto *moved = static_cast<SourceFileRecord **>(
+                    std::malloc(sizeof(SourceFileRecord *) * size_t(dependencyCapacity)));
+            ZV_CHECK_PTR(moved);
+            if (dependencyCount > 0)
+                std::memcpy(moved, dependencies, sizeof(SourceFileRecord *) * size_t(dependencyCount));
+            dependencies = moved;
+            dependenciesInArena = false;
+        } else {
+            dependencies = static_cast<SourceFileRecord **>(
+                    std::realloc(dependencies, sizeof(SourceFileRecord *) * size_t(dependencyCapacity)));
+        }
     }
     dependencies[dependencyCount++] = dependency;
 }
@@ -221,15 +296,6 @@ SourceFileTable::SourceFileTable()
 
 SourceFileTable::~SourceFileTable()
 {
-    for (int i = 0; i < m_bucketCount; ++i) {
-        for (Node *node = m_buckets[i]; node;) {
-            Node *next = node->next;
-            if (node->ownsRecord)
-                delete node->record;
-            std::free(node);
-            node = next;
-        }
-    }
     std::free(m_buckets);
 }
 
@@ -264,31 +330,38 @@ void SourceFileTable::grow()
     m_bucketCount = count;
 }
 
-void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record, bool ownsRecord)
+void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record)
+{
+    insert(key.constData(), key.size(), hashKey(key.constData(), key.size()), record);
+}
+
+void SourceFileTable::insert(const char *key, int length, std::uint32_t hash, SourceFileRecord *record)
 {
     if (m_size >= m_bucketCount)
         grow();
     ++m_size;
-    const std::uint32_t hash = hashKey(key.constData(), key.size());
     const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
-    Node *node = static_cast<Node *>(std::malloc(sizeof(Node) + size_t(key.size()) + 1));
-    ZV_CHECK_PTR(node);
-    node->keyLength = key.size();
+    Node *node = static_cast<Node *>(m_nodes.allocate(sizeof(Node) + size_t(length) + 1));
+    node->keyLength = length;
     node->hash = hash;
-    std::memcpy(node->key(), key.constData(), size_t(key.size()));
-    node->key()[key.size()] = '\0';
+    if (length > 0)
+        std::memcpy(node->key(), key, size_t(length));
+    node->key()[length] = '\0';
     node->record = record;
-    node->ownsRecord = ownsRecord;
     node->next = m_buckets[bucket];
     m_buckets[bucket] = node;
 }
 
 SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
 {
-    const std::uint32_t hash = hashKey(key.constData(), key.size());
+    return lookup(key.constData(), key.size(), hashKey(key.constData(), key.size()));
+}
+
+SourceFileRecord *SourceFileTable::lookup(const char *key, int length, std::uint32_t hash) const
+{
     const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
     for (Node *node = m_buckets[bucket]; node; node = node->next) {
-        if (node->hash == hash && node->keyLength == key.size() && std::memcmp(node->key(), key.constData(), size_t(key.size())) == 0)
+        if (node->hash == hash && node->keyLength == length && std::memcmp(node->key(), key, size_t(length)) == 0)
             return node->record;
     }
     return nullptr;
@@ -309,8 +382,12 @@ SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
         const Slot &slot = m_slots[i];
         if (!slot.record)
             return nullptr;
-        if (slot.hash == hash && slot.keyLength == key.size()
-            && std::memcmp(m_keys.data() + slot.keyOffset, key.constData(), size_t(key.size())) == 0)
+        if (slot.hash != hash)
+            continue;
+        const char *stored = m_keys.data() + slot.keyOffset;
+        std::int32_t storedLength;
+        std::memcpy(&storedLength, stored - sizeof(storedLength), sizeof(storedLength));
+        if (storedLength == key.size() && std::memcmp(stored, key.constData(), size_t(key.size())) == 0)
             return slot.record;
     }
 }
@@ -339,8 +416,10 @@ void BesideMemo::insert(const ZvByteArray &key, SourceFileRecord *record)
     Slot slot;
     slot.record = record;
     slot.hash = hashOf(key.constData(), key.size());
+    const std::int32_t length = key.size();
+    const char *lengthBytes = reinterpret_cast<const char *>(&length);
+    m_keys.insert(m_keys.end(), lengthBytes, lengthBytes + sizeof(length));
     slot.keyOffset = std::uint32_t(m_keys.size());
-    slot.keyLength = key.size();
     m_keys.insert(m_keys.end(), key.constData(), key.constData() + key.size());
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = slot.hash & mask;
@@ -358,6 +437,25 @@ CobbleSourceFileInfo::~CobbleSourceFileInfo()
     delete m_files;
     delete m_includeNames;
     delete m_besideMemo;
+    // The records before the arena their dependency arrays may lie in.
+    delete m_records;
+    delete m_dependencyArena;
+}
+
+void CobbleSourceFileInfo::releaseBesideIncludeMemo()
+{
+    delete m_besideMemo;
+    m_besideMemo = nullptr;
+}
+
+SourceFileRecord *CobbleSourceFileInfo::newRecord(const LocalFileName &name, int type, const ZvByteArray &key,
+                                                  std::uint32_t hash)
+{
+    if (!m_records)
+        m_records = new SourceFileRecordPool;
+    SourceFileRecord *record = m_records->create(name, type);
+    m_files->insert(key.constData(), key.size(), hash, record);
+    return record;
 }
 
 LocalFileName CobbleSourceFileInfo::resolveSourcePath(const LocalFileName &file, bool)
@@ -460,7 +558,9 @@ void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int typ
     if (!m_files)
         m_files = new SourceFileTable;
     const LocalFileName name(file);
-    SourceFileRecord *record = m_files->lookup(keyOf(name));
+    const ZvByteArray key = keyOf(name);
+    const std::uint32_t hash = SourceFileTable::hashKey(key.constData(), key.size());
+    SourceFileRecord *record = m_files->lookup(key.constData(), key.size(), hash);
     if (record) {
         if (type != record->type && type != TYPE_UNKNOWN && record->type != TYPE_UNKNOWN)
             warnMessage(Option::WarnLogic, "%s is marked as %d, then %d!", file.toLatin1().constData(),
@@ -468,8 +568,7 @@ void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int typ
         if (type != TYPE_UNKNOWN)
             record->type = type;
     } else {
-        record = new SourceFileRecord(name, type);
-        m_files->insert(keyOf(name), record, true);
+        record = newRecord(name, type, key, hash);
     }
     if (m_prefetchArmed) {
         m_prefetchArmed = false;
@@ -596,11 +695,21 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         return false;
     }
     if (!record->dependencies) {
-        // A file read ahead has its includes counted: room for them all.
-        const int capacity = prefetched ? std::max(1, int(prefetched->lexed.includes.size())) : DependencyStep;
-        record->dependencyCapacity = capacity;
-        record->dependencies = static_cast<SourceFileRecord **>(
-                std::malloc(sizeof(SourceFileRecord *) * size_t(capacity)));
+        // A file read ahead has its includes counted: room for them all, in
+        // the arena (no include makes more than one entry).
+        if (prefetched) {
+            const int capacity = std::max(1, int(prefetched->lexed.includes.size()));
+            if (!m_dependencyArena)
+                m_dependencyArena = new ZvScanArena;
+            record->dependencyCapacity = capacity;
+            record->dependencies = static_cast<SourceFileRecord **>(
+                    m_dependencyArena->allocate(sizeof(SourceFileRecord *) * size_t(capacity)));
+            record->dependenciesInArena = true;
+        } else {
+            record->dependencyCapacity = DependencyStep;
+            record->dependencies = static_cast<SourceFileRecord **>(
+                    std::malloc(sizeof(SourceFileRecord *) * size_t(DependencyStep)));
+        }
     }
     if (prefetched) {
         char *names = prefetched->lexed.names.data();
@@ -622,8 +731,11 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
     // a whole step per file is most of a large project's memory).
     if (record->dependencyCount < record->dependencyCapacity) {
         const int kept = record->dependencyCount > 0 ? record->dependencyCount : 1;
-        void *shrunk = std::realloc(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept));
-        if (shrunk) {
+        if (record->dependenciesInArena) {
+            // Nothing else is made in that arena during the file's scan.
+            if (m_dependencyArena->shrinkLatest(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept)))
+                record->dependencyCapacity = kept;
+        } else if (void *shrunk = std::realloc(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept))) {
             record->dependencies = static_cast<SourceFileRecord **>(shrunk);
             record->dependencyCapacity = kept;
         }
@@ -827,11 +939,14 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
             if (!m_files)
                 m_files = new SourceFileTable;
             const ZvByteArray key = keyOf(found);
-            dependency = m_files->lookup(key);
+            const std::uint32_t hash = SourceFileTable::hashKey(key.constData(), key.size());
+            dependency = m_files->lookup(key.constData(), key.size(), hash);
             if (!dependency) {
-                dependency = new SourceFileRecord(found, TYPE_C);
-                m_files->insert(key, dependency, true);
-                m_includeNames->insert(angle ? angleKey : key, dependency, false);
+                dependency = newRecord(found, TYPE_C, key, hash);
+                if (angle)
+                    m_includeNames->insert(angleKey, dependency);
+                else
+                    m_includeNames->insert(key.constData(), key.size(), hash, dependency);
             }
             dependency->exists = exists;
             if (!memoKey.isNull())

@@ -14,11 +14,14 @@
 #include "text/zvstringlist.h"
 #include "tools/zvvector.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 class BesideMemo;
+class SourceFileRecordPool;
 class SourceFileTable;
+class ZvScanArena;
 class ZvSourcePrefetch;
 struct SourceFileRecord;
 
@@ -59,6 +62,9 @@ public:
     // come from the process-wide file information cache (a memo entry lives
     // as long as that cache's contents).
     void setBesideIncludeMemo(bool enabled) { m_besideMemoEnabled = enabled; }
+    // Drops that memo once a generator's main scan is over: a later scan
+    // builds it again, and nothing found depends on it.
+    void releaseBesideIncludeMemo();
 
 protected:
     // The three hooks a generator replaces: the name to use (forOpen: the
@@ -97,6 +103,13 @@ private:
     // The count and the list entry of one include found.
     void countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line);
 
+    // A record and its name key, made once for a name not seen before.
+    SourceFileRecord *newRecord(const LocalFileName &name, int type, const ZvByteArray &key, std::uint32_t hash);
+
+    SourceFileRecordPool *m_records = nullptr;
+    // The dependency arrays of files read ahead, whose include count is
+    // known before their scan.
+    ZvScanArena *m_dependencyArena = nullptr;
     SourceFileTable *m_files = nullptr;
     SourceFileTable *m_includeNames = nullptr;
     ZvVector<LocalFileName> m_dependencyPaths;

@@ -8,12 +8,39 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+// Bump allocation in large chunks for the scanner's many small, long-lived
+// blocks (records, table nodes, dependency arrays): no per-block header, and
+// blocks made one after the other lie side by side. Nothing is freed before
+// the arena goes, except that the latest block may shrink in place.
+class ZvScanArena
+{
+public:
+    ZvScanArena() = default;
+    ~ZvScanArena();
+    ZvScanArena(const ZvScanArena &) = delete;
+    ZvScanArena &operator=(const ZvScanArena &) = delete;
+
+    // size bytes aligned to eight.
+    void *allocate(std::size_t size);
+    // Gives back the tail of block (the latest allocation) past size bytes;
+    // false, with nothing changed, when block is not the latest.
+    bool shrinkLatest(void *block, std::size_t size);
+
+private:
+    enum : std::size_t { ChunkSize = 64 * 1024 };
+    std::vector<char *> m_chunks;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
+    char *m_latest = nullptr;
+};
 
 struct SourceFileRecord
 {
@@ -39,6 +66,8 @@ struct SourceFileRecord
     bool exists = true;
     bool markerScanDone = false;
     bool includeScanDone = false;
+    // The dependency array lies in the scanner's arena, not on the heap.
+    bool dependenciesInArena = false;
     // 32 bits: a source included a few hundred times must not count as
     // never included.
     std::uint32_t includedCount = 0;
@@ -47,9 +76,28 @@ struct SourceFileRecord
     int givenLength;
 };
 
+// The scanner's records, made in blocks of many and destroyed together with
+// the pool: a large project has tens of thousands of them, and records made
+// one after the other (the sources in list order) lie side by side.
+class SourceFileRecordPool
+{
+public:
+    SourceFileRecordPool() = default;
+    ~SourceFileRecordPool();
+    SourceFileRecordPool(const SourceFileRecordPool &) = delete;
+    SourceFileRecordPool &operator=(const SourceFileRecordPool &) = delete;
+
+    SourceFileRecord *create(const LocalFileName &name, int type);
+
+private:
+    enum : int { BlockRecords = 256 };
+    std::vector<SourceFileRecord *> m_blocks;
+    int m_usedInLast = BlockRecords;
+};
+
 // Chained hash table keyed by 8-bit names, starting at 3037 buckets and
 // growing with its size so chains stay short. An insertion goes to the head
-// of its chain, so a lookup finds the latest.
+// of its chain, so a lookup finds the latest. It does not own the records.
 class SourceFileTable
 {
 public:
@@ -61,12 +109,15 @@ public:
     SourceFileTable &operator=(const SourceFileTable &) = delete;
 
     static std::uint32_t hashKey(const char *key, int length);
-    void insert(const ZvByteArray &key, SourceFileRecord *record, bool ownsRecord);
+    void insert(const ZvByteArray &key, SourceFileRecord *record);
     SourceFileRecord *lookup(const ZvByteArray &key) const;
+    // The same with the key's hash worked out once by the caller.
+    void insert(const char *key, int length, std::uint32_t hash, SourceFileRecord *record);
+    SourceFileRecord *lookup(const char *key, int length, std::uint32_t hash) const;
 
 private:
-    // One allocation each, the key's bytes (and a zero byte) right after
-    // the node: a lookup touches one block per node it walks past.
+    // In the arena, the key's bytes (and a zero byte) right after the node:
+    // a lookup touches one block per node it walks past.
     struct Node
     {
         Node *next;
@@ -74,7 +125,6 @@ private:
         int keyLength;
         // Compared before the key, which then is read only on a likely match.
         std::uint32_t hash;
-        bool ownsRecord;
         char *key() { return reinterpret_cast<char *>(this + 1); }
     };
     void grow();
@@ -82,6 +132,7 @@ private:
     Node **m_buckets;
     int m_bucketCount = BucketCount;
     int m_size = 0;
+    ZvScanArena m_nodes;
 };
 
 // The memo of includes found beside their includers: 8-bit keys to records
@@ -99,12 +150,12 @@ public:
     void insert(const ZvByteArray &key, SourceFileRecord *record);
 
 private:
+    // The key's length lies in the four bytes before its text.
     struct Slot
     {
         SourceFileRecord *record = nullptr;
         std::uint32_t hash = 0;
         std::uint32_t keyOffset = 0;
-        int keyLength = 0;
     };
     static std::uint32_t hashOf(const char *key, int length);
     void grow();

@@ -186,6 +186,7 @@ void MakefileGenerator::init()
                     appendUnique(included, file);
             }
         }
+        releaseBesideIncludeMemo();
     }
 
     filterIncludedSources();

@@ -9,6 +9,8 @@
 #include "generatortest.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -314,7 +316,7 @@ TEST(SourceFileTableTest, GrowingKeepsTheLatestInsertion)
         for (int i = round; i < keys; i += round + 1) {
             const std::string key = "dir" + std::to_string(i % 37) + "/file" + std::to_string(i) + ".h";
             records.push_back(std::make_unique<SourceFileRecord>(LocalFileName(qs(key)), 0));
-            table.insert(ZvByteArray(key.c_str(), int(key.size())), records.back().get(), false);
+            table.insert(ZvByteArray(key.c_str(), int(key.size())), records.back().get());
             latest[key] = records.back().get();
             if (i % 1000 == 0) {
                 for (const auto &entry : latest)
@@ -327,6 +329,124 @@ TEST(SourceFileTableTest, GrowingKeepsTheLatestInsertion)
         EXPECT_EQ(table.lookup(ZvByteArray(entry.first.c_str(), int(entry.first.size()))), entry.second) << entry.first;
     EXPECT_EQ(table.lookup(ZvByteArray("dir0/file-1.h")), nullptr);
     EXPECT_EQ(table.lookup(ZvByteArray("")), nullptr);
+}
+
+// The hash given by the caller stands for the one the table works out.
+TEST(SourceFileTableTest, GivenHashAgreesWithTheKeysOwn)
+{
+    SourceFileTable table;
+    std::vector<std::unique_ptr<SourceFileRecord>> records;
+    std::vector<std::string> keys;
+    for (int i = 0; i < SourceFileTable::BucketCount * 3; ++i)
+        keys.push_back(std::string(size_t(i % 23), 'x') + std::to_string(i));
+    keys.push_back("");
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string &key = keys[i];
+        records.push_back(std::make_unique<SourceFileRecord>(LocalFileName(qs(key.empty() ? "e" : key)), 0));
+        const std::uint32_t hash = SourceFileTable::hashKey(key.data(), int(key.size()));
+        if (i % 2)
+            table.insert(key.data(), int(key.size()), hash, records.back().get());
+        else
+            table.insert(ZvByteArray(key.data(), int(key.size())), records.back().get());
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string &key = keys[i];
+        const std::uint32_t hash = SourceFileTable::hashKey(key.data(), int(key.size()));
+        EXPECT_EQ(table.lookup(key.data(), int(key.size()), hash), records[i].get()) << key;
+        EXPECT_EQ(table.lookup(ZvByteArray(key.data(), int(key.size()))), records[i].get()) << key;
+        // The same text one byte shorter is another key.
+        if (!key.empty()) {
+            EXPECT_NE(table.lookup(key.data(), int(key.size()) - 1,
+                                   SourceFileTable::hashKey(key.data(), int(key.size()) - 1)),
+                      records[i].get())
+                    << key;
+        }
+    }
+}
+
+// Blocks of every size from none to past a chunk's quarter, each filled
+// with its own bytes: none overlaps another, each is aligned to eight, and
+// only the latest shrinks, giving its tail to the next block.
+TEST(ScanArenaTest, BlocksStayApartAndOnlyTheLatestShrinks)
+{
+    ZvScanArena arena;
+    std::mt19937 random(7);
+    std::vector<std::pair<unsigned char *, size_t>> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        const size_t size = i % 500 == 0 ? 20000 + size_t(i) : size_t(random() % 300);
+        auto *block = static_cast<unsigned char *>(arena.allocate(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0u) << size;
+        std::memset(block, i & 0xff, size);
+        blocks.emplace_back(block, size);
+        if (i % 3 == 0 && size >= 2 && size <= 16384) {
+            // Shrunk, then the next block starts at the kept part's end.
+            const size_t kept = size / 2;
+            ASSERT_TRUE(arena.shrinkLatest(block, kept)) << size;
+            blocks.back().second = kept;
+            auto *next = static_cast<unsigned char *>(arena.allocate(8));
+            EXPECT_EQ(next, block + ((kept + 7) & ~size_t(7))) << size;
+            std::memset(next, 0xee, 8);
+            blocks.emplace_back(next, 8);
+            // No longer the latest.
+            EXPECT_FALSE(arena.shrinkLatest(block, 0));
+        }
+    }
+    EXPECT_FALSE(arena.shrinkLatest(nullptr, 0));
+    // A block of its own chunk is never the one that shrinks.
+    void *large = arena.allocate(100000);
+    EXPECT_FALSE(arena.shrinkLatest(large, 8));
+    // Growing is not shrinking.
+    void *small = arena.allocate(16);
+    EXPECT_FALSE(arena.shrinkLatest(small, 64));
+    EXPECT_TRUE(arena.shrinkLatest(small, 16));
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const unsigned char *block = blocks[b].first;
+        for (size_t k = 0; k < blocks[b].second; ++k) {
+            if (block[k] != block[0]) {
+                ADD_FAILURE() << "block " << b << " changed at " << k;
+                break;
+            }
+        }
+    }
+}
+
+// Records made in blocks stay where they are as more are made, each with
+// its own name and type; a dependency list begun in the arena moves to the
+// heap when it outgrows its room, keeping its entries (the sanitizer build
+// catches a list freed from the arena or never freed).
+TEST(SourceFileRecordPoolTest, RecordsStayAndListsMoveOutOfTheArena)
+{
+    ZvScanArena arena;
+    SourceFileRecordPool pool;
+    std::vector<SourceFileRecord *> made;
+    for (int i = 0; i < 1000; ++i)
+        made.push_back(pool.create(LocalFileName(qs("f" + std::to_string(i) + ".h")), i % 3));
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(toStd(made[size_t(i)]->name.givenName()), "f" + std::to_string(i) + ".h");
+        EXPECT_EQ(made[size_t(i)]->type, i % 3);
+        EXPECT_EQ(made[size_t(i)]->givenLength, int(("f" + std::to_string(i) + ".h").size()));
+    }
+    for (int capacity : { 1, 2, 5 }) {
+        SourceFileRecord *record = made[size_t(capacity)];
+        record->dependencies = static_cast<SourceFileRecord **>(arena.allocate(sizeof(SourceFileRecord *) * size_t(capacity)));
+        record->dependencyCapacity = capacity;
+        record->dependenciesInArena = true;
+        for (int k = 0; k < capacity * 3 + 1; ++k)
+            record->appendDependency(made[size_t(k)]);
+        EXPECT_FALSE(record->dependenciesInArena);
+        ASSERT_EQ(record->dependencyCount, capacity * 3 + 1);
+        for (int k = 0; k < record->dependencyCount; ++k)
+            EXPECT_EQ(record->dependencies[k], made[size_t(k)]) << capacity << " " << k;
+    }
+    // One that stays within its room stays in the arena.
+    SourceFileRecord *record = made[10];
+    record->dependencies = static_cast<SourceFileRecord **>(arena.allocate(sizeof(SourceFileRecord *) * 4));
+    record->dependencyCapacity = 4;
+    record->dependenciesInArena = true;
+    for (int k = 0; k < 4; ++k)
+        record->appendDependency(made[size_t(k)]);
+    EXPECT_TRUE(record->dependenciesInArena);
 }
 
 TEST(LocalFileNameTest, QuotesAndLocalForm)
