@@ -289,14 +289,14 @@ void SourceFileRecord::appendDependency(SourceFileRecord *dependency)
     dependencies[dependencyCount++] = dependency;
 }
 
-SourceFileTable::SourceFileTable()
-    : m_buckets(static_cast<Node **>(std::calloc(BucketCount, sizeof(Node *))))
+SourceFileTable::SourceFileTable() : m_slots(size_t(BucketCount), Slot { 0, 0 })
 {
 }
 
 SourceFileTable::~SourceFileTable()
 {
-    std::free(m_buckets);
+    for (char *chunk : m_chunks)
+        std::free(chunk);
 }
 
 std::uint32_t SourceFileTable::hashKey(const char *key, int length)
@@ -304,30 +304,74 @@ std::uint32_t SourceFileTable::hashKey(const char *key, int length)
     return hashBytes(key, length);
 }
 
-// Doubles the buckets. Nodes of one key share a chain; each old chain is
-// moved tail first, so those nodes keep their order and the latest stays in
-// front.
+std::uint32_t SourceFileTable::newNode(const char *key, int length, SourceFileRecord *record)
+{
+    const std::size_t size = (sizeof(Node) + size_t(length) + 1 + 7) & ~std::size_t(7);
+    char *at;
+    std::size_t chunk;
+    if (size > ChunkSize) {
+        // A name this long gets a chunk of its own.
+        at = static_cast<char *>(std::malloc(size));
+        ZV_CHECK_PTR(at);
+        chunk = m_chunks.size();
+        m_chunks.push_back(at);
+    } else {
+        if (m_currentUsed + size > ChunkSize) {
+            char *fresh = static_cast<char *>(std::malloc(ChunkSize));
+            ZV_CHECK_PTR(fresh);
+            m_current = m_chunks.size();
+            m_chunks.push_back(fresh);
+            m_currentUsed = 0;
+        }
+        chunk = m_current;
+        at = m_chunks[chunk] + m_currentUsed;
+    }
+    const std::uint32_t ref = std::uint32_t((chunk << OffsetBits) | ((at - m_chunks[chunk]) / 8)) + 1;
+    if (size <= ChunkSize)
+        m_currentUsed += size;
+    Node *node = reinterpret_cast<Node *>(at);
+    node->record = record;
+    node->keyLength = length;
+    if (length > 0)
+        std::memcpy(node->key(), key, size_t(length));
+    node->key()[length] = '\0';
+    return ref;
+}
+
+// Doubles the slots; only the slots are read, not the nodes.
 void SourceFileTable::grow()
 {
-    const int count = m_bucketCount * 2 + 1;
-    Node **buckets = static_cast<Node **>(std::calloc(size_t(count), sizeof(Node *)));
-    if (!buckets)
-        return;
-    std::vector<Node *> chain;
-    for (int i = 0; i < m_bucketCount; ++i) {
-        chain.clear();
-        for (Node *node = m_buckets[i]; node; node = node->next)
-            chain.push_back(node);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            Node *node = *it;
-            const std::uint32_t bucket = node->hash % std::uint32_t(count);
-            node->next = buckets[bucket];
-            buckets[bucket] = node;
+    std::vector<Slot> old(m_slots.size() * 2, Slot { 0, 0 });
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (!slot.ref)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].ref)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+SourceFileTable::Node *SourceFileTable::findNode(const char *key, int length, std::uint32_t hash,
+                                                 std::size_t *slot) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &at = m_slots[i];
+        if (!at.ref) {
+            *slot = i;
+            return nullptr;
+        }
+        if (at.hash != hash)
+            continue;
+        Node *node = nodeAt(at.ref);
+        if (node->keyLength == length && std::memcmp(node->key(), key, size_t(length)) == 0) {
+            *slot = i;
+            return node;
         }
     }
-    std::free(m_buckets);
-    m_buckets = buckets;
-    m_bucketCount = count;
 }
 
 void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record)
@@ -337,19 +381,17 @@ void SourceFileTable::insert(const ZvByteArray &key, SourceFileRecord *record)
 
 void SourceFileTable::insert(const char *key, int length, std::uint32_t hash, SourceFileRecord *record)
 {
-    if (m_size >= m_bucketCount)
+    std::size_t slot;
+    if (Node *node = findNode(key, length, hash, &slot)) {
+        node->record = record;
+        return;
+    }
+    if (std::size_t(m_size + 1) * 2 > m_slots.size()) {
         grow();
+        findNode(key, length, hash, &slot);
+    }
+    m_slots[slot] = Slot { hash, newNode(key, length, record) };
     ++m_size;
-    const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
-    Node *node = static_cast<Node *>(m_nodes.allocate(sizeof(Node) + size_t(length) + 1));
-    node->keyLength = length;
-    node->hash = hash;
-    if (length > 0)
-        std::memcpy(node->key(), key, size_t(length));
-    node->key()[length] = '\0';
-    node->record = record;
-    node->next = m_buckets[bucket];
-    m_buckets[bucket] = node;
 }
 
 SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
@@ -359,12 +401,9 @@ SourceFileRecord *SourceFileTable::lookup(const ZvByteArray &key) const
 
 SourceFileRecord *SourceFileTable::lookup(const char *key, int length, std::uint32_t hash) const
 {
-    const std::uint32_t bucket = hash % std::uint32_t(m_bucketCount);
-    for (Node *node = m_buckets[bucket]; node; node = node->next) {
-        if (node->hash == hash && node->keyLength == length && std::memcmp(node->key(), key, size_t(length)) == 0)
-            return node->record;
-    }
-    return nullptr;
+    std::size_t slot;
+    const Node *node = findNode(key, length, hash, &slot);
+    return node ? node->record : nullptr;
 }
 
 std::uint32_t BesideMemo::hashOf(const char *key, int length)
@@ -374,9 +413,32 @@ std::uint32_t BesideMemo::hashOf(const char *key, int length)
 
 SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
 {
+    return lookup(key.constData(), key.size(), hashOf(key.constData(), key.size()));
+}
+
+void BesideMemo::prefetchSlot(std::uint32_t hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+void BesideMemo::prefetchEntry(std::uint32_t hash) const
+{
+    if (m_slots.empty())
+        return;
+    const Slot &slot = m_slots[hash & (m_slots.size() - 1)];
+    if (slot.record && slot.hash == hash) {
+        __builtin_prefetch(m_keys.data() + slot.keyOffset - sizeof(std::int32_t));
+        // What counting the include reads and writes.
+        __builtin_prefetch(&slot.record->givenLength, 1);
+        __builtin_prefetch(&slot.record->exists, 1);
+    }
+}
+
+SourceFileRecord *BesideMemo::lookup(const char *key, int length, std::uint32_t hash) const
+{
     if (m_slots.empty())
         return nullptr;
-    const std::uint32_t hash = hashOf(key.constData(), key.size());
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot &slot = m_slots[i];
@@ -387,7 +449,7 @@ SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const
         const char *stored = m_keys.data() + slot.keyOffset;
         std::int32_t storedLength;
         std::memcpy(&storedLength, stored - sizeof(storedLength), sizeof(storedLength));
-        if (storedLength == key.size() && std::memcmp(stored, key.constData(), size_t(key.size())) == 0)
+        if (storedLength == length && std::memcmp(stored, key, size_t(length)) == 0)
             return slot.record;
     }
 }
@@ -713,8 +775,18 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
     }
     if (prefetched) {
         char *names = prefetched->lexed.names.data();
-        for (const ZvLexedIncludes::Include &include : prefetched->lexed.includes)
+        m_aheadLexed = &prefetched->lexed;
+        m_aheadNames = names;
+        m_aheadFor = nullptr;
+        const std::vector<ZvLexedIncludes::Include> &includes = prefetched->lexed.includes;
+        for (size_t i = 0; i < includes.size(); ++i) {
+            m_aheadIndex = int(i);
+            const ZvLexedIncludes::Include &include = includes[i];
             recordInclude(record, names + include.nameOffset, include.nameLength, include.angle, include.line);
+        }
+        m_aheadLexed = nullptr;
+        m_aheadNames = nullptr;
+        m_aheadFor = nullptr;
     } else {
         int start = 0;
         if (length > 2 && static_cast<unsigned char>(m_spareBuffer[0]) == 0xEF
@@ -795,6 +867,8 @@ void CobbleSourceFileInfo::prepareIncluder(SourceFileRecord *includer)
                 && Option::debugLevel < 3 && !includer->name.givenName().startsWith(ZvChar(u'~'));
         m_includerOpened = reuse ? m_openedName : resolveSourcePath(includer->name, true);
         m_includerDirOf = includer;
+        // Keys worked out ahead came from the directory before.
+        m_aheadFor = nullptr;
         m_includerDirKnown = false;
         m_includerDirectoryKnown = false;
         m_includerDirKey = ZvByteArray();
@@ -982,7 +1056,51 @@ SourceFileRecord *CobbleSourceFileInfo::rememberedBeside(SourceFileRecord *inclu
             return nullptr;
     }
     prepareIncluder(includer);
-    if (m_includerDirKey.isEmpty() || !zvBesideIncludeKey(m_includerDirKey, name, nameLength, &m_shortKey))
+    if (m_includerDirKey.isEmpty())
         return nullptr;
-    return besideMemo()->lookup(m_shortKey);
+    BesideMemo *memo = besideMemo();
+    if (m_aheadLexed && m_aheadFor != includer)
+        prepareAheadKeys(includer, memo);
+    if (m_aheadFor == includer) {
+        const int at = m_aheadIndex - m_aheadFrom;
+        if (at >= 0 && at < int(m_aheadKeys.size())) {
+            const AheadKey &ahead = m_aheadKeys[size_t(at)];
+            if (ahead.name == name && ahead.nameLength == nameLength) {
+                if (ahead.keyOffset < 0)
+                    return nullptr;
+                return memo->lookup(m_aheadKeyBytes.data() + ahead.keyOffset, ahead.keyLength, ahead.hash);
+            }
+        }
+    }
+    if (!zvBesideIncludeKey(m_includerDirKey, name, nameLength, &m_shortKey))
+        return nullptr;
+    return memo->lookup(m_shortKey);
+}
+
+void CobbleSourceFileInfo::prepareAheadKeys(SourceFileRecord *includer, BesideMemo *memo)
+{
+    m_aheadFor = includer;
+    m_aheadFrom = m_aheadIndex;
+    m_aheadKeys.clear();
+    m_aheadKeyBytes.clear();
+    const std::vector<ZvLexedIncludes::Include> &includes = m_aheadLexed->includes;
+    for (size_t i = size_t(m_aheadFrom); i < includes.size(); ++i) {
+        const ZvLexedIncludes::Include &include = includes[i];
+        AheadKey ahead { m_aheadNames + include.nameOffset, include.nameLength, -1, 0, 0 };
+        bool plain = !include.angle;
+        for (int k = 0; plain && k < ahead.nameLength; ++k)
+            plain = isPlainByte(ahead.name[k]);
+        if (plain && zvBesideIncludeKey(m_includerDirKey, ahead.name, ahead.nameLength, &m_shortKey)) {
+            ahead.keyOffset = int(m_aheadKeyBytes.size());
+            ahead.keyLength = m_shortKey.size();
+            m_aheadKeyBytes.insert(m_aheadKeyBytes.end(), m_shortKey.constData(), m_shortKey.constData() + m_shortKey.size());
+            ahead.hash = BesideMemo::hashOf(m_shortKey.constData(), m_shortKey.size());
+            memo->prefetchSlot(ahead.hash);
+        }
+        m_aheadKeys.push_back(ahead);
+    }
+    for (const AheadKey &ahead : m_aheadKeys) {
+        if (ahead.keyOffset >= 0)
+            memo->prefetchEntry(ahead.hash);
+    }
 }

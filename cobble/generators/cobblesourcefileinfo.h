@@ -22,6 +22,7 @@ class BesideMemo;
 class SourceFileRecordPool;
 class SourceFileTable;
 class ZvScanArena;
+struct ZvLexedIncludes;
 class ZvSourcePrefetch;
 struct SourceFileRecord;
 
@@ -105,6 +106,27 @@ private:
 
     // A record and its name key, made once for a name not seen before.
     SourceFileRecord *newRecord(const LocalFileName &name, int type, const ZvByteArray &key, std::uint32_t hash);
+
+    // The memo keys of the includes ahead in the file at hand (read ahead
+    // by workers), worked out together on its first quoted include so that
+    // their look-ups reach memory at once rather than one after the other.
+    void prepareAheadKeys(SourceFileRecord *includer, BesideMemo *memo);
+    struct AheadKey
+    {
+        const char *name;
+        int nameLength;
+        // -1: the short key does not cover this text.
+        int keyOffset;
+        int keyLength;
+        std::uint32_t hash;
+    };
+    const ZvLexedIncludes *m_aheadLexed = nullptr;
+    const char *m_aheadNames = nullptr;
+    int m_aheadIndex = 0;
+    int m_aheadFrom = 0;
+    const SourceFileRecord *m_aheadFor = nullptr;
+    std::vector<AheadKey> m_aheadKeys;
+    std::vector<char> m_aheadKeyBytes;
 
     SourceFileRecordPool *m_records = nullptr;
     // The dependency arrays of files read ahead, whose include count is

@@ -95,13 +95,17 @@ private:
     int m_usedInLast = BlockRecords;
 };
 
-// Chained hash table keyed by 8-bit names, starting at 3037 buckets and
-// growing with its size so chains stay short. An insertion goes to the head
-// of its chain, so a lookup finds the latest. It does not own the records.
+// Hash table keyed by 8-bit names: open addressing over slots of eight
+// bytes (the key's hash and where its node lies), at most half full, so a
+// look-up of a name not there reads one slot or two and nothing else. Each
+// node (the record and the key's bytes, with a zero byte) lies in one of
+// the table's chunks. Inserting a key again gives it the new record: a
+// lookup finds the latest. It does not own the records.
 class SourceFileTable
 {
 public:
-    enum : int { BucketCount = 3037 };
+    // The slots it starts with.
+    enum : int { BucketCount = 4096 };
 
     SourceFileTable();
     ~SourceFileTable();
@@ -116,23 +120,35 @@ public:
     SourceFileRecord *lookup(const char *key, int length, std::uint32_t hash) const;
 
 private:
-    // In the arena, the key's bytes (and a zero byte) right after the node:
-    // a lookup touches one block per node it walks past.
     struct Node
     {
-        Node *next;
         SourceFileRecord *record;
         int keyLength;
-        // Compared before the key, which then is read only on a likely match.
-        std::uint32_t hash;
         char *key() { return reinterpret_cast<char *>(this + 1); }
     };
+    // ref: 0 for an empty slot, else one more than the node's chunk index
+    // (high bits) and its offset in eight-byte units (low bits).
+    struct Slot
+    {
+        std::uint32_t hash;
+        std::uint32_t ref;
+    };
+    enum : unsigned { ChunkSize = 64 * 1024, OffsetBits = 13 };
+    Node *nodeAt(std::uint32_t ref) const
+    {
+        const std::uint32_t at = ref - 1;
+        return reinterpret_cast<Node *>(m_chunks[at >> OffsetBits] + size_t(at & ((1u << OffsetBits) - 1)) * 8);
+    }
+    Node *findNode(const char *key, int length, std::uint32_t hash, std::size_t *slot) const;
+    std::uint32_t newNode(const char *key, int length, SourceFileRecord *record);
     void grow();
 
-    Node **m_buckets;
-    int m_bucketCount = BucketCount;
+    std::vector<Slot> m_slots;
     int m_size = 0;
-    ZvScanArena m_nodes;
+    std::vector<char *> m_chunks;
+    // The chunk small nodes go to, and how much of it is used.
+    std::size_t m_current = 0;
+    std::size_t m_currentUsed = ChunkSize;
 };
 
 // The memo of includes found beside their includers: 8-bit keys to records
@@ -147,7 +163,14 @@ public:
     BesideMemo &operator=(const BesideMemo &) = delete;
 
     SourceFileRecord *lookup(const ZvByteArray &key) const;
+    SourceFileRecord *lookup(const char *key, int length, std::uint32_t hash) const;
     void insert(const ZvByteArray &key, SourceFileRecord *record);
+    static std::uint32_t hashOf(const char *key, int length);
+    // Hints that a look-up of a key with this hash is coming: the first
+    // asks for its slot, the second (once that slot has had time to come)
+    // for the key and record the slot names. Neither changes anything.
+    void prefetchSlot(std::uint32_t hash) const;
+    void prefetchEntry(std::uint32_t hash) const;
 
 private:
     // The key's length lies in the four bytes before its text.
@@ -157,7 +180,6 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t keyOffset = 0;
     };
-    static std::uint32_t hashOf(const char *key, int length);
     void grow();
 
     std::vector<Slot> m_slots;

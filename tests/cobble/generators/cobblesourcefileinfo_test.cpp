@@ -337,8 +337,13 @@ TEST(SourceFileTableTest, GivenHashAgreesWithTheKeysOwn)
     SourceFileTable table;
     std::vector<std::unique_ptr<SourceFileRecord>> records;
     std::vector<std::string> keys;
-    for (int i = 0; i < SourceFileTable::BucketCount * 3; ++i)
+    for (int i = 0; i < SourceFileTable::BucketCount * 3; ++i) {
         keys.push_back(std::string(size_t(i % 23), 'x') + std::to_string(i));
+        // Names longer than a chunk of nodes, and about its size, between
+        // short ones.
+        if (i % 1000 == 1)
+            keys.push_back(std::string(size_t(65536 - 24 + i % 3 * 12), char('a' + i % 26)) + std::to_string(i));
+    }
     keys.push_back("");
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::string &key = keys[i];
