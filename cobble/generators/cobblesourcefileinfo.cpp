@@ -251,6 +251,9 @@ SourceFileRecordPool::~SourceFileRecordPool()
     }
 }
 
+// Every byte of a record counts tens of thousands of times.
+static_assert(sizeof(void *) != 8 || sizeof(SourceFileRecord) <= 56, "a record grew");
+
 SourceFileRecord *SourceFileRecordPool::create(const LocalFileName &name, int type)
 {
     if (m_usedInLast == BlockRecords) {
@@ -430,8 +433,8 @@ void BesideMemo::prefetchEntry(std::uint32_t hash) const
     if (slot.record && slot.hash == hash) {
         __builtin_prefetch(m_keys.data() + slot.keyOffset - sizeof(std::int32_t));
         // What counting the include reads and writes.
+        __builtin_prefetch(&slot.record->type, 1);
         __builtin_prefetch(&slot.record->givenLength, 1);
-        __builtin_prefetch(&slot.record->exists, 1);
     }
 }
 
@@ -602,10 +605,35 @@ void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, 
     m_prefetch = &prefetch;
     m_prefetchGiven = &files;
     m_prefetchOpened = hookAhead ? &opened : nullptr;
+    if (!m_files)
+        m_files = new SourceFileTable;
+    // Each name's key is worked out one file ahead, and its slot asked for
+    // then, so that the look-up finds it at hand.
+    struct Named
+    {
+        ZvString file;
+        LocalFileName name;
+        ZvByteArray key;
+        std::uint32_t hash = 0;
+    };
+    Named current;
+    Named next;
+    auto name = [&](Named &named, int i) {
+        named.file = files.at(i).toString();
+        named.name = LocalFileName(named.file);
+        named.key = keyOf(named.name);
+        named.hash = SourceFileTable::hashKey(named.key.constData(), named.key.size());
+        m_files->prefetch(named.hash);
+    };
+    if (files.size() > 0)
+        name(next, 0);
     for (int i = 0; i < files.size(); ++i) {
+        std::swap(current, next);
+        if (i + 1 < files.size())
+            name(next, i + 1);
         m_prefetchIndex = i;
         m_prefetchArmed = true;
-        addSourceFile(files.at(i).toString(), seek, type);
+        addNamedSourceFile(current.file, current.name, current.key, current.hash, seek, type);
         m_prefetchArmed = false;
         m_prefetchRecord = nullptr;
         prefetch.done(i);
@@ -621,7 +649,12 @@ void CobbleSourceFileInfo::addSourceFile(const ZvString &file, int seek, int typ
         m_files = new SourceFileTable;
     const LocalFileName name(file);
     const ZvByteArray key = keyOf(name);
-    const std::uint32_t hash = SourceFileTable::hashKey(key.constData(), key.size());
+    addNamedSourceFile(file, name, key, SourceFileTable::hashKey(key.constData(), key.size()), seek, type);
+}
+
+void CobbleSourceFileInfo::addNamedSourceFile(const ZvString &file, const LocalFileName &name, const ZvByteArray &key,
+                                              std::uint32_t hash, int seek, int type)
+{
     SourceFileRecord *record = m_files->lookup(key.constData(), key.size(), hash);
     if (record) {
         if (type != record->type && type != TYPE_UNKNOWN && record->type != TYPE_UNKNOWN)

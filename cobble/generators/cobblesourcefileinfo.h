@@ -81,6 +81,9 @@ protected:
 
 private:
     SourceFileRecord *lookupFile(const ZvString &file);
+    // addSourceFile with the name, its key and the key's hash worked out.
+    void addNamedSourceFile(const ZvString &file, const LocalFileName &name, const ZvByteArray &key, std::uint32_t hash,
+                            int seek, int type);
     // The name bytes the record's file is opened by, noting that name for
     // prepareIncluder.
     ZvByteArray openName(SourceFileRecord *record);

@@ -59,15 +59,17 @@ struct SourceFileRecord
     int dependencyCount = 0;
     int dependencyCapacity = 0;
     int type;
-    bool reflectionMarker = false;
-    bool traversalMark = false;
+    // One byte for all the flags: a large project has tens of thousands
+    // of records.
+    bool reflectionMarker : 1 = false;
+    bool traversalMark : 1 = false;
     // Handed out by newDependenciesOf once.
-    bool reported = false;
-    bool exists = true;
-    bool markerScanDone = false;
-    bool includeScanDone = false;
+    bool reported : 1 = false;
+    bool exists : 1 = true;
+    bool markerScanDone : 1 = false;
+    bool includeScanDone : 1 = false;
     // The dependency array lies in the scanner's arena, not on the heap.
-    bool dependenciesInArena = false;
+    bool dependenciesInArena : 1 = false;
     // 32 bits: a source included a few hundred times must not count as
     // never included.
     std::uint32_t includedCount = 0;
@@ -118,6 +120,8 @@ public:
     // The same with the key's hash worked out once by the caller.
     void insert(const char *key, int length, std::uint32_t hash, SourceFileRecord *record);
     SourceFileRecord *lookup(const char *key, int length, std::uint32_t hash) const;
+    // Hints that a look-up of a key with this hash is coming.
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]); }
 
 private:
     struct Node
