@@ -1120,10 +1120,8 @@ void CobbleSourceFileInfo::prepareAheadKeys(SourceFileRecord *includer, BesideMe
     for (size_t i = size_t(m_aheadFrom); i < includes.size(); ++i) {
         const ZvLexedIncludes::Include &include = includes[i];
         AheadKey ahead { m_aheadNames + include.nameOffset, include.nameLength, -1, 0, 0 };
-        bool plain = !include.angle;
-        for (int k = 0; plain && k < ahead.nameLength; ++k)
-            plain = isPlainByte(ahead.name[k]);
-        if (plain && zvBesideIncludeKey(m_includerDirKey, ahead.name, ahead.nameLength, &m_shortKey)) {
+        // The short key covers plain texts only, as rememberedBeside wants.
+        if (!include.angle && zvBesideIncludeKey(m_includerDirKey, ahead.name, ahead.nameLength, &m_shortKey)) {
             ahead.keyOffset = int(m_aheadKeyBytes.size());
             ahead.keyLength = m_shortKey.size();
             m_aheadKeyBytes.insert(m_aheadKeyBytes.end(), m_shortKey.constData(), m_shortKey.constData() + m_shortKey.size());
