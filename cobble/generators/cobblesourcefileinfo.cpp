@@ -241,7 +241,7 @@ bool ZvScanArena::shrinkLatest(void *block, std::size_t size)
     return true;
 }
 
-SourceFileRecordPool::~SourceFileRecordPool()
+ZvSourceRecordPool::~ZvSourceRecordPool()
 {
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         const int used = b + 1 == m_blocks.size() ? m_usedInLast : int(BlockRecords);
@@ -254,7 +254,7 @@ SourceFileRecordPool::~SourceFileRecordPool()
 // Every byte of a record counts tens of thousands of times.
 static_assert(sizeof(void *) != 8 || sizeof(SourceFileRecord) <= 56, "a record grew");
 
-SourceFileRecord *SourceFileRecordPool::create(const LocalFileName &name, int type)
+SourceFileRecord *ZvSourceRecordPool::create(const LocalFileName &name, int type)
 {
     if (m_usedInLast == BlockRecords) {
         void *block = std::malloc(sizeof(SourceFileRecord) * size_t(BlockRecords));
@@ -517,7 +517,7 @@ SourceFileRecord *CobbleSourceFileInfo::newRecord(const LocalFileName &name, int
                                                   std::uint32_t hash)
 {
     if (!m_records)
-        m_records = new SourceFileRecordPool;
+        m_records = new ZvSourceRecordPool;
     SourceFileRecord *record = m_records->create(name, type);
     m_files->insert(key.constData(), key.size(), hash, record);
     return record;

@@ -19,7 +19,7 @@
 #include <vector>
 
 class BesideMemo;
-class SourceFileRecordPool;
+class ZvSourceRecordPool;
 class SourceFileTable;
 class ZvScanArena;
 struct ZvLexedIncludes;
@@ -131,7 +131,7 @@ private:
     std::vector<AheadKey> m_aheadKeys;
     std::vector<char> m_aheadKeyBytes;
 
-    SourceFileRecordPool *m_records = nullptr;
+    ZvSourceRecordPool *m_records = nullptr;
     // The dependency arrays of files read ahead, whose include count is
     // known before their scan.
     ZvScanArena *m_dependencyArena = nullptr;

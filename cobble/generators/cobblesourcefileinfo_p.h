@@ -81,13 +81,13 @@ struct SourceFileRecord
 // The scanner's records, made in blocks of many and destroyed together with
 // the pool: a large project has tens of thousands of them, and records made
 // one after the other (the sources in list order) lie side by side.
-class SourceFileRecordPool
+class ZvSourceRecordPool
 {
 public:
-    SourceFileRecordPool() = default;
-    ~SourceFileRecordPool();
-    SourceFileRecordPool(const SourceFileRecordPool &) = delete;
-    SourceFileRecordPool &operator=(const SourceFileRecordPool &) = delete;
+    ZvSourceRecordPool() = default;
+    ~ZvSourceRecordPool();
+    ZvSourceRecordPool(const ZvSourceRecordPool &) = delete;
+    ZvSourceRecordPool &operator=(const ZvSourceRecordPool &) = delete;
 
     SourceFileRecord *create(const LocalFileName &name, int type);
 

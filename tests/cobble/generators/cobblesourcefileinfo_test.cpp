@@ -420,10 +420,10 @@ TEST(ScanArenaTest, BlocksStayApartAndOnlyTheLatestShrinks)
 // its own name and type; a dependency list begun in the arena moves to the
 // heap when it outgrows its room, keeping its entries (the sanitizer build
 // catches a list freed from the arena or never freed).
-TEST(SourceFileRecordPoolTest, RecordsStayAndListsMoveOutOfTheArena)
+TEST(ZvSourceRecordPoolTest, RecordsStayAndListsMoveOutOfTheArena)
 {
     ZvScanArena arena;
-    SourceFileRecordPool pool;
+    ZvSourceRecordPool pool;
     std::vector<SourceFileRecord *> made;
     for (int i = 0; i < 1000; ++i)
         made.push_back(pool.create(LocalFileName(qs("f" + std::to_string(i) + ".h")), i % 3));
