@@ -13,6 +13,8 @@
 #include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 
+class ZvFileSystemMetaData;
+
 struct StatCacheKey
 {
     explicit StatCacheKey(const ZvString &file);
@@ -48,6 +50,15 @@ public:
     // For tests: the threads prefetch uses (-1, the default: as many as
     // the processors allow, at most four; 0 none; n > 0 that many).
     static void setPrefetchWorkers(int workers);
+    // The status answers of an existing file, found by another thread for
+    // the absolute name (length bytes, plain ASCII) that fileInfo is likely
+    // to be asked soon: fileInfo, asked it while the file is not held,
+    // takes them in place of asking the file system. The first offer for a
+    // name counts. Held until dropOffers.
+    static void offer(const char *name, int length, const ZvFileSystemMetaData &data);
+    static void dropOffers();
+    // For tests: how many offers fileInfo has taken in the process.
+    static int offersTaken();
     // For tests: how many files are held.
     static int size();
     // Changes whenever the table is emptied, so a memo of answers built on
