@@ -201,8 +201,7 @@ public:
     int type() const { return m_type; }
     const std::string &path(int index) const { return m_paths[size_t(index)]; }
     // The result of path(index), waiting for it; valid until done(index).
-    // Offers its status answers to the file information cache, which holds
-    // them until the destructor.
+    // Offers its status answers to the file information cache.
     ZvPrefetchedSource *take(int index);
     // The serial pass is past index (indexes come in rising order).
     void done(int index);

@@ -234,9 +234,6 @@ ZvSourcePrefetch::~ZvSourcePrefetch()
     m_room.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
-    // What the serial pass did not ask for is not kept for later questions.
-    if (m_claims)
-        FileInfoCache::dropOffers();
 }
 
 bool ZvSourcePrefetch::claim(const std::string &name)

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 #include <sched.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,7 +44,7 @@ int prefetchWorkers()
 }
 
 ZvHash<StatCacheKey, ZvFileInfo> *cacheTable = nullptr;
-int takenOffers = 0;
+int storedOffers = 0;
 unsigned cacheGeneration = 0;
 
 void clearTable(void *table)
@@ -195,103 +194,7 @@ public:
 
     int size() const { return m_size; }
 
-    void offer(const char *name, int length, const MD &data)
-    {
-        if (size_t(m_offerCount + 1) * 2 > m_offers.size())
-            growOffers();
-        const std::uint32_t hash = offerHash(name, length);
-        const size_t mask = m_offers.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Offer &slot = m_offers[i];
-            if (slot.length < 0) {
-                slot.hash = hash;
-                slot.offset = std::uint32_t(m_offerNames.size());
-                slot.length = length;
-                slot.data = data;
-                m_offerNames.append(name, size_t(length));
-                ++m_offerCount;
-                return;
-            }
-            if (slot.hash == hash && slot.length == length
-                && std::memcmp(m_offerNames.data() + slot.offset, name, size_t(length)) == 0)
-                return;
-        }
-    }
-
-    // The answers offered for path, if any.
-    bool offered(const ZvString &path, MD *data) const
-    {
-        if (m_offerCount == 0 || path.isEmpty() || path.at(0) != ZvChar(u'/'))
-            return false;
-        const int length = path.size();
-        const ZvChar *units = path.constData();
-        std::uint32_t hash = 2166136261u;
-        for (int i = 0; i < length; ++i) {
-            const char16_t unit = units[i].unicode();
-            if (unit > 0x7F)
-                return false;
-            hash = (hash ^ std::uint32_t(unit)) * 16777619u;
-        }
-        const size_t mask = m_offers.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Offer &slot = m_offers[i];
-            if (slot.length < 0)
-                return false;
-            if (slot.hash != hash || slot.length != length)
-                continue;
-            const char *bytes = m_offerNames.data() + slot.offset;
-            int at = 0;
-            while (at < length && units[at].unicode() == char16_t(static_cast<unsigned char>(bytes[at])))
-                ++at;
-            if (at == length) {
-                *data = slot.data;
-                ++takenOffers;
-                return true;
-            }
-        }
-    }
-
-    void dropOffers()
-    {
-        std::vector<Offer>().swap(m_offers);
-        std::string().swap(m_offerNames);
-        m_offerCount = 0;
-    }
-
 private:
-    struct Offer
-    {
-        std::uint32_t hash = 0;
-        std::uint32_t offset = 0;
-        // -1: free.
-        int length = -1;
-        MD data;
-    };
-
-    static std::uint32_t offerHash(const char *name, int length)
-    {
-        std::uint32_t hash = 2166136261u;
-        for (int i = 0; i < length; ++i)
-            hash = (hash ^ std::uint32_t(static_cast<unsigned char>(name[i]))) * 16777619u;
-        return hash;
-    }
-
-    void growOffers()
-    {
-        std::vector<Offer> old;
-        old.swap(m_offers);
-        m_offers.resize(old.empty() ? 256 : old.size() * 2);
-        const size_t mask = m_offers.size() - 1;
-        for (const Offer &slot : old) {
-            if (slot.length < 0)
-                continue;
-            size_t i = slot.hash & mask;
-            while (m_offers[i].length >= 0)
-                i = (i + 1) & mask;
-            m_offers[i] = slot;
-        }
-    }
-
     // Names longer than LongName bytes get a block of their own; Recent
     // answers are kept before their status answers go back.
     enum : std::uint32_t { RecordBlock = 1024, NameBlock = 65536, LongName = 1024, Recent = 32 };
@@ -470,10 +373,6 @@ private:
     std::uint32_t m_nextRecent = 0;
     std::vector<ZvFileInfoPrivate *> m_keptForGood;
     int m_size = 0;
-    // Offered answers: an open-addressed table over their names' bytes.
-    std::vector<Offer> m_offers;
-    std::string m_offerNames;
-    int m_offerCount = 0;
 };
 
 bool compactRecords = true;
@@ -529,7 +428,7 @@ ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
         // As ZvFileInfo(path).exists() would ask.
         const ZvFileSystemEntry entry(ZvDir::fromNativeSeparators(path));
         MD data;
-        if (!entry.isEmpty() && !records->offered(path, &data)
+        if (!entry.isEmpty()
             && !ZvFileSystemEngine::fillMetaData(entry, data, MD::MetaDataFlags(MD::Exists) | MD::StatFlags))
             data.clearFlags(MD::Exists);
         ZvFileInfoPrivate *d = new ZvFileInfoPrivate(entry, data);
@@ -552,19 +451,21 @@ ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
 void FileInfoCache::offer(const char *name, int length, const ZvFileSystemMetaData &data)
 {
     // The whole records are asked the usual way.
-    if (compactRecords && length > 0 && name[0] == '/' && data.hasFlags(MD::Exists) && data.exists())
-        store()->offer(name, length, data);
+    if (!compactRecords || length <= 0 || name[0] != '/' || !data.hasFlags(MD::Exists) || !data.exists())
+        return;
+    ZvCompactFileInfoStore *records = store();
+    const ZvString path = ZvString::fromLatin1(name, length);
+    const std::uint32_t hash = ::zvHash(path);
+    // What the cache holds keeps its answers.
+    if (!records->find(path, hash, 0)) {
+        records->insert(path, hash, 0, data);
+        ++storedOffers;
+    }
 }
 
-int FileInfoCache::offersTaken()
+int FileInfoCache::offersStored()
 {
-    return takenOffers;
-}
-
-void FileInfoCache::dropOffers()
-{
-    if (compactStore)
-        compactStore->dropOffers();
+    return storedOffers;
 }
 
 void FileInfoCache::setCompactRecords(bool compact)

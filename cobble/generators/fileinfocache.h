@@ -51,14 +51,12 @@ public:
     // the processors allow, at most four; 0 none; n > 0 that many).
     static void setPrefetchWorkers(int workers);
     // The status answers of an existing file, found by another thread for
-    // the absolute name (length bytes, plain ASCII) that fileInfo is likely
-    // to be asked soon: fileInfo, asked it while the file is not held,
-    // takes them in place of asking the file system. The first offer for a
-    // name counts. Held until dropOffers.
+    // the absolute name (length bytes) that fileInfo is likely to be asked
+    // about soon, stored as fileInfo would store them; a name held
+    // already keeps its answers.
     static void offer(const char *name, int length, const ZvFileSystemMetaData &data);
-    static void dropOffers();
-    // For tests: how many offers fileInfo has taken in the process.
-    static int offersTaken();
+    // For tests: how many offers were stored in the process.
+    static int offersStored();
     // For tests: how many files are held.
     static int size();
     // Changes whenever the table is emptied, so a memo of answers built on

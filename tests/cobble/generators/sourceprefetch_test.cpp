@@ -177,7 +177,7 @@ TEST_F(SourcePrefetch, IncludesAskedAheadAnswerAsAskedInTurn)
     for (int way = 0; way < 3; ++way) {
         clearRegisteredCaches();
         zvSetScannerWorkers(workers[way]);
-        const int before = FileInfoCache::offersTaken();
+        const int before = FileInfoCache::offersStored();
         {
             Generator scanner;
             scanner.attachProject(p);
@@ -189,11 +189,10 @@ TEST_F(SourcePrefetch, IncludesAskedAheadAnswerAsAskedInTurn)
             for (const std::string &source : sources)
                 deps[way] += toStd(scanner.dependenciesOf(qs(source)).join(ZvChar(u'|'))) + "\n";
         }
-        taken[way] = FileInfoCache::offersTaken() - before;
+        taken[way] = FileInfoCache::offersStored() - before;
         for (const std::string &header : headers)
             seen[way].push_back(answersOf(qat(header)));
-        // Nothing offered is held past the scan: a missing file asked now
-        // is asked of the file system.
+        // A file missing then is asked of the file system again.
         makeFile("src/a/gone.h", "late");
         EXPECT_TRUE(FileInfoCache::fileInfo(qat("src/a/gone.h")).exists()) << way;
         ASSERT_EQ(::unlink(at("src/a/gone.h").c_str()), 0);
@@ -211,9 +210,9 @@ TEST_F(SourcePrefetch, IncludesAskedAheadAnswerAsAskedInTurn)
     }
 }
 
-// What an offer does: taken for an absolute name not held yet, the first
-// offer of a name counting, and nothing for a name held already, a
-// relative name, a missing file's answers, or after dropOffers.
+// What an offer does: stored for an absolute name not held yet, as asking
+// would store it, the first offer of a name counting; nothing for a name
+// held already, a relative name, or a missing file's answers.
 TEST_F(SourcePrefetch, OffersStandInOnlyForAbsentAnswers)
 {
     makeFile("small", "12");
@@ -227,16 +226,18 @@ TEST_F(SourcePrefetch, OffersStandInOnlyForAbsentAnswers)
         return data;
     };
     const auto offer = [&](const std::string &name, const MD &data) {
-        const std::string path = name[0] == '/' ? name : name.rfind("rel:", 0) == 0 ? name.substr(4) : at(name);
+        const std::string path = name.rfind("rel:", 0) == 0 ? name.substr(4) : at(name);
         FileInfoCache::offer(path.data(), int(path.size()), data);
     };
     clearRegisteredCaches();
     EXPECT_EQ(FileInfoCache::fileInfo(qat("held")).size(), 1);
+    const int before = FileInfoCache::offersStored();
     offer("small", stat("large"));
     offer("small", stat("other"));
     offer("held", stat("large"));
     offer("rel:small", stat("large"));
     offer("other", stat("missing"));
+    EXPECT_EQ(FileInfoCache::offersStored() - before, 1);
     // Offered answers stand in for the file system's: the large file's.
     EXPECT_EQ(FileInfoCache::fileInfo(qat("small")).size(), 300);
     EXPECT_EQ(FileInfoCache::fileInfo(qat("held")).size(), 1);
@@ -244,9 +245,6 @@ TEST_F(SourcePrefetch, OffersStandInOnlyForAbsentAnswers)
     ::chdir(root.c_str());
     setCurrentWorkingDir(qs(root));
     EXPECT_EQ(FileInfoCache::fileInfo(qs("small")).size(), 2);
-    offer("large", stat("small"));
-    FileInfoCache::dropOffers();
-    EXPECT_EQ(FileInfoCache::fileInfo(qat("large")).size(), 300);
     clearRegisteredCaches();
 }
 
