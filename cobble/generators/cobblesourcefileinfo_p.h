@@ -241,7 +241,7 @@ private:
     // The current directory's bytes, and the hashes of the names asked
     // ahead (null: none are).
     std::string m_current;
-    std::unique_ptr<std::atomic<std::uint64_t>[]> m_claims;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> m_claims;
     int m_claimCount = 0;
 };
 

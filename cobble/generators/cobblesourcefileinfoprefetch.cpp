@@ -114,11 +114,11 @@ bool joinInclude(const std::string &directory, const char *name, int length, std
     return true;
 }
 
-std::uint64_t claimHash(const std::string &name)
+std::uint32_t claimHash(const std::string &name)
 {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint32_t hash = 2166136261u;
     for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     return hash | 1;
 }
 
@@ -215,7 +215,7 @@ ZvSourcePrefetch::ZvSourcePrefetch(std::vector<std::string> paths, int type, int
             while (slots < m_paths.size() * 2 && slots < MaxClaimSlots)
                 slots *= 2;
             m_claimCount = int(slots);
-            m_claims = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
+            m_claims = std::make_unique<std::atomic<std::uint32_t>[]>(slots);
             for (size_t i = 0; i < slots; ++i)
                 m_claims[i].store(0, std::memory_order_relaxed);
         }
@@ -238,11 +238,11 @@ ZvSourcePrefetch::~ZvSourcePrefetch()
 
 bool ZvSourcePrefetch::claim(const std::string &name)
 {
-    const std::uint64_t hash = claimHash(name);
+    const std::uint32_t hash = claimHash(name);
     const size_t mask = size_t(m_claimCount) - 1;
     size_t at = size_t(hash) & mask;
     for (int probe = 0; probe < ClaimProbes; ++probe, at = (at + 1) & mask) {
-        std::uint64_t held = m_claims[at].load(std::memory_order_relaxed);
+        std::uint32_t held = m_claims[at].load(std::memory_order_relaxed);
         if (held == 0 && m_claims[at].compare_exchange_strong(held, hash, std::memory_order_relaxed))
             return true;
         // A name whose hash another holds is left to the serial pass.
