@@ -4,6 +4,8 @@
 
 #include "generators/localfilename.h"
 
+#include "io/zvfilesystemmetadata_p.h"
+
 #include "text/zvbytearray.h"
 
 #include <atomic>
@@ -239,18 +241,29 @@ void zvLexIncludes(char *buf, int length, int type, ZvLexedIncludes *out);
 // or is not a regular file. A read error ends the file where it stands.
 bool zvReadSourceBytes(const char *path, char **buffer, int *capacity, int *length);
 
-// One file read and lexed ahead of the scanner's serial pass.
+// One file read and lexed ahead of the scanner's serial pass, with the
+// status answers of the existing files its quoted includes name beside it.
 struct ZvPrefetchedSource
 {
+    struct Asked
+    {
+        std::uint32_t nameOffset;
+        int nameLength;
+        ZvFileSystemMetaData data;
+    };
     bool readable = false;
     ZvLexedIncludes lexed;
+    std::vector<Asked> asked;
+    std::string askedNames;
 };
 
 // Reads and lexes a list of files on worker threads, ahead of the serial
 // pass that takes the results in list order. The workers see only their
 // own copies of the path bytes and their own buffers; everything the
 // results feed (the tables, the hooks, messages) stays with the serial
-// pass. At most a window of results is held ahead of it. Wake-ups are
+// pass. At most a window of results is held ahead of it, in slots that
+// are used again in turn, their room kept: the serial pass frees nothing
+// a worker allocated. Wake-ups are
 // costly, so workers claim runs of files, a full window sleeps until half
 // of it is taken, and the serial pass is woken only when it waits. The
 // destructor stops and joins the workers.
@@ -265,6 +278,7 @@ public:
     int type() const { return m_type; }
     const std::string &path(int index) const { return m_paths[size_t(index)]; }
     // The result of path(index), waiting for it; valid until done(index).
+    // Offers its status answers to the file information cache.
     ZvPrefetchedSource *take(int index);
     // The serial pass is past index (indexes come in rising order).
     void done(int index);
@@ -275,9 +289,21 @@ public:
 
 private:
     void work();
+    // True for the first worker to ask for name (or a name of its hash).
+    bool claim(const std::string &name);
+    void askAhead(int index, ZvPrefetchedSource *result, std::string *directory, std::string *name);
+
+    struct Slot
+    {
+        ZvPrefetchedSource result;
+        // The index whose result the slot holds; -1 before the first.
+        std::atomic<int> ready { -1 };
+    };
 
     std::vector<std::string> m_paths;
-    std::unique_ptr<std::atomic<ZvPrefetchedSource *>[]> m_results;
+    // Index i's result goes to slot i modulo the count.
+    int m_slotCount;
+    std::unique_ptr<Slot[]> m_slots;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -289,6 +315,11 @@ private:
     std::atomic<int> m_waitingFor { -1 };
     std::atomic<int> m_blocked { 0 };
     bool m_stop = false;
+    // The current directory's bytes, and the hashes of the names asked
+    // ahead (null: none are).
+    std::string m_current;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> m_claims;
+    int m_claimCount = 0;
 };
 
 // Lets the tests choose the scanner's workers: -1 (the default) as

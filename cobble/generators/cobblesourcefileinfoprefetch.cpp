@@ -4,6 +4,10 @@
 // of which needs the scanner's tables.
 #include "generators/cobblesourcefileinfo.h"
 #include "generators/cobblesourcefileinfo_p.h"
+#include "generators/fileinfocache.h"
+
+#include "driver/cobbledriver.h"
+#include "io/zvfilesystemengine_p.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,10 +25,102 @@ namespace {
 enum : int { WorkerThreshold = 64, MaxWorkers = 4 };
 // Results held ahead of the serial pass, bounding the memory they take.
 enum : int { Window = 512 };
+// Buffers above this many bytes are given back once used.
+enum : int { LargeRoom = 1 << 16 };
 // Files a worker claims at a time.
 enum : int { Run = 16 };
 
 int forcedWorkers = -1;
+
+// Probes of the table of names asked ahead before a name is asked anyway.
+enum : int { ClaimProbes = 32, MaxClaimSlots = 1 << 17 };
+
+// Bytes a name asked ahead may hold: plain ASCII, nothing that quoting
+// or a shell would treat apart. Others are left to the serial pass.
+bool isAheadByte(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u > 0x20 && u < 0x7F && c != '\\' && c != '"' && c != '\'' && c != '$' && c != '*' && c != '?';
+}
+
+// A clean absolute directory: "/" then segments, none empty, "." or "..",
+// no "/" at the end.
+bool isCleanDirectory(const std::string &dir)
+{
+    if (dir.size() < 2 || dir[0] != '/' || dir.back() == '/')
+        return false;
+    size_t start = 1;
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size()) {
+            if (!isAheadByte(dir[i]))
+                return false;
+            if (dir[i] != '/')
+                continue;
+        }
+        const size_t segment = i - start;
+        if (segment == 0 || (segment == 1 && dir[start] == '.')
+            || (segment == 2 && dir[start] == '.' && dir[start + 1] == '.'))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+// directory (clean, absolute) joined with a quoted include's text and
+// cleaned, into *out; false for a text with "." or empty segments, ".."
+// after other segments, nothing but "..", or more ".." than directory
+// has, or bytes other than isAheadByte's.
+bool joinInclude(const std::string &directory, const char *name, int length, std::string *out)
+{
+    if (length <= 0 || name[0] == '/')
+        return false;
+    int ups = 0;
+    int rest = 0;
+    bool leading = true;
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length) {
+            if (!isAheadByte(name[i]))
+                return false;
+            if (name[i] != '/')
+                continue;
+        }
+        const int segment = i - start;
+        if (segment == 0 || (segment == 1 && name[start] == '.'))
+            return false;
+        if (segment == 2 && name[start] == '.' && name[start + 1] == '.') {
+            if (!leading)
+                return false;
+            ++ups;
+            rest = i + 1;
+        } else {
+            leading = false;
+        }
+        start = i + 1;
+    }
+    if (rest >= length)
+        return false;
+    size_t cut = directory.size();
+    for (int up = 0; up < ups; ++up) {
+        while (cut > 0 && directory[cut - 1] != '/')
+            --cut;
+        if (cut <= 1)
+            return false;
+        --cut;
+    }
+    out->assign(directory, 0, cut);
+    out->push_back('/');
+    out->append(name + rest, size_t(length - rest));
+    return true;
+}
+
+std::uint32_t claimHash(const std::string &name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash | 1;
+}
 
 int usableProcessors()
 {
@@ -98,11 +194,32 @@ int ZvSourcePrefetch::workerCount(int files)
 
 ZvSourcePrefetch::ZvSourcePrefetch(std::vector<std::string> paths, int type, int workers)
     : m_paths(std::move(paths)),
-      m_results(std::make_unique<std::atomic<ZvPrefetchedSource *>[]>(m_paths.size())),
+      m_slotCount(std::max(1, std::min(int(Window), int(m_paths.size())))),
+      m_slots(std::make_unique<Slot[]>(size_t(m_slotCount))),
       m_type(type)
 {
-    for (size_t i = 0; i < m_paths.size(); ++i)
-        m_results[i].store(nullptr, std::memory_order_relaxed);
+    // Quoted includes are looked for beside their includer first, by the
+    // absolute name the current directory gives: the workers ask for it
+    // ahead, once per name, when that directory is a plain one.
+    if (workers > 0) {
+        const ZvString current = currentWorkingDir();
+        bool plain = true;
+        for (const ZvChar unit : current)
+            plain = plain && unit.unicode() < 0x80;
+        if (plain) {
+            const ZvByteArray bytes = current.toLatin1();
+            m_current.assign(bytes.constData(), size_t(bytes.size()));
+        }
+        if (plain && isCleanDirectory(m_current)) {
+            size_t slots = 1024;
+            while (slots < m_paths.size() * 2 && slots < MaxClaimSlots)
+                slots *= 2;
+            m_claimCount = int(slots);
+            m_claims = std::make_unique<std::atomic<std::uint32_t>[]>(slots);
+            for (size_t i = 0; i < slots; ++i)
+                m_claims[i].store(0, std::memory_order_relaxed);
+        }
+    }
     m_threads.reserve(size_t(workers));
     for (int i = 0; i < workers; ++i)
         m_threads.emplace_back([this] { work(); });
@@ -117,39 +234,110 @@ ZvSourcePrefetch::~ZvSourcePrefetch()
     m_room.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
-    // Results the serial pass went past without asking.
-    for (size_t i = 0; i < m_paths.size(); ++i)
-        delete m_results[i].load(std::memory_order_relaxed);
+}
+
+bool ZvSourcePrefetch::claim(const std::string &name)
+{
+    const std::uint32_t hash = claimHash(name);
+    const size_t mask = size_t(m_claimCount) - 1;
+    size_t at = size_t(hash) & mask;
+    for (int probe = 0; probe < ClaimProbes; ++probe, at = (at + 1) & mask) {
+        std::uint32_t held = m_claims[at].load(std::memory_order_relaxed);
+        if (held == 0 && m_claims[at].compare_exchange_strong(held, hash, std::memory_order_relaxed))
+            return true;
+        // A name whose hash another holds is left to the serial pass.
+        if (held == hash)
+            return false;
+    }
+    return false;
+}
+
+void ZvSourcePrefetch::askAhead(int index, ZvPrefetchedSource *result, std::string *directory, std::string *name)
+{
+    const std::string &path = m_paths[size_t(index)];
+    const size_t slash = path.rfind('/');
+    if (path.empty() || path[0] == '/') {
+        directory->assign(path, 0, slash == std::string::npos ? 0 : slash);
+    } else {
+        *directory = m_current;
+        if (slash != std::string::npos) {
+            directory->push_back('/');
+            directory->append(path, 0, slash);
+        }
+    }
+    if (!isCleanDirectory(*directory))
+        return;
+    const char *names = result->lexed.names.data();
+    for (const ZvLexedIncludes::Include &include : result->lexed.includes) {
+        if (include.angle || !joinInclude(*directory, names + include.nameOffset, include.nameLength, name)
+            || !claim(*name))
+            continue;
+        // As the file information cache asks it.
+        const ZvFileSystemEntry entry(ZvString::fromLatin1(name->data(), int(name->size())));
+        ZvFileSystemMetaData data;
+        if (!ZvFileSystemEngine::fillMetaData(entry, data, ZvFileSystemMetaData::MetaDataFlags(
+                                                                    ZvFileSystemMetaData::Exists)
+                                                                    | ZvFileSystemMetaData::StatFlags)
+            || !data.exists())
+            continue;
+        result->asked.push_back(ZvPrefetchedSource::Asked{ std::uint32_t(result->askedNames.size()),
+                                                           int(name->size()), data });
+        result->askedNames.append(*name);
+    }
 }
 
 void ZvSourcePrefetch::work()
 {
     char *buffer = nullptr;
     int capacity = 0;
+    std::string directory;
+    std::string name;
     const int count = int(m_paths.size());
     while (true) {
         int first;
         int last;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_stop && m_next < count && m_next >= m_done + Window) {
+            if (!m_stop && m_next < count && m_next >= m_done + m_slotCount) {
                 ++m_blocked;
-                m_room.wait(lock, [&] { return m_stop || m_next <= m_done + Window / 2; });
+                m_room.wait(lock, [&] { return m_stop || m_next <= m_done + m_slotCount / 2; });
                 --m_blocked;
             }
             if (m_stop || m_next >= count)
                 break;
             first = m_next;
-            last = std::min({ first + Run, count, m_done + Window });
+            last = std::min({ first + Run, count, m_done + m_slotCount });
             m_next = last;
         }
         for (int index = first; index < last; ++index) {
-            auto *result = new ZvPrefetchedSource;
+            // The serial pass is done with the slot's last index (index is
+            // below m_done plus the slot count), but it may have gone past
+            // that index without taking it, before its worker was through:
+            // wait for that worker. The lists keep their room, so a long
+            // run allocates (and frees, across threads) almost nothing.
+            Slot &slot = m_slots[size_t(index % m_slotCount)];
+            const int before = index >= m_slotCount ? index - m_slotCount : -1;
+            for (int seen = slot.ready.load(); seen != before; seen = slot.ready.load())
+                slot.ready.wait(seen);
+            ZvPrefetchedSource &result = slot.result;
+            result.lexed.includes.clear();
+            result.lexed.names.clear();
+            result.asked.clear();
+            result.askedNames.clear();
+            // Room an unusual file needed is not held for the rest of the run.
+            if (result.lexed.names.capacity() > LargeRoom) {
+                std::string().swap(result.lexed.names);
+                std::vector<ZvLexedIncludes::Include>().swap(result.lexed.includes);
+            }
             int length = 0;
-            result->readable = zvReadSourceBytes(m_paths[size_t(index)].c_str(), &buffer, &capacity, &length);
-            if (result->readable)
-                zvLexIncludes(buffer, length, m_type, &result->lexed);
-            m_results[size_t(index)].store(result);
+            result.readable = zvReadSourceBytes(m_paths[size_t(index)].c_str(), &buffer, &capacity, &length);
+            if (result.readable) {
+                zvLexIncludes(buffer, length, m_type, &result.lexed);
+                if (m_claims)
+                    askAhead(index, &result, &directory, &name);
+            }
+            slot.ready.store(index);
+            slot.ready.notify_all();
             // Paired with take: either it sees the result or it is waiting
             // (or about to, under the mutex) for this index.
             if (m_waitingFor.load() == index) {
@@ -157,28 +345,35 @@ void ZvSourcePrefetch::work()
                 m_ready.notify_one();
             }
         }
+        if (capacity > LargeRoom) {
+            std::free(buffer);
+            buffer = nullptr;
+            capacity = 0;
+        }
     }
     std::free(buffer);
 }
 
 ZvPrefetchedSource *ZvSourcePrefetch::take(int index)
 {
-    if (ZvPrefetchedSource *result = m_results[size_t(index)].load())
-        return result;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_waitingFor.store(index);
-    ZvPrefetchedSource *result = nullptr;
-    m_ready.wait(lock, [&] { return (result = m_results[size_t(index)].load()) != nullptr; });
-    m_waitingFor.store(-1);
-    return result;
+    Slot &slot = m_slots[size_t(index % m_slotCount)];
+    if (slot.ready.load() != index) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_waitingFor.store(index);
+        m_ready.wait(lock, [&] { return slot.ready.load() == index; });
+        m_waitingFor.store(-1);
+    }
+    ZvPrefetchedSource &result = slot.result;
+    for (const ZvPrefetchedSource::Asked &asked : result.asked)
+        FileInfoCache::offer(result.askedNames.data() + asked.nameOffset, asked.nameLength, asked.data);
+    return &result;
 }
 
 void ZvSourcePrefetch::done(int index)
 {
     m_done.store(index + 1);
-    delete m_results[size_t(index)].exchange(nullptr);
     // A full window's workers sleep until half of it is taken.
-    if (m_blocked.load() > 0 && m_next.load() <= index + 1 + Window / 2) {
+    if (m_blocked.load() > 0 && m_next.load() <= index + 1 + m_slotCount / 2) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_room.notify_all();
     }

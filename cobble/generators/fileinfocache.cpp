@@ -44,6 +44,7 @@ int prefetchWorkers()
 }
 
 ZvHash<StatCacheKey, ZvFileInfo> *cacheTable = nullptr;
+int storedOffers = 0;
 unsigned cacheGeneration = 0;
 
 void clearTable(void *table)
@@ -445,6 +446,26 @@ ZvFileInfo FileInfoCache::fileInfo(const ZvString &path)
     if (info.exists())
         cache->insert(key, info);
     return info;
+}
+
+void FileInfoCache::offer(const char *name, int length, const ZvFileSystemMetaData &data)
+{
+    // The whole records are asked the usual way.
+    if (!compactRecords || length <= 0 || name[0] != '/' || !data.hasFlags(MD::Exists) || !data.exists())
+        return;
+    ZvCompactFileInfoStore *records = store();
+    const ZvString path = ZvString::fromLatin1(name, length);
+    const std::uint32_t hash = ::zvHash(path);
+    // What the cache holds keeps its answers.
+    if (!records->find(path, hash, 0)) {
+        records->insert(path, hash, 0, data);
+        ++storedOffers;
+    }
+}
+
+int FileInfoCache::offersStored()
+{
+    return storedOffers;
 }
 
 void FileInfoCache::setCompactRecords(bool compact)

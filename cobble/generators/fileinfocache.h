@@ -13,6 +13,8 @@
 #include "text/zvstringlist.h"
 #include "tools/zvhash.h"
 
+class ZvFileSystemMetaData;
+
 struct StatCacheKey
 {
     explicit StatCacheKey(const ZvString &file);
@@ -48,6 +50,13 @@ public:
     // For tests: the threads prefetch uses (-1, the default: as many as
     // the processors allow, at most four; 0 none; n > 0 that many).
     static void setPrefetchWorkers(int workers);
+    // The status answers of an existing file, found by another thread for
+    // the absolute name (length bytes) that fileInfo is likely to be asked
+    // about soon, stored as fileInfo would store them; a name held
+    // already keeps its answers.
+    static void offer(const char *name, int length, const ZvFileSystemMetaData &data);
+    // For tests: how many offers were stored in the process.
+    static int offersStored();
     // For tests: how many files are held.
     static int size();
     // Changes whenever the table is emptied, so a memo of answers built on
