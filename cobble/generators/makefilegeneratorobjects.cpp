@@ -12,6 +12,8 @@
 #include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
 
+#include <utility>
+
 namespace {
 
 ZvString toNormal(const ZvString &path)
@@ -113,7 +115,13 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
             : m_project->firstValue(ProVarName("OBJECTS_DIR")).toString();
     const bool parallel = m_project->isConfigActive(ProString("object_parallel_to_source"));
     const ZvString &sep = Option::dirSeparator;
-    ProStringList objects;
+    // The names are written one after another into one text and handed out
+    // as slices of it: a string of its own for each of many short names
+    // costs more in headers than in units.
+    ZvString pool;
+    ZvVector<int> ends;
+    ends.reserve(sources.size());
+    ZvStringList emptyNames;
     for (const ProString &source : sources) {
         const ZvString name = source.toString();
         const ZvFileInfo info = fileInfoCached(toNormal(name));
@@ -136,7 +144,29 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
                     warnMessage(Option::WarnLogic, "Cannot create directory '%s'", out.toLatin1().constData());
             }
         }
-        objects.append(ProString(dir + info.completeBaseName() + Option::objExtension));
+        const ZvString base = info.completeBaseName();
+        if (dir.isEmpty() && base.isEmpty() && Option::objExtension.isEmpty()) {
+            // No units to share; kept exactly as made, null or empty.
+            ends.append(-1 - emptyNames.size());
+            emptyNames.append(dir + base + Option::objExtension);
+            continue;
+        }
+        pool += dir;
+        pool += base;
+        pool += Option::objExtension;
+        ends.append(pool.size());
+    }
+    pool.squeeze();
+    ProStringList objects;
+    objects.reserve(ends.size());
+    int start = 0;
+    for (const int end : std::as_const(ends)) {
+        if (end < 0) {
+            objects.append(ProString(emptyNames.at(-1 - end)));
+            continue;
+        }
+        objects.append(ProString(pool, start, end - start));
+        start = end;
     }
     return objects;
 }

@@ -356,6 +356,9 @@ private:
     ZvUnitsMemo m_unitsMemo[UnitsMemoSlots];
     int m_unitsMemoNext = 0;
     ZvUnitsMemo *unitsMemoFor(const ProStringList &list);
+    // Drops the shadow copies above: kept past the evaluation, they would make
+    // the first change of a long list (by a generator) copy it whole.
+    void releaseListShadows();
     // The variable an assignment is expanding the value of, named by the
     // growth errors; empty elsewhere.
     ProVarName m_assigning;

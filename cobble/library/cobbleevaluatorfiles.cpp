@@ -144,7 +144,18 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFile(const ZvString &fileNa
     pro->deref();
     if (result == ResultTrue && !(flags & LoadUnrecorded))
         recordIncludedFile(ProString(fileName));
+    // The outermost file is done: nothing appends in a loop any more.
+    if (m_locationStack.isEmpty())
+        releaseListShadows();
     return result;
+}
+
+void CobbleEvaluator::releaseListShadows()
+{
+    for (ZvUnitsMemo &memo : m_unitsMemo)
+        memo = ZvUnitsMemo();
+    m_includedSet.clear();
+    m_includedShadow = ProStringList();
 }
 
 void CobbleEvaluator::recordIncludedFile(const ProString &file)

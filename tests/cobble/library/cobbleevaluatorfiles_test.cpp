@@ -123,6 +123,42 @@ TEST_F(ProjectEvaluation, FileOnlyLoadSetsBuiltinsAndRecordsOnce)
     EXPECT_EQ(handler.messages.size(), 1u);
 }
 
+// Long lists grown statement by statement stay alone with their storage once
+// the outermost file is done: the first change made afterwards (a
+// generator fixing the names) neither copies the list nor loses a value,
+// and a later file still appends to it within the limits.
+TEST_F(ProjectEvaluation, GrownListsOwnTheirStorageAfterTheFile)
+{
+    std::string text = "L =";
+    for (int i = 0; i < 300; ++i)
+        text += " w" + std::to_string(i);
+    text += "\nL += x\nL *= y x\nM += a\nM += b\n";
+    makeFile("big.pri", text);
+    makeFile("more.pri", "L += z\nM += c\n");
+    auto eval = evaluator("");
+    ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    for (const char *name : { "L", "M", "COBBLE_INTERNAL_INCLUDED_FILES" }) {
+        ProStringList &list = eval->values(ProVarName(name));
+        const auto *storage = list.dataPtr();
+        list[0] = ProString("changed");
+        EXPECT_EQ(list.dataPtr(), storage) << name;
+    }
+    const std::string l = var(*eval, "L");
+    EXPECT_EQ(l.substr(0, 11), "changed|w1|");
+    EXPECT_EQ(l.substr(l.size() - 9), "|w299|x|y");
+    EXPECT_EQ(var(*eval, "M"), "changed|b");
+    EXPECT_EQ(var(*eval, "COBBLE_INTERNAL_INCLUDED_FILES"), "changed");
+
+    ASSERT_EQ(eval->evaluateFile(qat("more.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    EXPECT_EQ(eval->values(ProVarName("L")).size(), 303);
+    EXPECT_EQ(var(*eval, "L").substr(l.size()), "|z");
+    EXPECT_EQ(var(*eval, "M"), "changed|b|c");
+    EXPECT_EQ(var(*eval, "COBBLE_INTERNAL_INCLUDED_FILES"), "changed|" + at("more.pri"));
+    EXPECT_TRUE(handler.messages.empty()) << handler.messages.front().text;
+}
+
 TEST_F(ProjectEvaluation, BaseEnvironmentsAreSharedPerKey)
 {
     makeDir("a");
