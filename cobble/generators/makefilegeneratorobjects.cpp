@@ -8,6 +8,8 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
+#include "io/zvdir.h"
+#include "io/zvfilesystementry_p.h"
 #include "library/cobbleglobals.h"
 #include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
@@ -23,6 +25,14 @@ ZvString toNormal(const ZvString &path)
 }
 
 const char continuation[] = " \\\n\t\t";
+
+// What the file information cache's answer for the name would say: its
+// answers are made from the same entry, and the base name is read off the
+// name alone, so the cache need not be asked.
+ZvString completeBaseNameOf(const ZvString &normal)
+{
+    return ZvFileSystemEntry(ZvDir::fromNativeSeparators(normal)).completeBaseName();
+}
 
 } // namespace
 
@@ -124,7 +134,6 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
     ZvStringList emptyNames;
     for (const ProString &source : sources) {
         const ZvString name = source.toString();
-        const ZvFileInfo info = fileInfoCached(toNormal(name));
         ZvString dir = objdir;
         if (parallel) {
             ZvString rel = fixifyPath(name, PathFixFromOutput | PathFixToProject);
@@ -144,7 +153,7 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
                     warnMessage(Option::WarnLogic, "Cannot create directory '%s'", out.toLatin1().constData());
             }
         }
-        const ZvString base = info.completeBaseName();
+        const ZvString base = completeBaseNameOf(toNormal(name));
         if (dir.isEmpty() && base.isEmpty() && Option::objExtension.isEmpty()) {
             // No units to share; kept exactly as made, null or empty.
             ends.append(-1 - emptyNames.size());

@@ -2,10 +2,12 @@
 // by GNU make, and sources that other sources include.
 #include "generatortest.h"
 
+#include "generators/fileinfocache.h"
 #include "serialization/zvtextstream.h"
 #include "tools/zvset.h"
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,49 @@ TEST_F(ObjectFiles, ObjectNamesAreIndependentValues)
     EXPECT_EQ(toStd(odd.join(ZvChar(u'|'))), "a||b||c");
     EXPECT_TRUE(odd.at(1).isEmpty());
     EXPECT_TRUE(odd.at(3).isEmpty());
+}
+
+// Object names take the base name from the source's name without asking the
+// file information cache; over random names (dots, separators of both kinds,
+// "..", variables, existing files) both record forms of the cache still give
+// the same base names as the names read off.
+TEST_F(ObjectFiles, ObjectBaseNamesAgreeWithTheCache)
+{
+    makeDir("d.x");
+    makeFile("d.x/.hid", "");
+    makeFile("a.b.c", "");
+    filetest::ScopedEnv var("ZVOBJTEST", "v.w");
+    const char *pieces[] = { "a", "b.c", ".", "..", "/", "\\", "d.x", ".hid", "$(ZVOBJTEST)", "${ZVOBJTEST}",
+                             "a.b.c", "~", " ", "x." };
+    std::mt19937 random(72);
+    for (const bool compact : { true, false }) {
+        FileInfoCache::setCompactRecords(compact);
+        CobbleProject *p = project("");
+        TestGenerator generator;
+        generator.attachProject(p);
+        ProStringList sources;
+        for (int i = 0; i < 400; ++i) {
+            std::string name;
+            const int n = int(random() % 5);
+            for (int j = 0; j < n; ++j)
+                name += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+            sources.append(ProString(qs(name)));
+        }
+        // Asked twice: the second time the cache answers from what it kept.
+        for (int round = 0; round < 2; ++round) {
+            const ProStringList objects = generator.objectFileNames(sources);
+            ASSERT_EQ(objects.size(), sources.size());
+            for (int i = 0; i < sources.size(); ++i) {
+                const ZvString normal = Option::fixPathString(sources.at(i).toString(),
+                                                              Option::FixEnvVars | Option::FixPathCanonicalize
+                                                                      | Option::FixPathToNormalSeparators);
+                const ZvString expected = FileInfoCache::fileInfo(normal).completeBaseName() + qs(".o");
+                EXPECT_EQ(toStd(objects.at(i).toString()), toStd(expected))
+                        << compact << " [" << toStd(sources.at(i).toString()) << "]";
+            }
+        }
+    }
+    FileInfoCache::setCompactRecords(true);
 }
 
 // The compile section as make reads it: up to date after a build, out of
