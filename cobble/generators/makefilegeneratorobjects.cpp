@@ -129,6 +129,15 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
     // as slices of it: a string of its own for each of many short names
     // costs more in headers than in units.
     ZvString pool;
+    {
+        // No base name is longer than its source's name, unless a variable
+        // in it grows; the rest is given back below.
+        zvint64 most = zvint64(sources.size()) * (objdir.size() + Option::objExtension.size());
+        for (const ProString &source : sources)
+            most += source.size();
+        if (most < zvint64(1) << 28)
+            pool.reserve(int(most));
+    }
     ZvVector<int> ends;
     ends.reserve(sources.size());
     ZvStringList emptyNames;
