@@ -146,6 +146,10 @@ void MakefileGenerator::init()
         }
     }
 
+    // The sources now hold their names themselves; the project's parsed
+    // text need not stay for the few values still slicing it.
+    p->releaseOutermostText();
+
     if (noFileAccess || !wantsDependencies() || p->isConfigActive(ProString("GNUmake")))
         setDependencyMode(NonRecursive);
 

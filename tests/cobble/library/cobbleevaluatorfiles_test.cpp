@@ -159,6 +159,68 @@ TEST_F(ProjectEvaluation, GrownListsOwnTheirStorageAfterTheFile)
     EXPECT_TRUE(handler.messages.empty()) << handler.messages.front().text;
 }
 
+// The outermost file's parsed text is given back once only a little of it
+// is still sliced by values and names: those keep their units, file and
+// hash in copies of their own, and a later read parses the file again.
+// It stays while most of it is in use or a function defined there holds it.
+TEST_F(ProjectEvaluation, OutermostTextIsGivenBackWhenLittleUsesIt)
+{
+    std::string text = "T = one\nOWNNAME = two\nL =";
+    for (int i = 0; i < 300; ++i)
+        text += " w" + std::to_string(i);
+    text += "\n";
+    makeFile("big.pri", text);
+    makeFile("fn.pri", text + "defineReplace(f) { return(x) }\n");
+    for (const bool replaced : { false, true }) {
+        auto eval = evaluator("");
+        ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+                  CobbleEvaluator::ResultTrue);
+        const int id = CobbleFileStore::idForFile(qat("big.pri"), CobbleFileStore::LookupOnly);
+        ProParsedFile *pro = parser->cachedFile(id);
+        ASSERT_NE(pro, nullptr);
+        const ZvString tokens = pro->tokens();
+        const ProString before = eval->firstValue(ProVarName("T"));
+        EXPECT_TRUE(before.viewsText(tokens));
+        if (replaced) {
+            // As a generator fixing the names does.
+            for (ProString &value : eval->values(ProVarName("L")))
+                value = ProString(value.toString());
+        }
+        eval->releaseOutermostText();
+        EXPECT_EQ(parser->cachedFile(id) == nullptr, replaced);
+        const ProString after = eval->firstValue(ProVarName("T"));
+        EXPECT_EQ(after.viewsText(tokens), !replaced);
+        EXPECT_EQ(toStd(after.toString()), "one");
+        EXPECT_FALSE(after.isNull());
+        EXPECT_EQ(after.sourceFile(), before.sourceFile());
+        EXPECT_EQ(after.hash(), ProString("one").hash());
+        EXPECT_EQ(var(*eval, "OWNNAME"), "two");
+        EXPECT_EQ(eval->values(ProVarName("L")).size(), 300);
+        int slicedNames = 0;
+        for (auto it = eval->scopes().first().constBegin(); it != eval->scopes().first().constEnd(); ++it)
+            slicedNames += it.key().viewsText(tokens) ? 1 : 0;
+        if (replaced)
+            EXPECT_EQ(slicedNames, 0);
+        else
+            EXPECT_GE(slicedNames, 3); // T, OWNNAME and L
+        // Read again (parsed again when given back): the same values.
+        ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+                  CobbleEvaluator::ResultTrue);
+        EXPECT_EQ(var(*eval, "T"), "one");
+        EXPECT_EQ(var(*eval, "L").substr(0, 6), "w0|w1|");
+    }
+
+    auto eval = evaluator("");
+    ASSERT_EQ(eval->evaluateFile(qat("fn.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    const int id = CobbleFileStore::idForFile(qat("fn.pri"), CobbleFileStore::LookupOnly);
+    for (ProString &value : eval->values(ProVarName("L")))
+        value = ProString(value.toString());
+    eval->releaseOutermostText();
+    EXPECT_NE(parser->cachedFile(id), nullptr);
+    EXPECT_TRUE(handler.messages.empty()) << handler.messages.front().text;
+}
+
 TEST_F(ProjectEvaluation, BaseEnvironmentsAreSharedPerKey)
 {
     makeDir("a");
