@@ -366,6 +366,10 @@ private:
     // the first change of a long list (by a generator) copy it whole.
     void releaseListShadows();
     int m_outermostFile = 0;
+    // The name a new variable is entered under: one slicing the outermost
+    // file's parsed text gets units of its own, so that the text can be
+    // given back without putting names in again.
+    ProVarName newVariableName(const ProVarName &name) const;
     // The variable an assignment is expanding the value of, named by the
     // growth errors; empty elsewhere.
     ProVarName m_assigning;

@@ -165,8 +165,10 @@ void CobbleEvaluator::releaseOutermostText()
     zvint64 units = 0;
     for (const VariableMap &scope : std::as_const(m_scopes)) {
         for (auto it = scope.constBegin(); it != scope.constEnd(); ++it) {
+            // A name is not given a copy: put in again, it could move in
+            // the map's order, which some output follows.
             if (it.key().viewsText(text))
-                units += 16 + it.key().size();
+                return;
             for (const ProString &value : it.value()) {
                 if (value.viewsText(text))
                     units += 16 + value.size();
@@ -175,33 +177,26 @@ void CobbleEvaluator::releaseOutermostText()
     }
     if (units > text.size() / 4)
         return;
-    for (VariableMap &scope : m_scopes) {
-        ZvList<ProVarName> names;
-        for (auto it = scope.begin(); it != scope.end(); ++it) {
-            if (it.key().viewsText(text))
-                names.append(it.key());
-            const ProStringList &values = it.value();
-            bool views = false;
-            for (const ProString &value : values) {
-                if (value.viewsText(text)) {
-                    views = true;
-                    break;
+    if (units) {
+        for (VariableMap &scope : m_scopes) {
+            for (auto it = scope.begin(); it != scope.end(); ++it) {
+                const ProStringList &values = it.value();
+                bool views = false;
+                for (const ProString &value : values) {
+                    if (value.viewsText(text)) {
+                        views = true;
+                        break;
+                    }
+                }
+                if (!views)
+                    continue;
+                // Only a list holding slices is touched: a shared one is copied here.
+                ProStringList &own = it.value();
+                for (ProString &value : own) {
+                    if (value.viewsText(text))
+                        value.ownUnits();
                 }
             }
-            if (!views)
-                continue;
-            // Only a list holding slices is touched: a shared one is copied here.
-            ProStringList &own = it.value();
-            for (ProString &value : own) {
-                if (value.viewsText(text))
-                    value.ownUnits();
-            }
-        }
-        for (const ProVarName &name : std::as_const(names)) {
-            const ProStringList values = scope.take(name);
-            ProVarName copy(name);
-            copy.ownUnits();
-            scope.insert(copy, values);
         }
     }
     m_parser->discardFileFromCache(m_outermostFile);

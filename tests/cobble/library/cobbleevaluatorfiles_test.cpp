@@ -160,9 +160,9 @@ TEST_F(ProjectEvaluation, GrownListsOwnTheirStorageAfterTheFile)
 }
 
 // The outermost file's parsed text is given back once only a little of it
-// is still sliced by values and names: those keep their units, file and
-// hash in copies of their own, and a later read parses the file again.
-// It stays while most of it is in use or a function defined there holds it.
+// is still sliced by values: those keep their units, file and hash in
+// copies of their own, and a later read parses the file again. It stays
+// while most of it is in use or a function defined there holds it.
 TEST_F(ProjectEvaluation, OutermostTextIsGivenBackWhenLittleUsesIt)
 {
     std::string text = "T = one\nOWNNAME = two\nL =";
@@ -196,13 +196,9 @@ TEST_F(ProjectEvaluation, OutermostTextIsGivenBackWhenLittleUsesIt)
         EXPECT_EQ(after.hash(), ProString("one").hash());
         EXPECT_EQ(var(*eval, "OWNNAME"), "two");
         EXPECT_EQ(eval->values(ProVarName("L")).size(), 300);
-        int slicedNames = 0;
+        // New variables' names never slice the text (T, OWNNAME and L are new).
         for (auto it = eval->scopes().first().constBegin(); it != eval->scopes().first().constEnd(); ++it)
-            slicedNames += it.key().viewsText(tokens) ? 1 : 0;
-        if (replaced)
-            EXPECT_EQ(slicedNames, 0);
-        else
-            EXPECT_GE(slicedNames, 3); // T, OWNNAME and L
+            EXPECT_FALSE(it.key().viewsText(tokens)) << toStd(it.key().toString());
         // Read again (parsed again when given back): the same values.
         ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
                   CobbleEvaluator::ResultTrue);
