@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,8 +187,17 @@ TEST_F(ProjectEvaluation, OutermostTextIsGivenBackWhenLittleUsesIt)
             for (ProString &value : eval->values(ProVarName("L")))
                 value = ProString(value.toString());
         }
+        const auto namesInOrder = [&] {
+            std::vector<std::string> names;
+            for (auto it = eval->scopes().first().constBegin(); it != eval->scopes().first().constEnd(); ++it)
+                names.push_back(toStd(it.key().toString()));
+            return names;
+        };
+        const std::vector<std::string> order = namesInOrder();
         eval->releaseOutermostText();
         EXPECT_EQ(parser->cachedFile(id) == nullptr, replaced);
+        // Some output follows the map's order.
+        EXPECT_EQ(namesInOrder(), order);
         const ProString after = eval->firstValue(ProVarName("T"));
         EXPECT_EQ(after.viewsText(tokens), !replaced);
         EXPECT_EQ(toStd(after.toString()), "one");
