@@ -13,6 +13,7 @@
 #include "library/cobbleglobals.h"
 #include "text/zvbytearray.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,7 +134,7 @@ void MakefileGenerator::init()
             // fixing leaves it as it is, as the new value.
             ZvStringList texts;
             texts.reserve(values.size());
-            for (const ProString &value : values)
+            for (const ProString &value : std::as_const(values))
                 texts.append(value.isEmpty() ? ZvString() : value.toString());
             // A long list (the sources) is asked about all at once.
             FileInfoCache::prefetch(texts);
@@ -144,6 +145,10 @@ void MakefileGenerator::init()
             }
         }
     }
+
+    // The sources now hold their names themselves; the project's parsed
+    // text need not stay for the few values still slicing it.
+    p->releaseOutermostText();
 
     if (noFileAccess || !wantsDependencies() || p->isConfigActive(ProString("GNUmake")))
         setDependencyMode(NonRecursive);

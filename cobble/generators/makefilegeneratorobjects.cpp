@@ -8,9 +8,13 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
+#include "io/zvdir.h"
+#include "io/zvfilesystementry_p.h"
 #include "library/cobbleglobals.h"
 #include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
+
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,14 @@ ZvString toNormal(const ZvString &path)
 }
 
 const char continuation[] = " \\\n\t\t";
+
+// What the file information cache's answer for the name would say: its
+// answers are made from the same entry, and the base name is read off the
+// name alone, so the cache need not be asked.
+ZvString completeBaseNameOf(const ZvString &normal)
+{
+    return ZvFileSystemEntry(ZvDir::fromNativeSeparators(normal)).completeBaseName();
+}
 
 } // namespace
 
@@ -113,10 +125,24 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
             : m_project->firstValue(ProVarName("OBJECTS_DIR")).toString();
     const bool parallel = m_project->isConfigActive(ProString("object_parallel_to_source"));
     const ZvString &sep = Option::dirSeparator;
-    ProStringList objects;
+    // The names are written one after another into one text and handed out
+    // as slices of it: a string of its own for each of many short names
+    // costs more in headers than in units.
+    ZvString pool;
+    {
+        // No base name is longer than its source's name, unless a variable
+        // in it grows; the rest is given back below.
+        zvint64 most = zvint64(sources.size()) * (objdir.size() + Option::objExtension.size());
+        for (const ProString &source : sources)
+            most += source.size();
+        if (most < zvint64(1) << 28)
+            pool.reserve(int(most));
+    }
+    ZvVector<int> ends;
+    ends.reserve(sources.size());
+    ZvStringList emptyNames;
     for (const ProString &source : sources) {
         const ZvString name = source.toString();
-        const ZvFileInfo info = fileInfoCached(toNormal(name));
         ZvString dir = objdir;
         if (parallel) {
             ZvString rel = fixifyPath(name, PathFixFromOutput | PathFixToProject);
@@ -136,7 +162,29 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
                     warnMessage(Option::WarnLogic, "Cannot create directory '%s'", out.toLatin1().constData());
             }
         }
-        objects.append(ProString(dir + info.completeBaseName() + Option::objExtension));
+        const ZvString base = completeBaseNameOf(toNormal(name));
+        if (dir.isEmpty() && base.isEmpty() && Option::objExtension.isEmpty()) {
+            // No units to share; kept exactly as made, null or empty.
+            ends.append(-1 - emptyNames.size());
+            emptyNames.append(dir + base + Option::objExtension);
+            continue;
+        }
+        pool += dir;
+        pool += base;
+        pool += Option::objExtension;
+        ends.append(pool.size());
+    }
+    pool.squeeze();
+    ProStringList objects;
+    objects.reserve(ends.size());
+    int start = 0;
+    for (const int end : std::as_const(ends)) {
+        if (end < 0) {
+            objects.append(ProString(emptyNames.at(-1 - end)));
+            continue;
+        }
+        objects.append(ProString(pool, start, end - start));
+        start = end;
     }
     return objects;
 }

@@ -143,6 +143,15 @@ ProStringList *CobbleEvaluator::findValues(const ProVarName &name)
     return nullptr;
 }
 
+ProVarName CobbleEvaluator::newVariableName(const ProVarName &name) const
+{
+    if (m_fileStack.isEmpty() || !name.viewsText(m_fileStack.first()->tokens()))
+        return name;
+    ProVarName own(name);
+    own.ownUnits();
+    return own;
+}
+
 ProStringList &CobbleEvaluator::values(const ProVarName &name)
 {
     VariableMap &top = m_scopes.last();
@@ -159,10 +168,10 @@ ProStringList &CobbleEvaluator::values(const ProVarName &name)
             if (outer == scope.constEnd())
                 continue;
             const ProStringList copy = isHideMarker(outer.value()) ? ProStringList() : outer.value();
-            return *top.insert(name, copy);
+            return *top.insert(newVariableName(name), copy);
         }
     }
-    return *top.insert(name, ProStringList());
+    return *top.insert(newVariableName(name), ProStringList());
 }
 
 ProString CobbleEvaluator::firstValue(const ProVarName &name) const

@@ -150,6 +150,12 @@ public:
     EvalResult evaluateFileChecked(const ZvString &fileName, EvalFileKind kind, int flags);
     EvalResult evaluateFileInto(const ZvString &fileName, VariableMap *values, int flags);
     EvalResult loadConfigFeatures();
+    // Gives back the parsed text of the outermost file evaluated last once
+    // little of it is still in use: the values and names still slicing it
+    // get their own copies and the parse cache forgets the file (a later
+    // read parses it again). Nothing changes when other holders remain or
+    // the copies would cost more than a quarter of the text.
+    void releaseOutermostText();
 
     // ---- specification, cache and feature discovery ----
     bool locateProjectRoots(const ZvString &projectDir);
@@ -356,6 +362,14 @@ private:
     ZvUnitsMemo m_unitsMemo[UnitsMemoSlots];
     int m_unitsMemoNext = 0;
     ZvUnitsMemo *unitsMemoFor(const ProStringList &list);
+    // Drops the shadow copies above: kept past the evaluation, they would make
+    // the first change of a long list (by a generator) copy it whole.
+    void releaseListShadows();
+    int m_outermostFile = 0;
+    // The name a new variable is entered under: one slicing the outermost
+    // file's parsed text gets units of its own, so that the text can be
+    // given back without putting names in again.
+    ProVarName newVariableName(const ProVarName &name) const;
     // The variable an assignment is expanding the value of, named by the
     // growth errors; empty elsewhere.
     ProVarName m_assigning;

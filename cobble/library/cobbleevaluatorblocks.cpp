@@ -392,7 +392,14 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             varVal.removeEmpty();
             if (!valuesFit(varName, varVal, false))
                 return ResultError;
-            m_scopes.last()[varName] = varVal;
+            {
+                VariableMap &top = m_scopes.last();
+                const auto it = top.find(varName);
+                if (it != top.end())
+                    it.value() = varVal;
+                else
+                    top.insert(newVariableName(varName), varVal);
+            }
             break;
         case TokAddOp:
         case TokAddUniqueOp: {

@@ -141,10 +141,74 @@ CobbleEvaluator::EvalResult CobbleEvaluator::evaluateFile(const ZvString &fileNa
     m_locationStack.append(m_current);
     const EvalResult result = visitProFile(pro, kind, flags);
     m_current = m_locationStack.takeLast();
+    const int id = pro->id();
     pro->deref();
     if (result == ResultTrue && !(flags & LoadUnrecorded))
         recordIncludedFile(ProString(fileName));
+    // The outermost file is done: nothing appends in a loop any more.
+    if (m_locationStack.isEmpty()) {
+        releaseListShadows();
+        m_outermostFile = id;
+    }
     return result;
+}
+
+void CobbleEvaluator::releaseOutermostText()
+{
+    if (!m_outermostFile || !m_locationStack.isEmpty())
+        return;
+    ProParsedFile *pro = m_parser->cachedFile(m_outermostFile);
+    // A function defined there, or a visit, still holds it.
+    if (!pro || pro->refCount() != 1)
+        return;
+    const ZvString &text = pro->tokens();
+    zvint64 units = 0;
+    for (const VariableMap &scope : std::as_const(m_scopes)) {
+        for (auto it = scope.constBegin(); it != scope.constEnd(); ++it) {
+            // A name is not given a copy: put in again, it could move in
+            // the map's order, which some output follows.
+            if (it.key().viewsText(text))
+                return;
+            for (const ProString &value : it.value()) {
+                if (value.viewsText(text))
+                    units += 16 + value.size();
+            }
+        }
+    }
+    if (units > text.size() / 4)
+        return;
+    if (units) {
+        for (VariableMap &scope : m_scopes) {
+            for (auto it = scope.begin(); it != scope.end(); ++it) {
+                const ProStringList &values = it.value();
+                bool views = false;
+                for (const ProString &value : values) {
+                    if (value.viewsText(text)) {
+                        views = true;
+                        break;
+                    }
+                }
+                if (!views)
+                    continue;
+                // Only a list holding slices is touched: a shared one is copied here.
+                ProStringList &own = it.value();
+                for (ProString &value : own) {
+                    if (value.viewsText(text))
+                        value.ownUnits();
+                }
+            }
+        }
+    }
+    m_parser->discardFileFromCache(m_outermostFile);
+    m_outermostFile = 0;
+}
+
+void CobbleEvaluator::releaseListShadows()
+{
+    for (ZvUnitsMemo &memo : m_unitsMemo)
+        memo = ZvUnitsMemo();
+    m_includedSet.clear();
+    m_includedShadow = ProStringList();
 }
 
 void CobbleEvaluator::recordIncludedFile(const ProString &file)

@@ -166,6 +166,14 @@ void CobbleParser::discardFileFromCache(int id)
         m_cache->discardFile(id);
 }
 
+ProParsedFile *CobbleParser::cachedFile(int id) const
+{
+    if (!m_cache)
+        return nullptr;
+    const auto it = m_cache->m_entries.constFind(id);
+    return it == m_cache->m_entries.constEnd() ? nullptr : it.value().file;
+}
+
 // ---- messages ----
 
 void CobbleParser::message(int type, const ZvString &text)

@@ -42,6 +42,8 @@ public:
                              ParseGrammar grammar = Statements);
 
     void discardFileFromCache(int id);
+    // The cache's parse of the file, or null; no reference is taken.
+    ProParsedFile *cachedFile(int id) const;
 
 private:
     enum ScanContext { LeftSide = 0, RightSide = 1, BareValue = 2, CallArguments = 3 };

@@ -79,6 +79,13 @@ void ProString::setValue(const ZvString &str)
     m_hash = NoHash;
 }
 
+void ProString::ownUnits()
+{
+    // Never null: a slice of a text, even an empty one, is a string.
+    m_string = m_length ? ZvString(constData(), m_length) : ZvString::fromLatin1("");
+    m_offset = 0;
+}
+
 void ProString::clear()
 {
     m_string.clear();

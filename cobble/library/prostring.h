@@ -37,6 +37,10 @@ public:
 
     // Keeps the file id: a computed value still belongs where it was assigned.
     void setValue(const ZvString &str);
+    // Whether the units are a slice of text's storage (never of an empty text).
+    bool viewsText(const ZvString &text) const { return !text.isEmpty() && m_string.isSharedWith(text); }
+    // The same units, file and hash, held in a string of their own.
+    void ownUnits();
     void clear();
 
     int sourceFile() const { return m_file; }

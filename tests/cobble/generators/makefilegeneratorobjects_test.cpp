@@ -2,9 +2,14 @@
 // by GNU make, and sources that other sources include.
 #include "generatortest.h"
 
+#include "generators/fileinfocache.h"
 #include "serialization/zvtextstream.h"
+#include "tools/zvset.h"
 
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +96,99 @@ TEST_F(ObjectFiles, ObjectNames)
     EXPECT_TRUE(std::filesystem::is_directory(at("obj/b")));
     EXPECT_EQ(toStd(generator.objectFileNames(ProStringList{ ProString("/usr/src/y.cpp") }).join(ZvChar(u' '))),
               "obj/usr/src/y.o");
+}
+
+// The names of many sources share one text; each still behaves as a value
+// of its own: compared, hashed, grown or replaced without touching the
+// others, whichever of them is left last.
+TEST_F(ObjectFiles, ObjectNamesAreIndependentValues)
+{
+    CobbleProject *p = project("OBJECTS_DIR = obj/\n");
+    TestGenerator generator;
+    generator.attachProject(p);
+    ProStringList sources;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        sources.append(ProString(qs("d" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".cpp")));
+        expected.push_back("obj/f" + std::to_string(i) + ".o");
+    }
+    ProStringList objects = generator.objectFileNames(sources);
+    ASSERT_EQ(objects.size(), 300);
+    ZvSet<ProString> seen;
+    for (int i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(toStd(objects.at(i).toString()), expected[size_t(i)]) << i;
+        EXPECT_EQ(objects.at(i).hash(), ProString(qs(expected[size_t(i)])).hash()) << i;
+        seen.insert(objects.at(i));
+    }
+    EXPECT_TRUE(seen.contains(ProString("obj/f123.o")));
+    objects[10].append(ProString("x"));
+    objects[11].prepend(ProString("y/"));
+    objects[12] = ProString("z.o");
+    EXPECT_EQ(toStd(objects.at(9).toString()), "obj/f9.o");
+    EXPECT_EQ(toStd(objects.at(10).toString()), "obj/f10.ox");
+    EXPECT_EQ(toStd(objects.at(11).toString()), "y/obj/f11.o");
+    EXPECT_EQ(toStd(objects.at(13).toString()), "obj/f13.o");
+    // The last one left owns the text alone and may grow it in place.
+    ProString last = objects.at(299);
+    objects.clear();
+    last.append("_tail", 5);
+    last.prepend(ProString("p/"));
+    EXPECT_EQ(toStd(last.toString()), "p/obj/f299.o_tail");
+
+    // Names with no units at all keep their places among the others.
+    Option::objExtension = ZvString();
+    CobbleProject *bare = project("");
+    TestGenerator plain;
+    plain.attachProject(bare);
+    const ProStringList odd = plain.objectFileNames(
+            ProStringList{ ProString("a.c"), ProString(".c"), ProString("b.c"), ProString(".c"), ProString("c") });
+    ASSERT_EQ(odd.size(), 5);
+    EXPECT_EQ(toStd(odd.join(ZvChar(u'|'))), "a||b||c");
+    EXPECT_TRUE(odd.at(1).isEmpty());
+    EXPECT_TRUE(odd.at(3).isEmpty());
+}
+
+// Object names take the base name from the source's name without asking the
+// file information cache; over random names (dots, separators of both kinds,
+// "..", variables, existing files) both record forms of the cache still give
+// the same base names as the names read off.
+TEST_F(ObjectFiles, ObjectBaseNamesAgreeWithTheCache)
+{
+    makeDir("d.x");
+    makeFile("d.x/.hid", "");
+    makeFile("a.b.c", "");
+    filetest::ScopedEnv var("ZVOBJTEST", "v.w");
+    const char *pieces[] = { "a", "b.c", ".", "..", "/", "\\", "d.x", ".hid", "$(ZVOBJTEST)", "${ZVOBJTEST}",
+                             "a.b.c", "~", " ", "x." };
+    std::mt19937 random(72);
+    for (const bool compact : { true, false }) {
+        FileInfoCache::setCompactRecords(compact);
+        CobbleProject *p = project("");
+        TestGenerator generator;
+        generator.attachProject(p);
+        ProStringList sources;
+        for (int i = 0; i < 400; ++i) {
+            std::string name;
+            const int n = int(random() % 5);
+            for (int j = 0; j < n; ++j)
+                name += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+            sources.append(ProString(qs(name)));
+        }
+        // Asked twice: the second time the cache answers from what it kept.
+        for (int round = 0; round < 2; ++round) {
+            const ProStringList objects = generator.objectFileNames(sources);
+            ASSERT_EQ(objects.size(), sources.size());
+            for (int i = 0; i < sources.size(); ++i) {
+                const ZvString normal = Option::fixPathString(sources.at(i).toString(),
+                                                              Option::FixEnvVars | Option::FixPathCanonicalize
+                                                                      | Option::FixPathToNormalSeparators);
+                const ZvString expected = FileInfoCache::fileInfo(normal).completeBaseName() + qs(".o");
+                EXPECT_EQ(toStd(objects.at(i).toString()), toStd(expected))
+                        << compact << " [" << toStd(sources.at(i).toString()) << "]";
+            }
+        }
+    }
+    FileInfoCache::setCompactRecords(true);
 }
 
 // The compile section as make reads it: up to date after a build, out of

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,109 @@ TEST_F(ProjectEvaluation, FileOnlyLoadSetsBuiltinsAndRecordsOnce)
     EXPECT_TRUE(handler.messages.empty());
     EXPECT_EQ(eval->evaluateFile(qat("other.pri"), FileKindInclude, 0), CobbleEvaluator::ResultFalse);
     EXPECT_EQ(handler.messages.size(), 1u);
+}
+
+// Long lists grown statement by statement stay alone with their storage once
+// the outermost file is done: the first change made afterwards (a
+// generator fixing the names) neither copies the list nor loses a value,
+// and a later file still appends to it within the limits.
+TEST_F(ProjectEvaluation, GrownListsOwnTheirStorageAfterTheFile)
+{
+    std::string text = "L =";
+    for (int i = 0; i < 300; ++i)
+        text += " w" + std::to_string(i);
+    text += "\nL += x\nL *= y x\nM += a\nM += b\n";
+    makeFile("big.pri", text);
+    makeFile("more.pri", "L += z\nM += c\n");
+    auto eval = evaluator("");
+    ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    for (const char *name : { "L", "M", "COBBLE_INTERNAL_INCLUDED_FILES" }) {
+        ProStringList &list = eval->values(ProVarName(name));
+        const auto *storage = list.dataPtr();
+        list[0] = ProString("changed");
+        EXPECT_EQ(list.dataPtr(), storage) << name;
+    }
+    const std::string l = var(*eval, "L");
+    EXPECT_EQ(l.substr(0, 11), "changed|w1|");
+    EXPECT_EQ(l.substr(l.size() - 9), "|w299|x|y");
+    EXPECT_EQ(var(*eval, "M"), "changed|b");
+    EXPECT_EQ(var(*eval, "COBBLE_INTERNAL_INCLUDED_FILES"), "changed");
+
+    ASSERT_EQ(eval->evaluateFile(qat("more.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    EXPECT_EQ(eval->values(ProVarName("L")).size(), 303);
+    EXPECT_EQ(var(*eval, "L").substr(l.size()), "|z");
+    EXPECT_EQ(var(*eval, "M"), "changed|b|c");
+    EXPECT_EQ(var(*eval, "COBBLE_INTERNAL_INCLUDED_FILES"), "changed|" + at("more.pri"));
+    EXPECT_TRUE(handler.messages.empty()) << handler.messages.front().text;
+}
+
+// The outermost file's parsed text is given back once only a little of it
+// is still sliced by values: those keep their units, file and hash in
+// copies of their own, and a later read parses the file again. It stays
+// while most of it is in use or a function defined there holds it.
+TEST_F(ProjectEvaluation, OutermostTextIsGivenBackWhenLittleUsesIt)
+{
+    std::string text = "T = one\nOWNNAME = two\nL =";
+    for (int i = 0; i < 300; ++i)
+        text += " w" + std::to_string(i);
+    text += "\n";
+    makeFile("big.pri", text);
+    makeFile("fn.pri", text + "defineReplace(f) { return(x) }\n");
+    for (const bool replaced : { false, true }) {
+        auto eval = evaluator("");
+        ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+                  CobbleEvaluator::ResultTrue);
+        const int id = CobbleFileStore::idForFile(qat("big.pri"), CobbleFileStore::LookupOnly);
+        ProParsedFile *pro = parser->cachedFile(id);
+        ASSERT_NE(pro, nullptr);
+        const ZvString tokens = pro->tokens();
+        const ProString before = eval->firstValue(ProVarName("T"));
+        EXPECT_TRUE(before.viewsText(tokens));
+        if (replaced) {
+            // As a generator fixing the names does.
+            for (ProString &value : eval->values(ProVarName("L")))
+                value = ProString(value.toString());
+        }
+        const auto namesInOrder = [&] {
+            std::vector<std::string> names;
+            for (auto it = eval->scopes().first().constBegin(); it != eval->scopes().first().constEnd(); ++it)
+                names.push_back(toStd(it.key().toString()));
+            return names;
+        };
+        const std::vector<std::string> order = namesInOrder();
+        eval->releaseOutermostText();
+        EXPECT_EQ(parser->cachedFile(id) == nullptr, replaced);
+        // Some output follows the map's order.
+        EXPECT_EQ(namesInOrder(), order);
+        const ProString after = eval->firstValue(ProVarName("T"));
+        EXPECT_EQ(after.viewsText(tokens), !replaced);
+        EXPECT_EQ(toStd(after.toString()), "one");
+        EXPECT_FALSE(after.isNull());
+        EXPECT_EQ(after.sourceFile(), before.sourceFile());
+        EXPECT_EQ(after.hash(), ProString("one").hash());
+        EXPECT_EQ(var(*eval, "OWNNAME"), "two");
+        EXPECT_EQ(eval->values(ProVarName("L")).size(), 300);
+        // New variables' names never slice the text (T, OWNNAME and L are new).
+        for (auto it = eval->scopes().first().constBegin(); it != eval->scopes().first().constEnd(); ++it)
+            EXPECT_FALSE(it.key().viewsText(tokens)) << toStd(it.key().toString());
+        // Read again (parsed again when given back): the same values.
+        ASSERT_EQ(eval->evaluateFile(qat("big.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+                  CobbleEvaluator::ResultTrue);
+        EXPECT_EQ(var(*eval, "T"), "one");
+        EXPECT_EQ(var(*eval, "L").substr(0, 6), "w0|w1|");
+    }
+
+    auto eval = evaluator("");
+    ASSERT_EQ(eval->evaluateFile(qat("fn.pri"), FileKindInclude, CobbleEvaluator::LoadFileOnly),
+              CobbleEvaluator::ResultTrue);
+    const int id = CobbleFileStore::idForFile(qat("fn.pri"), CobbleFileStore::LookupOnly);
+    for (ProString &value : eval->values(ProVarName("L")))
+        value = ProString(value.toString());
+    eval->releaseOutermostText();
+    EXPECT_NE(parser->cachedFile(id), nullptr);
+    EXPECT_TRUE(handler.messages.empty()) << handler.messages.front().text;
 }
 
 TEST_F(ProjectEvaluation, BaseEnvironmentsAreSharedPerKey)
