@@ -414,6 +414,11 @@ ZvXmlStreamAttributes ZvXmlStreamReader::attributes() const
     return d->type == TokenElementStart ? d->attributes : ZvXmlStreamAttributes();
 }
 
+bool ZvXmlStreamReader::textMayHoldCarriageReturn() const noexcept
+{
+    return !(d->type == TokenCharacters && d->textWithoutCarriageReturn);
+}
+
 bool ZvXmlStreamReader::isWhitespace() const noexcept
 {
     return d->type == TokenCharacters && d->whitespace && !d->cdata;

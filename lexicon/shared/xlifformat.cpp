@@ -686,19 +686,23 @@ private:
     ZvString m_sourceFileName;
     CatalogMessage::References m_refs;
     ZvStringHash m_extra;
-    // The text since the last start tag. A start tag only marks it cleared,
-    // so that its block, when no stored text shares it, takes the next text
-    // (most often the white space before the next tag) without a new one;
-    // until then it reads as the null text, as a cleared text would.
-    ZvString m_buffer;
-    bool m_bufferCleared = false;
-    const ZvString &buffer()
+    // The text since the last start tag, gathered in a block of the handler's
+    // own that is never shared and keeps its room: the white space between
+    // tags costs no allocation, and only a text that is kept is copied out, at
+    // its size (see buffer()). A start tag clears it; until something is
+    // appended it reads as the null text, as a cleared text would.
+    ZvString m_scratch;
+    bool m_bufferNull = true;
+    void clearBuffer()
     {
-        if (m_bufferCleared) {
-            m_buffer.clear();
-            m_bufferCleared = false;
-        }
-        return m_buffer;
+        m_scratch.truncate(0);
+        m_bufferNull = true;
+    }
+    ZvString buffer() const
+    {
+        if (m_bufferNull)
+            return ZvString();
+        return ZvString(m_scratch.constData(), m_scratch.size());
     }
     const ZvString m_uriXliff11;
     const ZvString m_uriXliff12;
@@ -792,7 +796,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         pushContext(Placeholder);
     }
     if (!hasContext(Placeholder))
-        m_bufferCleared = true;
+        clearBuffer();
     return true;
 }
 
@@ -886,32 +890,32 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
 
 bool XLIFFHandler::characters(const ZvStringRef &chars)
 {
+    // Appending a reference into a null text leaves the buffer null, as
+    // appending it to a null text does.
+    if (!chars.string() || chars.string()->isNull())
+        return true;
     if (!hasContext(Placeholder)) {
-        // Straight from the reader's text unless there is something to drop.
-        if (!chars.contains(ZvChar('\r'))) {
-            if (m_bufferCleared && !chars.isEmpty() && !m_buffer.isNull() && m_buffer.isDetached()) {
-                m_buffer.truncate(0);
-                m_bufferCleared = false;
+        m_bufferNull = false;
+        const int from = m_scratch.size();
+        m_scratch.append(chars.unicode(), chars.size());
+        // Only a character reference can bring a carriage return this far.
+        if (reader.textMayHoldCarriageReturn()) {
+            ZvChar *units = m_scratch.data();
+            int to = from;
+            for (int i = from; i < m_scratch.size(); ++i) {
+                if (units[i] != ZvChar('\r'))
+                    units[to++] = units[i];
             }
-            buffer();
-            // A text of its own from the start: sized to it, as the catalog keeps it.
-            if (m_buffer.isNull() && !chars.isEmpty())
-                m_buffer = chars.toString();
-            else
-                m_buffer.append(chars);
-            return true;
+            m_scratch.truncate(to);
         }
-        buffer();
-        ZvString t = chars.toString();
-        t.remove(ZvChar('\r'));
-        m_buffer += t;
         return true;
     }
-    buffer();
+    if (!chars.isEmpty())
+        m_bufferNull = false;
     for (int i = 0; i < chars.size(); ++i) {
         const ushort c = chars.at(i).unicode();
-        if (!m_buffer.endsWith(ZvChar('\\'))) {
-            m_buffer += ZvChar(c);
+        if (!m_scratch.endsWith(ZvChar('\\'))) {
+            m_scratch += ZvChar(c);
             continue;
         }
         ushort meaning;
@@ -925,7 +929,7 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
         case 'r': meaning = 0x0d; break;
         default: meaning = c > 0xff ? 0 : c; break;
         }
-        m_buffer[m_buffer.size() - 1] = ZvChar(meaning);
+        m_scratch[m_scratch.size() - 1] = ZvChar(meaning);
     }
     return true;
 }
