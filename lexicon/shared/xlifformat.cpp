@@ -13,6 +13,7 @@
 #include "tools/zvvector.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -566,26 +567,47 @@ enum class ZvXliffName : unsigned char {
     Ph
 };
 
+// The units of name against a spelling of the same length, compared as
+// bytes: these names and the namespaces are looked at for every tag.
+static_assert(sizeof(ZvChar) == sizeof(char16_t), "units compared as bytes");
+
+template <size_t N>
+bool zvSpelledAs(const ZvStringRef &name, const char16_t (&spelling)[N])
+{
+    return std::memcmp(name.unicode(), spelling, (N - 1) * sizeof(char16_t)) == 0;
+}
+
+bool zvSameUnits(const ZvStringRef &text, const ZvString &other)
+{
+    return text.size() == other.size()
+        && (text.size() == 0 || std::memcmp(text.unicode(), other.constData(), size_t(text.size()) * sizeof(ZvChar)) == 0);
+}
+
 ZvXliffName zvXliffName(const ZvStringRef &name)
 {
-    auto is = [&name](const char *spelling) { return name == ZvLatin1String(spelling); };
     switch (name.size()) {
     case 2:
-        return is("ph") ? ZvXliffName::Ph : ZvXliffName::Other;
+        return zvSpelledAs(name, u"ph") ? ZvXliffName::Ph : ZvXliffName::Other;
     case 4:
-        return is("file") ? ZvXliffName::File : is("note") ? ZvXliffName::Note : ZvXliffName::Other;
+        return zvSpelledAs(name, u"file") ? ZvXliffName::File
+            : zvSpelledAs(name, u"note")  ? ZvXliffName::Note
+                                          : ZvXliffName::Other;
     case 5:
-        return is("xliff") ? ZvXliffName::Xliff : is("group") ? ZvXliffName::Group : ZvXliffName::Other;
+        return zvSpelledAs(name, u"xliff") ? ZvXliffName::Xliff
+            : zvSpelledAs(name, u"group")  ? ZvXliffName::Group
+                                           : ZvXliffName::Other;
     case 6:
-        return is("source") ? ZvXliffName::Source : is("target") ? ZvXliffName::Target : ZvXliffName::Other;
+        return zvSpelledAs(name, u"source") ? ZvXliffName::Source
+            : zvSpelledAs(name, u"target")  ? ZvXliffName::Target
+                                            : ZvXliffName::Other;
     case 7:
-        return is("context") ? ZvXliffName::Context : ZvXliffName::Other;
+        return zvSpelledAs(name, u"context") ? ZvXliffName::Context : ZvXliffName::Other;
     case 9:
-        return is("alt-trans") ? ZvXliffName::AltTrans : ZvXliffName::Other;
+        return zvSpelledAs(name, u"alt-trans") ? ZvXliffName::AltTrans : ZvXliffName::Other;
     case 10:
-        return is("trans-unit") ? ZvXliffName::TransUnit : ZvXliffName::Other;
+        return zvSpelledAs(name, u"trans-unit") ? ZvXliffName::TransUnit : ZvXliffName::Other;
     case 13:
-        return is("context-group") ? ZvXliffName::ContextGroup : ZvXliffName::Other;
+        return zvSpelledAs(name, u"context-group") ? ZvXliffName::ContextGroup : ZvXliffName::Other;
     default:
         return ZvXliffName::Other;
     }
@@ -645,9 +667,9 @@ private:
     enum NamespaceKind : unsigned char { BadNamespace, XliffNamespace, ExtensionNamespace };
     NamespaceKind namespaceKind(const ZvStringRef &namespaceUri) const
     {
-        if (namespaceUri == m_uriXliff12 || namespaceUri == m_uriXliff11)
+        if (zvSameUnits(namespaceUri, m_uriXliff12) || zvSameUnits(namespaceUri, m_uriXliff11))
             return XliffNamespace;
-        return namespaceUri == m_uriExtension ? ExtensionNamespace : BadNamespace;
+        return zvSameUnits(namespaceUri, m_uriExtension) ? ExtensionNamespace : BadNamespace;
     }
     void pushContext(XliffElementKind kind) { m_contextStack.append(kind); }
     bool popContext(XliffElementKind kind)

@@ -455,6 +455,46 @@ TEST(XliffReadTest, ExtrasPluralsAndPlaceholders)
     EXPECT_EQ(catalog.message(1).sourceText(), expected);
 }
 
+// Element names and namespaces are told apart by their units: a name or a
+// namespace one unit off (same length) is not taken for the real one.
+TEST(XliffReadTest, NearMissNamesAndNamespaces)
+{
+    const struct
+    {
+        const char *body;
+        int messages;   // -1: the load fails
+        const char *source;
+    } cases[] = {
+        { "<trans-unit id=\"a\"><source>s</source></trans-unit>", 1, "s" },
+        { "<trans-unit id=\"a\"><sourcE>s</sourcE></trans-unit>", -1, nullptr },
+        { "<trans-unit id=\"a\"><tource>s</tource></trans-unit>", -1, nullptr },
+        { "<trans-unit id=\"a\"><source>s</source><targeT>t</targeT></trans-unit>", 1, "s" },
+        { "<trans-unitx id=\"a\"><source>s</source></trans-unitx>", 0, nullptr },
+        { "<trans-uniT id=\"a\"><source>s</source></trans-uniT>", 0, nullptr },
+        // Not a placeholder: an unknown element, whose start clears the text.
+        { "<trans-unit id=\"a\"><source>s<pH>\\n</pH></source></trans-unit>", 1, "\\n" },
+        { "<trans-unit id=\"a\"><source>s<ph>\\n</ph></source></trans-unit>", 1, "s\n" },
+        { "<trans-unit id=\"a\"><source>s</source><notE>n</notE></trans-unit>", 1, "s" },
+        { "<x:trans-unit xmlns:x=\"urn:oasis:names:tc:xliff:document:1.3\" id=\"a\"/>", -1, nullptr },
+        { "<x:trans-unit xmlns:x=\"urn:oasis:names:tc:xliff:document:1.1\" id=\"a\"><x:source>s</x:source>"
+          "</x:trans-unit>",
+          1, "s" },
+        { "<x:e xmlns:x=\"urn:stoneweave:names:ts:document:1.1\"/>", -1, nullptr },
+    };
+    for (const auto &c : cases) {
+        Catalog catalog;
+        ConversionOptions options;
+        EXPECT_EQ(loadXliffText(catalog, inFile(c.body), options), c.messages >= 0) << c.body;
+        if (c.messages < 0)
+            continue;
+        ASSERT_EQ(catalog.messageCount(), c.messages) << c.body;
+        if (c.messages > 0) {
+            EXPECT_EQ(str(catalog.message(0).sourceText()), c.source) << c.body;
+            EXPECT_TRUE(catalog.message(0).translations().isEmpty()) << c.body;
+        }
+    }
+}
+
 // The handler gathers a unit's texts in a block of its own and skips the
 // search for carriage returns when the reader says there are none: random
 // units (texts of plain runs, raw and referenced carriage returns, entities,
