@@ -970,10 +970,16 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_refs.clear();
         type = m_approved ? CatalogMessage::Vanished : CatalogMessage::Obsolete;
     }
-    // An empty list may still hold the block kept from the last message: not
-    // to be shared with this one.
-    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1,
-                           m_translations.isEmpty() ? ZvStringList() : m_translations, type, isPlural);
+    // Filled in place in the catalog's list: no message of its own to build,
+    // hand over and destroy. An empty list may still hold the block kept
+    // from the last message: not to be shared with this one.
+    CatalogMessage &message = m_catalog.appendDefault();
+    message.setContext(m_context);
+    message.setSourceText(m_sources.first());
+    message.setComment(m_comment);
+    message.setTranslations(m_translations.isEmpty() ? ZvStringList() : m_translations);
+    message.setType(type);
+    message.setPlural(isPlural);
     message.setId(m_id);
     message.setReferences(m_refs);
     message.setOldComment(m_oldComment);
@@ -988,7 +994,6 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_extra.insert(text(oldPluralExtra), m_oldSources.at(1));
     }
     message.setExtras(m_extra);
-    m_catalog.append(std::move(message));
 
     m_id.clear();
     m_sources.clear();
