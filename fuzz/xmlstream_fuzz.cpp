@@ -86,6 +86,17 @@ std::string traceOf(ZvIODevice *device, long resumes)
     return trace;
 }
 
+// The reader's word that a characters token holds no carriage return, which
+// callers trust to skip their own search, is never wrong.
+void checkCarriageReturnWord(ZvIODevice *device)
+{
+    ZvXmlStreamReader reader(device);
+    for (int tokens = 0; !reader.atEnd() && tokens < 1000000; ++tokens) {
+        if (reader.readNext() == ZvXmlStreamReader::TokenCharacters && !reader.textMayHoldCarriageReturn())
+            FUZZ_CHECK(!reader.text().contains(ZvChar('\r')));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -100,6 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.open(ZvIODevice::ReadOnly);
     const std::string whole = traceOf(&buffer, 0);
     FUZZ_CHECK(!whole.empty());
+    {
+        ZvBuffer again(&array);
+        again.open(ZvIODevice::ReadOnly);
+        checkCarriageReturnWord(&again);
+        ChunkDevice pieces(bytes, seed, false);
+        pieces.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        checkCarriageReturnWord(&pieces);
+    }
 
     ChunkDevice chunks(bytes, seed, false);
     chunks.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);

@@ -484,6 +484,7 @@ bool ZvXmlStreamReaderPrivate::parse()
     if (type != Reader::TokenNone && !insideInternalSubset)
         textBuffer.truncate(0);
     type = Reader::TokenNone;
+    textWithoutCarriageReturn = false;
 
     auto finish = [this](int rule, Outcome outcome, bool *stop) {
         *stop = true;
@@ -878,6 +879,10 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     constexpr int MaxReferences = 32;
     Reference references[MaxReferences];
     int referenceCount = 0;
+    // Raw carriage returns stop the run (they are folded by the grammar's
+    // way); one can only come from what the buffer held already, from the
+    // lookahead or from an entity's value.
+    bool carriageReturn = !textBuffer.isEmpty() || lookaheadCharacter == '\r';
     int i = start;
     bool lineFeeds = false;
     bool allSpace = lookahead == Space && whitespace;
@@ -915,8 +920,10 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
         if (!entity.literal || entity.external || entity.unparsed || !entity.checked)
             break;
         references[referenceCount++] = Reference{ i, j + 1, &entity.value };
-        if (!entity.value.isEmpty())
+        if (!entity.value.isEmpty()) {
             allSpace = false;
+            carriageReturn = carriageReturn || entity.value.contains(ZvChar('\r'));
+        }
         i = j;   // the ';'
     }
     if (i >= end || units[i] != ZvChar('<'))
@@ -954,6 +961,7 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     lookaheadCharacter = '<';
     type = ZvXmlStreamReader::TokenCharacters;
     text = ZvXmlRange{ 0, textBuffer.size() };
+    textWithoutCarriageReturn = !carriageReturn;
     return true;
 }
 

@@ -51,8 +51,19 @@ ZvStringRef ZvXmlStreamAttributes::value(const ZvString &qualifiedName) const
 
 ZvStringRef ZvXmlStreamAttributes::value(ZvLatin1String qualifiedName) const
 {
+    // Looked up by the readers for every tag: the lengths first, then the
+    // units against the bytes in place.
+    const int size = qualifiedName.size();
+    const uchar *latin1 = reinterpret_cast<const uchar *>(qualifiedName.latin1());
     for (const ZvXmlStreamAttribute &a : *this) {
-        if (a.qualifiedName() == qualifiedName)
+        const ZvStringRef name = a.qualifiedName();
+        if (name.size() != size)
+            continue;
+        const ZvChar *units = name.unicode();
+        int i = 0;
+        while (i < size && units[i].unicode() == latin1[i])
+            ++i;
+        if (i == size)
             return a.value();
     }
     return ZvStringRef();
@@ -412,6 +423,11 @@ ZvStringRef ZvXmlStreamReader::text() const noexcept
 ZvXmlStreamAttributes ZvXmlStreamReader::attributes() const
 {
     return d->type == TokenElementStart ? d->attributes : ZvXmlStreamAttributes();
+}
+
+bool ZvXmlStreamReader::textMayHoldCarriageReturn() const noexcept
+{
+    return !(d->type == TokenCharacters && d->textWithoutCarriageReturn);
 }
 
 bool ZvXmlStreamReader::isWhitespace() const noexcept

@@ -111,6 +111,10 @@ public:
     ZvStringRef text() const noexcept;
     ZvXmlStreamAttributes attributes() const;
     bool isWhitespace() const noexcept;
+    // False when the current characters are known to hold no carriage
+    // return (raw ones are read as line feeds; a character reference or an
+    // entity can still bring one): a caller can skip its own search then.
+    bool textMayHoldCarriageReturn() const noexcept;
     ZvStringRef processingInstructionTarget() const noexcept;
     ZvStringRef processingInstructionData() const noexcept;
     ZvStringRef documentVersion() const noexcept;

@@ -497,6 +497,9 @@ public:
     bool emptyElementPending = false;
     bool whitespace = true;
     bool cdata = false;
+    // Set when the text reader took the current characters token straight
+    // from the input with no carriage return in it; cleared on every step.
+    bool textWithoutCarriageReturn = false;
     bool standalone = false;
     bool documentStartHandled = false;
     bool normaliseAttributeValues = false;

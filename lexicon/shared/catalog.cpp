@@ -177,12 +177,17 @@ void Catalog::insert(int position, const CatalogMessage &message)
 
 void Catalog::append(CatalogMessage &&message)
 {
+    appendDefault().swap(message);
+}
+
+CatalogMessage &Catalog::appendDefault()
+{
     // An append leaves the indexes to the next lookup, as insert at the end
     // does. The list copies what it is given: an empty message copies without
-    // touching a shared text, and the real one is then swapped into it.
+    // touching a shared text.
     static const CatalogMessage empty;
     m_messages.append(empty);
-    m_messages.last().swap(message);
+    return m_messages.last();
 }
 
 void Catalog::insertByLocation(const CatalogMessage &message)

@@ -77,6 +77,9 @@ public:
     // The same, taking the message over instead of copying it (readers build
     // one message after another); message is left as a default one.
     void append(CatalogMessage &&message);
+    // A default message appended, for a reader to fill in place; indexed at
+    // the next lookup, as an append is.
+    CatalogMessage &appendDefault();
     void insertByLocation(const CatalogMessage &message);
     // The messages from position first on, appended since, moved to where
     // insertByLocation of each in order would have put them; faster for many.

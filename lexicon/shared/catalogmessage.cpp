@@ -3,9 +3,157 @@
 #include "global/zvlogging.h"
 #include "io/zvdebug.h"
 
-// A catalog holds each message in a heap block of its own; at fifteen words
-// that block stays in the allocator's quickest class.
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// A catalog's list holds each message in a block of its own; at fifteen words
+// a slot of a slab is sixteen with its slab's address.
 static_assert(sizeof(CatalogMessage) <= 15 * sizeof(void *), "CatalogMessage grew");
+
+// ---- the slabs the messages' blocks are cut from ----
+//
+// A slab holds SlabSlots blocks, handed out in order by the thread that made
+// it and given back by whichever thread destroys the message. Its count of
+// live blocks starts at the whole slab plus one for the thread still cutting
+// from it; when the thread moves on (the slab is used up, or the thread
+// ends) it takes back its own one and the blocks it never handed out. The
+// slab is freed when the count reaches zero, so a catalog let go gives its
+// memory back slab by slab, with no heap block per message to free and
+// consolidate. A block handed out after the thread's slabs were retired (by
+// other thread-local destructors), or for a larger type, is an ordinary heap
+// block with no slab. Off under AddressSanitizer, so that it still sees each
+// message's block.
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#  define ZV_MESSAGE_SLABS 0
+#elif defined(__has_feature)
+#  if __has_feature(address_sanitizer)
+#    define ZV_MESSAGE_SLABS 0
+#  endif
+#endif
+#ifndef ZV_MESSAGE_SLABS
+#  define ZV_MESSAGE_SLABS 1
+#endif
+
+struct ZvMessageSlab
+{
+    std::atomic<int> live;
+};
+
+// Each slot: the slab's address (null for an ordinary heap block), then the
+// message.
+constexpr size_t SlotHeader = sizeof(void *);
+static_assert(alignof(CatalogMessage) <= SlotHeader, "a message would be misaligned in its slot");
+
+void releaseSlab(ZvMessageSlab *slab, int count) noexcept
+{
+    if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        slab->~ZvMessageSlab();
+        std::free(slab);
+    }
+}
+
+#if ZV_MESSAGE_SLABS
+
+constexpr size_t SlotBytes = SlotHeader + (sizeof(CatalogMessage) + SlotHeader - 1) / SlotHeader * SlotHeader;
+constexpr int SlabSlots = 255;
+constexpr size_t SlabHeader = 2 * sizeof(void *);
+static_assert(sizeof(ZvMessageSlab) <= SlabHeader, "slab header grew");
+
+// Plain data, so that reaching it costs no initialisation check; the
+// releaser below is armed with the thread's first slab.
+enum ZvCutterState : unsigned char { CutterFresh, CutterArmed, CutterRetired };
+struct ZvMessageCutter
+{
+    ZvMessageSlab *slab;
+    int handedOut;
+    ZvCutterState state;
+};
+
+constinit thread_local ZvMessageCutter messageCutter = {};
+
+void moveOn(ZvMessageCutter &cutter) noexcept
+{
+    if (cutter.slab)
+        releaseSlab(cutter.slab, 1 + (SlabSlots - cutter.handedOut));
+    cutter.slab = nullptr;
+    cutter.handedOut = 0;
+}
+
+struct ZvMessageCutterReleaser
+{
+    bool armed = false;
+    ~ZvMessageCutterReleaser()
+    {
+        moveOn(messageCutter);
+        messageCutter.state = CutterRetired;
+    }
+};
+
+thread_local ZvMessageCutterReleaser cutterReleaser;
+
+#endif // ZV_MESSAGE_SLABS
+
+inline void setSlabOf(char *slot, ZvMessageSlab *slab) noexcept
+{
+    std::memcpy(slot, &slab, sizeof slab);
+}
+
+inline ZvMessageSlab *slabOf(const char *slot) noexcept
+{
+    ZvMessageSlab *slab;
+    std::memcpy(&slab, slot, sizeof slab);
+    return slab;
+}
+
+void *plainBlock(size_t size)
+{
+    char *slot = static_cast<char *>(std::malloc(SlotHeader + size));
+    ZV_CHECK_PTR(slot);
+    setSlabOf(slot, nullptr);
+    return slot + SlotHeader;
+}
+
+} // namespace
+
+void *CatalogMessage::operator new(size_t size)
+{
+#if ZV_MESSAGE_SLABS
+    ZvMessageCutter &cutter = messageCutter;
+    if (size != sizeof(CatalogMessage) || cutter.state == CutterRetired)
+        return plainBlock(size);
+    if (!cutter.slab || cutter.handedOut == SlabSlots) {
+        moveOn(cutter);
+        if (cutter.state == CutterFresh) {
+            cutterReleaser.armed = true;
+            cutter.state = CutterArmed;
+        }
+        void *memory = std::malloc(SlabHeader + size_t(SlabSlots) * SlotBytes);
+        ZV_CHECK_PTR(memory);
+        cutter.slab = new (memory) ZvMessageSlab{ { SlabSlots + 1 } };
+    }
+    char *slot = reinterpret_cast<char *>(cutter.slab) + SlabHeader + size_t(cutter.handedOut++) * SlotBytes;
+    setSlabOf(slot, cutter.slab);
+    return slot + SlotHeader;
+#else
+    return plainBlock(size);
+#endif
+}
+
+void CatalogMessage::operator delete(void *block, size_t) noexcept
+{
+    if (!block)
+        return;
+    char *slot = static_cast<char *>(block) - SlotHeader;
+    if (ZvMessageSlab *slab = slabOf(slot))
+        releaseSlab(slab, 1);
+    else
+        std::free(slot);
+}
 
 CatalogMessage::CatalogMessage(const ZvString &context, const ZvString &sourceText, const ZvString &comment,
                                const ZvString &userData, const ZvString &fileName, int lineNumber,

@@ -97,6 +97,14 @@ public:
     // Every field exchanged, without touching the texts' counts.
     void swap(CatalogMessage &other) noexcept;
 
+    // A catalog's list holds each message in a block of its own, tens of
+    // thousands of them made and let go together: those blocks are cut from
+    // larger slabs (catalogmessage.cpp), not asked of the heap one by one.
+    static void *operator new(size_t size);
+    static void operator delete(void *block, size_t size) noexcept;
+    static void *operator new(size_t, void *where) noexcept { return where; }
+    static void operator delete(void *, void *) noexcept {}
+
     // One record on the debug stream; old texts and extra references left out.
     void debugPrint() const;
 

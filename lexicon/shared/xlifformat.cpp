@@ -13,6 +13,7 @@
 #include "tools/zvvector.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -566,26 +567,47 @@ enum class ZvXliffName : unsigned char {
     Ph
 };
 
+// The units of name against a spelling of the same length, compared as
+// bytes: these names and the namespaces are looked at for every tag.
+static_assert(sizeof(ZvChar) == sizeof(char16_t), "units compared as bytes");
+
+template <size_t N>
+bool zvSpelledAs(const ZvStringRef &name, const char16_t (&spelling)[N])
+{
+    return std::memcmp(name.unicode(), spelling, (N - 1) * sizeof(char16_t)) == 0;
+}
+
+bool zvSameUnits(const ZvStringRef &text, const ZvString &other)
+{
+    return text.size() == other.size()
+        && (text.size() == 0 || std::memcmp(text.unicode(), other.constData(), size_t(text.size()) * sizeof(ZvChar)) == 0);
+}
+
 ZvXliffName zvXliffName(const ZvStringRef &name)
 {
-    auto is = [&name](const char *spelling) { return name == ZvLatin1String(spelling); };
     switch (name.size()) {
     case 2:
-        return is("ph") ? ZvXliffName::Ph : ZvXliffName::Other;
+        return zvSpelledAs(name, u"ph") ? ZvXliffName::Ph : ZvXliffName::Other;
     case 4:
-        return is("file") ? ZvXliffName::File : is("note") ? ZvXliffName::Note : ZvXliffName::Other;
+        return zvSpelledAs(name, u"file") ? ZvXliffName::File
+            : zvSpelledAs(name, u"note")  ? ZvXliffName::Note
+                                          : ZvXliffName::Other;
     case 5:
-        return is("xliff") ? ZvXliffName::Xliff : is("group") ? ZvXliffName::Group : ZvXliffName::Other;
+        return zvSpelledAs(name, u"xliff") ? ZvXliffName::Xliff
+            : zvSpelledAs(name, u"group")  ? ZvXliffName::Group
+                                           : ZvXliffName::Other;
     case 6:
-        return is("source") ? ZvXliffName::Source : is("target") ? ZvXliffName::Target : ZvXliffName::Other;
+        return zvSpelledAs(name, u"source") ? ZvXliffName::Source
+            : zvSpelledAs(name, u"target")  ? ZvXliffName::Target
+                                            : ZvXliffName::Other;
     case 7:
-        return is("context") ? ZvXliffName::Context : ZvXliffName::Other;
+        return zvSpelledAs(name, u"context") ? ZvXliffName::Context : ZvXliffName::Other;
     case 9:
-        return is("alt-trans") ? ZvXliffName::AltTrans : ZvXliffName::Other;
+        return zvSpelledAs(name, u"alt-trans") ? ZvXliffName::AltTrans : ZvXliffName::Other;
     case 10:
-        return is("trans-unit") ? ZvXliffName::TransUnit : ZvXliffName::Other;
+        return zvSpelledAs(name, u"trans-unit") ? ZvXliffName::TransUnit : ZvXliffName::Other;
     case 13:
-        return is("context-group") ? ZvXliffName::ContextGroup : ZvXliffName::Other;
+        return zvSpelledAs(name, u"context-group") ? ZvXliffName::ContextGroup : ZvXliffName::Other;
     default:
         return ZvXliffName::Other;
     }
@@ -645,9 +667,9 @@ private:
     enum NamespaceKind : unsigned char { BadNamespace, XliffNamespace, ExtensionNamespace };
     NamespaceKind namespaceKind(const ZvStringRef &namespaceUri) const
     {
-        if (namespaceUri == m_uriXliff12 || namespaceUri == m_uriXliff11)
+        if (zvSameUnits(namespaceUri, m_uriXliff12) || zvSameUnits(namespaceUri, m_uriXliff11))
             return XliffNamespace;
-        return namespaceUri == m_uriExtension ? ExtensionNamespace : BadNamespace;
+        return zvSameUnits(namespaceUri, m_uriExtension) ? ExtensionNamespace : BadNamespace;
     }
     void pushContext(XliffElementKind kind) { m_contextStack.append(kind); }
     bool popContext(XliffElementKind kind)
@@ -686,19 +708,23 @@ private:
     ZvString m_sourceFileName;
     CatalogMessage::References m_refs;
     ZvStringHash m_extra;
-    // The text since the last start tag. A start tag only marks it cleared,
-    // so that its block, when no stored text shares it, takes the next text
-    // (most often the white space before the next tag) without a new one;
-    // until then it reads as the null text, as a cleared text would.
-    ZvString m_buffer;
-    bool m_bufferCleared = false;
-    const ZvString &buffer()
+    // The text since the last start tag, gathered in a block of the handler's
+    // own that is never shared and keeps its room: the white space between
+    // tags costs no allocation, and only a text that is kept is copied out, at
+    // its size (see buffer()). A start tag clears it; until something is
+    // appended it reads as the null text, as a cleared text would.
+    ZvString m_scratch;
+    bool m_bufferNull = true;
+    void clearBuffer()
     {
-        if (m_bufferCleared) {
-            m_buffer.clear();
-            m_bufferCleared = false;
-        }
-        return m_buffer;
+        m_scratch.truncate(0);
+        m_bufferNull = true;
+    }
+    ZvString buffer() const
+    {
+        if (m_bufferNull)
+            return ZvString();
+        return ZvString(m_scratch.constData(), m_scratch.size());
     }
     const ZvString m_uriXliff11;
     const ZvString m_uriXliff12;
@@ -792,7 +818,7 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         pushContext(Placeholder);
     }
     if (!hasContext(Placeholder))
-        m_bufferCleared = true;
+        clearBuffer();
     return true;
 }
 
@@ -886,32 +912,32 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
 
 bool XLIFFHandler::characters(const ZvStringRef &chars)
 {
+    // Appending a reference into a null text leaves the buffer null, as
+    // appending it to a null text does.
+    if (!chars.string() || chars.string()->isNull())
+        return true;
     if (!hasContext(Placeholder)) {
-        // Straight from the reader's text unless there is something to drop.
-        if (!chars.contains(ZvChar('\r'))) {
-            if (m_bufferCleared && !chars.isEmpty() && !m_buffer.isNull() && m_buffer.isDetached()) {
-                m_buffer.truncate(0);
-                m_bufferCleared = false;
+        m_bufferNull = false;
+        const int from = m_scratch.size();
+        m_scratch.append(chars.unicode(), chars.size());
+        // Only a character reference can bring a carriage return this far.
+        if (reader.textMayHoldCarriageReturn()) {
+            ZvChar *units = m_scratch.data();
+            int to = from;
+            for (int i = from; i < m_scratch.size(); ++i) {
+                if (units[i] != ZvChar('\r'))
+                    units[to++] = units[i];
             }
-            buffer();
-            // A text of its own from the start: sized to it, as the catalog keeps it.
-            if (m_buffer.isNull() && !chars.isEmpty())
-                m_buffer = chars.toString();
-            else
-                m_buffer.append(chars);
-            return true;
+            m_scratch.truncate(to);
         }
-        buffer();
-        ZvString t = chars.toString();
-        t.remove(ZvChar('\r'));
-        m_buffer += t;
         return true;
     }
-    buffer();
+    if (!chars.isEmpty())
+        m_bufferNull = false;
     for (int i = 0; i < chars.size(); ++i) {
         const ushort c = chars.at(i).unicode();
-        if (!m_buffer.endsWith(ZvChar('\\'))) {
-            m_buffer += ZvChar(c);
+        if (!m_scratch.endsWith(ZvChar('\\'))) {
+            m_scratch += ZvChar(c);
             continue;
         }
         ushort meaning;
@@ -925,7 +951,7 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
         case 'r': meaning = 0x0d; break;
         default: meaning = c > 0xff ? 0 : c; break;
         }
-        m_buffer[m_buffer.size() - 1] = ZvChar(meaning);
+        m_scratch[m_scratch.size() - 1] = ZvChar(meaning);
     }
     return true;
 }
@@ -944,10 +970,16 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_refs.clear();
         type = m_approved ? CatalogMessage::Vanished : CatalogMessage::Obsolete;
     }
-    // An empty list may still hold the block kept from the last message: not
-    // to be shared with this one.
-    CatalogMessage message(m_context, m_sources.first(), m_comment, ZvString(), ZvString(), -1,
-                           m_translations.isEmpty() ? ZvStringList() : m_translations, type, isPlural);
+    // Filled in place in the catalog's list: no message of its own to build,
+    // hand over and destroy. An empty list may still hold the block kept
+    // from the last message: not to be shared with this one.
+    CatalogMessage &message = m_catalog.appendDefault();
+    message.setContext(m_context);
+    message.setSourceText(m_sources.first());
+    message.setComment(m_comment);
+    message.setTranslations(m_translations.isEmpty() ? ZvStringList() : m_translations);
+    message.setType(type);
+    message.setPlural(isPlural);
     message.setId(m_id);
     message.setReferences(m_refs);
     message.setOldComment(m_oldComment);
@@ -962,7 +994,6 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_extra.insert(text(oldPluralExtra), m_oldSources.at(1));
     }
     message.setExtras(m_extra);
-    m_catalog.append(std::move(message));
 
     m_id.clear();
     m_sources.clear();

@@ -1437,6 +1437,74 @@ TEST(ZvXmlStreamReaderTest, StringInputEndsTheDocument)
     EXPECT_TRUE(cut.atEnd());
 }
 
+// The reader's word that a characters token holds no carriage return lets
+// callers skip their own search, so it must never be given wrongly: random
+// documents of raw carriage returns (folded), character references and
+// entities that bring one, CDATA sections and plain runs, read whole (where
+// the text shortcut applies), one byte at a time and split after every byte.
+// The word must also be given, or the shortcut would be dead.
+TEST(ZvXmlStreamReaderTest, CarriageReturnWordIsNeverWrong)
+{
+    std::mt19937 random(13);
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    static const char *const pieces[] = { "a", "b c", " ", "\n", "\r", "\r\n", "&#13;", "&#xD;", "&#xd;", "&#10;",
+                                          "&amp;", "&lt;", "&cr;", "&crt;", "&e;", "&#65;", "<![CDATA[p\rq]]>",
+                                          "<![CDATA[x]]>", "\xc3\xa9", "some plain words", "]" };
+    const int pieceCount = int(sizeof pieces / sizeof *pieces);
+    std::vector<std::string> docs;
+    for (int round = 0; round < 400; ++round) {
+        std::string doc;
+        if (below(2) == 0)
+            doc += "<!DOCTYPE r [<!ENTITY cr '&#13;'><!ENTITY crt 'a&#13;b'><!ENTITY e 'ee'>]>";
+        else
+            doc += "<!DOCTYPE r [<!ENTITY cr 'c'><!ENTITY crt 'ct'><!ENTITY e 'ee'>]>";
+        doc += "<r>";
+        for (int item = below(6); item >= 0; --item) {
+            for (int n = below(5); n >= 0; --n)
+                doc += pieces[below(pieceCount)];
+            doc += below(2) ? "<a/>" : "<b>x</b>";
+        }
+        doc += "</r>";
+        docs.push_back(doc);
+    }
+    int saidWithout = 0;
+    auto check = [&saidWithout](ZvXmlStreamReader &reader, const std::string &doc, const char *how) {
+        while (!reader.atEnd()) {
+            if (reader.readNext() != ZvXmlStreamReader::TokenCharacters)
+                continue;
+            if (reader.textMayHoldCarriageReturn())
+                continue;
+            ++saidWithout;
+            ASSERT_FALSE(reader.text().contains(ZvChar('\r'))) << doc << "\n" << how;
+        }
+        ASSERT_EQ(reader.error(), ZvXmlStreamReader::ErrorNone) << doc << "\n" << how;
+    };
+    for (const std::string &doc : docs) {
+        ZvXmlStreamReader whole(ZvString::fromUtf8(doc.data(), int(doc.size())));
+        check(whole, doc, "whole");
+        TrickleDevice trickle(doc);
+        trickle.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+        ZvXmlStreamReader slow(&trickle);
+        check(slow, doc, "one byte at a time");
+        for (size_t split = 1; split < doc.size(); split += 3) {
+            size_t reads = 0;
+            PacedDevice device(doc, [&reads, split] { return reads++ == 0 ? split : size_t(1) << 20; });
+            device.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered);
+            ZvXmlStreamReader reader(&device);
+            check(reader, doc, "split");
+        }
+    }
+    EXPECT_GT(saidWithout, 1000);
+
+    // Not a characters token: nothing is promised.
+    ZvXmlStreamReader reader(ZvString::fromLatin1("<r>text</r>"));
+    reader.readNext();
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    EXPECT_TRUE(reader.textMayHoldCarriageReturn());
+    EXPECT_EQ(reader.readNext(), ZvXmlStreamReader::TokenCharacters);
+    EXPECT_FALSE(reader.textMayHoldCarriageReturn());
+}
+
 TEST(ZvXmlCharClassesTest, TablesAndTests)
 {
     using namespace ZvXmlCharClasses;

@@ -255,10 +255,11 @@ std::string describe(const CatalogMessage &m)
     return d;
 }
 
-// The moving append leaves a catalog as the copying one does: the same
-// messages in the same order, the same lookups while appending (the
-// indexes live between appends, inserts in the middle among them), and the
-// message it took left empty.
+// The moving append, and a default message appended and then filled in
+// place, leave a catalog as the copying one does: the same messages in the
+// same order, the same lookups while appending (the indexes live between
+// appends, inserts in the middle among them), and the message taken left
+// empty.
 TEST(CatalogTest, MovingAppendMatchesCopyingAppend)
 {
     unsigned seed = 13;
@@ -294,6 +295,7 @@ TEST(CatalogTest, MovingAppendMatchesCopyingAppend)
     for (int round = 0; round < 60; ++round) {
         Catalog copied;
         Catalog moved;
+        Catalog filled;   // by a default message appended and filled in place
         std::vector<CatalogMessage> seen;
         for (int step = next(80); step > 0; --step) {
             CatalogMessage message = randomMessage();
@@ -302,24 +304,33 @@ TEST(CatalogTest, MovingAppendMatchesCopyingAppend)
                 const int at = next(copied.messageCount() + 1);
                 copied.insert(at, message);
                 moved.insert(at, message);
+                filled.insert(at, message);
             } else {
                 copied.append(message);
                 CatalogMessage taken = message;
                 moved.append(std::move(taken));
                 ASSERT_EQ(describe(taken), describe(CatalogMessage())) << "round " << round;
+                CatalogMessage &slot = filled.appendDefault();
+                ASSERT_EQ(describe(slot), describe(CatalogMessage())) << "round " << round;
+                slot = message;
             }
             if (next(4) == 0) {
                 const CatalogMessage &probe = seen[size_t(next(int(seen.size())))];
                 ASSERT_EQ(moved.findMessage(probe), copied.findMessage(probe)) << "round " << round;
                 ASSERT_EQ(moved.findContextComment(probe.context()), copied.findContextComment(probe.context()));
+                ASSERT_EQ(filled.findMessage(probe), copied.findMessage(probe)) << "round " << round;
             }
         }
         ASSERT_EQ(moved.messageCount(), copied.messageCount());
-        for (int i = 0; i < copied.messageCount(); ++i)
+        ASSERT_EQ(filled.messageCount(), copied.messageCount());
+        for (int i = 0; i < copied.messageCount(); ++i) {
             ASSERT_EQ(describe(moved.message(i)), describe(copied.message(i))) << "round " << round << " at " << i;
+            ASSERT_EQ(describe(filled.message(i)), describe(copied.message(i))) << "round " << round << " at " << i;
+        }
         for (const CatalogMessage &probe : seen) {
             ASSERT_EQ(moved.findMessage(probe), copied.findMessage(probe)) << "round " << round;
             ASSERT_EQ(moved.findMessage(probe), scanFind(moved, probe)) << "round " << round;
+            ASSERT_EQ(filled.findMessage(probe), copied.findMessage(probe)) << "round " << round;
         }
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -181,3 +183,101 @@ TEST(CatalogMessageTest, DebugPrint)
 }
 
 } // namespace
+
+namespace {
+
+// Messages in lists (each in a block of its own, cut from slabs) made and let
+// go in every order, across threads and after a thread's end: every message
+// keeps its own values while blocks around it are given back and cut again,
+// a block let go on another thread is taken back there, and one made while
+// the thread's slabs are already retired (by a later thread-local destructor)
+// is an ordinary one. Enough of them to fill many slabs.
+CatalogMessage numbered(int n)
+{
+    CatalogMessage m(zs("ctx"), ZvString::number(n), ZvString(), ZvString(), ZvString(), n, ZvStringList());
+    m.setId(ZvString::number(n * 7));
+    return m;
+}
+
+void expectNumbered(const ZvList<CatalogMessage> &list, const std::vector<int> &numbers)
+{
+    ASSERT_EQ(list.size(), int(numbers.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const int n = numbers[size_t(i)];
+        ASSERT_EQ(list.at(i).sourceText(), ZvString::number(n)) << i;
+        ASSERT_EQ(list.at(i).lineNumber(), n) << i;
+        ASSERT_EQ(list.at(i).id(), ZvString::number(n * 7)) << i;
+    }
+}
+
+struct LateMaker
+{
+    bool touched = false;
+    ZvList<CatalogMessage> kept;
+    ~LateMaker()
+    {
+        // The thread's slabs are retired by now: these are ordinary blocks.
+        ZvList<CatalogMessage> late;
+        for (int n = 0; n < 300; ++n)
+            late.append(numbered(n));
+        for (int n = 0; n < 300; ++n)
+            EXPECT_EQ(late.at(n).lineNumber(), n);
+        kept.clear();
+    }
+};
+
+thread_local LateMaker lateMaker;
+
+} // namespace
+
+TEST(CatalogMessageTest, BlocksComeAndGoInEveryOrderAndAcrossThreads)
+{
+    std::mt19937 random(5);
+    ZvList<CatalogMessage> list;
+    std::vector<int> numbers;
+    int next = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int n = int(random() % 700); n > 0; --n) {
+            list.append(numbered(next));
+            numbers.push_back(next++);
+        }
+        // Drop some from anywhere, the front, the back.
+        for (int n = int(random() % 600); n > 0 && !list.isEmpty(); --n) {
+            const int at = round % 3 == 0 ? int(random() % unsigned(list.size())) : round % 3 == 1 ? 0 : list.size() - 1;
+            list.removeAt(at);
+            numbers.erase(numbers.begin() + at);
+        }
+        expectNumbered(list, numbers);
+        // A copy detaches into blocks of its own; the original is let go.
+        if (round % 5 == 4) {
+            ZvList<CatalogMessage> copy = list;
+            copy[0].setComment(zs("changed"));
+            list = ZvList<CatalogMessage>();
+            list = copy;
+            expectNumbered(list, numbers);
+        }
+    }
+
+    // Made on one thread, let go on another, the maker ended first; and a
+    // thread that lets its own go only at its end.
+    ZvList<CatalogMessage> fromThread;
+    std::thread maker([&] {
+        for (int n = 0; n < 1000; ++n)
+            fromThread.append(numbered(n));
+    });
+    maker.join();
+    std::vector<int> thousand(1000);
+    for (int n = 0; n < 1000; ++n)
+        thousand[size_t(n)] = n;
+    expectNumbered(fromThread, thousand);
+    std::thread taker([&] { fromThread = ZvList<CatalogMessage>(); });
+    taker.join();
+
+    std::thread ending([&] {
+        lateMaker.touched = true;   // made before the slabs' releaser: destroyed after it
+        for (int n = 0; n < 600; ++n)
+            lateMaker.kept.append(numbered(n));
+    });
+    ending.join();
+    expectNumbered(list, numbers);
+}

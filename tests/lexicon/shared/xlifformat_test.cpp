@@ -1,8 +1,11 @@
 #include "catalogformats_p.h"
 #include "formattestutil.h"
 
+#include "serialization/zvxmlstreamreader.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <string>
 
@@ -450,6 +453,156 @@ TEST(XliffReadTest, ExtrasPluralsAndPlaceholders)
     ZvString expected = ZvString::fromUtf8("C:\vx\nyz");
     expected += ZvChar(ushort(0));
     EXPECT_EQ(catalog.message(1).sourceText(), expected);
+}
+
+// Element names and namespaces are told apart by their units: a name or a
+// namespace one unit off (same length) is not taken for the real one.
+TEST(XliffReadTest, NearMissNamesAndNamespaces)
+{
+    const struct
+    {
+        const char *body;
+        int messages;   // -1: the load fails
+        const char *source;
+    } cases[] = {
+        { "<trans-unit id=\"a\"><source>s</source></trans-unit>", 1, "s" },
+        { "<trans-unit id=\"a\"><sourcE>s</sourcE></trans-unit>", -1, nullptr },
+        { "<trans-unit id=\"a\"><tource>s</tource></trans-unit>", -1, nullptr },
+        { "<trans-unit id=\"a\"><source>s</source><targeT>t</targeT></trans-unit>", 1, "s" },
+        { "<trans-unitx id=\"a\"><source>s</source></trans-unitx>", 0, nullptr },
+        { "<trans-uniT id=\"a\"><source>s</source></trans-uniT>", 0, nullptr },
+        // Not a placeholder: an unknown element, whose start clears the text.
+        { "<trans-unit id=\"a\"><source>s<pH>\\n</pH></source></trans-unit>", 1, "\\n" },
+        { "<trans-unit id=\"a\"><source>s<ph>\\n</ph></source></trans-unit>", 1, "s\n" },
+        { "<trans-unit id=\"a\"><source>s</source><notE>n</notE></trans-unit>", 1, "s" },
+        { "<x:trans-unit xmlns:x=\"urn:oasis:names:tc:xliff:document:1.3\" id=\"a\"/>", -1, nullptr },
+        { "<x:trans-unit xmlns:x=\"urn:oasis:names:tc:xliff:document:1.1\" id=\"a\"><x:source>s</x:source>"
+          "</x:trans-unit>",
+          1, "s" },
+        { "<x:e xmlns:x=\"urn:stoneweave:names:ts:document:1.1\"/>", -1, nullptr },
+    };
+    for (const auto &c : cases) {
+        Catalog catalog;
+        ConversionOptions options;
+        EXPECT_EQ(loadXliffText(catalog, inFile(c.body), options), c.messages >= 0) << c.body;
+        if (c.messages < 0)
+            continue;
+        ASSERT_EQ(catalog.messageCount(), c.messages) << c.body;
+        if (c.messages > 0) {
+            EXPECT_EQ(str(catalog.message(0).sourceText()), c.source) << c.body;
+            EXPECT_TRUE(catalog.message(0).translations().isEmpty()) << c.body;
+        }
+    }
+}
+
+// The handler gathers a unit's texts in a block of its own and skips the
+// search for carriage returns when the reader says there are none: random
+// units (texts of plain runs, raw and referenced carriage returns, entities,
+// CDATA, the length-variant separator; empty, null and missing elements;
+// white space of every kind between the tags) load to the texts the reader's
+// own events give, gathered the general way: every carriage return dropped,
+// the null text where no characters came.
+TEST(XliffReadTest, TextsMatchTheReaderEvents)
+{
+    std::mt19937 random(72);
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    static const char *const pieces[] = { "a", "b c", " ", "\n", "\r", "\r\n", "&#13;", "&#xD;", "&#10;", "&amp;",
+                                          "&lt;", "&cr;", "&crt;", "\xc3\xa9", "\xe2\x9d\xa2", "<![CDATA[p\rq]]>",
+                                          "<![CDATA[]]>", "some plain words", "\\", "x" };
+    const int pieceCount = int(sizeof pieces / sizeof *pieces);
+    static const char *const blanks[] = { "", " ", "\n    ", "\r\n  ", "\r", "\t\n" };
+    auto blank = [&] { return std::string(blanks[below(int(sizeof blanks / sizeof *blanks))]); };
+    auto textOf = [&] {
+        std::string t;
+        for (int n = below(5) - 1; n >= 0; --n)
+            t += pieces[below(pieceCount)];
+        return t;
+    };
+    auto element = [&](const char *name, const char *attributes) {
+        switch (below(5)) {
+        case 0:
+            return "<" + std::string(name) + attributes + "/>";
+        case 1:
+            return "<" + std::string(name) + attributes + "></" + name + ">";
+        default:
+            return "<" + std::string(name) + attributes + ">" + textOf() + "</" + name + ">";
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string body;
+        for (int unit = below(12); unit >= 0; --unit) {
+            body += blank() + "<trans-unit id=\"u" + std::to_string(unit) + "\">" + blank();
+            body += element("source", below(2) ? " xml:space=\"preserve\"" : "") + blank();
+            if (below(4) != 0)
+                body += element("target", "") + blank();
+            if (below(3) == 0)
+                body += element("note", "") + blank();
+            body += "</trans-unit>" + blank();
+        }
+        const std::string document =
+            std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n")
+            + (below(2) ? "<!DOCTYPE xliff [<!ENTITY cr '&#13;'><!ENTITY crt 'a&#13;b'>]>\n"
+                        : "<!DOCTYPE xliff [<!ENTITY cr 'c'><!ENTITY crt 'ct'>]>\n")
+            + std::string(prologue).substr(std::string(prologue).find("<xliff"))
+            + "<file original=\"f\" datatype=\"plaintext\" source-language=\"en\"><body>" + body
+            + "</body></file></xliff>\n";
+
+        // The reference: the reader's events, gathered per element.
+        struct Texts
+        {
+            ZvString source, target, note;
+            bool hasTarget = false;
+        };
+        std::vector<Texts> expected;
+        {
+            ZvXmlStreamReader reader(ZvString::fromUtf8(document.data(), int(document.size())));
+            ZvString gathered;
+            while (!reader.atEnd()) {
+                const ZvXmlStreamReader::TokenType token = reader.readNext();
+                const ZvString name = reader.name().toString();
+                if (token == ZvXmlStreamReader::TokenElementStart) {
+                    gathered = ZvString();
+                    if (name == zs("trans-unit"))
+                        expected.emplace_back();
+                } else if (token == ZvXmlStreamReader::TokenCharacters) {
+                    ZvString t = reader.text().toString();
+                    t.remove(ZvChar('\r'));
+                    gathered = gathered.isNull() ? t : gathered + t;
+                    if (gathered.isNull())
+                        gathered = zs("");
+                } else if (token == ZvXmlStreamReader::TokenElementEnd && !expected.empty()) {
+                    if (name == zs("source"))
+                        expected.back().source = gathered;
+                    if (name == zs("target")) {
+                        expected.back().target = gathered;
+                        expected.back().target.replace(ZvChar(ushort(0x2762)), ZvChar(lengthVariantSeparator));
+                        expected.back().hasTarget = true;
+                    }
+                    if (name == zs("note"))
+                        expected.back().note = gathered;
+                }
+            }
+            ASSERT_EQ(reader.error(), ZvXmlStreamReader::ErrorNone) << document;
+        }
+
+        Catalog catalog;
+        ConversionOptions options;
+        ASSERT_TRUE(loadXliffText(catalog, document, options)) << str(options.errorText()) << document;
+        ASSERT_EQ(catalog.messageCount(), int(expected.size())) << document;
+        for (int i = 0; i < catalog.messageCount(); ++i) {
+            const CatalogMessage &m = catalog.message(i);
+            const Texts &e = expected[size_t(i)];
+            EXPECT_EQ(m.sourceText(), e.source) << document << "\nunit " << i;
+            EXPECT_EQ(m.sourceText().isNull(), e.source.isNull()) << document << "\nunit " << i;
+            ASSERT_EQ(m.translationCount(), e.hasTarget ? 1 : 0) << document << "\nunit " << i;
+            if (e.hasTarget) {
+                EXPECT_EQ(m.translationAt(0), e.target) << document << "\nunit " << i;
+                EXPECT_EQ(m.translationAt(0).isNull(), e.target.isNull()) << document << "\nunit " << i;
+            }
+            EXPECT_EQ(m.translatorComment(), e.note) << document << "\nunit " << i;
+            EXPECT_EQ(m.translatorComment().isNull(), e.note.isNull()) << document << "\nunit " << i;
+        }
+    }
 }
 
 // Written by a fresh process each, so that the counters start at 1.
