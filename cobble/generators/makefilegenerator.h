@@ -287,12 +287,22 @@ protected:
     ZvString mkdirCommandTemplate;
     ZvString existsCheckTemplate;
     ZvHash<ZvString, LocalFileName> dependencyLookupCache;
-    ZvHash<ZvString, ZvStringList> dependencyListCache;
-    // The list of dependencyListCache each given name reached, while the
-    // directories its fixed name was made from stay as they were.
+    // The dependency list of each fixed name. A name given as it fixes (most
+    // are) finds its list here by itself: its entry carries the round of the
+    // directories in which it was found to fix to itself.
+    struct DependencyListEntry
+    {
+        ZvStringList list;
+        zvuint32 fixesToItselfIn = 0;
+    };
+    ZvHash<ZvString, DependencyListEntry> dependencyListCache;
+    // The list each other given name reached, while the directories its
+    // fixed name was made from stay as they were.
     ZvHash<ZvString, ZvStringList *> m_dependencyListByName;
     ZvString m_dependencyListOutputDir;
     ZvString m_dependencyListProjectDir;
+    // Counts the changes of those directories; 0 is no round.
+    zvuint32 m_dependencyListRound = 1;
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
     bool m_writeFailed = false;
