@@ -283,6 +283,8 @@ protected:
     // Empties the table when the separator changed; once per list, not per name.
     void checkFinalizedDependencySeparator() const;
     const ZvString &finalizedDependencyPath(const ZvString &path) const;
+    // The same, as a text of its own, without the table for a name fixing keeps.
+    ZvString finalizedDependencyPathCopy(const ZvString &path) const;
     ZvHash<ProVarName, bool> vpathResolvedVariables;
     ZvString mkdirCommandTemplate;
     ZvString existsCheckTemplate;
