@@ -87,6 +87,8 @@ public:
     virtual void init();
     virtual bool skipsOutputDirCreation(const ProVarName &variable) const;
     virtual ZvStringList &dependenciesOf(const ZvString &file);
+    // Room for the lists of count more names.
+    void expectDependencyLists(int count);
     virtual bool wantsDependencies();
     virtual ZvString targetInstallCommands(const ZvString &installSet);
     virtual ZvString installRootPrefix() const;

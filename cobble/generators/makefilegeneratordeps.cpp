@@ -152,3 +152,11 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
     }
     return entry.list;
 }
+
+// The dependency rules know how many sources will ask: the table grows once
+// to its size instead of step by step.
+void MakefileGenerator::expectDependencyLists(int count)
+{
+    if (count > 0 && dependencyListCache.size() + count > dependencyListCache.capacity())
+        dependencyListCache.reserve(dependencyListCache.size() + count);
+}

@@ -387,6 +387,8 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         return it.value();
     };
     const ZvString depsDir = odir + latin1(".deps/");
+    expectDependencyLists(p->lookupValues(ProVarName("SOURCES")).size()
+                          + p->lookupValues(ProVarName("GENERATED_SOURCES")).size());
     m_dependencyFiles.clear();
     m_dependencyFilesPrefix = depsDir.toUtf8();
     m_dependencyFilesAt = distclean.size();
