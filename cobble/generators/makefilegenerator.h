@@ -278,7 +278,8 @@ protected:
     ZvString specDirCache;
     bool noFileAccess = false;
     bool frameworkDependencies = false;
-    // finalizeDependencyPaths per name, for the separator it was made with.
+    // finalizeDependencyPaths per name that fixing changes (the others need
+    // no table), for the separator it was made with.
     mutable ZvHash<ZvString, ZvString> m_finalizedDependencyCache;
     mutable ZvString m_finalizedDependencySeparator;
     mutable ZvString m_finalizedDependencyScratch;
