@@ -87,6 +87,8 @@ public:
     virtual void init();
     virtual bool skipsOutputDirCreation(const ProVarName &variable) const;
     virtual ZvStringList &dependenciesOf(const ZvString &file);
+    // Room for the lists of count more names.
+    void expectDependencyLists(int count);
     virtual bool wantsDependencies();
     virtual ZvString targetInstallCommands(const ZvString &installSet);
     virtual ZvString installRootPrefix() const;
@@ -276,23 +278,36 @@ protected:
     ZvString specDirCache;
     bool noFileAccess = false;
     bool frameworkDependencies = false;
-    // finalizeDependencyPaths per name, for the separator it was made with.
+    // finalizeDependencyPaths per name that fixing changes (the others need
+    // no table), for the separator it was made with.
     mutable ZvHash<ZvString, ZvString> m_finalizedDependencyCache;
     mutable ZvString m_finalizedDependencySeparator;
     mutable ZvString m_finalizedDependencyScratch;
     // Empties the table when the separator changed; once per list, not per name.
     void checkFinalizedDependencySeparator() const;
     const ZvString &finalizedDependencyPath(const ZvString &path) const;
+    // The same, as a text of its own, without the table for a name fixing keeps.
+    ZvString finalizedDependencyPathCopy(const ZvString &path) const;
     ZvHash<ProVarName, bool> vpathResolvedVariables;
     ZvString mkdirCommandTemplate;
     ZvString existsCheckTemplate;
     ZvHash<ZvString, LocalFileName> dependencyLookupCache;
-    ZvHash<ZvString, ZvStringList> dependencyListCache;
-    // The list of dependencyListCache each given name reached, while the
-    // directories its fixed name was made from stay as they were.
+    // The dependency list of each fixed name. A name given as it fixes (most
+    // are) finds its list here by itself: its entry carries the round of the
+    // directories in which it was found to fix to itself.
+    struct DependencyListEntry
+    {
+        ZvStringList list;
+        zvuint32 fixesToItselfIn = 0;
+    };
+    ZvHash<ZvString, DependencyListEntry> dependencyListCache;
+    // The list each other given name reached, while the directories its
+    // fixed name was made from stay as they were.
     ZvHash<ZvString, ZvStringList *> m_dependencyListByName;
     ZvString m_dependencyListOutputDir;
     ZvString m_dependencyListProjectDir;
+    // Counts the changes of those directories; 0 is no round.
+    zvuint32 m_dependencyListRound = 1;
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
     bool m_writeFailed = false;

@@ -118,29 +118,45 @@ LocalFileName MakefileGenerator::locateDependencyFile(const LocalFileName &depen
 ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
 {
     const bool remember = Option::debugLevel < 3;
-    // The given name's entry, found or made by one lookup; nothing below
-    // reaches this table before the entry is filled in.
-    ZvStringList **known = nullptr;
     if (remember) {
         if (m_dependencyListOutputDir != Option::outputDir || m_dependencyListProjectDir != m_project->projectDirectory) {
             m_dependencyListByName.clear();
+            ++m_dependencyListRound;
             m_dependencyListOutputDir = Option::outputDir;
             m_dependencyListProjectDir = m_project->projectDirectory;
         }
-        known = &m_dependencyListByName[file];
-        if (*known)
-            return **known;
+        // A name that fixes to itself is its list's own key: one lookup.
+        const auto own = dependencyListCache.find(file);
+        if (own != dependencyListCache.end() && own.value().fixesToItselfIn == m_dependencyListRound)
+            return own.value().list;
+        if (!m_dependencyListByName.isEmpty()) {
+            const auto other = m_dependencyListByName.constFind(file);
+            if (other != m_dependencyListByName.constEnd())
+                return *other.value();
+        }
     }
     const ZvString key = fixifyPath(file, PathFixNone, true);
     const int listed = dependencyListCache.size();
-    ZvStringList &list = dependencyListCache[key];
+    DependencyListEntry &entry = dependencyListCache[key];
     if (dependencyListCache.size() != listed) {
-        list = CobbleSourceFileInfo::dependenciesOf(file);
+        entry.list = CobbleSourceFileInfo::dependenciesOf(file);
         if (key != file)
-            list += CobbleSourceFileInfo::dependenciesOf(key);
+            entry.list += CobbleSourceFileInfo::dependenciesOf(key);
     }
     // The table's entries keep their place as it grows.
-    if (known)
-        *known = &list;
-    return list;
+    if (remember) {
+        if (key == file)
+            entry.fixesToItselfIn = m_dependencyListRound;
+        else
+            m_dependencyListByName.insert(file, &entry.list);
+    }
+    return entry.list;
+}
+
+// The dependency rules know how many sources will ask: the table grows once
+// to its size instead of step by step.
+void MakefileGenerator::expectDependencyLists(int count)
+{
+    if (count > 0 && dependencyListCache.size() + count > dependencyListCache.capacity())
+        dependencyListCache.reserve(dependencyListCache.size() + count);
 }

@@ -181,6 +181,12 @@ ZvStringList MakefileGenerator::escapeDependencyPathStrings(const ZvStringList &
     return result;
 }
 
+namespace {
+
+constexpr unsigned char finalizingFlags = Option::FixPathToTargetSeparators | Option::FixPathCanonicalize;
+
+} // namespace
+
 void MakefileGenerator::checkFinalizedDependencySeparator() const
 {
     if (m_finalizedDependencySeparator != Option::dirSeparator) {
@@ -195,16 +201,24 @@ void MakefileGenerator::checkFinalizedDependencySeparator() const
 const ZvString &MakefileGenerator::finalizedDependencyPath(const ZvString &path) const
 {
     if (Option::debugLevel >= 2) {
-        m_finalizedDependencyScratch = escapeDependencyPath(
-                Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize));
+        m_finalizedDependencyScratch = escapeDependencyPath(Option::fixPathString(path, finalizingFlags));
         return m_finalizedDependencyScratch;
     }
     auto it = m_finalizedDependencyCache.constFind(path);
     if (it == m_finalizedDependencyCache.constEnd()) {
-        it = m_finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(
-                path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize)));
+        it = m_finalizedDependencyCache.insert(path, escapeDependencyPath(Option::fixPathString(path, finalizingFlags)));
     }
     return it.value();
+}
+
+// A name that fixing keeps, as most do, is escaped straight away: that costs
+// less than finding it in the table (its text is read either way, the
+// table's nodes are not), and the table keeps only the other names.
+ZvString MakefileGenerator::finalizedDependencyPathCopy(const ZvString &path) const
+{
+    if (Option::debugLevel < 2 && zvFixingKeepsText(path, finalizingFlags))
+        return escapeDependencyPath(path);
+    return finalizedDependencyPath(path);
 }
 
 ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &paths) const
@@ -213,7 +227,7 @@ ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &path
     ZvStringList result;
     result.reserve(paths.size());
     for (const ZvString &path : paths)
-        result.append(finalizedDependencyPath(path));
+        result.append(finalizedDependencyPathCopy(path));
     return result;
 }
 
@@ -221,10 +235,15 @@ void MakefileGenerator::appendFinalizedDependencyPaths(ZvString &out, const ZvSt
                                                        const char *glue) const
 {
     checkFinalizedDependencySeparator();
+    const bool quick = Option::debugLevel < 2;
     for (int i = 0; i < paths.size(); ++i) {
         if (i)
             out += ZvLatin1String(glue);
-        out += finalizedDependencyPath(paths.at(i));
+        const ZvString &path = paths.at(i);
+        if (quick && zvFixingKeepsText(path, finalizingFlags))
+            out += escapeDependencyPath(path);
+        else
+            out += finalizedDependencyPath(path);
     }
 }
 

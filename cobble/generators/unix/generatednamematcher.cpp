@@ -32,18 +32,23 @@ bool matchesAt(const ZvChar *name, int nameLength, int at, const ZvString &text)
 } // namespace
 
 GeneratedNameMatcher::GeneratedNameMatcher(const ZvString &modifier, const ZvString &extension)
-    : m_pattern(ZvString::fromLatin1("((^|/)") + modifier + ZvString::fromLatin1("|") + extension
-                + ZvString::fromLatin1("$)")),
-      m_modifier(modifier),
+    : m_modifier(modifier),
       m_extension(extension),
       m_direct(isDirectText(modifier) && isDirectText(extension)),
       m_modifierFirst(modifier.isEmpty() || modifier.at(0) == ZvChar(u'.') ? 0 : modifier.at(0).unicode())
 {
 }
 
+GeneratedNameMatcher::~GeneratedNameMatcher() = default;
+
 bool GeneratedNameMatcher::matchesByPattern(const ZvString &name) const
 {
-    return m_pattern.indexIn(name) != -1;
+    // Compiled at the first question: its tables are large, and a matcher
+    // that matches directly never needs them.
+    if (!m_pattern)
+        m_pattern = std::make_unique<ZvRegExp>(ZvString::fromLatin1("((^|/)") + m_modifier + ZvString::fromLatin1("|")
+                                               + m_extension + ZvString::fromLatin1("$)"));
+    return m_pattern->indexIn(name) != -1;
 }
 
 bool GeneratedNameMatcher::matchesDirectly(const ZvString &name) const

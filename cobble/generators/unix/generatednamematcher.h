@@ -2,19 +2,24 @@
 // generator makes, by the pattern of the dependency rules: the
 // header modifier at the start of the name or of its last parts, or the
 // source extension at its end. The pattern runs through the regular
-// expression engine; modifier and extension made only of letters, digits,
-// "_" and "." (any one character there) are matched directly, with the same
-// answers.
+// expression engine, compiled when first asked; modifier and extension made
+// only of letters, digits, "_" and "." (any one character there) are matched
+// directly, with the same answers.
 #ifndef GENERATEDNAMEMATCHER_H
 #define GENERATEDNAMEMATCHER_H
 
 #include "text/zvregexp.h"
 #include "text/zvstring.h"
 
+#include <memory>
+
 class GeneratedNameMatcher
 {
 public:
     GeneratedNameMatcher(const ZvString &modifier, const ZvString &extension);
+    ~GeneratedNameMatcher();
+    GeneratedNameMatcher(const GeneratedNameMatcher &) = delete;
+    GeneratedNameMatcher &operator=(const GeneratedNameMatcher &) = delete;
 
     bool matches(const ZvString &name) const { return m_direct ? matchesDirectly(name) : matchesByPattern(name); }
     // The two ways, for tests that hold one against the other.
@@ -23,7 +28,8 @@ public:
     bool isDirect() const { return m_direct; }
 
 private:
-    ZvRegExp m_pattern;
+    // Made by the first matchesByPattern.
+    mutable std::unique_ptr<ZvRegExp> m_pattern;
     ZvString m_modifier;
     ZvString m_extension;
     bool m_direct = false;

@@ -387,7 +387,10 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         return it.value();
     };
     const ZvString depsDir = odir + latin1(".deps/");
+    expectDependencyLists(p->lookupValues(ProVarName("SOURCES")).size()
+                          + p->lookupValues(ProVarName("GENERATED_SOURCES")).size());
     m_dependencyFiles.clear();
+    m_dependencyFilesPrefix = depsDir.toUtf8();
     m_dependencyFilesAt = distclean.size();
     // The lines of one source go to the stream together.
     ZvString lines;
@@ -442,10 +445,8 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             lines += de;
             lines += ZvChar(u'\n');
             t << lines;
-            const ZvByteArray name = d.toUtf8();
-            const zvuint32 length = zvuint32(name.size());
-            m_dependencyFiles.append(reinterpret_cast<const char *>(&length), sizeof length);
-            m_dependencyFiles.append(name);
+            const ZvByteArray name = fixed.toUtf8();
+            m_dependencyFiles.append(name.constData(), size_t(name.size()));
         }
     }
 }

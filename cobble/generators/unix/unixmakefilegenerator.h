@@ -6,8 +6,7 @@
 #define UNIXMAKEFILEGENERATOR_H
 
 #include "generators/makefilegenerator.h"
-
-#include <cstring>
+#include "generators/unix/frontcodednames.h"
 
 class UnixMakefileGenerator : public MakefileGenerator
 {
@@ -95,24 +94,26 @@ private:
 
     bool m_metaFileFailed = false;
     // The per-source ".d" files the dependency rules name, for distclean:
-    // kept as UTF-8 (each name after its length) instead of as one value
-    // each, and written where they would stand in COBBLE_DISTCLEAN (before
-    // its value at m_dependencyFilesAt; -1: none).
-    ZvByteArray m_dependencyFiles;
+    // kept as the UTF-8 of the part between m_dependencyFilesPrefix (UTF-8
+    // too) and ".d", front-coded, instead of as one value each, and written where
+    // they would stand in COBBLE_DISTCLEAN (before its value at
+    // m_dependencyFilesAt; -1: none).
+    ZvFrontCodedNames m_dependencyFiles;
+    ZvByteArray m_dependencyFilesPrefix;
     int m_dependencyFilesAt = -1;
 
     // Calls take(name) for each kept ".d" file name, in order.
     template <typename Take> void forEachDependencyFile(Take &&take) const
     {
-        const char *at = m_dependencyFiles.constData();
-        const char *const end = at + m_dependencyFiles.size();
-        while (end - at >= int(sizeof(zvuint32))) {
-            zvuint32 length;
-            std::memcpy(&length, at, sizeof length);
-            at += sizeof length;
-            take(ZvString::fromUtf8(at, int(length)));
-            at += length;
-        }
+        // The whole name as UTF-8 first: one conversion, one text per name.
+        std::string name(m_dependencyFilesPrefix.constData(), size_t(m_dependencyFilesPrefix.size()));
+        const size_t prefix = name.size();
+        m_dependencyFiles.forEach([&](const char *bytes, size_t length) {
+            name.resize(prefix);
+            name.append(bytes, length);
+            name.append(".d", 2);
+            take(ZvString::fromUtf8(name.data(), int(name.size())));
+        });
     }
 };
 

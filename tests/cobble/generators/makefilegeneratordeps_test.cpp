@@ -4,6 +4,8 @@
 #include "generatortest.h"
 
 #include <filesystem>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -130,6 +132,54 @@ TEST_F(DependencyLocation, RepeatedRequestsFollowTheFixedName)
     for (size_t at = err.find("Fixed["); at != std::string::npos; at = err.find("Fixed[", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u) << err;
+}
+
+// Random requests under names that fix to themselves in one directory and
+// not in the other, the directories switching between them: each request
+// reaches the list of the name's fixed name as fixing gives it then, one
+// list per fixed name across the switches, filled by the first request.
+TEST_F(DependencyLocation, RequestsReachTheListOfTheirFixedNameAcrossSwitches)
+{
+    makeFile("src/main.cpp", "#include \"a.h\"\n");
+    makeFile("src/a.h", "#include \"b.h\"\n");
+    makeFile("src/b.h", "");
+    makeFile("src/other.cpp", "#include \"b.h\"\n");
+    makeFile("src/sub/x.cpp", "#include \"../a.h\"\n");
+    Option::outputDir = qat("src");
+    for (const char *source : { "main.cpp", "other.cpp", "sub/x.cpp" })
+        generator.addSourceFile(qs(source), CobbleSourceFileInfo::SEEK_DEPS);
+    const char *const names[] = { "main.cpp", "./main.cpp", "sub/../main.cpp", "other.cpp",
+                                  "./other.cpp", "sub/x.cpp", "sub/./x.cpp", "../src/main.cpp" };
+    const ZvString dirs[] = { qat("src"), qat("build") };
+    std::map<std::string, const ZvStringList *> listOf;
+    std::mt19937 random(15);
+    int dir = 0;
+    int switches = 0;
+    for (int i = 0; i < 600; ++i) {
+        if (random() % 7 == 0) {
+            dir = 1 - dir;
+            ++switches;
+            Option::outputDir = dirs[dir];
+        }
+        const ZvString name = qs(names[random() % std::size(names)]);
+        const ZvString key = generator.fixifyPath(name, MakefileGenerator::PathFixNone, true);
+        const ZvStringList *list = &generator.dependenciesOf(name);
+        const auto known = listOf.find(toStd(key));
+        if (known == listOf.end()) {
+            ZvStringList expected = generator.scannedDependencies(name);
+            if (key != name)
+                expected += generator.scannedDependencies(key);
+            EXPECT_EQ(toStd(list->join(ZvChar(u'|'))), toStd(expected.join(ZvChar(u'|')))) << toStd(name);
+            for (const auto &other : listOf)
+                EXPECT_NE(other.second, list) << toStd(name) << " reached the list of " << other.first;
+            listOf.emplace(toStd(key), list);
+        } else {
+            EXPECT_EQ(known->second, list) << i << ": " << toStd(name) << " in " << toStd(dirs[dir]);
+        }
+    }
+    EXPECT_GT(switches, 50);
+    // Both directories made lists of their own.
+    EXPECT_GT(listOf.size(), 4u);
 }
 
 } // namespace

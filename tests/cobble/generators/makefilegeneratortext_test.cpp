@@ -246,6 +246,46 @@ TEST_F(TextHelpers, FinalizedDependencyPathsFollowChangedNames)
     Option::dirSeparator = savedSeparator;
 }
 
+// Names that fixing keeps are escaped without the table, the others go
+// through it: random names of the units that decide which (separators,
+// dots, "$(", quotes first, the escaped ones), short and past the eight
+// units looked at together, under both separators, against fixing and
+// escaping each afresh.
+TEST_F(TextHelpers, FinalizedNamesWithAndWithoutTheTable)
+{
+    const char16_t units[] = { u'a', u'b', u'/', u'/', u'\\', u'.', u'.', u'$', u'(', u' ', u':', u'#', u'=',
+                               u'"', u'\'', u'\t', u'\u00e9', u'7' };
+    std::mt19937 random(31);
+    const ZvString savedSeparator = Option::dirSeparator;
+    int disagreements = 0;
+    for (int round = 0; round < 3000 && disagreements < 20; ++round) {
+        Option::dirSeparator = qs(round % 2 ? "\\" : "/");
+        ZvStringList paths;
+        for (int i = int(random() % 6); i > 0; --i) {
+            ZvString name;
+            // Mostly plain names, which the quick way takes.
+            const bool plain = random() % 2;
+            for (int length = int(random() % 24); length > 0; --length)
+                name += ZvChar(plain ? (random() % 5 ? u'a' + char16_t(random() % 3) : u'/')
+                                     : units[random() % std::size(units)]);
+            paths << name;
+        }
+        ZvString appended;
+        generator.appendFinalizedDependencyPaths(appended, paths, " \\\n\t\t");
+        const ZvStringList listed = generator.finalizeDependencyPaths(paths);
+        ZvStringList expected;
+        for (const ZvString &path : paths)
+            expected << generator.escapeDependencyPath(
+                    Option::fixPathString(path, Option::FixPathToTargetSeparators | Option::FixPathCanonicalize));
+        if (listed != expected || appended != expected.join(qs(" \\\n\t\t"))) {
+            ADD_FAILURE() << round << ": " << toStd(paths.join(ZvChar(u'|'))) << " -> " << toStd(listed.join(ZvChar(u'|')))
+                          << " / " << toStd(appended) << ", expected " << toStd(expected.join(ZvChar(u'|')));
+            ++disagreements;
+        }
+    }
+    Option::dirSeparator = savedSeparator;
+}
+
 // GNU make reads the escaped names as the files they are.
 TEST_F(TextHelpers, EscapedNamesReadBackThroughMake)
 {
