@@ -131,7 +131,7 @@ public:
     // path must not be held yet under directory; the record's number plus one.
     std::uint32_t insert(const ZvString &path, std::uint32_t hash, std::uint32_t directory, const MD &data)
     {
-        if (size_t(m_size + 1) * 4 > m_slots.size() * 3)
+        if (size_t(m_size + 1) * 5 > m_slots.size() * 4)
             grow();
         const std::uint32_t number = std::uint32_t(m_size);
         if ((number % RecordBlock) == 0)
@@ -550,8 +550,9 @@ private:
     {
         std::vector<Slot> old;
         old.swap(m_slots);
-        // At most three quarters full, half full after growing.
-        m_slots.resize(old.empty() ? 256 : old.size() + old.size() / 2);
+        // At most four fifths full, under two thirds after growing (the
+        // index is a quarter larger each time, so it stays near its load).
+        m_slots.resize(old.empty() ? 256 : old.size() + old.size() / 4);
         for (const Slot &slot : old) {
             if (slot.record)
                 place(slot.hash, slot.record);
