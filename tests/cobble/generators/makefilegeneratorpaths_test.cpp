@@ -7,6 +7,7 @@
 #include "generators/fileinfocache.h"
 #include "io/zvfilesystemengine_p.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -531,19 +532,26 @@ TEST_F(PathFixing, CompactStatusAnswersGiveBackWhatWasStored)
     for (zvuint32 o = 0; o < 80; ++o)
         table.push_back({ 5, m, m, m, m, o, o % 3, 0, 30 });
     std::mt19937_64 random(72);
-    const auto near = [&](zvint64 edge) { return edge + zvint64(random() % 5) - 2; };
+    // Sums held within the times a status record can carry.
+    const auto plus = [&](zvint64 a, zvint64 b) {
+        zvint64 sum = 0;
+        if (__builtin_add_overflow(a, b, &sum))
+            return a < 0 ? -big : big;
+        return std::clamp(sum, -big, big);
+    };
+    const auto near = [&](zvint64 edge) { return plus(edge, zvint64(random() % 5) - 2); };
     for (int i = 0; i < 3000; ++i) {
         const zvint64 modified = near(zvint64(random() % 2 ? m : (random() % 2 ? big : -big)));
         const auto around = [&] {
             switch (random() % 5) {
             case 0: return 0LL;
-            case 1: return near(modified + i32max);
-            case 2: return near(modified + i32min);
-            case 3: return modified + zvint64(random() % 200'000) - 100'000;
-            default: return zvint64(random());
+            case 1: return near(plus(modified, i32max));
+            case 2: return near(plus(modified, i32min));
+            case 3: return plus(modified, zvint64(random() % 200'000) - 100'000);
+            default: return plus(zvint64(random()), 0);
             }
         };
-        table.push_back({ random() % 3 ? zvint64(random() % 5000) : near(zvint64(UINT32_MAX)), zvint64(random()),
+        table.push_back({ random() % 3 ? zvint64(random() % 5000) : near(zvint64(UINT32_MAX)), plus(zvint64(random()), 0),
                           around(), around(), modified, zvuint32(random() % 70), zvuint32(random() % 2),
                           zvuint32(random()), 8 + int(random() % 300) });
     }
