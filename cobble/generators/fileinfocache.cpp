@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <sched.h>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -114,8 +115,8 @@ public:
     {
         if (m_slots.empty() || directory == NoDirectory)
             return 0;
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const size_t count = m_slots.size();
+        for (size_t i = startSlot(hash, count);; i = i + 1 == count ? 0 : i + 1) {
             const Slot &slot = m_slots[i];
             if (!slot.record)
                 return 0;
@@ -130,18 +131,18 @@ public:
     // path must not be held yet under directory; the record's number plus one.
     std::uint32_t insert(const ZvString &path, std::uint32_t hash, std::uint32_t directory, const MD &data)
     {
-        if (size_t(m_size + 1) * 2 > m_slots.size())
+        if (size_t(m_size + 1) * 5 > m_slots.size() * 4)
             grow();
         const std::uint32_t number = std::uint32_t(m_size);
         if ((number % RecordBlock) == 0)
             m_records.push_back(std::make_unique<Record[]>(RecordBlock));
         Record &record = recordAt(number);
-        record.data = data;
-        record.length = path.size();
-        record.hash = hash;
         record.directory = directory;
         record.wide = !fitsLatin1(path);
-        record.name = storeName(path, record.wide);
+        std::uint32_t reference = NoReference;
+        const char *name = storeName(path, record.wide, &reference);
+        setName(record, name, reference, path.size());
+        setData(record, data);
         ++m_size;
         place(hash, number + 1);
         return number + 1;
@@ -163,9 +164,9 @@ public:
         const ZvFileSystemEntry entry(ZvDir::fromNativeSeparators(path));
         if (d) {
             d->~ZvFileInfoPrivate();
-            new (d) ZvFileInfoPrivate(entry, record.data);
+            new (d) ZvFileInfoPrivate(entry, dataOf(record));
         } else {
-            d = new ZvFileInfoPrivate(entry, record.data);
+            d = new ZvFileInfoPrivate(entry, dataOf(record));
         }
         keep(found - 1, d);
         return ZvFileInfo(d);
@@ -194,24 +195,203 @@ public:
 
     int size() const { return m_size; }
 
+    MD dataOf(std::uint32_t found) const { return dataOf(recordAt(found - 1)); }
+
 private:
     // Names longer than LongName bytes get a block of their own; Recent
     // answers are kept before their status answers go back.
     enum : std::uint32_t { RecordBlock = 1024, NameBlock = 65536, LongName = 1024, Recent = 32 };
 
+    // The status answers in narrow fields where their values fit (sizes
+    // below 4 GiB, the change and birth times within about 24 days of the
+    // modification time, one of a few owners, names in the first 2 GiB of
+    // the blocks and shorter than 64 Ki units); a record where anything
+    // does not fit holds its answers and name whole in m_spilled instead.
     struct Record
     {
-        MD data;
-        const char *name = nullptr;
-        int length = 0;
-        std::uint32_t hash = 0;
+        std::uint32_t known = 0;
+        std::uint32_t entry = 0;
+        // Spilled: the number of the whole answers in m_spilled.
+        std::uint32_t size = 0;
+        std::uint32_t modified[2] = {};
+        std::uint32_t accessed[2] = {};
+        // From the modification time; BornZero: a birth time of 0 (unknown).
+        std::int32_t changed = 0;
+        std::int32_t born = 0;
+        // Block << 16 | offset, or LongReference | the long name's number.
+        std::uint32_t name = 0;
+        std::uint16_t length = 0;
+        std::uint16_t owner = 0;
         // 0: an absolute name; n: the n-th of the directories.
-        std::uint32_t directory : 31 = 0;
+        std::uint32_t directory : 30 = 0;
         std::uint32_t wide : 1 = 0;
+        std::uint32_t spilled : 1 = 0;
         // 0: no answer kept; 1 to Recent: the recent one in that place;
         // above: the one kept for good in that place after them.
         std::uint32_t kept = 0;
     };
+    static_assert(sizeof(Record) == 52);
+    struct Spilled
+    {
+        MD data;
+        const char *name = nullptr;
+        int length = 0;
+    };
+    // The fields of a status record in its own order, for building one
+    // from the narrow fields (its members are private); layoutMatches
+    // checks the order once before any record is narrowed.
+    struct MetaDataFields
+    {
+        std::uint32_t known, entry;
+        zvint64 size, accessed, born, changed, modified;
+        std::uint32_t user, group;
+    };
+    static_assert(sizeof(MetaDataFields) == sizeof(MD) && std::is_trivially_copyable_v<MD>
+                  && std::is_trivially_copyable_v<MetaDataFields>);
+    enum : std::uint32_t { NoReference = 0xFFFFFFFFu, LongReference = 0x80000000u, Owners = 64 };
+    static constexpr std::int32_t BornZero = INT32_MIN;
+
+    static MD fromFields(const MetaDataFields &fields)
+    {
+        MD data;
+        std::memcpy(static_cast<void *>(&data), &fields, sizeof data);
+        return data;
+    }
+
+    static bool layoutMatches()
+    {
+        static const bool matches = [] {
+            const MetaDataFields fields = { 0x11111111u, 0x22222222u, 3, 4, 5, 6, 7, 0x88888888u, 0x99999999u };
+            const MD data = fromFields(fields);
+            return data.knownFlags().toInt() == fields.known && data.entryFlags().toInt() == fields.entry
+                && data.size() == 3 && data.accessTimeMSecs() == 4 && data.birthTimeMSecs() == 5
+                && data.metadataChangeTimeMSecs() == 6 && data.modificationTimeMSecs() == 7
+                && data.userId() == fields.user && data.groupId() == fields.group;
+        }();
+        return matches;
+    }
+
+    static zvint64 joined(const std::uint32_t (&halves)[2])
+    {
+        return zvint64((std::uint64_t(halves[1]) << 32) | halves[0]);
+    }
+
+    static void split(zvint64 value, std::uint32_t (&halves)[2])
+    {
+        halves[0] = std::uint32_t(std::uint64_t(value));
+        halves[1] = std::uint32_t(std::uint64_t(value) >> 32);
+    }
+
+    // The distance from the modification time in 32 bits, when it fits
+    // (INT32_MIN is kept for BornZero).
+    static bool narrowTime(zvint64 time, zvint64 modified, std::int32_t *distance)
+    {
+        zvint64 difference = 0;
+        if (__builtin_sub_overflow(time, modified, &difference) || difference <= INT32_MIN || difference > INT32_MAX)
+            return false;
+        *distance = std::int32_t(difference);
+        return true;
+    }
+
+    // The owner's number, added when new; false when the few are taken.
+    bool ownerOf(std::uint32_t user, std::uint32_t group, std::uint16_t *number)
+    {
+        const std::uint64_t owner = (std::uint64_t(user) << 32) | group;
+        if (m_lastOwner < m_owners.size() && m_owners[m_lastOwner] == owner) {
+            *number = std::uint16_t(m_lastOwner);
+            return true;
+        }
+        for (size_t i = 0; i < m_owners.size(); ++i) {
+            if (m_owners[i] == owner) {
+                m_lastOwner = i;
+                *number = std::uint16_t(i);
+                return true;
+            }
+        }
+        if (m_owners.size() >= Owners)
+            return false;
+        m_owners.push_back(owner);
+        m_lastOwner = m_owners.size() - 1;
+        *number = std::uint16_t(m_lastOwner);
+        return true;
+    }
+
+    const char *nameOf(const Record &record) const
+    {
+        if (record.spilled)
+            return m_spilled[record.size].name;
+        if (record.name & LongReference)
+            return m_longNames[record.name & ~LongReference].get();
+        return m_names[record.name >> 16].get() + (record.name & 0xFFFFu);
+    }
+
+    int lengthOf(const Record &record) const
+    {
+        return record.spilled ? m_spilled[record.size].length : record.length;
+    }
+
+    // Called before setData; a name that cannot be referred to narrowly
+    // spills the record.
+    void setName(Record &record, const char *name, std::uint32_t reference, int length)
+    {
+        if (reference == NoReference || length > 0xFFFF || !layoutMatches()) {
+            record.spilled = 1;
+            record.size = std::uint32_t(m_spilled.size());
+            m_spilled.push_back(Spilled{ MD(), name, length });
+            return;
+        }
+        record.name = reference;
+        record.length = std::uint16_t(length);
+    }
+
+    void setData(Record &record, const MD &data)
+    {
+        if (record.spilled) {
+            m_spilled[record.size].data = data;
+            return;
+        }
+        std::int32_t changed = 0;
+        std::int32_t born = BornZero;
+        std::uint16_t owner = 0;
+        const zvint64 modified = data.modificationTimeMSecs();
+        if (data.size() < 0 || data.size() > zvint64(UINT32_MAX)
+            || !narrowTime(data.metadataChangeTimeMSecs(), modified, &changed)
+            || (data.birthTimeMSecs() != 0 && !narrowTime(data.birthTimeMSecs(), modified, &born))
+            || !ownerOf(data.userId(), data.groupId(), &owner)) {
+            const char *name = nameOf(record);
+            const int length = lengthOf(record);
+            record.spilled = 1;
+            record.size = std::uint32_t(m_spilled.size());
+            m_spilled.push_back(Spilled{ data, name, length });
+            return;
+        }
+        record.known = data.knownFlags().toInt();
+        record.entry = data.entryFlags().toInt();
+        record.size = std::uint32_t(data.size());
+        split(modified, record.modified);
+        split(data.accessTimeMSecs(), record.accessed);
+        record.changed = changed;
+        record.born = born;
+        record.owner = owner;
+    }
+
+    MD dataOf(const Record &record) const
+    {
+        if (record.spilled)
+            return m_spilled[record.size].data;
+        const zvint64 modified = joined(record.modified);
+        const std::uint64_t owner = m_owners[record.owner];
+        const MetaDataFields fields = { record.known,
+                                        record.entry,
+                                        zvint64(record.size),
+                                        joined(record.accessed),
+                                        record.born == BornZero ? 0 : modified + record.born,
+                                        modified + record.changed,
+                                        modified,
+                                        std::uint32_t(owner >> 32),
+                                        std::uint32_t(owner) };
+        return fromFields(fields);
+    }
     struct Slot
     {
         std::uint32_t hash = 0;
@@ -263,7 +443,7 @@ private:
         const bool canonical = !d->fileNames[ZvFileInfoPrivate::CanonicalName].isNull()
             || !d->fileNames[ZvFileInfoPrivate::CanonicalPathName].isNull();
         if (d->ref == 1 && !canonical) {
-            record.data = d->metaData;
+            setData(record, d->metaData);
             record.kept = 0;
             return d;
         }
@@ -282,18 +462,19 @@ private:
         return true;
     }
 
-    static bool sameName(const Record &record, const ZvString &path)
+    bool sameName(const Record &record, const ZvString &path) const
     {
-        if (record.length != path.size())
+        const int length = lengthOf(record);
+        if (length != path.size())
             return false;
         const ZvChar *units = path.constData();
         if (record.wide)
-            return std::memcmp(record.name, units, size_t(record.length) * sizeof(ZvChar)) == 0;
-        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(record.name);
+            return std::memcmp(nameOf(record), units, size_t(length) * sizeof(ZvChar)) == 0;
+        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(nameOf(record));
         int i = 0;
 #if defined(__SSE2__)
         // Eight units at a time, each byte widened to its unit.
-        for (; i + 8 <= record.length; i += 8) {
+        for (; i + 8 <= length; i += 8) {
             const __m128i stored = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i)),
                                                      _mm_setzero_si128());
             const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
@@ -301,14 +482,16 @@ private:
                 return false;
         }
 #endif
-        for (; i < record.length; ++i) {
+        for (; i < length; ++i) {
             if (units[i].unicode() != bytes[i])
                 return false;
         }
         return true;
     }
 
-    const char *storeName(const ZvString &path, bool wide)
+    // The place of the name, and in *reference how a record refers to it
+    // (NoReference: it cannot).
+    const char *storeName(const ZvString &path, bool wide, std::uint32_t *reference)
     {
         const size_t bytes = size_t(path.size()) * (wide ? sizeof(ZvChar) : 1);
         // UTF-16 units start at an even offset.
@@ -319,6 +502,8 @@ private:
                 m_longNames.push_back(std::make_unique<char[]>(bytes));
                 char *place = m_longNames.back().get();
                 copyName(place, path, wide);
+                const size_t number = m_longNames.size() - 1;
+                *reference = number < LongReference ? LongReference | std::uint32_t(number) : NoReference;
                 return place;
             }
             m_names.push_back(std::make_unique<char[]>(NameBlock));
@@ -327,6 +512,9 @@ private:
         char *place = m_names.back().get() + at;
         copyName(place, path, wide);
         m_nameUsed = at + bytes;
+        const size_t block = m_names.size() - 1;
+        // An empty name may start at the block's end.
+        *reference = block < (LongReference >> 16) && at < NameBlock ? std::uint32_t(block << 16 | at) : NoReference;
         return place;
     }
 
@@ -341,12 +529,19 @@ private:
             place[i] = char(units[i].unicode());
     }
 
+    // Where the probe for hash starts among count slots: the high bits of
+    // the mixed hash scaled to the count, which need not be a power of two.
+    static size_t startSlot(std::uint32_t hash, size_t count)
+    {
+        return size_t((std::uint64_t(hash * 0x9E3779B1u) * count) >> 32);
+    }
+
     void place(std::uint32_t hash, std::uint32_t record)
     {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
+        const size_t count = m_slots.size();
+        size_t i = startSlot(hash, count);
         while (m_slots[i].record)
-            i = (i + 1) & mask;
+            i = i + 1 == count ? 0 : i + 1;
         m_slots[i].hash = hash;
         m_slots[i].record = record;
     }
@@ -355,7 +550,9 @@ private:
     {
         std::vector<Slot> old;
         old.swap(m_slots);
-        m_slots.resize(old.empty() ? 256 : old.size() * 2);
+        // At most four fifths full, under two thirds after growing (the
+        // index is a quarter larger each time, so it stays near its load).
+        m_slots.resize(old.empty() ? 256 : old.size() + old.size() / 4);
         for (const Slot &slot : old) {
             if (slot.record)
                 place(slot.hash, slot.record);
@@ -367,6 +564,9 @@ private:
     std::vector<std::unique_ptr<char[]>> m_names;
     std::vector<std::unique_ptr<char[]>> m_longNames;
     size_t m_nameUsed = 0;
+    std::vector<Spilled> m_spilled;
+    std::vector<std::uint64_t> m_owners;
+    size_t m_lastOwner = 0;
     std::vector<ZvString> m_directories;
     std::uint32_t m_lastDirectory = 0;
     RecentAnswer m_recent[Recent];
@@ -461,6 +661,17 @@ void FileInfoCache::offer(const char *name, int length, const ZvFileSystemMetaDa
         records->insert(path, hash, 0, data);
         ++storedOffers;
     }
+}
+
+bool FileInfoCache::heldAnswers(const ZvString &path, ZvFileSystemMetaData *data)
+{
+    if (!compactRecords)
+        return false;
+    ZvCompactFileInfoStore *records = store();
+    const std::uint32_t found = records->find(path, ::zvHash(path), records->directoryOf(path, false));
+    if (found)
+        *data = records->dataOf(found);
+    return found != 0;
 }
 
 int FileInfoCache::offersStored()

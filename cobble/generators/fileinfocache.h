@@ -57,6 +57,9 @@ public:
     static void offer(const char *name, int length, const ZvFileSystemMetaData &data);
     // For tests: how many offers were stored in the process.
     static int offersStored();
+    // For tests: the status answers held for path in the compact records,
+    // as an answer is built from them; false when none are held.
+    static bool heldAnswers(const ZvString &path, ZvFileSystemMetaData *data);
     // For tests: how many files are held.
     static int size();
     // Changes whenever the table is emptied, so a memo of answers built on

@@ -5,7 +5,9 @@
 
 #include "codecs/zvtextcodec.h"
 #include "generators/fileinfocache.h"
+#include "io/zvfilesystemengine_p.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -17,6 +19,7 @@ namespace {
 using generatortest::qs;
 using generatortest::TestGenerator;
 using generatortest::toStd;
+using MD = ZvFileSystemMetaData;
 
 class PathFixing : public generatortest::GeneratorTest
 {
@@ -479,6 +482,145 @@ TEST_F(PathFixing, CompactRecordsAgreeWithWholeRecords)
     }
     ZvTextCodec::installLocaleCodec(oldCodec);
     EXPECT_GT(wideFound, 100);
+}
+
+// The status answers a compact record gives back against the whole ones it
+// was given, over values at and past each narrow field's range (sizes
+// around 4 GiB, change and birth times around 24 days from the
+// modification time and at the ends of the 64-bit range, the birth time 0,
+// many owners, every flag, names around the longest a record refers to)
+// and random values near those edges; each name is then found among all.
+TEST_F(PathFixing, CompactStatusAnswersGiveBackWhatWasStored)
+{
+    makeFile("home/u/src/app/real", "x");
+    MD real;
+    ASSERT_TRUE(ZvFileSystemEngine::fillMetaData(ZvFileSystemEntry(qat("home/u/src/app/real")), real,
+                                                 MD::MetaDataFlags(MD::Exists) | MD::StatFlags));
+    struct Given
+    {
+        zvint64 size, accessed, born, changed, modified;
+        zvuint32 user, group, known;
+        int nameLength;
+    };
+    const zvint64 big = INT64_MAX / 1000 * 1000;
+    const zvint64 m = 1'790'000'000'123;
+    const zvint64 i32max = INT32_MAX, i32min = INT32_MIN;
+    std::vector<Given> table = {
+        { 0, 0, 0, m, m, 0, 0, 0, 10 },
+        { zvint64(UINT32_MAX), m, m, m, m, 1000, 1000, 0, 11 },
+        { zvint64(UINT32_MAX) + 1, m, m, m, m, 1000, 1000, 0, 12 },
+        { 1, m, m + i32max, m + i32max, m, 1000, 1000, 0, 13 },
+        { 1, m, m + i32max + 1, m, m, 1000, 1000, 0, 14 },
+        { 1, m, m, m + i32max + 1, m, 1000, 1000, 0, 15 },
+        { 1, m, m + i32min + 1, m + i32min + 1, m, 1000, 1000, 0, 16 },
+        { 1, m, m + i32min, m, m, 1000, 1000, 0, 17 },
+        { 1, m, m, m + i32min, m, 1000, 1000, 0, 18 },
+        { 1, m, m + i32min - 1, m + i32min - 1, m, 1000, 1000, 0, 19 },
+        { 1, -big, 0, -big, -big, 1000, 1000, 0, 20 },
+        { 1, big, -big, big, -big, 1000, 1000, 0, 21 },
+        { 1, big, big, -big, big, 1000, 1000, 0, 22 },
+        { 1, m, i32min, 0, 0, 1000, 1000, 0, 23 },
+        { 1, m, m, m, m, UINT32_MAX, UINT32_MAX, 0, 24 },
+        { 1, m, m, m, m, 1000, 1000, MD::Exists, 25 },
+        { 1, m, m, m, m, 1000, 1000, 0, 1023 },
+        { 1, m, m, m, m, 1000, 1000, 0, 1025 },
+        { 1, m, m, m, m, 1000, 1000, 0, 65535 },
+        { 1, m, m, m, m, 1000, 1000, 0, 65536 },
+        { 1, m, m, m, m, 1000, 1000, 0, 70000 },
+    };
+    // More owners than the records number.
+    for (zvuint32 o = 0; o < 80; ++o)
+        table.push_back({ 5, m, m, m, m, o, o % 3, 0, 30 });
+    std::mt19937_64 random(72);
+    // Sums held within the times a status record can carry.
+    const auto plus = [&](zvint64 a, zvint64 b) {
+        zvint64 sum = 0;
+        if (__builtin_add_overflow(a, b, &sum))
+            return a < 0 ? -big : big;
+        return std::clamp(sum, -big, big);
+    };
+    const auto near = [&](zvint64 edge) { return plus(edge, zvint64(random() % 5) - 2); };
+    for (int i = 0; i < 3000; ++i) {
+        const zvint64 modified = near(zvint64(random() % 2 ? m : (random() % 2 ? big : -big)));
+        const auto around = [&] {
+            switch (random() % 5) {
+            case 0: return 0LL;
+            case 1: return near(plus(modified, i32max));
+            case 2: return near(plus(modified, i32min));
+            case 3: return plus(modified, zvint64(random() % 200'000) - 100'000);
+            default: return plus(zvint64(random()), 0);
+            }
+        };
+        table.push_back({ random() % 3 ? zvint64(random() % 5000) : near(zvint64(UINT32_MAX)), plus(zvint64(random()), 0),
+                          around(), around(), modified, zvuint32(random() % 70), zvuint32(random() % 2),
+                          zvuint32(random()), 8 + int(random() % 300) });
+    }
+    std::vector<std::string> names;
+    std::vector<MD> whole;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Given &g = table[i];
+        struct statx buffer = {};
+        buffer.stx_mode = S_IFREG | 0644;
+        buffer.stx_nlink = 1;
+        buffer.stx_size = std::uint64_t(g.size);
+        buffer.stx_mask = g.born ? STATX_BTIME : 0;
+        const auto put = [](zvint64 msecs, struct statx_timestamp &t) {
+            // Floor division, so that the time in milliseconds comes back.
+            zvint64 seconds = msecs / 1000, rest = msecs % 1000;
+            if (rest < 0) {
+                --seconds;
+                rest += 1000;
+            }
+            t.tv_sec = seconds;
+            t.tv_nsec = std::uint32_t(rest * 1'000'000);
+        };
+        put(g.accessed, buffer.stx_atime);
+        put(g.born, buffer.stx_btime);
+        put(g.changed, buffer.stx_ctime);
+        put(g.modified, buffer.stx_mtime);
+        buffer.stx_uid = g.user;
+        buffer.stx_gid = g.group;
+        MD data = real;
+        data.fillFromStatxBuf(buffer);
+        // Every known flag but the existence one, which offers need, can be
+        // missing.
+        data.clearFlags(MD::MetaDataFlags::fromInt(g.known & ~zvuint32(MD::Exists)));
+        ASSERT_EQ(data.modificationTimeMSecs(), g.modified) << i;
+        ASSERT_EQ(data.birthTimeMSecs(), g.born) << i;
+        std::string name = "/cs/" + std::to_string(i) + "/";
+        name.resize(size_t(std::max<int>(g.nameLength, int(name.size()))), char('a' + i % 26));
+        FileInfoCache::offer(name.data(), int(name.size()), data);
+        names.push_back(name);
+        whole.push_back(data);
+    }
+    ASSERT_EQ(FileInfoCache::size(), int(table.size()));
+    int differ = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        MD got;
+        const ZvString name = ZvString::fromLatin1(names[i].data(), int(names[i].size()));
+        if (!FileInfoCache::heldAnswers(name, &got)) {
+            if (++differ <= 5)
+                ADD_FAILURE() << "not found: " << i;
+            continue;
+        }
+        const MD &w = whole[i];
+        if ((got.knownFlags().toInt() != w.knownFlags().toInt() || got.entryFlags().toInt() != w.entryFlags().toInt()
+             || got.size() != w.size() || got.accessTimeMSecs() != w.accessTimeMSecs()
+             || got.birthTimeMSecs() != w.birthTimeMSecs()
+             || got.metadataChangeTimeMSecs() != w.metadataChangeTimeMSecs()
+             || got.modificationTimeMSecs() != w.modificationTimeMSecs() || got.userId() != w.userId()
+             || got.groupId() != w.groupId())
+            && ++differ <= 5) {
+            ADD_FAILURE() << "answers " << i << ": size " << got.size() << "/" << w.size() << " born "
+                          << got.birthTimeMSecs() << "/" << w.birthTimeMSecs() << " changed "
+                          << got.metadataChangeTimeMSecs() << "/" << w.metadataChangeTimeMSecs() << " user "
+                          << got.userId() << "/" << w.userId();
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    // An answer built from a record carries the same.
+    const ZvFileInfo info = FileInfoCache::fileInfo(ZvString::fromLatin1(names[2].data(), int(names[2].size())));
+    EXPECT_EQ(info.size(), zvint64(UINT32_MAX) + 1);
 }
 
 TEST_F(PathFixing, FindInVpath)
