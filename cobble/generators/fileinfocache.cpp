@@ -14,7 +14,6 @@
 #include <memory>
 #include <new>
 #include <sched.h>
-#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -237,39 +236,8 @@ private:
         const char *name = nullptr;
         int length = 0;
     };
-    // The fields of a status record in its own order, for building one
-    // from the narrow fields (its members are private); layoutMatches
-    // checks the order once before any record is narrowed.
-    struct MetaDataFields
-    {
-        std::uint32_t known, entry;
-        zvint64 size, accessed, born, changed, modified;
-        std::uint32_t user, group;
-    };
-    static_assert(sizeof(MetaDataFields) == sizeof(MD) && std::is_trivially_copyable_v<MD>
-                  && std::is_trivially_copyable_v<MetaDataFields>);
     enum : std::uint32_t { NoReference = 0xFFFFFFFFu, LongReference = 0x80000000u, Owners = 64 };
     static constexpr std::int32_t BornZero = INT32_MIN;
-
-    static MD fromFields(const MetaDataFields &fields)
-    {
-        MD data;
-        std::memcpy(static_cast<void *>(&data), &fields, sizeof data);
-        return data;
-    }
-
-    static bool layoutMatches()
-    {
-        static const bool matches = [] {
-            const MetaDataFields fields = { 0x11111111u, 0x22222222u, 3, 4, 5, 6, 7, 0x88888888u, 0x99999999u };
-            const MD data = fromFields(fields);
-            return data.knownFlags().toInt() == fields.known && data.entryFlags().toInt() == fields.entry
-                && data.size() == 3 && data.accessTimeMSecs() == 4 && data.birthTimeMSecs() == 5
-                && data.metadataChangeTimeMSecs() == 6 && data.modificationTimeMSecs() == 7
-                && data.userId() == fields.user && data.groupId() == fields.group;
-        }();
-        return matches;
-    }
 
     static zvint64 joined(const std::uint32_t (&halves)[2])
     {
@@ -334,7 +302,7 @@ private:
     // spills the record.
     void setName(Record &record, const char *name, std::uint32_t reference, int length)
     {
-        if (reference == NoReference || length > 0xFFFF || !layoutMatches()) {
+        if (reference == NoReference || length > 0xFFFF) {
             record.spilled = 1;
             record.size = std::uint32_t(m_spilled.size());
             m_spilled.push_back(Spilled{ MD(), name, length });
@@ -381,16 +349,17 @@ private:
             return m_spilled[record.size].data;
         const zvint64 modified = joined(record.modified);
         const std::uint64_t owner = m_owners[record.owner];
-        const MetaDataFields fields = { record.known,
-                                        record.entry,
-                                        zvint64(record.size),
-                                        joined(record.accessed),
-                                        record.born == BornZero ? 0 : modified + record.born,
-                                        modified + record.changed,
-                                        modified,
-                                        std::uint32_t(owner >> 32),
-                                        std::uint32_t(owner) };
-        return fromFields(fields);
+        MD::Answers answers;
+        answers.known = MD::MetaDataFlags::fromInt(record.known);
+        answers.entry = MD::MetaDataFlags::fromInt(record.entry);
+        answers.size = zvint64(record.size);
+        answers.accessTime = joined(record.accessed);
+        answers.birthTime = record.born == BornZero ? 0 : modified + record.born;
+        answers.metadataChangeTime = modified + record.changed;
+        answers.modificationTime = modified;
+        answers.userId = std::uint32_t(owner >> 32);
+        answers.groupId = std::uint32_t(owner);
+        return MD::fromAnswers(answers);
     }
     struct Slot
     {

@@ -86,6 +86,35 @@ public:
     uint userId() const noexcept { return m_userIdValue; }
     uint groupId() const noexcept { return m_groupIdValue; }
 
+    // Every answer of a record at once, for a cache that keeps them in a
+    // narrower form and gives them back whole.
+    struct Answers
+    {
+        MetaDataFlags known;
+        MetaDataFlags entry;
+        zvint64 size = 0;
+        zvint64 accessTime = 0;
+        zvint64 birthTime = 0;
+        zvint64 metadataChangeTime = 0;
+        zvint64 modificationTime = 0;
+        zvuint32 userId = 0;
+        zvuint32 groupId = 0;
+    };
+    static ZvFileSystemMetaData fromAnswers(const Answers &answers) noexcept
+    {
+        ZvFileSystemMetaData data;
+        data.m_knownFlagsMask = answers.known;
+        data.m_entryFlagsMask = answers.entry;
+        data.m_sizeValue = answers.size;
+        data.m_accessTimeValue = answers.accessTime;
+        data.m_birthTimeValue = answers.birthTime;
+        data.m_metadataChangeTimeValue = answers.metadataChangeTime;
+        data.m_modificationTimeValue = answers.modificationTime;
+        data.m_userIdValue = answers.userId;
+        data.m_groupIdValue = answers.groupId;
+        return data;
+    }
+
     void fillFromStatxBuf(const struct statx &statBuffer) noexcept;
     void fillFromStatBuf(const struct stat &statBuffer) noexcept;
     void fillFromDirEnt(const struct dirent &entry) noexcept;
