@@ -19,7 +19,7 @@ void ZvTextDecoder::toUnicode(ZvString *target, const char *chars, int length)
             vela_from_latin1(reinterpret_cast<ushort *>(target->data()), chars, size_t(length));
         break;
     case 106:
-        *target = ZvUtf8::convertToUnicode(chars, length, &m_state);
+        ZvUtf8::convertToUnicode(target, chars, length, &m_state);
         break;
     default:
         *target = m_codec->convertToUnicode(chars, length, &m_state);

@@ -170,10 +170,13 @@ inline void writeUtf32(uchar *out, char32_t c, int order) noexcept
 
 // ---- UTF-8 ----
 
-ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::ConverterState *state)
+namespace {
+
+// The stateful decoding into begin, which holds at least length + 3 units.
+// Gives the units written, or -1 when the input only lengthened a sequence
+// that is still unfinished (nothing written, the bytes wait in the state).
+int decodeUtf8Into(ushort *const begin, const char *bytes, int length, ZvTextCodec::ConverterState *state)
 {
-    if (length < 0 || !bytes)
-        length = 0;
     const ushort replacement = invalidToNull(state) ? 0 : ReplacementCharacter;
     bool started = headerDone(state);
     int invalid = 0;
@@ -181,9 +184,6 @@ ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::Co
     const uchar *const start = src;
     const uchar *const end = src + length;
 
-    // Every byte gives at most one unit, and the pending bytes at most three.
-    ZvString result = unitsForBytes(zvint64(length) + 3);
-    ushort *const begin = reinterpret_cast<ushort *>(result.data());
     ushort *out = begin;
 
     if (state && state->pendingCount > 0) {
@@ -199,7 +199,7 @@ ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::Co
             // Still short: everything waits for the next call.
             std::memcpy(state->stateData, sequence, size_t(pending + taken));
             state->pendingCount = pending + taken;
-            return ZvString(ZvStringDataPtr { ZvStringData::sharedEmpty() });
+            return -1;
         }
         if (used == Incomplete) {
             // The stream ended inside the sequence.
@@ -280,8 +280,35 @@ ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::Co
         for (; src < end; ++src)
             *out++ = ReplacementCharacter;
     }
-    result.truncate(int(out - begin));
+    return int(out - begin);
+}
+
+} // namespace
+
+ZvString ZvUtf8::convertToUnicode(const char *bytes, int length, ZvTextCodec::ConverterState *state)
+{
+    if (length < 0 || !bytes)
+        length = 0;
+    // Every byte gives at most one unit, and the pending bytes at most three.
+    ZvString result = unitsForBytes(zvint64(length) + 3);
+    const int written = decodeUtf8Into(reinterpret_cast<ushort *>(result.data()), bytes, length, state);
+    if (written < 0)
+        return ZvString(ZvStringDataPtr { ZvStringData::sharedEmpty() });
+    result.truncate(written);
     return result;
+}
+
+void ZvUtf8::convertToUnicode(ZvString *target, const char *bytes, int length, ZvTextCodec::ConverterState *state)
+{
+    if (length < 0 || !bytes)
+        length = 0;
+    if (zvint64(length) + 3 > INT_MAX)
+        vela_check_pointer(__FILE__, __LINE__);
+    // The target keeps its block when it owns one that is large enough, so a
+    // reader decoding chunk after chunk allocates once.
+    target->resize(length + 3);
+    const int written = decodeUtf8Into(reinterpret_cast<ushort *>(target->data()), bytes, length, state);
+    target->resize(written < 0 ? 0 : written);
 }
 
 ZvByteArray ZvUtf8::convertFromUnicode(const ZvChar *units, int length, ZvTextCodec::ConverterState *state)

@@ -31,6 +31,8 @@ struct ZvUtf8
     // state, unfinished input waits for the next call, the byte-order mark is
     // handled only at the start and replacements are counted.
     static ZvString convertToUnicode(const char *bytes, int length, ZvTextCodec::ConverterState *state);
+    // The same, replacing *target and reusing its block where it can.
+    static void convertToUnicode(ZvString *target, const char *bytes, int length, ZvTextCodec::ConverterState *state);
     static ZvByteArray convertFromUnicode(const ZvChar *units, int length, ZvTextCodec::ConverterState *state);
     struct ValidUtf8Result
     {
