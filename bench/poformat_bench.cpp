@@ -87,8 +87,9 @@ ZvString xmlSafe(ZvString text)
 {
     for (int i = 0; i < text.size(); ++i) {
         const ushort c = text.at(i).unicode();
+        // data() detaches the shared text before it is written.
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 0x07 && c != 0x08 && c != 0x0b && c != 0x0c)
-            text[i] = ZvChar('?');
+            text.data()[i] = ZvChar('?');
     }
     return text;
 }
