@@ -434,7 +434,7 @@ TEST(ZvSourceRecordPoolTest, RecordsStayAndListsMoveOutOfTheArena)
     }
     for (int capacity : { 1, 2, 5 }) {
         SourceFileRecord *record = made[size_t(capacity)];
-        record->dependencies = static_cast<SourceFileRecord **>(arena.allocate(sizeof(SourceFileRecord *) * size_t(capacity)));
+        record->dependencies = static_cast<std::uint32_t *>(arena.allocate(sizeof(std::uint32_t) * size_t(capacity)));
         record->dependencyCapacity = capacity;
         record->dependenciesInArena = true;
         for (int k = 0; k < capacity * 3 + 1; ++k)
@@ -442,11 +442,11 @@ TEST(ZvSourceRecordPoolTest, RecordsStayAndListsMoveOutOfTheArena)
         EXPECT_FALSE(record->dependenciesInArena);
         ASSERT_EQ(record->dependencyCount, capacity * 3 + 1);
         for (int k = 0; k < record->dependencyCount; ++k)
-            EXPECT_EQ(record->dependencies[k], made[size_t(k)]) << capacity << " " << k;
+            EXPECT_EQ(pool.at(record->dependencies[k]), made[size_t(k)]) << capacity << " " << k;
     }
     // One that stays within its room stays in the arena.
     SourceFileRecord *record = made[10];
-    record->dependencies = static_cast<SourceFileRecord **>(arena.allocate(sizeof(SourceFileRecord *) * 4));
+    record->dependencies = static_cast<std::uint32_t *>(arena.allocate(sizeof(std::uint32_t) * 4));
     record->dependencyCapacity = 4;
     record->dependenciesInArena = true;
     for (int k = 0; k < 4; ++k)
