@@ -393,9 +393,10 @@ void SourceFileTable::insert(const char *key, int length, std::uint32_t hash, So
         node->record = record;
         return;
     }
-    // At most three quarters full: the slots hold the hashes, so a longer
-    // probe reads neighbouring slots of one cache line and no node.
-    if (std::size_t(m_size + 1) * 4 > m_slots.size() * 3) {
+    // At most seven eighths full: the slots hold the hashes, so a longer
+    // probe reads neighbouring slots, a cache line or a few, and no node
+    // (a large project's 20,000 sources and 5,000 headers fit in 32,768).
+    if (std::size_t(m_size + 1) * 8 > m_slots.size() * 7) {
         grow();
         findNode(key, length, hash, &slot);
     }

@@ -113,9 +113,9 @@ private:
 };
 
 // Hash table keyed by 8-bit names: open addressing over slots of eight
-// bytes (the key's hash and where its node lies), at most three quarters
-// full, so a look-up of a name not there reads a few slots of one cache
-// line and no node. Each
+// bytes (the key's hash and where its node lies), at most seven eighths
+// full, so a look-up of a name not there reads a few neighbouring slots and
+// no node. Each
 // node (the record and the key's bytes, with a zero byte) lies in one of
 // the table's chunks. Inserting a key again gives it the new record: a
 // lookup finds the latest. It does not own the records.
