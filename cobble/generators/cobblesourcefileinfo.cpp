@@ -953,8 +953,6 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     // A zero byte cannot be part of a file name.
     if (std::memchr(name, 0, size_t(nameLength)))
         return;
-    if (!m_includeNames)
-        m_includeNames = new SourceFileTable;
     // A quoted include found beside its includer before is answered from
     // its bytes, without building its names.
     if (!angle && nameLength > 0 && name[0] != '/') {
@@ -973,8 +971,22 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     const LocalFileName include(text);
     SourceFileRecord *dependency = nullptr;
     const ZvByteArray angleKey = angle ? text.toLatin1() : ZvByteArray();
-    if (angle)
-        dependency = m_includeNames->lookup(angleKey);
+    if (angle) {
+        // The latest of the two: a header made for a quoted include under
+        // this key, or one an angle include of this text made. Only the
+        // first can be the later, as an angle text is remembered only when
+        // nothing answered it.
+        const std::uint32_t hash = SourceFileTable::hashKey(angleKey.constData(), angleKey.size());
+        if (m_files) {
+            SourceFileRecord *quoted = m_files->lookup(angleKey.constData(), angleKey.size(), hash);
+            if (quoted && quoted->madeByQuotedInclude)
+                dependency = quoted;
+        }
+        if (!m_includeNames)
+            m_includeNames = new SourceFileTable;
+        if (!dependency)
+            dependency = m_includeNames->lookup(angleKey.constData(), angleKey.size(), hash);
+    }
     if (!dependency) {
         LocalFileName found;
         bool exists = false;
@@ -1062,7 +1074,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 if (angle)
                     m_includeNames->insert(angleKey, dependency);
                 else
-                    m_includeNames->insert(key.constData(), key.size(), hash, dependency);
+                    dependency->madeByQuotedInclude = true;
             }
             dependency->exists = exists;
             if (!memoKey.isNull())

@@ -73,8 +73,11 @@ struct SourceFileRecord
     bool includeScanDone : 1 = false;
     // The dependency array lies in the scanner's arena, not on the heap.
     bool dependenciesInArena : 1 = false;
+    // Made for a header a quoted include found: an angle include of its
+    // key names it too (the include-name table holds angle texts only).
+    bool madeByQuotedInclude : 1 = false;
     // Where the pool made it; in the flags' spare bits.
-    std::uint32_t index : 25 = 0;
+    std::uint32_t index : 24 = 0;
     // 32 bits: a source included a few hundred times must not count as
     // never included.
     std::uint32_t includedCount = 0;
@@ -104,7 +107,7 @@ public:
         return blocks[index >> BlockShift] + (index & (BlockRecords - 1));
     }
     // Records beyond this many cannot be told apart by their index.
-    enum : std::uint32_t { MaxRecords = 1u << 25 };
+    enum : std::uint32_t { MaxRecords = 1u << 24 };
 
 private:
     enum : int { BlockShift = 8, BlockRecords = 1 << BlockShift };
