@@ -262,7 +262,11 @@ SourceFileRecord *ZvSourceRecordPool::create(const LocalFileName &name, int type
         m_blocks.push_back(static_cast<SourceFileRecord *>(block));
         m_usedInLast = 0;
     }
-    return new (m_blocks.back() + m_usedInLast++) SourceFileRecord(name, type);
+    const std::uint32_t index = std::uint32_t(m_blocks.size() - 1) * BlockRecords + std::uint32_t(m_usedInLast);
+    ZV_ASSERT_X(index < MaxRecords, "ZvSourceRecordPool::create", "more files than a scan can tell apart");
+    SourceFileRecord *record = new (m_blocks.back() + m_usedInLast++) SourceFileRecord(name, type);
+    record->index = index;
+    return record;
 }
 
 SourceFileRecord::~SourceFileRecord()
@@ -277,19 +281,19 @@ void SourceFileRecord::appendDependency(SourceFileRecord *dependency)
         dependencyCapacity += DependencyStep;
         if (dependenciesInArena) {
             // Arena blocks do not grow: the list moves to the heap.
-            auto *moved = static_cast<SourceFileRecord **>(
-                    std::malloc(sizeof(SourceFileRecord *) * size_t(dependencyCapacity)));
+            auto *moved = static_cast<std::uint32_t *>(
+                    std::malloc(sizeof(std::uint32_t) * size_t(dependencyCapacity)));
             ZV_CHECK_PTR(moved);
             if (dependencyCount > 0)
-                std::memcpy(moved, dependencies, sizeof(SourceFileRecord *) * size_t(dependencyCount));
+                std::memcpy(moved, dependencies, sizeof(std::uint32_t) * size_t(dependencyCount));
             dependencies = moved;
             dependenciesInArena = false;
         } else {
-            dependencies = static_cast<SourceFileRecord **>(
-                    std::realloc(dependencies, sizeof(SourceFileRecord *) * size_t(dependencyCapacity)));
+            dependencies = static_cast<std::uint32_t *>(
+                    std::realloc(dependencies, sizeof(std::uint32_t) * size_t(dependencyCapacity)));
         }
     }
-    dependencies[dependencyCount++] = dependency;
+    dependencies[dependencyCount++] = dependency->index;
 }
 
 SourceFileTable::SourceFileTable() : m_slots(size_t(BucketCount), Slot { 0, 0 })
@@ -389,7 +393,10 @@ void SourceFileTable::insert(const char *key, int length, std::uint32_t hash, So
         node->record = record;
         return;
     }
-    if (std::size_t(m_size + 1) * 2 > m_slots.size()) {
+    // At most seven eighths full: the slots hold the hashes, so a longer
+    // probe reads neighbouring slots, a cache line or a few, and no node
+    // (a large project's 20,000 sources and 5,000 headers fit in 32,768).
+    if (std::size_t(m_size + 1) * 8 > m_slots.size() * 7) {
         grow();
         findNode(key, length, hash, &slot);
     }
@@ -714,6 +721,7 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
     // one walk to the next: the writers walk from every source.
     std::vector<SourceFileRecord *> &visited = m_walkVisited;
     std::vector<std::pair<SourceFileRecord *, int>> &stack = m_walkStack;
+    SourceFileRecord *const *blocks = m_records->blocks();
     visited.clear();
     stack.clear();
     stack.emplace_back(record, 0);
@@ -723,7 +731,7 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
             stack.pop_back();
             continue;
         }
-        SourceFileRecord *dependency = top.first->dependencies[top.second++];
+        SourceFileRecord *dependency = ZvSourceRecordPool::at(blocks, top.first->dependencies[top.second++]);
         if (!dependency->exists || dependency->traversalMark || (onlyNew && dependency->reported))
             continue;
         dependency->traversalMark = true;
@@ -797,13 +805,13 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
             if (!m_dependencyArena)
                 m_dependencyArena = new ZvScanArena;
             record->dependencyCapacity = capacity;
-            record->dependencies = static_cast<SourceFileRecord **>(
-                    m_dependencyArena->allocate(sizeof(SourceFileRecord *) * size_t(capacity)));
+            record->dependencies = static_cast<std::uint32_t *>(
+                    m_dependencyArena->allocate(sizeof(std::uint32_t) * size_t(capacity)));
             record->dependenciesInArena = true;
         } else {
             record->dependencyCapacity = DependencyStep;
-            record->dependencies = static_cast<SourceFileRecord **>(
-                    std::malloc(sizeof(SourceFileRecord *) * size_t(DependencyStep)));
+            record->dependencies = static_cast<std::uint32_t *>(
+                    std::malloc(sizeof(std::uint32_t) * size_t(DependencyStep)));
         }
     }
     if (prefetched) {
@@ -838,10 +846,10 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         const int kept = record->dependencyCount > 0 ? record->dependencyCount : 1;
         if (record->dependenciesInArena) {
             // Nothing else is made in that arena during the file's scan.
-            if (m_dependencyArena->shrinkLatest(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept)))
+            if (m_dependencyArena->shrinkLatest(record->dependencies, sizeof(std::uint32_t) * size_t(kept)))
                 record->dependencyCapacity = kept;
-        } else if (void *shrunk = std::realloc(record->dependencies, sizeof(SourceFileRecord *) * size_t(kept))) {
-            record->dependencies = static_cast<SourceFileRecord **>(shrunk);
+        } else if (void *shrunk = std::realloc(record->dependencies, sizeof(std::uint32_t) * size_t(kept))) {
+            record->dependencies = static_cast<std::uint32_t *>(shrunk);
             record->dependencyCapacity = kept;
         }
     }
@@ -866,7 +874,8 @@ bool CobbleSourceFileInfo::scanIncludes(SourceFileRecord *record)
             stack.pop_back();
             continue;
         }
-        SourceFileRecord *dependency = top.first->dependencies[top.second++];
+        // Reading a file makes records: no block list kept across it.
+        SourceFileRecord *dependency = m_records->at(top.first->dependencies[top.second++]);
         if (dependency->dependencies || dependency->includeScanDone || dependency->type == TYPE_UNKNOWN)
             continue;
         if (scanOneFile(dependency))
@@ -944,8 +953,6 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     // A zero byte cannot be part of a file name.
     if (std::memchr(name, 0, size_t(nameLength)))
         return;
-    if (!m_includeNames)
-        m_includeNames = new SourceFileTable;
     // A quoted include found beside its includer before is answered from
     // its bytes, without building its names.
     if (!angle && nameLength > 0 && name[0] != '/') {
@@ -964,8 +971,22 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     const LocalFileName include(text);
     SourceFileRecord *dependency = nullptr;
     const ZvByteArray angleKey = angle ? text.toLatin1() : ZvByteArray();
-    if (angle)
-        dependency = m_includeNames->lookup(angleKey);
+    if (angle) {
+        // The latest of the two: a header made for a quoted include under
+        // this key, or one an angle include of this text made. Only the
+        // first can be the later, as an angle text is remembered only when
+        // nothing answered it.
+        const std::uint32_t hash = SourceFileTable::hashKey(angleKey.constData(), angleKey.size());
+        if (m_files) {
+            SourceFileRecord *quoted = m_files->lookup(angleKey.constData(), angleKey.size(), hash);
+            if (quoted && quoted->madeByQuotedInclude)
+                dependency = quoted;
+        }
+        if (!m_includeNames)
+            m_includeNames = new SourceFileTable;
+        if (!dependency)
+            dependency = m_includeNames->lookup(angleKey.constData(), angleKey.size(), hash);
+    }
     if (!dependency) {
         LocalFileName found;
         bool exists = false;
@@ -1053,7 +1074,7 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
                 if (angle)
                     m_includeNames->insert(angleKey, dependency);
                 else
-                    m_includeNames->insert(key.constData(), key.size(), hash, dependency);
+                    dependency->madeByQuotedInclude = true;
             }
             dependency->exists = exists;
             if (!memoKey.isNull())

@@ -56,8 +56,9 @@ struct SourceFileRecord
 
     LocalFileName name;
     // Null until the include scan has read the file; in the order found,
-    // repeats kept.
-    SourceFileRecord **dependencies = nullptr;
+    // repeats kept. Entries are the records' indexes in their pool: half
+    // the size of pointers, and the lists are much of a large scan's memory.
+    std::uint32_t *dependencies = nullptr;
     int dependencyCount = 0;
     int dependencyCapacity = 0;
     int type;
@@ -72,6 +73,11 @@ struct SourceFileRecord
     bool includeScanDone : 1 = false;
     // The dependency array lies in the scanner's arena, not on the heap.
     bool dependenciesInArena : 1 = false;
+    // Made for a header a quoted include found: an angle include of its
+    // key names it too (the include-name table holds angle texts only).
+    bool madeByQuotedInclude : 1 = false;
+    // Where the pool made it; in the flags' spare bits.
+    std::uint32_t index : 24 = 0;
     // 32 bits: a source included a few hundred times must not count as
     // never included.
     std::uint32_t includedCount = 0;
@@ -92,16 +98,27 @@ public:
     ZvSourceRecordPool &operator=(const ZvSourceRecordPool &) = delete;
 
     SourceFileRecord *create(const LocalFileName &name, int type);
+    // The record made with this index.
+    SourceFileRecord *at(std::uint32_t index) const { return at(m_blocks.data(), index); }
+    // The same over blocks(), for a walk that makes no record meanwhile.
+    SourceFileRecord *const *blocks() const { return m_blocks.data(); }
+    static SourceFileRecord *at(SourceFileRecord *const *blocks, std::uint32_t index)
+    {
+        return blocks[index >> BlockShift] + (index & (BlockRecords - 1));
+    }
+    // Records beyond this many cannot be told apart by their index.
+    enum : std::uint32_t { MaxRecords = 1u << 24 };
 
 private:
-    enum : int { BlockRecords = 256 };
+    enum : int { BlockShift = 8, BlockRecords = 1 << BlockShift };
     std::vector<SourceFileRecord *> m_blocks;
     int m_usedInLast = BlockRecords;
 };
 
 // Hash table keyed by 8-bit names: open addressing over slots of eight
-// bytes (the key's hash and where its node lies), at most half full, so a
-// look-up of a name not there reads one slot or two and nothing else. Each
+// bytes (the key's hash and where its node lies), at most seven eighths
+// full, so a look-up of a name not there reads a few neighbouring slots and
+// no node. Each
 // node (the record and the key's bytes, with a zero byte) lies in one of
 // the table's chunks. Inserting a key again gives it the new record: a
 // lookup finds the latest. It does not own the records.

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace {
 
@@ -115,6 +116,44 @@ TEST_F(Scanner, ResolutionOrderAndSystemDirectories)
     scanner.addSourceFile(qs("src/b.cpp"), CobbleSourceFileInfo::SEEK_DEPS);
     EXPECT_EQ(dependencies(scanner, "src/b.cpp"), Names{ "inc/sub/c.h" });
     EXPECT_EQ(scanner.includedCount(qat("inc/sub/c.h")), 2);
+}
+
+// An angle include whose text is the key a quoted include's header was made
+// under names the latest of the two: that header when the quoted include
+// came first or came between two angle includes of the text, the angle
+// include's own file otherwise.
+TEST_F(Scanner, AngleTextAndQuotedKeyTakeTheLatest)
+{
+    makeDir("src");
+    makeDir("inc");
+    makeDir("inc/inc");
+    makeFile("inc/x.h", "");
+    makeFile("inc/inc/x.h", "");
+    makeFile("src/quoted.cpp", "#include \"x.h\"\n");
+    makeFile("src/angle.cpp", "#include <inc/x.h>\n");
+    makeFile("src/angle2.cpp", "#include <inc/x.h>\n");
+    makeFile("src/both.cpp", "#include <inc/x.h>\n#include \"x.h\"\n#include <inc/x.h>\n");
+    ZvVector<LocalFileName> paths;
+    paths << LocalFileName(qs("inc"));
+    const struct
+    {
+        std::vector<std::string> order;
+        std::vector<Names> lists;
+    } cases[] = {
+        { { "src/quoted.cpp", "src/angle.cpp" }, { Names{ "inc/x.h" }, Names{ "inc/x.h" } } },
+        { { "src/angle.cpp", "src/quoted.cpp", "src/angle2.cpp" },
+          { Names{ "inc/inc/x.h" }, Names{ "inc/x.h" }, Names{ "inc/x.h" } } },
+        { { "src/angle.cpp", "src/angle2.cpp" }, { Names{ "inc/inc/x.h" }, Names{ "inc/inc/x.h" } } },
+        { { "src/both.cpp" }, { Names{ "inc/inc/x.h", "inc/x.h" } } },
+    };
+    for (const auto &c : cases) {
+        CobbleSourceFileInfo scanner;
+        scanner.setDependencyPaths(paths);
+        for (const std::string &file : c.order)
+            scanner.addSourceFile(qs(file), CobbleSourceFileInfo::SEEK_DEPS);
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(dependencies(scanner, c.order[i]), c.lists[i]) << c.order.front() << " " << c.order[i];
+    }
 }
 
 TEST_F(Scanner, DependenciesDepthFirstEachOnce)
@@ -331,6 +370,50 @@ TEST(SourceFileTableTest, GrowingKeepsTheLatestInsertion)
     EXPECT_EQ(table.lookup(ZvByteArray("")), nullptr);
 }
 
+// Against a plain map, key by key: every key inserted so far is found with
+// its latest record and keys not inserted are not, checked in full on both
+// sides of each growth step of the slots (their count doubles when the next
+// insertion would pass seven eighths), and for a sample in between.
+TEST(SourceFileTableTest, AgreesWithAMapAcrossGrowthSteps)
+{
+    SourceFileTable table;
+    ZvSourceRecordPool pool;
+    std::unordered_map<std::string, SourceFileRecord *> reference;
+    std::vector<std::string> keys;
+    std::mt19937 random(72);
+    auto keyAt = [](int i) { return "h" + std::to_string(i % 53) + "/f" + std::to_string(i) + ".h"; };
+    auto checkAll = [&](int size) {
+        for (const std::string &key : keys)
+            ASSERT_EQ(table.lookup(ZvByteArray(key.c_str(), int(key.size()))), reference[key]) << size << " " << key;
+        for (int k = 0; k < 64; ++k) {
+            const std::string absent = keyAt(int(keys.size()) + k) + "x";
+            ASSERT_EQ(table.lookup(ZvByteArray(absent.c_str(), int(absent.size()))), nullptr) << size << absent;
+        }
+    };
+    std::set<int> steps;
+    for (int slots = SourceFileTable::BucketCount; slots <= SourceFileTable::BucketCount * 16; slots *= 2)
+        for (int d = -1; d <= 1; ++d)
+            steps.insert(slots / 8 * 7 + d);
+    const int total = SourceFileTable::BucketCount * 16;
+    for (int i = 0; i < total; ++i) {
+        // One insertion in eight names an earlier key again.
+        const bool again = !keys.empty() && random() % 8 == 0;
+        const std::string key = again ? keys[random() % keys.size()] : keyAt(i);
+        SourceFileRecord *record = pool.create(LocalFileName(qs(key)), 0);
+        table.insert(ZvByteArray(key.c_str(), int(key.size())), record);
+        if (!again)
+            keys.push_back(key);
+        reference[key] = record;
+        if (steps.count(int(keys.size())) && !again) {
+            checkAll(int(keys.size()));
+        } else {
+            const std::string &probe = keys[random() % keys.size()];
+            ASSERT_EQ(table.lookup(ZvByteArray(probe.c_str(), int(probe.size()))), reference[probe]) << probe;
+        }
+    }
+    checkAll(total);
+}
+
 // The hash given by the caller stands for the one the table works out.
 TEST(SourceFileTableTest, GivenHashAgreesWithTheKeysOwn)
 {
@@ -432,21 +515,29 @@ TEST(ZvSourceRecordPoolTest, RecordsStayAndListsMoveOutOfTheArena)
         EXPECT_EQ(made[size_t(i)]->type, i % 3);
         EXPECT_EQ(made[size_t(i)]->givenLength, int(("f" + std::to_string(i) + ".h").size()));
     }
+    // Each record's index names it, on both sides of every block boundary.
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(pool.at(made[size_t(i)]->index), made[size_t(i)]) << i;
+    // The index keeps its widest value.
+    SourceFileRecord wide(LocalFileName(qs("w.h")), 0);
+    wide.index = ZvSourceRecordPool::MaxRecords - 1;
+    EXPECT_EQ(std::uint32_t(wide.index), std::uint32_t(ZvSourceRecordPool::MaxRecords - 1));
+    EXPECT_FALSE(wide.madeByQuotedInclude);
     for (int capacity : { 1, 2, 5 }) {
         SourceFileRecord *record = made[size_t(capacity)];
-        record->dependencies = static_cast<SourceFileRecord **>(arena.allocate(sizeof(SourceFileRecord *) * size_t(capacity)));
+        record->dependencies = static_cast<std::uint32_t *>(arena.allocate(sizeof(std::uint32_t) * size_t(capacity)));
         record->dependencyCapacity = capacity;
         record->dependenciesInArena = true;
         for (int k = 0; k < capacity * 3 + 1; ++k)
-            record->appendDependency(made[size_t(k)]);
+            record->appendDependency(made[size_t(k * 97 % 1000)]);
         EXPECT_FALSE(record->dependenciesInArena);
         ASSERT_EQ(record->dependencyCount, capacity * 3 + 1);
         for (int k = 0; k < record->dependencyCount; ++k)
-            EXPECT_EQ(record->dependencies[k], made[size_t(k)]) << capacity << " " << k;
+            EXPECT_EQ(pool.at(record->dependencies[k]), made[size_t(k * 97 % 1000)]) << capacity << " " << k;
     }
     // One that stays within its room stays in the arena.
     SourceFileRecord *record = made[10];
-    record->dependencies = static_cast<SourceFileRecord **>(arena.allocate(sizeof(SourceFileRecord *) * 4));
+    record->dependencies = static_cast<std::uint32_t *>(arena.allocate(sizeof(std::uint32_t) * 4));
     record->dependencyCapacity = 4;
     record->dependenciesInArena = true;
     for (int k = 0; k < 4; ++k)
