@@ -147,49 +147,14 @@ bool zvIncluderDirectoryKey(const ZvString &currentDir, const ZvString &localNam
 
 bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key)
 {
-    if (length <= 0 || name[0] == '/')
-        return false;
-    // The leading ".." segments, then segments that are neither empty nor
-    // "." nor "..".
     int ups = 0;
     int rest = 0;
-    bool leading = true;
-    int start = 0;
-    for (int i = 0; i <= length; ++i) {
-        if (i < length) {
-            if (!isPlainByte(name[i]))
-                return false;
-            if (name[i] != '/')
-                continue;
-        }
-        const int segment = i - start;
-        if (segment == 0)
-            return false;
-        const bool dotDot = segment == 2 && name[start] == '.' && name[start + 1] == '.';
-        if (segment == 1 && name[start] == '.')
-            return false;
-        if (dotDot) {
-            if (!leading)
-                return false;
-            ++ups;
-            rest = i + 1;
-        } else {
-            leading = false;
-        }
-        start = i + 1;
-    }
-    if (rest >= length)
+    if (!zvSplitClimbingText(name, length, isPlainByte, &ups, &rest))
         return false;
-    // Each ".." takes one segment off the directory.
     const char *dir = directory.constData();
-    int cut = directory.size();
-    for (int up = 0; up < ups; ++up) {
-        while (cut > 0 && dir[cut - 1] != '/')
-            --cut;
-        if (cut <= 0)
-            return false;
-        --cut;
-    }
+    const int cut = zvClimbedLength(dir, directory.size(), ups);
+    if (cut < 0)
+        return false;
     // Written into key's own buffer: a caller that keeps one key for many
     // names allocates only when a longer one comes.
     key->resize(cut + 1 + length - rest);

@@ -210,6 +210,58 @@ private:
     int m_size = 0;
 };
 
+// A relative include text split into its leading ".." segments and the
+// rest, which starts at *rest: false for an absolute or empty text, an
+// empty or "." segment, ".." after another segment, nothing but "..", or a
+// byte acceptsByte refuses.
+template <typename ByteTest>
+bool zvSplitClimbingText(const char *name, int length, ByteTest acceptsByte, int *ups, int *rest)
+{
+    if (length <= 0 || name[0] == '/')
+        return false;
+    *ups = 0;
+    *rest = 0;
+    bool leading = true;
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length) {
+            if (!acceptsByte(name[i]))
+                return false;
+            if (name[i] != '/')
+                continue;
+        }
+        const int segment = i - start;
+        if (segment == 0 || (segment == 1 && name[start] == '.'))
+            return false;
+        if (segment == 2 && name[start] == '.' && name[start + 1] == '.') {
+            if (!leading)
+                return false;
+            ++*ups;
+            *rest = i + 1;
+        } else {
+            leading = false;
+        }
+        start = i + 1;
+    }
+    return *rest < length;
+}
+
+// The length of directory (size bytes, no "/" at its end) once ups
+// segments are taken off it: 0 for the root of an absolute one, -1 when it
+// has fewer segments.
+inline int zvClimbedLength(const char *directory, int size, int ups)
+{
+    int cut = size;
+    for (int up = 0; up < ups; ++up) {
+        while (cut > 0 && directory[cut - 1] != '/')
+            --cut;
+        if (cut <= 0)
+            return -1;
+        --cut;
+    }
+    return cut;
+}
+
 // The key under which the scanner remembers a quoted include found beside
 // its includer, from the bytes alone: the 8-bit form of the cleaned name
 // that directory (clean, absolute, plain ASCII, not "/") joined with the

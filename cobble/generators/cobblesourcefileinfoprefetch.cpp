@@ -72,42 +72,14 @@ bool isCleanDirectory(const std::string &dir)
 // has, or bytes other than isAheadByte's.
 bool joinInclude(const std::string &directory, const char *name, int length, std::string *out)
 {
-    if (length <= 0 || name[0] == '/')
-        return false;
     int ups = 0;
     int rest = 0;
-    bool leading = true;
-    int start = 0;
-    for (int i = 0; i <= length; ++i) {
-        if (i < length) {
-            if (!isAheadByte(name[i]))
-                return false;
-            if (name[i] != '/')
-                continue;
-        }
-        const int segment = i - start;
-        if (segment == 0 || (segment == 1 && name[start] == '.'))
-            return false;
-        if (segment == 2 && name[start] == '.' && name[start + 1] == '.') {
-            if (!leading)
-                return false;
-            ++ups;
-            rest = i + 1;
-        } else {
-            leading = false;
-        }
-        start = i + 1;
-    }
-    if (rest >= length)
+    if (!zvSplitClimbingText(name, length, isAheadByte, &ups, &rest))
         return false;
-    size_t cut = directory.size();
-    for (int up = 0; up < ups; ++up) {
-        while (cut > 0 && directory[cut - 1] != '/')
-            --cut;
-        if (cut <= 1)
-            return false;
-        --cut;
-    }
+    // Not up to the root: its names are left to the serial pass.
+    const int cut = zvClimbedLength(directory.data(), int(directory.size()), ups);
+    if (cut <= 0)
+        return false;
     out->assign(directory, 0, cut);
     out->push_back('/');
     out->append(name + rest, size_t(length - rest));
