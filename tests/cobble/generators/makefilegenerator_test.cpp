@@ -97,7 +97,9 @@ TEST_F(GeneratorBase, ClassifyLibFlagAndBaseSlots)
 
 TEST_F(GeneratorBase, FixLibFlagIsFatalInTheBase)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The forking style: a re-run child would make its own fixture
+    // directory and die before removing it.
+    GTEST_FLAG_SET(death_test_style, "fast");
     TestGenerator generator;
     generator.attachProject(project(""));
     EXPECT_DEATH(generator.fixLibFlag(ProString("-lx")), "MakefileGenerator::fixLibFlag\\(\\) called");
