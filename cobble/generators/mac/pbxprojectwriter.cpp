@@ -716,8 +716,11 @@ void ProjectBuilderMakefileGenerator::writeConfigurations(ZvTextStream &t)
                                       WriteAsList, 5));
                 else
                     line(writeSetting(l1("FRAMEWORK_SEARCH_PATHS"), recordMakeVariablesOf("COBBLE_FRAMEWORKPATH")));
-                for (const char *const *row : { (const char *const[]){ "OTHER_CFLAGS", "COBBLE_CFLAGS" },
-                                                (const char *const[]){ "OTHER_CPLUSPLUSFLAGS", "COBBLE_CXXFLAGS" } }) {
+                // A named table: unnamed arrays in the loop's list would end
+                // with that list's expression, before the loop reads them.
+                static const char *const flagRows[][2] = { { "OTHER_CFLAGS", "COBBLE_CFLAGS" },
+                                                           { "OTHER_CPLUSPLUSFLAGS", "COBBLE_CXXFLAGS" } };
+                for (const auto &row : flagRows) {
                     ProStringList flags = p->values(ProVarName(row[1]));
                     for (const ProString &d : p->values(ProVarName("PRL_EXPORT_DEFINES")))
                         flags.append(ProString(l1("-D") + d.toString()));
