@@ -75,9 +75,9 @@ inline bool isPlainByte(char c)
     return byteClasses.classes[static_cast<unsigned char>(c)] & PlainByte;
 }
 
-// The hash of both byte-keyed tables, eight bytes a step. Neither table is
-// ever walked in hash order, so nothing written depends on it.
-std::uint32_t hashBytes(const char *key, int length)
+} // namespace
+
+std::uint32_t zvHashScanBytes(const char *key, int length)
 {
     std::uint64_t h = 0x9e3779b97f4a7c15ull ^ std::uint64_t(unsigned(length));
     int i = 0;
@@ -97,8 +97,6 @@ std::uint32_t hashBytes(const char *key, int length)
     h ^= h >> 29;
     return std::uint32_t(h);
 }
-
-} // namespace
 
 bool zvHasRefusedByte(const char *bytes, int length)
 {
@@ -273,7 +271,7 @@ SourceFileTable::~SourceFileTable()
 
 std::uint32_t SourceFileTable::hashKey(const char *key, int length)
 {
-    return hashBytes(key, length);
+    return zvHashScanBytes(key, length);
 }
 
 std::uint32_t SourceFileTable::newNode(const char *key, int length, SourceFileRecord *record)
@@ -383,7 +381,7 @@ SourceFileRecord *SourceFileTable::lookup(const char *key, int length, std::uint
 
 std::uint32_t BesideMemo::hashOf(const char *key, int length)
 {
-    return hashBytes(key, length);
+    return zvHashScanBytes(key, length);
 }
 
 SourceFileRecord *BesideMemo::lookup(const ZvByteArray &key) const

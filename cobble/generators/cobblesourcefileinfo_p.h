@@ -271,6 +271,10 @@ inline int zvClimbedLength(const char *directory, int size, int ups)
 // directory has segments); the scanner then takes the long way.
 bool zvBesideIncludeKey(const ZvByteArray &directory, const char *name, int length, ZvByteArray *key);
 
+// The hash of the scanner's byte-keyed tables, eight bytes a step. None of
+// them is walked in hash order, so nothing written depends on it.
+std::uint32_t zvHashScanBytes(const char *key, int length);
+
 // zvIsRefusedFileName over 8-bit ASCII bytes, without building the text.
 bool zvHasRefusedByte(const char *bytes, int length);
 

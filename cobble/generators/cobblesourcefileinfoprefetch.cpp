@@ -86,12 +86,10 @@ bool joinInclude(const std::string &directory, const char *name, int length, std
     return true;
 }
 
+// Never 0, which marks a free claim.
 std::uint32_t claimHash(const std::string &name)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash | 1;
+    return zvHashScanBytes(name.data(), int(name.size())) | 1;
 }
 
 int usableProcessors()
