@@ -5,6 +5,7 @@
 #include "datadirforms.h"
 #include "dirtestutil.h"
 #include "programrun.h"
+#include "specflagsets.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ protected:
         std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSVC.NET",
                                          "VCPROJ_EXTENSION=.vcproj" };
         all.insert(all.end(), args.begin(), args.end());
+        zvClearSpecFlagSets(all);
         env.emplace("COBBLEPATH", COBBLE_DATA_DIR);
         env.emplace("HOME", home().c_str());
         env.emplace("COBBLEFLAGS", nullptr);

@@ -244,7 +244,7 @@ TEST_F(VcprojGen, VariablesToFields)
           [&](VcprojGenerator *g) { return toStd(conf(g).PrimaryOutput + qs("|") + conf(g).PrimaryOutputExtension); },
           "lib|" },
         // Defaults first, so flags win; of the C flags only the standard.
-        { "TEMPLATE = vcapp\nCOBBLE_CXXFLAGS = -EHsc -Od", "10.0",
+        { "TEMPLATE = vcapp\nCOBBLE_CXXFLAGS = -EHsc -Od\nCOBBLE_CXXFLAGS_RELEASE =", "10.0",
           [&](VcprojGenerator *g) {
               return std::to_string(conf(g).compiler.ExceptionHandling) + " "
                       + std::to_string(conf(g).compiler.Optimization);

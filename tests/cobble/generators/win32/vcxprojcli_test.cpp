@@ -5,6 +5,7 @@
 #include "datadirforms.h"
 #include "dirtestutil.h"
 #include "programrun.h"
+#include "specflagsets.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
         std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSBUILD",
                                          "VCPROJ_EXTENSION=.vcxproj" };
         all.insert(all.end(), args.begin(), args.end());
+        zvClearSpecFlagSets(all);
         // Set before its text is lent to the environment.
         m_home = at("home");
         std::map<std::string, const char *> env;

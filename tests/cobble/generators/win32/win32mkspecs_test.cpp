@@ -81,6 +81,48 @@ TEST_F(Win32Specs, LibrariesAreDllsUnlessStatic)
     }
 }
 
+// Each spec has a debug and a release flag set; the later of the two
+// CONFIG words chooses, and a project names neither for a release build.
+TEST_F(Win32Specs, DebugAndReleaseFlagSets)
+{
+    const struct
+    {
+        const char *spec;
+        const char *config;
+        const char *cflags;
+        const char *absent;
+        const char *lflags;
+    } cases[] = {
+        { "win32-g++", "", "-O2", "-g", "" },
+        { "win32-g++", "CONFIG += debug", "-g|-O0", "-O2", "" },
+        { "win32-g++", "CONFIG += debug release", "-O2", "-O0", "" },
+        { "win32-g++", "CONFIG += release debug", "-g|-O0", "-O2", "" },
+        { "win32-g++", "CONFIG += debug_and_release", "-O2", "-O0", "" },
+        { "win32-msvc", "", "-O2|-MD", "-MDd", "" },
+        { "win32-msvc", "CONFIG += debug", "-Zi|-Od|-MDd", "-O2", "/DEBUG" },
+        { "win32-msvc", "CONFIG += debug release", "-O2|-MD", "-Zi", "" },
+        { "win32-msvc", "CONFIG += debug_and_release", "-O2|-MD", "-MDd", "" },
+    };
+    for (const auto &c : cases) {
+        globals.clearBaseEnvironments();
+        globals.targetSpecName = qs(c.spec);
+        // Named, so that the fixture keeps the spec's flags.
+        CobbleProject *p = project(std::string("TEMPLATE = app\nTARGET = a\n") + c.config
+                                   + "\nkeep = COBBLE_CFLAGS COBBLE_CXXFLAGS COBBLE_LFLAGS\n");
+        const std::string where = std::string(c.spec) + " " + c.config;
+        for (const char *name : { "COBBLE_CFLAGS", "COBBLE_CXXFLAGS" }) {
+            const std::string flags = "|" + vals(p, name) + "|";
+            EXPECT_NE(flags.find("|" + std::string(c.cflags) + "|"), std::string::npos) << where << " " << flags;
+            EXPECT_EQ(flags.find("|" + std::string(c.absent) + "|"), std::string::npos) << where << " " << flags;
+        }
+        const std::string lflags = "|" + vals(p, "COBBLE_LFLAGS") + "|";
+        if (*c.lflags)
+            EXPECT_NE(lflags.find("|" + std::string(c.lflags) + "|"), std::string::npos) << where << " " << lflags;
+        else
+            EXPECT_EQ(lflags.find("|/DEBUG|"), std::string::npos) << where << " " << lflags;
+    }
+}
+
 // The cross variant's makefiles of the dialect: GNU make reads every goal,
 // and clean and distclean of a 3,000-object project leave the tree as it
 // was before the build.

@@ -115,8 +115,8 @@ EQ            = =
 CC            = gcc
 CXX           = g++
 DEFINES       = 
-CFLAGS        = -fno-keep-inline-dllexport -O2 -Wall -Wextra $(DEFINES)
-CXXFLAGS      = -fno-keep-inline-dllexport -O2 -Wall -Wextra $(DEFINES)
+CFLAGS        = -fno-keep-inline-dllexport -Wall -Wextra -g -O0 $(DEFINES)
+CXXFLAGS      = -fno-keep-inline-dllexport -Wall -Wextra -g -O0 $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-g++ 
 LINKER      =        g++
 LFLAGS        =        -Wl,-subsystem,console
@@ -231,8 +231,8 @@ EQ            = =
 CC            = gcc
 CXX           = g++
 DEFINES       = 
-CFLAGS        = -fno-keep-inline-dllexport -O2 -Wall -Wextra $(DEFINES)
-CXXFLAGS      = -fno-keep-inline-dllexport -O2 -Wall -Wextra $(DEFINES)
+CFLAGS        = -fno-keep-inline-dllexport -Wall -Wextra -O2 $(DEFINES)
+CXXFLAGS      = -fno-keep-inline-dllexport -Wall -Wextra -O2 $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-g++ 
 LINKER      =        g++
 LFLAGS        =        -Wl,-subsystem,console

@@ -129,11 +129,11 @@ EQ            = =
 CC            = cl
 CXX           = cl
 DEFINES       = 
-CFLAGS        = -nologo -Zc:wchar_t -FS -O2 -MD -W3 $(DEFINES)
-CXXFLAGS      = -nologo -Zc:wchar_t -FS -O2 -MD -W3 -EHsc $(DEFINES)
+CFLAGS        = -nologo -Zc:wchar_t -FS -W3 -Zi -Od -MDd $(DEFINES)
+CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -Zi -Od -MDd $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LINKER        = link
-LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT
+LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT /DEBUG
 LIBS          =    
 COBBLE         = @COBBLE@
 DEL_FILE      = del
@@ -272,8 +272,8 @@ EQ            = =
 CC            = cl
 CXX           = cl
 DEFINES       = 
-CFLAGS        = -nologo -Zc:wchar_t -FS -O2 -MD -W3 $(DEFINES)
-CXXFLAGS      = -nologo -Zc:wchar_t -FS -O2 -MD -W3 -EHsc $(DEFINES)
+CFLAGS        = -nologo -Zc:wchar_t -FS -W3 -O2 -MD $(DEFINES)
+CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -O2 -MD $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LINKER        = link
 LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT

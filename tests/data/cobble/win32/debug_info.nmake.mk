@@ -15,11 +15,11 @@ EQ            = =
 CC            = cl
 CXX           = cl
 DEFINES       = 
-CFLAGS        = -nologo -Zc:wchar_t -FS -O2 -MD -W3 /Fdobj\dbg.vc.pdb $(DEFINES)
-CXXFLAGS      = -nologo -Zc:wchar_t -FS -O2 -MD -W3 -EHsc /Fdobj\dbg.vc.pdb $(DEFINES)
+CFLAGS        = -nologo -Zc:wchar_t -FS -W3 -Zi -Od -MDd /Fdobj\dbg.vc.pdb $(DEFINES)
+CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -Zi -Od -MDd /Fdobj\dbg.vc.pdb $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LINKER        = link
-LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT
+LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT /DEBUG
 LIBS          =    
 COBBLE         = @COBBLE@
 DEL_FILE      = del

@@ -15,8 +15,8 @@ EQ            = =
 CC            = cl
 CXX           = cl
 DEFINES       = 
-CFLAGS        = -nologo -Zc:wchar_t -FS -O2 -MD -W3 /Fd./dbg.pdb $(DEFINES)
-CXXFLAGS      = -nologo -Zc:wchar_t -FS -O2 -MD -W3 -EHsc /Fd./dbg.pdb $(DEFINES)
+CFLAGS        = -nologo -Zc:wchar_t -FS -W3 -O2 -MD /Fd./dbg.pdb $(DEFINES)
+CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -O2 -MD /Fd./dbg.pdb $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LIBAPP        = lib /NOLOGO
 LIBFLAGS      = /NOLOGO

@@ -15,8 +15,8 @@ EQ            = =
 CC            = cl
 CXX           = cl
 DEFINES       = -D_WINDLL
-CFLAGS        = -nologo -Zc:wchar_t -FS -O2 -MD -W3 /Fdcore.vc.pdb $(DEFINES)
-CXXFLAGS      = -nologo -Zc:wchar_t -FS -O2 -MD -W3 -EHsc /Fdcore.vc.pdb $(DEFINES)
+CFLAGS        = -nologo -Zc:wchar_t -FS -W3 -O2 -MD /Fdcore.vc.pdb $(DEFINES)
+CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -O2 -MD /Fdcore.vc.pdb $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LINKER        = link
 LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT /DLL

@@ -15,8 +15,8 @@ EQ            = =
 CC            = cl
 CXX           = cl
 DEFINES       = 
-CFLAGS        = -nologo -Zc:wchar_t -FS -O2 -MD -W3 $(DEFINES)
-CXXFLAGS      = -nologo -Zc:wchar_t -FS -O2 -MD -W3 -EHsc $(DEFINES)
+CFLAGS        = -nologo -Zc:wchar_t -FS -W3 -O2 -MD $(DEFINES)
+CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -O2 -MD $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LINKER        = link
 LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT /INCREMENTAL:NO

@@ -15,8 +15,8 @@ EQ            = =
 CC            = gcc
 CXX           = g++
 DEFINES       = 
-CFLAGS        = -fno-keep-inline-dllexport -O2 -Wall -Wextra $(DEFINES)
-CXXFLAGS      = -fno-keep-inline-dllexport -O2 -Wall -Wextra $(DEFINES)
+CFLAGS        = -fno-keep-inline-dllexport -Wall -Wextra -O2 $(DEFINES)
+CXXFLAGS      = -fno-keep-inline-dllexport -Wall -Wextra -O2 $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-g++ 
 LINKER      =        g++
 LFLAGS        =        -Wl,-subsystem,console
