@@ -116,16 +116,21 @@ ZvString identity(const CatalogMessage &message)
 
 const ZvLatin1String msgidPluralKey("po-msgid_plural");
 const ZvLatin1String oldMsgidPluralKey("po-old_msgid_plural");
+const ZvLatin1String referencesKey("po-references");
 
 } // namespace
 
 Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const ZvList<Catalog> &supplementary,
                       ExtractorFlags flags, ZvString &statistics)
 {
+    // The old catalog's own data (dependencies, PO header, extra tags) are
+    // nothing the sources could give again.
     Catalog result;
     result.setLanguageCode(oldCatalog.languageCode());
     result.setSourceLanguageCode(oldCatalog.sourceLanguageCode());
     result.setLocationMode(oldCatalog.locationMode());
+    result.setDependencies(oldCatalog.dependencies());
+    result.setExtras(oldCatalog.extras());
     result.reserve(oldCatalog.messageCount() + fetched.messageCount());
 
     const bool similarText = flags & FlagSimilarTextHeuristic;
@@ -216,14 +221,21 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
             }
         }
 
-        ZvStringHash extras = f->extras();
+        // The message's own extras (flags, plural text, tags of other tools)
+        // stay where the sources say nothing of them; its references are the
+        // fetched ones, those a format could not parse included.
+        ZvStringHash extras = m.extras();
+        extras.remove(ZvString(referencesKey));
         if (outdated) {
             m.setOldSourceText(m.sourceText());
             m.setSourceText(f->sourceText());
-            const ZvString plural = m.extra(ZvString(msgidPluralKey));
+            const ZvString plural = extras.take(ZvString(msgidPluralKey));
             if (!plural.isEmpty())
                 extras.insert(ZvString(oldMsgidPluralKey), plural);
         }
+        const ZvStringHash fetchedExtras = f->extras();
+        for (auto it = fetchedExtras.cbegin(); it != fetchedExtras.cend(); ++it)
+            extras.insert(it.key(), it.value());
         m.setReferences(f->allReferences());
         m.setPlural(f->isPlural());
         m.setExtras(extras);

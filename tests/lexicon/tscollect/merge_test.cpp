@@ -137,6 +137,69 @@ TEST(MergeCatalogs, PluralFlagIdsAndComments)
     EXPECT_EQ(result.message(2).type(), CatalogMessage::Unfinished);
 }
 
+// What the catalog holds beyond the scanners' reach survives the merge:
+// its dependencies and extras (a PO header), and each message's extras
+// (flags, plural text, extra tags) where the fetched twin gives none.
+TEST(MergeCatalogs, KeepsTheCatalogsOwnData)
+{
+    Catalog old;
+    old.setDependencies({ zs("base \"$x\".ts"), zs("more;`y`.ts") });
+    old.setExtra(zs("po-header-project_id_version"), zs("demo 1.0"));
+    old.setExtra(zs("po-headers"), zs("Project-Id-Version,MIME-Version"));
+    old.setExtra(zs("custom"), ZvString::fromUtf8("wert ä"));
+
+    CatalogMessage plural = message("%d file", "%d Datei", CatalogMessage::Finished);
+    plural.setPlural(true);
+    plural.setTranslations({ zs("%d Datei"), zs("%d Dateien") });
+    plural.setExtra(zs("po-msgid_plural"), zs("%d files"));
+    plural.setExtra(zs("po-flags"), zs("c-format, no-wrap"));
+    CatalogMessage tagged = message("Tagged", "Markiert", CatalogMessage::Finished);
+    tagged.setExtra(zs("note"), zs("old note"));
+    tagged.setExtra(zs("kept"), zs("old only"));
+    CatalogMessage edited = withId(message("Before", "Vorher", CatalogMessage::Finished), "edited.id");
+    edited.setPlural(true);
+    edited.setExtra(zs("po-msgid_plural"), zs("Befores"));
+    edited.setExtra(zs("po-flags"), zs("c-format"));
+    for (const CatalogMessage &m : { plural, tagged, edited })
+        old.append(m);
+
+    CatalogMessage fetchedPlural = fetchedMessage("%d file");
+    fetchedPlural.setPlural(true);
+    CatalogMessage fetchedTagged = fetchedMessage("Tagged");
+    fetchedTagged.setExtra(zs("note"), zs("new note"));
+    CatalogMessage fetchedEdited = withId(fetchedMessage("After"), "edited.id");
+    fetchedEdited.setPlural(true);
+    const Catalog result = merge(old, catalogOf({ fetchedPlural, fetchedTagged, fetchedEdited }));
+
+    EXPECT_EQ(result.dependencies(), old.dependencies());
+    EXPECT_EQ(result.extras(), old.extras());
+    ASSERT_EQ(result.messageCount(), 3);
+    const struct
+    {
+        int position;
+        const char *key;
+        const char *value; // nullptr: absent
+    } rows[] = {
+        { 0, "po-msgid_plural", "%d files" },
+        { 0, "po-flags", "c-format, no-wrap" },
+        { 1, "note", "new note" },
+        { 1, "kept", "old only" },
+        // A changed source text leaves its old plural text behind as the old one.
+        { 2, "po-msgid_plural", nullptr },
+        { 2, "po-old_msgid_plural", "Befores" },
+        { 2, "po-flags", "c-format" },
+    };
+    for (const auto &row : rows) {
+        const CatalogMessage &m = result.message(row.position);
+        EXPECT_EQ(m.hasExtra(zs(row.key)), row.value != nullptr) << row.position << " " << row.key;
+        if (row.value) {
+            EXPECT_EQ(str(m.extra(zs(row.key))), row.value) << row.position << " " << row.key;
+        }
+    }
+    EXPECT_EQ(result.message(0).translations().size(), 2);
+    EXPECT_EQ(result.message(0).type(), CatalogMessage::Finished);
+}
+
 TEST(MergeCatalogs, SimilarTextRescuesEditedTexts)
 {
     const Catalog old = catalogOf({ message("Could not open the file", "Konnte die Datei nicht öffnen",

@@ -420,6 +420,106 @@ TEST(TsCollectProgram, PoTargetsAndCatalogSources)
     expectValidCatalogs(dir);
 }
 
+// Where hostile names are wanted: a directory of blanks, quotes, "$", ";",
+// a backtick and non-ASCII letters inside the scratch directory.
+const char *const hostileDir = "d\xc3\xbcr 'q' \"w\" $x;`b`";
+
+// The two texts of the update fixtures, at lines 3 and 4.
+const char *const twoCpp = "void f(int n)\n{\n    ZvCoreApplication::translate(\"\", \"Hello %s\");\n"
+                           "    ZvCoreApplication::translate(\"\", \"%d file\", nullptr, n);\n}\n";
+
+// A catalog as translators keep it: header fields of their own, flags, a
+// plural text apart from the msgid, the comment lines above the header.
+const char *const gettextPo = "# German translation of demo.\n# J\xc3\xb6rg <j@x.y>, 2026.\n#\n"
+                              "msgid \"\"\nmsgstr \"\"\n"
+                              "\"Project-Id-Version: demo 1.0\\n\"\n"
+                              "\"Report-Msgid-Bugs-To: bugs@x.y\\n\"\n"
+                              "\"POT-Creation-Date: 2026-01-01 10:00+0000\\n\"\n"
+                              "\"PO-Revision-Date: 2026-01-02 10:00+0000\\n\"\n"
+                              "\"Last-Translator: J\xc3\xb6rg \\\"J\\\" $x <j@x.y>\\n\"\n"
+                              "\"Language-Team: German <de@li.org>\\n\"\n"
+                              "\"Language: de\\n\"\n"
+                              "\"MIME-Version: 1.0\\n\"\n"
+                              "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                              "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+                              "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
+                              "\n#: two.cpp:3\n#, c-format\nmsgid \"Hello %s\"\nmsgstr \"Hallo %s\"\n"
+                              "\n#: two.cpp:4\n#, c-format, no-wrap\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+                              "msgstr[0] \"%d Datei\"\nmsgstr[1] \"%d Dateien\"\n";
+
+// A TS with what only TS holds: dependencies and extra tags on the catalog
+// and on a message.
+const char *const richTs = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                           "<TS version=\"2.1\" language=\"de\">\n"
+                           "<dependencies>\n<dependency catalog=\"base &quot;$x&quot;.zvm\"/>\n</dependencies>\n"
+                           "<extra-po-header-project_id_version>demo 1.0</extra-po-header-project_id_version>\n"
+                           "<extra-own>w\xc3\xa4hrend; `x`</extra-own>\n"
+                           "<context>\n    <name></name>\n"
+                           "    <message>\n        <location filename=\"two.cpp\" line=\"3\"/>\n"
+                           "        <source>Hello %s</source>\n        <translation>Hallo %s</translation>\n"
+                           "        <extra-po-flags>c-format</extra-po-flags>\n"
+                           "        <extra-note>for the greeting</extra-note>\n    </message>\n"
+                           "    <message numerus=\"yes\">\n        <location filename=\"two.cpp\" line=\"4\"/>\n"
+                           "        <source>%d file</source>\n        <translation>\n"
+                           "            <numerusform>%d Datei</numerusform>\n"
+                           "            <numerusform>%d Dateien</numerusform>\n        </translation>\n"
+                           "        <extra-po-msgid_plural>%d files</extra-po-msgid_plural>\n    </message>\n"
+                           "</context>\n</TS>\n";
+
+// An update with unchanged sources keeps what the catalog holds: every
+// header field, flag, plural text, dependency and extra; and a catalog the
+// tool wrote itself comes out of the next update byte for byte.
+TEST(TsCollectProgram, NoOpUpdatesKeepTheCatalog)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file(hostileDir).c_str(), 0755);
+    const std::string sub = std::string(hostileDir) + "/";
+    dir.write(sub + "two.cpp", twoCpp);
+    dir.write(sub + "f.po", gettextPo);
+    dir.write(sub + "f.ts", richTs);
+    toolrun::Result result = tscollect(dir, { "-silent", sub + "two.cpp", "-ts", sub + "f.po", sub + "f.ts" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    const std::string po = dir.read(sub + "f.po");
+    for (const char *kept : { "# German translation of demo.\n# J\xc3\xb6rg <j@x.y>, 2026.\n#\nmsgid \"\"\n",
+                              "\"Project-Id-Version: demo 1.0\\n\"\n", "\"Report-Msgid-Bugs-To: bugs@x.y\\n\"\n",
+                              "\"POT-Creation-Date: 2026-01-01 10:00+0000\\n\"\n",
+                              "\"PO-Revision-Date: 2026-01-02 10:00+0000\\n\"\n",
+                              "\"Last-Translator: J\xc3\xb6rg \\\"J\\\" $x <j@x.y>\\n\"\n",
+                              "\"Language-Team: German <de@li.org>\\n\"\n", "\"Language: de\\n\"\n",
+                              "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n",
+                              "#, c-format\nmsgid \"Hello %s\"\nmsgstr \"Hallo %s\"\n",
+                              "#, c-format, no-wrap\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+                              "msgstr[0] \"%d Datei\"\nmsgstr[1] \"%d Dateien\"\n" })
+        EXPECT_NE(po.find(kept), std::string::npos) << kept << "\n" << po;
+    EXPECT_EQ(msgfmtCheck(dir.file(sub + "f.po")), 0) << po;
+
+    const std::string ts = dir.read(sub + "f.ts");
+    for (const char *kept : { "<dependencies>\n<dependency catalog=\"base &quot;$x&quot;.zvm\"/>\n</dependencies>\n",
+                              "<extra-po-header-project_id_version>demo 1.0</extra-po-header-project_id_version>\n",
+                              "<extra-own>w\xc3\xa4hrend; `x`</extra-own>\n",
+                              "        <extra-po-flags>c-format</extra-po-flags>\n",
+                              "        <extra-note>for the greeting</extra-note>\n",
+                              "        <extra-po-msgid_plural>%d files</extra-po-msgid_plural>\n",
+                              "<numerusform>%d Dateien</numerusform>" })
+        EXPECT_NE(ts.find(kept), std::string::npos) << kept << "\n" << ts;
+    EXPECT_EQ(xmllint(dir.file(sub + "f.ts")), 0) << ts;
+
+    // Written by the tool, updated by it again: the same bytes, in every format.
+    for (const char *name : { "f.po", "f.ts", "f.xlf", "new_de.po", "new_de.ts", "new_de.xlf" }) {
+        if (std::string(name) == "f.xlf") {
+            ASSERT_EQ(toolrun::run(TSCONVERT_PROGRAM, { sub + "f.ts", "-o", sub + name }, dir.path).status, 0);
+        }
+        ASSERT_EQ(tscollect(dir, { "-silent", sub + "two.cpp", "-ts", sub + name }).status, 0) << name;
+        const std::string once = dir.read(sub + name);
+        result = tscollect(dir, { "-silent", sub + "two.cpp", "-ts", sub + name });
+        EXPECT_EQ(result.status, 0) << name << result.err;
+        EXPECT_EQ(dir.read(sub + name), once) << name;
+    }
+    expectValidCatalogs(dir);
+}
+
 TEST(TsCollectProgram, ContextsSortedUnlessNoSort)
 {
     ScratchDir dir;

@@ -44,26 +44,35 @@ inline bool hasTool(const char *name)
     return toolrun::runTool(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
 }
 
+// One word for sh, whatever the path holds.
+inline std::string shellWord(const std::string &path)
+{
+    std::string word = "'";
+    for (char c : path)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 // xmllint on a TS, msgfmt -c on a PO: 0 when the outside program accepts it.
 inline int xmllint(const std::string &path)
 {
-    return toolrun::runTool("xmllint --noout '" + path + "' 2>&1");
+    return toolrun::runTool("xmllint --noout " + shellWord(path) + " 2>&1");
 }
 
 inline int msgfmtCheck(const std::string &path)
 {
-    return toolrun::runTool("msgfmt -c -o /dev/null '" + path + "' 2>&1");
+    return toolrun::runTool("msgfmt -c -o /dev/null " + shellWord(path) + " 2>&1");
 }
 
-// Every TS below the directory passes xmllint and every PO msgfmt -c, but
-// for the broken fixtures (named bad* or broken*).
+// Every TS and XLIFF below the directory passes xmllint and every PO
+// msgfmt -c, but for the broken fixtures (named bad* or broken*).
 inline void expectValidCatalogs(const ScratchDir &dir)
 {
     if (!hasTool("xmllint") || !hasTool("msgfmt"))
         return;
     const std::string list = dir.file(".catalogs");
-    toolrun::runTool("cd '" + dir.path + "' && find . \\( -name '*.ts' -o -name '*.po' \\) ! -name 'bad*' ! -name "
-                     "'broken*' > '" + list + "'");
+    toolrun::runTool("cd " + shellWord(dir.path) + " && find . \\( -name '*.ts' -o -name '*.po' -o -name '*.xlf' \\) "
+                     "! -name 'bad*' ! -name 'broken*' > " + shellWord(list));
     const std::string names = toolrun::readFile(list);
     size_t start = 0;
     while (start < names.size()) {
