@@ -343,7 +343,9 @@ void ReflgenGenerator::writeStringTable()
     for (int i = 0; i < m_strings.size(); ++i) {
         const ZvByteArray &s = m_strings.at(i);
         const int n = s.size();
-        print("VELA_REFLGEN_LITERAL(%d, %d, %d)", i, offset, n);
+        // The size is the bytes the compiler stores, as the offsets count
+        // them: the written length would read into the following strings.
+        print("VELA_REFLGEN_LITERAL(%d, %d, %d)", i, offset, storedLength(s));
         if (i != m_strings.size() - 1)
             m_out.append(',');
         m_out.append(" // \"");

@@ -252,6 +252,32 @@ ClassRecord bigStrings()
     return c;
 }
 
+ClassRecord escapedInfos()
+{
+    ClassRecord c = objectClass("app::Escaped", nullptr);
+    c.isObject = false;
+    c.isGadget = true;
+    c.classInfos.append(ClassInfoEntry { "k", "\\x41\\x42\\x43\\x44" });
+    return c;
+}
+
+ClassRecord longEscaped()
+{
+    ClassRecord c = objectClass("app::LongEscaped", nullptr);
+    c.isObject = false;
+    c.isGadget = true;
+    ZvByteArray value;
+    for (int i = 0; i < 16000; ++i)
+        value.append("\\x4a");
+    c.classInfos.append(ClassInfoEntry { "long", value });
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d", i);
+        c.classInfos.append(ClassInfoEntry { name, "\\101\\t" });
+    }
+    return c;
+}
+
 ClassRecord velaNamespace()
 {
     ClassRecord c = objectClass("Vela", nullptr);

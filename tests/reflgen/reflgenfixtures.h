@@ -30,6 +30,10 @@ extern const char loaderMetaData[];
 ClassRecord loader();
 // A gadget whose strings pass 65,535 bytes, with escapes and leading digits.
 ClassRecord bigStrings();
+// Gadgets whose class infos hold escapes, in one character array and with
+// a 64,000-character value that splits the table.
+ClassRecord escapedInfos();
+ClassRecord longEscaped();
 // The framework's own namespace of enumerations.
 ClassRecord velaNamespace();
 

@@ -196,7 +196,7 @@ TEST(ReflgenStringTableTest, FirstOccurrenceAndLayout)
               "    {\n"
               "VELA_REFLGEN_LITERAL(0, 0, 5), // \"ns::C\"\n"
               "VELA_REFLGEN_LITERAL(1, 6, 3), // \"hex\"\n"
-              "VELA_REFLGEN_LITERAL(2, 10, 6), // \"a\\x41b\"\n"
+              "VELA_REFLGEN_LITERAL(2, 10, 2), // \"a\\x41b\"\n"
               "VELA_REFLGEN_LITERAL(3, 13, 6), // \"name33\"\n"
               "VELA_REFLGEN_LITERAL(4, 20, 33), // \"abcdefghijklmnopqrstuvwxyzABC...\"\n"
               "VELA_REFLGEN_LITERAL(5, 54, 1), // \"n\"\n"
@@ -247,7 +247,7 @@ TEST(ReflgenStringTableTest, ChunksSplitAtTheSameString)
     // chunk 0 holds "C", "k" and the first value with their zeros.
     EXPECT_TRUE(contains(text, "    char stringdata0[40007];\n    char stringdata1[40003];\n")) << text.substr(0, 400);
     EXPECT_TRUE(contains(text, "\\0\"\n    \"l\",\n    \"" + std::string(70, 'x'))) << text.substr(40000, 1000);
-    EXPECT_TRUE(contains(text, "VELA_REFLGEN_LITERAL(4, 40007, 40002) // "));
+    EXPECT_TRUE(contains(text, "VELA_REFLGEN_LITERAL(4, 40007, 40001) // "));
 }
 
 TEST(ReflgenDataArrayTest, EmptyClassHasZeroCountsAndTheEndMarker)

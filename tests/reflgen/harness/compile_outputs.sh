@@ -1,6 +1,7 @@
 #!/bin/bash
 # Every reflection file written for the fixtures compiles with g++ and
-# clang++ against the stand-in framework headers, without a warning.
+# clang++, as C++17 and as C++20, against the stand-in framework headers,
+# without a warning.
 set -u
 source_dir=$1
 fixture_dir=$2
@@ -24,13 +25,15 @@ for c in g++ clang++-14; do
 done
 [ ${#compilers[@]} -eq 2 ] || { echo "needs g++ and clang++-14"; exit 77; }
 for c in "${compilers[@]}"; do
+  for std in c++17 c++20; do
     for f in "$fixture_dir"/widget.cpp "$fixture_dir"/gadget.cpp "$fixture_dir"/plugin.cpp \
              "$fixture_dir"/strings.cpp "$fixture_dir"/vela.cpp "$@"; do
-        if ! "$c" -std=c++17 -fsyntax-only -Wall -Wextra -Werror -I "$source_dir/stub" -I "$source_dir/harness" \
+        if ! "$c" -std=$std -fsyntax-only -Wall -Wextra -Werror -I "$source_dir/stub" -I "$source_dir/harness" \
                 -I "$(dirname "$f")" "$f"; then
-            echo "FAILED: $c $f"
+            echo "FAILED: $c -std=$std $f"
             status=1
         fi
     done
+  done
 done
 exit $status

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -50,8 +51,13 @@ namespace {
 template <size_t N>
 void expectStrings(const ZvMetaObject &mo, const char *const (&expected)[N])
 {
-    for (size_t i = 0; i < N; ++i)
-        EXPECT_STREQ(mo.d.stringdata[i].data(), expected[i]) << "string " << i;
+    // The size in each header is the bytes stored, escapes counted as the
+    // bytes they make: a larger size reads into the following strings.
+    for (size_t i = 0; i < N; ++i) {
+        const ZvByteArrayData &header = mo.d.stringdata[i];
+        ASSERT_EQ(size_t(header.size), std::strlen(expected[i])) << "string " << i;
+        EXPECT_EQ(std::string(header.data(), size_t(header.size)), std::string(expected[i])) << "string " << i;
+    }
 }
 
 const char *stringAt(const ZvMetaObject &mo, uint index)
@@ -73,6 +79,9 @@ TEST(HarnessTest, StringsReadBackThroughTheOffsets)
     expectStrings(app::Colors::staticMetaObject, expected_app__Colors);
     expectStrings(app::Big::staticMetaObject, expected_app__Big);
     EXPECT_GT(sizeof(expected_app__Big) / sizeof(expected_app__Big[0]), 2000u);
+    expectStrings(app::Escaped::staticMetaObject, expected_app__Escaped);
+    EXPECT_EQ(app::Escaped::staticMetaObject.d.stringdata[2].size, 4);
+    expectStrings(app::LongEscaped::staticMetaObject, expected_app__LongEscaped);
 }
 
 TEST(HarnessTest, DataArrayDecodes)

@@ -146,6 +146,16 @@ class Big
     ZV_GADGET
 };
 
+class Escaped
+{
+    ZV_GADGET
+};
+
+class LongEscaped
+{
+    ZV_GADGET
+};
+
 } // namespace app
 
 namespace plugins {

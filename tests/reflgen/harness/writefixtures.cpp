@@ -65,7 +65,9 @@ int main(int argc, char **argv)
         { "widget.cpp", { reflgenfixture::widget() }, false },
         { "gadget.cpp", { reflgenfixture::point(), reflgenfixture::colors() }, false },
         { "plugin.cpp", { reflgenfixture::loader() }, true },
-        { "strings.cpp", { reflgenfixture::bigStrings() }, false },
+        { "strings.cpp",
+          { reflgenfixture::bigStrings(), reflgenfixture::escapedInfos(), reflgenfixture::longEscaped() },
+          false },
         { "vela.cpp", { reflgenfixture::velaNamespace() }, false },
     };
     bool ok = true;
@@ -81,7 +83,8 @@ int main(int argc, char **argv)
 
     ZvByteArray expected = "// Written by writefixtures.\n";
     for (const ClassRecord &record : { reflgenfixture::widget(), reflgenfixture::point(), reflgenfixture::colors(),
-                                       reflgenfixture::bigStrings() })
+                                       reflgenfixture::bigStrings(), reflgenfixture::escapedInfos(),
+                                       reflgenfixture::longEscaped() })
         appendExpected(expected, record);
     ok = writeFile(dir, "expected.inc", expected) && ok;
 
