@@ -1,5 +1,7 @@
 #include "reflgendepfile.h"
 
+#include "io/zvmakenames.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -79,4 +81,22 @@ ZvByteArray dependencyFileText(const ZvString &ruleName, const ZvString &input, 
     }
     text.append('\n');
     return text;
+}
+
+bool makeCanCarryDependencies(const ZvString &ruleName, const ZvString &input, const ZvStringList &includes,
+                              const ZvStringList &metadataFiles, const ZvList<ZvByteArray> &includedHeaders,
+                              ZvString *refused)
+{
+    ZvStringList names{ ruleName, input };
+    names += includes;
+    names += metadataFiles;
+    for (const ZvByteArray &header : includedHeaders)
+        names.append(ZvString::fromLocal8Bit(header));
+    for (const ZvString &name : names) {
+        if (zvMakeCannotCarry(name)) {
+            *refused = name;
+            return false;
+        }
+    }
+    return true;
 }

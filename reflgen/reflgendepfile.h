@@ -17,4 +17,11 @@ ZvByteArray encodeForDependencyFile(const ZvString &path);
 ZvByteArray dependencyFileText(const ZvString &ruleName, const ZvString &input, const ZvStringList &includes,
                                const ZvStringList &metadataFiles, ZvList<ZvByteArray> includedHeaders);
 
+// False, with the name in *refused, when one of the file's names holds what
+// no escape carries through make (a line break, a tab, ";", "=" and the
+// rest that zvMakeCannotCarry lists).
+bool makeCanCarryDependencies(const ZvString &ruleName, const ZvString &input, const ZvStringList &includes,
+                              const ZvStringList &metadataFiles, const ZvList<ZvByteArray> &includedHeaders,
+                              ZvString *refused);
+
 #endif // REFLGENDEPFILE_H

@@ -106,6 +106,21 @@ bool writeOutput(const ZvString &fileName, const ZvByteArray &contents)
     return false;
 }
 
+// A name the #include line carries as it stands: nothing that ends the
+// line, and no double quote but the pair around a name given in quotes.
+bool includeLineCanCarry(const ZvByteArray &name, bool mayBeQuoted)
+{
+    const bool quoted = mayBeQuoted && name.size() >= 2 && name.startsWith('"') && name.endsWith('"');
+    for (int i = 0; i < name.size(); ++i) {
+        const char c = name.at(i);
+        if (c == '\n' || c == '\r' || c == '\0')
+            return false;
+        if (c == '"' && !(quoted && (i == 0 || i == name.size() - 1)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void takeMetadataArguments(const ZvStringList &values, ZvMap<ZvString, ZvJsonArray> &arguments)
@@ -355,6 +370,22 @@ int runReflgen(int argc, char **argv)
                                                            : relativeIncludePath(inputFile, output));
     }
 
+    if (!reflgen.omitInclude && !ReflgenPreprocessor::onlyPreprocess) {
+        // The prefix goes inside the quotes of the names it leads.
+        ZvList<ZvByteArray> names = reflgen.outputIncludes;
+        names.prepend(reflgen.includePrefix);
+        for (int i = 0; i < names.size(); ++i) {
+            const ZvByteArray &name = names.at(i);
+            if (!includeLineCanCarry(name, i > 0)) {
+                std::fprintf(stderr,
+                             "reflgen: Error: An #include line cannot carry a name holding a line break, a carriage "
+                             "return, a NUL or a double quote: %s\n",
+                             name.constData());
+                return 1;
+            }
+        }
+    }
+
     ZvFile input;
     ZvByteArray inputName;
     if (!inputFile.isEmpty()) {
@@ -461,9 +492,16 @@ int runReflgen(int argc, char **argv)
         ZvList<ZvByteArray> headers;
         for (const ZvByteArray &header : pp.includedHeaders)
             headers.append(header);
-        const ZvByteArray depText = dependencyFileText(ruleName, inputFile.isEmpty() ? text("standard input") : inputFile,
-                                                       parser.values(text("include")), reflgen.pluginMetadataFiles,
-                                                       headers);
+        // Standard input is no file make could build: it is left out.
+        const ZvStringList includes = parser.values(text("include"));
+        ZvString refused;
+        if (!makeCanCarryDependencies(ruleName, inputFile, includes, reflgen.pluginMetadataFiles, headers, &refused)) {
+            std::fprintf(stderr, "reflgen: Error: A path with a character make cannot read cannot go into depfile %s: %s\n",
+                         depPath.toLocal8Bit().constData(), refused.toLocal8Bit().constData());
+            return 1;
+        }
+        const ZvByteArray depText =
+            dependencyFileText(ruleName, inputFile, includes, reflgen.pluginMetadataFiles, headers);
         depWriter.reset(new ZvReplacingWriter(depPath));
         depWriter->setSyncLater(true);
         if (!depWriter->prepare(depText)) {

@@ -4,6 +4,7 @@
 #include "io/zvdir.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
+#include "io/zvmakenames.h"
 #include "io/zvreplacingwriter.h"
 #include "serialization/zvtextstream.h"
 
@@ -41,23 +42,6 @@ ZvString escapeMakeName(const ZvString &path, bool target)
     return escaped;
 }
 
-// What no escape carries through make: a line break, a tab or a carriage
-// return, ";" (the recipe starts), "=" (the line becomes an assignment), a
-// final backslash (the line continues), a leading "~" (make expands it to a
-// home directory), and a name make reads as an archive member, "lib(member)".
-bool makeCannotRead(const ZvString &cleaned)
-{
-    for (const ZvChar c : cleaned) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u';' || u == u'=')
-            return true;
-    }
-    if (cleaned.endsWith(ZvChar(u'\\')) || cleaned.startsWith(ZvChar(u'~')))
-        return true;
-    const int open = cleaned.indexOf(ZvChar(u'('));
-    return open > 0 && cleaned.endsWith(ZvChar(u')'));
-}
-
 } // namespace
 
 ZvString escapeForMakefile(const ZvString &path)
@@ -72,7 +56,7 @@ bool writeDependencyFile(ZvIODevice &device, const ZvStringList &dependencies, c
     names += dependencies;
     for (const ZvString &name : names) {
         const ZvString cleaned = ZvDir::cleanPath(name);
-        if (makeCannotRead(cleaned)) {
+        if (zvMakeCannotCarry(cleaned)) {
             if (refused)
                 *refused = cleaned;
             return false;

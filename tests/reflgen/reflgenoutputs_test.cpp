@@ -183,3 +183,124 @@ TEST(ReflgenRunTest, MetadataValuesAndPluginFiles)
                      "Declaration will be ignored\n");
     EXPECT_EQ(dir.read("out4.cpp").find("vela_pluginMetaData"), std::string::npos);
 }
+
+TEST(ReflgenRunTest, NamesMakeCannotCarryFailTheRun)
+{
+    // Each name reaches the dependency file through a directory of the
+    // include path, --include, the rule name or the input itself.
+    struct Case
+    {
+        const char *dir; // holds the header the input includes
+        const char *rule; // a rule name of its own, or null
+        const char *refused;
+    };
+    const Case cases[] = {
+        { "i\n\ttouch${IFS}INJECTED;", nullptr, "i\n\ttouch${IFS}INJECTED;/x.h" },
+        { "cr\rdir", nullptr, "cr\rdir/x.h" },
+        { "tab\tdir", nullptr, "tab\tdir/x.h" },
+        { "semi;colon", nullptr, "semi;colon/x.h" },
+        { "a=b", nullptr, "a=b/x.h" },
+        { "inc", "~rule", "~rule" },
+        { "inc", "rule;touch INJECTED", "rule;touch INJECTED" },
+        { "inc", "lib(member)", "lib(member)" },
+        { "inc", "back\\", "back\\" },
+    };
+    for (const Case &c : cases) {
+        toolrun::ScratchDir dir;
+        ::mkdir(dir.file(c.dir).c_str(), 0755);
+        ::mkdir(dir.file("i").c_str(), 0755);
+        dir.write(std::string(c.dir) + "/x.h", "\n");
+        dir.write("y.h", std::string("#include \"x.h\"\n") + objectHeader);
+        dir.write("y.cpp", "old code\n");
+        std::vector<std::string> args = { "-o", "y.cpp", "--output-dep-file", "-I", c.dir, "y.h" };
+        if (c.rule)
+            args.insert(args.begin(), { "--dep-file-rule-name", c.rule });
+        const toolrun::Result r = reflgen(dir, args);
+        EXPECT_EQ(r.status, 1) << c.dir;
+        const std::string refused = c.rule ? c.refused : dir.path + "/" + c.refused;
+        EXPECT_EQ(r.err, "reflgen: Error: A path with a character make cannot read cannot go into depfile y.cpp.d: "
+                             + refused + "\n");
+        EXPECT_FALSE(dir.has("y.cpp.d")) << c.dir;
+        EXPECT_TRUE(dir.read("y.cpp") == "old code\n") << c.dir;
+    }
+}
+
+TEST(ReflgenRunTest, StandardInputIsNoDependency)
+{
+    toolrun::ScratchDir dir;
+    ::mkdir(dir.file("inc").c_str(), 0755);
+    dir.write("inc/dep.h", "\n");
+    dir.write("a.h", objectHeader);
+    toolrun::Options options;
+    options.env.emplace("LC_ALL", "C.UTF-8");
+    options.env.emplace("CPATH", "");
+    options.env.emplace("CPLUS_INCLUDE_PATH", "");
+    options.stdinFile = dir.file("a.h");
+    toolrun::Result r = toolrun::run(program, { "-o", "out.cpp", "--output-dep-file" }, dir.path, options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string dep = dir.read("out.cpp.d");
+    EXPECT_EQ(dep, "out.cpp: " + dir.path + "/inc/dep.h\n");
+    // make reads it and finds every prerequisite.
+    dir.write("Makefile", "include out.cpp.d\nout.cpp:\n\t@echo built\n");
+    ::unlink(dir.file("out.cpp").c_str());
+    r = toolrun::run("/usr/bin/make", { "-s", "-f", "Makefile", "out.cpp" }, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "built\n");
+}
+
+TEST(ReflgenRunTest, IncludeLinesCarryOnlyAName)
+{
+    // The input's own path, the -p prefix and the -b and -f values: a name
+    // that would end the line or the quotes is refused, nothing written.
+    struct Case
+    {
+        const char *dir; // where the input lies
+        std::vector<std::string> options;
+        const char *refused;
+    };
+    const Case cases[] = {
+        { "base.h\"\n#include \"evil.h\" ", {}, "base.h\"\n#include \"evil.h\" /a.h" },
+        { "quote\"d", {}, "quote\"d/a.h" },
+        { "cr\rdir", {}, "cr\rdir/a.h" },
+        { "plain", { "-p", "pre\n#error x" }, "pre\n#error x" },
+        { "plain", { "-p", "pre\"fix" }, "pre\"fix" },
+        { "plain", { "-b", "b.h\n#error x" }, "b.h\n#error x" },
+        { "plain", { "-f", "f.h\r" }, "f.h\r" },
+        { "plain", { "-f", "\"f.h\"\"x.h\"" }, "\"f.h\"\"x.h\"" },
+    };
+    for (const Case &c : cases) {
+        toolrun::ScratchDir dir;
+        ::mkdir(dir.file(c.dir).c_str(), 0755);
+        ::mkdir(dir.file("inc").c_str(), 0755);
+        dir.write("inc/dep.h", "\n");
+        dir.write("evil.h", "#error included\n");
+        dir.write(std::string(c.dir) + "/a.h", objectHeader);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), { "-I", ".", "-o", "out.cpp", std::string(c.dir) + "/a.h" });
+        const toolrun::Result r = reflgen(dir, args);
+        EXPECT_EQ(r.status, 1) << c.refused;
+        EXPECT_EQ(r.err, std::string("reflgen: Error: An #include line cannot carry a name holding a line break, "
+                                     "a carriage return, a NUL or a double quote: ")
+                             + c.refused + "\n");
+        EXPECT_FALSE(dir.has("out.cpp")) << c.refused;
+    }
+
+    // Names in quotes or angle brackets of their own, and hostile but
+    // harmless characters, are written as they stand and compile.
+    toolrun::ScratchDir dir;
+    const std::string odd = "odd $dir; `x` \xc3\xa9";
+    ::mkdir(dir.file(odd).c_str(), 0755);
+    ::mkdir(dir.file("inc").c_str(), 0755);
+    dir.write("inc/dep.h", "\n");
+    dir.write(odd + "/a.h", std::string("#pragma once\n#include <VelaCore/zvobject.h>\n#define ZV_CLASSINFO(k, v)\n")
+                                 + objectHeader);
+    dir.write("b.h", "#pragma once\n");
+    const toolrun::Result r = reflgen(dir, { "-b", "\"b.h\"", "-b", "<cstddef>", "-o", "out.cpp", odd + "/a.h" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string code = dir.read("out.cpp");
+    EXPECT_NE(code.find("#include <cstddef>\n#include \"b.h\"\n#include \"" + odd + "/a.h\"\n"), std::string::npos)
+        << code.substr(0, 600);
+    const toolrun::Result compiled = toolrun::run("/usr/bin/g++", { "-std=c++17", "-fsyntax-only", "-I", REFLGEN_STUB_DIR,
+                                                                    "-I", ".", "out.cpp" }, dir.path);
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+}
