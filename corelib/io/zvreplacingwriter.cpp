@@ -545,14 +545,82 @@ bool ZvReplacingWriter::linkUnnamed(int fd, ZvTemporaryFileName *names, ZvByteAr
     return false;
 }
 
+namespace {
+
+// The whole of what fd holds (size bytes from its start); false where it
+// cannot be read back.
+bool readOldBytes(int fd, off_t size, std::unique_ptr<char[]> *bytes, int *failure)
+{
+    bytes->reset(new char[size_t(size > 0 ? size : 1)]);
+    off_t offset = 0;
+    while (offset < size) {
+        const ssize_t got = ::pread(fd, bytes->get() + offset, size_t(size - offset), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            *failure = got < 0 ? errno : EIO; // shorter than it said
+            return false;
+        }
+        offset += got;
+    }
+    return true;
+}
+
+// Puts back what the file held before a failed in-place write: the old
+// bytes over whatever got written, then the old length. Best effort: the
+// first failure is the one reported.
+void restoreOldBytes(int fd, const char *bytes, off_t size)
+{
+    off_t offset = 0;
+    while (offset < size) {
+        const ssize_t written = ::pwrite(fd, bytes + offset, size_t(size - offset), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        offset += written;
+    }
+    while (systemCalls().ftruncate(fd, size) != 0 && errno == EINTR) {
+    }
+    int ignored = 0;
+    syncFile(fd, &ignored);
+}
+
+// The room for length bytes, claimed before the first byte is overwritten
+// so that a full file system fails the write while the file is whole. A
+// file system that cannot reserve (EOPNOTSUPP, EINVAL) is written anyway:
+// the old bytes are kept for that case.
+int reserveRoom(int fd, off_t length)
+{
+    if (length <= 0)
+        return 0;
+    int error;
+    do {
+        error = systemCalls().posixFallocate(fd, 0, length);
+    } while (error == EINTR);
+    return error == EOPNOTSUPP || error == EINVAL ? 0 : error;
+}
+
+} // namespace
+
 // Overwrites from the start and cuts the rest off afterwards, so a shorter
-// or equal text never needs more room than the old one had.
+// or equal text never needs more room than the old one had. The room is
+// reserved first and the old bytes are kept, so a write, cut or sync that
+// fails puts the old file back before it is reported.
 bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, Contents contents)
 {
     int fd;
+    // Read and write, to keep the old bytes; a file this process may only
+    // write is written without that safety net.
     do {
-        fd = systemCalls().open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        fd = systemCalls().open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     } while (fd == -1 && errno == EINTR);
+    bool readable = fd != -1;
+    if (fd == -1 && errno == EACCES) {
+        do {
+            fd = systemCalls().open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        } while (fd == -1 && errno == EINTR);
+    }
     if (fd == -1)
         return fail(errno);
 
@@ -566,13 +634,31 @@ bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, Cont
         ZvSystemError ignored;
         ZvFileSystemEngine::setPermissions(fd, m_newFilePermissions.toInt(), ignored);
     }
-    ok = ok && writeAll(fd, contents.parts, contents.count, contents.sourceFd, contents.sourceSize, &failure);
+    off_t length = off_t(contents.sourceFd >= 0 ? contents.sourceSize : 0);
+    for (int i = 0; i < contents.count; ++i)
+        length += off_t(contents.parts[i].size());
+
+    std::unique_ptr<char[]> oldBytes;
+    const off_t oldSize = regular ? st.st_size : 0;
+    const bool keepsOld = ok && regular && readable;
+    ok = ok && (!keepsOld || readOldBytes(fd, oldSize, &oldBytes, &failure));
     if (ok && regular) {
-        off_t length = off_t(contents.sourceFd >= 0 ? contents.sourceSize : 0);
-        for (int i = 0; i < contents.count; ++i)
-            length += off_t(contents.parts[i].size());
-        ok = systemCalls().ftruncate(fd, length) == 0 || (failure = errno, false);
-        ok = ok && syncFile(fd, &failure);
+        const int error = reserveRoom(fd, length);
+        if (error != 0) {
+            // Reserving may have grown the file before it failed.
+            while (systemCalls().ftruncate(fd, oldSize) != 0 && errno == EINTR) {
+            }
+            failure = error;
+            ok = false;
+        } else {
+            ok = writeAll(fd, contents.parts, contents.count, contents.sourceFd, contents.sourceSize, &failure);
+            ok = ok && (systemCalls().ftruncate(fd, length) == 0 || (failure = errno, false));
+            ok = ok && syncFile(fd, &failure);
+            if (!ok && keepsOld)
+                restoreOldBytes(fd, oldBytes.get(), oldSize);
+        }
+    } else if (ok) {
+        ok = writeAll(fd, contents.parts, contents.count, contents.sourceFd, contents.sourceSize, &failure);
     }
     ok = closeFile(fd, &failure) && ok;
     return ok || fail(failure);

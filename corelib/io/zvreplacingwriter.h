@@ -32,7 +32,7 @@ public:
     void setNewFilePermissions(ZvFileDevice::Permissions permissions);
 
     // Makes contents the whole file. On failure the old file is as it was
-    // (after an in-place write: as far as the write got), no temporary file
+    // (an in-place write puts the old bytes back), no temporary file
     // is left, and errorString() gives the system's reason.
     bool write(const ZvByteArray &contents);
     // The same with the file's contents given as parts, one after the
@@ -65,8 +65,8 @@ public:
     // the temporary unsynced and sync() (before commit) syncs it.
     void setSyncLater(bool later) { m_syncLater = later; }
     bool sync();
-    // Whether commit writes the file in place (a failure then may leave it
-    // as far as the write got).
+    // Whether commit writes the file in place (through the old bytes,
+    // which a failure puts back).
     bool writesInPlace() const { return m_staged == StagedInPlace; }
 
     ~ZvReplacingWriter();

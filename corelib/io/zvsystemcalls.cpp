@@ -44,7 +44,7 @@ const ZvSystemCalls realCalls = {
     ::mkdir,     ::rmdir,    ::symlink,     ::link,    ::unlink,   ::rename,        realRenameat2,
     ::chmod,     ::fchmod,   realIoctlFiclone, ::sendfile, ::ftruncate, ::lseek,   ::getpwuid,
     ::getgrgid,  ::getcwd,   ::chdir,       ::opendir, ::readdir,  ::closedir,
-    realOpen,    ::linkat,   ::fchown,      ::fsync,    realIoctlGetFlags,
+    realOpen,    ::linkat,   ::fchown,      ::fsync,    realIoctlGetFlags, ::posix_fallocate,
 };
 
 const ZvSystemCalls *currentCalls = &realCalls;

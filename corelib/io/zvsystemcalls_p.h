@@ -53,6 +53,9 @@ struct ZvSystemCalls
     int (*fsync)(int fd);
     // The inode flags of an open file or directory (FS_IOC_GETFLAGS: append-only, immutable).
     int (*ioctlGetFlags)(int fd, int *flags);
+    // Reserving a file's new size before it is written in place; returns the
+    // error number (0 when reserved), as posix_fallocate does.
+    int (*posixFallocate)(int fd, off_t offset, off_t length);
 };
 
 // The table in force; the engine calls through it and nowhere else.

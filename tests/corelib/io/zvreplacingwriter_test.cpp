@@ -14,7 +14,10 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <string>
+#include <grp.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +39,12 @@ struct Injected
     int unnamedError = 0;   // opening an unnamed temporary (O_TMPFILE)
     int linkatError = 0;    // naming it
     bool appendOnly = false; // the directory's flags say append-only
+    // In-place writes: the reservation claims success without reserving
+    // anything (as on a file system that must copy what it overwrites),
+    // and one ftruncate or one fsync fails (the next ones pass).
+    bool fallocateReservesNothing = false;
+    int ftruncateOnce = 0;
+    int fsyncOnce = 0;
 } injected;
 
 const ZvSystemCalls &faultyCalls()
@@ -78,11 +87,25 @@ const ZvSystemCalls &faultyCalls()
             return realSystemCalls().ioctlGetFlags(fd, flags);
         };
         c.fsync = [](int fd) {
-            if (injected.fsyncError) {
-                errno = injected.fsyncError;
+            if (injected.fsyncError || injected.fsyncOnce) {
+                errno = injected.fsyncError ? injected.fsyncError : injected.fsyncOnce;
+                injected.fsyncOnce = 0;
                 return -1;
             }
             return realSystemCalls().fsync(fd);
+        };
+        c.ftruncate = [](int fd, off_t length) {
+            if (injected.ftruncateOnce) {
+                errno = injected.ftruncateOnce;
+                injected.ftruncateOnce = 0;
+                return -1;
+            }
+            return realSystemCalls().ftruncate(fd, length);
+        };
+        c.posixFallocate = [](int fd, off_t offset, off_t length) {
+            if (injected.fallocateReservesNothing)
+                return 0;
+            return realSystemCalls().posixFallocate(fd, offset, length);
         };
         return c;
     }();
@@ -399,9 +422,132 @@ TEST_F(ReplacingWriterTest, FullFileSystem)
             return !testing::Test::HasFailure();
         }));
         EXPECT_EQ(readFile(at("f")), "old contents");
-        EXPECT_EQ(readFile(at("second")), unnamed ? "old contents" : std::string(5000, 'n'));
+        EXPECT_EQ(readFile(at("second")), "old contents");
         EXPECT_EQ(entries(), (std::vector<std::string>{ "f", "linked", "second" }));
     }
+}
+
+// In place, the writes overwrite the old bytes: whatever fails after the
+// first of them (a write, the cut to the new length, the sync), the file
+// gets its old bytes and length back before the failure is reported.
+TEST_F(ReplacingWriterTest, InPlaceFailuresPutTheOldBytesBack)
+{
+    const std::string old = "old contents, " + std::string(3000, 'o');
+    struct Case {
+        const char *label;
+        std::string contents;
+        bool sizeLimit;        // writes past 2,000 bytes fail (EFBIG)
+        bool reservesNothing;  // the reservation claims room it did not make
+        int ftruncateOnce;
+        int fsyncOnce;
+        int error;
+    } cases[] = {
+        { "a write fails part way", std::string(10000, 'n'), true, true, 0, 0, EFBIG },
+        { "the reservation fails", std::string(10000, 'n'), true, false, 0, 0, EFBIG },
+        { "the cut fails", "short", false, false, EIO, 0, EIO },
+        { "the sync fails, longer", std::string(5000, 'n'), false, false, 0, EIO, EIO },
+        { "the sync fails, shorter", "short", false, false, 0, ENOSPC, ENOSPC },
+    };
+    for (int mode = 0; mode < 2; ++mode)
+    for (const Case &c : cases) {
+        streamed = mode == 1;
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(at("second"));
+        makeFile("linked", old, 0644);
+        ASSERT_EQ(::link(at("linked").c_str(), at("second").c_str()), 0);
+        injected = Injected();
+        injected.fallocateReservesNothing = c.reservesNothing;
+        injected.ftruncateOnce = c.ftruncateOnce;
+        injected.fsyncOnce = c.fsyncOnce;
+        const auto attempt = [&] {
+            EXPECT_FALSE(write("linked", c.contents));
+            EXPECT_EQ(error, dirtest::toStd(ZvSystemError::stdString(c.error)));
+            return !testing::Test::HasFailure();
+        };
+        if (c.sizeLimit)
+            EXPECT_TRUE(filetest::runWithFileSizeLimit(2000 + old.size(), attempt));
+        else
+            attempt();
+        injected = Injected();
+        EXPECT_EQ(readFile(at("second")), old);
+        EXPECT_EQ(statOf("second").st_nlink, nlink_t(2));
+        EXPECT_EQ(entries(), (std::vector<std::string>{ "linked", "second" }));
+    }
+}
+
+// A real full file system: a small tmpfs in a private mount namespace (a
+// child, where the system permits one). A catalog-sized file written in
+// place, through a second link or in a directory its user cannot write,
+// is byte-identical after the failed write; the normal path too.
+TEST_F(ReplacingWriterTest, FullTmpfsKeepsTheOldFile)
+{
+    std::fflush(nullptr);
+    const std::string mountPoint = at("small");
+    makeDir("small");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            ::_exit(77);
+        std::string old;
+        for (int i = 0; old.size() < 10600; ++i)
+            old += "<message><source>text " + std::to_string(i) + "</source><translation>Text</translation></message>\n";
+        const std::string fresh = std::string(30000, 'n');
+        const std::string dir = mountPoint + "/";
+        filetest::writeFile(dir + "linked.ts", old);
+        filetest::writeFile(dir + "plain.ts", old);
+        ::link((dir + "linked.ts").c_str(), (dir + "second.ts").c_str());
+        ::mkdir((dir + "ro").c_str(), 0755);
+        filetest::writeFile(dir + "ro/cat.ts", old);
+        // Whatever room is left goes to a filler file.
+        {
+            const int fd = ::open((dir + "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+            const std::string block(512, 'f');
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        bool held = true;
+        const auto check = [&](const char *label, const std::string &name, const std::string &reader) {
+            ZvReplacingWriter writer(filetest::qs(dir + name));
+            const bool wrote = writer.write(ZvByteArray(fresh.data(), zvsizetype(fresh.size())));
+            const std::string why = filetest::toStd(writer.errorString());
+            const bool same = filetest::readFile(dir + reader) == old;
+            if (wrote || why != "No space left on device" || !same) {
+                std::fprintf(stderr, "%s: wrote %d, error \"%s\", old bytes kept %d\n", label, int(wrote),
+                             why.c_str(), int(same));
+                held = false;
+            }
+        };
+        check("second link", "linked.ts", "second.ts");
+        check("normal path", "plain.ts", "plain.ts");
+        // The reservation alone fails above; here the writes themselves run
+        // out of room part way.
+        injected.fallocateReservesNothing = true;
+        check("second link, writes fail", "linked.ts", "second.ts");
+        injected = Injected();
+        // A directory the user cannot write: the file is theirs, its
+        // directory root's.
+        ::chown((dir + "ro/cat.ts").c_str(), filetest::ordinaryUser, filetest::ordinaryUser);
+        ::chmod((dir + "ro").c_str(), 0555);
+        ::chmod(root.c_str(), 0755);
+        if (::geteuid() == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(filetest::ordinaryUser) == 0
+            && ::setuid(filetest::ordinaryUser) == 0 && ::access((dir + "ro").c_str(), X_OK) == 0) {
+            check("read-only directory", "ro/cat.ts", "ro/cat.ts");
+            injected.fallocateReservesNothing = true;
+            check("read-only directory, writes fail", "ro/cat.ts", "ro/cat.ts");
+        }
+        std::fflush(nullptr);
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an in-place write on the full file system lost the old bytes";
 }
 
 // Names up to the longest one a directory takes: the temporary's name is
