@@ -524,6 +524,17 @@ bool ZvXmlStreamReaderPrivate::processXmlDeclaration()
 bool ZvXmlStreamReaderPrivate::declareNamespace(bool prefixed, ZvStringRef local, ZvStringRef valueText)
 {
     const ZvString illegal = ZvString::fromLatin1("Illegal namespace declaration.");
+    // A declaration is an attribute: the same prefix twice in one tag is a
+    // repeated attribute (an inner tag may bind it again).
+    const ZvStringRef declared = prefixed ? local : ZvStringRef();
+    for (size_t i = tagStack.empty() ? 0 : size_t(tagStack.back().bindingCount); i < bindings.size(); ++i) {
+        if (stored(bindings[i].prefix) == declared) {
+            const ZvString attribute = prefixed ? ZvString::fromLatin1("xmlns:") + local.toString()
+                                                : ZvString::fromLatin1("xmlns");
+            raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.").arg(attribute));
+            return false;
+        }
+    }
     if (!prefixed) {
         if (valueText == ZvLatin1String(XmlnsNamespace) || valueText == ZvLatin1String(XmlNamespace)) {
             raiseWellFormedError(illegal);

@@ -200,6 +200,13 @@ std::vector<TraceCase> errorCases()
           std::string(Start) + "Invalid 3 1:16 Attribute 'b' redefined.\n" },
         { "attribute redefined through prefixes", "<a xmlns:p='u' xmlns:q='u' p:b='1' q:b='2'/>",
           std::string(Start) + "Invalid 3 1:44 Attribute 'q:b' redefined.\n" },
+        // Namespace declarations are attributes too: one name, once.
+        { "prefix declared twice", "<a xmlns:p='u' xmlns:p='v'/>",
+          std::string(Start) + "Invalid 3 1:26 Attribute 'xmlns:p' redefined.\n" },
+        { "default namespace declared twice", "<a xmlns='x' xmlns='y'/>",
+          std::string(Start) + "Invalid 3 1:22 Attribute 'xmlns' redefined.\n" },
+        { "prefix declared twice in a child", "<a xmlns:p='u'><b xmlns:p='v' xmlns:p='v'/></a>",
+          std::string(Start) + "ElementStart a\nInvalid 3 1:41 Attribute 'xmlns:p' redefined.\n" },
         { "illegal default namespace", "<a xmlns='http://www.w3.org/2000/xmlns/'/>",
           std::string(Start) + "Invalid 3 1:40 Illegal namespace declaration.\n" },
         { "illegal empty prefix binding", "<a xmlns:p=''/>",
