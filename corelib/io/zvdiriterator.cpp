@@ -28,6 +28,7 @@ public:
     ZvFileInfo currentFileInfo;
     ZvFileInfo nextFileInfo;
     ZvSet<ZvString> visitedLinks;
+    std::vector<ZvByteArray> unlisted;
 };
 
 ZvDirIteratorPrivate::ZvDirIteratorPrivate(const ZvFileSystemEntry &entry, const ZvStringList &nameFilters_,
@@ -148,7 +149,10 @@ void ZvDirIteratorPrivate::advance()
     while (!readers.isEmpty()) {
         ZvFileSystemEntry entry;
         ZvFileSystemMetaData metaData;
-        if (readers.last()->advance(entry, metaData)) {
+        const bool advanced = readers.last()->advance(entry, metaData);
+        for (ZvByteArray &path : readers.last()->takeUnlisted())
+            unlisted.push_back(std::move(path));
+        if (advanced) {
             ZvFileInfo info(new ZvFileInfoPrivate(entry, metaData));
             const ZvString name = info.fileName();
             checkAndPushDirectory(info, name);
@@ -215,4 +219,9 @@ ZvString ZvDirIterator::filePath() const
 ZvFileInfo ZvDirIterator::fileInfo() const
 {
     return d->currentFileInfo;
+}
+
+std::vector<ZvByteArray> ZvDirIterator::unlistedNativePaths() const
+{
+    return d->unlisted;
 }

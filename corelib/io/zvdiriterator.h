@@ -7,6 +7,8 @@
 #include "io/zvdir.h"
 #include "io/zvfileinfo.h"
 
+#include <vector>
+
 class ZvDirIteratorPrivate;
 
 class ZvDirIterator
@@ -33,6 +35,11 @@ public:
     ZvString fileName() const;
     ZvString filePath() const;
     ZvFileInfo fileInfo() const;
+
+    // The native paths of the entries passed over so far because their
+    // names are not text in the local encoding (they could not be named
+    // back to the system), so that a caller can say what it leaves out.
+    std::vector<ZvByteArray> unlistedNativePaths() const;
 
 private:
     ZvDirIteratorPrivate *const d;

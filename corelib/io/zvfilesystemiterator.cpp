@@ -60,14 +60,17 @@ bool ZvFileSystemIterator::advance(ZvFileSystemEntry &fileEntry, ZvFileSystemMet
     if (!m_dir)
         return false;
     // readdir leaves errno alone at the end of the directory.
-    do {
+    for (;;) {
         errno = 0;
         m_dirEntry = systemCalls().readdir(m_dir);
         if (!m_dirEntry) {
             m_lastErrorNumber = errno;
             return false;
         }
-    } while (!isValidLocalName(m_dirEntry->d_name));
+        if (isValidLocalName(m_dirEntry->d_name))
+            break;
+        m_unlisted.push_back(m_nativePath + ZvByteArray(m_dirEntry->d_name));
+    }
     fileEntry = ZvFileSystemEntry(m_nativePath + ZvByteArray(m_dirEntry->d_name), ZvFileSystemEntry::FromNativePath());
     metaData.fillFromDirEnt(*m_dirEntry);
     return true;

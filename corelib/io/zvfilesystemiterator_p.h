@@ -9,6 +9,7 @@
 #include "text/zvbytearray.h"
 
 #include <dirent.h>
+#include <vector>
 
 class ZvFileSystemIterator
 {
@@ -21,12 +22,21 @@ public:
     // The error number of the failed open or of the read that ended the
     // listing; 0 when none.
     int lastError() const noexcept { return m_lastErrorNumber; }
+    // The native paths of the entries passed over since the last call, whose
+    // names are not text in the local encoding.
+    std::vector<ZvByteArray> takeUnlisted()
+    {
+        std::vector<ZvByteArray> taken;
+        taken.swap(m_unlisted);
+        return taken;
+    }
 
 private:
     ZvFileSystemEntry::NativePath m_nativePath;
     DIR *m_dir = nullptr;
     struct dirent *m_dirEntry = nullptr;
     int m_lastErrorNumber = 0;
+    std::vector<ZvByteArray> m_unlisted;
 };
 
 #endif // ZVFILESYSTEMITERATOR_P_H

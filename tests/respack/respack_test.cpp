@@ -373,6 +373,25 @@ TEST(RespackCollections, ListedDirectoryWithLinkLoop)
     EXPECT_NE(d.out.find(":/r/dir/a.txt\t"), std::string::npos) << d.out;
 }
 
+// A listed directory's file whose name the UTF-8 locale cannot carry is
+// left out with a warning naming it in escapes; the rest is packed.
+TEST(RespackCollections, ListedDirectoryNameNotInTheLocalEncoding)
+{
+    ScratchDir dir;
+    writeFile(dir / "dir/ok.txt", "ok");
+    writeFile(dir / "dir/caf\xe9.txt", "latin-1 name");
+    writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>dir</file></zvresource></RESPACK>");
+    const RunResult r = runRespack({ "-binary", "-o", "out.bundle", "c.zvrc" }, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("RESPACK: Warning: 'c.zvrc': './dir/caf\\xe9.txt' is left out: its name is not valid in "
+                         "the local encoding\n"),
+              std::string::npos)
+        << r.err;
+    const RunResult d = runProgram({ RESPACK_DECODER, dir / "out.bundle" }, dir.path);
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_NE(d.out.find(":/dir/ok.txt\t"), std::string::npos) << d.out;
+}
+
 // Files beyond the 32-bit records, or beyond what a byte array holds, end
 // the run with status 1 instead of leaving the output silently short.
 TEST(RespackCollections, FileTooBig)
