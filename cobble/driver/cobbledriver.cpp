@@ -219,6 +219,7 @@ int runCobble(int argc, char **argv)
 
     const ZvString startDir = currentWorkingDir();
     Option::outputDir = startDir;
+    Option::startDirectory = startDir;
     rebaseOutput();
 
     auto propertyStore = std::make_unique<CobblePropertyStore>();

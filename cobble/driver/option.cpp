@@ -22,6 +22,7 @@ int Option::debugLevel = 0;
 int Option::warnLevel = Option::WarnLogic | Option::WarnDeprecated;
 bool Option::recursive = false;
 ZvStringList Option::projectFiles;
+ZvString Option::startDirectory;
 ZvStringList Option::projectDirs;
 ZvStringList Option::properties;
 bool Option::doDeps = true;
@@ -415,6 +416,7 @@ void Option::resetForTesting()
     warnLevel = WarnLogic | WarnDeprecated;
     recursive = false;
     projectFiles.clear();
+    startDirectory.clear();
     projectDirs.clear();
     properties.clear();
     doDeps = doReflgen = doDepHeuristics = doPwd = true;

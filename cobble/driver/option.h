@@ -83,6 +83,7 @@ public:
     static int warnLevel;
     static bool recursive;
     static ZvStringList projectFiles;
+    static ZvString startDirectory; // the project files above are named relative to it
     static ZvStringList projectDirs;
     static ZvStringList properties;
     static bool doDeps;

@@ -206,6 +206,7 @@ public:
     // read changes, and the placeholder body of failed requirements.
     void writeMakefileHeader(ZvTextStream &t);
     ZvString buildRegenerationArguments();
+    ZvStringList commandLineProjectFiles() const;
     void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
     bool writeRequirementsStub(ZvTextStream &t);
 

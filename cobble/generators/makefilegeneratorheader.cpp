@@ -6,6 +6,8 @@
 #include "driver/option.h"
 
 #include "library/cobbleglobals.h"
+#include "library/ioutils.h"
+#include "io/zvdir.h"
 #include "serialization/zvtextstream.h"
 
 namespace {
@@ -45,13 +47,37 @@ ZvString MakefileGenerator::buildRegenerationArguments()
     return arguments;
 }
 
+// The project files named on the driver's command line, path-fixed. They are
+// named from the directory the driver started in, not from the project's:
+// each is made absolute there first. A sub-project of a recursive run is not
+// among them and names its own file, which is what reads it again.
+ZvStringList MakefileGenerator::commandLineProjectFiles() const
+{
+    const ZvString own = IoUtils::resolvePath(m_project->projectDirectory, m_project->projectFile);
+    ZvStringList files;
+    bool ownListed = false;
+    for (const ZvString &file : Option::projectFiles) {
+        if (file.isEmpty())
+            continue;
+        const ZvString absolute = Option::startDirectory.isEmpty()
+                ? file
+                : IoUtils::resolvePath(Option::startDirectory,
+                                       Option::fixPathString(file, Option::FixEnvVars | Option::FixPathToNormalSeparators));
+        ownListed = ownListed || absolute == own;
+        files.append(fixifyPath(absolute));
+    }
+    if (!ownListed && Option::recursive && !m_project->projectFile.isEmpty())
+        return ZvStringList{ fixifyPath(m_project->projectFile) };
+    return files;
+}
+
 void MakefileGenerator::writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule)
 {
     if (m_project->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS"))
         && !m_project->isEmpty(ProVarName("COBBLE_INTERNAL_PRL_FILE"))) {
         ZvStringList projects;
-        for (const ZvString &file : Option::projectFiles)
-            projects.append(escapeFilePath(fixifyPath(file)));
+        for (const ZvString &file : commandLineProjectFiles())
+            projects.append(escapeFilePath(file));
         t << escapeDependencyPath(m_project->firstValue(ProVarName("COBBLE_INTERNAL_PRL_FILE")).toString()) << ": "
           << Vela::endl << "\t@$(COBBLE) -prl " << projects.join(ZvChar(u' ')) << " " << commandLineArguments(true)
           << Vela::endl;
@@ -73,8 +99,15 @@ void MakefileGenerator::writeRegenerationRule(ZvTextStream &t, bool noCobbleAllR
                                                         | Option::FixPathToNormalSeparators)))
             t << escapeDependencyPath(spec + Option::dirSeparator + ZvString::fromLatin1("cobble.conf")) << " ";
         ZvStringList included;
-        for (const ProString &file : m_project->lookupValues(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES")))
-            included.append(escapeDependencyPath(fixifyPath(file.toString())));
+        // The preparation has made the relative ones relative to the output
+        // directory already: fixing them again as if relative to the
+        // project's directory would name files that do not exist, and make
+        // would then regenerate the makefile on every run. Only names still
+        // absolute (recorded after the preparation) are fixed here.
+        for (const ProString &file : m_project->lookupValues(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES"))) {
+            const ZvString name = file.toString();
+            included.append(escapeDependencyPath(ZvDir::isRelativePath(name) ? name : fixifyPath(name)));
+        }
         t << included.join(ZvString::fromLatin1(continuation)) << Vela::endl << "\t" << regen << Vela::endl;
         const ProStringList extra = m_project->lookupValues(ProVarName("COBBLE_MAKE_COBBLE_EXTRA_COMMANDS"));
         if (!extra.isEmpty())

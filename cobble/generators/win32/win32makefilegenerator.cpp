@@ -323,10 +323,7 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     writeRegenerationRule(t, false);
 
     ZvStringList distFiles;
-    for (const ZvString &file : Option::projectFiles) {
-        if (!file.isEmpty())
-            distFiles.append(fixifyPath(file));
-    }
+    distFiles += commandLineProjectFiles();
     if (!p->isEmpty(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES")))
         distFiles += p->values(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES")).toStringList();
     if (!p->isEmpty(ProVarName("TRANSLATIONS")))

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,7 +20,7 @@ protected:
     // must fail the test, not hang it.
     Output make(const std::string &dir, const std::string &arguments = std::string())
     {
-        return run(dir, "timeout 120 make " + arguments);
+        return run(dir, "timeout 60 make " + arguments);
     }
 
     // The bundled example's sources below dir; built files of an earlier
@@ -38,7 +40,138 @@ protected:
     }
 
     static void tick() { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); }
+
+    // The built cobble with the specification copied into the scratch tree,
+    // so that the tree's files lie near the build directory.
+    Output cobbleWithLocalSpec(const std::string &dir, const std::string &arguments)
+    {
+        return unixmake::shell(at(dir), "env -u COBBLEFLAGS -u COBBLESPEC -u XCOBBLESPEC -u COBBLEFEATURES HOME='" + root
+                             + "' XDG_CONFIG_HOME='" + root + "' COBBLEPATH='" + at("spec") + "' '" COBBLE_PROGRAM
+                             "' " + arguments);
+    }
 };
+
+// One shadow layout: the files of the tree, where cobble runs and with what.
+struct ShadowLayout
+{
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> files;
+    const char *buildDir;
+    const char *arguments;
+    bool localSpec;
+};
+
+const char appProject[] = "TEMPLATE = app\nSOURCES = main.cpp\n";
+const char mainSource[] = "int main() { return 0; }\n";
+
+// Built apart from the sources, whatever path names the project: the first
+// make builds, the second finds nothing to do and never runs cobble.
+TEST_F(ShadowBuild, SecondMakeRunsNoCobble)
+{
+    const std::vector<ShadowLayout> layouts = {
+        { "relative", { { "src/a/app.pro", appProject }, { "src/a/main.cpp", mainSource } }, "build",
+          "../src/a/app.pro", false },
+        { "dotted", { { "src/a/app.pro", appProject }, { "src/a/main.cpp", mainSource } }, "build",
+          "../src/../src/a/./app.pro", false },
+        { "absolute", { { "src/a/app.pro", appProject }, { "src/a/main.cpp", mainSource } }, "build",
+          "@ROOT@/src/a/app.pro", false },
+        { "deep build", { { "src/app.pro", appProject }, { "src/main.cpp", mainSource } }, "out/x/y",
+          "../../../src/app.pro", false },
+        { "spec beside", { { "src/a/app.pro", appProject }, { "src/a/main.cpp", mainSource } }, "build",
+          "../src/a/app.pro", true },
+        { "subdirs", { { "src/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a\n" }, { "src/a/a.pro", appProject },
+                       { "src/a/main.cpp", mainSource } },
+          "build", "-r ../src/top.pro", false },
+        { "subdirs, spec beside",
+          { { "src/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a\n" }, { "src/a/a.pro", appProject },
+            { "src/a/main.cpp", mainSource } },
+          "build", "-r ../src/top.pro", true },
+    };
+    for (const ShadowLayout &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        std::filesystem::remove_all(at("src"));
+        std::filesystem::remove_all(at("build"));
+        std::filesystem::remove_all(at("out"));
+        std::filesystem::remove_all(at("spec"));
+        if (layout.localSpec)
+            std::filesystem::copy(COBBLE_DATA_DIR, at("spec"), std::filesystem::copy_options::recursive);
+        for (const auto &[name, text] : layout.files) {
+            std::filesystem::create_directories(std::filesystem::path(at(name)).parent_path());
+            makeFile(name, text);
+        }
+        std::filesystem::create_directories(at(layout.buildDir));
+        std::string arguments = layout.arguments;
+        unixmake::replaceAll(arguments, "@ROOT@", root);
+        const Output generated = layout.localSpec ? cobbleWithLocalSpec(layout.buildDir, arguments)
+                                                  : cobble(layout.buildDir, arguments);
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const Output first = run(layout.buildDir, "timeout 30 make");
+        ASSERT_EQ(first.status, 0) << first.text;
+        const Output again = run(layout.buildDir, "timeout 30 make");
+        ASSERT_EQ(again.status, 0) << again.text;
+        EXPECT_EQ(("\n" + again.text).find("\n" COBBLE_PROGRAM), std::string::npos) << again.text;
+        EXPECT_EQ(again.text.find("g++"), std::string::npos) << again.text;
+    }
+}
+
+// The Windows makefiles of a build apart from the sources name the project
+// file from the build directory, in the regeneration rule and the dist list.
+TEST_F(ShadowBuild, WindowsMakefilesNameTheProjectFromTheBuild)
+{
+    makeDir("src");
+    makeDir("src/a");
+    makeDir("build");
+    makeFile("src/a/app.pro", appProject);
+    makeFile("src/a/main.cpp", mainSource);
+    for (const char *spec : { "win32-g++", "win32-msvc" }) {
+        SCOPED_TRACE(spec);
+        const Output generated = cobble("build", std::string("-spec ") + spec + " -o M ../src/a/app.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        std::string makefile = filetest::readFile(at("build/M"));
+        unixmake::replaceAll(makefile, "\\", "/");
+        EXPECT_EQ(makefile.find("src/src"), std::string::npos) << makefile;
+        const size_t dist = makefile.find("\ndist:");
+        ASSERT_NE(dist, std::string::npos) << makefile;
+        EXPECT_NE(makefile.find(" ../src/a/app.pro ", dist), std::string::npos) << makefile.substr(dist, 400);
+        EXPECT_NE(makefile.find("M: ../src/a/app.pro "), std::string::npos) << makefile;
+    }
+}
+
+// The meta file's rule runs cobble on the project that wrote it, named from
+// the build directory: a missing meta file is made again there.
+TEST_F(ShadowBuild, MissingMetaFileIsMadeAgain)
+{
+    const char library[] = "TEMPLATE = lib\nTARGET = l\nCONFIG += create_prl\nSOURCES = l.cpp\n";
+    const struct
+    {
+        const char *name;
+        const char *arguments;
+        const char *libraryDir; // below build/
+    } cases[] = {
+        { "relative", "../src/lib/lib.pro", "" },
+        { "dotted", "../src/./lib/../lib/lib.pro", "" },
+        { "recursive", "-r ../src/top.pro", "lib" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(at("src"));
+        std::filesystem::remove_all(at("build"));
+        std::filesystem::create_directories(at("src/lib"));
+        std::filesystem::create_directories(at("build"));
+        makeFile("src/top.pro", "TEMPLATE = subdirs\nSUBDIRS = lib\n");
+        makeFile("src/lib/lib.pro", library);
+        makeFile("src/lib/l.cpp", "int l() { return 3; }\n");
+        const Output generated = cobble("build", c.arguments);
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const std::string dir = std::string("build/") + c.libraryDir;
+        ASSERT_EQ(make(dir).status, 0);
+        ASSERT_TRUE(std::filesystem::exists(at(dir + "/libl.prl")));
+        std::filesystem::remove(at(dir + "/libl.prl"));
+        const Output remade = make(dir, "libl.prl");
+        EXPECT_EQ(remade.status, 0) << remade.text;
+        EXPECT_TRUE(std::filesystem::exists(at(dir + "/libl.prl"))) << remade.text;
+    }
+}
 
 // A library with a meta file and an application linking it through the
 // meta file, each built in its own directory of build/: the makefile's
