@@ -135,6 +135,17 @@ ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &
     return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
 }
 
+const ZvString &ZvReferenceNames::nameOf(const ZvString &fileName)
+{
+    if (!m_known || fileName != m_fileName) {
+        m_known = true;
+        m_fileName = fileName;
+        m_name = m_options.targetDirectory.relativeFilePath(fileName);
+        m_name.replace(ZvChar('\\'), ZvChar('/'));
+    }
+    return m_name;
+}
+
 void Catalog::registerFormat(const CatalogFormat &format)
 {
     insertFormat(registry(), format);

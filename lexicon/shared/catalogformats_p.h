@@ -22,6 +22,22 @@ ZvString catalogTr(const char *sourceText);
 // the two texts stay as they are.
 ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &b);
 
+// A reference's file name as a catalog written into the options'
+// targetDirectory names it: relative to that directory, with "/" only.
+// The last answer is kept: the references of one file follow each other.
+class ZvReferenceNames
+{
+public:
+    explicit ZvReferenceNames(const ConversionOptions &options) : m_options(options) {}
+    const ZvString &nameOf(const ZvString &fileName);
+
+private:
+    const ConversionOptions &m_options;
+    ZvString m_fileName;
+    ZvString m_name;
+    bool m_known = false;
+};
+
 // "message 'context//source//comment'" as the error lines name one.
 ZvString describeMessage(const CatalogMessage &message);
 

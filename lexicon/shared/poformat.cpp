@@ -988,6 +988,8 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
     }
     out += writePoString(ZvString(), text("msgstr"), true, header);
 
+    const bool writeReferences = catalog.locationMode() != Catalog::None;
+    ZvReferenceNames referenceNames(options);
     for (const CatalogMessage &message : messages) {
         out += ZvChar('\n');
         if (!message.translatorComment().isEmpty())
@@ -1000,11 +1002,16 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
             out += ZvChar('\n');
         }
 
+        // References as TS writes them: none at all, or named relative to
+        // the catalog's directory.
         const ZvString referencesKey = text("po-references");
-        if (!message.fileNameRef().isEmpty() || message.hasExtra(referencesKey)) {
+        if (writeReferences && (!message.fileNameRef().isEmpty() || message.hasExtra(referencesKey))) {
             ZvStringList items;
-            for (const CatalogMessage::Reference &reference : message.allReferences())
-                items.append(ZvString(ZvLatin1String("%2:%1")).arg(reference.lineNumber).arg(reference.fileName));
+            for (const CatalogMessage::Reference &reference : message.allReferences()) {
+                items.append(ZvString(ZvLatin1String("%2:%1"))
+                                 .arg(reference.lineNumber)
+                                 .arg(referenceNames.nameOf(reference.fileName)));
+            }
             if (message.hasExtra(referencesKey))
                 items.append(message.extra(referencesKey));
             out += writeCommentLines(text("#:"), wrapReferences(items.join(ZvChar(' '))));

@@ -595,8 +595,7 @@ private:
     ZvRegExp m_drop;
     ZvString m_currentFile;
     ZvHash<ZvString, int> m_lastLines;
-    ZvString m_referenceFile;   // the last reference's file name, and it relative to the target
-    ZvString m_relativeFile;
+    ZvReferenceNames m_referenceNames{ m_options };
 };
 
 void TsWriter::attribute(const char *attributeName, const ZvString &value, const CatalogMessage *message)
@@ -711,13 +710,7 @@ void TsWriter::writeLocations(const CatalogMessage &message)
     ZvString messageFile = m_currentFile;
     bool first = true;
     auto writeLocation = [&](const CatalogMessage::Reference &reference) {
-        // Messages of one file follow each other: its relative name is kept.
-        if (reference.fileName != m_referenceFile || m_referenceFile.isNull()) {
-            m_referenceFile = reference.fileName;
-            m_relativeFile = m_options.targetDirectory.relativeFilePath(reference.fileName);
-            m_relativeFile.replace(ZvChar('\\'), ZvChar('/'));
-        }
-        const ZvString &fileName = m_relativeFile;
+        const ZvString &fileName = m_referenceNames.nameOf(reference.fileName);
         ZvString line;
         bool writeName = true;
         if (relative) {

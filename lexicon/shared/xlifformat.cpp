@@ -107,6 +107,7 @@ private:
     ZvString m_out;
     ZvString m_error;
     ZvRegExp m_drop;
+    ZvReferenceNames m_referenceNames{ m_options };
 };
 
 // Characters that go out as they are, apart from tab, line feed and
@@ -215,7 +216,7 @@ void XliffWriter::writeLocations(const CatalogMessage &message, int level)
         m_out += ZvLatin1String("<context-group purpose=\"location\">");
         if (reference.fileName != message.fileNameRef()) {
             m_out += ZvLatin1String("<context context-type=\"sourcefile\">");
-            protect(reference.fileName, false, &message);
+            protect(m_referenceNames.nameOf(reference.fileName), false, &message);
             m_out += ZvLatin1String("</context>");
         }
         m_out += ZvLatin1String("<context context-type=\"linenumber\">");
@@ -379,7 +380,7 @@ void XliffWriter::writeTransUnits(const CatalogMessage &message, int level)
             } while (sourceAt >= sources.size() && oldSourceAt < oldSources.size());
         }
         if (!plural) {
-            if (message.lineNumber() != -1)
+            if (message.lineNumber() != -1 && m_catalog.locationMode() != Catalog::None)
                 writeLocations(message, level + 1);
             writeComments(message, level + 1);
         }
@@ -402,7 +403,7 @@ void XliffWriter::writePluralGroup(const CatalogMessage &message, int level)
     if (message.type() == CatalogMessage::Vanished || message.type() == CatalogMessage::Obsolete)
         m_out += ZvLatin1String(" translate=\"no\"");
     m_out += ZvLatin1String(">\n");
-    if (message.lineNumber() != -1)
+    if (message.lineNumber() != -1 && m_catalog.locationMode() != Catalog::None)
         writeLocations(message, level + 1);
     writeComments(message, level + 1);
     writeTransUnits(message, level + 1);
@@ -443,9 +444,13 @@ bool XliffWriter::write(ZvIODevice &device)
     ZvStringList fileOrder;
     ZvHash<ZvString, ZvStringList> contextOrder;
     ZvHash<ZvString, ZvHash<ZvString, ZvList<int>>> byFileAndContext;
+    // The file names as TS writes them: none at all, or relative to the
+    // catalog's directory.
+    const bool writeReferences = m_catalog.locationMode() != Catalog::None;
     for (int i = 0; i < messages.size(); ++i) {
         const CatalogMessage &message = messages.at(i);
-        ZvString fileName = message.fileName();
+        ZvString fileName
+            = writeReferences && !message.fileNameRef().isEmpty() ? m_referenceNames.nameOf(message.fileName()) : ZvString();
         if (message.type() == CatalogMessage::Obsolete && fileName.isEmpty())
             fileName = text(obsoleteFileName);
         if (!byFileAndContext.contains(fileName)) {

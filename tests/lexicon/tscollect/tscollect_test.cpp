@@ -520,6 +520,55 @@ TEST(TsCollectProgram, NoOpUpdatesKeepTheCatalog)
     expectValidCatalogs(dir);
 }
 
+// PO and XLIFF follow -locations as TS does: "none" writes no references,
+// and the others name the sources relative to the catalog's directory,
+// never by the machine's absolute paths.
+TEST(TsCollectProgram, LocationsInPoAndXliff)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file(hostileDir).c_str(), 0755);
+    const std::string sub = std::string(hostileDir) + "/";
+    dir.write("form.ui", form({ "Hello" }));
+    dir.write(sub + "two.cpp", twoCpp);
+    const struct
+    {
+        const char *mode;
+        const char *catalog;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } rows[] = {
+        { "none", "none.po", { "msgid \"Hello\"" }, { "#:", "two.cpp" } },
+        { "none", "none.xlf", { "<source xml:space=\"preserve\">Hello</source>" },
+          { "purpose=\"location\"", "form.ui", "two.cpp" } },
+        { "relative", "rel.po", { "#: ../form.ui:3\n", "#: two.cpp:3\n", "#: two.cpp:4\n" }, { dir.path } },
+        { "absolute", "abs.po", { "#: ../form.ui:3\n", "#: two.cpp:3\n" }, { dir.path } },
+        { "relative", "rel.xlf",
+          { "<file original=\"../form.ui\"", "<file original=\"two.cpp\"",
+            "<context context-type=\"linenumber\">3</context>" },
+          { dir.path } },
+        { "absolute", "abs.xlf", { "<file original=\"../form.ui\"", "<file original=\"two.cpp\"" }, { dir.path } },
+    };
+    for (const auto &row : rows) {
+        const toolrun::Result result
+            = tscollect(dir, { "-silent", "-locations", row.mode, "form.ui", sub + "two.cpp", "-ts", sub + row.catalog });
+        EXPECT_EQ(result.status, 0) << row.catalog << result.err;
+        const std::string text = dir.read(sub + row.catalog);
+        for (const std::string &part : row.present)
+            EXPECT_NE(text.find(part), std::string::npos) << row.catalog << ": " << part << "\n" << text;
+        for (const std::string &part : row.absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << row.catalog << ": " << part << "\n" << text;
+    }
+    // Read back by an update, the relative names find their sources again:
+    // nothing moves, nothing vanishes.
+    for (const char *name : { "rel.po", "rel.xlf" }) {
+        const std::string before = dir.read(sub + name);
+        const toolrun::Result result = tscollect(dir, { "-silent", "form.ui", sub + "two.cpp", "-ts", sub + name });
+        EXPECT_EQ(result.status, 0) << name << result.err;
+        EXPECT_EQ(dir.read(sub + name), before) << name;
+    }
+    expectValidCatalogs(dir);
+}
+
 TEST(TsCollectProgram, ContextsSortedUnlessNoSort)
 {
     ScratchDir dir;
