@@ -14,6 +14,30 @@
 
 namespace {
 
+// The angle brackets of an open template parameter list, where a class key
+// names a parameter, not a class.
+struct ZvTemplateParameters
+{
+    int depth = 0;
+    // The parenthesis depth at the list's "<": brackets inside parentheses
+    // are comparisons.
+    int parenDepth = 0;
+
+    bool isOpen() const { return depth > 0; }
+    void open(int atParenDepth)
+    {
+        if (depth++ == 0)
+            parenDepth = atParenDepth;
+    }
+    void follow(char angleBracket, int atParenDepth)
+    {
+        if (depth == 0 || atParenDepth != parenDepth)
+            return;
+        depth += angleBracket == '<' ? 1 : -1;
+    }
+    void close() { depth = 0; }
+};
+
 // A copy that owns its characters: the token text's large buffer is
 // written again at the next token and must not be shared.
 ZvString ownCopy(const ZvString &text)
@@ -341,6 +365,9 @@ bool CppSourceScanner::parseClassHead()
             advance();
             return true;
         }
+        // A declaration such as an explicit instantiation has no body.
+        if (m_currentToken == Semicolon)
+            return true;
         opens = true;
     }
     if (!opens)
@@ -463,6 +490,7 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
     ZvString prefix;
     bool colonSeen = false;
     bool identSeen = false;
+    ZvTemplateParameters templateParameters;
     while (m_currentToken != EndOfInput) {
         const int scopeLevel = int(m_scopeDepths.size());
         if (m_bracketDepth != 0 && m_braceDepth == scopeLevel) {
@@ -505,6 +533,10 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
                 advance();
             break;
         case ClassKey:
+            if (templateParameters.isOpen()) {
+                advance();
+                break;
+            }
             if (!parseClassHead())
                 goto endOfInput;
             break;
@@ -579,6 +611,12 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
                 m_metaExpected = false;
                 break;
             }
+            if (m_currentToken == Other && m_angleBracket == '<' && m_lastIdentifier == ZvLatin1String("template")) {
+                templateParameters.open(m_parenDepth);
+                if (m_parenDepth == 0)
+                    m_prospectiveContext.clear();
+                advance();
+            }
             prefix.clear();
             if (m_currentToken == Identifier && m_parenDepth == 0)
                 m_prospectiveContext.clear();
@@ -619,6 +657,11 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
             }
             [[fallthrough]];
         case Semicolon:
+            templateParameters.close();
+            // A declaration at scope level ends here, such as a member
+            // defined as "= default": its qualification ends with it.
+            if (m_currentToken == Semicolon && m_braceDepth == scopeLevel && m_parenDepth == 0)
+                m_pendingContext.clear();
             m_prospectiveContext.clear();
             prefix.clear();
             if (hasPendingMeta()) {
@@ -654,6 +697,7 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
             advance();
             break;
         case LeftBrace:
+            templateParameters.close();
             if (m_braceDepth == scopeLevel + 1 && m_parenDepth == 0) {
                 if (!m_prospectiveContext.isEmpty()) {
                     m_pendingContext = m_prospectiveContext;
@@ -676,6 +720,10 @@ void CppSourceScanner::parseBody(ConversionOptions &options, const ZvStringList 
             advance();
             break;
         default:
+            if (m_currentToken == Other)
+                templateParameters.follow(m_angleBracket, m_parenDepth);
+            else if (m_currentToken == Cancel)
+                templateParameters.close();
             if (m_parenDepth == 0)
                 m_prospectiveContext.clear();
             advance();

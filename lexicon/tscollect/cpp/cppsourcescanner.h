@@ -279,6 +279,8 @@ public:
     ScannerSnapshot m_defineSnapshot;
     int m_defineMinBraceDepth = 0;
     bool m_inDefine = false;
+    // The character of the last Other token: '<' or '>'.
+    char m_angleBracket = 0;
     // The identifier the parser just passed.
     ZvString m_lastIdentifier;
     // The last look-ahead: where it started, where it stopped, what it found.

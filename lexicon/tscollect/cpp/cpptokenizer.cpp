@@ -112,6 +112,92 @@ int CppSourceScanner::nextChar()
     }
 }
 
+namespace {
+
+// The end of the literal or comment that starts at input[i], or i itself when
+// none starts there. The look-ahead reads over them, so a ";" or "{" inside
+// is no end of a declaration; a literal ends at its line's end as in the
+// tokenizer, a raw literal and a block comment at their terminator.
+// R, LR, u8R, uR or UR.
+bool isRawPrefix(const ZvChar *word, int length)
+{
+    if (length < 1 || length > 3 || word[length - 1].unicode() != 'R')
+        return false;
+    const ZvString prefix(word, length - 1);
+    return prefix.isEmpty() || prefix == ZvLatin1String("L") || prefix == ZvLatin1String("u8")
+        || prefix == ZvLatin1String("u") || prefix == ZvLatin1String("U");
+}
+
+int skipLiteralOrComment(const ZvChar *input, int i)
+{
+    const int c = input[i].unicode();
+    if (c == '/') {
+        const int next = input[i + 1].unicode();
+        if (next == '/') {
+            i += 2;
+            while (input[i].unicode() != 0 && input[i].unicode() != '\n')
+                ++i;
+            return i;
+        }
+        if (next == '*') {
+            i += 2;
+            while (input[i].unicode() != 0 && !(input[i].unicode() == '*' && input[i + 1].unicode() == '/'))
+                ++i;
+            return input[i].unicode() == 0 ? i : i + 2;
+        }
+        return i;
+    }
+    if (c != '"' && c != '\'')
+        return i;
+    // The word right before the quote: a raw-literal prefix, or the digits
+    // of a number whose apostrophe separates digits.
+    int wordStart = i;
+    while (wordStart > 0 && isIdentifierChar(input[wordStart - 1].unicode()))
+        --wordStart;
+    if (c == '\'' && wordStart < i && isDigit(input[wordStart].unicode()))
+        return i + 1;
+    if (c == '"' && isRawPrefix(input + wordStart, i - wordStart)) {
+        // A raw literal: the delimiter runs up to "(", the literal to ")", the
+        // delimiter and a quote.
+        int open = i + 1;
+        while (input[open].unicode() != 0 && input[open].unicode() != '(' && open - i <= 16)
+            ++open;
+        if (input[open].unicode() == '(') {
+            const int delimiter = open - i - 1;
+            for (int k = open + 1; input[k].unicode() != 0; ++k) {
+                if (input[k].unicode() != ')')
+                    continue;
+                bool same = true;
+                for (int d = 0; d < delimiter && same; ++d)
+                    same = input[k + 1 + d] == input[i + 1 + d];
+                if (same && input[k + 1 + delimiter].unicode() == '"')
+                    return k + 2 + delimiter;
+            }
+            int end = open;
+            while (input[end].unicode() != 0)
+                ++end;
+            return end;
+        }
+    }
+    ++i;
+    for (;;) {
+        const int d = input[i].unicode();
+        if (d == 0 || d == '\n' || d == '\r')
+            return i;
+        if (d == '\\') {
+            if (input[i + 1].unicode() == 0)
+                return i + 1;
+            i += 2;
+            continue;
+        }
+        ++i;
+        if (d == c)
+            return i;
+    }
+}
+
+} // namespace
+
 CppTokenKind CppSourceScanner::lookAheadForSemicolonOrBrace() const
 {
     const ZvChar *input = m_inputText.constData();
@@ -122,20 +208,29 @@ CppTokenKind CppSourceScanner::lookAheadForSemicolonOrBrace() const
     // when nothing lies between the new start and it.
     if (m_lookAheadFrom >= 0 && m_lookAheadFrom <= from && from <= m_lookAheadAt)
         return m_lookAheadAnswer;
-    int i = from;
+    // Literals are followed from the character behind the colon, though a
+    // ";" or "{" counts only from the start of the scan.
+    int i = m_inputPosition > 0 && input[m_inputPosition - 1].unicode() == m_currentChar ? m_inputPosition - 1
+                                                                                          : m_inputPosition;
     CppTokenKind answer = EndOfInput;
-    for (;; ++i) {
+    for (;;) {
+        const int skipped = skipLiteralOrComment(input, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
         const int c = input[i].unicode();
-        if (c == ';') {
+        if (c == 0)
+            break;
+        if (i >= from && c == ';') {
             answer = Semicolon;
             break;
         }
-        if (c == '{') {
+        if (i >= from && c == '{') {
             answer = LeftBrace;
             break;
         }
-        if (c == 0)
-            break;
+        ++i;
     }
     m_lookAheadFrom = from;
     m_lookAheadAt = i;
@@ -256,6 +351,7 @@ CppTokenKind CppSourceScanner::nextToken()
             return QuestionMark;
         case '<':
         case '>':
+            m_angleBracket = char(c);
             readChar();
             return Other;
         case ':':

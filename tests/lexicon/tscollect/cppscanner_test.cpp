@@ -259,7 +259,8 @@ TEST(CppCallParser, MessageTable)
           "" },
         { "namespace A::B { class C { ZV_OBJECT void f() { tr(\"x\"); } }; }", "A::B::C|x||||1\n", "" },
         { "class ZV_EXPORT C final : public B { ZV_OBJECT void f() { tr(\"x\"); } };", "C|x||||1\n", "" },
-        { "template<class T> class Foo { ZV_OBJECT void f() { tr(\"x\"); } };", "T|x||||1\n", "" },
+        // Template parameters name no class: the class that follows is entered.
+        { "template<class T> class Foo { ZV_OBJECT void f() { tr(\"x\"); } };", "Foo|x||||1\n", "" },
         { "class A { ZV_OBJECT }; void f() { A::tr(\"x\"); }", "A|x||||1\n", "" },
         { "class A { }; void f() { A::tr(\"x\"); A::tr(\"y\"); }", "A|x||||1\nA|y||||1\n",
           "t.cpp:1: Class 'A' lacks ZV_OBJECT macro\n" },
@@ -315,6 +316,43 @@ TEST(CppCallParser, MessageTable)
           "t.cpp:1: Unbalanced opening brace in C++ code (or abuse of the C++ preprocessor)\n" },
         { "f(\n", "", "t.cpp:1: Unbalanced opening parenthesis in C++ code (or abuse of the C++ preprocessor)\n" },
         { "int a[\n", "", "t.cpp:1: Unbalanced opening bracket in C++ code (or abuse of the C++ preprocessor)\n" },
+    };
+    for (const MessageCase &c : cases) {
+        const Scan scan = scanSource(c.source);
+        EXPECT_EQ(scan.messages, c.messages) << c.source;
+        EXPECT_EQ(scan.err, c.err) << c.source;
+    }
+}
+
+// Where a class ends, its context ends: later texts are not filed under it.
+TEST(CppCallParser, ContextsCloseWithTheClass)
+{
+    const MessageCase cases[] = {
+        // The look-ahead after a colon reads over literals holding a brace.
+        { "class G { ZV_OBJECT void g(); };\n"
+          "struct S { int x = c ? 1 : f(\"{\"); char y = c ? 'a' : '{'; int z = c ? 1 : f(R\"({)\"); };\n"
+          "void G::g() { tr(\"global\"); }",
+          "G|global||||3\n", "" },
+        { "class G { ZV_OBJECT void g(); };\nstruct S { int x = c ? 1 : f(\"\\\"{\"); };\nvoid G::g() { tr(\"global\"); }",
+          "G|global||||3\n", "" },
+        // A class key inside template parameters opens nothing.
+        { "class X { ZV_OBJECT template <class T> friend class Y; };\nclass Z { ZV_OBJECT void f() { tr(\"z\"); } };",
+          "Z|z||||2\n", "" },
+        { "class X { ZV_OBJECT template <typename A, template <class> class B> friend struct Y; void f() { tr(\"x\"); } };\n"
+          "class Z { ZV_OBJECT void f() { tr(\"z\"); } };",
+          "X|x||||1\nZ|z||||2\n", "" },
+        { "template <class T> void f(T) { }\ntemplate <class T, int N = (1 > 2)> class Z { ZV_OBJECT void f() { tr(\"z\"); } };",
+          "Z|z||||2\n", "" },
+        // Declarations with template arguments and no body open nothing either.
+        { "template <> struct Hash<int>;\nextern template class Box<int>;\nclass Z { ZV_OBJECT void f() { tr(\"z\"); } };",
+          "Z|z||||3\n", "" },
+        // A defaulted member defined outside its class leaves no qualification behind.
+        { "class Snapshot { ZV_OBJECT ~Snapshot(); };\nSnapshot::~Snapshot() = default;\n"
+          "void destroy() { translate(\"Db\", \"d\"); tr(\"e\"); }",
+          "Db|d||||3\n", "t.cpp:3: tr() cannot be called without context\n" },
+        { "class C { ZV_OBJECT static int n; };\nint C::n = 0;\nvoid g() { tr(\"e\"); }", "",
+          "t.cpp:3: tr() cannot be called without context\n" },
+        { "class C { ZV_OBJECT static int n; };\nint C::n = C::tr(\"v\").size();\n", "C|v||||2\n", "" },
     };
     for (const MessageCase &c : cases) {
         const Scan scan = scanSource(c.source);
