@@ -162,10 +162,10 @@ void CppSourceScanner::recordMessage(int line, const ZvString &context, const Zv
                                      const ZvString &comment, const ZvString &extraComment, const ZvString &id,
                                      const ZvStringHash &extras, bool plural)
 {
-    // Context and comment are decoded once more here: keys in existing
-    // catalogs were made that way.
-    CatalogMessage message(transcodeEscapes(context), text, transcodeEscapes(comment), ZvString(), m_fileName, line,
-                           ZvStringList(), CatalogMessage::Unfinished, plural);
+    // Literal arguments were decoded when they were matched; only the extra
+    // comment, taken from comments, still holds its escapes.
+    CatalogMessage message(context, text, comment, ZvString(), m_fileName, line, ZvStringList(),
+                           CatalogMessage::Unfinished, plural);
     message.setExtraComment(transcodeEscapes(extraComment.simplified()));
     message.setId(id);
     message.setExtras(extras);

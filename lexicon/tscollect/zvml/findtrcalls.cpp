@@ -309,8 +309,9 @@ void FindTrCalls::endVisit(CallExpression *call)
         const bool plural = count > 2;
         if (!m_pendingSourceText.isEmpty())
             diagnostic(line, zvCollectTr("//% cannot be used with %1(). Ignoring\n").arg(name));
-        CatalogMessage message(m_componentContext, transcodeEscapes(source), comment, ZvString(), m_fileName,
-                               messageLine, ZvStringList(), CatalogMessage::Unfinished, plural);
+        // The lexer resolved the literal's escapes already.
+        CatalogMessage message(m_componentContext, source, comment, ZvString(), m_fileName, messageLine,
+                               ZvStringList(), CatalogMessage::Unfinished, plural);
         completeMessage(message, m_pendingId);
         return;
     }
@@ -328,8 +329,8 @@ void FindTrCalls::endVisit(CallExpression *call)
             diagnostic(line, zvCollectTr("//% cannot be used with %1(). Ignoring\n").arg(name));
         const ZvString comment = optionalText(arguments, 2);
         const bool plural = count > 3;
-        CatalogMessage message(context, transcodeEscapes(source), comment, ZvString(), m_fileName, messageLine,
-                               ZvStringList(), CatalogMessage::Unfinished, plural);
+        CatalogMessage message(context, source, comment, ZvString(), m_fileName, messageLine, ZvStringList(),
+                               CatalogMessage::Unfinished, plural);
         completeMessage(message, m_pendingId);
         return;
     }

@@ -282,8 +282,10 @@ TEST(CppCallParser, MessageTable)
           "t.cpp:1: Unsupported encoding Latin1\n" },
         { "void f() { VELA_TRANSLATE_N_NOOP(\"C\", \"a\"); findMessage(\"C\", \"b\"); }", "C|a||||p|1\nC|b||||1\n",
           "" },
-        // Contexts and comments are decoded twice; source texts once.
-        { "void f() { translate(\"A\\\\tB\", \"x\\\\ty\", \"c\\\\n\"); }", "A\tB|x\\ty|c\n|||1\n", "" },
+        // Contexts, texts and comments are decoded once: an escaped backslash stays a backslash.
+        { "void f() { translate(\"A\\\\tB\", \"x\\\\ty\", \"c\\\\n\"); translate(\"K\", \"a\", \"\\\\1\"); }",
+          "A\\tB|x\\ty|c\\n|||1\nK|a|\\1|||1\n", "" },
+        { "class C { ZV_OBJECT void f() { tr(\"a\", \"q\\\\x41\"); } };", "C|a|q\\x41|||1\n", "" },
         // Meta data.
         { "//% \"Hello \" \"world\"\n//: note\n//~ key value\nvoid f() { velaTrId(\"id1\"); }",
           "|Hello world||note|id1|4|key=value\n", "" },

@@ -124,8 +124,9 @@ TEST(DeclarativeExtractor, Calls)
           "" },
         { "s.js", "zvsTranslate(\"Ctx\", \"a\\tb\", \"c\", n);\nVELA_TRANSLATE_NOOP(\"K\", \"k\");\n",
           "Ctx|a\tb|c|||p|1\nK|k||||2\n", "" },
-        // The escapes the lexer left as text are resolved once more.
-        { "s.js", "zvsTr(\"a\\\\nb\");", "s|a\nb||||1\n", "" },
+        // The lexer's value is the text: an escaped backslash stays one backslash.
+        { "s.js", "zvsTr(\"a\\\\nb\");\nzvsTr(\"\\\\1\");\nzvsTranslate(\"C\\\\t\", \"\\\\x41\", \"c\\\\n\");",
+          "s|a\\nb||||1\ns|\\1||||2\nC\\t|\\x41|c\\n|||3\n", "" },
         // Inner calls are handled before the outer one; a call argument is no comment.
         { "s.js", "zvsTranslate(\"C\", \"outer\", zvsTr(\"inner\"));", "s|inner||||1\nC|outer||||1\n", "" },
         // A member call counts only under a spelling the alias table knows.
