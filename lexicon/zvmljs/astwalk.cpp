@@ -326,6 +326,9 @@ void TemplateLiteral::acceptChildren(BaseVisitor *visitor)
 {
     for (TemplateLiteral *it = this; it; it = it->next) {
         const bool walkOn = visitor->visit(it);
+        if (walkOn) {
+            accept(it->expression, visitor);
+        }
         visitor->endVisit(it);
         if (!walkOn)
             break;

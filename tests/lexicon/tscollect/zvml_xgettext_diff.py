@@ -80,8 +80,8 @@ def script(i):
     add("function run%d(n) {" % i)
     for j in range(20):
         call_lines(name, add, "    ", j)
-    # Calls inside template substitutions are never walked here.
-    add("    var t = `${zvsTr(\"templated %d\")}`;" % i, ("templated %d" % i, None), missing=True)
+    # Calls inside template substitutions are found as any other.
+    add("    var t = `${zvsTr(\"templated %d\")}`;" % i, ("templated %d" % i, None))
     add("    return n;")
     add("}")
     return name, lines

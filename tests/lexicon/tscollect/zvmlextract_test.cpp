@@ -127,6 +127,9 @@ TEST(DeclarativeExtractor, Calls)
         // The lexer's value is the text: an escaped backslash stays one backslash.
         { "s.js", "zvsTr(\"a\\\\nb\");\nzvsTr(\"\\\\1\");\nzvsTranslate(\"C\\\\t\", \"\\\\x41\", \"c\\\\n\");",
           "s|a\\nb||||1\ns|\\1||||2\nC\\t|\\x41|c\\n|||3\n", "" },
+        // Calls inside template substitutions are found, in source order.
+        { "s.js", "var t = `a ${zvsTr(\"inside\")} b ${f(zvsTr(\"second\"))}`;\ntag`${zvsTr(\"tagged\")}`;",
+          "s|inside||||1\ns|second||||1\ns|tagged||||2\n", "" },
         // Inner calls are handled before the outer one; a call argument is no comment.
         { "s.js", "zvsTranslate(\"C\", \"outer\", zvsTr(\"inner\"));", "s|inner||||1\nC|outer||||1\n", "" },
         // A member call counts only under a spelling the alias table knows.

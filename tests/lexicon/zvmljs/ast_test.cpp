@@ -173,17 +173,19 @@ TEST(SyntaxTree, WalkOrdersOfTheListShapes)
         EXPECT_EQ(refusing.joined(), "pre106 visit106 end106 post106");
     }
     {
-        // A chain: every piece visited, a false visit ends it.
+        // A chain: every piece visited with the substitution after it, a
+        // false visit ends it and skips its own substitution.
         auto *t1 = new (pool) TemplateLiteral;
         auto *t2 = new (pool) TemplateLiteral;
         auto *t3 = new (pool) TemplateLiteral;
         t1->next = t2;
         t2->next = t3;
         t1->expression = new (pool) NestedExpression;
+        t2->expression = new (pool) NestedExpression;
         Recorder chain;
         chain.refuse = t2;
         Node::accept(t1, &chain);
-        EXPECT_EQ(chain.joined(), "pre75 visit75 end75 visit75 end75 post75");
+        EXPECT_EQ(chain.joined(), "pre75 visit75 pre91 visit91 end91 post91 end75 visit75 end75 post75");
     }
     {
         // preVisit false: only postVisit of the root.
