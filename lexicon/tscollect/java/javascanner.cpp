@@ -521,7 +521,8 @@ void JavaScanner::scan()
         case Package:
             advance();
             while (m_currentToken != Semicolon && m_currentToken != EndOfInput) {
-                if (m_currentToken == Identifier)
+                // Every name is a segment here, also tr and translate.
+                if (!m_identifierText.isEmpty())
                     m_packageName += m_identifierText;
                 else if (m_currentToken == Dot)
                     m_packageName += ZvLatin1String(".");

@@ -43,6 +43,9 @@ TEST(JavaScanner, Table)
         { "class C { int a = 0x1F; long b = 99999999999999999999; }", "", "" },
         { "class C", "", "t.java:1: Unbalanced opening brace.\n" },
         { "package a.b", "", "" },
+        // After "package" every name is a segment, also the names of the calls.
+        { "package org.tr.text.translate;\nclass C { void f() { tr(\"x\"); } }", "org.tr.text.translate.C|x|||2\n",
+          "" },
         { "package a+b;", "", "t.java:1: 'package' must be followed by package name.\n" },
         { "class { }", "", "t.java:1: 'class' must be followed by a class name.\n" },
         { "}\n", "", "t.java:1: Excess closing brace.\n" },
