@@ -44,11 +44,34 @@ const ZvStringList &menuClasses()
     return classes;
 }
 
-// A comment's text inside "/* ... */": it must not end the comment early.
+bool endsInSplice(const ZvString &text, int end)
+{
+    // The compiler joins a line ending in a backslash, blanks after it
+    // included, to the next; so does the trigraph of two question marks and a
+    // slash, which is a backslash too.
+    while (end > 0 && (text.at(end - 1) == ZvChar(u' ') || text.at(end - 1) == ZvChar(u'\t')
+                       || text.at(end - 1) == ZvChar(u'\f') || text.at(end - 1) == ZvChar(u'\v')))
+        --end;
+    if (end > 0 && text.at(end - 1) == ZvChar(u'\\'))
+        return true;
+    return end >= 3 && text.midRef(end - 3, 3) == ZvLatin1String("?\?/");
+}
+
+// A comment's text inside "/* ... */": it must not end the comment early,
+// neither by "*/" nor by a line joined to the next one.
 ZvString commentSafe(const ZvString &text)
 {
     ZvString safe = text;
-    return safe.replace(ZvLatin1String("*/"), ZvLatin1String("* /"));
+    safe.replace(ZvLatin1String("*/"), ZvLatin1String("* /"));
+    for (int at = 0; at <= safe.size(); ++at) {
+        if (at < safe.size() && safe.at(at) != ZvChar(u'\n') && safe.at(at) != ZvChar(u'\r'))
+            continue;
+        if (endsInSplice(safe, at)) {
+            safe.insert(at, ZvChar(u'.'));
+            ++at;
+        }
+    }
+    return safe;
 }
 
 // The input's file name in the banner: a control character there would end

@@ -361,8 +361,10 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
             if (className.isEmpty() || className.contains(ZvLatin1String("::")))
                 continue; // not imported
             identifier("custom widget class", className);
-            if (header && !header->text().isEmpty()
-                && Python::WriteImports::moduleOfCustomWidget(info, customWidget).isEmpty()) {
+            const ZvString module = Python::WriteImports::moduleOfCustomWidget(info, customWidget);
+            if (!module.isEmpty())
+                dotted("header", module);
+            else if (header && !header->text().isEmpty()) {
                 ZvString path = header->text();
                 path.replace(ZvChar(u'/'), ZvChar(u'.'));
                 if (path.endsWith(ZvLatin1String(".h")))

@@ -249,10 +249,18 @@ void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvStri
         stream << "ZvString::fromUtf8(";
     stream << '"';
     int count = 0;
+    bool afterQuestionMark = false;
     // One unit of the text: a byte of its UTF-8 form in C++, a UTF-16 unit
     // (or a whole character above U+FFFF) in Python.
     auto writeUnit = [&](uint unit) {
-        if (unit == '"') {
+        // Two question marks start a trigraph in C++ before the literal is
+        // read (two and a slash make a backslash): the second one is escaped.
+        const bool trigraph = !python && unit == '?' && afterQuestionMark;
+        afterQuestionMark = unit == '?';
+        if (trigraph) {
+            stream << "\\?";
+            count += 2;
+        } else if (unit == '"') {
             stream << "\\\"";
             count += 2;
         } else if (unit == '\\') {

@@ -902,11 +902,11 @@ void WriteInitialization::writeWidgetProperties(const ZvString &varName, const Z
         if (stdset) {
             setter = memberAccess + zvText("set") + ZvString(name.at(0).toUpper()) + name.mid(1) + zvText("(");
         } else {
-            // The name stands in a string literal here.
-            ZvString quoted = name;
-            quoted.replace(zvText("\\"), zvText("\\\\"));
-            quoted.replace(zvText("\""), zvText("\\\""));
-            setter = memberAccess + zvText("setProperty(\"") + quoted + zvText("\", ");
+            // The name is a plain literal; Python's needs no "u" prefix.
+            ZvString quoted = literal(name, false);
+            if (python)
+                quoted.remove(0, 1);
+            setter = memberAccess + zvText("setProperty(") + quoted + zvText(", ");
             if (!python)
                 setter += kind == DomProperty::Enum ? zvText("ZvVariant::fromValue(")
                                                     : zvText("ZvVariant(");

@@ -204,14 +204,29 @@ TEST(FormgenCli, HelpGolden)
 TEST(FormgenCli, BannersEscapeWhatTheyCopy)
 {
     ScratchDir dir;
-    dir.write("form.ui", "<ui version=\"4.0\"><comment>ends */ here&#13;/** framed\nplain\n# hash</comment><widget/></ui>");
+    dir.write("form.ui", "<ui version=\"4.0\"><comment>ends */ here&#13;/** framed\nplain\n# hash</comment><class>Form</class><widget class=\"ZvWidget\"/></ui>");
     toolrun::Result result = toolrun::run(program, { "-p", "form.ui" }, dir.path);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("/*\nends * / here\r/** framed\nplain\n# hash\n*/\n\n/***", 0), 0u) << result.out;
     result = toolrun::run(program, { "-g", "python", "form.ui" }, dir.path);
     EXPECT_EQ(result.out.rfind("# -*- coding: utf-8 -*-\n\n# ends */ here\n### framed\n# plain\n# hash\n\n#########", 0), 0u)
         << result.out;
-    dir.write("line\nbreak.ui", "<ui version=\"4.0\"><widget/></ui>");
+    // No comment line ends in a backslash or its trigraph, blanks after it
+    // included: the compiler would join it to the next line.
+    const std::pair<const char *, const char *> splices[] = {
+        { "a *\\\n/ b", "a *\\.\n/ b" },
+        { "a *\\ \t\n/ b", "a *\\ \t.\n/ b" },
+        { "a *?\?/\n/ b", "a *?\?/.\n/ b" },
+        { "a\\&#13;b\\", "a\\.\rb\\." },
+        { "a \\ b ?\?/ c", "a \\ b ?\?/ c" },
+    };
+    for (const auto &[comment, written] : splices) {
+        dir.write("form.ui", std::string("<ui version=\"4.0\"><comment>") + comment + "</comment><class>Form</class><widget class=\"ZvWidget\"/></ui>");
+        result = toolrun::run(program, { "-p", "form.ui" }, dir.path);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out.rfind(std::string("/*\n") + written + "\n*/\n\n/***", 0), 0u) << result.out;
+    }
+    dir.write("line\nbreak.ui", "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\"/></ui>");
     result = toolrun::run(program, { "-p", "line\nbreak.ui" }, dir.path);
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("UI file 'line?break.ui'\n"), std::string::npos);

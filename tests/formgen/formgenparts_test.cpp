@@ -154,6 +154,22 @@ TEST(FormgenLanguage, StringLiterals)
     EXPECT_EQ(literal(TargetLanguage::Python, qs("a\"b\\c")), "u\"a\\\"b\\\\c\"");
     EXPECT_EQ(literal(TargetLanguage::Python, qs("\xf0\x9f\x98\x80")), "u\"\\U0001f600\"");
     EXPECT_EQ(literal(TargetLanguage::Cpp, qs("\xf0\x9f\x98\x80")), "\"\\360\\237\\230\\200\"");
+    // The second of two question marks is escaped in C++, which reads
+    // trigraphs before literals; Python has none.
+    const struct
+    {
+        const char *text, *cpp, *python;
+    } questionMarks[] = {
+        { "Really?\?!", "\"Really?\\?!\"", "u\"Really?\?!\"" },
+        { "?\?/\"", "\"?\\?/\\\"\"", "u\"?\?/\\\"\"" },
+        { "a???b", "\"a?\\?\\?b\"", "u\"a???b\"" },
+        { "? ?", "\"? ?\"", "u\"? ?\"" },
+    };
+    for (const auto &c : questionMarks) {
+        EXPECT_EQ(literal(TargetLanguage::Cpp, qs(c.text)), c.cpp) << c.text;
+        EXPECT_EQ(literal(TargetLanguage::Cpp, qs(c.text), true), "ZvString::fromUtf8(" + std::string(c.cpp) + ")") << c.text;
+        EXPECT_EQ(literal(TargetLanguage::Python, qs(c.text)), c.python) << c.text;
+    }
     for (TargetLanguage target : { TargetLanguage::Cpp, TargetLanguage::Python }) {
         const std::string prefix = target == TargetLanguage::Python ? "u\"" : "\"";
         const std::string exact(1025, 'x');
