@@ -86,7 +86,9 @@ ZvString Driver::uniqueName(const ZvString &name, const ZvString &className)
         const ZvString candidate = className.isEmpty() ? ZvString::fromLatin1("var") : objectNameFromClass(className);
         return uniqueName(candidate);
     }
-    const ZvString base = identifierFromName(name);
+    ZvString base = identifierFromName(name);
+    if (isReservedName(base))
+        base.append(ZvChar(u'_'));
     ZvString result = base;
     if (m_usedNames.contains(result)) {
         int number = m_nextNumber.value(base, 1);
@@ -100,6 +102,18 @@ ZvString Driver::uniqueName(const ZvString &name, const ZvString &className)
     }
     m_usedNames.insert(result, true);
     return result;
+}
+
+bool Driver::isReservedName(const ZvString &name) const
+{
+    // The generated functions, the null macro, and the method's own object
+    // in Python: reserved in both languages, so that both name alike.
+    static const char *const reserved[] = { "setupUi", "retranslateUi", "NULL", "self" };
+    for (const char *word : reserved) {
+        if (name == ZvLatin1String(word))
+            return true;
+    }
+    return !m_generatedClassName.isEmpty() && name == m_generatedClassName;
 }
 
 template <typename Record>

@@ -28,6 +28,9 @@ public:
     static ZvString identifierFromName(const ZvString &text);
     static ZvString objectNameFromClass(const ZvString &className);
     ZvString uniqueName(const ZvString &name, const ZvString &className = ZvString());
+    // The generated class's own name, which no variable may take, as none
+    // may take the names of its functions.
+    void setGeneratedClassName(const ZvString &name) { m_generatedClassName = name; }
 
     ZvString nameForWidget(const DomWidget *widget);
     ZvString nameForSpacer(const DomSpacer *spacer);
@@ -73,6 +76,9 @@ private:
     NameTable<DomActionGroup> m_actionGroupNames;
     NameTable<DomButtonGroup> m_buttonGroupNames;
     NameTable<DomAction> m_actionNames;
+    bool isReservedName(const ZvString &name) const;
+
+    ZvString m_generatedClassName;
     ZvHash<ZvString, bool> m_usedNames;
     // The next number to try for each base, so that many equal names are
     // numbered in linear time; every lower number is already taken.

@@ -9,8 +9,10 @@
 #include "cppwriteincludes.h"
 #include "pythonwritedeclaration.h"
 #include "pythonwriteimports.h"
+#include "treewalker.h"
 #include "validator.h"
 
+#include "io/zvbuffer.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "serialization/zvtextstream.h"
@@ -87,6 +89,38 @@ ZvString bannerFileName(const ZvString &inputFile)
     return name;
 }
 
+// Widgets the writers construct, however reached; one without a class would
+// be constructed as nothing.
+class ClasslessWidgetSearch : public TreeWalker
+{
+public:
+    void walkWidget(DomWidget *widget) override
+    {
+        if (widget->attrClass().isEmpty())
+            m_found = true;
+        else
+            TreeWalker::walkWidget(widget);
+    }
+    bool found() const { return m_found; }
+
+private:
+    bool m_found = false;
+};
+
+// The line of the first start element the test accepts, the input read
+// again from its start; 0 when there is none.
+template <typename Test> long long lineOfFirstElement(ZvIODevice *input, Test test)
+{
+    if (!input || !input->seek(0))
+        return 0;
+    ZvXmlStreamReader reader(input);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == ZvXmlStreamReader::TokenElementStart && test(reader))
+            return static_cast<long long>(reader.lineNumber());
+    }
+    return 0;
+}
+
 } // namespace
 
 bool openFormInput(ZvFile &input, const ZvString &fileName)
@@ -134,8 +168,39 @@ DomUi *FormCompiler::parseForm(ZvXmlStreamReader &reader)
     return ui.release();
 }
 
+bool FormCompiler::checkClasses(DomUi *ui) const
+{
+    const char *message = nullptr;
+    long long line = 0;
+    ClasslessWidgetSearch search;
+    search.walkWidget(ui->elemWidget());
+    if (ui->elemClass().isEmpty()) {
+        message = "%1:%2: Error: The form names no class.\n";
+        line = lineOfFirstElement(m_input, [](const ZvXmlStreamReader &reader) {
+            return zvFormNameMatches(reader.name(), ZvLatin1String("ui"));
+        });
+    } else if (search.found()) {
+        message = "%1:%2: Error: A widget names no class.\n";
+        line = lineOfFirstElement(m_input, [](const ZvXmlStreamReader &reader) {
+            return zvFormNameMatches(reader.name(), ZvLatin1String("widget"))
+                && reader.attributes().value(ZvLatin1String("class")).isEmpty();
+        });
+    }
+    if (!message)
+        return true;
+    printFormgenError(formgenMessage(message, { driver->inputDisplayName(), ZvString::number(line) }));
+    return false;
+}
+
 bool FormCompiler::compileDevice(ZvIODevice *device)
 {
+    // The input is read twice when a message needs a line: a pipe is kept.
+    ZvBuffer buffer;
+    if (device->isSequential()) {
+        buffer.setData(device->readAll());
+        buffer.open(ZvIODevice::ReadOnly);
+        device = &buffer;
+    }
     ZvXmlStreamReader reader(device);
     const std::unique_ptr<DomUi> ui(parseForm(reader));
     if (!ui)
@@ -152,7 +217,10 @@ bool FormCompiler::compileDevice(ZvIODevice *device)
         printFormgenError(formgenMessage("formgen: File is not a \"c++\" ui file, language=%1\n", { languageName }));
         return false;
     }
-    return compileForm(ui.get());
+    m_input = device;
+    const bool compiled = compileForm(ui.get());
+    m_input = nullptr;
+    return compiled;
 }
 
 bool FormCompiler::compileForm(DomUi *ui)
@@ -161,7 +229,7 @@ bool FormCompiler::compileForm(DomUi *ui)
         return false;
     // Nothing is written for a form whose identifiers would not be ones.
     databaseInfo.walkUi(ui);
-    if (!checkFormTexts(ui, databaseInfo))
+    if (!checkFormTexts(ui, databaseInfo) || !checkClasses(ui))
         return false;
     return writeForm(ui);
 }
@@ -191,6 +259,9 @@ bool FormCompiler::writeForm(DomUi *ui)
     }
     databaseInfo.walkUi(ui);
     customWidgetsInfo.walkUi(ui);
+    const ZvString qualifiedName = ui->elemClass() + options->postfix;
+    driver->setGeneratedClassName(python ? language::flattenScope(ZvLatin1String("Ui_") + qualifiedName)
+                                         : options->prefix + qualifiedName.split(ZvLatin1String("::")).last());
     if (python) {
         Python::WriteImports imports(this);
         imports.walkUi(ui);

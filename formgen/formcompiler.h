@@ -29,6 +29,9 @@ public:
     DomUi *parseForm(ZvXmlStreamReader &reader);
     bool compileDevice(ZvIODevice *device);
     bool compileForm(DomUi *ui);
+    // A form or a widget without a class is refused, with the line of its
+    // element in the input being compiled.
+    bool checkClasses(DomUi *ui) const;
     bool writeForm(DomUi *ui);
     bool listDependencies();
 
@@ -47,6 +50,11 @@ public:
     DatabaseInfo databaseInfo;
     CustomWidgetsInfo customWidgetsInfo;
     ZvString pixmapFunction;
+
+private:
+    // The input of compileDevice while it runs, read again for the line of a
+    // message.
+    ZvIODevice *m_input = nullptr;
 };
 
 #endif // FORMGEN_FORMCOMPILER_H

@@ -140,9 +140,9 @@ int runFormgen(int argc, char **argv)
     ZvByteArray code;
     bool compiled;
     {
+        // UTF-8 whatever the locale: the code keeps non-ASCII identifiers.
         ZvTextStream stream(&code, ZvIODevice::WriteOnly);
-        if (toFile)
-            stream.setCodec("UTF-8");
+        stream.setCodec("UTF-8");
         compiled = driver.compileFile(inputFile, &stream);
         stream.flush();
     }

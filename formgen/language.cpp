@@ -4,6 +4,7 @@
 #include "serialization/zvtextstream.h"
 #include "tools/zvset.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace language {
@@ -309,6 +310,33 @@ void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvStri
     stream << '"';
     if (!python && wrapUtf8)
         stream << ')';
+}
+
+bool isNonFinite(double value)
+{
+    return std::isnan(value) || std::isinf(value);
+}
+
+ZvString realLiteral(double value, char format, int precision, RealType type)
+{
+    const bool isFloat = type == RealType::Float;
+    if (isNonFinite(value)) {
+        const bool nan = std::isnan(value);
+        if (currentLanguage == TargetLanguage::Python)
+            return ZvString::fromLatin1(nan ? "float(\"nan\")" : value < 0 ? "float(\"-inf\")" : "float(\"inf\")");
+        ZvString text = ZvString::fromLatin1(value < 0 && !nan ? "-std::numeric_limits<" : "std::numeric_limits<");
+        text += ZvLatin1String(isFloat ? "float>::" : "double>::");
+        text += ZvLatin1String(nan ? "quiet_NaN()" : "infinity()");
+        return text;
+    }
+    const auto keeps = [&](const ZvString &text) {
+        const double back = text.toDouble();
+        return isFloat ? float(back) == float(value) : back == value;
+    };
+    ZvString text = ZvString::number(value, format, precision);
+    for (int digits = isFloat ? 6 : 15; format == 'f' && !keeps(text) && digits <= 17; ++digits)
+        text = ZvString::number(value, 'g', digits);
+    return text;
 }
 
 void writeRepeated(ZvTextStream &stream, Repeat repeat)

@@ -49,6 +49,14 @@ const char *dockWidgetAreaName(int value);
 const char *paletteRoleName(int value);
 
 void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvString &indent, bool wrapUtf8);
+
+enum class RealType { Double, Float };
+// A number of the form in the format and precision of ZvString::number, as
+// the target language writes it: infinities and NaN by name (C++ needs
+// <limits> then), and a fixed form that would round the value away in the
+// shortest exponent form that keeps it.
+ZvString realLiteral(double value, char format, int precision, RealType type = RealType::Double);
+bool isNonFinite(double value);
 // A backslash, the letter (when not 0) and the value in the base, zero-padded
 // to digits; the stream's formatting is restored. The characters written.
 int writeEscape(ZvTextStream &stream, uint value, int base, int digits, char letter = 0);

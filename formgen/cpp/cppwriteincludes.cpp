@@ -3,6 +3,7 @@
 #include "compileroptions.h"
 #include "formcompiler.h"
 #include "formelementclasstable.h"
+#include "language.h"
 
 #include "serialization/zvtextstream.h"
 #include "text/zvstringlist.h"
@@ -29,6 +30,31 @@ ZvString completeBaseName(const ZvString &path)
     if (dot >= 0)
         name = name.left(dot);
     return name.toLower();
+}
+
+bool hasNonFiniteNumber(const DomProperty *property)
+{
+    using language::isNonFinite;
+    switch (property->kind()) {
+    case DomProperty::Double:
+        return isNonFinite(property->elemDouble());
+    case DomProperty::Float:
+        return isNonFinite(property->elemFloat());
+    case DomProperty::PointF:
+        return property->elemPointF()
+            && (isNonFinite(property->elemPointF()->elemX()) || isNonFinite(property->elemPointF()->elemY()));
+    case DomProperty::SizeF:
+        return property->elemSizeF()
+            && (isNonFinite(property->elemSizeF()->elemWidth()) || isNonFinite(property->elemSizeF()->elemHeight()));
+    case DomProperty::RectF:
+        if (const DomRectF *rect = property->elemRectF()) {
+            return isNonFinite(rect->elemX()) || isNonFinite(rect->elemY()) || isNonFinite(rect->elemWidth())
+                || isNonFinite(rect->elemHeight());
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -136,6 +162,9 @@ void WriteIncludes::walkProperty(DomProperty *property)
     default:
         break;
     }
+    // Infinities and NaN are written through the standard limits.
+    if (hasNonFiniteNumber(property))
+        insertInclude(ZvString::fromLatin1("limits"), true);
 }
 
 void WriteIncludes::walkAction(DomAction *)

@@ -408,7 +408,9 @@ void WriteInitialization::walkLayoutItem(DomLayoutItem *layoutItem)
         m_output << row << ", " << scopeToDot(zvText(role)) << ", " << itemVariable;
     } else {
         m_output << itemVariable;
-        if (layoutClass.contains(zvText("Box")) && !layoutItem->attrAlignment().isEmpty())
+        // The box layouts take an alignment with a widget only.
+        if (layoutClass.contains(zvText("Box")) && layoutItem->kind() == DomLayoutItem::Widget
+            && !layoutItem->attrAlignment().isEmpty())
             m_output << ", 0, " << scopeToDot(layoutItem->attrAlignment());
     }
     m_output << ')' << statementEnd << '\n';
@@ -609,8 +611,8 @@ void WriteInitialization::writeWizardPage(const ZvString &variable, const DomWid
         }
     }
     if (!pageId.isEmpty())
-        m_output << m_indent << wizardVariable << memberAccess << "setPage(" << pageId << ", " << variable << ')'
-                 << statementEnd;
+        m_output << m_indent << wizardVariable << memberAccess << "setPage(" << scopeToDot(pageId) << ", " << variable
+                 << ')' << statementEnd;
     else
         m_output << m_indent << wizardVariable << memberAccess << "addPage(" << variable << ')' << statementEnd;
 }
@@ -760,6 +762,16 @@ ZvString WriteInitialization::literal(const ZvString &text, bool wrapped) const
     language::writeStringLiteral(stream, text, m_doubleIndent, wrapped);
     stream.flush();
     return result;
+}
+
+ZvString WriteInitialization::statementLiteral(const ZvString &text) const
+{
+    // A literal split over lines ends a Python statement unless it stands
+    // in parentheses.
+    const ZvString written = literal(text, true);
+    if (isPython() && written.contains(ZvChar(u'\n')))
+        return zvText("(") + written + zvText(")");
+    return written;
 }
 
 void WriteInitialization::writeSetterStatement(ZvTextStream &stream, const ZvString &indent, const ZvString &object,
@@ -953,7 +965,7 @@ ZvString WriteInitialization::valueExpression(const DomProperty *property, const
     using namespace language;
     const bool python = isPython();
     const ZvString name = property->attrName();
-    auto real = [](double value) { return ZvString::number(value, 'g', 6); };
+    auto real = [](double value) { return realLiteral(value, 'g', 6); };
     switch (property->kind()) {
     case DomProperty::Unknown:
         return ZvString();
@@ -1043,9 +1055,9 @@ ZvString WriteInitialization::valueExpression(const DomProperty *property, const
     case DomProperty::Number:
         return ZvString::number(property->elemNumber());
     case DomProperty::Float:
-        return ZvString::number(double(property->elemFloat()), 'f', 8);
+        return realLiteral(double(property->elemFloat()), 'f', 8, RealType::Float);
     case DomProperty::Double:
-        return ZvString::number(property->elemDouble(), 'f', 15);
+        return realLiteral(property->elemDouble(), 'f', 15);
     case DomProperty::Date:
         if (const DomDate *date = property->elemDate())
             return ZvString::fromLatin1("ZvDate(%1, %2, %3)").arg(date->elemYear()).arg(date->elemMonth()).arg(date->elemDay());
@@ -1455,7 +1467,7 @@ ZvString WriteInitialization::iconExpression(const DomResourceIcon *icon)
         writeConstruction(m_output, zvText("ZvIcon"), variable, false);
         m_output << statementEnd;
         m_output << m_indent << (!python && m_iconThemeVariableMissing ? "ZvString " : "") << "iconThemeName = "
-                 << literal(icon->attrTheme(), true) << statementEnd;
+                 << statementLiteral(icon->attrTheme()) << statementEnd;
         m_iconThemeVariableMissing = false;
         if (python)
             m_output << m_indent << "if ZvIcon" << scopeSeparator << "hasThemeIcon(iconThemeName):\n";
@@ -1476,8 +1488,30 @@ ZvString WriteInitialization::iconExpression(const DomResourceIcon *icon)
     return variable;
 }
 
+namespace {
+
+bool isGradientStyle(const ZvString &style)
+{
+    return style == zvText("LinearGradientPattern") || style == zvText("RadialGradientPattern")
+        || style == zvText("ConicalGradientPattern");
+}
+
+bool isKnownGradient(const ZvString &type)
+{
+    return type == zvText("LinearGradient") || type == zvText("RadialGradient") || type == zvText("ConicalGradient");
+}
+
+} // namespace
+
 ZvString WriteInitialization::brushVariable(const DomBrush *brush)
 {
+    // A gradient of no known type has nothing to construct.
+    const DomGradient *gradient = brush->elemGradient();
+    if (gradient && isGradientStyle(brush->attrBrushstyle()) && !isKnownGradient(gradient->attrType())) {
+        printFormgenError(formgenMessage("%1: Warning: Unknown gradient type '%2', the brush is left out.\n",
+                                         { inputFileDisplayName(m_options), gradient->attrType() }));
+        return ZvString();
+    }
     const bool plain = !brush->hasAttrBrushstyle() || brush->attrBrushstyle() == zvText("SolidPattern");
     ZvString key;
     if (plain) {
@@ -1516,8 +1550,7 @@ void WriteInitialization::writeBrush(const DomBrush *brush, const ZvString &vari
         writeConstruction(m_output, zvText("ZvBrush"), variable, false);
         m_output << statementEnd;
     };
-    if (style == zvText("LinearGradientPattern") || style == zvText("RadialGradientPattern")
-        || style == zvText("ConicalGradientPattern")) {
+    if (isGradientStyle(style)) {
         const DomGradient *gradient = brush->elemGradient();
         if (!gradient) {
             bare();
@@ -1602,6 +1635,8 @@ void WriteInitialization::writePaletteColors(const DomColorGroup *group, const c
         if (!role->hasAttrRole() || !role->elemBrush())
             continue;
         const ZvString brush = brushVariable(role->elemBrush());
+        if (brush.isEmpty())
+            continue;
         const bool framed = role->attrRole() == zvText("PlaceholderText") && !isPython();
         if (framed)
             m_output << "#if VELA_VERSION >= VELA_VERSION_CHECK(" << 5 << ", " << 12 << ", " << 0 << ")\n";

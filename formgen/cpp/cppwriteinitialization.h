@@ -158,6 +158,7 @@ public:
     ZvString fontVariable(const DomFont *font);
     ZvString sizePolicyVariable(const DomSizePolicy *policy);
     ZvString iconExpression(const DomResourceIcon *icon);
+    // Empty when the brush cannot be built.
     ZvString brushVariable(const DomBrush *brush);
     ZvString pixmapCall(const ZvString &typeName, const ZvString &text) const;
     ZvString pixmapExpression(const DomProperty *property) const;
@@ -170,6 +171,8 @@ private:
     // A string literal of the target language, continued with the double
     // indent: wrapped in the UTF-8 conversion in C++ when asked.
     ZvString literal(const ZvString &text, bool wrapped) const;
+    // A literal that stands alone on the right of an assignment.
+    ZvString statementLiteral(const ZvString &text) const;
     ZvString valueExpression(const DomProperty *property, const ZvString &varName, const ZvString &className,
                              bool stdset);
 

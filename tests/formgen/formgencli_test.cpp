@@ -190,6 +190,27 @@ TEST(FormgenCli, ReadOnlyDirectory)
     EXPECT_FALSE(dir.has("locked/out.h"));
 }
 
+TEST(FormgenCli, StandardOutputIsUtf8WhateverTheLocale)
+{
+    ScratchDir dir;
+    dir.write("form.ui", "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\">"
+                         "<widget class=\"ZvLabel\" name=\"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\"/></widget></ui>\n");
+    for (const char *generator : { "cpp", "python" }) {
+        SCOPED_TRACE(generator);
+        for (const char *locale : { "C", "POSIX", "en_US.ISO-8859-1" }) {
+            SCOPED_TRACE(locale);
+            toolrun::Options options;
+            options.env = { { "LC_ALL", locale }, { "LANG", locale } };
+            const toolrun::Result written = toolrun::run(program, { "-p", "-g", generator, "-o", "out.h", "form.ui" }, dir.path, options);
+            const toolrun::Result printed = toolrun::run(program, { "-p", "-g", generator, "form.ui" }, dir.path, options);
+            EXPECT_EQ(written.status, 0);
+            EXPECT_EQ(printed.status, 0);
+            EXPECT_EQ(printed.out, dir.read("out.h"));
+            EXPECT_NE(printed.out.find("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"), std::string::npos) << printed.out;
+        }
+    }
+}
+
 TEST(FormgenCli, HelpGolden)
 {
     ScratchDir dir;

@@ -354,10 +354,16 @@ TEST(FormgenGenerated, GoldensAndCompilers)
                 one.replace(one.find(on), on.size(), std::string("-DVELA_FEATURE_") + feature + "=-1");
                 combinations.push_back(one);
             }
-            for (const std::string &features : combinations) {
-                const std::string command = "cd '" + dir.path + "' && g++ -std=c++17 -fsyntax-only -DMYLIB_EXPORT= "
+            // Every feature combination in C++17; all features on also in
+            // C++11 with trigraphs, which reads literals and comments first.
+            std::vector<std::pair<std::string, std::string>> builds;
+            for (const std::string &features : combinations)
+                builds.push_back({ "-std=c++17", features });
+            builds.push_back({ "-std=c++11 -trigraphs", allOn });
+            for (const auto &[mode, features] : builds) {
+                const std::string command = "cd '" + dir.path + "' && g++ " + mode + " -fsyntax-only -DMYLIB_EXPORT= "
                     + features + " -I'" + stubs + "' -I. '" + unit + "'";
-                EXPECT_EQ(std::system(command.c_str()), 0) << features;
+                EXPECT_EQ(std::system(command.c_str()), 0) << mode << " " << features;
             }
         }
         if (python) {

@@ -102,9 +102,9 @@ TEST(FormgenIncludes, Table)
         { "a framework header in the include list", "<widget class=\"ZvFrame\"/><includes><include>zvframe.h</include>"
                                                     "<include location=\"local\">zvframe.h</include></includes>",
           base + "#include <VelaWidgets/ZvFrame>\n#include <VelaWidgets/ZvFrame>\n#include \"VelaWidgets/ZvFrame\"\n", true, "" },
-        { "a shared header", "<widget/><includes><include>zvboxlayout.h</include></includes>",
+        { "a shared header", "<widget class=\"ZvWidget\"/><includes><include>zvboxlayout.h</include></includes>",
           // sorted by the entry's own text, zvboxlayout.h, after the class includes
-          "#include <VelaCore/ZvVariant>\n#include <VelaWidgets/ZvApplication>\n#include <VelaWidgets/ZvVBoxLayout>\n", true, "" },
+          base + "#include <VelaWidgets/ZvWidget>\n#include <VelaWidgets/ZvVBoxLayout>\n", true, "" },
         { "Line and the item views", "<widget class=\"Line\"><widget class=\"ZvTreeWidget\"/></widget>",
           base + "#include <VelaWidgets/ZvFrame>\n#include <VelaWidgets/ZvHeaderView>\n#include <VelaWidgets/ZvTreeWidget>\n", true, "" },
         { "a tool box before any layout", "<widget class=\"ZvToolBox\"/>",
@@ -163,13 +163,13 @@ TEST(FormgenDeclaration, ClassHeadMembersAndNamespaces)
               "namespace Ui {\n    class Dialog: public Ui_Dialog {};\n} // namespace Ui\n\nVELA_END_NAMESPACE\n\n");
 
     const Compiled nested = compile(form("<exportmacro>MYLIB_EXPORT</exportmacro><widget class=\"ZvDialog\">"
-                                         "<widget/><widget class=\"Line\" name=\"line\"/><layout/></widget>"
+                                         "<widget class=\"ZvWidget\"/><widget class=\"Line\" name=\"line\"/><layout/></widget>"
                                          "<buttongroups><buttongroup name=\"group\"/></buttongroups>",
                                          "ns1::ns2::Dialog"),
                                     TargetLanguage::Cpp, [](CompilerOptions &o) { o.postfix = ZvString::fromLatin1("X"); });
     ASSERT_TRUE(nested.ok) << nested.err;
     EXPECT_EQ(declarationHead(nested.code), "namespace ns1 {\nnamespace ns2 {\n\nclass MYLIB_EXPORT Ui_DialogX\n{\npublic:\n"
-                                            "    ZvWidget *var;\n    ZvFrame *line;\n    ZvLayout *var1;\n"
+                                            "    ZvWidget *widget;\n    ZvFrame *line;\n    ZvLayout *var;\n"
                                             "    ZvButtonGroup *group;\n\n");
     EXPECT_EQ(declarationTail(nested.code),
               "} // namespace ns2\n} // namespace ns1\n\n"
