@@ -220,8 +220,10 @@ void MakefileGenerator::writeInstallRules(ZvTextStream &t, bool noBuild)
                 const bool isTarget = wild == target;
                 if (isTarget || fileExists(wild)) {
                     const ZvFileInfo info = fileInfoCached(wild);
-                    const ZvString dstFile = installEntryDestination(root, withSeparator(dstDir) + info.fileName());
-                    const ZvString sed = metaFileSedArguments(ProVarName("COBBLE_INSTALL_REPLACE"), info.fileName());
+                    // The name after the target's last separator: the host
+                    // may not split a name that a backslash separates.
+                    const ZvString dstFile = installEntryDestination(root, withSeparator(dstDir) + pattern);
+                    const ZvString sed = metaFileSedArguments(ProVarName("COBBLE_INSTALL_REPLACE"), pattern);
                     if (sed.isEmpty()) {
                         const bool program = isTarget || (!info.isDir() && info.isExecutable());
                         installCommands.append((program ? latin1("$(ZVINSTALL_PROGRAM)") : latin1("$(ZVINSTALL)"))
@@ -260,7 +262,7 @@ void MakefileGenerator::writeInstallRules(ZvTextStream &t, bool noBuild)
                     removal(dstDir + name);
                     const ZvFileInfo info = fileInfoCached(dir + name);
                     const ZvString dstFile = installEntryDestination(
-                            root, withSeparator(fixifyPath(dstDir, PathFixAbsolute, false)) + info.fileName());
+                            root, withSeparator(fixifyPath(dstDir, PathFixAbsolute, false)) + name);
                     installCommands.append(latin1("$(ZVINSTALL) ") + installEntryPath(dir + name) + ' '
                                            + dstFile);
                     if (strips(info))

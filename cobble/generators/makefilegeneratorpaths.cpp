@@ -70,6 +70,19 @@ bool isRelativeName(const ZvString &path)
     return path.isEmpty() || path.at(0) != ZvChar(u'/');
 }
 
+// A Windows target takes a name that starts with either separator or with a
+// drive letter as absolute, though the host would read it as relative.
+bool isWindowsAbsoluteName(const ZvString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const char16_t first = path.at(0).unicode();
+    if (first == u'/' || first == u'\\')
+        return true;
+    return path.size() >= 2 && path.at(1) == ZvChar(u':')
+            && ((first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z'));
+}
+
 // The name the host's file system knows a target path by: a target that
 // separates with "\" names here the file that "/" separates.
 ZvString hostPath(const ZvString &path)
@@ -139,7 +152,9 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
                 == canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir)) {
         result = slashTarget ? path : toTarget(path, canonical);
     } else if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
-        if ((flags & PathFixAbsolute) && isRelativeName(path)) {
+        static const ProString windowsTarget("win32");
+        if ((flags & PathFixAbsolute) && isRelativeName(path)
+            && !(isWindowsAbsoluteName(path) && m_project->isConfigActive(windowsTarget))) {
             ZvString base = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
             if (!base.endsWith(ZvChar(u'/')))
                 base += ZvChar(u'/');

@@ -270,9 +270,7 @@ ZvString NmakeMakefileGenerator::targetInstallCommands(const ZvString &installSe
     if (result.isEmpty())
         return result;
     CobbleProject *p = project();
-    ZvString targetDir = fixifyPath(p->firstValue(ProVarName(installSet + latin1(".path"))).toString(), PathFixAbsolute);
-    if (!targetDir.endsWith(Option::dirSeparator))
-        targetDir += Option::dirSeparator;
+    const ZvString targetDir = installDirectory(installSet);
     if (!p->isConfigActive(ProString("debug_info")))
         return result;
     if (installSet != latin1("dlltarget")
@@ -287,7 +285,7 @@ ZvString NmakeMakefileGenerator::targetInstallCommands(const ZvString &installSe
     const ZvString source = (p->isEmpty(ProVarName("DESTDIR")) ? latin1("$(DESTDIR)")
                                                                 : p->firstValue(ProVarName("DESTDIR")).toString())
                             + name;
-    const ZvString destination = prefixInstallRoot(installRootPrefix(), fixifyPath(targetDir + name, PathFixAbsolute));
+    const ZvString destination = prefixInstallRoot(installRootPrefix(), targetDir + name);
     result += latin1("\n\t-$(INSTALL_FILE) ") + escapeFilePath(source) + latin1(" ") + escapeFilePath(destination);
     ProStringList &uninstall = p->values(ProVarName(installSet + latin1(".uninstall")));
     if (!uninstall.isEmpty())

@@ -56,6 +56,8 @@ protected:
     // One delete command per batch of files, each line at most 2047 characters.
     void writeDeleteCommands(ZvTextStream &t, const ProStringList &files, const ZvString &command);
     static void exitProcess(int status);
+    // The install set's directory, absolute, ending with the separator.
+    ZvString installDirectory(const ZvString &installSet) const;
 
     const char *formatName() const override { return "Windows makefile"; }
 };

@@ -221,6 +221,15 @@ void Win32MakefileGenerator::writeResourceRules(ZvTextStream &t)
       << escapeFilePath(resource) << " " << escapeFilePath(script) << Vela::endl << Vela::endl;
 }
 
+ZvString Win32MakefileGenerator::installDirectory(const ZvString &installSet) const
+{
+    ZvString dir = fixifyPath(project()->firstValue(ProVarName(installSet + latin1(".path"))).toString(),
+                              PathFixAbsolute);
+    if (!dir.endsWith(Option::dirSeparator))
+        dir += Option::dirSeparator;
+    return dir;
+}
+
 ZvString Win32MakefileGenerator::targetInstallCommands(const ZvString &installSet)
 {
     CobbleProject *p = project();
@@ -234,9 +243,7 @@ ZvString Win32MakefileGenerator::targetInstallCommands(const ZvString &installSe
 
     const ZvString root = installRootPrefix();
     const ProVarName uninstallName(installSet + latin1(".uninstall"));
-    ZvString targetDir = fixifyPath(p->firstValue(ProVarName(installSet + latin1(".path"))).toString(), PathFixAbsolute);
-    if (!targetDir.endsWith(Option::dirSeparator))
-        targetDir += Option::dirSeparator;
+    const ZvString targetDir = installDirectory(installSet);
 
     ZvString result;
     auto addCommand = [&result](const ZvString &command) {
@@ -294,18 +301,19 @@ ZvString Win32MakefileGenerator::targetInstallCommands(const ZvString &installSe
                                              ? latin1("$(DESTDIR)")
                                              : p->firstValue(ProVarName("DESTDIR")).toString();
             const ZvString source = escapeFilePath(destDir + libTarget);
-            const ZvString destination =
-                    escapeFilePath(prefixInstallRoot(root, fixifyPath(targetDir + libTarget, PathFixAbsolute)));
-            addCommand(latin1("-$(INSTALL_FILE) ") + source + ' ' + destination);
+            const ZvString destination = escapeFilePath(prefixInstallRoot(root, targetDir + libTarget));
+            addCommand(latin1("$(INSTALL_FILE) ") + source + ' ' + destination);
             addUninstall(destination);
         }
     }
 
     // Every set but "dlltarget" may opt out of installing the target itself.
+    // The destination names the file itself: $(TARGET) is quoted already.
     if (dllTarget || !p->values(ProVarName(installSet + latin1(".CONFIG"))).contains("no_dll")) {
-        const ZvString destination =
-                escapeFilePath(prefixInstallRoot(root, fixifyPath(targetDir + latin1("$(TARGET)"), PathFixAbsolute)));
-        addCommand(latin1("-$(INSTALL_FILE) $(DESTDIR_TARGET) ") + destination);
+        const ZvString fileName = p->firstValue(ProVarName("TARGET")).toString()
+                                  + p->firstValue(ProVarName("TARGET_EXT")).toString();
+        const ZvString destination = escapeFilePath(prefixInstallRoot(root, targetDir + fileName));
+        addCommand(latin1("$(INSTALL_FILE) $(DESTDIR_TARGET) ") + destination);
         addUninstall(destination);
     }
     return result;

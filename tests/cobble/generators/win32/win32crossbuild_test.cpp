@@ -4,27 +4,13 @@
 // with an icon and a precompiled header that links both through their
 // library meta files. The program runs under wine when it is installed.
 // Skipped when the cross compiler is missing.
-#include "win32dialecttest.h"
+#include "win32crosstest.h"
 
 #include <algorithm>
 #include <set>
 #include <vector>
 
 namespace {
-
-bool haveProgram(const std::string &name)
-{
-    return unixmake::shell("/", "command -v " + name + " >/dev/null").status == 0;
-}
-
-std::string winePath()
-{
-    for (const char *candidate : { "/usr/lib/wine/wine64", "/usr/bin/wine64" }) {
-        if (std::filesystem::exists(candidate))
-            return candidate;
-    }
-    return haveProgram("wine64") ? std::string("wine64") : std::string();
-}
 
 // A 1x1 icon: the directory, one entry and a 32-bit bitmap with its mask.
 std::string tinyIcon()
@@ -63,33 +49,9 @@ std::string tinyIcon()
     return s;
 }
 
-class Win32CrossBuild : public win32dialect::DialectTest
+class Win32CrossBuild : public win32cross::CrossTest
 {
 protected:
-    void SetUp() override
-    {
-        win32dialect::DialectTest::SetUp();
-        if (!haveProgram("x86_64-w64-mingw32-g++") || !haveProgram("x86_64-w64-mingw32-windres"))
-            GTEST_SKIP() << "the MinGW cross tools are not installed";
-    }
-
-    // The cross variant of win32-g++: its tools, "/" and POSIX commands.
-    void writeSpec()
-    {
-        makeDir("mkspecs");
-        makeDir("mkspecs/win32-cross");
-        makeFile("mkspecs/win32-cross/cobble.conf",
-                 std::string("include(") + COBBLE_DATA_DIR + "/mkspecs/win32-g++/cobble.conf)\n"
-                 "COBBLE_DIR_SEP = /\nCOBBLE_CC = x86_64-w64-mingw32-gcc\nCOBBLE_CXX = x86_64-w64-mingw32-g++\n"
-                 "COBBLE_LINK = x86_64-w64-mingw32-g++\nCOBBLE_LIB = x86_64-w64-mingw32-ar -rc\n"
-                 "COBBLE_RC = x86_64-w64-mingw32-windres\nCOBBLE_DEL_FILE = rm -f\nCOBBLE_DEL_DIR = rmdir\n"
-                 "COBBLE_CHK_DIR_EXISTS = test -d\nCOBBLE_MKDIR = mkdir -p\nCOBBLE_COPY = cp -f\n"
-                 "COBBLE_COPY_FILE = cp -f\nCOBBLE_COPY_DIR = cp -f -R\nCOBBLE_INSTALL_FILE = install -m 644\n"
-                 "COBBLE_INSTALL_PROGRAM = install -m 755\nCOBBLE_INSTALL_DIR = cp -f -R\nCOBBLE_MOVE = mv -f\n"
-                 "COBBLE_SYMBOLIC_LINK = ln -f -s\nCOBBLE_ZIP = true\nCOBBLE_MKDIR_CMD = test -d %1 || mkdir -p %1\n"
-                 "COBBLE_CHK_EXISTS = test -e %1 ||\nCOBBLE_SHELL_NULL_DEVICE = /dev/null\n");
-    }
-
     void writeTree()
     {
         makeDir("src");
@@ -116,19 +78,6 @@ protected:
         makeFile("src/app/main.cpp", "#include <cstdio>\nconst char *greeting();\nint s1();\nint s2();\nint s3();\n"
                                      "int main() { std::printf(\"%s %d\\n\", greeting(), s1() + s2() + s3()); }\n");
         filetest::writeFile(at("src/app/app.ico"), tinyIcon());
-    }
-
-    // Every entry below dir, relative to it, directories marked with "/".
-    std::set<std::string> entries(const std::string &dir)
-    {
-        std::set<std::string> result;
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(at(dir))) {
-            std::string name = std::filesystem::relative(entry.path(), at(dir)).string();
-            if (entry.is_directory())
-                name += "/";
-            result.insert(name);
-        }
-        return result;
     }
 };
 
@@ -175,13 +124,8 @@ TEST_F(Win32CrossBuild, SubdirsTreeBuildsRunsInstallsAndCleans)
     EXPECT_NE(object, std::string::npos) << rebuilt.text;
     EXPECT_LT(header, object);
 
-    const std::string wine = winePath();
-    if (!wine.empty()) {
-        makeDir("wine");
-        // The prefix and wine's server directory stay in the scratch tree.
-        const unixmake::Output ran = run("src/app", "WINEPREFIX='" + at("wine") + "' TMPDIR='" + at("wine")
-                                                            + "' WINEDEBUG=-all timeout 600 " + wine
-                                                            + " hello.exe 2>/dev/null");
+    const unixmake::Output ran = underWine("src/app", "hello.exe");
+    if (ran.status != -1) {
         EXPECT_EQ(ran.status, 0) << ran.text;
         EXPECT_NE(ran.text.find("hello from the library 6"), std::string::npos) << ran.text;
     }

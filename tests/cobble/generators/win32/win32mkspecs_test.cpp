@@ -1,5 +1,6 @@
 // The Windows platform layer: both specification files, the Windows
 // features, and a cross variant whose makefiles GNU make reads here.
+#include "win32crossspec.h"
 #include "win32test.h"
 
 using generatortest::qs;
@@ -18,13 +19,7 @@ protected:
     {
         makeDir("mkspecs");
         makeDir("mkspecs/win32-cross");
-        makeFile("mkspecs/win32-cross/cobble.conf",
-                 std::string("include(") + COBBLE_DATA_DIR + "/mkspecs/win32-g++/cobble.conf)\n"
-                 "COBBLE_DIR_SEP = /\nCOBBLE_CC = x86_64-w64-mingw32-gcc\nCOBBLE_CXX = x86_64-w64-mingw32-g++\n"
-                 "COBBLE_LINK = x86_64-w64-mingw32-g++\nCOBBLE_LIB = x86_64-w64-mingw32-ar -rc\n"
-                 "COBBLE_RC = x86_64-w64-mingw32-windres\nCOBBLE_DEL_FILE = rm -f\nCOBBLE_COPY_FILE = cp -f\n"
-                 "COBBLE_INSTALL_FILE = install -m 644\nCOBBLE_MOVE = mv -f\nCOBBLE_MKDIR = mkdir -p\n"
-                 "COBBLE_MKDIR_CMD = test -d %1 || mkdir -p %1 >/dev/null 2>&1\nCOBBLE_ZIP = true\n");
+        makeFile("mkspecs/win32-cross/cobble.conf", win32cross::crossSpecText(COBBLE_DATA_DIR));
         return at("mkspecs/win32-cross");
     }
 };

@@ -165,11 +165,12 @@ TEST_F(Win32Resources, Failures)
 
 TEST_F(Win32Resources, InstallCommands)
 {
-    // Paths with a drive letter are relative on this host: rooted ones stand in.
+    // The copies fail the run when they fail; the file names the target
+    // itself, as $(TARGET) is quoted already.
     CobbleProject *p = attach("TEMPLATE = app\nTARGET = tool\ntarget.path = /apps\n", {}, "/");
     EXPECT_EQ(toStd(last->targetInstallCommands(qs("target"))),
-              "-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)/apps/$(TARGET)");
-    EXPECT_EQ(vals(p, "target.uninstall"), "-$(DEL_FILE) $(INSTALL_ROOT)/apps/$(TARGET)");
+              "$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)/apps/tool.exe");
+    EXPECT_EQ(vals(p, "target.uninstall"), "-$(DEL_FILE) $(INSTALL_ROOT)/apps/tool.exe");
     EXPECT_EQ(toStd(last->targetInstallCommands(qs("dlltarget"))), "");
     EXPECT_EQ(toStd(last->targetInstallCommands(qs("docs"))), "");
 
@@ -183,13 +184,13 @@ TEST_F(Win32Resources, InstallCommands)
                "dlltarget.CONFIG = no_dll\n",
                {}, "/");
     EXPECT_EQ(toStd(last->targetInstallCommands(qs("target"))),
-              "-$(INSTALL_FILE) $(DESTDIR)core.lib $(INSTALL_ROOT)/opt/lib/core.lib\n\t"
-              "-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)/opt/lib/$(TARGET)");
+              "$(INSTALL_FILE) $(DESTDIR)core.lib $(INSTALL_ROOT)/opt/lib/core.lib\n\t"
+              "$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)/opt/lib/core.dll");
     EXPECT_EQ(vals(p, "target.uninstall"), "-$(DEL_FILE) $(INSTALL_ROOT)/opt/lib/core.lib|\n\t|"
-                                           "-$(DEL_FILE) $(INSTALL_ROOT)/opt/lib/$(TARGET)");
+                                           "-$(DEL_FILE) $(INSTALL_ROOT)/opt/lib/core.dll");
     // "no_dll" does not hold for the set "dlltarget".
     EXPECT_EQ(toStd(last->targetInstallCommands(qs("dlltarget"))),
-              "-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)/opt/bin/$(TARGET)");
+              "$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)/opt/bin/core.dll");
 
     attach("TEMPLATE = aux\ntarget.path = /x\n");
     EXPECT_EQ(toStd(last->targetInstallCommands(qs("target"))), "");

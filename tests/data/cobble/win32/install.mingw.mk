@@ -110,30 +110,30 @@ a.o: a.cpp util.h
 
 install_target: first FORCE
 	@if not exist $(INSTALL_ROOT:@msyshack@%=%)\opt\lib mkdir $(INSTALL_ROOT:@msyshack@%=%)\opt\lib >NUL 2>&1
-	-$(INSTALL_FILE) $(DESTDIR)libcore.a $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\lib\libcore.a
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\lib\$(TARGET)
+	$(INSTALL_FILE) $(DESTDIR)libcore.a $(INSTALL_ROOT:@msyshack@%=%)\opt\lib\libcore.a
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)\opt\lib\core.dll
 
 uninstall_target: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\lib\libcore.a 
-	 -$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\lib\$(TARGET)
+	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)\opt\lib\libcore.a 
+	 -$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)\opt\lib\core.dll
 	-$(DEL_DIR) $(INSTALL_ROOT:@msyshack@%=%)\opt\lib 
 
 
 install_dlltarget: first FORCE
 	@if not exist $(INSTALL_ROOT:@msyshack@%=%)\opt\bin mkdir $(INSTALL_ROOT:@msyshack@%=%)\opt\bin >NUL 2>&1
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\bin\$(TARGET)
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)\opt\bin\core.dll
 
 uninstall_dlltarget: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\bin\$(TARGET)
+	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)\opt\bin\core.dll
 	-$(DEL_DIR) $(INSTALL_ROOT:@msyshack@%=%)\opt\bin 
 
 
 install_headers: first FORCE
 	@if not exist $(INSTALL_ROOT:@msyshack@%=%)\opt\include mkdir $(INSTALL_ROOT:@msyshack@%=%)\opt\include >NUL 2>&1
-	$(ZVINSTALL) @ROOT@\install\util.h $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\include\@ROOT@\install\util.h
+	$(ZVINSTALL) @ROOT@\install\util.h $(INSTALL_ROOT:@msyshack@%=%)\opt\include\util.h
 
 uninstall_headers: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\install\\opt\include\util.h
+	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)\opt\include\util.h
 	-$(DEL_DIR) $(INSTALL_ROOT:@msyshack@%=%)\opt\include 
 
 

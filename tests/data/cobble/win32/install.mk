@@ -77,21 +77,21 @@ a.obj: a.cpp
 
 install_target: first FORCE
 	@if not exist $(INSTALL_ROOT)\opt\lib mkdir $(INSTALL_ROOT)\opt\lib & if not exist $(INSTALL_ROOT)\opt\lib exit 1
-	-$(INSTALL_FILE) $(DESTDIR)core.lib $(INSTALL_ROOT)@ROOT@\\opt\lib\core.lib
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)@ROOT@\\opt\lib\$(TARGET)
+	$(INSTALL_FILE) $(DESTDIR)core.lib $(INSTALL_ROOT)\opt\lib\core.lib
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)\opt\lib\core.dll
 
 uninstall_target: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\\opt\lib\core.lib 
-	 -$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\\opt\lib\$(TARGET)
+	-$(DEL_FILE) $(INSTALL_ROOT)\opt\lib\core.lib 
+	 -$(DEL_FILE) $(INSTALL_ROOT)\opt\lib\core.dll
 	-$(DEL_DIR) $(INSTALL_ROOT)\opt\lib 
 
 
 install_dlltarget: first FORCE
 	@if not exist $(INSTALL_ROOT)\opt\bin mkdir $(INSTALL_ROOT)\opt\bin & if not exist $(INSTALL_ROOT)\opt\bin exit 1
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)@ROOT@\\opt\bin\$(TARGET)
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)\opt\bin\core.dll
 
 uninstall_dlltarget: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\\opt\bin\$(TARGET)
+	-$(DEL_FILE) $(INSTALL_ROOT)\opt\bin\core.dll
 	-$(DEL_DIR) $(INSTALL_ROOT)\opt\bin 
 
 

@@ -137,34 +137,34 @@ a.obj: a.cpp util.h
 
 install_target: first FORCE
 	@if not exist $(INSTALL_ROOT)\opt\lib mkdir $(INSTALL_ROOT)\opt\lib >NUL 2>&1
-	-$(INSTALL_FILE) $(DESTDIR)core.lib $(INSTALL_ROOT)@ROOT@\install\\opt\lib\core.lib
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)@ROOT@\install\\opt\lib\$(TARGET)
-	-$(INSTALL_FILE) $(DESTDIR)core.pdb $(INSTALL_ROOT)@ROOT@\install\\opt\lib\core.pdb
+	$(INSTALL_FILE) $(DESTDIR)core.lib $(INSTALL_ROOT)\opt\lib\core.lib
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)\opt\lib\core.dll
+	-$(INSTALL_FILE) $(DESTDIR)core.pdb $(INSTALL_ROOT)\opt\lib\core.pdb
 
 uninstall_target: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\install\\opt\lib\core.lib 
-	 -$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\install\\opt\lib\$(TARGET) 
-	 -$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\install\\opt\lib\core.pdb
+	-$(DEL_FILE) $(INSTALL_ROOT)\opt\lib\core.lib 
+	 -$(DEL_FILE) $(INSTALL_ROOT)\opt\lib\core.dll 
+	 -$(DEL_FILE) $(INSTALL_ROOT)\opt\lib\core.pdb
 	-$(DEL_DIR) $(INSTALL_ROOT)\opt\lib 
 
 
 install_dlltarget: first FORCE
 	@if not exist $(INSTALL_ROOT)\opt\bin mkdir $(INSTALL_ROOT)\opt\bin >NUL 2>&1
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)@ROOT@\install\\opt\bin\$(TARGET)
-	-$(INSTALL_FILE) $(DESTDIR)core.pdb $(INSTALL_ROOT)@ROOT@\install\\opt\bin\core.pdb
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)\opt\bin\core.dll
+	-$(INSTALL_FILE) $(DESTDIR)core.pdb $(INSTALL_ROOT)\opt\bin\core.pdb
 
 uninstall_dlltarget: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\install\\opt\bin\$(TARGET) 
-	 -$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\install\\opt\bin\core.pdb
+	-$(DEL_FILE) $(INSTALL_ROOT)\opt\bin\core.dll 
+	 -$(DEL_FILE) $(INSTALL_ROOT)\opt\bin\core.pdb
 	-$(DEL_DIR) $(INSTALL_ROOT)\opt\bin 
 
 
 install_headers: first FORCE
 	@if not exist $(INSTALL_ROOT)\opt\include mkdir $(INSTALL_ROOT)\opt\include >NUL 2>&1
-	$(ZVINSTALL) @ROOT@\install\util.h $(INSTALL_ROOT)@ROOT@\install\\opt\include\@ROOT@\install\util.h
+	$(ZVINSTALL) @ROOT@\install\util.h $(INSTALL_ROOT)\opt\include\util.h
 
 uninstall_headers: FORCE
-	-$(DEL_FILE) $(INSTALL_ROOT)@ROOT@\install\\opt\include\util.h
+	-$(DEL_FILE) $(INSTALL_ROOT)\opt\include\util.h
 	-$(DEL_DIR) $(INSTALL_ROOT)\opt\include 
 
 

@@ -111,11 +111,11 @@ install_target: first FORCE
 	@if not exist $(INSTALL_ROOT:@msyshack@%=%)\usr\lib mkdir $(INSTALL_ROOT:@msyshack@%=%)\usr\lib >NUL 2>&1
 	@if not exist . mkdir . >NUL 2>&1
 	$(INSTALL_FILE) pc.pc $(INSTALL_ROOT:@msyshack@%=%)\usr\lib\pc.pc
-	-$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\pkgconfig\\usr\lib\$(TARGET)
+	$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)\usr\lib\libpc.a
 
 uninstall_target: FORCE
 	-$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)\usr\lib\pc.pc 
-	 -$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)@ROOT@\pkgconfig\\usr\lib\$(TARGET)
+	 -$(DEL_FILE) $(INSTALL_ROOT:@msyshack@%=%)\usr\lib\libpc.a
 	-$(DEL_DIR) $(INSTALL_ROOT:@msyshack@%=%)\usr\lib 
 
 

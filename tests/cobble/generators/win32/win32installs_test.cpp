@@ -1,0 +1,101 @@
+// Installs of the Windows makefiles: the destinations as the shipped specs
+// write them, and real installs through the cross variant's makefiles.
+#include "win32crosstest.h"
+
+#include <cstring>
+
+namespace {
+
+class Win32InstallText : public win32dialect::DialectTest
+{
+protected:
+    std::string makefileOf(const char *spec, const std::string &project)
+    {
+        const std::string dir = "p" + std::to_string(m_made++);
+        makeDir(dir);
+        makeFile(dir + "/p.pro", project);
+        makeFile(dir + "/a.cpp", "int f() { return 1; }\n");
+        const unixmake::Output r = cobble(dir, std::string("-spec ") + spec + " p.pro");
+        EXPECT_EQ(r.status, 0) << r.text;
+        return stable(filetest::readFile(at(dir + "/Makefile")));
+    }
+    int m_made = 0;
+};
+
+// A path that starts with a separator or a drive letter is absolute on a
+// Windows target; the destination is made absolute once, and only a
+// failed delete is tolerated.
+TEST_F(Win32InstallText, DestinationsAreAbsoluteOnceAndCopiesMayFail)
+{
+    const struct
+    {
+        const char *spec;
+        const char *settings;
+        const char *line;
+    } cases[] = {
+        { "win32-g++", "TEMPLATE = lib\ntarget.path = /lib",
+          "\n\t$(INSTALL_FILE) $(DESTDIR)libfoo.a $(INSTALL_ROOT:@msyshack@%=%)\\lib\\libfoo.a\n" },
+        { "win32-g++", "TEMPLATE = lib\ntarget.path = /lib",
+          "\n\t$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT:@msyshack@%=%)\\lib\\foo.dll\n" },
+        { "win32-msvc", "TEMPLATE = lib\ntarget.path = /lib",
+          "\n\t$(INSTALL_FILE) $(DESTDIR)foo.lib $(INSTALL_ROOT)\\lib\\foo.lib\n" },
+        { "win32-msvc", "TEMPLATE = lib\ntarget.path = \\\\lib",
+          "\n\t$(INSTALL_FILE) $(DESTDIR_TARGET) $(INSTALL_ROOT)\\lib\\foo.dll\n" },
+        { "win32-msvc", "TEMPLATE = app\ntarget.path = \"C:/Program Files/App\"",
+          "\n\t$(INSTALL_FILE) $(DESTDIR_TARGET) \"C:$(INSTALL_ROOT)\\Program Files\\App\\foo.exe\"\n" },
+        { "win32-msvc", "TEMPLATE = app\ntarget.path = \"C:/Program Files/App\"",
+          "\n\t@if not exist \"C:$(INSTALL_ROOT)\\Program Files\\App\" mkdir" },
+        { "win32-g++", "TEMPLATE = app\nTARGET = \"my app\"\ntarget.path = \"/Program Files/App\"",
+          "\n\t$(INSTALL_FILE) $(DESTDIR_TARGET) \"$(INSTALL_ROOT:@msyshack@%=%)\\Program Files\\App\\my app.exe\"\n" },
+        { "win32-msvc", "TEMPLATE = app\ntarget.path = /bin\nheaders.files = a.cpp\nheaders.path = /opt/include\n"
+                        "INSTALLS += headers",
+          "\\a.cpp $(INSTALL_ROOT)\\opt\\include\\a.cpp\n" },
+        { "win32-g++", "TEMPLATE = app\nTARGET = \"my app\"\ntarget.path = \"/Program Files/App\"",
+          "\n\t-$(DEL_FILE) \"$(INSTALL_ROOT:@msyshack@%=%)\\Program Files\\App\\my app.exe\"" },
+    };
+    for (const auto &c : cases) {
+        const std::string text = makefileOf(c.spec, std::string("TARGET = foo\nSOURCES = a.cpp\n") + c.settings
+                                                            + "\nINSTALLS += target\n");
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.spec << " " << c.settings << "\n" << text;
+        // No destination below the install root names the build tree.
+        for (size_t at = text.find("$(INSTALL_ROOT"); at != std::string::npos; at = text.find("$(INSTALL_ROOT", at + 1))
+            EXPECT_EQ(text.substr(at, text.find('\n', at) - at).find("@ROOT@"), std::string::npos)
+                    << c.spec << " " << c.settings;
+        EXPECT_EQ(text.find("-$(INSTALL_FILE)"), std::string::npos) << c.spec << " " << c.settings;
+    }
+}
+
+class Win32CrossInstall : public win32cross::CrossTest
+{
+};
+
+// Through the cross variant: a copy that fails fails the run, and a target
+// with blanks in its name and its path is installed and uninstalled.
+TEST_F(Win32CrossInstall, FailedInstallsFailAndBlanksInstall)
+{
+    writeSpec();
+    makeDir("w");
+    makeFile("w/main.cpp", "int main() { return 0; }\n");
+    makeFile("w/w.pro", "TEMPLATE = app\nTARGET = \"my app\"\nSOURCES = main.cpp\n"
+                        "target.path = \"/Program Files/App\"\nINSTALLS += target\n");
+    ASSERT_EQ(cobble("w", "-spec " + crossSpec() + " w.pro").status, 0);
+    ASSERT_EQ(run("w", "make").status, 0);
+
+    makeDir("root");
+    const unixmake::Output installed = run("w", "make install INSTALL_ROOT='" + at("root") + "'");
+    EXPECT_EQ(installed.status, 0) << installed.text;
+    EXPECT_TRUE(std::filesystem::exists(at("root/Program Files/App/my app.exe"))) << installed.text;
+    const unixmake::Output removed = run("w", "make uninstall INSTALL_ROOT='" + at("root") + "'");
+    EXPECT_EQ(removed.status, 0) << removed.text;
+    EXPECT_FALSE(std::filesystem::exists(at("root/Program Files/App/my app.exe"))) << removed.text;
+
+    // No directory can be made below /proc/self: the copy fails the run.
+    makeFile("w/w.pro", "TEMPLATE = app\nTARGET = \"my app\"\nSOURCES = main.cpp\n"
+                        "target.path = /fdinfo\nINSTALLS += target\n");
+    ASSERT_EQ(cobble("w", "-spec " + crossSpec() + " w.pro").status, 0);
+    const unixmake::Output failed = run("w", "make install INSTALL_ROOT=/proc/self");
+    EXPECT_NE(failed.status, 0) << failed.text;
+    EXPECT_EQ(failed.text.find("(ignored)"), std::string::npos) << failed.text;
+}
+
+} // namespace
