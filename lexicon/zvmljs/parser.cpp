@@ -173,6 +173,7 @@ bool Parser::parse(int startToken)
     m_tokenQueue[0].kind = startToken;
     m_root = nullptr;
     bool recovered = false;
+    m_depthExceeded = false;
     m_stackTop = 0;
     int state = 0;
 
@@ -196,6 +197,7 @@ bool Parser::parse(int startToken)
         if (m_stackTop == m_stackCapacity)
             growStacks();
         if (m_stackTop >= MaximumStackDepth) {
+            m_depthExceeded = true;
             reportError(m_lookahead == -1 ? lexer->tokenLocation() : m_lookaheadLocation,
                         "Maximum statement or expression depth exceeded");
             return false;

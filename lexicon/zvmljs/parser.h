@@ -62,6 +62,8 @@ public:
     // document's bindings hold return statements.
     int functionNestingLevel() const noexcept { return m_functionNestingLevel; }
     void setFunctionNestingLevel(int level) noexcept { m_functionNestingLevel = level; }
+    // The last parse ended at the stack bound (its last diagnostic says where).
+    bool depthExceeded() const noexcept { return m_depthExceeded; }
     // For tests: the number of stack entries allocated so far.
     int stackCapacity() const noexcept { return m_stackCapacity; }
 
@@ -122,6 +124,7 @@ private:
     SourceLocation m_coverErrorLocation;
     int m_coverKind = 0;
     ZvList<Diagnostic> m_diagnostics;
+    bool m_depthExceeded = false;
 };
 
 } // namespace ZvmlJS

@@ -1,5 +1,6 @@
 // Declarative documents and scripts: each file is parsed with its own
 // context, lexer and parser, and its tree walked for translation calls.
+#include "deepstatement.h"
 #include "findtrcalls.h"
 #include "parsererrortext.h"
 
@@ -16,32 +17,60 @@
 #include "io/zvfile.h"
 #include "serialization/zvtextstream.h"
 
+namespace {
+
+// The most statements left out of one file for their depth before the whole
+// file counts as unreadable.
+const int maximumDeepStatements = 64;
+
+// One parse of a text: its context, parser and lexer.
+struct ZvDeclarativeParse
+{
+    ZvmlJS::ParseContext context;
+    ZvmlJS::Parser parser{ &context };
+    ZvmlJS::Lexer lexer{ &context };
+
+    bool run(const ZvString &code, bool uiMode)
+    {
+        lexer.setCode(code, 1, uiMode);
+        if (!uiMode)
+            return parser.parseScript();
+        // Bindings are function bodies: a return in one is accepted.
+        parser.setFunctionNestingLevel(parser.functionNestingLevel() + 1);
+        const bool parsed = parser.parseUiProgram();
+        parser.setFunctionNestingLevel(parser.functionNestingLevel() - 1);
+        return parsed;
+    }
+};
+
+} // namespace
+
 bool zvScanDeclarativeText(Catalog &catalog, const ZvString &code, const ZvString &fileName,
                            ConversionOptions &options, bool uiMode)
 {
-    ZvmlJS::ParseContext context;
-    ZvmlJS::Parser parser(&context);
-    ZvmlJS::Lexer lexer(&context);
-    lexer.setCode(code, 1, uiMode);
-
-    bool parsed;
-    if (uiMode) {
-        // Bindings are function bodies: a return in one is accepted.
-        parser.setFunctionNestingLevel(parser.functionNestingLevel() + 1);
-        parsed = parser.parseUiProgram();
-        parser.setFunctionNestingLevel(parser.functionNestingLevel() - 1);
-    } else {
-        parsed = parser.parseScript();
-    }
-    if (!parsed) {
-        options.appendError(parserErrorText(fileName, code, parser.diagnostics()));
+    ZvString readable = code;
+    for (int left = 0;; ++left) {
+        ZvDeclarativeParse parse;
+        if (parse.run(readable, uiMode)) {
+            FindTrCalls finder(&parse.context, &catalog, &options, fileName);
+            ZvmlJS::AST::Node::accept(parse.parser.root(), &finder);
+            finder.processComments(0, true);
+            return true;
+        }
+        // A statement too deep for the parser is left out with a note, and
+        // the rest is read again without it.
+        const ZvList<ZvmlJS::Diagnostic> &diagnostics = parse.parser.diagnostics();
+        ZvDeepStatement deep;
+        if (parse.parser.depthExceeded() && left < maximumDeepStatements && !diagnostics.isEmpty()
+            && zvFindDeepStatement(readable, uiMode, int(diagnostics.last().location.offset), &deep)) {
+            printSourceDiagnostic(fileName, deep.line,
+                                  zvCollectTr("Maximum statement or expression depth exceeded\n"));
+            readable = zvBlankStatement(readable, deep);
+            continue;
+        }
+        options.appendError(parserErrorText(fileName, code, diagnostics));
         return false;
     }
-
-    FindTrCalls finder(&context, &catalog, &options, fileName);
-    ZvmlJS::AST::Node::accept(parser.root(), &finder);
-    finder.processComments(0, true);
-    return true;
 }
 
 namespace {

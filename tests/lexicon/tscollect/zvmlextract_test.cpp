@@ -107,9 +107,11 @@ void runCase(const ExtractCase &c)
     zvScanDeclarativeText(catalog, ZvString::fromUtf8(c.code.c_str(), int(c.code.size())), fileName, options,
                           fileName.endsWith(ZvLatin1String(".zvml")));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(dumpMessages(catalog), c.messages) << c.code;
-    EXPECT_EQ(err, c.err) << c.code;
-    EXPECT_TRUE(options.errors.isEmpty()) << c.code << str(options.errors.join(ZvLatin1String("\n")));
+    // Long generated cases are named by their start.
+    const std::string label = c.code.size() > 200 ? c.code.substr(0, 200) + "..." : c.code;
+    EXPECT_EQ(dumpMessages(catalog), c.messages) << label;
+    EXPECT_EQ(err, c.err) << label;
+    EXPECT_TRUE(options.errors.isEmpty()) << label << str(options.errors.join(ZvLatin1String("\n")).left(2000));
 }
 
 TEST(DeclarativeExtractor, Calls)
@@ -263,6 +265,44 @@ TEST(DeclarativeExtractor, DeepTreesAndLongSums)
     for (int i = 0; i < 1000; ++i)
         nested += ")";
     runCase({ "s.js", nested, "s|deep||||1\n", "" });
+}
+
+// Nesting n levels deep, around inner.
+std::string nestedIn(const std::string &open, const std::string &inner, const std::string &close, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < n; ++i)
+        text += close;
+    return text;
+}
+
+TEST(DeclarativeExtractor, DeepStatementsKeepTheRest)
+{
+    // A statement too deep for the parser is left out with its line; the
+    // statements around it keep their texts.
+    const std::string parens = nestedIn("(", "zvsTr(\"lost\")", ")", 9999);
+    const std::string note = ": Maximum statement or expression depth exceeded\n";
+    const ExtractCase cases[] = {
+        { "s.js", "var k = zvsTr(\"keep\");\nvar d = " + parens + ";\nzvsTr(\"after\");",
+          "s|keep||||1\ns|after||||3\n", "s.js:2" + note },
+        // Without semicolons, inside a function, and twice in one file.
+        { "s.js", "(function () {\n  zvsTr(\"keep\")\n  var d = " + parens + "\n  zvsTr(\"after\")\n})();\n" + parens
+              + "\nzvsTr(\"last\")",
+          "s|keep||||2\ns|after||||4\ns|last||||7\n", "s.js:3" + note + "s.js:6" + note },
+        // Depth without brackets, and blocks nested too deep.
+        { "s.js", "zvsTr(\"keep\");\nx = " + nestedIn("!", "a", "", 20000) + ";\nzvsTr(\"after\");",
+          "s|keep||||1\ns|after||||3\n", "s.js:2" + note },
+        { "s.js", "zvsTr(\"keep\");\n" + nestedIn("{", "a;", "}", 20000) + "\nzvsTr(\"after\");",
+          "s|keep||||1\ns|after||||3\n", "s.js:2" + note },
+        // A binding of a document.
+        { "Main.zvml", "Item {\n  x: zvsTr(\"keep\")\n  y: " + parens + "\n  z: zvsTr(\"after\")\n}",
+          "Main|keep||||2\nMain|after||||4\n", "Main.zvml:3" + note },
+    };
+    for (const ExtractCase &c : cases)
+        runCase(c);
 }
 
 } // namespace
