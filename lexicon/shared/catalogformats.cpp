@@ -135,6 +135,30 @@ ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &
     return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
 }
 
+ZvString characterCode(ushort c)
+{
+    return ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0'));
+}
+
+ZvString leftOutWarning(const char *format, ushort c, const CatalogMessage &message,
+                        const ConversionOptions &options)
+{
+    // The message named with its control characters spelled out, so that
+    // the line does not act on the terminal it is shown on.
+    const ZvString description = describeMessage(message);
+    ZvString visible;
+    for (int i = 0; i < description.size(); ++i) {
+        const ushort unit = description.at(i).unicode();
+        if (unit < 0x20) {
+            visible += ZvLatin1String("\\x");
+            visible += ZvString::number(int(unit), 16);
+        } else {
+            visible += ZvChar(unit);
+        }
+    }
+    return catalogArg2(catalogTr(format).arg(characterCode(c)), visible, options.targetFileName);
+}
+
 const ZvString &ZvReferenceNames::nameOf(const ZvString &fileName)
 {
     if (!m_known || fileName != m_fileName) {
@@ -232,6 +256,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
     }
 
     options.targetDirectory = ZvFileInfo(fileName).absoluteDir();
+    options.targetFileName = outputName(fileName);
     ZvByteArray contents;
     ZvBuffer buffer(&contents);
     buffer.open(ZvIODevice::WriteOnly);

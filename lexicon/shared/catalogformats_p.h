@@ -41,6 +41,15 @@ private:
 // "message 'context//source//comment'" as the error lines name one.
 ZvString describeMessage(const CatalogMessage &message);
 
+// A character code as the error lines give it: "0004", "001B".
+ZvString characterCode(ushort c);
+
+// The warning that a message holding the character c is left out of the
+// file being saved (the options' targetFileName); format names the format
+// with %1 for the code, %2 for the message and %3 for the file.
+ZvString leftOutWarning(const char *format, ushort c, const CatalogMessage &message,
+                        const ConversionOptions &options);
+
 bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool loadZvm(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);

@@ -513,6 +513,28 @@ ZvString wrapReferences(const ZvString &references)
     return pieces.join(ZvChar('\n'));
 }
 
+// The first NUL or EOT in the message's texts, -1 when there is none: a
+// reader of PO files ends a text at NUL and takes EOT for the context
+// separator, so no escape carries either.
+int poUncarriableCharacter(const CatalogMessage &message)
+{
+    ZvStringList texts{ message.id(),         message.context(),       message.sourceText(),
+                        message.oldSourceText(), message.comment(),       message.oldComment(),
+                        message.extraComment(), message.translatorComment() };
+    texts += message.translations();
+    const ZvStringHash extras = message.extras();
+    for (auto it = extras.cbegin(); it != extras.cend(); ++it)
+        texts.append(it.value());
+    for (const ZvString &value : texts) {
+        for (int i = 0; i < value.size(); ++i) {
+            const ushort c = value.at(i).unicode();
+            if (c == 0 || c == 4)
+                return c;
+        }
+    }
+    return -1;
+}
+
 bool hasFormatDirective(const ZvString &source)
 {
     for (int i = 0; i + 1 < source.size(); ++i) {
@@ -991,6 +1013,12 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
     const bool writeReferences = catalog.locationMode() != Catalog::None;
     ZvReferenceNames referenceNames(options);
     for (const CatalogMessage &message : messages) {
+        if (const int c = poUncarriableCharacter(message); c >= 0) {
+            options.appendError(leftOutWarning(
+                "Warning: the character U+%1 cannot be written in PO files: %2 is left out of %3", ushort(c),
+                message, options));
+            continue;
+        }
         out += ZvChar('\n');
         if (!message.translatorComment().isEmpty())
             out += writeCommentLines(text("#"), message.translatorComment());

@@ -642,7 +642,7 @@ void TsWriter::attribute(const char *attributeName, const ZvString &value, const
             run = i + 1;
         } else if (c < 0x20 || c == 0xfffe || c == 0xffff || (isSurrogate(c) && isLoneSurrogate(value, i))) {
             fail(catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
-                      ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')), where(message)));
+                      characterCode(c), where(message)));
             m_out.append(units + run, i - run);
             run = i + 1;
         }

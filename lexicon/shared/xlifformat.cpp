@@ -101,6 +101,18 @@ private:
         if (m_error.isNull())
             m_error = error;
     }
+    // Whether a text of the message could not be written; then the warning
+    // that it is left out, and the next message starts clean.
+    bool leftOut(const CatalogMessage &message)
+    {
+        if (m_unwritable < 0)
+            return false;
+        m_options.appendError(leftOutWarning(
+            "Warning: the character U+%1 cannot be written in XML: %2 is left out of %3", ushort(m_unwritable), message,
+            m_options));
+        m_unwritable = -1;
+        return true;
+    }
 
     const Catalog &m_catalog;
     ConversionOptions &m_options;
@@ -108,6 +120,7 @@ private:
     ZvString m_error;
     ZvRegExp m_drop;
     ZvReferenceNames m_referenceNames{ m_options };
+    int m_unwritable = -1; // the first character of the current message that XML cannot hold
 };
 
 // Characters that go out as they are, apart from tab, line feed and
@@ -177,10 +190,15 @@ void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool make
                           .arg(text(letter));
             continue;
         }
-        // A character reference to a control character is no XML either.
-        fail(catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
-                         ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')),
-                         message ? describeMessage(*message) : text("catalog")));
+        // A character reference to a control character is no XML either:
+        // the message is left out, or the catalog's own text fails the save.
+        if (message) {
+            if (m_unwritable < 0)
+                m_unwritable = c;
+        } else {
+            fail(catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"), characterCode(c),
+                             text("catalog")));
+        }
     }
 }
 
@@ -453,6 +471,12 @@ bool XliffWriter::write(ZvIODevice &device)
             = writeReferences && !message.fileNameRef().isEmpty() ? m_referenceNames.nameOf(message.fileName()) : ZvString();
         if (message.type() == CatalogMessage::Obsolete && fileName.isEmpty())
             fileName = text(obsoleteFileName);
+        // The file and the context are attributes of the elements around it.
+        ZvString probe;
+        protectInto(probe, fileName, false, &message, true);
+        protectInto(probe, message.context(), false, &message, true);
+        if (leftOut(message))
+            continue;
         if (!byFileAndContext.contains(fileName)) {
             fileOrder.append(fileName);
             byFileAndContext.insert(fileName, ZvHash<ZvString, ZvList<int>>());
@@ -512,10 +536,13 @@ bool XliffWriter::write(ZvIODevice &device)
             }
             for (int position : contexts.value(context)) {
                 const CatalogMessage &message = messages.at(position);
+                const int start = m_out.size();
                 if (message.isPlural())
                     writePluralGroup(message, level);
                 else
                     writeTransUnits(message, level);
+                if (leftOut(message))
+                    m_out.truncate(start);
             }
             if (!context.isEmpty()) {
                 indent(2);

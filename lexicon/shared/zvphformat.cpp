@@ -140,7 +140,7 @@ public:
                 if (m_error.isNull()) {
                     const ZvString where = message ? describeMessage(*message) : ZvString(ZvLatin1String("catalog"));
                     m_error = catalogArg2(catalogTr("Character U+%1 cannot be written in XML: %2"),
-                                   ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0')), where);
+                                   characterCode(c), where);
                 }
                 continue;
             }

@@ -118,9 +118,9 @@ void updateCatalogFiles(const Catalog &fetched, const ZvStringList &targetFiles,
             printToStderr(options.errorText());
             options.clearErrors();
         }
-        if (!merged.save(fileName, options, autoFormat())) {
-            printToStderr(options.errorText());
+        // A save that succeeds may still have left messages out, with a warning each.
+        if (!merged.save(fileName, options, autoFormat()))
             failed = true;
-        }
+        printToStderr(options.errorText());
     }
 }

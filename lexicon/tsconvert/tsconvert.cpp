@@ -283,9 +283,9 @@ int runTsConvert(int argc, char **argv)
         options.clearErrors();
     }
 
-    if (!result.save(outputFile, options, outputFormat)) {
+    // A save that succeeds may still have left messages out, with a warning each.
+    const bool saved = result.save(outputFile, options, outputFormat);
+    if (!options.errors.isEmpty())
         write(stderr, options.errorText());
-        return WriteFailure;
-    }
-    return Success;
+    return saved ? Success : WriteFailure;
 }

@@ -281,32 +281,57 @@ TEST(XliffWriteTest, PlaceholderIdsKeepCounting)
 }
 
 // What XML cannot hold fails the save instead of writing a broken file.
+// A message with a text XML cannot hold is left out with a warning naming
+// it and the file, and the rest is saved; a catalog's own text, or a key no
+// element can be named after, still fails the save.
 TEST(XliffWriteTest, RefusesWhatXmlCannotHold)
 {
     const struct
     {
         CatalogMessage message;
         const char *extraKey;
+        bool saved;
         const char *error;
     } cases[] = {
-        { makeMessage("", "a\x01", "", "f.cpp"), nullptr, "Character U+0001 cannot be written in XML: message" },
-        { makeMessage("C\a", "a", "", "f.cpp"), nullptr, "Character U+0007 cannot be written in XML: catalog" },
-        { makeMessage("", "a", "c\a", "f.cpp"), nullptr, "Character U+0007 cannot be written in XML: message" },
-        { makeMessage("", "a", "", "f\x1b.cpp"), nullptr, "Character U+001B cannot be written in XML: catalog" },
-        { makeMessage("", "a", "", "f.cpp"), "ns:key", "Extra key 'ns:key' cannot be written in XML" },
-        { makeMessage("", "a", "", "f.cpp"), "1st", "Extra key '1st' cannot be written in XML" },
+        { makeMessage("", "a\x01", "", "f.cpp"), nullptr, true,
+          "Warning: the character U+0001 cannot be written in XML: message '//a\\x1' is left out of out.xlf" },
+        { makeMessage("C\a", "a", "", "f.cpp"), nullptr, true,
+          "Warning: the character U+0007 cannot be written in XML: message 'C\\x7//a' is left out of out.xlf" },
+        { makeMessage("", "a", "c\a", "f.cpp"), nullptr, true,
+          "Warning: the character U+0007 cannot be written in XML: message '//a//c\\x7' is left out of out.xlf" },
+        { makeMessage("", "a", "", "f\x1b.cpp"), nullptr, true,
+          "Warning: the character U+001B cannot be written in XML: message '//a' is left out of out.xlf" },
+        { makeMessage("", "a", "", "f.cpp"), "ns:key", false, "Extra key 'ns:key' cannot be written in XML" },
+        { makeMessage("", "a", "", "f.cpp"), "1st", false, "Extra key '1st' cannot be written in XML" },
     };
     for (const auto &c : cases) {
         CatalogMessage message = c.message;
         if (c.extraKey)
             message.setExtra(zs(c.extraKey), zs("v"));
+        Catalog catalog = oneMessage(message);
+        catalog.append(makeMessage("", "kept", "", "f.cpp"));
         ConversionOptions options;
-        bool ok = true;
-        saveBytes(saveXliff, oneMessage(message), options, &ok);
-        EXPECT_FALSE(ok) << c.error;
+        options.targetFileName = zs("out.xlf");
+        bool ok = !c.saved;
+        const std::string out = saveBytes(saveXliff, catalog, options, &ok);
+        EXPECT_EQ(ok, c.saved) << c.error;
         ASSERT_EQ(options.errors.size(), 1) << c.error;
         EXPECT_EQ(str(options.errors.first()).substr(0, std::string(c.error).size()), c.error);
+        if (!c.saved)
+            continue;
+        EXPECT_TRUE(xmllintAccepts(out)) << out;
+        Catalog back;
+        ASSERT_TRUE(loadXliffText(back, out, options)) << out;
+        ASSERT_EQ(back.messageCount(), 1) << out;
+        EXPECT_EQ(str(back.message(0).sourceText()), "kept");
     }
+    Catalog catalog = oneMessage(makeMessage("", "a", "", "f.cpp"));
+    catalog.setExtra(zs("note"), zs("x\x01"));
+    ConversionOptions options;
+    bool ok = true;
+    saveBytes(saveXliff, catalog, options, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(str(options.errorText()), "Character U+0001 cannot be written in XML: catalog\n");
 }
 
 // Tab, line feed and carriage return inside attribute values go out as

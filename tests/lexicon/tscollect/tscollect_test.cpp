@@ -124,7 +124,8 @@ std::string catalogLines(const std::string &path)
 {
     Catalog catalog;
     ConversionOptions options;
-    if (!catalog.load(ZvString::fromUtf8(path.c_str()), options, zs("auto")))
+    // The name's bytes as the file system holds them.
+    if (!catalog.load(ZvString::fromLocal8Bit(path.c_str()), options, zs("auto")))
         return "<unreadable: " + str(options.errorText()) + ">";
     std::string text;
     for (int i = 0; i < catalog.messageCount(); ++i) {
@@ -141,7 +142,7 @@ std::string languageOf(const std::string &path)
 {
     Catalog catalog;
     ConversionOptions options;
-    catalog.load(ZvString::fromUtf8(path.c_str()), options, zs("auto"));
+    catalog.load(ZvString::fromLocal8Bit(path.c_str()), options, zs("auto"));
     return str(catalog.languageCode()) + "/" + str(catalog.sourceLanguageCode());
 }
 
@@ -566,6 +567,36 @@ TEST(TsCollectProgram, LocationsInPoAndXliff)
         EXPECT_EQ(result.status, 0) << name << result.err;
         EXPECT_EQ(dir.read(sub + name), before) << name;
     }
+    expectValidCatalogs(dir);
+}
+
+// A text a format cannot carry (NUL or EOT in PO, a C0 control in XLIFF)
+// leaves that message out of that format's file, with a warning naming it
+// and the file; the rest is saved and the run succeeds.
+TEST(TsCollectProgram, TextsTheFormatsCannotCarry)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file(hostileDir).c_str(), 0755);
+    const std::string sub = std::string(hostileDir) + "/";
+    dir.write(sub + "ctl.cpp", "void f()\n{\n    ZvCoreApplication::translate(\"\", \"a\\004b\");\n"
+                               "    ZvCoreApplication::translate(\"\", \"b\\x0\");\n"
+                               "    ZvCoreApplication::translate(\"\", \"b\");\n"
+                               "    ZvCoreApplication::translate(\"\", \"ok \\x1b[0m\");\n}\n");
+    const toolrun::Result result = tscollect(dir, { "-silent", sub + "ctl.cpp", "-ts", sub + "c.po", sub + "c.xlf" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string po = dir.file(sub + "c.po");
+    const std::string xlf = dir.file(sub + "c.xlf");
+    EXPECT_EQ(result.err,
+              "Warning: the character U+0004 cannot be written in PO files: message '//a\\x4b' is left out of " + po
+                  + "\nWarning: the character U+0000 cannot be written in PO files: message '//b\\x0' is left out of "
+                  + po + "\nWarning: the character U+0004 cannot be written in XML: message '//a\\x4b' is left out of "
+                  + xlf + "\nWarning: the character U+0000 cannot be written in XML: message '//b\\x0' is left out of "
+                  + xlf + "\nWarning: the character U+001B cannot be written in XML: message '//ok \\x1b[0m' is left "
+                          "out of " + xlf + "\n");
+    EXPECT_EQ(catalogLines(po), "|b||0|ctl.cpp:5\n|ok \x1b[0m||0|ctl.cpp:6\n");
+    EXPECT_EQ(catalogLines(xlf), "|b||0|ctl.cpp:5\n");
+    EXPECT_EQ(msgfmtCheck(po), 0) << dir.read(sub + "c.po");
+    EXPECT_EQ(xmllint(xlf), 0) << dir.read(sub + "c.xlf");
     expectValidCatalogs(dir);
 }
 
