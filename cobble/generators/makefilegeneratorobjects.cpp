@@ -4,6 +4,7 @@
 #include "generators/makefilegenerator.h"
 
 #include "generators/compilecommandline.h"
+#include "generators/makefilenames.h"
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
@@ -162,7 +163,7 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
                     warnMessage(Option::WarnLogic, "Cannot create directory '%s'", out.toLatin1().constData());
             }
         }
-        const ZvString base = completeBaseNameOf(toNormal(name));
+        const ZvString base = zvObjectBaseName(completeBaseNameOf(toNormal(name)), dir.isEmpty());
         if (dir.isEmpty() && base.isEmpty() && Option::objExtension.isEmpty()) {
             // No units to share; kept exactly as made, null or empty.
             ends.append(-1 - emptyNames.size());
@@ -269,7 +270,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
             }
         }
         if (command->present) {
-            const ZvString escapedSrc = escapeFilePath(src);
+            const ZvString escapedSrc = escapeFilePath(zvAsFileOperand(src));
             rule += ZvLatin1String("\n\t");
             rule += command->line.expand(escapedSrc, escapeFilePath(obj));
         }

@@ -6,6 +6,7 @@
 #include "driver/option.h"
 
 #include "library/cobbleglobals.h"
+#include "generators/makefilenames.h"
 #include "library/ioutils.h"
 #include "text/zvbytearray.h"
 
@@ -16,12 +17,12 @@ const char continuation[] = " \\\n\t\t";
 
 // Tab, blank, ":", "#" and "=" as bits of one word: a name's units are
 // tested against it one shift each.
-constexpr zvuint64 dependencyEscapeBits =
-        (zvuint64(1) << '\t') | (zvuint64(1) << ' ') | (zvuint64(1) << ':') | (zvuint64(1) << '#') | (zvuint64(1) << '=');
+constexpr zvuint64 dependencyEscapeBits = (zvuint64(1) << '\t') | (zvuint64(1) << ' ') | (zvuint64(1) << ':')
+        | (zvuint64(1) << '#') | (zvuint64(1) << '=') | (zvuint64(1) << '$') | (zvuint64(1) << ';');
 
 inline bool needsDependencyEscape(char16_t u)
 {
-    return u < 64 && (dependencyEscapeBits >> u) & 1;
+    return (u < 64 && (dependencyEscapeBits >> u) & 1) || u == u'|';
 }
 
 } // namespace
@@ -99,7 +100,10 @@ ZvString MakefileGenerator::joinVariable(const ProVarName &variable, const ZvStr
 }
 
 // Slot 12: blanks, tabs, colons and "#" get a backslash; "=" becomes the
-// makefile's $(EQ).
+// makefile's $(EQ); a "$" that starts no reference to a make variable is
+// written "$$". ";" and "|" would end the names of a rule line and no
+// escape carries them there: each becomes "?", which make's own wildcard
+// matches against the file.
 ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
 {
     if (path.isEmpty())
@@ -127,6 +131,19 @@ ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
         case u'=':
             escaped += ZvString::fromLatin1("$(EQ)");
             break;
+        case u';': case u'|':
+            escaped += ZvChar(u'?');
+            break;
+        case u'$': {
+            const int reference = zvMakeReferenceLength(path, i);
+            if (reference) {
+                escaped += path.mid(i, reference);
+                i += reference - 1;
+            } else {
+                escaped += ZvString::fromLatin1("$$");
+            }
+            break;
+        }
         default:
             escaped += c;
             break;

@@ -6,6 +6,7 @@
 
 #include "generators/unix/generatednamematcher.h"
 #include "generators/buildfilename.h"
+#include "generators/makefilenames.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
@@ -27,8 +28,9 @@ ZvString latin1(const char *text)
 // with blanks gets a rule of its own with the names written out and
 // quoted. make keeps the backslash of an escaped colon in an include line
 // and stops at a raw one in the file the compiler writes, so a name with
-// a colon is not tracked; nor is a name with blanks that the quoting
-// below cannot carry.
+// a colon is not tracked; nor is a name with "=" or with anything else the
+// shell would act on, nor one with blanks that the quoting below cannot
+// carry.
 enum class OddSourceName { Plain, Blanks, Untracked };
 
 OddSourceName oddSourceName(const ZvString &name)
@@ -37,11 +39,15 @@ OddSourceName oddSourceName(const ZvString &name)
     for (const ZvChar c : name) {
         switch (c.unicode()) {
         case u':':
+        case u'=': // the compiler's rule for it would read as an assignment
             return OddSourceName::Untracked;
         case u' ': case u'\t':
             blanks = true;
             break;
         default:
+            // The pattern rules pass the name to the shell unquoted.
+            if (zvIsShellActiveUnit(c.unicode()))
+                return OddSourceName::Untracked;
             break;
         }
     }
@@ -146,7 +152,15 @@ void UnixMakefileGenerator::writeToolVariables(ZvTextStream &t)
     ZvString dir = p->isEmpty(ProVarName("OBJECTS_DIR")) ? latin1(".tmp/")
                                                          : p->firstValue(ProVarName("OBJECTS_DIR")).toString();
     dir += p->firstValue(ProVarName("COBBLE_DISTDIR")).toString();
-    t << "DISTDIR = " << escapeFilePath(fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true)) << Vela::endl;
+    const ZvString distDir = fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true);
+    const ZvString escapedDistDir = escapeFilePath(distDir);
+    m_distDirQuoted = escapedDistDir != distDir;
+    t << "DISTDIR = " << escapedDistDir << Vela::endl;
+}
+
+ZvString UnixMakefileGenerator::distDirParent() const
+{
+    return m_distDirQuoted ? latin1("\"$$(dirname $(DISTDIR))\"") : latin1("`dirname $(DISTDIR)`");
 }
 
 void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
@@ -219,7 +233,9 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     // Lists with a name for every source go name by name.
     auto writeFileList = [this, p, &t, &hashEscaped](const char *name) {
         zvWriteJoined(t, p->lookupValues(ProVarName(name)), "", zvMakefileContinuation, "",
-                      [this, &hashEscaped](const ProString &value) { return hashEscaped(escapeFilePath(value.toString())); });
+                      [this, &hashEscaped](const ProString &value) {
+                          return hashEscaped(escapeFilePath(zvAsFileOperand(value.toString())));
+                      });
     };
     t << "SOURCES       = ";
     writeFileList("SOURCES");
@@ -240,8 +256,9 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
         ZvStringList dist;
         const ProStringList files = p->values(ProVarName("DISTFILES"));
         for (const ProString &file : files)
-            dist.append(file.toString());
-        t << "DIST          = " << hashEscaped(joinStringsContinued(fixifyPaths(dist, PathFixNone, true))) << " ";
+            dist.append(zvAsFileOperand(file.toString()));
+        t << "DIST          = "
+          << hashEscaped(joinStringsContinued(escapeFilePathStrings(fixifyPaths(dist, PathFixNone, true)))) << " ";
         writeFileList("HEADERS");
         t << " ";
         writeFileList("SOURCES");

@@ -45,8 +45,8 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
       << body.allDeps << Vela::endl << Vela::endl;
 
     t << "dist: distdir FORCE\n\t"
-      << "(cd `dirname $(DISTDIR)` && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
-         "$(MOVE) `dirname $(DISTDIR)`"
+      << "(cd " << distDirParent() << " && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
+      << "$(MOVE) " << distDirParent()
       << Option::dirSeparator << "$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)" << Vela::endl << Vela::endl;
     t << "distdir: FORCE\n\t" << mkdirCommand(latin1("$(DISTDIR)"), false) << Vela::endl;
     // cp fails on an empty list: with no file to copy the line is left out.

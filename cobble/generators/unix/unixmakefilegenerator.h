@@ -92,7 +92,13 @@ private:
                             int &frameworkIndex);
     void mergeLibraryList(ProStringList &words, const ProStringList &extensions) const;
 
+    // The dist rule's "`dirname $(DISTDIR)`"; in double quotes, with the
+    // form that nests, when the directory holds anything the shell would
+    // split or act on.
+    ZvString distDirParent() const;
+
     bool m_metaFileFailed = false;
+    bool m_distDirQuoted = false;
     // The per-source ".d" files the dependency rules name, for distclean:
     // kept as the UTF-8 of the part between m_dependencyFilesPrefix (UTF-8
     // too) and ".d", front-coded, instead of as one value each, and written where

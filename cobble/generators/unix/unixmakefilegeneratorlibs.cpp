@@ -5,6 +5,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 #include "generators/zvmergedoptions.h"
 
 #include <vector>
@@ -41,27 +42,9 @@ ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
-    // Most names have no blank: they come back as they are, without a copy.
-    const ZvChar *units = path.unicode();
-    const int length = path.length();
-    int plain = 0;
-    // Blank and tab as bits of one word: one shift per unit.
-    constexpr zvuint64 blanks = (zvuint64(1) << ' ') | (zvuint64(1) << '\t');
-    while (plain < length && !(units[plain].unicode() < 64 && (blanks >> units[plain].unicode()) & 1))
-        ++plain;
-    ZvString escaped;
-    if (plain == length) {
-        escaped = path;
-    } else {
-        escaped.reserve(length + 8);
-        escaped.append(units, plain);
-        for (int i = plain; i < length; ++i) {
-            const ZvChar c = units[i];
-            if (c == ZvChar(u' ') || c == ZvChar(u'\t'))
-                escaped += ZvChar(u'\\');
-            escaped += c;
-        }
-    }
+    // A name reaches commands through this: the shell must read it as one
+    // word whatever it holds.
+    const ZvString escaped = zvQuoteForUnixMakeCommand(path);
     if (Option::debugLevel)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;

@@ -15,8 +15,8 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
     const ZvString &sep = Option::dirSeparator;
 
     t << "dist: distdir FORCE" << Vela::endl;
-    t << "\t(cd `dirname $(DISTDIR)` && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
-         "$(MOVE) `dirname $(DISTDIR)`/$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)"
+    t << "\t(cd " << distDirParent() << " && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
+      << "$(MOVE) " << distDirParent() << "/$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)"
       << Vela::endl << Vela::endl;
 
     t << "distdir:";

@@ -112,7 +112,7 @@ TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
     };
     // With the units 64 above the special ones ("I`zc}"), which a test by
     // bit position must not take for them.
-    const char16_t plain[] = u"ab/._-~\\\"'$()\u00e9\u4e2dI`zc}";
+    const char16_t plain[] = u"ab/._-~\\\"'()\u00e9\u4e2dI`zc}";
     const char16_t special[] = u"\t :#=";
     std::mt19937 random(7);
     for (int length = 0; length <= 40; ++length) {

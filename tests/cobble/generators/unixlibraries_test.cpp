@@ -2,6 +2,7 @@
 // merging and meta files; the Unix escaping read back by GNU make.
 #include "unixtest.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -128,8 +129,56 @@ TEST_F(UnixLibraries, EscapedPathsReadBackThroughMake)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(toStd(last->escapeFilePath(qs(""))), "");
-    EXPECT_EQ(toStd(last->escapeFilePath(qs("a\\b$c"))), "a\\b$c");
+    EXPECT_EQ(toStd(last->escapeFilePath(qs("a\\b$c"))), "'a\\b$$c'");
     EXPECT_EQ(toStd(last->fixLibFlag(ProString("-L/my dir")).toString()), "-L/my\\ dir");
+}
+
+// Any other unit the shell acts on puts the name in single quotes, with "$"
+// written "$$" for make; what make reads as its own stays outside them. sh
+// reads each back as the one name it was.
+TEST_F(UnixLibraries, EscapeFilePathQuotesForTheShell)
+{
+    attach("TEMPLATE = app\nTARGET = a\n");
+    const struct
+    {
+        const char *given;
+        const char *escaped;
+    } cases[] = {
+        { "plain/name-1.0+x,y:z=w@v%u^t#s~*", "plain/name-1.0+x,y:z=w@v%u^t#s~*" },
+        { "a b", "a\\ b" },
+        { "b `id>INJ` c.cpp", "'b `id>INJ` c.cpp'" },
+        { "src&id>X&y/m.cpp", "'src&id>X&y/m.cpp'" },
+        { "it's", "'it'\\''s'" },
+        { "q\"uo\\te", "'q\"uo\\te'" },
+        { "d$o(l)l;", "'d$$o(l)l;'" },
+        { "$(INSTALL_ROOT)/usr/my dir;x", "$(INSTALL_ROOT)'/usr/my dir;x'" },
+        { "$(INSTALL_ROOT)/usr/my dir", "$(INSTALL_ROOT)/usr/my\\ dir" },
+        { "-R\\$$ORIGIN/lib", "-R\\$$ORIGIN/lib" },
+        { "\u00e9t\u00e9 (1)", "'\u00e9t\u00e9 (1)'" },
+    };
+    for (const auto &c : cases) {
+        const ZvString escaped = last->escapeFilePath(ZvString::fromUtf8(c.given));
+        const std::string text(escaped.toUtf8().constData());
+        EXPECT_EQ(text, c.escaped) << c.given;
+        if (text.find("$(") != std::string::npos)
+            continue;
+        // What make hands the shell ("$$" as "$"), read back by sh.
+        const auto unescaped = [](std::string s, const std::string &from, const std::string &to) {
+            for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+                s.replace(at, from.size(), to);
+            return s;
+        };
+        const std::string command = "printf '%s' " + unescaped(text, "$$", "$");
+        std::string echoed;
+        if (FILE *pipe = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                echoed.append(buffer, n);
+            ::pclose(pipe);
+        }
+        EXPECT_EQ(echoed, unescaped(unescaped(c.given, "$$", "$"), "\\$", "$")) << command;
+    }
 }
 
 // Names without a blank come back without the character loop: over random
@@ -148,7 +197,7 @@ TEST_F(UnixLibraries, EscapeFilePathMatchesTheReference)
         return out;
     };
     // With "I" and "`", 64 above tab and blank.
-    const char16_t plain[] = u"ab/._-~:#=\\\"'$()\u00e9\u4e2dI`";
+    const char16_t plain[] = u"ab/._-~:#=\\*?[]\u00e9\u4e2dI";
     const char16_t special[] = u" \t";
     std::mt19937 random(5);
     for (int length = 0; length <= 40; ++length) {

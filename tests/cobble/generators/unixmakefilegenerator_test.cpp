@@ -111,7 +111,7 @@ TEST_F(UnixPreparation, RunTimeSearchPaths)
     } cases[] = {
         { "/abs \"/with blank\"", "", "-R/abs|-R/with\\ blank", false },
         // "$(" is taken unchanged, with or without a base; a lone "$" is relative.
-        { "", "/base", "-R\\$$ORIGIN/lib|-R$(PREFIX)/lib|-z origin|-R/base/$", false },
+        { "", "/base", "-R\\$$ORIGIN/lib|-R$(PREFIX)/lib|-z origin|-R'/base/$$'", false },
         { "$(PREFIX)/lib", "", "-R$(PREFIX)/lib", false },
         { "@loader_path/x", "", "-R@loader_path/x", false },
         { ". lib", "$ORIGIN", "-z origin|-R\\$$ORIGIN|-R\\$$ORIGIN/lib", false },

@@ -1,7 +1,8 @@
 // Real runs of makefiles over what real projects bring: file names with
 // "#", blanks and colons, names printed by a dependency command, trees
 // with nothing to distribute, incremental links, object scripts of
-// targets sharing a directory and libtool archives of a name with a blank.
+// targets sharing a directory, libtool archives of a name with a blank
+// and names holding shell syntax.
 // The built cobble writes the makefiles; GNU make, g++, sh and libtool
 // take them.
 #include "unixmakefiletestutil.h"
@@ -255,6 +256,75 @@ TEST_F(OddProject, LibtoolArchiveOfANameWithABlank)
     const Output linked = run("", "sh -c '. \"" + installed + "\" && g++ -o use use.cpp \"$libdir/$dlname\"'");
     ASSERT_EQ(linked.status, 0) << linked.text;
     EXPECT_EQ(run("", "LD_LIBRARY_PATH='" + prefix + "/lib' ./use").status, 0);
+}
+
+// Names from outside reach compile, link, install and dist commands as one
+// word each: a project directory or a name written in the project that
+// holds shell syntax runs nothing at make time, and make reads the file.
+TEST_F(OddProject, HostileNamesRunNothing)
+{
+    const struct
+    {
+        const char *name;
+        const char *dir;
+        const char *project;
+    } cases[] = {
+        { "backticks in the directory", "src`touch MARK`", "" },
+        { "ampersands in the directory", "src&touch MARK&y", "" },
+        { "dollar and semicolon in the directory", "s$HOME;touch MARK;(x)", "" },
+        { "quote and backslash in the directory", "q\"uo\\te", "" },
+        { "blank and backticks in a source", "p", "SOURCES += \"b `touch>MARK` c.cpp\"\n" },
+        { "semicolon in a source", "p", "SOURCES += \"s;touch MARK;.cpp\"\n" },
+        { "header and dist file", "p", "HEADERS = \"h;touch MARK;.h\"\nDISTFILES = \"d;touch MARK;.txt\"\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(at("t"));
+        const std::string dir = std::string("t/") + c.dir;
+        std::filesystem::create_directories(at(dir));
+        makeFile(dir + "/main.cpp", "int main() { return 0; }\n");
+        makeFile(dir + "/b `touch>MARK` c.cpp", "int b() { return 1; }\n");
+        makeFile(dir + "/s;touch MARK;.cpp", "int s() { return 1; }\n");
+        makeFile(dir + "/h;touch MARK;.h", "\n");
+        makeFile(dir + "/d;touch MARK;.txt", "\n");
+        makeFile(dir + "/p.pro", std::string("TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\ntarget.path = /bin\n"
+                                             "INSTALLS += target\n")
+                                         + c.project);
+        const Output generated = cobble(dir, "p.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const Output build = make(dir);
+        const Output install = make(dir, "install INSTALL_ROOT=" + at("t/root"));
+        const Output dist = make(dir, "dist");
+        EXPECT_EQ(build.status, 0) << build.text;
+        EXPECT_EQ(install.status, 0) << install.text;
+        EXPECT_TRUE(std::filesystem::exists(at("t/root/bin/p"))) << install.text;
+        EXPECT_EQ(dist.status, 0) << dist.text;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(at("t")))
+            EXPECT_NE(e.path().filename().string(), "MARK") << e.path() << "\n" << build.text << install.text
+                                                           << dist.text;
+    }
+}
+
+// Sources whose names look like an option or an assignment, found by a
+// wildcard: the program links, and make, make clean and make dist run.
+TEST_F(OddProject, NamesLikeOptionsAndAssignments)
+{
+    makeDir("p");
+    makeFile("p/-lead.cpp", "int lead() { return 1; }\n");
+    makeFile("p/=eq.cpp", "int eq() { return 2; }\n");
+    makeFile("p/main.cpp", "int lead(); int eq();\nint main() { return lead() + eq() - 3; }\n");
+    makeFile("p/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = *.cpp\n");
+    const Output generated = cobble("p", "p.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    for (const char *goal : { "", "", "dist", "clean" }) {
+        SCOPED_TRACE(goal);
+        const Output made = make("p", goal);
+        EXPECT_EQ(made.status, 0) << made.text;
+        EXPECT_EQ(made.text.find("empty variable name"), std::string::npos) << made.text;
+        if (!*goal) {
+            EXPECT_EQ(run("p", "./p").status, 0);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "generators/makefilenames.h"
+
+namespace {
+
+bool isNameUnit(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+bool isBlank(char16_t u)
+{
+    return u == u' ' || u == u'\t';
+}
+
+enum class RunKind { Bare, Blanks, Quoted };
+
+RunKind kindOf(const ZvChar *units, int from, int to)
+{
+    RunKind kind = RunKind::Bare;
+    for (int i = from; i < to; ++i) {
+        const char16_t u = units[i].unicode();
+        if (isBlank(u))
+            kind = RunKind::Blanks;
+        else if (zvIsShellActiveUnit(u))
+            return RunKind::Quoted;
+    }
+    return kind;
+}
+
+void appendRun(ZvString &out, const ZvString &text, int from, int to)
+{
+    const ZvChar *units = text.unicode();
+    switch (kindOf(units, from, to)) {
+    case RunKind::Bare:
+        out.append(units + from, to - from);
+        return;
+    case RunKind::Blanks:
+        for (int i = from; i < to; ++i) {
+            if (isBlank(units[i].unicode()))
+                out += ZvChar(u'\\');
+            out += units[i];
+        }
+        return;
+    case RunKind::Quoted:
+        out += ZvChar(u'\'');
+        for (int i = from; i < to; ++i) {
+            const char16_t u = units[i].unicode();
+            if (u == u'\'')
+                out += ZvLatin1String("'\\''");
+            else if (u == u'$')
+                out += ZvLatin1String("$$");
+            else
+                out += units[i];
+        }
+        out += ZvChar(u'\'');
+        return;
+    }
+}
+
+} // namespace
+
+int zvMakeReferenceLength(const ZvString &text, int from)
+{
+    const int length = text.length();
+    if (length - from < 2 || text.at(from) != ZvChar(u'$'))
+        return 0;
+    const char16_t open = text.at(from + 1).unicode();
+    if (open == u'$')
+        return 2;
+    const char16_t close = open == u'(' ? u')' : open == u'{' ? u'}' : 0;
+    if (!close)
+        return 0;
+    int i = from + 2;
+    while (i < length && isNameUnit(text.at(i).unicode()))
+        ++i;
+    if (i == from + 2 || i >= length || text.at(i).unicode() != close)
+        return 0;
+    return i + 1 - from;
+}
+
+bool zvIsShellActiveUnit(char16_t u)
+{
+    if (u < 0x20 || u == 0x7f)
+        return true;
+    switch (u) {
+    case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
+    case u'$': case u'`': case u'"': case u'\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
+ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
+{
+    const ZvChar *units = name.unicode();
+    const int length = name.length();
+    int plain = 0;
+    while (plain < length && !isBlank(units[plain].unicode()) && !zvIsShellActiveUnit(units[plain].unicode()))
+        ++plain;
+    // Most names: the same text, no copy.
+    if (plain == length)
+        return name;
+    ZvString out;
+    out.reserve(length + 8);
+    int runStart = 0;
+    for (int i = plain; i < length;) {
+        const int reference = units[i] == ZvChar(u'$') ? zvMakeReferenceLength(name, i) : 0;
+        if (!reference) {
+            ++i;
+            continue;
+        }
+        appendRun(out, name, runStart, i);
+        out.append(units + i, reference);
+        i += reference;
+        runStart = i;
+    }
+    appendRun(out, name, runStart, length);
+    return out;
+}
+
+ZvString zvAsFileOperand(const ZvString &name)
+{
+    if (name.startsWith(ZvChar(u'-')) || name.startsWith(ZvChar(u'=')))
+        return ZvString::fromLatin1("./") + name;
+    return name;
+}
+
+ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory)
+{
+    ZvString base = sourceBase;
+    for (int i = 0; i < base.length(); ++i) {
+        const int reference = base.at(i) == ZvChar(u'$') ? zvMakeReferenceLength(base, i) : 0;
+        if (reference > 2) // "$$" is no name the object may keep
+            i += reference - 1;
+        else if (zvIsShellActiveUnit(base.at(i).unicode()))
+            base[i] = ZvChar(u'_');
+    }
+    return noDirectory ? zvAsFileOperand(base) : base;
+}

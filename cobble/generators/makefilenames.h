@@ -1,0 +1,37 @@
+// Names in the text of a makefile: where a name goes into a command, the
+// shell must read it as one word and make must pass it on unchanged.
+#ifndef MAKEFILENAMES_H
+#define MAKEFILENAMES_H
+
+#include "text/zvstring.h"
+
+// The length of what starts at index from of text and make reads as its
+// own: a reference to a variable, "$(NAME)" or "${NAME}", or "$$"; 0 when
+// none starts there. Only plain names count: "$(shell ...)" is no reference
+// the generator writes.
+int zvMakeReferenceLength(const ZvString &text, int from);
+
+// True for a unit the shell acts on inside a word: a control, or one of
+// | & ; < > ( ) $ ` " '. Blanks, which only split words, are not among them.
+bool zvIsShellActiveUnit(char16_t unit);
+
+// The name as one word of a sh command inside make text. A name without
+// shell-active units or blanks comes back as it is; one whose only such
+// units are blanks and tabs gets a backslash before each. Any other name
+// goes in single quotes (' as '\''), with $ written $$ for make; what make
+// reads as its own (zvMakeReferenceLength) stays outside the quotes. "#" is
+// left as it is: the lines that need it escaped do that themselves.
+ZvString zvQuoteForUnixMakeCommand(const ZvString &name);
+
+// The name with "./" before it when it begins with "-" or "=", so that no
+// program takes it for an option or (the linker) a name below the system
+// root.
+ZvString zvAsFileOperand(const ZvString &name);
+
+// The base of an object file's name, made from its source's: shell-active
+// units outside references to make variables become "_" (the object's name
+// is ours to choose, and it goes into the link command and the
+// prerequisites alike); with noDirectory, as a file operand.
+ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory);
+
+#endif // MAKEFILENAMES_H
