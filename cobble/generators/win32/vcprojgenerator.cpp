@@ -77,8 +77,11 @@ bool VcprojGenerator::writeMakefile(ZvTextStream &t)
     CobbleProject *p = project();
     const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
     const bool buildPass = p->isConfigActive(ProString("build_pass"));
+    // A build pass that is merged into another generator's file has no
+    // file open; the only build of a project opens its own and must fill it.
+    const bool merged = buildPass && !pendingOutputDevice() && !Option::output.isOpen();
     if (templ == "vcsubdirs") {
-        if (!buildPass) {
+        if (!merged) {
             debugMessage(1, "Generator: MSVC.NET: Writing solution file");
             writeSolution(t);
         } else
@@ -86,7 +89,7 @@ bool VcprojGenerator::writeMakefile(ZvTextStream &t)
         return true;
     }
     if (templ == "vcapp" || templ == "vclib") {
-        if (!buildPass) {
+        if (!merged) {
             debugMessage(1, "Generator: MSVC.NET: Writing single configuration project file");
             XmlOutput xml(t, XmlOutput::XmlEscape);
             projectWriter->write(xml, singleProject);

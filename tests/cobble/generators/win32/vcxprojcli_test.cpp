@@ -192,6 +192,70 @@ TEST_F(VcxprojCli, CompanionThatCannotBeWrittenKeepsBothOldFiles)
     }
 }
 
+// However many builds a project names, in the file or on the command line,
+// and in either project format, the run ends with a whole project (read by
+// xmllint, one configuration per build) or a failure: never an empty file
+// with status 0, nor a companion left from an older project.
+TEST_F(VcxprojCli, EveryBuildCountGivesAWholeProject)
+{
+    const struct
+    {
+        const char *name;
+        const char *builds;
+        std::vector<std::string> arguments;
+        int configurations;
+    } counts[] = {
+        { "none", "", {}, 1 },
+        { "one", "BUILDS = Release\n", {}, 1 },
+        { "given", "", { "BUILDS=Release" }, 1 },
+        { "two", "BUILDS = Debug Release\n", {}, 2 },
+    };
+    const struct
+    {
+        const char *extension;
+        std::vector<std::string> arguments;
+        const char *configuration;
+    } forms[] = {
+        { ".vcxproj", {}, "<ProjectConfiguration Include=" },
+        { ".vcproj", { "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj" }, "<Configuration\n" },
+    };
+    makeFile("w/main.cpp", "");
+    makeFile("w/new file.cpp", "");
+    for (const auto &form : forms) {
+        for (const auto &count : counts) {
+            const std::string file = at(std::string("w/") + count.name + form.extension);
+            makeFile(std::string("w/") + count.name + ".pro",
+                     std::string("TEMPLATE = app\nSOURCES = main.cpp\n") + count.builds);
+            std::vector<std::string> args = form.arguments;
+            args.insert(args.end(), count.arguments.begin(), count.arguments.end());
+            args.push_back(std::string(count.name) + ".pro");
+            ASSERT_EQ(run(args).status, 0) << count.name << form.extension;
+            // A second run with another source replaces both files.
+            makeFile(std::string("w/") + count.name + ".pro",
+                     std::string("TEMPLATE = app\nSOURCES = \"new file.cpp\"\n") + count.builds);
+            const programrun::Result r = run(args);
+            const std::string text = read(file);
+            const std::string what = std::string(count.name) + form.extension + "\n" + r.err + text;
+            if (r.status != 0) {
+                EXPECT_NE(text.size(), 0u) << what;
+                continue;
+            }
+            EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", file }), 0) << what;
+            EXPECT_NE(text.find("new file.cpp"), std::string::npos) << what;
+            int configurations = 0;
+            for (size_t at = text.find(form.configuration); at != std::string::npos;
+                 at = text.find(form.configuration, at + 1))
+                ++configurations;
+            EXPECT_EQ(configurations, count.configurations) << what;
+            if (std::string(form.extension) == ".vcxproj") {
+                const std::string companion = read(file + ".filters");
+                EXPECT_NE(companion.find("new file.cpp"), std::string::npos) << what << companion;
+                EXPECT_EQ(companion.find("main.cpp"), std::string::npos) << what << companion;
+            }
+        }
+    }
+}
+
 // MSBuild's own engine reads what we write: stand-in props and targets
 // files whose one target prints the items and key properties of the
 // configuration asked for. (This engine leaves item definition groups out
