@@ -91,6 +91,7 @@ bool VcprojGenerator::writeMakefile(ZvTextStream &t)
     if (templ == "vcapp" || templ == "vclib") {
         if (!merged) {
             debugMessage(1, "Generator: MSVC.NET: Writing single configuration project file");
+            singleProject.ProjectGUID = projectIdentifier(ZvString());
             XmlOutput xml(t, XmlOutput::XmlEscape);
             projectWriter->write(xml, singleProject);
             // The base's write would report success: the failure is kept here.
@@ -157,9 +158,7 @@ bool VcprojGenerator::writeBuildsMakefile()
     merged.Name = p->firstValue(ProVarName("COBBLE_PROJECT_NAME")).toString();
     merged.Version = first.Version;
     merged.SdkVersion = first.SdkVersion;
-    const ProVarName uuid("COBBLE_UUID");
-    merged.ProjectGUID = !p->isEmpty(uuid) ? p->firstValue(uuid).toString()
-                                           : projectGuid(ZvString()).toString().toUpper();
+    merged.ProjectGUID = projectIdentifier(ZvString());
     merged.Keyword = p->firstValue(ProVarName("VCPROJ_KEYWORD")).toString();
     merged.SccProjectName = first.SccProjectName;
     merged.SccLocalPath = first.SccLocalPath;

@@ -45,6 +45,10 @@ public:
     // The project's GUID: the one GUID names, else one derived from the
     // build file's path (fileName, or the project's own when empty).
     ZvUuid projectGuid(const ZvString &fileName);
+    // The identifier the project file and the solution both carry, in text
+    // form: COBBLE_UUID, else the user's GUID, else the one derived from
+    // the build file's path (fileName, or the project's own when empty).
+    ZvString projectIdentifier(const ZvString &fileName);
 
     // The steps of initProjectModel, on singleProject's configuration.
     void initConfiguration();
@@ -125,6 +129,8 @@ private:
     // The project files being collected, outermost first: a file met again
     // or a path too deep ends the run.
     ZvStringList m_collectionPath;
+    // The directory the solution is written to: its entries are relative.
+    ZvString m_solutionDir;
     // False, with the reason on standard error, when the output refused a
     // character: the file must not be kept.
     bool checkOutput(const XmlOutput &xml) const;

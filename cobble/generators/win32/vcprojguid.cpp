@@ -61,6 +61,16 @@ ZvUuid VcprojGenerator::projectGuid(const ZvString &fileName)
     return id;
 }
 
+ZvString VcprojGenerator::projectIdentifier(const ZvString &fileName)
+{
+    CobbleProject *p = project();
+    const ProVarName uuid("COBBLE_UUID");
+    if (!p->isEmpty(uuid))
+        return p->firstValue(uuid).toString();
+    const bool given = !ZvUuid(p->firstValue(ProVarName("GUID")).toString()).isNull();
+    return projectGuid(given ? ZvString() : fileName).toString().toUpper();
+}
+
 ZvString VcprojGenerator::expandExtraCompilerVariables(const ZvString &text, const ZvStringList &inputs,
                                                        const ZvStringList &outputs, ExpandQuoting quoting)
 {

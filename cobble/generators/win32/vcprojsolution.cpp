@@ -23,6 +23,8 @@ struct SolutionProject
     ZvString name;
     ZvString target;
     ZvStringList dependencies;
+    // The configurations its project file defines, as "name|platform".
+    ZvStringList configurations;
 };
 
 namespace {
@@ -105,6 +107,47 @@ private:
     ZvString m_text;
 };
 
+// The configurations a sub-project's file defines: one per build, named as
+// the build's configuration is, on the project's platform.
+ZvStringList projectConfigurations(CobbleProject &sub, bool targetIs64Bit)
+{
+    const ProVarName archName("VCPROJ_ARCH");
+    const ZvString platform =
+            !sub.isEmpty(archName) ? sub.firstValue(archName).toString() : latin1(targetIs64Bit ? "x64" : "Win32");
+    ZvStringList names;
+    for (const ProString &build : sub.values(ProVarName("BUILDS"))) {
+        const ProStringList given = sub.values(ProVarName(build.toString() + latin1(".name")));
+        names.append(given.isEmpty() ? build.toString() : given.join(ZvChar(u' ')));
+    }
+    if (names.isEmpty()) {
+        ZvString name = sub.values(ProVarName("BUILD_NAME")).join(ZvChar(u' '));
+        if (name.isEmpty())
+            name = latin1(sub.isConfigActive(ProString("debug")) ? "Debug" : "Release");
+        names.append(name);
+    }
+    ZvStringList configurations;
+    for (const ZvString &name : names) {
+        const ZvString configuration = name + ZvChar(u'|') + platform;
+        if (!configurations.contains(configuration))
+            configurations.append(configuration);
+    }
+    return configurations;
+}
+
+// The project's configuration a solution configuration builds: the same
+// one, else the same name on the project's platform, else its first.
+ZvString mappedConfiguration(const ZvStringList &configurations, const ZvString &wanted)
+{
+    if (configurations.contains(wanted))
+        return wanted;
+    const ZvString name = wanted.left(wanted.indexOf(ZvChar(u'|')) + 1);
+    for (const ZvString &configuration : configurations) {
+        if (configuration.startsWith(name))
+            return configuration;
+    }
+    return configurations.isEmpty() ? wanted : configurations.first();
+}
+
 const char *solutionHeader(int version)
 {
     switch (version) {
@@ -161,6 +204,8 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
     ZvHash<ZvString, SolutionProject *> projectsByTarget;
     ZvList<SolutionProject *> projects;
     ZvHash<ZvString, ProStringList> nestedSolutions;
+    const ZvString solutionFile = Option::output.fileName();
+    m_solutionDir = solutionFile.isEmpty() ? Option::outputDir : ZvFileInfo(solutionFile).absolutePath();
     {
         AfterTextGuard after;
         m_collectionPath = ZvStringList{ ZvFileInfo(p->projectFile).canonicalFilePath() };
@@ -205,31 +250,42 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
             t << latin1("\nEndProject");
         }
         t << latin1("\nGlobal");
-        ZvString platforms = latin1("\n\tGlobalSection(SolutionConfigurationPlatforms) = preSolution\n\t\tDebug|Win32 = "
-                                    "Debug|Win32\n\t\tRelease|Win32 = Release|Win32\n\tEndGlobalSection");
-        const ProVarName archName("VCPROJ_ARCH");
-        if (!p->isEmpty(archName))
-            platforms.replace(latin1("|Win32"), ZvChar(u'|') + p->firstValue(archName).toString());
-        else if (targetIs64Bit)
-            platforms.replace(latin1("|Win32"), latin1("|x64"));
-        t << platforms;
     }
+    // The solution offers every configuration some project has; without
+    // projects, a debug and a release one on the solution's platform.
+    ZvStringList configurations;
+    for (const SolutionProject *sp : projects) {
+        for (const ZvString &configuration : sp->configurations) {
+            if (!configurations.contains(configuration))
+                configurations.append(configuration);
+        }
+    }
+    if (configurations.isEmpty()) {
+        const ProVarName archName("VCPROJ_ARCH");
+        const ZvString arch = !p->isEmpty(archName) ? p->firstValue(archName).toString()
+                                                    : latin1(targetIs64Bit ? "x64" : "Win32");
+        configurations << latin1("Debug|") + arch << latin1("Release|") + arch;
+    }
+    t << latin1("\n\tGlobalSection(SolutionConfigurationPlatforms) = preSolution");
+    for (const ZvString &configuration : configurations)
+        t << latin1("\n\t\t") << configuration << latin1(" = ") << configuration;
+    t << latin1("\n\tEndGlobalSection");
     t << latin1("\n\tGlobalSection(ProjectConfigurationPlatforms) = postSolution");
-    const ProVarName archName("VCPROJ_ARCH");
-    const ZvString arch = !p->isEmpty(archName) ? p->firstValue(archName).toString()
-                                                : latin1(targetIs64Bit ? "x64" : "Win32");
-    const ZvString platform = p->isHostBuild() ? latin1(targetIs64Bit ? "x64" : "Win32") : arch;
     const bool deploy = p->isConfigActive(ProString("winrt"));
     for (const SolutionProject *sp : projects) {
-        for (const char *config : { "Debug", "Release" }) {
-            const ZvString c = latin1(config);
-            t << latin1("\n\t\t") << sp->uuid << latin1(".") << c << latin1("|") << arch << latin1(".ActiveCfg = ")
-              << c << latin1("|") << platform;
-            t << latin1("\n\t\t") << sp->uuid << latin1(".") << c << latin1("|") << arch << latin1(".Build.0 = ") << c
-              << latin1("|") << platform;
+        for (const ZvString &configuration : configurations) {
+            // A project without this configuration is shown in its nearest
+            // one and not built.
+            const ZvString mapped = mappedConfiguration(sp->configurations, configuration);
+            ZvString line = latin1("\n\t\t") + sp->uuid;
+            line += ZvChar(u'.');
+            line += configuration;
+            t << line << latin1(".ActiveCfg = ") << mapped;
+            if (mapped != configuration)
+                continue;
+            t << line << latin1(".Build.0 = ") << mapped;
             if (deploy)
-                t << latin1("\n\t\t") << sp->uuid << latin1(".") << c << latin1("|") << arch
-                  << latin1(".Deploy.0 = ") << c << latin1("|") << platform;
+                t << line << latin1(".Deploy.0 = ") << mapped;
         }
     }
     t << latin1("\n\tEndGlobalSection\n\tGlobalSection(ExtensibilityGlobals) = postSolution\n\tEndGlobalSection\n"
@@ -350,18 +406,14 @@ ProStringList VcprojGenerator::collectSolutionProjects(
             continue;
         }
         SolutionProject *record = new SolutionProject;
-        record->projectFile = projectFile;
+        // Relative to the solution, so the tree can move.
+        record->projectFile = ZvDir(m_solutionDir).relativeFilePath(onDisk).replace(ZvChar(u'/'), ZvChar(u'\\'));
         record->name = name;
+        record->configurations = projectConfigurations(sub, generator.targetIs64Bit);
         const ZvString msvcTarget = sub.firstValue(ProVarName("MSVCPROJ_TARGET")).toString();
         record->target = afterLastSeparator(msvcTarget);
-        const ProVarName uuidName("COBBLE_UUID");
-        if (!sub.isEmpty(uuidName)) {
-            record->uuid = sub.firstValue(uuidName).toString();
-        } else {
-            const ZvString guidPath = Option::fixPathString(
-                    onDisk, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToLocalSeparators);
-            record->uuid = generator.projectGuid(guidPath).toString().toUpper();
-        }
+        record->uuid = generator.projectIdentifier(Option::fixPathString(
+                onDisk, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToLocalSeparators));
         if (record->target.endsWith(latin1(".dll")))
             record->target = record->target.left(record->target.size() - 3) + latin1("lib");
         targetsByName.insert(name, record->target);

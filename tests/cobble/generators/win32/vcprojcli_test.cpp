@@ -169,9 +169,12 @@ TEST_F(VcprojCli, GoldenProjects)
         if (c.toolset)
             env["PlatformToolset"] = c.toolset;
         // The files show the project's own flags: the specification's
-        // default flags are cleared before the project is read.
+        // default flags are cleared before the project is read. A file
+        // naming no builds is written as the one build of its own, with a
+        // GUID that does not follow the scratch directory.
         const programrun::Result r =
-                run({ std::string("MSVC_VER=") + c.version, "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=",
+                run({ std::string("MSVC_VER=") + c.version, "BUILDS=Release",
+                      "GUID={01234567-89ab-cdef-0123-456789abcdef}", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=",
                       "COBBLE_LFLAGS_SHLIB=", "COBBLE_LFLAGS_PLUGIN=", "COBBLE_LIBFLAGS=", "-o",
                       std::string(c.name) + ".vcproj", std::string(c.name) + ".pro" },
                     env);
@@ -237,7 +240,8 @@ TEST_F(VcprojCli, FilesReadBackByAnIndependentReader)
         makeFile(std::string("w/") + c.name + ".pro", c.text);
         makeFile(std::string("w/") + c.name + ".json", c.expected);
         const programrun::Result r =
-                run({ "MSVC_VER=9.0", "-o", std::string(c.name) + ".vcproj", std::string(c.name) + ".pro" });
+                run({ "MSVC_VER=9.0", "BUILDS=Release", "-o", std::string(c.name) + ".vcproj",
+                      std::string(c.name) + ".pro" });
         ASSERT_EQ(r.status, 0) << c.name << r.err;
         const std::string file = at("w/" + std::string(c.name) + ".vcproj");
         xmllint(file);
@@ -279,7 +283,7 @@ TEST_F(VcprojCli, FileNamesAndMessages)
     EXPECT_NE(merged.find("Name=\"Debug|x64\""), std::string::npos);
     EXPECT_LT(merged.find("Name=\"Debug|x64\""), merged.find("Name=\"Release|x64\""));
     xmllint(at("w/m.vcproj"));
-    r = run({ "-d", "MSVC_VER=9.0", "a.pro" });
+    r = run({ "-d", "MSVC_VER=9.0", "BUILDS=Release", "a.pro" });
     EXPECT_NE(r.err.find("DEBUG 1: Generator: MSVC.NET: Writing single configuration project file\n"),
               std::string::npos);
 
@@ -407,13 +411,13 @@ TEST_F(VcprojSolution, ProjectsThenTheSolution)
             + "}, \"header\": [\"Microsoft Visual Studio Solution File, Format Version 12.00\", \"# Visual Studio "
               "Version 16\"], \"platforms\": [\"Debug|x64 = Debug|x64\", \"Release|x64 = Release|x64\"], "
               "\"projects\": ["
-              "{\"depends\": [], \"file\": \"@ROOT@/a\\\\a.vcproj\", \"guid\": \"path\", \"name\": \"a\"}, "
+              "{\"depends\": [], \"file\": \"a\\\\a.vcproj\", \"guid\": \"path\", \"name\": \"a\"}, "
               // b: a by its .depends, foo by -lfoo (known only after the
               // collection); kernel32 is a system library, c a program.
-              "{\"depends\": [\"a\", \"foo\"], \"file\": \"@ROOT@/b\\\\b.vcproj\", \"guid\": \"path\", \"name\": \"b\"}, "
-              "{\"depends\": [], \"file\": \"@ROOT@/n/c\\\\c.vcproj\", \"guid\": "
+              "{\"depends\": [\"a\", \"foo\"], \"file\": \"b\\\\b.vcproj\", \"guid\": \"path\", \"name\": \"b\"}, "
+              "{\"depends\": [], \"file\": \"n\\\\c\\\\c.vcproj\", \"guid\": "
               "\"{C0C0C0C0-0000-0000-0000-000000000001}\", \"name\": \"c\"}, "
-              "{\"depends\": [], \"file\": \"@ROOT@/n/foo\\\\foo.vcproj\", \"guid\": \"path\", \"name\": \"foo\"}], "
+              "{\"depends\": [], \"file\": \"n\\\\foo\\\\foo.vcproj\", \"guid\": \"path\", \"name\": \"foo\"}], "
               "\"sections\": [\"GlobalSection(SolutionConfigurationPlatforms) = preSolution\", "
               "\"GlobalSection(ProjectConfigurationPlatforms) = postSolution\", "
               "\"GlobalSection(ExtensibilityGlobals) = postSolution\", "
@@ -451,8 +455,6 @@ TEST_F(VcprojSolution, ProjectsThenTheSolution)
 
 TEST_F(VcprojSolution, PlatformsVersionsAndWinRT)
 {
-    tree({ { "a/a.pro", "TEMPLATE = app\nTARGET = a\n" } });
-    ASSERT_EQ(run({ "MSVC_VER=9.0", "a/a.pro", "-o", "a/a.vcproj" }).status, 0);
     const struct
     {
         const char *version;
@@ -469,13 +471,16 @@ TEST_F(VcprojSolution, PlatformsVersionsAndWinRT)
           "Debug|x64.ActiveCfg = Debug|x64", 4 },
         { "9.0", "VCPROJ_ARCH = ARM64\n", "Microsoft Visual Studio Solution File, Format Version 10.00\n",
           "Debug|ARM64.ActiveCfg = Debug|ARM64", 4 },
-        // A host build keeps the host's platform apart from the architecture.
+        // A host build is mapped to the platform its project file has.
         { "9.0", "option(host_build)\nVCPROJ_ARCH = ARM64\n",
-          "Microsoft Visual Studio Solution File, Format Version 10.00\n", "Debug|ARM64.ActiveCfg = Debug|x64", 4 },
+          "Microsoft Visual Studio Solution File, Format Version 10.00\n", "Debug|ARM64.ActiveCfg = Debug|ARM64", 4 },
         { "14.0", "CONFIG += winrt\n", "Microsoft Visual Studio Solution File, Format Version 12.00\n# Visual Studio 2015\n",
           "Debug|x64.ActiveCfg = Debug|x64", 6 },
     };
     for (const auto &c : cases) {
+        // The sub-project is written with the same architecture.
+        tree({ { "a/a.pro", std::string(c.extra) + "TEMPLATE = app\nTARGET = a\n" } });
+        ASSERT_EQ(run({ "MSVC_VER=9.0", "a/a.pro", "-o", "a/a.vcproj" }).status, 0);
         makeFile("w/s.pro", std::string(c.extra) + "TEMPLATE = subdirs\nSUBDIRS = a\n");
         const programrun::Result r = run({ std::string("MSVC_VER=") + c.version, "s.pro" });
         ASSERT_EQ(r.status, 0) << r.err;
@@ -497,6 +502,39 @@ TEST_F(VcprojSolution, PlatformsVersionsAndWinRT)
     const std::string text = read(at("w/s.sln"));
     EXPECT_LT(text.find(".Debug|x64.Build.0"), text.find(".Debug|x64.Deploy.0"));
     EXPECT_LT(text.find(".Debug|x64.Deploy.0"), text.find(".Release|x64.ActiveCfg"));
+}
+
+// Sub-projects of one build, of a build named otherwise, on another
+// platform and with the user's GUID, in both project formats: the reader
+// checks every mapped configuration against the project file, and that
+// file's identifier against the solution's; the solution offers every
+// configuration some project has.
+TEST_F(VcprojSolution, ConfigurationsAndIdentifiersMatchTheProjects)
+{
+    tree({ { "top.pro", "TEMPLATE = subdirs\nSUBDIRS = one prof arm mine\n" },
+           { "one/one.pro", "TEMPLATE = app\nSOURCES = main.cpp\nBUILDS = Release\n" },
+           { "prof/prof.pro", "TEMPLATE = app\nSOURCES = main.cpp\nBUILDS = p\np.name = Profile\n" },
+           { "arm/arm.pro", "TEMPLATE = app\nSOURCES = main.cpp\nVCPROJ_ARCH = ARM64\nBUILDS = Debug Release\n"
+                            "Debug.CONFIG = debug\n" },
+           { "mine/mine.pro", "TEMPLATE = lib\nCONFIG += staticlib\nSOURCES = main.cpp\n"
+                              "GUID = {01234567-89ab-cdef-0123-456789abcdef}\n" } });
+    for (const char *extension : { ".vcproj", ".vcxproj" }) {
+        const std::vector<std::string> form = std::string(extension) == ".vcxproj"
+                ? std::vector<std::string>{ "MAKEFILE_GENERATOR=MSBUILD", "VCPROJ_EXTENSION=.vcxproj" }
+                : std::vector<std::string>{};
+        std::vector<std::string> args = form;
+        args.insert(args.end(), { "-r", "MSVC_VER=14.0", "top.pro" });
+        const programrun::Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string json = readSolution(at("w/top.sln"));
+        for (const std::string &expected :
+             { std::string("\"guid\": \"{01234567-89AB-CDEF-0123-456789ABCDEF}\", \"name\": \"mine\""),
+               std::string("\"file\": \"one\\\\one") + extension + "\"", std::string("\"Release|x64 = Release|x64\""),
+               std::string("\"Profile|x64 = Profile|x64\""), std::string("\"Debug|ARM64 = Debug|ARM64\""),
+               std::string("\"prof\": [\"Release|x64.ActiveCfg = Profile|x64\", \"Profile|x64.ActiveCfg = Profile|x64\", "
+                           "\"Profile|x64.Build.0 = Profile|x64\"") })
+            EXPECT_NE(json.find(expected), std::string::npos) << extension << ": " << expected << "\n" << json;
+    }
 }
 
 TEST_F(VcprojSolution, CyclesAndDepthEndTheRun)
@@ -581,7 +619,8 @@ TEST_F(VcprojCli, ExtraCompilerSteps)
                         "all.commands = packer\nall.CONFIG = combine\nCOBBLE_EXTRA_COMPILERS += all\n"
                         "IDLS = in.idl\nmidlx.input = IDLS\nmidlx.output = ${COBBLE_FILE_IN_BASE}_i.h\n"
                         "midlx.commands = midlx ${COBBLE_FILE_IN}\nCOBBLE_EXTRA_COMPILERS += midlx\n");
-    const programrun::Result c = run({ "MSVC_VER=9.0", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "c.pro" });
+    const programrun::Result c =
+            run({ "MSVC_VER=9.0", "BUILDS=Release", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "c.pro" });
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.err, "WARNING: Cannot create '" + at("w/notadir/all.cpp.cbt") + "'.\n");
     const std::string withDummies = read(at("w/c.vcproj"));

@@ -149,8 +149,8 @@ TEST_F(VcxprojCli, GoldenProjectsAndCompanions)
     for (const auto &c : cases) {
         makeFile(std::string("w/") + c.name + ".pro", c.text);
         const programrun::Result r =
-                run({ std::string("MSVC_VER=") + c.version, "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=",
-                      "COBBLE_LFLAGS_SHLIB=", "COBBLE_LFLAGS_PLUGIN=", "COBBLE_LIBFLAGS=", "-o",
+                run({ std::string("MSVC_VER=") + c.version, "BUILDS=Release",
+                      "GUID={01234567-89ab-cdef-0123-456789abcdef}", "COBBLE_CFLAGS=", "COBBLE_CXXFLAGS=", "COBBLE_LFLAGS=", "COBBLE_LFLAGS_SHLIB=", "COBBLE_LFLAGS_PLUGIN=", "COBBLE_LIBFLAGS=", "-o",
                       std::string(c.name) + ".vcxproj", std::string(c.name) + ".pro" });
         ASSERT_EQ(r.status, 0) << c.name << r.err;
         for (const char *suffix : { ".vcxproj", ".vcxproj.filters" }) {
@@ -205,7 +205,7 @@ TEST_F(VcxprojCli, EveryBuildCountGivesAWholeProject)
         std::vector<std::string> arguments;
         int configurations;
     } counts[] = {
-        { "none", "", {}, 1 },
+        { "none", "", {}, 2 },
         { "one", "BUILDS = Release\n", {}, 1 },
         { "given", "", { "BUILDS=Release" }, 1 },
         { "two", "BUILDS = Debug Release\n", {}, 2 },
@@ -254,6 +254,50 @@ TEST_F(VcxprojCli, EveryBuildCountGivesAWholeProject)
             }
         }
     }
+}
+
+// A Visual Studio project that names no builds has a debug and a release
+// configuration with the specification's flag sets; the NMake makefile of
+// the same project stays one release build.
+TEST_F(VcxprojCli, DefaultBuildsAreDebugAndRelease)
+{
+    makeFile("w/d.pro", "TEMPLATE = app\nSOURCES = main.cpp\n");
+    makeFile("w/main.cpp", "");
+    ASSERT_EQ(run({ "d.pro" }).status, 0);
+    const std::string text = read(at("w/d.vcxproj"));
+    const auto group = [&](const std::string &configuration) {
+        const size_t from = text.find("<ItemDefinitionGroup Condition=\"&apos;$(Configuration)|$(Platform)&apos;==&apos;"
+                                      + configuration + "|x64&apos;\">");
+        return from == std::string::npos ? std::string() : text.substr(from, text.find("</ItemDefinitionGroup>", from) - from);
+    };
+    const struct
+    {
+        const char *configuration;
+        std::vector<std::string> settings;
+    } cases[] = {
+        { "Debug",
+          { "<Optimization>Disabled</Optimization>", "<RuntimeLibrary>MultiThreadedDebugDLL</RuntimeLibrary>",
+            "<DebugInformationFormat>ProgramDatabase</DebugInformationFormat>",
+            "<GenerateDebugInformation>true</GenerateDebugInformation>" } },
+        { "Release",
+          { "<Optimization>MaxSpeed</Optimization>", "<RuntimeLibrary>MultiThreadedDLL</RuntimeLibrary>",
+            "<GenerateDebugInformation>false</GenerateDebugInformation>" } },
+    };
+    for (const auto &c : cases) {
+        const std::string settings = group(c.configuration);
+        ASSERT_FALSE(settings.empty()) << c.configuration << "\n" << text;
+        for (const std::string &setting : c.settings)
+            EXPECT_NE(settings.find(setting), std::string::npos) << c.configuration << ": " << setting << "\n" << settings;
+    }
+    makeFile("w/n.pro", "TEMPLATE = app\nSOURCES = main.cpp\n");
+    const programrun::Result r = programrun::run(COBBLE_PROGRAM, { "-spec", "win32-msvc", "n.pro" }, at("w"),
+                                                 { { "COBBLEPATH", COBBLE_DATA_DIR }, { "HOME", m_home.c_str() } },
+                                                 at("home"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string makefile = read(at("w/Makefile"));
+    EXPECT_NE(makefile.find("-O2 -MD"), std::string::npos) << makefile;
+    EXPECT_EQ(makefile.find("-MDd"), std::string::npos) << makefile;
+    EXPECT_FALSE(std::filesystem::exists(at("w/Makefile.Debug")));
 }
 
 // MSBuild's own engine reads what we write: stand-in props and targets
@@ -454,7 +498,7 @@ TEST_F(VcxprojCli, SolutionBuildsDependenciesFirst)
                                     at("w/sln.json") }),
               0)
             << read(at("w/sln.json"));
-    EXPECT_NE(read(at("w/sln.json")).find("{\"depends\": [\"a\", \"b\"], \"file\": \"" + at("w/c") + "\\\\c.vcxproj\""),
+    EXPECT_NE(read(at("w/sln.json")).find("{\"depends\": [\"a\", \"b\"], \"file\": \"c\\\\c.vcxproj\""),
               std::string::npos)
             << read(at("w/sln.json"));
 
