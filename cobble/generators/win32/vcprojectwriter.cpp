@@ -104,7 +104,18 @@ int compilerVersionFromString(const ZvString &text)
     case 12:
         return 0xc0;
     case 14:
-        return 0xd0;
+        // The compilers of Visual Studio 2017, 2019 and 2022 are 14.1x,
+        // 14.2x and 14.3x (and later 14.x); 14.0 is Visual Studio 2015's.
+        switch (text.mid(dot + 1, 1).toInt(&ok)) {
+        case 1:
+            return 0xe0;
+        case 2:
+            return 0xe1;
+        case 0:
+            return 0xd0;
+        default:
+            return ok ? 0xe2 : 0xd0;
+        }
     case 15:
         return 0xe0;
     case 16:

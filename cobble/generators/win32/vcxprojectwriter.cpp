@@ -289,7 +289,7 @@ void VCXProjectWriter::writeDocument(XmlOutput &xml, VCMergedProject &project, b
         const VCConfiguration &config = single.Configuration;
         xml << openTagItem(latin1("ItemDefinitionGroup")) << attributeTag("Condition", conditionFor(config));
         write(xml, config.compiler);
-        if (merged && config.ConfigurationType == 4)
+        if (config.ConfigurationType == 4)
             write(xml, config.librarian);
         else
             write(xml, config.linker);

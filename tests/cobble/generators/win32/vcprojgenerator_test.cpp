@@ -177,7 +177,8 @@ TEST_F(VcprojGen, VersionsAndToolsets)
         { "9.0", "9,00", "", false },  { "10.0", "10.00", "", false },     { "11.0", "11.00", "v110", false },
         { "12.0", "12.00", "v120", false }, { "14.0", "14.00", "v140", false }, { "15.0", "15.00", "v141", false },
         { "16.0", "16.00", "v142", false }, { "17.0", "17.00", "v143", false }, { "13.0", "7.00", "", true },
-        { "7.5", "7.00", "", true },   { "14", "7.00", "", true },
+        { "7.5", "7.00", "", true },   { "14", "7.00", "", true },    { "14.1", "15.00", "v141", false },
+        { "14.2", "16.00", "v142", false }, { "14.3", "17.00", "v143", false },
     };
     for (const auto &c : cases) {
         VcprojGenerator *g = attach("TEMPLATE = vcapp", c.msvc);

@@ -93,6 +93,9 @@ TEST(VcprojWriter, CompilerVersionFromString)
         { "7.0", 0x70 }, { "7.1", 0x71 }, { "7.10", 0 },   { "7.5", 0 },    { "8.0", 0x80 },  { "9.0", 0x90 },
         { "10.0", 0xa0 }, { "11.0", 0xb0 }, { "12.0", 0xc0 }, { "13.0", 0 }, { "14.0", 0xd0 }, { "15.0", 0xe0 },
         { "16.0", 0xe1 }, { "17.0", 0xe2 }, { "9", 0 },       { "x.y", 0 },  { "", 0 },        { "14", 0 },
+        // The compilers of the later releases carry 14 as their major version.
+        { "14.1", 0xe0 }, { "14.16", 0xe0 }, { "14.2", 0xe1 }, { "14.29", 0xe1 }, { "14.3", 0xe2 }, { "14.38", 0xe2 },
+        { "14.00", 0xd0 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(compilerVersionFromString(qs(c.text)), c.version) << c.text;

@@ -300,6 +300,54 @@ TEST_F(VcxprojCli, DefaultBuildsAreDebugAndRelease)
     EXPECT_FALSE(std::filesystem::exists(at("w/Makefile.Debug")));
 }
 
+// What the specification and the project ask for reaches the project file:
+// the Visual Studio release MSVC_VER names, the generated source that
+// creates a precompiled header, a static library's librarian.
+TEST_F(VcxprojCli, SettingsReachTheProject)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        std::vector<std::string> arguments;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        { "spec", "TEMPLATE = app\nSOURCES = main.cpp\n", {}, { "<PlatformToolset>v142</PlatformToolset>" }, {} },
+        { "v2017", "TEMPLATE = app\nSOURCES = main.cpp\n", { "MSVC_VER=14.1" },
+          { "<PlatformToolset>v141</PlatformToolset>" }, {} },
+        { "v2022", "TEMPLATE = app\nSOURCES = main.cpp\n", { "MSVC_VER=14.3" },
+          { "<PlatformToolset>v143</PlatformToolset>" }, {} },
+        { "v2015", "TEMPLATE = app\nSOURCES = main.cpp\n", { "MSVC_VER=14.0" },
+          { "<PlatformToolset>v140</PlatformToolset>" }, {} },
+        { "pch", "TEMPLATE = app\nCONFIG += precompile_header\nPRECOMPILED_HEADER = stable.h\nSOURCES = main.cpp\n",
+          {},
+          { "<ClCompile Include=\"stable.h.cpp\">",
+            "<PrecompiledHeader Condition=\"&apos;$(Configuration)|$(Platform)&apos;==&apos;Release|x64&apos;\">Create<",
+            "<PrecompiledHeader>Use</PrecompiledHeader>" },
+          {} },
+        { "st", "TEMPLATE = lib\nCONFIG += staticlib\nCOBBLE_LIBFLAGS += /LTCG\nSOURCES = main.cpp\n",
+          { "BUILDS=Release" },
+          { "<Lib>\n      <AdditionalOptions>/NOLOGO /LTCG %(AdditionalOptions)</AdditionalOptions>\n"
+            "      <OutputFile>$(OutDir)\\st.lib</OutputFile>" },
+          { "<Link>" } },
+    };
+    makeFile("w/main.cpp", "");
+    makeFile("w/stable.h", "");
+    for (const auto &c : cases) {
+        makeFile(std::string("w/") + c.name + ".pro", c.text);
+        std::vector<std::string> args = c.arguments;
+        args.push_back(std::string(c.name) + ".pro");
+        const programrun::Result r = run(args);
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        const std::string text = read(at(std::string("w/") + c.name + ".vcxproj"));
+        for (const std::string &present : c.present)
+            EXPECT_NE(text.find(present), std::string::npos) << c.name << ": " << present << "\n" << text;
+        for (const std::string &absent : c.absent)
+            EXPECT_EQ(text.find(absent), std::string::npos) << c.name << ": " << absent << "\n" << text;
+    }
+}
+
 // MSBuild's own engine reads what we write: stand-in props and targets
 // files whose one target prints the items and key properties of the
 // configuration asked for. (This engine leaves item definition groups out

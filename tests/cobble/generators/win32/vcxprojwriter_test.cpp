@@ -427,13 +427,13 @@ TEST(VcxprojWriter, DocumentShape)
     EXPECT_EQ(count("<LinkIncremental Condition=\"&apos;$(Configuration)|$(Platform)&apos;==&apos;Release|Win32&apos;\">false<"), 1);
     EXPECT_EQ(count("<Target "), 0);
 
-    // The single form: Link always, no platform versions, no store entries,
-    // no deployment targets.
+    // The single form: a static library's librarian as in the merged form,
+    // no platform versions, no store entries, no deployment targets.
     debug.Configuration.WinRT = true;
     debug.Configuration.windeploy.ExcludedFromBuild = false;
     const std::string single = written([&](XmlOutput &xml) { writer.write(xml, debug); });
-    EXPECT_NE(single.find("<Link>"), std::string::npos) << single;
-    EXPECT_EQ(single.find("<Lib"), std::string::npos);
+    EXPECT_NE(single.find("<Lib>"), std::string::npos) << single;
+    EXPECT_EQ(single.find("<Link>"), std::string::npos);
     EXPECT_EQ(single.find("ApplicationType"), std::string::npos);
     EXPECT_EQ(single.find("<Target "), std::string::npos);
     EXPECT_EQ(single.find("<PropertyGroup />"), std::string::npos);
