@@ -98,7 +98,8 @@ TEST_F(VpathHostPaths, WindowsProjectGeneratedHere)
     for (const std::vector<std::string> &form :
          { std::vector<std::string>{ "MAKEFILE_GENERATOR=MSBUILD", "VCPROJ_EXTENSION=.vcxproj", "-o", "app.vcxproj" },
            std::vector<std::string>{ "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "-o", "app.vcproj" } }) {
-        std::vector<std::string> args = { "-spec", "win32-msvc", "-tp", "vc" };
+        // One build: each build of a project reads its files and warns again.
+        std::vector<std::string> args = { "-spec", "win32-msvc", "-tp", "vc", "BUILDS=Release" };
         args.insert(args.end(), form.begin(), form.end());
         args.push_back("app.pro");
         const programrun::Result result = programrun::run(COBBLE_PROGRAM, args, at("w"), env, home);
