@@ -45,6 +45,12 @@ bool CustomWidgetsInfo::inheritsClass(const ZvString &className, const ZvString 
     return chainReaches(className, [&](const ZvString &name) { return name == baseName; });
 }
 
+// The framework's own names, compared without making strings of them.
+bool CustomWidgetsInfo::inheritsClass(const ZvString &className, ZvLatin1String baseName) const
+{
+    return chainReaches(className, [&](const ZvString &name) { return name == baseName; });
+}
+
 bool CustomWidgetsInfo::inheritsOneOf(const ZvString &className, const ZvStringList &names) const
 {
     return chainReaches(className, [&](const ZvString &name) { return names.contains(name); });
@@ -78,7 +84,7 @@ ZvString CustomWidgetsInfo::builtinAddPageMethod(const ZvString &className) cons
         { "ZvScrollArea", "setWidget" },    { "ZvSplitter", "addWidget" }, { "ZvMdiArea", "addSubWindow" },
     };
     for (const auto &row : table) {
-        if (inheritsClass(className, ZvString::fromLatin1(row.className)))
+        if (inheritsClass(className, ZvLatin1String(row.className)))
             return ZvString::fromLatin1(row.method);
     }
     return ZvString();

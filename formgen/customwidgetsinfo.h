@@ -21,6 +21,7 @@ public:
     DomCustomWidget *customWidget(const ZvString &className) const { return m_customWidgets.value(className, nullptr); }
 
     bool inheritsClass(const ZvString &className, const ZvString &baseName) const;
+    bool inheritsClass(const ZvString &className, ZvLatin1String baseName) const;
     bool inheritsOneOf(const ZvString &className, const ZvStringList &names) const;
     bool isCustomContainer(const ZvString &className) const;
     static ZvString effectiveClassName(const ZvString &className);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace language {
 
@@ -241,14 +242,41 @@ int writeEscape(ZvTextStream &stream, uint value, int base, int digits, char let
     return letter ? digits + 2 : digits + 1;
 }
 
-void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvString &indent, bool wrapUtf8)
+namespace {
+
+// writeEscape's text, into the literal being built.
+int appendEscape(std::string &out, uint value, int base, int digits, char letter)
 {
+    static const char digitChars[] = "0123456789abcdef";
+    out += '\\';
+    if (letter)
+        out += letter;
+    char reversed[32];
+    int length = 0;
+    do {
+        reversed[length++] = digitChars[value % uint(base)];
+        value /= uint(base);
+    } while (value && length < 32);
+    for (int pad = length; pad < digits; ++pad)
+        out += '0';
+    while (length)
+        out += reversed[--length];
+    return letter ? digits + 2 : digits + 1;
+}
+
+} // namespace
+
+ZvString stringLiteral(const ZvString &text, const ZvString &indent, bool wrapUtf8)
+{
+    // Built in memory and made a string once: a literal is written for
+    // nearly every statement.
     const bool python = currentLanguage == TargetLanguage::Python;
+    std::string out;
     if (python)
-        stream << 'u';
+        out += 'u';
     else if (wrapUtf8)
-        stream << "ZvString::fromUtf8(";
-    stream << '"';
+        out += "ZvString::fromUtf8(";
+    out += '"';
     int count = 0;
     bool afterQuestionMark = false;
     // One unit of the text: a byte of its UTF-8 form in C++, a UTF-16 unit
@@ -259,31 +287,35 @@ void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvStri
         const bool trigraph = !python && unit == '?' && afterQuestionMark;
         afterQuestionMark = unit == '?';
         if (trigraph) {
-            stream << "\\?";
+            out += "\\?";
             count += 2;
         } else if (unit == '"') {
-            stream << "\\\"";
+            out += "\\\"";
             count += 2;
         } else if (unit == '\\') {
-            stream << "\\\\";
+            out += "\\\\";
             count += 2;
         } else if (unit == '\n') {
-            stream << "\\n\"\n\"";
+            out += "\\n\"\n\"";
             count += 5;
         } else if (unit == '\r') {
             // dropped
         } else if (unit >= 0x10000) {
-            count += writeEscape(stream, unit, 16, 8, 'U');
+            count += appendEscape(out, unit, 16, 8, 'U');
         } else if (unit >= 0x80) {
-            count += python ? writeEscape(stream, unit, 16, 4, 'u') : writeEscape(stream, unit, 8, 3);
+            count += python ? appendEscape(out, unit, 16, 4, 'u') : appendEscape(out, unit, 8, 3, 0);
         } else {
-            stream << char(unit);
+            out += char(unit);
             ++count;
         }
     };
     auto splitIfLong = [&](bool moreFollow) {
         if (moreFollow && count > 1024) {
-            stream << "\"\n" << indent << indent << '"';
+            const ZvByteArray indentBytes = indent.toUtf8();
+            out += "\"\n";
+            out.append(indentBytes.constData(), size_t(indentBytes.size()));
+            out.append(indentBytes.constData(), size_t(indentBytes.size()));
+            out += '"';
             count = 0;
         }
     };
@@ -307,9 +339,15 @@ void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvStri
             splitIfLong(i + 1 < size);
         }
     }
-    stream << '"';
+    out += '"';
     if (!python && wrapUtf8)
-        stream << ')';
+        out += ')';
+    return ZvString::fromUtf8(out.data(), int(out.size()));
+}
+
+void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvString &indent, bool wrapUtf8)
+{
+    stream << stringLiteral(text, indent, wrapUtf8);
 }
 
 bool isNonFinite(double value)

@@ -49,6 +49,8 @@ const char *dockWidgetAreaName(int value);
 const char *paletteRoleName(int value);
 
 void writeStringLiteral(ZvTextStream &stream, const ZvString &text, const ZvString &indent, bool wrapUtf8);
+// The same literal as a string.
+ZvString stringLiteral(const ZvString &text, const ZvString &indent, bool wrapUtf8);
 
 enum class RealType { Double, Float };
 // A number of the form in the format and precision of ZvString::number, as

@@ -6,6 +6,7 @@
 
 #include "treewalker.h"
 
+#include "tools/zvhash.h"
 #include "tools/zvmap.h"
 #include "tools/zvset.h"
 
@@ -45,8 +46,9 @@ private:
     ZvMap<ZvString, bool> m_globalIncludes;
     ZvSet<ZvString> m_includeBaseNames;
     ZvSet<ZvString> m_knownClasses;
-    ZvMap<ZvString, ZvString> m_classToInclude;
-    ZvMap<ZvString, ZvString> m_headerToInclude;
+    // Looked up only: hashes, made fast for every form.
+    ZvHash<ZvString, ZvString> m_classToInclude;
+    ZvHash<ZvString, ZvString> m_headerToInclude;
     bool m_laidOut = false;
 };
 

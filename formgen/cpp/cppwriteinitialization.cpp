@@ -120,15 +120,15 @@ bool isPython()
 // Which feature guard frames a property's statement.
 const char *configGuardKey(const ZvString &name)
 {
-    if (name == zvText("toolTip"))
+    if (name == ZvLatin1String("toolTip"))
         return "tooltip";
-    if (name == zvText("whatsThis"))
+    if (name == ZvLatin1String("whatsThis"))
         return "whatsthis";
-    if (name == zvText("statusTip"))
+    if (name == ZvLatin1String("statusTip"))
         return "statustip";
-    if (name == zvText("shortcut"))
+    if (name == ZvLatin1String("shortcut"))
         return "shortcut";
-    if (name == zvText("accessibleName") || name == zvText("accessibleDescription"))
+    if (name == ZvLatin1String("accessibleName") || name == ZvLatin1String("accessibleDescription"))
         return "accessibility";
     return nullptr;
 }
@@ -137,12 +137,12 @@ const char *configGuardKey(const ZvString &name)
 
 bool needsTranslation(const DomString *string)
 {
-    return string && (!string->hasAttrNotr() || string->attrNotr().toLower() != zvText("true"));
+    return string && (!string->hasAttrNotr() || string->attrNotr().toLower() != ZvLatin1String("true"));
 }
 
 bool needsTranslation(const DomStringList *list)
 {
-    return list && (!list->hasAttrNotr() || list->attrNotr().toLower() != zvText("true"));
+    return list && (!list->hasAttrNotr() || list->attrNotr().toLower() != ZvLatin1String("true"));
 }
 
 
@@ -198,7 +198,7 @@ void WriteInitialization::walkUi(DomUi *ui)
     writeFunctionStart(m_output, head);
 
     for (const ZvString &connection : m_compiler.databaseInfo.connections()) {
-        if (connection == zvText("(default)"))
+        if (connection == ZvLatin1String("(default)"))
             continue;
         // The class's scope in the target language: "::" is no Python.
         m_output << m_indent << connection << "Connection = ZvSqlDatabase" << scopeSeparator << "database(";
@@ -363,7 +363,7 @@ void WriteInitialization::writeStretchList(const ZvString &variable, const char 
     for (int i = 0; i < parts.size(); ++i) {
         // An empty part means no stretch, like the skip value: an empty
         // argument would not compile.
-        if (parts.at(i) == zvText(skip) || parts.at(i).isEmpty())
+        if (parts.at(i) == ZvLatin1String(skip) || parts.at(i).isEmpty())
             continue;
         m_output << m_indent << variable << memberAccess << setter << '(' << i << ", " << parts.at(i) << ')'
                  << statementEnd;
@@ -380,7 +380,7 @@ void WriteInitialization::walkLayoutItem(DomLayoutItem *layoutItem)
     const ZvString layoutVariable = m_driver.nameForLayout(layout);
     const ZvString itemVariable = m_driver.nameForLayoutItem(layoutItem);
     const ZvString layoutClass = layout->attrClass();
-    const bool form = layoutClass == zvText("ZvFormLayout");
+    const bool form = layoutClass == ZvLatin1String("ZvFormLayout");
     ZvString method = zvText(form ? "set" : "add");
     switch (layoutItem->kind()) {
     case DomLayoutItem::Layout:
@@ -398,7 +398,7 @@ void WriteInitialization::walkLayoutItem(DomLayoutItem *layoutItem)
     const int colSpan = layoutItem->hasAttrColspan() ? layoutItem->attrColspan() : 1;
     const int row = layoutItem->hasAttrRow() ? layoutItem->attrRow() : 0;
     const int column = layoutItem->hasAttrColumn() ? layoutItem->attrColumn() : 0;
-    if (layoutClass == zvText("ZvGridLayout")) {
+    if (layoutClass == ZvLatin1String("ZvGridLayout")) {
         m_output << itemVariable << ", " << row << ", " << column << ", " << rowSpan << ", " << colSpan;
         if (!layoutItem->attrAlignment().isEmpty())
             m_output << ", " << scopeToDot(layoutItem->attrAlignment());
@@ -409,7 +409,7 @@ void WriteInitialization::walkLayoutItem(DomLayoutItem *layoutItem)
     } else {
         m_output << itemVariable;
         // The box layouts take an alignment with a widget only.
-        if (layoutClass.contains(zvText("Box")) && layoutItem->kind() == DomLayoutItem::Widget
+        if (layoutClass.contains(ZvLatin1String("Box")) && layoutItem->kind() == DomLayoutItem::Widget
             && !layoutItem->attrAlignment().isEmpty())
             m_output << ", 0, " << scopeToDot(layoutItem->attrAlignment());
     }
@@ -440,26 +440,26 @@ void WriteInitialization::walkWidget(DomWidget *widget)
         m_output << ')' << statementEnd;
     }
 
-    if (info.inheritsClass(className, zvText("ZvComboBox")))
+    if (info.inheritsClass(className, ZvLatin1String("ZvComboBox")))
         writeComboItems(widget);
-    if (info.inheritsClass(className, zvText("ZvListWidget")))
+    if (info.inheritsClass(className, ZvLatin1String("ZvListWidget")))
         writeListItems(widget);
-    else if (info.inheritsClass(className, zvText("ZvTreeWidget")))
+    else if (info.inheritsClass(className, ZvLatin1String("ZvTreeWidget")))
         writeTreeItems(widget);
-    else if (info.inheritsClass(className, zvText("ZvTableWidget")))
+    else if (info.inheritsClass(className, ZvLatin1String("ZvTableWidget")))
         writeTableItems(widget);
 
     if (m_compiler.isButtonClass(className))
         addButtonToGroup(widget, variable);
     writeWidgetProperties(variable, className, widget->elemProperty(), 0);
-    if (!parentVariable.isEmpty() && info.inheritsClass(className, zvText("ZvMenu")))
+    if (!parentVariable.isEmpty() && info.inheritsClass(className, ZvLatin1String("ZvMenu")))
         writeMenuAction(widget);
 
     m_layoutWidget = false;
-    if (className == zvText("ZvWidget") && !widget->hasAttrNative()) {
+    if (className == ZvLatin1String("ZvWidget") && !widget->hasAttrNative()) {
         if (const DomWidget *parent = m_widgetChain.last()) {
             const ZvString parentName = parent->attrClass();
-            m_layoutWidget = parentName != zvText("ZvMainWindow") && !info.isCustomContainer(parentName)
+            m_layoutWidget = parentName != ZvLatin1String("ZvMainWindow") && !info.isCustomContainer(parentName)
                 && !m_compiler.isContainerClass(parentName);
         }
     }
@@ -473,10 +473,10 @@ void WriteInitialization::walkWidget(DomWidget *widget)
 
     const ZvHash<ZvString, DomProperty *> attributes = propertiesByName(widget->elemAttribute());
 
-    if (info.inheritsClass(parentClass, zvText("ZvMainWindow"))) {
-        if (info.inheritsClass(className, zvText("ZvMenuBar"))) {
+    if (info.inheritsClass(parentClass, ZvLatin1String("ZvMainWindow"))) {
+        if (info.inheritsClass(className, ZvLatin1String("ZvMenuBar"))) {
             m_output << m_indent << parentVariable << memberAccess << "setMenuBar(" << variable << ')' << statementEnd;
-        } else if (info.inheritsClass(className, zvText("ZvToolBar"))) {
+        } else if (info.inheritsClass(className, ZvLatin1String("ZvToolBar"))) {
             m_output << m_indent << parentVariable << memberAccess << "addToolBar(";
             if (const DomProperty *area = attributes.value(zvText("toolBarArea"), nullptr)) {
                 ZvString text;
@@ -490,16 +490,16 @@ void WriteInitialization::walkWidget(DomWidget *widget)
             }
             m_output << variable << ')' << statementEnd;
             if (const DomProperty *brk = attributes.value(zvText("toolBarBreak"), nullptr)) {
-                if (brk->elemBool() == zvText("true"))
+                if (brk->elemBool() == ZvLatin1String("true"))
                     m_output << m_indent << parentVariable << memberAccess << "insertToolBarBreak(" << variable << ')'
                              << statementEnd;
             }
-        } else if (info.inheritsClass(className, zvText("ZvDockWidget"))) {
+        } else if (info.inheritsClass(className, ZvLatin1String("ZvDockWidget"))) {
             m_output << m_indent << parentVariable << memberAccess << "addDockWidget(";
             if (const DomProperty *area = attributes.value(zvText("dockWidgetArea"), nullptr))
                 m_output << "Vela" << scopeSeparator << dockWidgetAreaName(area->elemNumber()) << ", ";
             m_output << variable << ')' << statementEnd;
-        } else if (info.inheritsClass(className, zvText("ZvStatusBar"))) {
+        } else if (info.inheritsClass(className, ZvLatin1String("ZvStatusBar"))) {
             m_output << m_indent << parentVariable << memberAccess << "setStatusBar(" << variable << ')'
                      << statementEnd;
         } else {
@@ -533,9 +533,9 @@ void WriteInitialization::walkWidget(DomWidget *widget)
     };
     if (!parentClass.isEmpty() && !addPage.isEmpty()) {
         m_output << m_indent << parentVariable << memberAccess << addPage << '(' << variable << ')' << statementEnd;
-    } else if (info.inheritsClass(parentClass, zvText("ZvWizard"))) {
+    } else if (info.inheritsClass(parentClass, ZvLatin1String("ZvWizard"))) {
         writeWizardPage(variable, widget, parentVariable);
-    } else if (info.inheritsClass(parentClass, zvText("ZvToolBox"))) {
+    } else if (info.inheritsClass(parentClass, ZvLatin1String("ZvToolBox"))) {
         const DomString *label = attributeString("label");
         const ZvString icon = pageIcon();
         const ZvString page = zvText("Page");
@@ -545,7 +545,7 @@ void WriteInitialization::walkWidget(DomWidget *widget)
                                          << parentVariable << memberAccess << "indexOf(" << variable << "), "
                                          << autoTranslatedString(label, page) << ')' << statementEnd;
         pageText("toolTip", "tooltip", "setItemToolTip(");
-    } else if (info.inheritsClass(parentClass, zvText("ZvTabWidget"))) {
+    } else if (info.inheritsClass(parentClass, ZvLatin1String("ZvTabWidget"))) {
         const DomString *title = attributeString("title");
         const ZvString icon = pageIcon();
         const ZvString page = zvText("Page");
@@ -580,9 +580,11 @@ void WriteInitialization::walkWidget(DomWidget *widget)
         for (auto &[property, full] : renamed)
             property->setAttrName(full);
     };
-    if (info.inheritsOneOf(className, { zvText("ZvTreeView"), zvText("ZvTreeWidget") })) {
+    static const ZvStringList treeClasses = { zvText("ZvTreeView"), zvText("ZvTreeWidget") };
+    static const ZvStringList tableClasses = { zvText("ZvTableView"), zvText("ZvTableWidget") };
+    if (info.inheritsOneOf(className, treeClasses)) {
         writeHeader("header");
-    } else if (info.inheritsOneOf(className, { zvText("ZvTableView"), zvText("ZvTableWidget") })) {
+    } else if (info.inheritsOneOf(className, tableClasses)) {
         writeHeader("horizontalHeader");
         writeHeader("verticalHeader");
     }
@@ -604,7 +606,7 @@ void WriteInitialization::writeWizardPage(const ZvString &variable, const DomWid
     using namespace language;
     ZvString pageId;
     for (const DomProperty *attribute : page->elemAttribute()) {
-        if (attribute->attrName() == zvText("pageId")) {
+        if (attribute->attrName() == ZvLatin1String("pageId")) {
             if (const DomString *string = attribute->elemString())
                 pageId = string->text();
             break;
@@ -655,7 +657,7 @@ void WriteInitialization::walkSpacer(DomSpacer *spacer)
     bool vertical = false;
     if (const DomProperty *orientation = properties.value(zvText("orientation"), nullptr)) {
         const ZvString text = orientation->elemEnum();
-        vertical = text == zvText("Vela::Vertical") || text == zvText("Vertical");
+        vertical = text == ZvLatin1String("Vela::Vertical") || text == ZvLatin1String("Vertical");
     }
     const ZvString minimum = zvText("ZvSizePolicy::Minimum");
     m_output << scopeToDot(vertical ? minimum : sizeType) << ", " << scopeToDot(vertical ? sizeType : minimum) << ')'
@@ -703,7 +705,7 @@ void WriteInitialization::walkActionRef(DomActionRef *actionRef)
         return;
     const ZvString holder = m_driver.nameForWidget(holderWidget);
     ZvTextStream &stream = *m_delayedActionStream;
-    if (name == zvText("separator")) {
+    if (name == ZvLatin1String("separator")) {
         stream << m_indent << holder << memberAccess << "addSeparator()" << statementEnd;
         return;
     }
@@ -751,17 +753,13 @@ void WriteInitialization::walkConnection(DomConnection *connection)
 
 ZvTextStream &WriteInitialization::textStatementStream(const DomString *string, const ZvString &defaultText)
 {
-    const bool untranslated = string ? string->attrNotr().toLower() == zvText("true") : defaultText.isEmpty();
+    const bool untranslated = string ? string->attrNotr().toLower() == ZvLatin1String("true") : defaultText.isEmpty();
     return untranslated ? m_output : *m_retranslateStream;
 }
 
 ZvString WriteInitialization::literal(const ZvString &text, bool wrapped) const
 {
-    ZvString result;
-    ZvTextStream stream(&result, ZvIODevice::WriteOnly);
-    language::writeStringLiteral(stream, text, m_doubleIndent, wrapped);
-    stream.flush();
-    return result;
+    return language::stringLiteral(text, m_doubleIndent, wrapped);
 }
 
 ZvString WriteInitialization::statementLiteral(const ZvString &text) const
@@ -786,9 +784,9 @@ void WriteInitialization::writeWidgetProperties(const ZvString &varName, const Z
     using namespace language;
     const bool python = isPython();
     const CustomWidgetsInfo &info = m_compiler.customWidgetsInfo;
-    const ZvHash<ZvString, DomProperty *> byName = propertiesByName(properties);
-    const bool activeX = info.inheritsClass(className, zvText("ZvAxWidget"));
+    const bool activeX = info.inheritsClass(className, ZvLatin1String("ZvAxWidget"));
     if (activeX) {
+        const ZvHash<ZvString, DomProperty *> byName = propertiesByName(properties);
         if (const DomProperty *control = byName.value(zvText("control"), nullptr)) {
             const DomString *string = control->elemString();
             m_output << m_indent << varName << memberAccess << "setControl("
@@ -846,38 +844,38 @@ void WriteInitialization::writeWidgetProperties(const ZvString &varName, const Z
         }
 
         ZvTextStream *target = nullptr;
-        if (m_widgetChain.size() == 1 && name == zvText("geometry") && property->elemRect()) {
+        if (m_widgetChain.size() == 1 && name == ZvLatin1String("geometry") && property->elemRect()) {
             const DomRect *rect = property->elemRect();
             m_output << m_indent << varName << memberAccess << "resize(" << rect->elemWidth() << ", "
                      << rect->elemHeight() << ')' << statementEnd;
             continue;
         }
-        if (name == zvText("currentRow") && info.inheritsClass(className, zvText("ZvListWidget"))) {
+        if (name == ZvLatin1String("currentRow") && info.inheritsClass(className, ZvLatin1String("ZvListWidget"))) {
             *m_delayedStream << m_indent << varName << memberAccess << "setCurrentRow(" << property->elemNumber()
                              << ')' << statementEnd;
             continue;
         }
-        if (name == zvText("currentIndex") && info.inheritsOneOf(className, currentIndexClasses)) {
+        if (name == ZvLatin1String("currentIndex") && info.inheritsOneOf(className, currentIndexClasses)) {
             *m_delayedStream << m_indent << varName << memberAccess << "setCurrentIndex(" << property->elemNumber()
                              << ')' << statementEnd;
             continue;
         }
-        if (name == zvText("tabSpacing") && info.inheritsClass(className, zvText("ZvToolBox"))) {
+        if (name == ZvLatin1String("tabSpacing") && info.inheritsClass(className, ZvLatin1String("ZvToolBox"))) {
             *m_delayedStream << m_indent << varName << memberAccess << "layout()" << memberAccess << "setSpacing("
                              << property->elemNumber() << ')' << statementEnd;
             continue;
         }
-        if (name == zvText("control") && activeX)
+        if (name == ZvLatin1String("control") && activeX)
             continue;
-        if (name == zvText("default") && info.inheritsClass(className, zvText("ZvPushButton"))) {
+        if (name == ZvLatin1String("default") && info.inheritsClass(className, ZvLatin1String("ZvPushButton"))) {
             target = m_delayedStream;
         } else {
-            if ((name == zvText("database") && property->elemStringList())
-                || (name == zvText("frameworkCode") && kind == DomProperty::Bool))
+            if ((name == ZvLatin1String("database") && property->elemStringList())
+                || (name == ZvLatin1String("frameworkCode") && kind == DomProperty::Bool))
                 continue;
-            if (name == zvText("orientation") && info.inheritsClass(className, zvText("Line"))) {
+            if (name == ZvLatin1String("orientation") && info.inheritsClass(className, ZvLatin1String("Line"))) {
                 const char *shape =
-                    property->elemEnum() == zvText("Vela::Vertical") ? "ZvFrame::VLine" : "ZvFrame::HLine";
+                    property->elemEnum() == ZvLatin1String("Vela::Vertical") ? "ZvFrame::VLine" : "ZvFrame::HLine";
                 m_output << m_indent << varName << memberAccess << "setFrameShape(" << scopeToDot(zvText(shape))
                          << ')' << statementEnd;
                 if (!frameShadowSeen)
@@ -885,13 +883,13 @@ void WriteInitialization::writeWidgetProperties(const ZvString &varName, const Z
                              << scopeToDot(zvText("ZvFrame::Sunken")) << ')' << statementEnd;
                 continue;
             }
-            if (((flags & SkipMarginProperty) && name == zvText("margin"))
-                || ((flags & SkipSpacingProperty) && name == zvText("spacing")))
+            if (((flags & SkipMarginProperty) && name == ZvLatin1String("margin"))
+                || ((flags & SkipSpacingProperty) && name == ZvLatin1String("spacing")))
                 continue;
             if (kind == DomProperty::Number) {
                 bool isMargin = false;
                 for (int side = 0; side < 4; ++side) {
-                    if (name == zvText(marginNames[side])) {
+                    if (name == ZvLatin1String(marginNames[side])) {
                         margins[side] = property->elemNumber();
                         isMargin = true;
                     }
@@ -899,12 +897,12 @@ void WriteInitialization::writeWidgetProperties(const ZvString &varName, const Z
                 if (isMargin)
                     continue;
             }
-            if (name == zvText("numDigits") && info.inheritsClass(className, zvText("ZvLCDNumber"))) {
+            if (name == ZvLatin1String("numDigits") && info.inheritsClass(className, ZvLatin1String("ZvLCDNumber"))) {
                 coreWarning(formgenMessage("Widget '%1': Deprecated property ZvLCDNumber::numDigits encountered. It "
                                            "has been replaced by ZvLCDNumber::digitCount.",
                                            { varName }));
                 name = zvText("digitCount");
-            } else if (name == zvText("frameShadow")) {
+            } else if (name == ZvLatin1String("frameShadow")) {
                 frameShadowSeen = true;
             }
         }
@@ -970,11 +968,11 @@ ZvString WriteInitialization::valueExpression(const DomProperty *property, const
     case DomProperty::Unknown:
         return ZvString();
     case DomProperty::Bool:
-        return boolLiteral(property->elemBool() == zvText("true"));
+        return boolLiteral(property->elemBool() == ZvLatin1String("true"));
     case DomProperty::Color:
         return property->elemColor() ? colorLiteral(property->elemColor()) : ZvString();
     case DomProperty::Cstring:
-        if (name == zvText("buddy") && m_compiler.customWidgetsInfo.inheritsClass(className, zvText("ZvLabel"))) {
+        if (name == ZvLatin1String("buddy") && m_compiler.customWidgetsInfo.inheritsClass(className, ZvLatin1String("ZvLabel"))) {
             m_buddies.append({ varName, property->elemCstring() });
             return ZvString();
         }
@@ -1046,7 +1044,7 @@ ZvString WriteInitialization::valueExpression(const DomProperty *property, const
         return ZvString();
     case DomProperty::String: {
         const DomString *string = property->elemString();
-        if (name == zvText("objectName") && string && string->text() == varName)
+        if (name == ZvLatin1String("objectName") && string && string->text() == varName)
             return ZvString();
         return autoTranslatedString(string, ZvString());
     }
@@ -1492,13 +1490,13 @@ namespace {
 
 bool isGradientStyle(const ZvString &style)
 {
-    return style == zvText("LinearGradientPattern") || style == zvText("RadialGradientPattern")
-        || style == zvText("ConicalGradientPattern");
+    return style == ZvLatin1String("LinearGradientPattern") || style == ZvLatin1String("RadialGradientPattern")
+        || style == ZvLatin1String("ConicalGradientPattern");
 }
 
 bool isKnownGradient(const ZvString &type)
 {
-    return type == zvText("LinearGradient") || type == zvText("RadialGradient") || type == zvText("ConicalGradient");
+    return type == ZvLatin1String("LinearGradient") || type == ZvLatin1String("RadialGradient") || type == ZvLatin1String("ConicalGradient");
 }
 
 } // namespace
@@ -1512,7 +1510,7 @@ ZvString WriteInitialization::brushVariable(const DomBrush *brush)
                                          { inputFileDisplayName(m_options), gradient->attrType() }));
         return ZvString();
     }
-    const bool plain = !brush->hasAttrBrushstyle() || brush->attrBrushstyle() == zvText("SolidPattern");
+    const bool plain = !brush->hasAttrBrushstyle() || brush->attrBrushstyle() == ZvLatin1String("SolidPattern");
     ZvString key;
     if (plain) {
         // The whole colour, an absent alpha counting as opaque.
@@ -1570,13 +1568,13 @@ void WriteInitialization::writeBrush(const DomBrush *brush, const ZvString &vari
             }
             m_output << ')' << statementEnd;
         };
-        if (type == zvText("LinearGradient"))
+        if (type == ZvLatin1String("LinearGradient"))
             construct("ZvLinearGradient",
                       { gradient->attrStartx(), gradient->attrStarty(), gradient->attrEndx(), gradient->attrEndy() });
-        else if (type == zvText("RadialGradient"))
+        else if (type == ZvLatin1String("RadialGradient"))
             construct("ZvRadialGradient", { gradient->attrCentralx(), gradient->attrCentraly(), gradient->attrRadius(),
                                             gradient->attrFocalx(), gradient->attrFocaly() });
-        else if (type == zvText("ConicalGradient"))
+        else if (type == ZvLatin1String("ConicalGradient"))
             construct("ZvConicalGradient",
                       { gradient->attrCentralx(), gradient->attrCentraly(), gradient->attrAngle() });
         m_output << m_indent << gradientVariable << ".setSpread(ZvGradient" << scopeSeparator << gradient->attrSpread()
@@ -1596,7 +1594,7 @@ void WriteInitialization::writeBrush(const DomBrush *brush, const ZvString &vari
         m_output << gradientVariable << ')' << statementEnd;
         return;
     }
-    if (style == zvText("TexturePattern")) {
+    if (style == ZvLatin1String("TexturePattern")) {
         const DomProperty *texture = brush->elemTexture();
         if (!texture) {
             bare();
@@ -1637,7 +1635,7 @@ void WriteInitialization::writePaletteColors(const DomColorGroup *group, const c
         const ZvString brush = brushVariable(role->elemBrush());
         if (brush.isEmpty())
             continue;
-        const bool framed = role->attrRole() == zvText("PlaceholderText") && !isPython();
+        const bool framed = role->attrRole() == ZvLatin1String("PlaceholderText") && !isPython();
         if (framed)
             m_output << "#if VELA_VERSION >= VELA_VERSION_CHECK(" << 5 << ", " << 12 << ", " << 0 << ")\n";
         m_output << m_indent << paletteVariable << ".setBrush(" << groupText << ", ZvPalette" << scopeSeparator
@@ -1893,7 +1891,7 @@ ZvVector<WriteInitialization::Item *> WriteInitialization::treeWidgetItems(const
         ZvHash<ZvString, DomProperty *> group;
         int column = -1;
         for (DomProperty *property : record->elemProperty()) {
-            if (property->attrName() == zvText("text")) {
+            if (property->attrName() == ZvLatin1String("text")) {
                 if (!group.isEmpty()) {
                     addCommonItemProperties(item, group, column);
                     group.clear();
