@@ -118,8 +118,13 @@ bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvStrin
         name.append(ZvLatin1String("project.pbxproj"));
         file.setFileName(name);
     }
-    const int separator = name.indexOf(Option::dirSeparator);
-    projectBundleDir = Option::outputDir + Option::dirSeparator + (separator < 0 ? name : name.left(separator));
+    // The helpers, the scheme and the workspace settings go beside
+    // project.pbxproj: the directory that holds it, whatever lies above it
+    // (a name such as ../bin/foo, or a bare my.pbxproj in the output
+    // directory itself).
+    const int separator = name.lastIndexOf(Option::dirSeparator);
+    projectBundleDir = separator < 0 ? Option::outputDir
+                                     : Option::outputDir + Option::dirSeparator + name.left(separator);
     m_bundleFiles = true;
     return UnixMakefileGenerator::openOutputFile(file, buildName);
 }

@@ -605,15 +605,21 @@ TEST_F(PbxProjects, ShadowBuild)
 TEST_F(PbxProjects, OutputNamesAndRefusals)
 {
     makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\nSOURCES = main.cpp\n");
+    makeDir("bin");
+    // The helpers and the scheme go beside project.pbxproj, whatever the
+    // name above it; a bare .pbxproj name puts them in its own directory.
     const struct
     {
         std::vector<std::string> args;
         const char *file;
+        const char *helpers;
     } cases[] = {
-        { { "demo.pro" }, "w/demo.xcodeproj/project.pbxproj" },
-        { { "-o", "tool", "demo.pro" }, "w/tool.xcodeproj/project.pbxproj" },
-        { { "-o", "t2.xcodeproj", "demo.pro" }, "w/t2.xcodeproj/project.pbxproj" },
-        { { "-o", "out/", "demo.pro" }, "w/out/demo.xcodeproj/project.pbxproj" },
+        { { "demo.pro" }, "w/demo.xcodeproj/project.pbxproj", "w/demo.xcodeproj" },
+        { { "-o", "tool", "demo.pro" }, "w/tool.xcodeproj/project.pbxproj", "w/tool.xcodeproj" },
+        { { "-o", "t2.xcodeproj", "demo.pro" }, "w/t2.xcodeproj/project.pbxproj", "w/t2.xcodeproj" },
+        { { "-o", "out/", "demo.pro" }, "w/out/demo.xcodeproj/project.pbxproj", "w/out/demo.xcodeproj" },
+        { { "-o", "../bin/foo", "demo.pro" }, "bin/foo.xcodeproj/project.pbxproj", "bin/foo.xcodeproj" },
+        { { "-o", "my.pbxproj", "demo.pro" }, "w/my.pbxproj", "w" },
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = { "-spec", "darwin-xcode" };
@@ -621,12 +627,12 @@ TEST_F(PbxProjects, OutputNamesAndRefusals)
         const programrun::Result r = run(args);
         EXPECT_EQ(r.status, 0) << c.file << r.err;
         EXPECT_TRUE(std::filesystem::exists(at(c.file))) << c.file;
+        const std::string helpers = std::string(c.helpers) + "/";
+        EXPECT_TRUE(std::filesystem::exists(at(helpers + "vela_makecobble.mak"))) << c.file;
+        EXPECT_TRUE(std::filesystem::exists(at(helpers + "xcshareddata/xcschemes"))) << c.file;
     }
-    // A name ending in .pbxproj is the bundle directory itself, where the
-    // helper makefiles cannot go: the run fails and writes nothing.
-    const programrun::Result named = run({ "-spec", "darwin-xcode", "-o", "my.pbxproj", "demo.pro" });
-    EXPECT_EQ(named.status, 5) << named.err;
-    EXPECT_FALSE(std::filesystem::exists(at("w/my.pbxproj")));
+    EXPECT_FALSE(std::filesystem::exists(at("xcshareddata")));
+    EXPECT_FALSE(std::filesystem::exists(at("w/out/vela_makecobble.mak")));
     // Unmet requirements: the message, an empty file, success.
     makeFile("w/req.pro", "TEMPLATE = app\nREQUIRES = false\n");
     const programrun::Result req = run({ "-spec", "darwin-xcode", "req.pro" });

@@ -230,12 +230,15 @@ TEST_F(PbxBuilt, RegenerationHelperRerunsCobble)
 TEST_F(PbxBuilt, UnwritableHelperFails)
 {
     makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = demo\n");
-    makeFile("w/x.pbxproj", "old\n");
-    const programrun::Result r = run({ "-spec", "darwin-xcode", "-o", "x.pbxproj", "demo.pro" });
+    // A directory where the helper makefile goes.
+    makeDir("w/x.xcodeproj");
+    makeDir("w/x.xcodeproj/vela_makecobble.mak");
+    makeFile("w/x.xcodeproj/project.pbxproj", "old\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "-o", "x.xcodeproj", "demo.pro" });
     EXPECT_EQ(r.status, 5) << r.err;
-    EXPECT_NE(r.err.find("Cannot write file " + at("w/x.pbxproj/vela_makecobble.mak") + ": "), std::string::npos)
+    EXPECT_NE(r.err.find("Cannot write file " + at("w/x.xcodeproj/vela_makecobble.mak") + ": "), std::string::npos)
             << r.err;
-    EXPECT_EQ(filetest::readFile(at("w/x.pbxproj")), "old\n");
+    EXPECT_EQ(filetest::readFile(at("w/x.xcodeproj/project.pbxproj")), "old\n");
 }
 
 // Written to standard output there is no bundle: no file goes beside the
