@@ -24,10 +24,12 @@ ZvString firstOf(CobbleProject *p, const char *name)
     return p->firstValue(ProVarName(name)).toString();
 }
 
-// Project texts filled into the XML templates: a name such as R&D must
-// not break the document.
-ZvString xmlEscaped(const ZvString &text)
+// Project texts filled into the XML templates: their held bytes read as
+// UTF-8 (the first text that is not goes to *invalid), and a name such as
+// R&D must not break the document.
+ZvString xmlEscaped(const ZvString &heldText, ZvString *invalid)
 {
+    const ZvString text = ProjectBuilderMakefileGenerator::utf8FromHeldBytes(heldText, invalid);
     ZvString result;
     result.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -86,26 +88,29 @@ ZvString ProjectBuilderMakefileGenerator::infoPlistFile()
     }
     const ZvString icon = firstOf(p, "ICON");
     const int slash = icon.lastIndexOf(Option::dirSeparator);
-    text.replace(ZvLatin1String("@ICON@"), xmlEscaped(slash < 0 ? icon : icon.mid(slash + Option::dirSeparator.size())));
+    text.replace(ZvLatin1String("@ICON@"), xmlEscaped(slash < 0 ? icon : icon.mid(slash + Option::dirSeparator.size()), &m_invalidText));
     if (app) {
         const ZvString name = firstOf(p, "COBBLE_APPLICATION_BUNDLE_NAME");
-        text.replace(ZvLatin1String("@EXECUTABLE@"), xmlEscaped(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name));
+        text.replace(ZvLatin1String("@EXECUTABLE@"), xmlEscaped(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name, &m_invalidText));
     } else {
         const ZvString name = firstOf(p, "COBBLE_FRAMEWORK_BUNDLE_NAME");
-        text.replace(ZvLatin1String("@LIBRARY@"), xmlEscaped(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name));
+        text.replace(ZvLatin1String("@LIBRARY@"), xmlEscaped(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name, &m_invalidText));
     }
     ZvString prefix = firstOf(p, "COBBLE_TARGET_BUNDLE_PREFIX");
     if (prefix.isEmpty())
         prefix = l1(placeholderBundlePrefix);
-    text.replace(ZvLatin1String("@BUNDLEIDENTIFIER@"), xmlEscaped(prefix + l1(".${PRODUCT_NAME:rfc1034identifier}")));
+    text.replace(ZvLatin1String("@BUNDLEIDENTIFIER@"), xmlEscaped(prefix + l1(".${PRODUCT_NAME:rfc1034identifier}"), &m_invalidText));
     if (!p->isEmpty(ProVarName("VERSION")))
         text.replace(ZvLatin1String("@SHORT_VERSION@"),
-                     xmlEscaped(firstOf(p, "VER_MAJ") + l1(".") + firstOf(p, "VER_MIN")));
+                     xmlEscaped(firstOf(p, "VER_MAJ") + l1(".") + firstOf(p, "VER_MIN"), &m_invalidText));
     const ZvString typeInfo = p->isEmpty(ProVarName("COBBLE_PKGINFO_TYPEINFO"))
             ? l1("????")
             : firstOf(p, "COBBLE_PKGINFO_TYPEINFO").left(4);
-    text.replace(ZvLatin1String("@TYPEINFO@"), xmlEscaped(typeInfo));
+    text.replace(ZvLatin1String("@TYPEINFO@"), xmlEscaped(typeInfo, &m_invalidText));
     const ZvString output = Option::outputDir + l1("/Info.plist");
+    // A field that is not UTF-8 refuses the whole run, which keeps this file.
+    if (!m_invalidText.isEmpty())
+        return l1("Info.plist");
     if (!noIO() && !writeWholeText(output, text)) {
         warnMessage(Option::WarnLogic, "Could not write Info.plist: '%s'.", output.toLatin1().constData());
         return ZvString();
@@ -123,14 +128,14 @@ void ProjectBuilderMakefileGenerator::writeScheme()
     bool done = false;
     ZvString text;
     if (makeDirectory(schemeDir) && readWholeText(specDir + l1("/default.xcscheme"), &text)) {
-        text.replace(ZvLatin1String("@COBBLE_ORIG_TARGET@"), xmlEscaped(firstOf(p, "COBBLE_ORIG_TARGET")));
-        text.replace(ZvLatin1String("@TARGET_PBX_KEY@"), xmlEscaped(objectKey(projectBundleDir + l1("COBBLE_PBX_TARGET"))));
-        text.replace(ZvLatin1String("@TEST_BUNDLE_PBX_KEY@"), xmlEscaped(objectKey(l1("COBBLE_TEST_BUNDLE_REFERENCE"))));
-        text.replace(ZvLatin1String("@COBBLE_RELATIVE_PBX_DIR@"), xmlEscaped(fixifyPath(projectBundleDir, PathFixNone, true)));
+        text.replace(ZvLatin1String("@COBBLE_ORIG_TARGET@"), xmlEscaped(firstOf(p, "COBBLE_ORIG_TARGET"), &m_invalidText));
+        text.replace(ZvLatin1String("@TARGET_PBX_KEY@"), xmlEscaped(objectKey(projectBundleDir + l1("COBBLE_PBX_TARGET")), &m_invalidText));
+        text.replace(ZvLatin1String("@TEST_BUNDLE_PBX_KEY@"), xmlEscaped(objectKey(l1("COBBLE_TEST_BUNDLE_REFERENCE")), &m_invalidText));
+        text.replace(ZvLatin1String("@COBBLE_RELATIVE_PBX_DIR@"), xmlEscaped(fixifyPath(projectBundleDir, PathFixNone, true), &m_invalidText));
         const ZvString schemeFile =
                 schemeDir + Option::dirSeparator + firstOf(p, "COBBLE_ORIG_TARGET") + l1(".xcscheme");
         const ZvString workspaceDir = projectBundleDir + l1("/project.xcworkspace/xcshareddata");
-        if (writeWholeText(schemeFile, text) && makeDirectory(workspaceDir)) {
+        if (m_invalidText.isEmpty() && writeWholeText(schemeFile, text) && makeDirectory(workspaceDir)) {
             // Copied once and never replaced: the user's own changes stay.
             ZvFile::copy(specDir + Option::dirSeparator + l1("WorkspaceSettings.xcsettings"),
                          workspaceDir + Option::dirSeparator + l1("WorkspaceSettings.xcsettings"));

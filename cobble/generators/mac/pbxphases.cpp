@@ -57,7 +57,7 @@ ZvString normalised(const ZvString &path)
 
 } // namespace
 
-bool ProjectBuilderMakefileGenerator::writeHelperMakefile(const char *fileName,
+void ProjectBuilderMakefileGenerator::stageHelperMakefile(const char *fileName,
                                                           void (ProjectBuilderMakefileGenerator::*body)(ZvTextStream &))
 {
     const ZvString path = projectBundleDir + Option::dirSeparator + l1(fileName);
@@ -71,15 +71,26 @@ bool ProjectBuilderMakefileGenerator::writeHelperMakefile(const char *fileName,
     }
     helperMakefileMode = false;
     if (noIO() || !m_bundleFiles)
-        return true;
-    ZvReplacingWriter writer(path);
-    if (writer.write(contents))
-        return true;
-    // Xcode's make would fail on the missing helper at every build.
-    std::fprintf(stderr, "Cannot write file %s: %s\n", ZvDir::toNativeSeparators(path).toLocal8Bit().constData(),
-                 writer.errorString().toLocal8Bit().constData());
-    m_writeFailed = true;
-    return false;
+        return;
+    m_stagedHelpers.emplace_back(path, contents);
+}
+
+bool ProjectBuilderMakefileGenerator::writeStagedHelpers()
+{
+    std::vector<std::pair<ZvString, ZvByteArray>> staged;
+    staged.swap(m_stagedHelpers);
+    for (const auto &helper : staged) {
+        ZvReplacingWriter writer(helper.first);
+        if (writer.write(helper.second))
+            continue;
+        // Xcode's make would fail on the missing helper at every build.
+        std::fprintf(stderr, "Cannot write file %s: %s\n",
+                     ZvDir::toNativeSeparators(helper.first).toLocal8Bit().constData(),
+                     writer.errorString().toLocal8Bit().constData());
+        m_writeFailed = true;
+        return false;
+    }
+    return true;
 }
 
 void ProjectBuilderMakefileGenerator::writeScriptPhase(ZvTextStream &t, const char *fileName, const char *name,
@@ -205,22 +216,19 @@ void ProjectBuilderMakefileGenerator::writeSublibsBody(ZvTextStream &t)
     }
 }
 
-bool ProjectBuilderMakefileGenerator::writeMakeCobblePhase(ZvTextStream &t)
+void ProjectBuilderMakefileGenerator::writeMakeCobblePhase(ZvTextStream &t)
 {
     if (project()->isConfigActive(l1("no_autocobble")))
-        return true;
-    if (!writeHelperMakefile("vela_makecobble.mak", &ProjectBuilderMakefileGenerator::writeMakeCobbleBody))
-        return false;
+        return;
+    stageHelperMakefile("vela_makecobble.mak", &ProjectBuilderMakefileGenerator::writeMakeCobbleBody);
     writeScriptPhase(t, "vela_makecobble.mak", "Vela Cobble", "COBBLE_PBX_MAKECOBBLE_BUILDPHASE", nullptr, nullptr);
-    return true;
 }
 
-bool ProjectBuilderMakefileGenerator::writePreprocessPhase(ZvTextStream &t)
+void ProjectBuilderMakefileGenerator::writePreprocessPhase(ZvTextStream &t)
 {
     m_preprocessInputs.clear();
     m_preprocessOutputs.clear();
-    if (!writeHelperMakefile("vela_preprocess.mak", &ProjectBuilderMakefileGenerator::writePreprocessBody))
-        return false;
+    stageHelperMakefile("vela_preprocess.mak", &ProjectBuilderMakefileGenerator::writePreprocessBody);
     m_preprocessOutputs.removeDuplicates();
     ProStringList inputs;
     for (const ProString &in : m_preprocessInputs) {
@@ -229,17 +237,14 @@ bool ProjectBuilderMakefileGenerator::writePreprocessPhase(ZvTextStream &t)
     }
     writeScriptPhase(t, "vela_preprocess.mak", "Vela Preprocessors", "COBBLE_PBX_PREPROCESS_TARGET", &inputs,
                      &m_preprocessOutputs);
-    return true;
 }
 
-bool ProjectBuilderMakefileGenerator::writeSublibsPhase(ZvTextStream &t)
+void ProjectBuilderMakefileGenerator::writeSublibsPhase(ZvTextStream &t)
 {
     if (!hasValue(project(), "SUBLIBS"))
-        return true;
-    if (!writeHelperMakefile("vela_sublibs.mak", &ProjectBuilderMakefileGenerator::writeSublibsBody))
-        return false;
+        return;
+    stageHelperMakefile("vela_sublibs.mak", &ProjectBuilderMakefileGenerator::writeSublibsBody);
     writeScriptPhase(t, "vela_sublibs.mak", "Vela Sublibs", "COBBLE_PBX_SUBLIBS_BUILDPHASE", nullptr, nullptr);
-    return true;
 }
 
 void ProjectBuilderMakefileGenerator::writeCompileSources(ZvTextStream &t)

@@ -7,6 +7,7 @@
 
 #include "global/zvenvironment.h"
 #include "io/zvdir.h"
+#include "text/zvstringconverter_p.h"
 #include "tools/zvcryptographichash.h"
 
 #include <algorithm>
@@ -77,6 +78,122 @@ ZvString ProjectBuilderMakefileGenerator::quotedValue(const ZvString &text)
         }
     }
     out[at++] = u'"';
+    return result;
+}
+
+namespace {
+
+int hexValue(char16_t u)
+{
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// The unit an escape \Uxxxx at i stands for, or -1.
+int escapedUnit(const ZvString &text, int i)
+{
+    if (i + 6 > text.size() || text.at(i).unicode() != u'\\' || text.at(i + 1).unicode() != u'U')
+        return -1;
+    int value = 0;
+    for (int k = 2; k < 6; ++k) {
+        const int digit = hexValue(text.at(i + k).unicode());
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// One held byte (0x80 to 0xFF) at i, raw or escaped; its width in *width.
+int heldByteAt(const ZvString &text, int i, int *width)
+{
+    const char16_t u = text.at(i).unicode();
+    if (u >= 0x80 && u <= 0xff) {
+        *width = 1;
+        return u;
+    }
+    const int escaped = escapedUnit(text, i);
+    if (escaped >= 0x80 && escaped <= 0xff) {
+        *width = 6;
+        return escaped;
+    }
+    return -1;
+}
+
+bool endsWord(char16_t u)
+{
+    return u == u'"' || u == u' ' || u == u'\n' || u == u'\t' || u == u'(' || u == u',' || u == u'/' || u == u'=';
+}
+
+// The name around text[from, to), as held units (escapes undone), for a
+// message that says which name is not UTF-8.
+ZvString heldWordAround(const ZvString &text, int from, int to)
+{
+    while (from > 0 && !endsWord(text.at(from - 1).unicode()))
+        --from;
+    while (to < text.size() && !endsWord(text.at(to).unicode()))
+        ++to;
+    ZvString word;
+    for (int i = from; i < to; ++i) {
+        const int unit = escapedUnit(text, i);
+        if (unit >= 0) {
+            word.append(ZvChar(char16_t(unit)));
+            i += 5;
+        } else if (text.at(i).unicode() == u'\\' && i + 1 < to) {
+            word.append(text.at(++i));
+        } else {
+            word.append(text.at(i));
+        }
+    }
+    return word;
+}
+
+} // namespace
+
+ZvString ProjectBuilderMakefileGenerator::utf8FromHeldBytes(const ZvString &text, ZvString *invalid)
+{
+    ZvString result;
+    result.reserve(text.size());
+    const int size = text.size();
+    int i = 0;
+    while (i < size) {
+        int width = 0;
+        if (heldByteAt(text, i, &width) < 0) {
+            // An escape pair is copied whole, so that "\\U00e9" (a
+            // backslash, then the letters) stays as written.
+            const int take = text.at(i).unicode() == u'\\' && i + 1 < size ? 2 : 1;
+            result.append(text.constData() + i, take);
+            i += take;
+            continue;
+        }
+        const bool escaped = width == 6;
+        ZvByteArray bytes;
+        int end = i;
+        for (int byte; end < size && (byte = heldByteAt(text, end, &width)) >= 0 && (width == 6) == escaped;
+             end += width)
+            bytes.append(char(byte));
+        if (!ZvUtf8::isValidUtf8(bytes.constData(), bytes.size()).isValidUtf8) {
+            if (invalid && invalid->isEmpty())
+                *invalid = heldWordAround(text, i, end);
+            result.append(text.constData() + i, end - i);
+        } else {
+            const ZvString decoded = ZvString::fromUtf8(bytes);
+            // Written back in the form the bytes had: quoted text escapes
+            // every unit past ASCII.
+            if (escaped) {
+                const ZvString quoted = quotedValue(decoded);
+                result.append(quoted.mid(1, quoted.size() - 2));
+            } else {
+                result.append(decoded);
+            }
+        }
+        i = end;
+    }
     return result;
 }
 

@@ -151,23 +151,12 @@ bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
     // the one an unnamed output would get, and no file goes beside it.
     if (!m_bundleFiles && projectBundleDir.isEmpty() && !noIO())
         projectBundleDir = Option::outputDir + Option::dirSeparator + bundleBaseName() + ZvString::fromLatin1(".xcodeproj");
-    // A helper that cannot be written fails the run and keeps the old
-    // project: Xcode's make would fail on it at every build.
-    if (!writeMakeCobblePhase(t)) {
-        discardOutputFile();
-        return true;
-    }
+    writeMakeCobblePhase(t);
     writeSources(t);
-    if (!writePreprocessPhase(t)) {
-        discardOutputFile();
-        return true;
-    }
+    writePreprocessPhase(t);
     writeCompileSources(t);
     writeLibraries(t);
-    if (!writeSublibsPhase(t)) {
-        discardOutputFile();
-        return true;
-    }
+    writeSublibsPhase(t);
     writeLinkPhases(t);
     writeBundleData(t);
     writeProductAndGroups(t);
@@ -177,7 +166,6 @@ bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
     t << "\t};\n";
     t << "\t" << writeSetting(l1("rootObject"), objectKey(l1("COBBLE_PBX_ROOT"))) << ";\n";
     t << "}\n";
-    writeScheme();
     return true;
 }
 

@@ -15,6 +15,24 @@
 
 namespace {
 
+// Held bytes for a message: ASCII as it is, the rest as \xNN.
+ZvByteArray escapedBytes(const ZvString &held)
+{
+    static const char digits[] = "0123456789abcdef";
+    ZvByteArray out;
+    for (int i = 0; i < held.size(); ++i) {
+        const char16_t u = held.at(i).unicode();
+        if (u >= 0x20 && u < 0x7f && u != u'\\') {
+            out.append(char(u));
+        } else {
+            out.append("\\x");
+            out.append(digits[(u >> 4) & 15]);
+            out.append(digits[u & 15]);
+        }
+    }
+    return out;
+}
+
 // The Xcode preferences of the user's home directory; a file that is
 // missing or in another format gives no teams.
 class PreferencesTeamSource : public ZvProvisioningTeamSource
@@ -84,9 +102,41 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     if (!project && templ != ZvLatin1String("subdirs"))
         return false;
     m_readableKeys = p->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")) ? KeysReadable : KeysHashed;
-    const bool written = project ? writeProjectFile(t) : writeSubdirsProject(t);
+    m_stagedHelpers.clear();
+    m_invalidText.clear();
+    // The text is made whole first: names hold their files' bytes, which
+    // are read as UTF-8 before anything is replaced.
+    ZvString text;
+    bool written;
+    {
+        ZvTextStream body(&text, ZvIODevice::WriteOnly);
+        written = project ? writeProjectFile(body) : writeSubdirsProject(body);
+        body.flush();
+    }
     m_readableKeys = KeysUnknown;
-    return written;
+    if (!written)
+        return false;
+    text = utf8FromHeldBytes(text, &m_invalidText);
+    if (!m_invalidText.isEmpty()) {
+        std::fprintf(stderr, "Cannot write %s: \"%s\" is not valid UTF-8\n",
+                     ZvDir::toNativeSeparators(Option::output.fileName()).toLocal8Bit().constData(),
+                     escapedBytes(m_invalidText).constData());
+        m_stagedHelpers.clear();
+        m_writeFailed = true;
+        discardOutputFile();
+        return true;
+    }
+    // A helper that cannot be written fails the run and keeps the old
+    // project: Xcode's make would fail on it at every build.
+    if (!writeStagedHelpers()) {
+        discardOutputFile();
+        return true;
+    }
+    t.setCodec("UTF-8");
+    t << text;
+    if (project)
+        writeScheme();
+    return true;
 }
 
 ZvString ProjectBuilderMakefileGenerator::bundleBaseName() const

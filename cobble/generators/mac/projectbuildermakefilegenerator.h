@@ -12,6 +12,8 @@
 #include "tools/zvlist.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Where the development-team choice finds the user's provisioning teams;
 // tests hand in their own.
@@ -48,6 +50,11 @@ public:
     static ZvString writeSetting(const ZvString &name, const ZvString &value, int flags = 0, int indentLevel = 0);
     static ZvString writeSetting(const ZvString &name, const char *value, int flags = 0, int indentLevel = 0);
     ZvString objectKey(const ZvString &text);
+    // Project texts and file names hold a file's bytes, one unit each: the
+    // written text (raw or as \U escapes) with every run of such bytes
+    // read as UTF-8. The first run that is not UTF-8 goes to *invalid (as
+    // held bytes) and stays as it was.
+    static ZvString utf8FromHeldBytes(const ZvString &text, ZvString *invalid);
     // The builder version of the file head: 46 when unset, 0 for no number.
     int objectVersion() const;
 
@@ -82,17 +89,19 @@ private:
     // bare go in quotes.
     static ZvString bareOrQuoted(const ZvString &text);
     void writeSources(ZvTextStream &t);
-    // The helper makefiles and their script phases; false when a helper
-    // cannot be written (the project is then not replaced).
-    bool writeHelperMakefile(const char *fileName, void (ProjectBuilderMakefileGenerator::*body)(ZvTextStream &));
+    // The helper makefiles and their script phases. The helpers are staged
+    // and written once the project text is known to be sound; false when
+    // one cannot be written (the project is then not replaced).
+    void stageHelperMakefile(const char *fileName, void (ProjectBuilderMakefileGenerator::*body)(ZvTextStream &));
+    bool writeStagedHelpers();
     void writeScriptPhase(ZvTextStream &t, const char *fileName, const char *name, const char *keyText,
                           const ProStringList *inputs, const ProStringList *outputs);
     void writeMakeCobbleBody(ZvTextStream &t);
     void writePreprocessBody(ZvTextStream &t);
     void writeSublibsBody(ZvTextStream &t);
-    bool writeMakeCobblePhase(ZvTextStream &t);
-    bool writePreprocessPhase(ZvTextStream &t);
-    bool writeSublibsPhase(ZvTextStream &t);
+    void writeMakeCobblePhase(ZvTextStream &t);
+    void writePreprocessPhase(ZvTextStream &t);
+    void writeSublibsPhase(ZvTextStream &t);
     void writeCompileSources(ZvTextStream &t);
     void writeLibraries(ZvTextStream &t);
     void writeLinkPhases(ZvTextStream &t);
@@ -111,6 +120,10 @@ private:
     // makefile is written.
     ProStringList m_preprocessInputs;
     ProStringList m_preprocessOutputs;
+    std::vector<std::pair<ZvString, ZvByteArray>> m_stagedHelpers;
+    // The first held text of the run that is not UTF-8 (the templates'
+    // fields; the project text is checked whole).
+    ZvString m_invalidText;
     // Whether openOutputFile made a bundle directory for the files beside
     // the project; not so for standard output.
     bool m_bundleFiles = false;

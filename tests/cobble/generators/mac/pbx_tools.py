@@ -8,6 +8,9 @@ pbx_tools.py paths PBXPROJ NAME OUT      writes inputPaths and outputPaths of
                                          "in " or "out " and the path
 pbx_tools.py plist FILE KEY=VALUE...     reads an XML property list with
                                          plistlib; each KEY must hold VALUE
+pbx_tools.py refs PBXPROJ NAME...        every file reference with an absolute
+                                         path names a file that exists, and
+                                         each NAME is the last part of one
 
 Exit status 0 when all holds, 1 otherwise, 77 without the pbxproj reader.
 """
@@ -42,6 +45,27 @@ def main(argv):
             for p in obj.get('outputPaths', []):
                 out.write(f'out {p}\n')
         return 0
+    if argv[1] == 'refs':
+        try:
+            import openstep_plist
+        except ImportError:
+            sys.exit(77)
+        import os
+        with open(argv[2], encoding='utf-8') as f:
+            objects = openstep_plist.loads(f.read())['objects']
+        status = 0
+        names = set()
+        for obj in objects.values():
+            if obj.get('isa') == 'PBXFileReference' and obj.get('sourceTree') == '<absolute>':
+                names.add(os.path.basename(obj['path']))
+                if not os.path.exists(obj['path']):
+                    print(f'{argv[2]}: {obj["path"]!r} does not exist', file=sys.stderr)
+                    status = 1
+        for name in argv[3:]:
+            if name not in names:
+                print(f'{argv[2]}: no reference to {name!r} among {sorted(names)!r}', file=sys.stderr)
+                status = 1
+        return status
     if argv[1] == 'plist':
         with open(argv[2], 'rb') as f:
             data = plistlib.load(f)

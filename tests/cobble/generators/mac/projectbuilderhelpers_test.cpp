@@ -267,10 +267,11 @@ TEST_F(PbxBuilt, BundleFilesReadBack)
     makeFile("w/main.cpp", "");
     makeDir("w/res");
     makeFile("w/res/app.icns", "");
-    // Project files are read as Latin-1; what is written is UTF-8.
+    // A UTF-8 project file's bytes are held one unit each and written
+    // back as the same UTF-8 text.
     const std::string odd = "R&D <\"x\"> caf\xc3\xa9";
-    const std::string oddLatin1 = "R&D <\\\"x\\\"> caf\xe9";
-    makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = \"" + oddLatin1 + "\"\nSOURCES = main.cpp\n"
+    const std::string oddInProject = "R&D <\\\"x\\\"> caf\xc3\xa9";
+    makeFile("w/demo.pro", "TEMPLATE = app\nTARGET = \"" + oddInProject + "\"\nSOURCES = main.cpp\n"
                            "VERSION = 2.5.1\nICON = res/app.icns\nCOBBLE_PKGINFO_TYPEINFO = ABCDEFG\n");
     const programrun::Result r = run({ "-spec", "darwin-xcode", "-o", "demo.xcodeproj", "demo.pro" });
     ASSERT_EQ(r.status, 0) << r.err;
@@ -281,8 +282,8 @@ TEST_F(PbxBuilt, BundleFilesReadBack)
               0);
     const std::string text = filetest::readFile(at("w/demo.xcodeproj/project.pbxproj"));
     EXPECT_EQ(count(text, "INFOPLIST_FILE = \"Info.plist\";"), 2u) << text;
-    // File names are the core's 8-bit form of the name.
-    const std::string scheme = "w/demo.xcodeproj/xcshareddata/xcschemes/R&D <\"x\"> caf\xe9.xcscheme";
+    // File names are the project's bytes.
+    const std::string scheme = "w/demo.xcodeproj/xcshareddata/xcschemes/R&D <\"x\"> caf\xc3\xa9.xcscheme";
     ASSERT_TRUE(std::filesystem::exists(at(scheme)));
     EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at(scheme) }), 0);
     EXPECT_NE(filetest::readFile(at(scheme)).find("container:demo.xcodeproj"), std::string::npos);
@@ -293,6 +294,48 @@ TEST_F(PbxBuilt, BundleFilesReadBack)
     ASSERT_EQ(run({ "-spec", "darwin-xcode", "-o", "demo.xcodeproj", "demo.pro" }).status, 0);
     EXPECT_EQ(filetest::readFile(at(settings)), "mine\n");
     EXPECT_EQ(check({ "w/demo.xcodeproj/project.pbxproj" }) % 77, 0);
+}
+
+// Names beyond ASCII in a UTF-8 directory and project (one beyond the
+// basic plane too): every reference names a file that exists, the phases
+// enter the real directory, Info.plist and the scheme say the target's own
+// name. A byte that is not UTF-8 refuses the run and keeps the old files.
+TEST_F(PbxBuilt, NonAsciiNamesNameTheirFiles)
+{
+    if (!haveReader())
+        GTEST_SKIP() << "the property-list reader is not installed";
+    const std::string dir = "w/Proj Jos\xc3\xa9";
+    const std::string target = "app\xc3\xa9";
+    const std::string smile = "\xf0\x9f\x98\x80.cpp";
+    makeDir(dir);
+    for (const std::string &f : { std::string("main.cpp"), std::string("\xc3\xa9.cpp"), smile })
+        makeFile(dir + "/" + f, "");
+    makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = " + target + "\nSOURCES = main.cpp \xc3\xa9.cpp " + smile + "\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "p.pro" }, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pbxproj = dir + "/" + target + ".xcodeproj/project.pbxproj";
+    ASSERT_EQ(check({ pbxproj }), 0);
+    EXPECT_EQ(tool({ "refs", at(pbxproj), "main.cpp", "\xc3\xa9.cpp", smile, "p.pro" }), 0);
+    const std::string text = filetest::readFile(at(pbxproj));
+    EXPECT_EQ(count(text, "Jos\\U00e9"), count(text, "Jos\\U00"));
+    EXPECT_NE(text.find("\\Ud83d\\Ude00.cpp"), std::string::npos);
+    for (const char *phase : { "Vela Cobble", "Vela Preprocessors" }) {
+        const std::string s = script(pbxproj, phase);
+        EXPECT_EQ(sh("cd / && MAKEFLAGS=n sh -c " + shq(s) + " >/dev/null"), 0) << phase << ": " << s;
+    }
+    EXPECT_EQ(tool({ "plist", at(dir + "/Info.plist"), "CFBundleExecutable=" + target }), 0);
+    const std::string scheme = dir + "/" + target + ".xcodeproj/xcshareddata/xcschemes/" + target + ".xcscheme";
+    ASSERT_TRUE(std::filesystem::exists(at(scheme)));
+    EXPECT_NE(filetest::readFile(at(scheme)).find("\"" + target + "\""), std::string::npos);
+
+    // A Latin-1 name: refused, the old project kept.
+    const std::string before = filetest::readFile(at(pbxproj));
+    makeFile(dir + "/caf\xe9.cpp", "");
+    makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = " + target + "\nSOURCES = main.cpp caf\xe9.cpp\n");
+    const programrun::Result refused = run({ "-spec", "darwin-xcode", "p.pro" }, dir);
+    EXPECT_EQ(refused.status, 5);
+    EXPECT_NE(refused.err.find("\"caf\\xe9.cpp\" is not valid UTF-8"), std::string::npos) << refused.err;
+    EXPECT_EQ(filetest::readFile(at(pbxproj)), before);
 }
 
 TEST_F(PbxBuilt, InfoPlistChoices)
