@@ -608,8 +608,7 @@ void ProjectBuilderMakefileGenerator::writeBundleData(ZvTextStream &t)
         return;
     if (hasValue(p, "ICON")) {
         // The key the source pass gave the icon's build file.
-        const ZvString icon = fixifyPath(firstOf(p, "ICON"), PathFixAbsolute | PathFixFromOutput, true);
-        resources.append(ProString(objectKey(icon + l1(".BUILDABLE"))));
+        resources.append(ProString(objectKey(iconPath() + l1(".BUILDABLE"))));
     }
     auto copyPhase = [&](const ZvString &name, const char *isa, bool resourcesPhase, const ZvString &dstPath,
                          const char *subfolder, const ProStringList &files) {

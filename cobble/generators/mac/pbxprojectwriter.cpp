@@ -42,7 +42,9 @@ struct ZvPbxSourceSet
             group = l1("Sources [") + compiler + l1("]");
     }
 
-    ZvStringList files(CobbleProject *p) const
+    // The set's files; an application's sources end with its icon (a
+    // path already absolute, since ICON is the project directory's).
+    ZvStringList files(CobbleProject *p, const ZvString &icon) const
     {
         ZvStringList result;
         const ProStringList &values = p->values(ProVarName(key));
@@ -60,8 +62,8 @@ struct ZvPbxSourceSet
             result.append(file);
         }
         if (key == ZvLatin1String("SOURCES") && p->firstValue(ProVarName("TEMPLATE")).toString() == ZvLatin1String("app")
-            && !p->isEmpty(ProVarName("ICON")))
-            result.append(p->firstValue(ProVarName("ICON")).toString());
+            && !icon.isEmpty())
+            result.append(icon);
         return result;
     }
 
@@ -169,23 +171,33 @@ bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
     return true;
 }
 
+ZvString ProjectBuilderMakefileGenerator::iconPath() const
+{
+    const ZvString icon = project()->firstValue(ProVarName("ICON")).toString();
+    return icon.isEmpty() ? icon : fixifyPath(icon, PathFixAbsolute, true);
+}
+
 void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
 {
     CobbleProject *p = project();
     const bool nested = !p->isConfigActive(l1("flat"));
 
-    // The project file first, and every included file made absolute.
+    // The project file first (named from its own directory), and every
+    // included file made absolute (the preparation left them relative to
+    // the output directory); the project file is among them once.
     ProStringList &included = p->values(ProVarName("COBBLE_INTERNAL_INCLUDED_FILES"));
-    included.prepend(ProString(p->projectFile));
     {
         ZvStringList texts;
         for (const ProString &v : included)
             texts.append(v.toString());
         texts = fixifyPaths(texts, PathFixAbsolute | PathFixFromOutput, true);
+        texts.prepend(fixifyPath(p->projectFile, PathFixAbsolute, true));
+        texts.removeDuplicates();
         included.clear();
         for (const ZvString &s : texts)
             included.append(ProString(s));
     }
+    const ZvString icon = iconPath();
 
     ZvList<ZvPbxSourceSet> sets;
     sets.append(ZvPbxSourceSet(l1("SOURCES"), true));
@@ -238,7 +250,7 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
         ZvKeyList top;
         for (const ProString &v : p->values(ProVarName(l1("COBBLE_PBX_") + s.key)))
             top.appendUnique(v.toString());
-        const ZvStringList files = fixifyPaths(s.files(p), PathFixAbsolute | PathFixFromOutput, true);
+        const ZvStringList files = fixifyPaths(s.files(p, icon), PathFixAbsolute | PathFixFromOutput, true);
         for (const ZvString &f : files) {
             if (!s.compiler.isEmpty() && !checkExtraCompilerApplies(ProString(s.compiler), f))
                 continue;

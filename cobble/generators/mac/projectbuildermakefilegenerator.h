@@ -88,6 +88,8 @@ private:
     // Texts from the project or from paths that the format would misread
     // bare go in quotes.
     static ZvString bareOrQuoted(const ZvString &text);
+    // ICON made absolute from the project's directory; empty when unset.
+    ZvString iconPath() const;
     void writeSources(ZvTextStream &t);
     // The helper makefiles and their script phases. The helpers are staged
     // and written once the project text is known to be sound; false when

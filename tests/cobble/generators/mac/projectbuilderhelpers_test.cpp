@@ -338,6 +338,33 @@ TEST_F(PbxBuilt, NonAsciiNamesNameTheirFiles)
     EXPECT_EQ(filetest::readFile(at(pbxproj)), before);
 }
 
+// Built apart from its sources: the icon is the project directory's, and
+// the project file has one reference, to itself.
+TEST_F(PbxBuilt, ShadowBuildFindsItsIcon)
+{
+    if (!haveReader())
+        GTEST_SKIP() << "the property-list reader is not installed";
+    makeDir("w/src");
+    makeDir("w/src/res");
+    makeDir("w/build");
+    makeFile("w/src/main.cpp", "");
+    makeFile("w/src/res/app.icns", "");
+    makeFile("w/src/c.pro", "TEMPLATE = app\nTARGET = c\nSOURCES = main.cpp\nICON = res/app.icns\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "../src/c.pro" }, "w/build");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pbxproj = "w/build/c.xcodeproj/project.pbxproj";
+    ASSERT_EQ(check({ pbxproj }), 0);
+    EXPECT_EQ(tool({ "refs", at(pbxproj), "main.cpp", "app.icns", "c.pro" }), 0);
+    const std::string text = filetest::readFile(at(pbxproj));
+    EXPECT_EQ(count(text, "c.pro\";"), 2u) << text; // its path and its name
+    EXPECT_EQ(count(text, "path = \"" + at("w/src/res/app.icns") + "\";"), 1u) << text;
+    const size_t resources = text.find("name = \"Copy Bundle Resources\";");
+    ASSERT_NE(resources, std::string::npos);
+    const size_t phase = text.rfind("isa = PBXResourcesBuildPhase;", resources);
+    EXPECT_EQ(text.substr(phase, resources - phase).find("files = (\n\t\t\t\t);"), std::string::npos)
+            << "no icon among the bundle's resources";
+}
+
 TEST_F(PbxBuilt, InfoPlistChoices)
 {
     makeFile("w/mine.plist", "<plist/>\n");
