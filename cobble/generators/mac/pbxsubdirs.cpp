@@ -105,7 +105,9 @@ bool ProjectBuilderMakefileGenerator::writeSubdirsProject(ZvTextStream &t)
                 continue;
             ZvString file = s;
             if (info.isDir()) {
-                file = s + (s.endsWith(sep) ? ZvString() : sep) + info.baseName() + Option::proExtension;
+                // The directory's whole last name, as the driver reads it: a
+                // dotted my.tools holds my.tools.pro.
+                file = s + (s.endsWith(sep) ? ZvString() : sep) + info.fileName() + Option::proExtension;
                 info = fileInfoCached(file);
             }
             const int slash = file.lastIndexOf(sep);

@@ -638,7 +638,7 @@ protected:
         makeFile("w/x/z/z.pro", "TEMPLATE = app\nTARGET = z\n");
         makeFile("w/nested/nested.pro", "TEMPLATE = subdirs\nSUBDIRS = inner\n");
         makeFile("w/nested/inner/inner.pro", "TEMPLATE = app\nTARGET = inner\n");
-        makeFile("w/my.tools/my.pro", "TEMPLATE = app\nTARGET = tools\n");
+        makeFile("w/my.tools/my.tools.pro", "TEMPLATE = app\nTARGET = tools\n");
     }
     std::string top(const std::string &text, const std::vector<std::string> &extra = {})
     {
@@ -656,8 +656,10 @@ protected:
 
 TEST_F(PbxSubdirs, RecursiveRunWritesBundlesFirst)
 {
-    const std::string text = top("SUBDIRS = app lib x/y x/z nested app\n", { "-r" });
-    for (const char *b : { "app/app", "lib/lib", "x/y/y", "x/z/z", "nested/inner/inner" })
+    const std::string text = top("SUBDIRS = app lib x/y x/z nested app my.tools\n", { "-r" });
+    // A dotted directory is read by its whole name, as the driver read it.
+    EXPECT_EQ(count(last.err, "Cannot read"), 0u) << last.err;
+    for (const char *b : { "app/app", "lib/lib", "x/y/y", "x/z/z", "nested/inner/inner", "my.tools/tools" })
         EXPECT_EQ(count(text, "path = \"" + at("w/" + std::string(b) + ".xcodeproj") + "\";"), 1u) << b << "\n" << text;
     // x holds y and z; y and z hold their references; x once in the root.
     const std::string heir = "COBBLE_SUBDIR_PBX_HEIR_GROUP/x";
@@ -666,8 +668,8 @@ TEST_F(PbxSubdirs, RecursiveRunWritesBundlesFirst)
               1u)
             << text;
     EXPECT_EQ(count(text, "\"" + heir + "\""), 1u) << text;
-    EXPECT_EQ(count(text, "isa = PBXReferenceProxy;"), 5u);
-    EXPECT_EQ(count(text, "\t\t\t\t{\n"), 5u);
+    EXPECT_EQ(count(text, "isa = PBXReferenceProxy;"), 6u);
+    EXPECT_EQ(count(text, "\t\t\t\t{\n"), 6u);
     EXPECT_EQ(count(text, "fileType = \"compiled.mach-o.dylib\";"), 1u);
     EXPECT_EQ(count(text, "defaultConfigurationName = Release;"), 1u);
     // With flat every reference is a root child and no group is written.
@@ -682,7 +684,7 @@ TEST_F(PbxSubdirs, MissingBundlesAndDirectories)
     makeDir("w/other");
     makeFile("w/other/named.pro", "TEMPLATE = app\nTARGET = named\n");
     makeDir("w/other/named.xcodeproj");
-    // A directory reads the project named before its first dot; .file
+    // A directory reads the project named by its whole last name; .file
     // names the project itself.
     const std::string text = top("SUBDIRS = app lib none my.tools o\no.file = other/named.pro\n");
     EXPECT_EQ(count(last.err, "WARNING: Ignored (not found) '" + at("w/lib/lib.xcodeproj") + "'\n"), 1u) << last.err;
