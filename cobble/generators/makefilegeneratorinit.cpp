@@ -12,6 +12,8 @@
 
 #include "library/cobbleglobals.h"
 #include "text/zvbytearray.h"
+#include "tools/zvhash.h"
+#include "tools/zvset.h"
 
 #include <utility>
 #include <vector>
@@ -37,6 +39,35 @@ void appendUnique(ProStringList &list, const ProString &value)
     if (!list.contains(value))
         list.append(value);
 }
+
+// appendUnique over many values: each list's values are kept in a set
+// beside it, filled from the list on its first use, so that N outputs
+// cost N look-ups instead of N scans. The lists keep their order.
+class UniqueAppender
+{
+public:
+    explicit UniqueAppender(CobbleProject *project) : m_project(project) { }
+    void append(const ProVarName &name, const ProString &value)
+    {
+        ProStringList &list = m_project->values(name);
+        const ZvString key = name.toString();
+        auto known = m_known.find(key);
+        if (known == m_known.end()) {
+            known = m_known.insert(key, ZvSet<ZvString>());
+            for (const ProString &v : list)
+                known->insert(v.toString());
+        }
+        const ZvString text = value.toString();
+        if (known->contains(text))
+            return;
+        known->insert(text);
+        list.append(value);
+    }
+
+private:
+    CobbleProject *m_project;
+    ZvHash<ZvString, ZvSet<ZvString>> m_known;
+};
 
 } // namespace
 
@@ -266,6 +297,7 @@ void MakefileGenerator::orderExtraCompilers()
 void MakefileGenerator::registerExtraCompilerOutputs()
 {
     const VariableMap &outer = m_project->scopes().first();
+    UniqueAppender lists(m_project);
     const ProStringList compilers = m_project->lookupValues(ProVarName("COBBLE_EXTRA_COMPILERS"));
     for (const ProString &compiler : compilers) {
         const ZvString output = m_project->firstValue(keyOf(compiler, ".output")).toString();
@@ -283,16 +315,16 @@ void MakefileGenerator::registerExtraCompilerOutputs()
                         name = ProString("GENERATED_SOURCES");
                     if (name == "OBJECTS")
                         preTarget = false;
-                    appendUnique(m_project->values(ProVarName(name)), value);
+                    lists.append(ProVarName(name), value);
                 }
                 if (preTarget)
-                    appendUnique(m_project->values(ProVarName("PRE_TARGETDEPS")), value);
+                    lists.append(ProVarName("PRE_TARGETDEPS"), value);
             } else if (config.contains("no_link")) {
-                appendUnique(m_project->values(ProVarName("UNUSED_SOURCES")), value);
+                lists.append(ProVarName("UNUSED_SOURCES"), value);
                 if (preTarget)
-                    appendUnique(m_project->values(ProVarName("PRE_TARGETDEPS")), value);
+                    lists.append(ProVarName("PRE_TARGETDEPS"), value);
             } else {
-                appendUnique(m_project->values(ProVarName("OBJECTS")), value);
+                lists.append(ProVarName("OBJECTS"), value);
             }
         };
         const ProStringList inputs = m_project->lookupValues(keyOf(compiler, ".input"));

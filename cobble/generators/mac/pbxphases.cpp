@@ -15,6 +15,7 @@
 #include "io/zvreplacingwriter.h"
 #include "serialization/zvtextstream.h"
 #include "tools/zvmap.h"
+#include "tools/zvset.h"
 
 #include <cstdio>
 
@@ -229,11 +230,20 @@ void ProjectBuilderMakefileGenerator::writePreprocessPhase(ZvTextStream &t)
     m_preprocessInputs.clear();
     m_preprocessOutputs.clear();
     stageHelperMakefile("vela_preprocess.mak", &ProjectBuilderMakefileGenerator::writePreprocessBody);
+    // Sets beside the lists: one look-up for each input, whatever the
+    // number of outputs; each input listed once.
     m_preprocessOutputs.removeDuplicates();
+    ZvSet<ZvString> outputs;
+    for (const ProString &out : m_preprocessOutputs)
+        outputs.insert(out.toString());
+    ZvSet<ZvString> listed;
     ProStringList inputs;
     for (const ProString &in : m_preprocessInputs) {
-        if (!m_preprocessOutputs.contains(in))
+        const ZvString text = in.toString();
+        if (!outputs.contains(text) && !listed.contains(text)) {
+            listed.insert(text);
             inputs.append(in);
+        }
     }
     writeScriptPhase(t, "vela_preprocess.mak", "Vela Preprocessors", "COBBLE_PBX_PREPROCESS_TARGET", &inputs,
                      &m_preprocessOutputs);
@@ -299,6 +309,17 @@ bool ProjectBuilderMakefileGenerator::libraryFromMetaFile(const ZvString &metaFi
         }
     }
     return true;
+}
+
+void ProjectBuilderMakefileGenerator::writeLibraryBuildFile(ZvTextStream &t, const ZvString &buildKey,
+                                                            const ZvString &fileKey)
+{
+    t << tab2 << bareOrQuoted(buildKey) << " = {\n";
+    t << tab3 << writeSetting(l1("fileRef"), fileKey) << ";\n";
+    t << tab3 << writeSetting(l1("isa"), "PBXBuildFile", WriteUnquoted) << ";\n";
+    t << "\t\t\tsettings = {\n";
+    t << "\t\t\t};\n";
+    t << tab2 << "};\n";
 }
 
 void ProjectBuilderMakefileGenerator::writeLibraries(ZvTextStream &t)
@@ -408,7 +429,18 @@ void ProjectBuilderMakefileGenerator::writeLibraries(ZvTextStream &t)
                 }
                 library = fixifyPath(library, PathFixAbsolute | PathFixFromOutput, true);
                 const ZvString key = objectKey(library);
-                if (!listed(p, "COBBLE_PBX_LIBRARIES", key)) {
+                const ZvString buildKey = objectKey(library + l1(".BUILDABLE"));
+                if (m_writtenFileKeys.contains(key)) {
+                    // Listed among the sources too: the link phase refers to
+                    // the objects written there, and the file stays in its
+                    // one group.
+                    if (!m_writtenFileKeys.contains(buildKey)) {
+                        writeLibraryBuildFile(t, buildKey, key);
+                        m_writtenFileKeys.insert(buildKey, true);
+                    }
+                    if (!listed(p, "COBBLE_PBX_BUILD_LIBRARIES", buildKey))
+                        append(p, "COBBLE_PBX_BUILD_LIBRARIES", buildKey);
+                } else if (!listed(p, "COBBLE_PBX_LIBRARIES", key)) {
                     t << tab2 << bareOrQuoted(key) << " = {\n";
                     t << tab3 << writeSetting(l1("isa"), "PBXFileReference", WriteUnquoted) << ";\n";
                     t << tab3 << writeSetting(l1("name"), name) << ";\n";
@@ -420,13 +452,7 @@ void ProjectBuilderMakefileGenerator::writeLibraries(ZvTextStream &t)
                         t << tab3 << writeSetting(l1("lastKnownFileType"), "wrapper.framework") << ";\n";
                     t << tab2 << "};\n";
                     append(p, "COBBLE_PBX_LIBRARIES", key);
-                    const ZvString buildKey = objectKey(library + l1(".BUILDABLE"));
-                    t << tab2 << bareOrQuoted(buildKey) << " = {\n";
-                    t << tab3 << writeSetting(l1("fileRef"), key) << ";\n";
-                    t << tab3 << writeSetting(l1("isa"), "PBXBuildFile", WriteUnquoted) << ";\n";
-                    t << "\t\t\tsettings = {\n";
-                    t << "\t\t\t};\n";
-                    t << tab2 << "};\n";
+                    writeLibraryBuildFile(t, buildKey, key);
                     append(p, "COBBLE_PBX_BUILD_LIBRARIES", buildKey);
                 }
             }

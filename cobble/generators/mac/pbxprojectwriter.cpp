@@ -144,6 +144,7 @@ const char *const tab3 = "\t\t\t";
 bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
 {
     t.setCodec("UTF-8");
+    m_writtenFileKeys.clear();
     t << "// !$*UTF8*$!\n{\n";
     t << "\t" << writeSetting(l1("archiveVersion"), "1", WriteUnquoted) << ";\n";
     t << "\tclasses = {\n\t};\n";
@@ -248,7 +249,10 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
     const ZvString sep = Option::dirSeparator;
     for (const ZvPbxSourceSet &s : sets) {
         ZvKeyList top;
-        for (const ProString &v : p->values(ProVarName(l1("COBBLE_PBX_") + s.key)))
+        // Each set its own list: two compilers over one input variable
+        // must not share their group's children.
+        const ProVarName listName(l1("COBBLE_PBX_") + s.key + (s.compiler.isEmpty() ? ZvString() : l1("/") + s.compiler));
+        for (const ProString &v : p->values(listName))
             top.appendUnique(v.toString());
         const ZvStringList files = fixifyPaths(s.files(p, icon), PathFixAbsolute | PathFixFromOutput, true);
         for (const ZvString &f : files) {
@@ -311,8 +315,10 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
             if (!type.isNull())
                 field(writeSetting(l1("lastKnownFileType"), type));
             block.append(ZvLatin1String("\t\t};\n"));
+            m_writtenFileKeys.insert(fileKey, true);
             if (s.buildable) {
                 const ZvString buildKey = objectKey(f + l1(".BUILDABLE"));
+                m_writtenFileKeys.insert(buildKey, true);
                 block.append(ZvLatin1String(tab2));
                 block.append(bareOrQuoted(buildKey));
                 block.append(ZvLatin1String(" = {\n"));
@@ -326,7 +332,7 @@ void ProjectBuilderMakefileGenerator::writeSources(ZvTextStream &t)
                 t << block;
             }
         }
-        p->values(ProVarName(l1("COBBLE_PBX_") + s.key)) = top.values;
+        p->values(listName) = top.values;
         if (!top.values.isEmpty()) {
             if (rootChildren.appendUnique(objectKey(s.group)))
                 p->values(ProVarName("COBBLE_PBX_GROUPS")).append(ProString(objectKey(s.group)));

@@ -106,6 +106,7 @@ private:
     void writeSublibsPhase(ZvTextStream &t);
     void writeCompileSources(ZvTextStream &t);
     void writeLibraries(ZvTextStream &t);
+    void writeLibraryBuildFile(ZvTextStream &t, const ZvString &buildKey, const ZvString &fileKey);
     void writeLinkPhases(ZvTextStream &t);
     void writeBundleData(ZvTextStream &t);
     // The INFOPLIST_FILE value of one configuration; null when none.
@@ -123,6 +124,9 @@ private:
     ProStringList m_preprocessInputs;
     ProStringList m_preprocessOutputs;
     std::vector<std::pair<ZvString, ZvByteArray>> m_stagedHelpers;
+    // The file and build-file objects the source pass wrote: a later use
+    // of the same file refers to them instead of writing them again.
+    ZvHash<ZvString, bool> m_writtenFileKeys;
     // The first held text of the run that is not UTF-8 (the templates'
     // fields; the project text is checked whole).
     ZvString m_invalidText;

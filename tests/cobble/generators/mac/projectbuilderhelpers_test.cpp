@@ -365,6 +365,39 @@ TEST_F(PbxBuilt, ShadowBuildFindsItsIcon)
             << "no icon among the bundle's resources";
 }
 
+// A file that two uses name (a source that is also linked; two compilers
+// over one input variable) is one object in one group; the other use
+// refers to it.
+TEST_F(PbxBuilt, ObjectsAndGroupsStayUnique)
+{
+    for (const char *f : { "w/m.cpp", "w/libx.a", "w/a.txt", "w/b.txt" })
+        makeFile(f, "");
+    std::string compilers;
+    for (const char *c : { "c1", "c2" })
+        compilers += std::string(c) + ".input = TXT\n" + c + ".output = ${COBBLE_FILE_IN_BASE}." + c + "\n" + c
+                     + ".commands = cp ${COBBLE_FILE_IN} ${COBBLE_FILE_OUT}\n" + c + ".CONFIG = no_link\n";
+    makeFile("w/u.pro", "TEMPLATE = app\nTARGET = u\nSOURCES = m.cpp libx.a\nLIBS += $$PWD/libx.a\nTXT = a.txt b.txt\n"
+                        + compilers + "COBBLE_EXTRA_COMPILERS += c1 c2\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "CONFIG+=no_pb_munge_key", "u.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pbxproj = "w/u.xcodeproj/project.pbxproj";
+    EXPECT_EQ(check({ "--unmunged", pbxproj }) % 77, 0);
+    const std::string text = filetest::readFile(at(pbxproj));
+    const std::string lib = at("w/libx.a");
+    EXPECT_EQ(count(text, "\t\t" + lib + " = {"), 1u) << text;
+    EXPECT_EQ(count(text, "\t\t" + lib + ".BUILDABLE = {"), 1u) << text;
+    // A list entry: a group's child or a phase's file.
+    EXPECT_EQ(count(text, "\t\t\t\t\"" + lib + "\""), 1u) << text;
+    EXPECT_EQ(count(text, "\t\t\t\t\"" + lib + ".BUILDABLE\""), 1u) << text;
+    for (const char *f : { "w/a.txt", "w/b.txt" })
+        EXPECT_EQ(count(text, "\t\t\t\t\"" + at(f) + "\""), 1u) << f << "\n" << text;
+    // The preprocess phase lists each input once.
+    ASSERT_EQ(tool({ "paths", at(pbxproj), "Vela Preprocessors", at("scratch/paths") }), 0);
+    const std::string paths = filetest::readFile(at("scratch/paths"));
+    EXPECT_EQ(count(paths, "in a.txt\n"), 1u) << paths;
+    EXPECT_EQ(count(paths, "out a.c2\n"), 1u) << paths;
+}
+
 TEST_F(PbxBuilt, InfoPlistChoices)
 {
     makeFile("w/mine.plist", "<plist/>\n");
