@@ -7,6 +7,9 @@
 // Two more shapes: the 20,001-source project with an extra compiler over
 // 2,000 headers and 200 -l words over 20 -L directories (a meta file for a
 // tenth), and ten 2,001-source trees under one subdirs project with -r.
+// The extra-compiler series: one no_link compiler over 10k, 20k and 40k
+// empty inputs, beside the Unix makefile of the same project; time should
+// grow with the inputs, not faster.
 #include "benchpairs.h"
 #include "makerun.h"
 #include "synthtree.h"
@@ -114,6 +117,55 @@ const std::string &subdirsTree()
     std::ofstream(dir + "/CMakeLists.txt") << lists;
     top = dir;
     return top;
+}
+
+// A directory of N empty inputs and ec.pro, one no_link compiler over them.
+std::map<int, std::string> compilerTrees;
+
+const std::string &compilerTree(int inputs)
+{
+    std::string &dir = compilerTrees[inputs];
+    if (!dir.empty())
+        return dir;
+    const std::string made = makerun::makeTempDir("vela_xcodeproj_compiler");
+    if (made.empty() || mkdir((made + "/in").c_str(), 0755) != 0)
+        return dir;
+    std::string pro = "TEMPLATE = app\nTARGET = ec\nSOURCES = main.cpp\nIN =";
+    for (int i = 0; i < inputs; ++i) {
+        const std::string name = "in/i" + std::to_string(i) + ".txt";
+        std::ofstream(made + "/" + name);
+        pro += " \\\n    " + name;
+    }
+    pro += "\nec.input = IN\nec.output = gen/${COBBLE_FILE_IN_BASE}.out\n"
+           "ec.commands = cp ${COBBLE_FILE_IN} ${COBBLE_FILE_OUT}\nec.CONFIG = no_link\nCOBBLE_EXTRA_COMPILERS += ec\n";
+    std::ofstream(made + "/main.cpp") << "int main() { return 0; }\n";
+    std::ofstream(made + "/ec.pro") << pro;
+    dir = made;
+    return dir;
+}
+
+bool enterCompilerTree(benchmark::State &state)
+{
+    const std::string &dir = compilerTree(int(state.range(0)));
+    setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
+    if (!dir.empty() && chdir(dir.c_str()) == 0)
+        return true;
+    state.SkipWithError("cannot make the inputs");
+    return false;
+}
+
+void BM_xcode_compiler(benchmark::State &state)
+{
+    if (!enterCompilerTree(state))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "-spec", "darwin-xcode", "ec.pro" });
+}
+
+void BM_unix_compiler(benchmark::State &state)
+{
+    if (!enterCompilerTree(state))
+        return;
+    makerun::runEach(state, COBBLE_PROGRAM, { "cobble", "ec.pro" });
 }
 
 bool enter(benchmark::State &state, int sources, int directories)
@@ -234,6 +286,12 @@ const benchpairs::NamedPair namedPairs[] = {
     { "10 x 2,001 -r: xcode vs cmake make", "BM_xcode_subdirs/real_time", "BM_cmake_make/0/iterations:3/real_time" },
     { "10 x 2,001 -r: xcode vs cmake ninja", "BM_xcode_subdirs/real_time", "BM_cmake_ninja/0/iterations:3/real_time" },
     { "10 x 2,001 -r: xcode vs unix -nodepend", "BM_xcode_subdirs/real_time", "BM_unix_nodepend_subdirs/real_time" },
+    { "compiler over 10k: xcode vs unix", "BM_xcode_compiler/10000/real_time", "BM_unix_compiler/10000/real_time" },
+    { "compiler over 20k: xcode vs unix", "BM_xcode_compiler/20000/real_time", "BM_unix_compiler/20000/real_time" },
+    { "compiler over 40k: xcode vs unix", "BM_xcode_compiler/40000/real_time", "BM_unix_compiler/40000/real_time" },
+    // Linear time gives 4.
+    { "xcode compiler: 40k vs 10k", "BM_xcode_compiler/40000/real_time", "BM_xcode_compiler/10000/real_time" },
+    { "unix compiler: 40k vs 10k", "BM_unix_compiler/40000/real_time", "BM_unix_compiler/10000/real_time" },
 };
 
 } // namespace
@@ -244,6 +302,8 @@ BENCHMARK(BM_unix_nodepend)->Arg(2000)->Arg(20000)->UseRealTime()->Unit(benchmar
 BENCHMARK(BM_xcode_extras)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_unix_nodepend_extras)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_xcode_subdirs)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_xcode_compiler)->Arg(10000)->Arg(20000)->Arg(40000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unix_compiler)->Arg(10000)->Arg(20000)->Arg(40000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_unix_nodepend_subdirs)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Argument 0: the ten trees of the subdirs project.
 BENCHMARK(BM_cmake_make)->Arg(2000)->Arg(20000)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -261,5 +321,9 @@ int main(int argc, char **argv)
     synthtree::removeTrees();
     if (!subdirsTop.empty())
         makerun::removeTree(subdirsTop);
+    for (const auto &made : compilerTrees) {
+        if (!made.second.empty())
+            makerun::removeTree(made.second);
+    }
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "io/zvdir.h"
 #include "io/zvfile.h"
 #include "io/zvreplacingwriter.h"
+#include "text/zvstringconverter_p.h"
 
 namespace {
 
@@ -27,9 +28,12 @@ ZvString firstOf(CobbleProject *p, const char *name)
 // Project texts filled into the XML templates: their held bytes read as
 // UTF-8 (the first text that is not goes to *invalid), and a name such as
 // R&D must not break the document.
-ZvString xmlEscaped(const ZvString &heldText, ZvString *invalid)
+ZvString xmlEscaped(const ZvString &heldText, ZvByteArray *invalid)
 {
-    const ZvString text = ProjectBuilderMakefileGenerator::utf8FromHeldBytes(heldText, invalid);
+    const ZvByteArray bytes = heldText.toLatin1();
+    if (!ZvUtf8::isValidUtf8(bytes.constData(), bytes.size()).isValidUtf8 && invalid->isEmpty())
+        *invalid = bytes;
+    const ZvString text = ZvString::fromUtf8(bytes);
     ZvString result;
     result.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {

@@ -83,71 +83,50 @@ ZvString ProjectBuilderMakefileGenerator::quotedValue(const ZvString &text)
 
 namespace {
 
-int hexValue(char16_t u)
+int hexValue(char c)
 {
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-// The unit an escape \Uxxxx at i stands for, or -1.
-int escapedUnit(const ZvString &text, int i)
+// The held byte (0x80 to 0xFF) an escape \U00xx at i stands for, or -1.
+int escapedHeldByte(const char *text, zvsizetype size, zvsizetype i)
 {
-    if (i + 6 > text.size() || text.at(i).unicode() != u'\\' || text.at(i + 1).unicode() != u'U')
+    if (i + 6 > size || text[i] != '\\' || text[i + 1] != 'U' || text[i + 2] != '0' || text[i + 3] != '0')
         return -1;
-    int value = 0;
-    for (int k = 2; k < 6; ++k) {
-        const int digit = hexValue(text.at(i + k).unicode());
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
+    const int high = hexValue(text[i + 4]);
+    const int low = hexValue(text[i + 5]);
+    return high >= 8 && low >= 0 ? high * 16 + low : -1;
 }
 
-// One held byte (0x80 to 0xFF) at i, raw or escaped; its width in *width.
-int heldByteAt(const ZvString &text, int i, int *width)
+bool endsWord(char c)
 {
-    const char16_t u = text.at(i).unicode();
-    if (u >= 0x80 && u <= 0xff) {
-        *width = 1;
-        return u;
-    }
-    const int escaped = escapedUnit(text, i);
-    if (escaped >= 0x80 && escaped <= 0xff) {
-        *width = 6;
-        return escaped;
-    }
-    return -1;
+    return c == '"' || c == ' ' || c == '\n' || c == '\t' || c == '(' || c == ',' || c == '/' || c == '=';
 }
 
-bool endsWord(char16_t u)
-{
-    return u == u'"' || u == u' ' || u == u'\n' || u == u'\t' || u == u'(' || u == u',' || u == u'/' || u == u'=';
-}
-
-// The name around text[from, to), as held units (escapes undone), for a
+// The name around text[from, to), as held bytes (escapes undone), for a
 // message that says which name is not UTF-8.
-ZvString heldWordAround(const ZvString &text, int from, int to)
+ZvByteArray heldWordAround(const char *text, zvsizetype size, zvsizetype from, zvsizetype to)
 {
-    while (from > 0 && !endsWord(text.at(from - 1).unicode()))
+    while (from > 0 && !endsWord(text[from - 1]))
         --from;
-    while (to < text.size() && !endsWord(text.at(to).unicode()))
+    while (to < size && !endsWord(text[to]))
         ++to;
-    ZvString word;
-    for (int i = from; i < to; ++i) {
-        const int unit = escapedUnit(text, i);
-        if (unit >= 0) {
-            word.append(ZvChar(char16_t(unit)));
+    ZvByteArray word;
+    for (zvsizetype i = from; i < to; ++i) {
+        const int held = escapedHeldByte(text, size, i);
+        if (held >= 0) {
+            word.append(char(held));
             i += 5;
-        } else if (text.at(i).unicode() == u'\\' && i + 1 < to) {
-            word.append(text.at(++i));
+        } else if (text[i] == '\\' && i + 1 < to) {
+            word.append(text[++i]);
         } else {
-            word.append(text.at(i));
+            word.append(text[i]);
         }
     }
     return word;
@@ -155,42 +134,52 @@ ZvString heldWordAround(const ZvString &text, int from, int to)
 
 } // namespace
 
-ZvString ProjectBuilderMakefileGenerator::utf8FromHeldBytes(const ZvString &text, ZvString *invalid)
+ZvByteArray ProjectBuilderMakefileGenerator::utf8FromHeldBytes(const ZvByteArray &text, ZvByteArray *invalid)
 {
-    ZvString result;
-    result.reserve(text.size());
-    const int size = text.size();
-    int i = 0;
+    const char *in = text.constData();
+    const zvsizetype size = text.size();
+    // Most projects name nothing beyond ASCII: the text is then kept as
+    // it is, without a copy.
+    zvsizetype first = 0;
+    while (first < size && uchar(in[first]) < 0x80 && escapedHeldByte(in, size, first) < 0)
+        ++first;
+    if (first == size)
+        return text;
+    ZvByteArray result;
+    result.reserve(size);
+    result.append(in, first);
+    zvsizetype i = first;
     while (i < size) {
-        int width = 0;
-        if (heldByteAt(text, i, &width) < 0) {
+        const bool raw = uchar(in[i]) >= 0x80;
+        if (!raw && escapedHeldByte(in, size, i) < 0) {
             // An escape pair is copied whole, so that "\\U00e9" (a
             // backslash, then the letters) stays as written.
-            const int take = text.at(i).unicode() == u'\\' && i + 1 < size ? 2 : 1;
-            result.append(text.constData() + i, take);
+            const zvsizetype take = in[i] == '\\' && i + 1 < size ? 2 : 1;
+            result.append(in + i, take);
             i += take;
             continue;
         }
-        const bool escaped = width == 6;
+        // A run of held bytes, all raw or all escaped.
         ZvByteArray bytes;
-        int end = i;
-        for (int byte; end < size && (byte = heldByteAt(text, end, &width)) >= 0 && (width == 6) == escaped;
-             end += width)
-            bytes.append(char(byte));
+        zvsizetype end = i;
+        if (raw) {
+            while (end < size && uchar(in[end]) >= 0x80)
+                ++end;
+            bytes = ZvByteArray(in + i, end - i);
+        } else {
+            for (int held; (held = escapedHeldByte(in, size, end)) >= 0; end += 6)
+                bytes.append(char(held));
+        }
         if (!ZvUtf8::isValidUtf8(bytes.constData(), bytes.size()).isValidUtf8) {
             if (invalid && invalid->isEmpty())
-                *invalid = heldWordAround(text, i, end);
-            result.append(text.constData() + i, end - i);
+                *invalid = heldWordAround(in, size, i, end);
+            result.append(in + i, end - i);
+        } else if (raw) {
+            result.append(bytes); // already the UTF-8 the file declares
         } else {
-            const ZvString decoded = ZvString::fromUtf8(bytes);
-            // Written back in the form the bytes had: quoted text escapes
-            // every unit past ASCII.
-            if (escaped) {
-                const ZvString quoted = quotedValue(decoded);
-                result.append(quoted.mid(1, quoted.size() - 2));
-            } else {
-                result.append(decoded);
-            }
+            // Quoted text escapes every unit past ASCII.
+            const ZvString quoted = quotedValue(ZvString::fromUtf8(bytes));
+            result.append(quoted.mid(1, quoted.size() - 2).toLatin1());
         }
         i = end;
     }

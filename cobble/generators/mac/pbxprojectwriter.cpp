@@ -143,7 +143,6 @@ const char *const tab3 = "\t\t\t";
 
 bool ProjectBuilderMakefileGenerator::writeProjectFile(ZvTextStream &t)
 {
-    t.setCodec("UTF-8");
     m_writtenFileKeys.clear();
     t << "// !$*UTF8*$!\n{\n";
     t << "\t" << writeSetting(l1("archiveVersion"), "1", WriteUnquoted) << ";\n";

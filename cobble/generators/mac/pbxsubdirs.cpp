@@ -64,7 +64,6 @@ private:
 
 bool ProjectBuilderMakefileGenerator::writeSubdirsProject(ZvTextStream &t)
 {
-    t.setCodec("UTF-8");
     CobbleProject *top = project();
     t << "// !$*UTF8*$!\n{\n";
     t << "\t" << writeSetting(l1("archiveVersion"), "1", WriteUnquoted) << ";\n";

@@ -16,12 +16,12 @@
 namespace {
 
 // Held bytes for a message: ASCII as it is, the rest as \xNN.
-ZvByteArray escapedBytes(const ZvString &held)
+ZvByteArray escapedBytes(const ZvByteArray &held)
 {
     static const char digits[] = "0123456789abcdef";
     ZvByteArray out;
-    for (int i = 0; i < held.size(); ++i) {
-        const char16_t u = held.at(i).unicode();
+    for (const char c : held) {
+        const uchar u = uchar(c);
         if (u >= 0x20 && u < 0x7f && u != u'\\') {
             out.append(char(u));
         } else {
@@ -104,12 +104,13 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     m_readableKeys = p->isConfigActive(ZvString::fromLatin1("no_pb_munge_key")) ? KeysReadable : KeysHashed;
     m_stagedHelpers.clear();
     m_invalidText.clear();
-    // The text is made whole first: names hold their files' bytes, which
-    // are read as UTF-8 before anything is replaced.
-    ZvString text;
+    // The text is made whole first, each unit one byte: names hold their
+    // files' bytes, which are read as UTF-8 before anything is replaced.
+    ZvByteArray text;
     bool written;
     {
         ZvTextStream body(&text, ZvIODevice::WriteOnly);
+        body.setCodec("ISO-8859-1");
         written = project ? writeProjectFile(body) : writeSubdirsProject(body);
         body.flush();
     }
@@ -132,8 +133,9 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
         discardOutputFile();
         return true;
     }
-    t.setCodec("UTF-8");
-    t << text;
+    t.flush();
+    if (t.device()->write(text) != text.size())
+        m_writeFailed = true;
     if (project)
         writeScheme();
     return true;

@@ -50,11 +50,13 @@ public:
     static ZvString writeSetting(const ZvString &name, const ZvString &value, int flags = 0, int indentLevel = 0);
     static ZvString writeSetting(const ZvString &name, const char *value, int flags = 0, int indentLevel = 0);
     ZvString objectKey(const ZvString &text);
-    // Project texts and file names hold a file's bytes, one unit each: the
-    // written text (raw or as \U escapes) with every run of such bytes
-    // read as UTF-8. The first run that is not UTF-8 goes to *invalid (as
-    // held bytes) and stays as it was.
-    static ZvString utf8FromHeldBytes(const ZvString &text, ZvString *invalid);
+    // Project texts and file names hold a file's bytes, one unit each; the
+    // project text is made with each unit as one byte. The text with every
+    // run of held bytes, raw or as \U escapes, read as UTF-8 (escapes
+    // written again for the characters). The first run that is not UTF-8
+    // goes to *invalid (the name around it, as held bytes) and stays as it
+    // was.
+    static ZvByteArray utf8FromHeldBytes(const ZvByteArray &text, ZvByteArray *invalid);
     // The builder version of the file head: 46 when unset, 0 for no number.
     int objectVersion() const;
 
@@ -129,7 +131,7 @@ private:
     ZvHash<ZvString, bool> m_writtenFileKeys;
     // The first held text of the run that is not UTF-8 (the templates'
     // fields; the project text is checked whole).
-    ZvString m_invalidText;
+    ZvByteArray m_invalidText;
     // Whether openOutputFile made a bundle directory for the files beside
     // the project; not so for standard output.
     bool m_bundleFiles = false;
