@@ -138,25 +138,34 @@ ZvByteArray ProjectBuilderMakefileGenerator::utf8FromHeldBytes(const ZvByteArray
 {
     const char *in = text.constData();
     const zvsizetype size = text.size();
+    // The next place a held byte may start: a byte past ASCII or an escape.
+    auto nextCandidate = [in, size](zvsizetype from) {
+        while (from < size && uchar(in[from]) < 0x80 && in[from] != '\\')
+            ++from;
+        return from;
+    };
+    zvsizetype i = nextCandidate(0);
     // Most projects name nothing beyond ASCII: the text is then kept as
     // it is, without a copy.
-    zvsizetype first = 0;
-    while (first < size && uchar(in[first]) < 0x80 && escapedHeldByte(in, size, first) < 0)
-        ++first;
-    if (first == size)
-        return text;
+    {
+        zvsizetype probe = i;
+        while (probe < size && uchar(in[probe]) < 0x80 && escapedHeldByte(in, size, probe) < 0)
+            probe = nextCandidate(probe + (in[probe] == '\\' && probe + 1 < size ? 2 : 1));
+        if (probe >= size)
+            return text;
+    }
     ZvByteArray result;
     result.reserve(size);
-    result.append(in, first);
-    zvsizetype i = first;
+    result.append(in, i);
     while (i < size) {
         const bool raw = uchar(in[i]) >= 0x80;
         if (!raw && escapedHeldByte(in, size, i) < 0) {
-            // An escape pair is copied whole, so that "\\U00e9" (a
-            // backslash, then the letters) stays as written.
-            const zvsizetype take = in[i] == '\\' && i + 1 < size ? 2 : 1;
-            result.append(in + i, take);
-            i += take;
+            // Plain text up to the next candidate; an escape pair is copied
+            // whole, so that "\\U00e9" (a backslash, then the letters)
+            // stays as written.
+            const zvsizetype next = nextCandidate(i + (in[i] == '\\' && i + 1 < size ? 2 : 1));
+            result.append(in + i, next - i);
+            i = next;
             continue;
         }
         // A run of held bytes, all raw or all escaped.
