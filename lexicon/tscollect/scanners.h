@@ -28,8 +28,11 @@ bool scanScriptFile(Catalog &fetched, const ZvString &fileName, ConversionOption
 bool scanZvmlFile(Catalog &fetched, const ZvString &fileName, ConversionOptions &options);
 // A declarative document (uiMode) or script already read; false when it
 // does not parse (its error text then is one entry of the options' errors).
+// A script of at least twice runLength units is parsed a run of top-level
+// statements (of at least runLength units) at a time, so that only one run's
+// tree is held; the messages are the same as from one parse.
 bool zvScanDeclarativeText(Catalog &fetched, const ZvString &code, const ZvString &fileName,
-                           ConversionOptions &options, bool uiMode);
+                           ConversionOptions &options, bool uiMode, int runLength = 1 << 19);
 // All C and C++ files of one call together, in their order.
 void scanCppFiles(Catalog &fetched, const ZvStringList &fileNames, ConversionOptions &options);
 

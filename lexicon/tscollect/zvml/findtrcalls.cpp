@@ -101,6 +101,13 @@ FindTrCalls::FindTrCalls(ParseContext *parseContext, Catalog *catalog, Conversio
 {
 }
 
+void FindTrCalls::continueIn(ParseContext *parseContext)
+{
+    m_parseContext = parseContext;
+    m_comments = parseContext->comments();
+    m_nextComment = 0;
+}
+
 void FindTrCalls::diagnostic(int line, const ZvString &message) const
 {
     printSourceDiagnostic(m_fileName, line, message);

@@ -30,6 +30,9 @@ public:
     void endVisit(ZvmlJS::AST::CallExpression *call) override;
     void recursionDepthError() override;
 
+    // Goes on in the next part of the same file, parsed in a context of its
+    // own; meta data and the context of later calls carry over.
+    void continueIn(ZvmlJS::ParseContext *parseContext);
     // Processes the comments that start before offset, or all of them.
     void processComments(std::uint32_t offset, bool flush = false);
 

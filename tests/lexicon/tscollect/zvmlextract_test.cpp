@@ -7,6 +7,7 @@
 #include "conversionoptions.h"
 #include "parsererrortext.h"
 #include "scanners.h"
+#include "statementbounds.h"
 #include "trfunctions.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,70 @@ TEST(DeclarativeExtractor, DeepStatementsKeepTheRest)
     };
     for (const ExtractCase &c : cases)
         runCase(c);
+}
+
+struct RunScan
+{
+    std::string messages;
+    std::string err;
+    std::string errors;
+    bool parsed = false;
+};
+
+RunScan scanWithRunLength(const std::string &code, int runLength)
+{
+    Catalog catalog;
+    ConversionOptions options;
+    testing::internal::CaptureStderr();
+    RunScan scan;
+    scan.parsed = zvScanDeclarativeText(catalog, ZvString::fromUtf8(code.c_str(), int(code.size())),
+                                        ZvLatin1String("s.js"), options, false, runLength);
+    scan.err = testing::internal::GetCapturedStderr();
+    scan.messages = dumpMessages(catalog);
+    scan.errors = str(options.errors.join(ZvLatin1String("\n")));
+    return scan;
+}
+
+TEST(DeclarativeExtractor, LongScriptsReadInRunsGiveWhatOneParseGives)
+{
+    // Statements of every kind the cuts must respect: meta data and
+    // translator comments before a cut, statements without semicolons,
+    // literals, regular expressions and templates holding brackets, a
+    // statement left out for its depth, CR LF line ends.
+    std::string code;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        code += "//: note " + n + "\n";
+        code += "var a" + n + " = zvsTr(\"text " + n + "\")\n";
+        code += "function f" + n + "(x) {\n  if (/[}{;]/.test(x)) return `${zvsTr(\"in " + n + "\")} }`;\n"
+                "  return x.replace(/\\//g, \"}\");\n}\r\n";
+        if (i % 7 == 3)
+            code += "// TRANSLATOR Ctx" + n + " words for " + n + "\n";
+        if (i % 9 == 4)
+            code += "var deep = " + nestedIn("(", "1", ")", 9999) + ";\n";
+        code += "obj\n  .chain" + n + "()\n";
+    }
+    code += "//: trailing\n";
+    ASSERT_GT(zvTopLevelRuns(ZvString::fromUtf8(code.c_str(), int(code.size())), 64).size(), 30u);
+    const RunScan whole = scanWithRunLength(code, 1 << 30);
+    ASSERT_TRUE(whole.parsed) << whole.errors;
+    EXPECT_NE(whole.err.find("s.js:40: Maximum statement or expression depth exceeded\n"), std::string::npos)
+        << whole.err;
+    for (int runLength : { 1, 64, 1000 }) {
+        const RunScan runs = scanWithRunLength(code, runLength);
+        EXPECT_TRUE(runs.parsed) << runLength;
+        EXPECT_EQ(runs.messages, whole.messages) << runLength;
+        EXPECT_EQ(runs.err, whole.err) << runLength;
+    }
+
+    // A script that does not parse contributes nothing, read in runs or not.
+    const std::string bad = code + "var = 3;\n" + code;
+    const RunScan failedWhole = scanWithRunLength(bad, 1 << 30);
+    const RunScan failedRuns = scanWithRunLength(bad, 64);
+    EXPECT_FALSE(failedRuns.parsed);
+    EXPECT_EQ(failedRuns.messages, "");
+    EXPECT_EQ(failedRuns.errors, failedWhole.errors);
+    EXPECT_NE(failedRuns.errors.find(": error: Expected token `identifier'"), std::string::npos) << failedRuns.errors;
 }
 
 } // namespace

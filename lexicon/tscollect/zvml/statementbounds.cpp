@@ -1,8 +1,7 @@
-// Finding the statement that nests too deep: one pass over the tokens with
-// their bracket depth, remembering at each depth where the statement open
-// there began. A "/" where a value cannot end is read as a regular
-// expression, as the parser would ask for one there.
-#include "deepstatement.h"
+// Statement bounds from one pass over the tokens with their bracket depth.
+// A "/" where a value cannot end is read as a regular expression, as the
+// parser would ask for one there.
+#include "statementbounds.h"
 
 #include "lexer.h"
 #include "parsecontext.h"
@@ -44,13 +43,15 @@ bool endsValue(int kind)
     }
 }
 
-// A token a new statement may begin with; operators that continue an
-// expression on the next line ("(", "[", "+", "/", ".") are not among them.
+// A token a new statement may begin with; tokens that continue an expression
+// on the next line ("(", "[", "+", "/", ".", a template, "from") are not
+// among them.
 bool beginsStatement(int kind)
 {
     switch (kind) {
-    case NumericLiteral: case StringLiteral: case MultilineStringLiteral: case NoSubstitutionTemplate:
-    case TemplateHead: case This: case Super: case Null: case True: case False: case Var: case Const: case If:
+    case From: case As: case Of:
+        return false;
+    case NumericLiteral: case StringLiteral: case MultilineStringLiteral: case This: case Super: case Null: case True: case False: case Var: case Const: case If:
     case For: case While: case Do: case Return: case Break: case Continue: case Switch: case Throw: case Try:
     case Function: case FunctionStar: case Class: case New: case Delete: case Typeof: case Void: case Not:
     case Tilde: case Increment: case Decrement: case LeftBrace: case Case: case Default: case Import:
@@ -78,38 +79,77 @@ struct StatementStart
     int line = 0;
 };
 
+// The tokens of a code with their kinds (a regular expression read as a
+// value) and whether a line end lies before each.
+class ZvStatementTokens
+{
+public:
+    ZvStatementTokens(const ZvString &code, bool uiMode)
+        : m_lexer(&m_context), m_units(code.utf16()), m_size(code.size())
+    {
+        m_lexer.setCode(code, 1, uiMode);
+    }
+
+    // The next token; false at a lexical error.
+    bool next()
+    {
+        m_previousKind = m_kind;
+        m_previousEnd = m_kind < 0 ? 0 : m_lexer.tokenOffset() + m_lexer.tokenLength();
+        m_kind = m_lexer.lex();
+        if (m_kind == Error)
+            return false;
+        if ((m_kind == Divide || m_kind == DivideAssign) && !endsValue(m_previousKind)) {
+            if (!m_lexer.scanRegExp(m_kind == DivideAssign ? Lexer::EqualPrefix : Lexer::NoPrefix))
+                return false;
+            m_kind = NumericLiteral;
+        }
+        m_offset = m_kind == EndOfFile ? m_size : m_lexer.tokenOffset();
+        m_lineBreak = false;
+        for (int i = m_previousEnd; i < m_offset && !m_lineBreak; ++i)
+            m_lineBreak = isLineTerminator(m_units[i]);
+        return true;
+    }
+    int kind() const { return m_kind; }
+    int offset() const { return m_offset; }
+    int length() const { return m_lexer.tokenLength(); }
+    int line() const { return m_lexer.tokenStartLine(); }
+    int previousEnd() const { return m_previousEnd; }
+    // The token begins a statement on a new line after a token that can end one.
+    bool startsStatementLine() const
+    {
+        return m_lineBreak && endsValue(m_previousKind) && beginsStatement(m_kind)
+            && !(m_previousKind == RightBrace && (m_kind == Else || m_kind == Catch || m_kind == Finally));
+    }
+
+private:
+    ParseContext m_context;
+    Lexer m_lexer;
+    const ushort *m_units;
+    int m_size;
+    int m_kind = -1;
+    int m_previousKind = -1;
+    int m_previousEnd = 0;
+    int m_offset = 0;
+    bool m_lineBreak = false;
+};
+
 } // namespace
 
 bool zvFindDeepStatement(const ZvString &code, bool uiMode, int errorOffset, ZvDeepStatement *statement)
 {
-    ParseContext context;
-    Lexer lexer(&context);
-    lexer.setCode(code, 1, uiMode);
-    const ushort *units = code.utf16();
-
+    ZvStatementTokens tokens(code, uiMode);
     std::vector<StatementStart> starts(1);
     bool startPending = true; // the next token begins a statement
     int depth = 0;
-    int previousKind = -1;
-    int previousEnd = 0;
     bool found = false;
     int statementDepth = 0;
 
     for (;;) {
-        int kind = lexer.lex();
-        if (kind == Error)
+        if (!tokens.next())
             return false;
-        if ((kind == Divide || kind == DivideAssign) && !endsValue(previousKind)) {
-            if (!lexer.scanRegExp(kind == DivideAssign ? Lexer::EqualPrefix : Lexer::NoPrefix))
-                return false;
-            kind = NumericLiteral; // a value like any other
-        }
-        const int offset = kind == EndOfFile ? code.size() : lexer.tokenOffset();
-        bool lineBreak = false;
-        for (int i = previousEnd; i < offset && !lineBreak; ++i)
-            lineBreak = isLineTerminator(units[i]);
-        const bool newStatementLine = lineBreak && endsValue(previousKind) && beginsStatement(kind)
-            && !(previousKind == RightBrace && (kind == Else || kind == Catch || kind == Finally));
+        const int kind = tokens.kind();
+        const int offset = tokens.offset();
+        const bool newStatementLine = tokens.startsStatementLine();
 
         if (found) {
             // The statement ends at a ";" of its own depth, before a line
@@ -117,11 +157,11 @@ bool zvFindDeepStatement(const ZvString &code, bool uiMode, int errorOffset, ZvD
             // around it.
             if (kind == EndOfFile || (closes(kind) && depth == statementDepth)
                 || (depth == statementDepth && newStatementLine)) {
-                statement->end = kind == EndOfFile || closes(kind) ? offset : previousEnd;
+                statement->end = kind == EndOfFile || closes(kind) ? offset : tokens.previousEnd();
                 return statement->end > statement->start;
             }
             if (kind == Semicolon && depth == statementDepth) {
-                statement->end = offset + lexer.tokenLength();
+                statement->end = offset + tokens.length();
                 return true;
             }
         } else {
@@ -130,7 +170,7 @@ bool zvFindDeepStatement(const ZvString &code, bool uiMode, int errorOffset, ZvD
             if (newStatementLine)
                 startPending = true;
             if (startPending) {
-                starts[size_t(depth)] = { offset, lexer.tokenStartLine() };
+                starts[size_t(depth)] = { offset, tokens.line() };
                 startPending = false;
             }
             if (offset >= errorOffset) {
@@ -148,7 +188,7 @@ bool zvFindDeepStatement(const ZvString &code, bool uiMode, int errorOffset, ZvD
                     return false;
                 // Reached at this very token: its end counts as for any other.
                 if (kind == Semicolon && depth == statementDepth) {
-                    statement->end = offset + lexer.tokenLength();
+                    statement->end = offset + tokens.length();
                     return true;
                 }
             }
@@ -170,8 +210,6 @@ bool zvFindDeepStatement(const ZvString &code, bool uiMode, int errorOffset, ZvD
         } else if (kind == Semicolon) {
             startPending = !found;
         }
-        previousKind = kind;
-        previousEnd = lexer.tokenOffset() + lexer.tokenLength();
     }
 }
 
@@ -184,4 +222,31 @@ ZvString zvBlankStatement(const ZvString &code, const ZvDeepStatement &statement
             units[i] = ZvChar(' ');
     }
     return blanked;
+}
+
+std::vector<ZvStatementRun> zvTopLevelRuns(const ZvString &code, int minimumLength)
+{
+    std::vector<ZvStatementRun> runs(1);
+    ZvStatementTokens tokens(code, false);
+    const ushort *units = code.utf16();
+    int depth = 0;
+    for (;;) {
+        if (!tokens.next())
+            return std::vector<ZvStatementRun>(1);
+        const int kind = tokens.kind();
+        if (kind == EndOfFile)
+            return runs;
+        if (depth == 0 && tokens.startsStatementLine() && tokens.offset() - runs.back().start >= minimumLength) {
+            // A run starts with its first line, when only blanks stand there before the token.
+            int lineStart = tokens.offset();
+            while (lineStart > 0 && (units[lineStart - 1] == ' ' || units[lineStart - 1] == '\t'))
+                --lineStart;
+            if (isLineTerminator(units[lineStart - 1]))
+                runs.push_back({ lineStart, tokens.line() });
+        }
+        if (opens(kind))
+            ++depth;
+        else if (closes(kind) && depth > 0)
+            --depth;
+    }
 }
