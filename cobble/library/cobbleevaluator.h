@@ -352,11 +352,14 @@ private:
     ZvSet<ProString> m_includedSet;
     ProStringList m_includedShadow;
     // The units in all of long lists recently grown, recognised the same
-    // way, so that appending to them in a loop stays linear.
+    // way, so that appending to them in a loop stays linear; once "*=" adds
+    // to one, also the set of its values.
     struct ZvUnitsMemo
     {
         ProStringList shadow;
         zvint64 units = 0;
+        bool hasSet = false;
+        ZvSet<ProString> present;
     };
     enum { UnitsMemoSlots = 8, UnitsMemoMinEntries = 256 };
     ZvUnitsMemo m_unitsMemo[UnitsMemoSlots];

@@ -69,6 +69,7 @@ bool CobbleEvaluator::valuesFit(const ProVarName &name, const ProStringList &add
             if (!memo) {
                 memo = &m_unitsMemo[m_unitsMemoNext];
                 m_unitsMemoNext = (m_unitsMemoNext + 1) % UnitsMemoSlots;
+                *memo = ZvUnitsMemo();
                 memo->units = unitsOf(list);
                 memo->shadow = list;
             }
@@ -414,10 +415,21 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             if (memo)
                 memo->shadow = ProStringList();
             const int oldSize = list.size();
-            if (tok == TokAddOp)
+            if (tok == TokAddOp) {
                 list += varVal;
-            else
+            } else if (!memo) {
                 list.insertUnique(varVal);
+            } else {
+                // The set stays with the list, so a loop adding one value
+                // at a time does not build it again each time.
+                if (!memo->hasSet) {
+                    memo->present.reserve(list.size() + varVal.size());
+                    for (const ProString &value : std::as_const(list))
+                        memo->present.insert(value);
+                    memo->hasSet = true;
+                }
+                list.insertUnique(varVal, memo->present);
+            }
             if (memo) {
                 memo->units += unitsOf(list, oldSize);
                 memo->shadow = list;

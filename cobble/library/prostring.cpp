@@ -562,6 +562,11 @@ void ProStringList::insertUnique(const ProStringList &values)
     present.reserve(size() + values.size());
     for (const ProString &value : std::as_const(*this))
         present.insert(value);
+    insertUnique(values, present);
+}
+
+void ProStringList::insertUnique(const ProStringList &values, ZvSet<ProString> &present)
+{
     for (const ProString &value : values) {
         if (value.isEmpty() || present.contains(value))
             continue;

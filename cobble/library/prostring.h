@@ -10,6 +10,7 @@
 #include "text/zvstring.h"
 #include "text/zvstringlist.h"
 #include "text/zvstringref.h"
+#include "tools/zvset.h"
 #include "tools/zvvector.h"
 
 class ZvTextStream;
@@ -228,6 +229,9 @@ public:
     void removeEmpty();
     void removeEach(const ProStringList &values);
     void insertUnique(const ProStringList &values);
+    // The same with present holding every value of this list, kept so: a
+    // caller adding to one list again and again keeps the set beside it.
+    void insertUnique(const ProStringList &values, ZvSet<ProString> &present);
     void removeDuplicates();
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -766,6 +767,42 @@ TEST(CobbleEvaluatorLimits, Growth)
         EXPECT_EQ(e.run(c.text), CobbleEvaluator::ResultError) << c.text;
         EXPECT_EQ(e.handler.texts(), std::vector<std::string>{ c.message }) << c.text;
         EXPECT_EQ(e.var("C"), "");
+    }
+}
+
+// "*=" one value at a time to a long list: whatever changes the list between
+// two statements (removal, substitution, a copy growing apart, a new value,
+// a function's own scope) is seen by the next one.
+TEST(CobbleEvaluatorBlocks, AppendUniqueInALoopSeesEveryChange)
+{
+    const std::string loop = "for(i, 1..400): A *= v$$i\nA *= v3 v400 v3\n";
+    const struct
+    {
+        std::string text;
+        const char *var;
+        int size;
+        std::string tail; // the last values, joined
+    } cases[] = {
+        { loop, "A", 400, "v399|v400" },
+        { loop + "A -= v7\nA *= v7 v8", "A", 400, "v400|v7" },
+        { loop + "A ~= s/^v9$/w/\nA *= v9 w", "A", 401, "v400|v9" },
+        { loop + "B = $$A\nB *= b\nA *= a\nB *= a", "B", 402, "b|a" },
+        { loop + "B = $$A\nB *= b\nA *= a\nB *= a", "A", 401, "v400|a" },
+        { loop + "A = $$A\nA += v1\nA *= v1 x", "A", 402, "v1|x" },
+        { loop + "unset(A)\nA *= v1\nA *= v1", "A", 1, "v1" },
+        { loop + "defineTest(f) { A *= v1 f\nexport(A) }\nf()\nA *= f g", "A", 402, "f|g" },
+        { "for(i, 1..300): A += v$$i\nfor(i, 1..600): A *= v$$i\nA *= v1", "A", 600, "v599|v600" },
+    };
+    for (const auto &c : cases) {
+        Evaluation e;
+        ASSERT_EQ(e.run(c.text), CobbleEvaluator::ResultTrue) << c.text;
+        const ProStringList list = e.eval->lookupValues(ProVarName(c.var));
+        EXPECT_EQ(list.size(), c.size) << c.text;
+        const int n = int(std::count(c.tail.begin(), c.tail.end(), '|')) + 1;
+        ProStringList last;
+        for (int i = std::max(0, list.size() - n); i < list.size(); ++i)
+            last.append(list.at(i));
+        EXPECT_EQ(joined(last), c.tail) << c.text;
     }
 }
 
