@@ -12,6 +12,7 @@
 #include "io/zvfileinfo.h"
 #include "text/zvregexp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,6 +95,21 @@ ZvString escapedForMessage(const ZvString &name)
     return out;
 }
 
+// A device's bytes up to limit + 1 (more than limit: too large to keep),
+// so a file without end cannot exhaust the memory.
+ZvByteArray readBounded(ZvIODevice &device, zvint64 limit)
+{
+    ZvByteArray bytes;
+    char buffer[65536];
+    while (bytes.size() <= limit) {
+        const zvint64 n = device.read(buffer, std::min<zvint64>(zvint64(sizeof buffer), limit + 1 - bytes.size()));
+        if (n <= 0)
+            break;
+        bytes.append(buffer, int(n));
+    }
+    return bytes;
+}
+
 struct WalkedDirectory
 {
     ZvString entry;
@@ -138,10 +154,13 @@ ProStringList CobbleEvaluator::listFiles(const ProStringList &args)
             const ZvString name = info.fileName();
             if (name == ZvLatin1String(".") || name == ZvLatin1String(".."))
                 continue;
+            const bool matches = wildcard.exactMatch(name);
             if (isUnsafeNameFromDisk(name)) {
-                report(CobbleHandler::EvalWarnLogic,
-                       zvMessage("files(): skipped %1: the name holds a character that build files cannot carry.",
-                                 { escapedForMessage(entry + name) }));
+                // Said only of what would have been given or walked.
+                if (matches || (recursive && info.isDir()))
+                    report(CobbleHandler::EvalWarnLogic,
+                           zvMessage("files(): skipped %1: the name holds a character that build files cannot carry.",
+                                     { escapedForMessage(entry + name) }));
                 continue;
             }
             const ZvString full = entry + name;
@@ -160,7 +179,7 @@ ProStringList CobbleEvaluator::listFiles(const ProStringList &args)
                         dirs.append({ full + ZvChar(u'/'), i, st.st_dev, st.st_ino });
                 }
             }
-            if (wildcard.exactMatch(name))
+            if (matches)
                 result.append(ProString(full).setSource(source));
         }
     }
@@ -177,19 +196,38 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runFileReplace(int code, const ProV
         value.setSource(from);
         return value;
     };
+    // A result past the bound on the number of values.
+    const auto tooLong = [this, &function] {
+        reportTooLong(growthName(function));
+        return ResultError;
+    };
     switch (code) {
     case 9: { // cat
         ZvFile file(expandedPathArgument(args));
         if (!file.open(ZvIODevice::ReadOnly | ZvIODevice::Text))
             break;
-        const ZvString text = ZvString::fromUtf8(file.readAll());
+        // A byte gives at most one unit: past the bound of one text in bytes,
+        // the file is refused before its text is made.
+        const ZvByteArray bytes = readBounded(file, MaxValueUnits);
+        if (bytes.size() > MaxValueUnits) {
+            reportTooLarge(growthName(function), MaxValueUnits);
+            return ResultError;
+        }
+        const ZvString text = ZvString::fromUtf8(bytes);
         const ContentMode mode = contentMode(args);
         if (mode == ModeBlob) {
             ret->append(ProString(text));
             break;
         }
+        // Each line gives one value at least.
+        if (text.count(ZvChar(u'\n')) >= MaxListEntries) {
+            return tooLong();
+        }
         const int source = currentFileId();
         for (const ZvString &line : textLines(text)) {
+            if (ret->size() > MaxListEntries) {
+                return tooLong();
+            }
             if (mode == ModeLines) {
                 ret->append(ProString(line));
                 continue;
@@ -198,13 +236,17 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runFileReplace(int code, const ProV
             if (mode == ModeFalse)
                 ret->append(ProString(ZvString(ZvChar(u'\n'))));
         }
+        if (ret->size() > MaxListEntries) {
+            return tooLong();
+        }
         break;
     }
     case 10: { // fromfile
         VariableMap map;
         const EvalResult r = evaluateFileInto(expandedPathArgument(args), &map, LoadFileOnly);
-        // An error ends every enclosing evaluation, as in the other file functions.
-        if (r == ResultError)
+        // A file that fails gives nothing; only the nesting bound's error
+        // ends the enclosing evaluations too, so a chain of files cannot go on.
+        if (r == ResultError && m_nestedTooDeeply)
             return ResultError;
         if (r == ResultTrue)
             *ret += map.value(mapDeprecatedName(ProVarName(args.at(1))));
@@ -214,12 +256,22 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runFileReplace(int code, const ProV
         const ContentMode mode = contentMode(args);
         // A command that cannot be started ends abnormally like a killed one.
         int status = -1;
-        const ZvByteArray output = runCommandForOutput(args.at(0).toString(), &status);
+        const ZvByteArray output = runCommandForOutput(args.at(0).toString(), &status, MaxValueUnits);
+        if (output.size() > MaxValueUnits) {
+            reportTooLarge(growthName(function), MaxValueUnits);
+            return ResultError;
+        }
         if (args.size() > 2 && !args.at(2).isEmpty())
             m_scopes.last()[ProVarName(args.at(2))] = ProStringList(ProString(ZvString::number(status)));
         if (mode == ModeLines) {
+            if (output.count('\n') >= MaxListEntries) {
+                return tooLong();
+            }
             for (const ZvString &line : textLines(ZvString::fromUtf8(output)))
                 ret->append(ProString(line));
+            if (ret->size() > MaxListEntries) {
+                return tooLong();
+            }
             break;
         }
         ZvString text = ZvString::fromLocal8Bit(output.constData(), int(std::strlen(output.constData())));
@@ -231,6 +283,9 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runFileReplace(int code, const ProV
         if (mode == ModeDefault)
             text.replace(ZvChar(u'\n'), ZvChar(u' '));
         *ret += splitValueList(text, currentFileId());
+        if (ret->size() > MaxListEntries) {
+            return tooLong();
+        }
         break;
     }
     case 31: // files

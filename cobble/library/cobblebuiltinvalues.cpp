@@ -23,6 +23,18 @@ ProString derived(const ProString &from, const ZvString &text)
     return value;
 }
 
+// The number of parts split() makes of text: an empty separator stands
+// between any two units and at both ends.
+zvint64 splitPartCount(const ZvString &text, const ZvString &sep)
+{
+    if (sep.isEmpty())
+        return zvint64(text.size()) + 2;
+    zvint64 parts = 1;
+    for (int at = text.indexOf(sep); at >= 0; at = text.indexOf(sep, at + sep.size()))
+        ++parts;
+    return parts;
+}
+
 ZvString hexEscapeValue(const ZvChar *p, int n, int at)
 {
     // "\x" and two hexadecimal digits: what the cache writer emits for
@@ -304,7 +316,12 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runValueReplace(int code, const Pro
     case 17: { // split
         const ZvString sep = args.size() > 1 ? args.at(1).toString() : ZvString(ZvChar(u' '));
         for (const ProString &value : lookupValues(mapped(0))) {
-            for (const ZvString &part : value.toString().split(sep, Vela::KeepEmptyParts))
+            const ZvString text = value.toString();
+            if (ret->size() + splitPartCount(text, sep) > MaxListEntries) {
+                reportTooLong(growthName(function));
+                return ResultError;
+            }
+            for (const ZvString &part : text.split(sep, Vela::KeepEmptyParts))
                 ret->append(derived(value, part));
         }
         break;
@@ -398,9 +415,13 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runValueReplace(int code, const Pro
         const ZvRegExp re(args.at(1).toString(), Vela::CaseSensitive, ZvRegExp::StandardRegExp);
         const ProString &after = args.at(2);
         const ZvString afterText = after.toString();
+        zvint64 built = 0;
         for (const ProString &value : lookupValues(mapped(0))) {
             ZvString text = value.toString();
+            if (!replacementFits(text, re, afterText, built, growthName(function)))
+                return ResultError;
             text.replace(re, afterText);
+            built += text.size();
             if (value == text)
                 ret->append(value);
             else if (text == afterText)

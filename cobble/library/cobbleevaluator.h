@@ -21,6 +21,7 @@
 #include <memory>
 
 class CobbleFileStore;
+class ZvRegExp;
 class CobbleGlobals;
 class CobbleParser;
 
@@ -210,8 +211,9 @@ public:
     // The shell command run in the current directory: cd there && command.
     ZvString commandInCurrentDirectory(const ZvString &command) const;
     // The command's standard output; *exitCode is -1 after a signal and
-    // untouched when the command cannot be started.
-    ZvByteArray runCommandForOutput(const ZvString &command, int *exitCode);
+    // untouched when the command cannot be started. With a limit, reading
+    // stops at limit + 1 bytes (more than limit: the output was too large).
+    ZvByteArray runCommandForOutput(const ZvString &command, int *exitCode, zvint64 limit = -1);
 
     // ---- bodies with interfaces of their own ----
     // The body of cache(); true or false (errors are reported).
@@ -285,6 +287,11 @@ private:
     // bounds with added appended (on top of its current list when adding).
     bool valuesFit(const ProVarName &name, const ProStringList &added, bool adding);
     void reportTooLarge(const ProString &name, zvint64 bound);
+    // False, with the error reported, when replacing re by after in text
+    // would pass the bound of one text or, beside others units of the same
+    // result, that of a variable; counted before the text is built.
+    bool replacementFits(const ZvString &text, const ZvRegExp &re, const ZvString &after, zvint64 others,
+                         const ProString &name);
     // What a growth error names: the variable being assigned, else piece.
     const ProString &growthName(const ProString &piece) const { return m_assigning.isEmpty() ? piece : m_assigning; }
     void reportTooLong(const ProString &name);
@@ -346,6 +353,9 @@ private:
     CobbleFileStore *m_store;
 
     int m_nesting = 0;
+    // Set once the nesting bound refused a level here or in a file read
+    // from here: that error ends the run even through fromfile().
+    bool m_nestedTooDeeply = false;
     // The set of COBBLE_INTERNAL_INCLUDED_FILES, valid while the list still
     // shares its storage with the shadow copy (any change of the list since
     // then has detached it).

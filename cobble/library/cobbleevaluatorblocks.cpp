@@ -16,6 +16,7 @@ bool CobbleEvaluator::enterNesting()
 {
     if (m_nesting >= MaxNestingDepth) {
         evalError(zvMessage("Evaluation nested too deeply (more than %1 levels).", { ZvString::number(int(MaxNestingDepth)) }));
+        m_nestedTooDeeply = true;
         return false;
     }
     ++m_nesting;
@@ -53,6 +54,30 @@ CobbleEvaluator::ZvUnitsMemo *CobbleEvaluator::unitsMemoFor(const ProStringList 
             return &memo;
     }
     return nullptr;
+}
+
+bool CobbleEvaluator::replacementFits(const ZvString &text, const ZvRegExp &re, const ZvString &after,
+                                      zvint64 others, const ProString &name)
+{
+    // Every match, empty ones included, gives at most after with each
+    // back-reference standing for the whole text: the matches are counted
+    // only when that bound could be passed.
+    const double units = text.size();
+    const double afterUnits = after.size();
+    const double refs = after.contains(ZvChar(u'\\')) ? afterUnits / 2 : 0;
+    const double most = units + (units + 1) * (afterUnits + refs * units);
+    const zvint64 length = most <= double(MaxValueUnits) && double(others) + most <= double(MaxVariableUnits)
+                               ? zvint64(most)
+                               : text.replacedLength(re, after);
+    if (length > MaxValueUnits) {
+        reportTooLarge(name, MaxValueUnits);
+        return false;
+    }
+    if (others + length > MaxVariableUnits) {
+        reportTooLarge(name, MaxVariableUnits);
+        return false;
+    }
+    return true;
 }
 
 bool CobbleEvaluator::valuesFit(const ProVarName &name, const ProStringList &added, bool adding)
@@ -481,10 +506,14 @@ CobbleEvaluator::EvalResult CobbleEvaluator::substitute(const ProVarName &varNam
     ProStringList &list = values(varName);
     if (!spendBudget(list.size()))
         return ResultError;
+    zvint64 units = unitsOf(list);
     for (int i = 0; i < list.size();) {
         const ZvString copy = list.at(i).toString();
+        if (!replacementFits(copy, regexp, replace, units - copy.size(), varName))
+            return ResultError;
         ZvString changed = copy;
         changed.replace(regexp, replace);
+        units += changed.size() - copy.size();
         if (changed == copy) {
             ++i;
             continue;

@@ -275,6 +275,8 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitInto(CobbleEvaluator &visitor,
     visitor.m_sandboxed = m_sandboxed;
 #endif
     const EvalResult result = visitor.evaluateFileChecked(fileName, FileKindAuxiliary, flags);
+    if (visitor.m_nestedTooDeeply)
+        m_nestedTooDeeply = true;
 #ifdef COBBLE_STATEMENT_BUDGET
     if (m_budget >= 0)
         m_budget = visitor.m_budget;

@@ -114,7 +114,7 @@ ZvString CobbleEvaluator::commandInCurrentDirectory(const ZvString &command) con
     return text;
 }
 
-ZvByteArray CobbleEvaluator::runCommandForOutput(const ZvString &command, int *exitCode)
+ZvByteArray CobbleEvaluator::runCommandForOutput(const ZvString &command, int *exitCode, zvint64 limit)
 {
     ZvByteArray output;
     FILE *pipe = ::popen(commandInCurrentDirectory(command).toLocal8Bit().constData(), "r");
@@ -126,6 +126,9 @@ ZvByteArray CobbleEvaluator::runCommandForOutput(const ZvString &command, int *e
         if (n == 0)
             break;
         output.append(buffer, int(n));
+        // Closing the pipe early ends a command that writes without end.
+        if (limit >= 0 && output.size() > limit)
+            break;
     }
     const int status = ::pclose(pipe);
     *exitCode = (status == -1 || !WIFEXITED(status)) ? -1 : WEXITSTATUS(status);

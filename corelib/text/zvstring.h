@@ -291,6 +291,9 @@ public:
     bool contains(const ZvRegExp &rx) const;
     // "\1" .. "\99" in after stand for the captured texts.
     ZvString &replace(const ZvRegExp &rx, const ZvString &after);
+    // The length replace(rx, after) gives, counted without building the
+    // text, so a caller can refuse growth it cannot hold.
+    zvint64 replacedLength(const ZvRegExp &rx, const ZvString &after) const;
     // ---- end of the regular-expression forms ----
 
     bool contains(ZvChar ch, Vela::CaseSensitivity cs = Vela::CaseSensitive) const

@@ -31,6 +31,33 @@ struct Chunk
 ZV_DECLARE_TYPEINFO(BackRef, ZV_PRIMITIVE_TYPE);
 ZV_DECLARE_TYPEINFO(Chunk, ZV_PRIMITIVE_TYPE);
 
+namespace {
+
+// The back-references of a replacement text: "\N" and "\NN" naming one of
+// numCaptures groups.
+void findBackRefs(const ZvString &after, int numCaptures, ZvVarLengthArray<BackRef, 16> &refs)
+{
+    const ZvChar *ac = after.unicode();
+    const int al = after.length();
+    for (int i = 0; i < al - 1; ++i) {
+        if (ac[i] != ZvChar('\\'))
+            continue;
+        const int no = ac[i + 1].digitValue();
+        if (no <= 0 || no > numCaptures)
+            continue;
+        BackRef r { i, 2, no };
+        const int second = (i + 2 < al) ? ac[i + 2].digitValue() : -1;
+        if (second >= 0 && no * 10 + second <= numCaptures) {
+            r.no = no * 10 + second;
+            r.len = 3;
+        }
+        refs.append(r);
+        i += r.len - 1;
+    }
+}
+
+} // namespace
+
 int ZvString::indexOf(const ZvRegExp &rx, int from) const
 {
     ZvRegExp rx2(rx);
@@ -62,23 +89,8 @@ ZvString &ZvString::replace(const ZvRegExp &rx, const ZvString &after)
     ZvRegExp::CaretRule caretMode = ZvRegExp::CaretAtStringStart;
 
     if (numCaptures > 0) {
-        const ZvChar *ac = afterCopy.unicode();
         ZvVarLengthArray<BackRef, 16> refs;
-        for (int i = 0; i < al - 1; ++i) {
-            if (ac[i] != ZvChar('\\'))
-                continue;
-            const int no = ac[i + 1].digitValue();
-            if (no <= 0 || no > numCaptures)
-                continue;
-            BackRef r { i, 2, no };
-            const int second = (i + 2 < al) ? ac[i + 2].digitValue() : -1;
-            if (second >= 0 && no * 10 + second <= numCaptures) {
-                r.no = no * 10 + second;
-                r.len = 3;
-            }
-            refs.append(r);
-            i += r.len - 1;
-        }
+        findBackRefs(afterCopy, numCaptures, refs);
 
         if (refs.size() > 0) {
             while (index <= length()) {
@@ -144,6 +156,26 @@ ZvString &ZvString::replace(const ZvRegExp &rx, const ZvString &after)
         caretMode = ZvRegExp::CaretMatchesNowhere;
     }
     return *this;
+}
+
+zvint64 ZvString::replacedLength(const ZvRegExp &rx, const ZvString &after) const
+{
+    ZvRegExp rx2(rx);
+    ZvVarLengthArray<BackRef, 16> refs;
+    findBackRefs(after, rx2.captureCount(), refs);
+    zvint64 length = size();
+    int index = 0;
+    while (index <= size()) {
+        index = rx2.indexIn(*this, index);
+        if (index == -1)
+            break;
+        const int ml = rx2.matchedLength();
+        length += after.length() - ml;
+        for (const BackRef &r : refs)
+            length += rx2.cap(r.no).length() - r.len;
+        index += ml ? ml : 1;
+    }
+    return length;
 }
 
 ZvStringList ZvString::split(const ZvRegExp &sep, ZvFlags<Vela::SplitBehaviorFlags> behavior) const

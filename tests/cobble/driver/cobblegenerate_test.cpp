@@ -414,6 +414,23 @@ TEST_F(CobbleGenerate, RunawayProjectsEndWithAnEvaluationError)
     makeFile("double/p.pro", "A = x\nfor(ever): A = $$A$$A\n");
     makeDir("append");
     makeFile("append/p.pro", "A = x\nfor(ever): A += $$A\n");
+    // Values built by the built-ins and by "~=": each squares its text, or
+    // splits, reads or runs something without end.
+    const struct
+    {
+        const char *dir;
+        const char *text;
+    } grown[] = {
+        { "replace", "A = xx\nfor(ever): A = $$replace(A, x, $$A)\n" },
+        { "substitute", "A = xx\nfor(ever): A ~= s/x/$$A/g\n" },
+        { "split", "A = x\nfor(i, 1..24): A = $$A$$A\nB = $$split(A, \"\")\n" },
+        { "cat", "B = $$cat(/dev/zero, blob)\n" },
+        { "system", "B = $$system(yes, blob)\n" },
+    };
+    for (const auto &g : grown) {
+        makeDir(g.dir);
+        makeFile(std::string(g.dir) + "/p.pro", std::string(g.text) + "message(reached)\n");
+    }
     const struct
     {
         const char *dir;
@@ -422,6 +439,11 @@ TEST_F(CobbleGenerate, RunawayProjectsEndWithAnEvaluationError)
         { "chain", ".pri:1: Evaluation nested too deeply (more than 1000 levels).\n" },
         { "double", at("double/p.pro") + ":2: Value of A too large (more than 268435456 units).\n" },
         { "append", at("append/p.pro") + ":2: Value of A too long (more than 16777216 entries).\n" },
+        { "replace", at("replace/p.pro") + ":2: Value of A too large (more than 268435456 units).\n" },
+        { "substitute", at("substitute/p.pro") + ":2: Value of A too large (more than 268435456 units).\n" },
+        { "split", at("split/p.pro") + ":3: Value of B too long (more than 16777216 entries).\n" },
+        { "cat", at("cat/p.pro") + ":1: Value of B too large (more than 268435456 units).\n" },
+        { "system", at("system/p.pro") + ":1: Value of B too large (more than 268435456 units).\n" },
     };
     for (const auto &c : cases) {
         const programrun::Result r = run({ "p.pro" }, c.dir);
@@ -440,6 +462,9 @@ TEST_F(CobbleGenerate, FilesReportsTheNamesItSkips)
     makeFile("w/semi;.cpp", "");
     makeFile("w/x$(shell id).cpp", "");
     makeFile("w/new\nline.cpp", "");
+    // Names the pattern does not match are not said to be skipped.
+    makeFile("w/semi;.h", "");
+    makeFile("w/x$(shell id).cpp.txt", "");
     makeFile("w/p.pro", "F = $$files(*.cpp)\nmessage(F: $$F)\n");
     const programrun::Result shown = run({ "-E", "p.pro" });
     EXPECT_EQ(shown.status, 0) << shown.err;
@@ -448,6 +473,8 @@ TEST_F(CobbleGenerate, FilesReportsTheNamesItSkips)
         EXPECT_NE(shown.err.find("WARNING: " + at("w/p.pro") + ":1: files(): skipped " + name + tail),
                   std::string::npos) << name << shown.err;
     EXPECT_EQ(shown.err.find("new\nline"), std::string::npos) << shown.err;
+    for (const char *name : { "semi;.h", "id).cpp.txt" })
+        EXPECT_EQ(shown.err.find(name), std::string::npos) << name << shown.err;
     EXPECT_NE(shown.err.find("Project MESSAGE: F: a.cpp\n"), std::string::npos) << shown.err;
     const programrun::Result quiet = run({ "-Wnone", "-E", "p.pro" });
     EXPECT_EQ(quiet.err.find("WARNING"), std::string::npos) << quiet.err;

@@ -151,11 +151,16 @@ TEST_F(BuiltinFiles, FilesDoesNotFollowALinkLoop)
 TEST_F(BuiltinFiles, FromfileAndPaths)
 {
     makeFile("v.pri", "V = a b\nW = $$V c\n");
+    // Files that fail: nothing comes back, and the caller goes on.
+    makeFile("err.pri", "W = a\nerror(stop here)\nW = b\n");
+    makeFile("inner.pri", "include(err.pri)\nW = c\n");
     const filetest::ScopedEnv env("ZV_BUILTIN_FILES_VAR", "value here");
     const filetest::ScopedEnv unset("ZV_BUILTIN_FILES_UNSET", nullptr);
     runCases({
         { "R = $$fromfile(v.pri, W)", "R", "a|b|c" },
         { "R = x $$fromfile(missing.pri, W)", "R", "x", { "Cannot read " + at("missing.pri") + ": No such file or directory" } },
+        { "R = x $$fromfile(err.pri, W)\nR += y", "R", "x|y", { "Project ERROR: stop here" } },
+        { "R = x $$fromfile(inner.pri, W)\nR += y", "R", "x|y", { "Project ERROR: stop here" } },
         { "R = $$absolute_path(a/../b)", "R", at("b") },
         { "R = $$absolute_path(x, /base)", "R", "/base/x" },
         { "R = $$absolute_path(, /base/./y)", "R", "/base/y" },

@@ -62,13 +62,20 @@ TEST(ZvStringRegExp, Replace)
     };
     for (const Case &c : cases) {
         ZvString s = ZvString::fromUtf8(c.text);
+        // The length is known before the text is built.
+        const zvint64 length = s.replacedLength(rx(c.pattern), ZvString::fromUtf8(c.after));
         s.replace(rx(c.pattern), ZvString::fromUtf8(c.after));
         EXPECT_EQ(utf8(s), c.result) << c.text << " / " << c.pattern;
+        EXPECT_EQ(length, s.size()) << c.text << " / " << c.pattern;
     }
     ZvString twelve = ZvString::fromUtf8("abcdefghijkl");
     ZvRegExp groups = rx("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)");
+    EXPECT_EQ(twelve.replacedLength(groups, ZvString::fromUtf8("\\12\\1")), 2);
     twelve.replace(groups, ZvString::fromUtf8("\\12\\1"));
     EXPECT_EQ(utf8(twelve), "la");
+    // Past the range of int: counted in 64 bits.
+    ZvString wide(1 << 16, ZvChar(u'x'));
+    EXPECT_EQ(wide.replacedLength(rx("x"), wide), zvint64(1) << 32);
 }
 
 TEST(ZvStringRegExp, ReplaceInBatchesMatchesOneByOne)
@@ -82,12 +89,14 @@ TEST(ZvStringRegExp, ReplaceInBatchesMatchesOneByOne)
         expectedLonger += ZvString::fromUtf8("xyzb");
         expectedShorter += ZvString::fromUtf8("b");
     }
+    EXPECT_EQ(longer.replacedLength(rx("a"), ZvString::fromUtf8("xyz")), 4 * 5000);
     longer.replace(rx("a"), ZvString::fromUtf8("xyz"));
     shorter.replace(rx("a"), ZvString());
     EXPECT_TRUE(longer == expectedLonger);
     EXPECT_TRUE(shorter == expectedShorter);
 
     ZvString carets = base;
+    EXPECT_EQ(carets.replacedLength(rx("^a|b"), ZvString::fromUtf8("-")), 2 * 5000);
     carets.replace(rx("^a|b"), ZvString::fromUtf8("-"));
     EXPECT_EQ(carets.size(), 2 * 5000);
     EXPECT_EQ(utf8(carets.left(4)), "--a-");
