@@ -6,6 +6,7 @@
 #include "driver/cobbleproject.h"
 #include "driver/metamakefile.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "library/cobblefilestore.h"
 #include "library/cobbleglobals.h"
@@ -164,6 +165,10 @@ int runProjects(CobbleProject &project, const ZvString &startDir)
                 printPath("Unable to generate makefile for: %s\n", entry);
             status = 5;
         }
+        // A text refused for a line of a generated file is an error of the
+        // project's: nothing was replaced.
+        if (zvTakeLineBreakRefusal())
+            status = 3;
         if (remaining == 0)
             parkAtEnd(deleteGenerator, generator);
         else

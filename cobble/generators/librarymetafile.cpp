@@ -76,6 +76,18 @@ bool MakefileGenerator::writePrlFile()
     return true;
 }
 
+// The name, without its directory, of the makefile this run writes for the
+// project; empty when it writes to standard output.
+ZvString MakefileGenerator::ownMakefileName() const
+{
+    ZvString name = Option::output.fileName();
+    if (name.isEmpty())
+        name = m_project->firstValue(ProVarName("COBBLE_MAKEFILE")).toString();
+    if (name == ZvLatin1String("-"))
+        return ZvString();
+    return name.section(ZvChar(u'/'), -1);
+}
+
 void MakefileGenerator::writePrlBody(ZvTextStream &t)
 {
     CobbleProject *p = project();
@@ -88,6 +100,11 @@ void MakefileGenerator::writePrlBody(ZvTextStream &t)
         buildDir = currentWorkingDir();
     t << "COBBLE_PRL_BUILD_DIR =" << quotedProjectValue(ProString(buildDir)) << '\n';
     t << "COBBLE_PRO_INPUT =" << quotedProjectValue(ProString(p->projectFile.section(ZvChar(u'/'), -1))) << '\n';
+    // The same-tree rules of the library's users run this makefile, not
+    // whichever one its directory holds by default.
+    const ZvString makefile = ownMakefileName();
+    if (!makefile.isEmpty())
+        t << "COBBLE_PRL_MAKEFILE =" << quotedProjectValue(ProString(makefile)) << '\n';
     if (!empty("COBBLE_ABSOLUTE_SOURCE_PATH"))
         t << "COBBLE_PRL_SOURCE_DIR =" << quotedProjectValue(first("COBBLE_ABSOLUTE_SOURCE_PATH")) << '\n';
     t << "COBBLE_PRL_TARGET =" << quotedProjectValue(first("LIB_TARGET")) << '\n';

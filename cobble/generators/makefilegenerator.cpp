@@ -2,6 +2,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "global/zvlogging.h"
 #include "io/zvfile.h"
@@ -105,6 +106,11 @@ bool MakefileGenerator::write()
     if (!writePrlFile())
         return false;
     if (Option::mode == Option::ModeGenerateProject || Option::mode == Option::ModeGenerateMakefile) {
+        // The header's comment lines carry the project's name and the
+        // command line: make would read what follows a line break as rules.
+        if (zvRefusesLineBreak(m_project->projectFile, Option::output.fileName(), "the project file's name")
+            || zvRefusesLineBreak(commandLineArguments(true), Option::output.fileName(), "the command line"))
+            return false;
         bool written;
         ZvIODevice *pending = pendingOutputDevice();
         if (pending) {

@@ -207,6 +207,7 @@ public:
     void writeMakefileHeader(ZvTextStream &t);
     ZvString buildRegenerationArguments();
     ZvStringList commandLineProjectFiles() const;
+    ZvString ownMakefileName() const;
     void writeRegenerationRule(ZvTextStream &t, bool noCobbleAllRule);
     bool writeRequirementsStub(ZvTextStream &t);
 

@@ -153,12 +153,37 @@ void MakefileGenerator::init()
             records.push_back({ ProVarName(input), flags, scanType });
     }
 
+    // No rule or command of a makefile can carry a line break in a name:
+    // such a file is left out with the warning, never written raw.
     {
         ProStringList names;
         for (const SourceVariableRecord &record : records)
             appendUnique(names, record.variable);
+        names << ProString("HEADERS") << ProString("DISTFILES");
+        for (const ProString &name : std::as_const(names)) {
+            ProStringList &values = p->values(ProVarName(name));
+            for (int i = 0; i < values.size();) {
+                const ZvString text = values.at(i).toString();
+                if (text.contains(ZvChar(u'\n')) || text.contains(ZvChar(u'\r'))) {
+                    ZvString shown = text;
+                    shown.replace(ZvChar(u'\n'), ZvString::fromLatin1("\\n"));
+                    shown.replace(ZvChar(u'\r'), ZvString::fromLatin1("\\r"));
+                    zvWarnRefusedFileName(shown, name.toLatin1().constData());
+                    values.remove(i);
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+
+    {
+        ProStringList names;
+        for (const SourceVariableRecord &record : records)
+            appendUnique(names, record.variable);
+        // The headers too: "make dist" copies them from the output directory.
         names << ProString("INCLUDEPATH") << ProString("COBBLE_INTERNAL_INCLUDED_FILES")
-              << ProString("PRECOMPILED_HEADER");
+              << ProString("PRECOMPILED_HEADER") << ProString("HEADERS");
         for (const ProString &name : names) {
             ProStringList &values = p->values(ProVarName(name));
             // One copy of each text serves as the cache's key and, when

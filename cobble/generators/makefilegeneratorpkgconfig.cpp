@@ -4,6 +4,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "io/zvdir.h"
 #include "io/zvreplacingwriter.h"
@@ -96,13 +97,20 @@ bool MakefileGenerator::writePkgConfigFile()
     const bool frameworkLink = targetMode == TargetMac && p->isConfigActive(ProString("lib_bundle"));
     const bool systemFrameworks = libDir == latin1("/Library/Frameworks");
 
+    // Every value goes on a line of its own: one with a line break would add
+    // lines (a "Cflags:" of its choosing) that pkg-config reads.
+    bool refused = false;
+    auto checked = [&](const ZvString &text, const char *what) -> const ZvString & {
+        refused = zvRefusesLineBreak(text, fileName, what) || refused;
+        return text;
+    };
     ZvByteArray contents;
     {
         ZvTextStream t(&contents, ZvIODevice::WriteOnly);
-        t << "prefix=" << prefix << "\n";
+        t << "prefix=" << checked(prefix, "the prefix") << "\n";
         t << "exec_prefix=${prefix}\n";
-        t << "libdir=" << pkgConfigPrefixedPath(libDir) << "\n";
-        t << "includedir=" << pkgConfigPrefixedPath(includeDir) << "\n";
+        t << "libdir=" << checked(pkgConfigPrefixedPath(libDir), "the library directory") << "\n";
+        t << "includedir=" << checked(pkgConfigPrefixedPath(includeDir), "the include directory") << "\n";
         t << "\n";
 
         for (const ProString &entry : p->lookupValues(ProVarName("COBBLE_PKGCONFIG_VARIABLES"))) {
@@ -117,7 +125,7 @@ bool MakefileGenerator::writePkgConfigFile()
             }
             if (name.isEmpty() || value.isEmpty())
                 continue;
-            t << name << "=" << value << "\n";
+            t << checked(name, "a variable's name") << "=" << checked(value, "a variable's value") << "\n";
         }
         t << "\n";
 
@@ -125,7 +133,7 @@ bool MakefileGenerator::writePkgConfigFile()
         ZvString packageName = first(p, "COBBLE_PKGCONFIG_NAME");
         if (packageName.isEmpty())
             packageName = origTarget;
-        t << "Name: " << packageName << "\n";
+        t << "Name: " << checked(packageName, "the package's name") << "\n";
         ZvString description = p->lookupValues(ProVarName("COBBLE_PKGCONFIG_DESCRIPTION")).join(ZvChar(u' '));
         if (description.isEmpty()) {
             description = packageName.isEmpty() ? origTarget : packageName;
@@ -134,12 +142,12 @@ bool MakefileGenerator::writePkgConfigFile()
             else if (templateName == latin1("app"))
                 description += latin1(" Application");
         }
-        t << "Description: " << description << "\n";
+        t << "Description: " << checked(description, "the description") << "\n";
         ZvString version = first(p, "COBBLE_PKGCONFIG_VERSION");
         if (version.isEmpty())
             version = first(p, "VERSION");
         if (!version.isEmpty())
-            t << "Version: " << version << "\n";
+            t << "Version: " << checked(version, "the version") << "\n";
 
         if (templateName == latin1("lib")) {
             t << "Libs: ";
@@ -162,31 +170,39 @@ bool MakefileGenerator::writePkgConfigFile()
                 if (p->isConfigActive(ProString("shared")))
                     argument += first(p, "TARGET_VERSION_EXT");
             }
-            t << shellQuote(argument) << " \n";
+            t << shellQuote(checked(argument, "the library's name")) << " \n";
             if (p->isConfigActive(ProString("staticlib"))) {
                 t << "Libs.private:";
                 for (const char *variable :
                      { "LIBS", "LIBS_PRIVATE", "COBBLE_LIBS", "COBBLE_LIBS_PRIVATE", "COBBLE_LFLAGS_THREAD" })
-                    t << " " << fixedLibFlags(ProVarName(variable)).join(ZvChar(u' '));
+                    t << " " << checked(fixedLibFlags(ProVarName(variable)).join(ZvChar(u' ')), "a library flag");
                 t << "\n";
             }
         }
 
         t << "Cflags: "
-          << joinValues(p->lookupValues(ProVarName("PRL_EXPORT_DEFINES")), latin1("-D"), latin1(" -D"), latin1(" "))
-          << joinValues(p->lookupValues(ProVarName("PRL_EXPORT_CXXFLAGS")), ZvString(), latin1(" "), latin1(" "))
-          << joinValues(p->lookupValues(ProVarName("COBBLE_PKGCONFIG_CFLAGS")), ZvString(), latin1(" "), latin1(" "));
+          << checked(joinValues(p->lookupValues(ProVarName("PRL_EXPORT_DEFINES")), latin1("-D"), latin1(" -D"),
+                                latin1(" ")),
+                     "a define")
+          << checked(joinValues(p->lookupValues(ProVarName("PRL_EXPORT_CXXFLAGS")), ZvString(), latin1(" "), latin1(" ")),
+                     "a compiler flag")
+          << checked(joinValues(p->lookupValues(ProVarName("COBBLE_PKGCONFIG_CFLAGS")), ZvString(), latin1(" "),
+                                latin1(" ")),
+                     "a compiler flag");
         if (!p->lookupValues(ProVarName("COBBLE_DEFAULT_INCDIRS")).contains(includeDir))
             t << "-I${includedir}";
         if (frameworkLink && !systemFrameworks)
             t << " -F${libdir}";
         t << "\n";
         if (!p->isEmpty(ProVarName("COBBLE_PKGCONFIG_REQUIRES")))
-            t << "Requires: " << p->lookupValues(ProVarName("COBBLE_PKGCONFIG_REQUIRES")).join(ZvChar(u' ')) << "\n";
+            t << "Requires: "
+              << checked(p->lookupValues(ProVarName("COBBLE_PKGCONFIG_REQUIRES")).join(ZvChar(u' ')), "a requirement")
+              << "\n";
         t << "\n";
         t.flush();
     }
-
+    if (refused)
+        return false;
     return writeListedMetaFile(fileName, contents);
 }
 

@@ -1,6 +1,12 @@
 #include "generators/makefilenames.h"
 
+#include "text/zvbytearray.h"
+
+#include <cstdio>
+
 namespace {
+
+bool lineBreakRefused = false;
 
 bool isNameUnit(char16_t u)
 {
@@ -137,4 +143,22 @@ ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory)
             base[i] = ZvChar(u'_');
     }
     return noDirectory ? zvAsFileOperand(base) : base;
+}
+
+bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *what)
+{
+    if (!text.contains(ZvChar(u'\n')) && !text.contains(ZvChar(u'\r')))
+        return false;
+    // The text itself is not printed: its line break would forge a message.
+    std::fprintf(stderr, "%s: %s holds a line break, which the file cannot carry; the file is not written\n",
+                 file.toLocal8Bit().constData(), what);
+    lineBreakRefused = true;
+    return true;
+}
+
+bool zvTakeLineBreakRefusal()
+{
+    const bool refused = lineBreakRefused;
+    lineBreakRefused = false;
+    return refused;
 }

@@ -34,4 +34,12 @@ ZvString zvAsFileOperand(const ZvString &name);
 // prerequisites alike); with noDirectory, as a file operand.
 ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory);
 
+// True, with a message naming the file and what holds it, when text holds
+// a line feed or a carriage return: a line of a generated file cannot carry
+// it, and one written raw would start lines of its own there. The refusal is
+// remembered for the run's status.
+bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *what);
+// Whether a text was refused since the last call; clears it.
+bool zvTakeLineBreakRefusal();
+
 #endif // MAKEFILENAMES_H

@@ -2,6 +2,8 @@
 // them with the pkg-config file beside the library meta file.
 #include "generators/unix/unixmakefilegenerator.h"
 
+#include "generators/makefilenames.h"
+
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
@@ -96,6 +98,10 @@ bool UnixMakefileGenerator::writeLibtoolFile()
         debugMessage(1, "Writing libtool file %s", fileName.toLatin1().constData());
     makeDirectory(fileInfoCached(fileName).path());
     const ZvString lname = fileName.mid(fileName.lastIndexOf(Option::dirSeparator) + 1);
+    // Its comment lines carry the name raw; sourced by sh, a line break in
+    // it would run the rest.
+    if (zvRefusesLineBreak(lname, fileName, "the library's name"))
+        return false;
     const bool plugin = p->isConfigActive(ProString("plugin"));
 
     ProStringList flags = fixedLibFlags(ProVarName("LIBS"));

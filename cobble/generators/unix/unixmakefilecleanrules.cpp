@@ -5,6 +5,9 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
+
+#include "io/zvdir.h"
 
 #include "serialization/zvtextstream.h"
 
@@ -35,6 +38,31 @@ void UnixMakefileGenerator::writeMetaFileRule(ZvTextStream &t)
       << escapeFilePath(p->projectFile) << " " << commandLineArguments(true) << Vela::endl;
 }
 
+// cp --parents copies each file to its path as given: in a build apart from
+// the sources that path climbs out of the distribution directory. There the
+// files are copied from the project's directory, each by its path from it.
+void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t)
+{
+    CobbleProject *p = project();
+    const ZvString projectDir = ZvDir::cleanPath(p->projectDirectory);
+    if (ZvDir::cleanPath(Option::outputDir) == projectDir || fixifyPath(projectDir) == latin1(".")) {
+        t << "\t$(COPY_FILE) --parents $(DIST) $(DISTDIR)" << Option::dirSeparator << Vela::endl;
+        return;
+    }
+    ZvStringList files = fixifyPaths(p->values(ProVarName("DISTFILES")).toStringList(), PathFixNone, true);
+    for (const char *name : { "HEADERS", "SOURCES" }) {
+        for (const ProString &file : p->values(ProVarName(name))) {
+            if (!file.isEmpty())
+                files.append(file.toString());
+        }
+    }
+    ZvStringList names;
+    for (const ZvString &file : std::as_const(files))
+        names.append(escapeFilePath(zvAsFileOperand(fixifyPath(file, PathFixFromOutput | PathFixToProject, true))));
+    t << "\t(cd " << escapeFilePath(fixifyPath(projectDir)) << " && $(COPY_FILE) --parents "
+      << names.join(ZvChar(u' ')) << " $(DISTDIR)" << Option::dirSeparator << ")" << Vela::endl;
+}
+
 void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyState &body)
 {
     CobbleProject *p = project();
@@ -56,7 +84,7 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
             anyDistFile = anyDistFile || !file.isEmpty();
     }
     if (anyDistFile)
-        t << "\t$(COPY_FILE) --parents $(DIST) $(DISTDIR)" << Option::dirSeparator << Vela::endl;
+        writeDistCopy(t);
     const ProStringList compilers = p->values(ProVarName("COBBLE_EXTRA_COMPILERS"));
     for (const ProString &compiler : compilers) {
         const ProStringList inputs = p->values(ProVarName(compiler.toString() + latin1(".input")));

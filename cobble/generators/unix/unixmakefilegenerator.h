@@ -96,6 +96,7 @@ private:
     // form that nests, when the directory holds anything the shell would
     // split or act on.
     ZvString distDirParent() const;
+    void writeDistCopy(ZvTextStream &t);
 
     bool m_metaFileFailed = false;
     bool m_distDirQuoted = false;

@@ -8,6 +8,8 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
+#include "io/zvdir.h"
+
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
 
@@ -76,6 +78,13 @@ void UnixMakefileGenerator::writeBuildRules(ZvTextStream &t, BodyState &body)
             const ProStringList buildDir = info.variables.value(ProVarName("COBBLE_PRL_BUILD_DIR"));
             if (buildDir.isEmpty())
                 continue;
+            // The library's own makefile, when its meta file names it; never
+            // the makefile being run, which would descend into itself.
+            const ProStringList makefile = info.variables.value(ProVarName("COBBLE_PRL_MAKEFILE"));
+            const ZvString libraryMakefile = makefile.isEmpty() ? ZvString() : makefile.first().toString();
+            if (!libraryMakefile.isEmpty() && libraryMakefile == ownMakefileName()
+                && ZvDir::cleanPath(buildDir.first().toString()) == ZvDir::cleanPath(Option::outputDir))
+                continue;
             const int cut = f.lastIndexOf(Option::dirSeparator);
             const ZvString dir = cut < 0 ? ZvString() : f.left(cut + Option::dirSeparator.length());
             const ProStringList target = info.variables.value(ProVarName("COBBLE_PRL_TARGET"));
@@ -86,7 +95,8 @@ void UnixMakefileGenerator::writeBuildRules(ZvTextStream &t, BodyState &body)
               << "'\"\n\t"
               // "&&": when the directory is gone, make must fail there
               // instead of running in the current directory.
-              << "(cd " << escapeFilePath(buildDir.first().toString()) << " && $(MAKE))\n";
+              << "(cd " << escapeFilePath(buildDir.first().toString()) << " && $(MAKE)"
+              << (libraryMakefile.isEmpty() ? ZvString() : latin1(" -f ") + escapeFilePath(libraryMakefile)) << ")\n";
         }
     }
 

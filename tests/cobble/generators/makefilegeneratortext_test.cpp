@@ -90,6 +90,30 @@ TEST_F(TextHelpers, EscapeDependencyPath)
     EXPECT_EQ(toStd(generator.finalizeDependencyPaths(paths).join(ZvChar(u'|'))), "a\\ b|c$(EQ)d");
 }
 
+// A "$" in a name is make's own only where it starts a reference to a
+// variable that the generator writes, or "$$"; any other is written "$$".
+// ";" and "|", which end the names of a rule line, become make's "?".
+TEST_F(TextHelpers, DependencyPathsKeepMakeText)
+{
+    const struct
+    {
+        const char *given;
+        const char *escaped;
+    } cases[] = {
+        { "a$b", "a$$b" },
+        { "$(OBJECTS_DIR)x.o", "$(OBJECTS_DIR)x.o" },
+        { "${DESTDIR}x", "${DESTDIR}x" },
+        { "a$$b", "a$$b" },
+        { "$(shell id)", "$$(shell\\ id)" },
+        { "$()", "$$()" },
+        { "tail$", "tail$$" },
+        { "s;touch x;.cpp", "s?touch\\ x?.cpp" },
+        { "p|q", "p?q" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toStd(generator.escapeDependencyPath(qs(c.given))), c.escaped) << c.given;
+}
+
 // Names without a character to escape come back unchanged without the
 // character loop: over random names of every length up to 40, with and
 // without such a character at each position, the result matches a

@@ -327,4 +327,64 @@ TEST_F(OddProject, NamesLikeOptionsAndAssignments)
     }
 }
 
+// A line break in what goes on a line of a generated file (the libtool
+// archive's comments, the pkg-config file's fields, the makefile's header)
+// is refused: cobble says why, ends with status 3 and writes no such file.
+// A "$" in the pkg-config file's free text reads back as itself (pkg-config
+// would show "$$" as it is).
+TEST_F(OddProject, LineBreaksInGeneratedLinesAreRefused)
+{
+    const char library[] = "TEMPLATE = lib\nSOURCES = l.cpp\nCONFIG += create_prl\n";
+    const struct
+    {
+        const char *name;
+        const char *project;
+        const char *extension; // of the file that must not be written
+    } cases[] = {
+        { "libtool name", "CONFIG += create_libtool\nTARGET = $$escape_expand(foo\\\\nid;)\n", ".la" },
+        { "pkg-config description",
+          "CONFIG += create_pc\nTARGET = foo\n"
+          "COBBLE_PKGCONFIG_DESCRIPTION = $$escape_expand(x\\\\nCflags: -include /etc/hostname)\n",
+          ".pc" },
+        { "pkg-config requirement", "CONFIG += create_pc\nTARGET = foo\nCOBBLE_PKGCONFIG_REQUIRES = $$escape_expand(a\\\\nb)\n",
+          ".pc" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(at("p"));
+        makeDir("p");
+        makeFile("p/l.cpp", "int l() { return 1; }\n");
+        makeFile("p/p.pro", std::string(library) + c.project);
+        const Output generated = cobble("p", "p.pro");
+        EXPECT_EQ(generated.status, 3) << generated.text;
+        EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
+        for (const auto &e : std::filesystem::directory_iterator(at("p")))
+            EXPECT_NE(e.path().extension().string(), c.extension) << e.path();
+    }
+
+    // The project file's own name.
+    std::filesystem::remove_all(at("p"));
+    makeDir("p");
+    makeFile("p/l.cpp", "int l() { return 1; }\n");
+    makeFile("p/a\nb.pro", library);
+    const Output named = cobble("p", "\"$(printf 'a\\nb.pro')\"");
+    EXPECT_EQ(named.status, 3) << named.text;
+    EXPECT_FALSE(std::filesystem::exists(at("p/Makefile")));
+
+    // "$" in the description, read back by pkg-config.
+    makeFile("p/p.pro", std::string(library) + "CONFIG += create_pc\nTARGET = foo\n"
+                                               "COBBLE_PKGCONFIG_DESCRIPTION = costs $$LITERAL_DOLLAR 5\n");
+    ASSERT_EQ(cobble("p", "p.pro").status, 0);
+    const Output listed = run("p", "PKG_CONFIG_PATH=. pkg-config --list-all | grep '^foo '");
+    EXPECT_NE(listed.text.find("Foo - costs $ 5"), std::string::npos) << listed.text << file("p/foo.pc");
+
+    // In a source's name: left out with the warning, the rest builds.
+    makeFile("p/main.cpp", "int main() { return 0; }\n");
+    makeFile("p/p.pro", "TEMPLATE = app\nTARGET = app\nSOURCES = main.cpp $$escape_expand(x\\\\ny.cpp)\n");
+    const Output left = cobble("p", "p.pro");
+    ASSERT_EQ(left.status, 0) << left.text;
+    EXPECT_NE(left.text.find("Leaving out x\\ny.cpp (SOURCES)"), std::string::npos) << left.text;
+    EXPECT_EQ(make("p").status, 0);
+}
+
 } // namespace

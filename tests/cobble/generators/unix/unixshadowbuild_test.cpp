@@ -258,4 +258,49 @@ TEST_F(ShadowBuild, BundledExampleOutOfTree)
     }
 }
 
+// depend_prl between two projects of one directory under a subdirs project:
+// the application's same-tree rule runs the library's own makefile, not the
+// directory's default one (the subdirs makefile, which would make the
+// application again, deeper and deeper).
+TEST_F(ShadowBuild, SameTreeLibraryOfOneDirectory)
+{
+    makeDir("src");
+    makeDir("build");
+    makeFile("src/top.pro", "TEMPLATE = subdirs\nSUBDIRS = lib app\nlib.file = lib.pro\napp.file = app.pro\n"
+                            "app.depends = lib\n");
+    makeFile("src/lib.pro", "TEMPLATE = lib\nTARGET = l\nCONFIG += create_prl\nSOURCES = l.cpp\n");
+    makeFile("src/l.cpp", "int l() { return 3; }\n");
+    makeFile("src/app.pro", "TEMPLATE = app\nTARGET = app\nCONFIG += link_prl depend_prl\nSOURCES = main.cpp\n"
+                            "LIBS += -L. -ll\n");
+    makeFile("src/main.cpp", "int l();\nint main() { return l() - 3; }\n");
+    const Output generated = cobble("build", "-r ../src/top.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    // Short: the fault forks a make per level.
+    const Output build = run("build", "timeout 10 make");
+    ASSERT_EQ(build.status, 0) << build.text.substr(0, 4000);
+    EXPECT_EQ(run("build", "LD_LIBRARY_PATH=. ./app").status, 0);
+    const Output again = run("build", "timeout 10 make");
+    ASSERT_EQ(again.status, 0) << again.text.substr(0, 4000);
+}
+
+// make dist in a build apart from the sources: the archive holds the
+// sources, headers and extra files at their paths in the project's
+// directory.
+TEST_F(ShadowBuild, DistributionOfABuildApart)
+{
+    makeDir("src");
+    makeDir("b");
+    makeFile("src/a.pro", "TEMPLATE = app\nTARGET = a\nSOURCES = main.cpp\nHEADERS = greet.h\nDISTFILES = notes.txt\n");
+    makeFile("src/main.cpp", "#include \"greet.h\"\nint main() { return greet(); }\n");
+    makeFile("src/greet.h", "inline int greet() { return 0; }\n");
+    makeFile("src/notes.txt", "notes\n");
+    ASSERT_EQ(cobble("b", "../src/a.pro").status, 0);
+    ASSERT_EQ(make("b").status, 0);
+    const Output dist = make("b", "dist");
+    ASSERT_EQ(dist.status, 0) << dist.text;
+    EXPECT_EQ(run("b", "tar tzf a1.0.0.tar.gz | sort").text,
+              "a1.0.0/\na1.0.0/greet.h\na1.0.0/main.cpp\na1.0.0/notes.txt\n");
+    EXPECT_FALSE(std::filesystem::exists(at("src/.tmp")));
+}
+
 } // namespace
