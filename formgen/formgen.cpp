@@ -137,15 +137,16 @@ int runFormgen(int argc, char **argv)
     }
     // The code is made in memory and written once it is complete, so that a
     // failed run never leaves half a header.
-    ZvByteArray code;
+    ZvString text;
     bool compiled;
     {
-        // UTF-8 whatever the locale: the code keeps non-ASCII identifiers.
-        ZvTextStream stream(&code, ZvIODevice::WriteOnly);
-        stream.setCodec("UTF-8");
+        ZvTextStream stream(&text, ZvIODevice::WriteOnly);
         compiled = driver.compileFile(inputFile, &stream);
         stream.flush();
     }
+    // UTF-8 whatever the locale: the code keeps non-ASCII identifiers.
+    const ZvByteArray code = text.toUtf8();
+    text.clear();
     bool written = false;
     if (compiled) {
         if (toFile) {
