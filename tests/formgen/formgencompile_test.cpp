@@ -122,9 +122,45 @@ void writeStubTree(const std::string &dir, std::set<std::string> methods, std::s
     std::string baseClasses;
     for (const char *name : valueClasses)
         baseClasses += std::string("VELA_STUB_CLASS(") + name + ")\n";
+    // A property's setter takes its value alone; the calls the writers make
+    // take their own counts, where one count serves every class.
+    std::map<std::string, int> arity = {
+        { "setObjectName", 1 }, { "objectName", 0 }, { "isEmpty", 0 }, { "resize", 2 }, { "setCurrentRow", 1 },
+        { "setCurrentIndex", 1 }, { "layout", 0 }, { "setSpacing", 1 }, { "setFrameShape", 1 },
+        { "setFrameShadow", 1 }, { "setContentsMargins", 4 }, { "setProperty", 2 }, { "viewport", 0 },
+        { "setHeightForWidth", 1 }, { "sizePolicy", 0 }, { "hasHeightForWidth", 0 }, { "setItemText", 2 },
+        { "addButton", 1 }, { "setControl", 1 }, { "setBuddy", 1 }, { "setMenuBar", 1 }, { "insertToolBarBreak", 1 },
+        { "setStatusBar", 1 }, { "setCentralWidget", 1 }, { "addSubWindow", 1 }, { "setPage", 2 }, { "addPage", 1 },
+        { "setItemToolTip", 2 }, { "setTabText", 2 }, { "setTabToolTip", 2 }, { "setTabWhatsThis", 2 },
+        { "indexOf", 1 }, { "header", 0 }, { "horizontalHeader", 0 }, { "verticalHeader", 0 }, { "raise", 0 },
+        { "menuAction", 0 }, { "setStretch", 2 }, { "setRowStretch", 2 }, { "setColumnStretch", 2 },
+        { "setColumnMinimumWidth", 2 }, { "setRowMinimumHeight", 2 }, { "setMargin", 1 }, { "setFamily", 1 },
+        { "setPointSize", 1 }, { "setBold", 1 }, { "setItalic", 1 }, { "setUnderline", 1 }, { "setWeight", 1 },
+        { "setStrikeOut", 1 }, { "setKerning", 1 }, { "setStyleStrategy", 1 }, { "setHorizontalStretch", 1 },
+        { "setVerticalStretch", 1 }, { "addFile", 4 }, { "addPixmap", 3 }, { "setSpread", 1 },
+        { "setCoordinateMode", 1 }, { "setColorAt", 2 }, { "setStyle", 1 }, { "setColor", 3 }, { "setBrush", 3 },
+        { "addSeparator", 0 }, { "setHeaderItem", 1 }, { "headerItem", 0 }, { "setItem", 3 },
+        { "setHorizontalHeaderItem", 2 }, { "setVerticalHeaderItem", 2 }, { "horizontalHeaderItem", 1 },
+        { "verticalHeaderItem", 1 }, { "topLevelItem", 1 }, { "child", 1 }, { "columnCount", 0 }, { "rowCount", 0 },
+        { "setColumnCount", 1 }, { "setRowCount", 1 }, { "isSortingEnabled", 0 }, { "setSortingEnabled", 1 },
+    };
+    const std::set<std::string> writerCalls(std::begin(writtenMethods), std::end(writtenMethods));
     std::string members;
-    for (const std::string &name : methods)
-        members += "    template <typename... A> ZvStubBase &" + name + "(A &&...) { return *this; }\n";
+    for (const std::string &name : methods) {
+        const auto fixed = arity.find(name);
+        const int count = fixed != arity.end() ? fixed->second : writerCalls.count(name) ? -1 : 1;
+        if (count < 0) {
+            members += "    template <typename... A> ZvStubBase &" + name + "(A &&...) { return *this; }\n";
+            continue;
+        }
+        std::string types, parameters;
+        for (int i = 0; i < count; ++i) {
+            types += std::string(i ? ", " : "") + "typename A" + std::to_string(i);
+            parameters += std::string(i ? ", " : "") + "A" + std::to_string(i) + " &&";
+        }
+        members += (count ? "    template <" + types + "> " : std::string("    ")) + "ZvStubBase &" + name + "("
+            + parameters + ") { return *this; }\n";
+    }
     for (const std::string &name : enumerators)
         members += "    static constexpr int " + name + " = 1;\n";
     ::mkdir(dir.c_str(), 0755);
