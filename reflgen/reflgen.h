@@ -34,6 +34,8 @@ public:
     // and leaves the index on the first symbol of its body. False for
     // forward declarations, template parameters and other uses.
     bool readClassHead(ClassRecord &def);
+    // A ZV_OBJECT or ZV_GADGET marker at or after the symbol.
+    bool markedAfter(int from) const;
     // Warnings about the bases of a marked class.
     void checkBaseClasses(const ClassRecord &def);
     // Walks the symbols from the index to the end: namespaces, class heads
@@ -48,6 +50,8 @@ public:
 
     // Reads one type at the index and leaves the index after it.
     ParsedType readType();
+    // A type, then the attribute groups that may follow a function's name.
+    ParsedType readTypeBeforeParameters();
     // canonicalType; a text nested too deeply is a parse error.
     ZvByteArray normalizedType(const ZvByteArray &type);
 

@@ -25,12 +25,17 @@ bool Reflgen::readClassHead(ClassRecord &def)
             return false;
     }
 
+    // Attribute groups may stand before the name, around a decoration macro.
+    while (skipAttributeBrackets()) {
+    }
     if (!test(Identifier))
         return false;
     ZvByteArray name = lexeme();
     if (test(LeftParen)) {
         // A decoration macro with arguments stands before the name.
         skipUntil(RightParen);
+        while (skipAttributeBrackets()) {
+        }
         if (!test(Identifier))
             return false;
         name = lexeme();
@@ -50,6 +55,7 @@ bool Reflgen::readClassHead(ClassRecord &def)
         }
     }
     def.className = name;
+    const int nameEnd = index;
 
     if (test(Identifier) && !isFinalWord(lexeme()))
         return false;
@@ -83,7 +89,22 @@ bool Reflgen::readClassHead(ClassRecord &def)
     const bool found = skipUntil(RightBrace);
     def.bodyEnd = index;
     index = def.bodyBegin + 1;
+    if (!found && includeStack.size() <= 1 && markedAfter(def.bodyBegin)) {
+        // A marked class whose body never ends would vanish from the output.
+        index = nameEnd;
+        error();
+    }
     return found;
+}
+
+bool Reflgen::markedAfter(int from) const
+{
+    for (int i = from; i < symbols.size(); ++i) {
+        const ReflgenToken kind = symbols.at(i).token;
+        if (kind == ZvObject || kind == ZvGadget)
+            return true;
+    }
+    return false;
 }
 
 void Reflgen::checkBaseClasses(const ClassRecord &def)

@@ -107,6 +107,15 @@ bool Reflgen::testRevisionMarker(FunctionRecord &def)
     return true;
 }
 
+ParsedType Reflgen::readTypeBeforeParameters()
+{
+    const ParsedType type = readType();
+    // Attributes may stand between a function's name and its parameters.
+    while (skipAttributeBrackets()) {
+    }
+    return type;
+}
+
 bool Reflgen::readPossibleFunction(const ClassRecord &cls, FunctionRecord &def)
 {
     def.isVirtual = false;
@@ -130,7 +139,7 @@ bool Reflgen::readPossibleFunction(const ClassRecord &cls, FunctionRecord &def)
         return false;
     const bool destructorMark = test(Tilde);
 
-    def.returnTypeInfo = readType();
+    def.returnTypeInfo = readTypeBeforeParameters();
     if (def.returnTypeInfo.name.isEmpty())
         return false;
     bool scoped = false;
@@ -146,7 +155,7 @@ bool Reflgen::readPossibleFunction(const ClassRecord &cls, FunctionRecord &def)
             def.returnTypeInfo = typeFromText("int");
         }
     } else {
-        ParsedType nextType = readType();
+        ParsedType nextType = readTypeBeforeParameters();
         while (!nextType.name.isEmpty() && index < symbols.size() && symbols.at(index).token != LeftParen
                && !reflgenStopRequested()) {
             // What looked like the return type is a tag word.
@@ -159,7 +168,7 @@ bool Reflgen::readPossibleFunction(const ClassRecord &cls, FunctionRecord &def)
                 appendTag(def, def.returnTypeInfo.name);
             }
             def.returnTypeInfo = nextType;
-            nextType = readType();
+            nextType = readTypeBeforeParameters();
         }
         if (!test(LeftParen))
             return false;
@@ -211,7 +220,7 @@ bool Reflgen::readFunction(FunctionRecord &def, bool inMacro)
         return false;
 
     const ReflgenToken first = index < symbols.size() ? symbols.at(index).token : NoToken;
-    def.returnTypeInfo = readType();
+    def.returnTypeInfo = readTypeBeforeParameters();
     if (def.returnTypeInfo.name.isEmpty()) {
         if (first == Template)
             error("Template function as signal or slot");
@@ -225,7 +234,7 @@ bool Reflgen::readFunction(FunctionRecord &def, bool inMacro)
         scoped = def.returnTypeInfo.isScoped;
         def.returnTypeInfo = typeFromText("int");
     } else {
-        ParsedType nextType = readType();
+        ParsedType nextType = readTypeBeforeParameters();
         while (!nextType.name.isEmpty() && index < symbols.size() && symbols.at(index).token != LeftParen
                && !reflgenStopRequested()) {
             const ReflgenToken kind = def.returnTypeInfo.firstToken;
@@ -236,7 +245,7 @@ bool Reflgen::readFunction(FunctionRecord &def, bool inMacro)
             if (!applyMemberMarker(kind, def))
                 appendTag(def, def.returnTypeInfo.name);
             def.returnTypeInfo = nextType;
-            nextType = readType();
+            nextType = readTypeBeforeParameters();
         }
         if (reflgenStopRequested())
             return false;
@@ -313,6 +322,13 @@ void Reflgen::readArguments(FunctionRecord &def)
     while (index < symbols.size() && !reflgenStopRequested()) {
         ArgumentRecord arg;
         arg.typeInfo = readType();
+        // A declarator in parentheses (a reference to an array, a pointer
+        // to a function) is no argument the reflection code can pass on.
+        if (index < symbols.size() && symbols.at(index).token == LeftParen) {
+            ++index;
+            error();
+            return;
+        }
         if (arg.typeInfo.name == "void")
             break;
         if (test(Identifier))

@@ -149,7 +149,12 @@ void ReflgenGenerator::writeStaticMetacall()
         for (int j = 0; j < f.arguments.size(); ++j) {
             if (j > 0)
                 m_out.append(',');
-            print("(*reinterpret_cast< %s>(_a[%d]))", f.arguments.at(j).castType.constData(), j + 1);
+            // An rvalue reference parameter takes the argument slot's value.
+            const ArgumentRecord &a = f.arguments.at(j);
+            if (a.typeInfo.referenceKind == RvalueReference)
+                print("std::move(*reinterpret_cast< %s>(_a[%d]))", a.castType.constData(), j + 1);
+            else
+                print("(*reinterpret_cast< %s>(_a[%d]))", a.castType.constData(), j + 1);
         }
         if (f.privateSignal) {
             if (!f.arguments.isEmpty())

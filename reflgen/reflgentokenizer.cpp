@@ -132,6 +132,61 @@ inline const char *skipBlockComment(const char *p, int *lineNum) noexcept
     return p;
 }
 
+// The prefixes of a raw string literal, up to its opening quote.
+inline bool isRawStringPrefix(const char *begin, const char *end) noexcept
+{
+    const int n = int(end - begin);
+    if (n == 0 || end[-1] != 'R')
+        return false;
+    if (n == 1)
+        return true;
+    if (n == 2)
+        return begin[0] == 'L' || begin[0] == 'u' || begin[0] == 'U';
+    return n == 3 && begin[0] == 'u' && begin[1] == '8';
+}
+
+// p is at the opening quote after a raw prefix: the position after the
+// closing quote, or null when the delimiter is malformed or the literal
+// never closes (at the end of the line when oneLine). Counts the line feeds.
+inline const char *skipRawStringLiteral(const char *p, bool oneLine, int *lineNum) noexcept
+{
+    const char *const delimiter = ++p;
+    while (*p && *p != '(') {
+        const char c = *p;
+        if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '\v' || c == '\f' || c == '\n'
+            || p - delimiter >= 16)
+            return nullptr;
+        ++p;
+    }
+    if (!*p)
+        return nullptr;
+    const int delimiterLength = int(p - delimiter);
+    int lines = 0;
+    for (++p; *p; ++p) {
+        if (*p == '\n') {
+            if (oneLine)
+                return nullptr;
+            ++lines;
+        } else if (*p == ')') {
+            int k = 0;
+            while (k < delimiterLength && p[1 + k] == delimiter[k])
+                ++k;
+            if (k == delimiterLength && p[1 + k] == '"') {
+                *lineNum += lines;
+                return p + delimiterLength + 2;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A literal in double quotes, which the next one joins; a raw one stays
+// apart, its text is not the characters between its quotes.
+inline bool isPlainStringLiteral(const ReflgenSymbol &symbol) noexcept
+{
+    return symbol.token == StringLiteral && symbol.textLength() > 0 && symbol.textData()[0] == '"';
+}
+
 inline const char *skipBlanks(const char *p) noexcept
 {
     while (isBlank(*p))
@@ -170,6 +225,15 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
             case IdentifierStart:
                 while (isIdentifierChar(*p))
                     ++p;
+                if (*p == '"' && isRawStringPrefix(start, p)) {
+                    // The literal keeps the line of its start, as a string.
+                    const int line = lineNum;
+                    if (const char *end = skipRawStringLiteral(p, mode == DefineBody, &lineNum)) {
+                        symbols.append(ReflgenSymbol(line, StringLiteral, text, int(start - begin), int(end - start)));
+                        p = end;
+                        break;
+                    }
+                }
                 emit(Identifier, start, p);
                 break;
             case Digit: {
@@ -184,7 +248,7 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                 break;
             case Quote:
                 p = skipStringLiteral(p);
-                if (!onlyPreprocess && !symbols.isEmpty() && symbols.at(symbols.size() - 1).token == StringLiteral) {
+                if (!onlyPreprocess && !symbols.isEmpty() && isPlainStringLiteral(symbols.at(symbols.size() - 1))) {
                     // Adjacent literals become one, with a text of its own.
                     const ReflgenSymbol &previous = symbols.at(symbols.size() - 1);
                     ZvByteArray joined;

@@ -105,6 +105,40 @@ const char *appendTemplateArguments(ZvByteArray &out, const char *p, const char 
     return nullptr;
 }
 
+// After an appended "(" at p[-1]: the parameters up to the matching ")",
+// each a type of its own. Returns the position after that ")", or null when
+// the list is unterminated (nothing appended then).
+const char *appendParameterList(ZvByteArray &out, const char *p, const char *end, int depth, bool *ok)
+{
+    int brackets = 0;
+    int angles = 0;
+    const int opened = out.size();
+    const char *parameter = p;
+    for (const char *q = p; q < end; ++q) {
+        const char c = *q;
+        if (c == '(' || c == '[' || c == '{') {
+            ++brackets;
+        } else if (c == '<') {
+            ++angles;
+        } else if (c == '>' && angles > 0) {
+            --angles;
+        } else if ((c == ')' || c == ']' || c == '}') && brackets > 0) {
+            --brackets;
+        } else if ((c == ')' || c == ',') && brackets == 0 && (angles == 0 || c == ')')) {
+            if (!appendCanonical(out, parameter, q, false, depth + 1)) {
+                *ok = false;
+                return nullptr;
+            }
+            out.append(c);
+            if (c == ')')
+                return q + 1;
+            parameter = q + 1;
+        }
+    }
+    out.truncate(opened);
+    return nullptr;
+}
+
 // Appends the canonical form of [begin, end) to out; false when the text
 // nests past the bound. The byte at end is readable.
 bool appendCanonical(ZvByteArray &out, const char *begin, const char *end, bool adjustConst, int depth)
@@ -119,11 +153,11 @@ bool appendCanonical(ZvByteArray &out, const char *begin, const char *end, bool 
     std::memcpy(t, begin, std::size_t(length));
     int len = length;
 
-    // A const after the base name moves to the front, unless a declarator
-    // or a template argument list comes first.
+    // A const after the base name moves to the front, unless a declarator,
+    // a template argument list or a parameter list comes first.
     for (int i = 1; i < len; ++i) {
         const char c = t[i];
-        if (c == '&' || c == '*' || c == '<')
+        if (c == '&' || c == '*' || c == '<' || c == '(' || c == ',')
             break;
         if (!isIdentifierChar(t[i - 1]) && wordAt(t + i, t + len, "const")) {
             int from = i;
@@ -201,6 +235,13 @@ bool appendCanonical(ZvByteArray &out, const char *begin, const char *end, bool 
                 break;
             }
             p = after;
+        } else if (c == '(') {
+            bool ok = true;
+            const char *after = appendParameterList(out, p, e, depth, &ok);
+            if (!ok)
+                return false;
+            if (after)
+                p = after;
         } else if (isIdentifierChar(c)) {
             continue;
         }

@@ -291,9 +291,13 @@ TEST(EnumTest, BodyErrors)
         EXPECT_EQ(reflgentest::StopRecorder::lastStatus, 1) << c.body;
         reflgenClearStopRequest();
     }
+    // The head finds no closing brace: the marked class is an error at its
+    // name, never silently left out.
     Parsed open("class W : public ZvObject { ZV_OBJECT enum E { A, B");
-    EXPECT_EQ(open.err, "");
-    EXPECT_TRUE(open.reflgen.classes.isEmpty()); // the head found no closing brace
+    EXPECT_EQ(open.err, "t.h:1: Parse error at \"W\"\n");
+    EXPECT_EQ(reflgentest::StopRecorder::lastStatus, 1);
+    EXPECT_TRUE(open.reflgen.classes.isEmpty());
+    reflgenClearStopRequest();
 }
 
 ReflgenSymbols tokens(const char *text, bool keepEnd)

@@ -121,6 +121,12 @@ TEST(RunDiagnosticsTest, ErrorsEndTheRunBeforeAnythingIsWritten)
         { std::string(object) + "ZV_SIGNALS ZV_REVISION(-1): void s(); };", "a.h:3: Error: Invalid revision\n" },
         { std::string(object) + "public ZV_SLOTS:\nvoid f() const\nint; };", "a.h:4: Parse error at \"const\"\n" },
         { std::string(object) + "private:\nZV_PRIVATE_SLOT(d void f()) };", "a.h:4: Parse error at \"d\"\n" },
+        // Arguments the reflection code cannot pass on.
+        { std::string(object) + "public ZV_SLOTS:\nvoid f(int (&arr)[3]); };", "a.h:4: Parse error at \"(\"\n" },
+        { std::string(object) + "public ZV_SLOTS:\nvoid f(int a, void (*cb)(int)); };", "a.h:4: Parse error at \"(\"\n" },
+        // A marked class whose body never ends.
+        { std::string(object) + "ZV_PROPERTY(int x READ x\n};\nclass Next {};\n", "a.h:1: Parse error at \"W\"\n" },
+        { std::string(object) + "int x;\n", "a.h:1: Parse error at \"W\"\n" },
         // Enums and declarations.
         { std::string(object) + "enum E { A,\n1 }; };", "a.h:3: Parse error at \",\"\n" },
         { std::string(object) + "ZV_ENUMS(E,\nF) };", "a.h:3: Parse error at \"E\"\n" },
@@ -209,6 +215,57 @@ TEST(RunDiagnosticsTest, WarningsAndNotesKeepTheStatus)
     EXPECT_EQ(dir.read("b.cpp.json"), "");
     r = reflgen(dir, { "b.h", "-nn" });
     EXPECT_EQ(r.err, "");
+}
+
+// Headers the parser must read whole: each class is generated, and the code
+// compiles against the stand-in framework headers as C++17 and C++20.
+TEST(RunCompileTest, HeadersItMustNotSkipCompile)
+{
+    const std::string prologue = "#include <VelaCore/zvobject.h>\n#include <functional>\n#include <string>\n"
+                                 "#include <utility>\nusing ZvString = std::string;\n"
+                                 "#ifndef ZV_REFLGEN_RUN\n#define ZV_SLOTS\n#define ZV_CLASSINFO(k, v)\n#endif\n";
+    const struct
+    {
+        const char *name;
+        std::string text;
+        std::vector<std::string> classes;
+    } cases[] = {
+        { "raw.h",
+          "const char *note = R\"(don't forget the \"quotes)\";\n"
+          "const auto *more = u8R\"x(a)\" ' \")x\";\n"
+          "class Raw : public ZvObject\n{\n    ZV_OBJECT\n    ZV_CLASSINFO(\"k\", \"v\")\n};\n",
+          { "Raw" } },
+        { "attributes.h",
+          "class [[deprecated]] Old : public ZvObject\n{\n    ZV_OBJECT\n};\n"
+          "struct alignas(16) [[maybe_unused]] Aligned\n{\n    ZV_GADGET\n};\n",
+          { "Old", "Aligned" } },
+        { "calls.h",
+          "class Calls : public ZvObject\n{\n    ZV_OBJECT\npublic ZV_SLOTS:\n"
+          "    void setCallback(std::function<void(int, const ZvString &)> cb) { m_cb = cb; }\n"
+          "    void setFilter(std::function<bool(const ZvString &, int const)> f) { m_f = f; }\n"
+          "    void take(ZvString &&s) { m_s = std::move(s); }\n"
+          "    void withAttr [[maybe_unused]] (int) {}\n"
+          "public:\n    std::function<void(int, const ZvString &)> m_cb;\n"
+          "    std::function<bool(const ZvString &, int const)> m_f;\n    ZvString m_s;\n};\n",
+          { "Calls" } },
+    };
+    for (const auto &c : cases) {
+        toolrun::ScratchDir dir;
+        dir.write(c.name, prologue + c.text);
+        const toolrun::Result r = reflgen(dir, { c.name, "-o", "out.cpp" });
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        const std::string code = dir.read("out.cpp");
+        for (const std::string &name : c.classes)
+            EXPECT_NE(code.find(" " + name + "::staticMetaObject = {"), std::string::npos) << c.name << " " << name;
+        for (const char *standard : { "-std=c++17", "-std=c++20" }) {
+            const toolrun::Result compiled = toolrun::run(
+                "/usr/bin/g++", { standard, "-fsyntax-only", "-Wno-deprecated-declarations", "-I", REFLGEN_STUB_DIR,
+                                  "-I", ".", "out.cpp" },
+                dir.path);
+            EXPECT_EQ(compiled.status, 0) << c.name << " " << standard << ": " << compiled.err;
+        }
+    }
 }
 
 struct CollectCase

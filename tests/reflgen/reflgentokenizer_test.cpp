@@ -103,6 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
         TokenizeCase { "# x ## y \"a\" \"b\"", body, false,
                        "Hash:#@1 Identifier:x@1 HashHash:##@1 Identifier:y@1 StringLiteral:\"ab\"@1" },
         TokenizeCase { "\"unterminated", cpp, false, "StringLiteral:\"unterminated@1" },
+        // Raw literals are one symbol whatever quotes they hold.
+        TokenizeCase { "R\"(don't forget the \"quotes)\" class", cpp, false,
+                       "StringLiteral:R\"(don't forget the \"quotes)\"@1 Class:class@1" },
+        TokenizeCase { "u8R\"d(a)\"b)d\" z", cpp, false, "StringLiteral:u8R\"d(a)\"b)d\"@1 Identifier:z@1" },
+        TokenizeCase { "LR\"(a\n'b)\" c", cpp, false, "StringLiteral:LR\"(a\n'b)\"@1 Identifier:c@2" },
+        TokenizeCase { "uR\"x()x\" UR\"(/* // \\)\"", cpp, false,
+                       "StringLiteral:uR\"x()x\"@1 StringLiteral:UR\"(/* // \\)\"@1" },
+        TokenizeCase { "R\"(a)\" \"b\"", cpp, false, "StringLiteral:R\"(a)\"@1 StringLiteral:\"b\"@1" },
+        TokenizeCase { "R \"x\" xR\"(y)\"", cpp, false,
+                       "Identifier:R@1 StringLiteral:\"x\"@1 Identifier:xR@1 StringLiteral:\"(y)\"@1" },
+        TokenizeCase { "R\"(open", cpp, false, "Identifier:R@1 StringLiteral:\"(open@1" },
+        TokenizeCase { "R\"a b(x)a b\"", cpp, false, "Identifier:R@1 StringLiteral:\"a b(x)a b\"@1" },
+        TokenizeCase { "R\"(x)\" y\nz", body, false, "StringLiteral:R\"(x)\"@1 Identifier:y@1 Newline:\n@2 Identifier:z@2" },
+        // A definition ends with its line, a raw literal in it too.
+        TokenizeCase { "R\"(x\n)\"", body, false, "Identifier:R@1 StringLiteral:\"(x\n)\"@1" },
         // The directive modes started directly.
         TokenizeCase { "a == b ; [ \"s\" \"t\"\nc", text, false,
                        "Identifier:a@1 82:==@1 Identifier:b@1 NoToken:;@1 NoToken:[@1 StringLiteral:\"s\"@1 "

@@ -71,6 +71,13 @@ TEST(CanonicalTypeTest, Table)
         { "ZvList<int", "ZvList<" },
         { "ZvList<A<b>, int", "ZvList<" },
         { "F<void (int, char)>", "F<void(int,char)>" },
+        // Function types: each parameter is a type of its own.
+        { "std::function<void(int, const ZvString &)>", "std::function<void(int,const ZvString&)>" },
+        { "std::function<bool(const ZvString &, int const)>", "std::function<bool(const ZvString&,const int)>" },
+        { "void (*)(const char *)", "void(*)(const char*)" },
+        { "F<int(ZvMap<int, const char *>, const X)>", "F<int(ZvMap<int,const char*>,const X)>" },
+        { "F<void(int[2], const int)>", "F<void(int[2],const int)>" },
+        { "void(int", "void(int" },
         { "A<(1>2)>", "A<(1>2)>" },
         { "const", "const" },
         { "x", "x" },
