@@ -1,6 +1,7 @@
 #include "reflgencollector.h"
 
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
 #include "io/zvreplacingwriter.h"
 #include "serialization/zvjsondocument.h"
 #include "serialization/zvjsonparseerror.h"
@@ -28,15 +29,20 @@ int mergeJsonDescriptions(const ZvStringList &inputFiles, const ZvString &output
     zvSetGlobalZvHashSeed(0);
 
     // The output is checked first, but its old contents are replaced only
-    // once every input has been read: a failed merge leaves them alone.
+    // once every input has been read: a failed merge leaves them alone, and
+    // leaves no empty file where there was none.
     ZvFile standardOutput;
     if (!outputFile.isEmpty()) {
+        // A link to nothing counts as there: the name is never removed.
+        const bool existed = ZvFileInfo::exists(outputFile) || ZvFileInfo(outputFile).isSymLink();
         ZvFile probe(outputFile);
         if (!probe.open(ZvIODevice::WriteOnly | ZvIODevice::Append)) {
             std::fprintf(stderr, "Error opening %s for writing\n", outputFile.toLocal8Bit().constData());
             return 1;
         }
         probe.close();
+        if (!existed)
+            probe.remove();
     } else if (!standardOutput.open(stdout, ZvIODevice::WriteOnly)) {
         std::fprintf(stderr, "Error opening stdout for writing\n");
         return 1;

@@ -79,6 +79,63 @@ bool isIntegerSuffix(const ReflgenSymbol &s, bool *isUnsigned)
     return true;
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The value of a character literal as the compiler gives it: one character
+// as a signed char, several folded into an int, byte after byte.
+zvint64 characterValue(const char *t, int len)
+{
+    int i = 1; // after the opening quote
+    const int end = len >= 2 && t[len - 1] == '\'' ? len - 1 : len;
+    int count = 0;
+    zvuint64 folded = 0;
+    int last = 0;
+    while (i < end) {
+        unsigned value = uchar(t[i++]);
+        if (value == '\\' && i < end) {
+            const char c = t[i++];
+            switch (c) {
+            case 'n': value = '\n'; break;
+            case 't': value = '\t'; break;
+            case 'r': value = '\r'; break;
+            case 'v': value = '\v'; break;
+            case 'f': value = '\f'; break;
+            case 'b': value = '\b'; break;
+            case 'a': value = '\a'; break;
+            case 'x':
+                value = 0;
+                while (i < end && hexValue(t[i]) >= 0)
+                    value = (value << 4) | unsigned(hexValue(t[i++]));
+                break;
+            default:
+                if (c >= '0' && c <= '7') {
+                    value = unsigned(c - '0');
+                    for (int k = 0; k < 2 && i < end && t[i] >= '0' && t[i] <= '7'; ++k)
+                        value = value * 8 + unsigned(t[i++] - '0');
+                } else {
+                    value = uchar(c); // \\ \' \" \? and the rest stand for themselves
+                }
+                break;
+            }
+        }
+        last = int(value & 0xff);
+        folded = (folded << 8) | (value & 0xff);
+        ++count;
+    }
+    if (count == 1)
+        return zvint64(static_cast<signed char>(last));
+    return zvint64(zvint32(zvuint32(folded)));
+}
+
 } // namespace
 
 // The evaluator of one condition line, over its expanded symbols.
@@ -94,6 +151,7 @@ public:
         switch (symbols.at(index).token) {
         case Identifier:
         case IntegerLiteral:
+        case CharacterLiteral:
         case FloatingLiteral:
         case PpTrue:
         case PpFalse:
@@ -354,6 +412,8 @@ private:
                 ++index;
             return v;
         }
+        if (s.token == CharacterLiteral)
+            return ConditionValue::ofSigned(characterValue(s.textData(), s.textLength()));
         ConditionValue v;
         zvuint64 bits = 0;
         if (s.token != IntegerLiteral || !readInteger(s.textData(), s.textLength(), &bits))

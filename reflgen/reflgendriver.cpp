@@ -184,6 +184,66 @@ ZvByteArray relativeIncludePath(const ZvString &inputFile, const ZvString &outpu
     return output.dir().relativeFilePath(input.filePath()).toLocal8Bit();
 }
 
+namespace {
+
+bool isPpNumberChar(char c)
+{
+    return isIdentifierChar(c) || c == '.';
+}
+
+// Whether the text a followed directly by the text b would be read as other
+// tokens than a and b: an identifier, number or literal running on, a
+// number taking a sign or a dot, or a punctuator growing (comments too).
+bool lexesTogether(const char *a, int aLength, const char *b, int bLength)
+{
+    if (aLength <= 0 || bLength <= 0)
+        return false;
+    const char last = a[aLength - 1];
+    const char first = b[0];
+    const bool number = (a[0] >= '0' && a[0] <= '9') || (a[0] == '.' && aLength > 1);
+    if (isIdentifierChar(last) || last == '"' || last == '\'') {
+        // A name or number runs on; a name before a literal is its prefix;
+        // a literal before a name takes it as its suffix.
+        if (isIdentifierChar(first) || (isIdentifierChar(last) && (first == '"' || first == '\'')))
+            return true;
+        if (number && isPpNumberChar(first))
+            return true;
+        return number && (first == '+' || first == '-')
+            && (last == 'e' || last == 'E' || last == 'p' || last == 'P');
+    }
+    if (last == '.' && aLength == 1 && first >= '0' && first <= '9')
+        return true;
+    static const char *const punctuators[] = { ">>=", "<<=", "...", "->*", "<=>", "%:%:", "::", "->", "++", "--",
+                                               "<<",  ">>",  "<=",  ">=",  "==",  "!=",   "&&", "||", "+=", "-=",
+                                               "*=",  "/=",  "%=",  "^=",  "&=",  "|=",   "##", ".*", "<:", ":>",
+                                               "<%",  "%>",  "%:",  "//",  "/*" };
+    // a is one token: the text grows towards a longer punctuator from a's
+    // start ("." and "." already, as the third may follow).
+    if (aLength > 3)
+        return false;
+    char joined[8];
+    int n = 0;
+    for (int i = 0; i < aLength; ++i)
+        joined[n++] = a[i];
+    for (int i = 0; i < bLength && n < 7; ++i)
+        joined[n++] = b[i];
+    for (const char *p : punctuators) {
+        const int length = int(std::strlen(p));
+        const int compared = length < n ? length : n;
+        if (length > aLength && compared > aLength && std::memcmp(joined, p, size_t(compared)) == 0)
+            return true;
+    }
+    return false;
+}
+
+// b stood right after a in the same text: they were read apart from it.
+bool followsInItsSource(const ReflgenSymbol &a, const ReflgenSymbol &b)
+{
+    return a.length >= 0 && b.length >= 0 && b.source.isSharedWith(a.source) && b.offset == a.offset + a.length;
+}
+
+} // namespace
+
 ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
 {
     ZvByteArray out;
@@ -191,6 +251,7 @@ ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
     ReflgenToken lastKind = NoToken; // of the last written symbol
     ReflgenToken kindBefore = NoToken;
     bool anyWritten = false;
+    const ReflgenSymbol *last = nullptr; // the last written symbol
     auto remember = [&](ReflgenToken kind) {
         kindBefore = anyWritten ? lastKind : NoToken;
         lastKind = kind;
@@ -231,9 +292,14 @@ ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
         if (s.line > lastLine) {
             out.append(ZvByteArray(s.line - lastLine, '\n'));
             lastLine = s.line;
+        } else if (last && lastKind != Whitespace && !followsInItsSource(*last, s)
+                   && lexesTogether(last->textData(), last->textLength(), s.textData(), s.textLength())) {
+            // Tokens of different origin: one blank keeps them apart.
+            out.append(' ');
         }
         out.append(s.textData(), s.textLength());
         remember(s.token);
+        last = &s;
     }
     return out;
 }
@@ -449,6 +515,9 @@ int runReflgen(int argc, char **argv)
             reflgen.includePrefix = sources.includePrefix;
         } else {
             reflgen.note("No relevant classes found. No output generated.");
+            // The description still names its input, so tools can read it.
+            if (wantsJson)
+                json = reflgen.jsonDescription();
         }
     }
 

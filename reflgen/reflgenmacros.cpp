@@ -230,6 +230,68 @@ bool ReflgenPreprocessor::countExpansion(int symbolCount)
     return true;
 }
 
+namespace {
+
+bool hasPasteOperator(const ReflgenSymbols &body)
+{
+    for (const ReflgenSymbol &s : body) {
+        if (s.token == HashHash)
+            return true;
+    }
+    return false;
+}
+
+// Blanks, a line break or a comment stood right before the symbol in its
+// text; a symbol with a text of its own (pasted, joined) has none.
+bool followsWhiteSpace(const ReflgenSymbol &s)
+{
+    if (s.length < 0 || s.offset <= 0)
+        return false;
+    const char before = s.source.constData()[s.offset - 1];
+    return before == ' ' || before == '\t' || before == '\n' || before == '\r'
+        || (before == '/' && s.offset >= 2 && s.source.constData()[s.offset - 2] == '*');
+}
+
+// The argument as a string literal: one blank wherever white space stood
+// between its tokens, none at its ends; backslashes and quotes escaped
+// inside string and character literals.
+ZvByteArray stringified(const ReflgenSymbols &argument)
+{
+    ZvByteArray text;
+    text.append('"');
+    bool first = true;
+    for (const ReflgenSymbol &a : argument) {
+        if (a.token == Whitespace)
+            continue;
+        if (!first && followsWhiteSpace(a))
+            text.append(' ');
+        first = false;
+        const bool literal = a.token == StringLiteral || a.token == CharacterLiteral;
+        const char *t = a.textData();
+        for (int k = 0, n = a.textLength(); k < n; ++k) {
+            if (literal && (t[k] == '"' || t[k] == '\\'))
+                text.append('\\');
+            text.append(t[k]);
+        }
+    }
+    text.append('"');
+    return text;
+}
+
+// The two texts joined and read again as the tokenizer reads a definition:
+// one token, or the pieces the tokenizer splits it into (a number and its
+// suffix), side by side in one text.
+ReflgenSymbols pastedSymbols(const ReflgenSymbol &left, const ReflgenSymbol &right, int lineNum)
+{
+    ZvByteArray text = left.lexeme();
+    text.append(right.textData(), right.textLength());
+    ReflgenSymbols lexed = ReflgenPreprocessor::tokenize(text, lineNum, ReflgenPreprocessor::DefineBody);
+    lexed.dropLast(); // the tokenizer's end marker
+    return lexed;
+}
+
+} // namespace
+
 void ReflgenPreprocessor::expandMacros(ReflgenSymbols *into, ReflgenPreprocessor *that, const ReflgenSymbols &toExpand,
                                        int &index, int lineNum, bool one, const ZvSet<ZvByteArray> &blocked)
 {
@@ -283,8 +345,12 @@ ReflgenSymbols ReflgenPreprocessor::expandMacroUse(ReflgenPreprocessor *that, Ex
         return ReflgenSymbols();
     const ReflgenMacro macro = found.value();
     *macroName = name;
-    if (!macro.functionLike)
-        return macro.body;
+    ZvVarLengthArray<ReflgenSymbols, 5> arguments;
+    if (!macro.functionLike) {
+        if (!hasPasteOperator(macro.body))
+            return macro.body;
+        return substituteBody(that, macro, arguments, stack, lineNum);
+    }
 
     bool skippedBlanks = false;
     for (const ReflgenSymbol *n = stack.peek(); n && n->token == Whitespace; n = stack.peek()) {
@@ -305,7 +371,6 @@ ReflgenSymbols ReflgenPreprocessor::expandMacroUse(ReflgenPreprocessor *that, Ex
     }
     stack.next();
 
-    ZvVarLengthArray<ReflgenSymbols, 5> arguments;
     while (stack.hasNext()) {
         for (const ReflgenSymbol *n = stack.peek(); n && n->token == Whitespace; n = stack.peek())
             stack.next();
@@ -338,13 +403,20 @@ ReflgenSymbols ReflgenPreprocessor::expandMacroUse(ReflgenPreprocessor *that, Ex
     }
     if (macro.variadic && arguments.size() == macro.parameters.size() - 1)
         arguments.append(ReflgenSymbols());
+    return substituteBody(that, macro, arguments, stack, lineNum);
+}
 
+ReflgenSymbols ReflgenPreprocessor::substituteBody(ReflgenPreprocessor *that, const ReflgenMacro &macro,
+                                                   const ZvVarLengthArray<ReflgenSymbols, 5> &arguments,
+                                                   ExpansionStack &stack, int lineNum)
+{
     enum Mode { Normal, Stringify, Paste } mode = Normal;
     ReflgenSymbols expansion;
     const ReflgenSymbols &body = macro.body;
     for (int i = 0; i < body.size(); ++i) {
         const ReflgenSymbol &b = body.at(i);
-        if (b.token == Hash) {
+        // In an object-like definition "#" is an ordinary token.
+        if (b.token == Hash && macro.functionLike) {
             mode = Stringify;
             continue;
         }
@@ -389,18 +461,7 @@ ReflgenSymbols ReflgenPreprocessor::expandMacroUse(ReflgenPreprocessor *that, Ex
                 that->error("Macro invoked with too few parameters for a use of '#'");
                 return ReflgenSymbols();
             }
-            ZvByteArray text;
-            text.append('"');
-            for (const ReflgenSymbol &a : arguments[parameter]) {
-                const char *t = a.textData();
-                for (int k = 0, n = a.textLength(); k < n; ++k) {
-                    if (t[k] == '"')
-                        text.append('\\');
-                    text.append(t[k]);
-                }
-            }
-            text.append('"');
-            expansion.append(ReflgenSymbol(lineNum, StringLiteral, text));
+            expansion.append(ReflgenSymbol(lineNum, StringLiteral, stringified(arguments[parameter])));
             mode = Normal;
             break;
         }
@@ -418,13 +479,13 @@ ReflgenSymbols ReflgenPreprocessor::expandMacroUse(ReflgenPreprocessor *that, Ex
                 expansion.append(next);
             } else {
                 const ReflgenSymbol &last = expansion.last();
-                if (b.token == last.token && last.token != StringLiteral) {
-                    ZvByteArray pasted = last.lexeme();
-                    pasted.append(next.textData(), next.textLength());
-                    const ReflgenToken kind = last.token;
-                    expansion.last() = ReflgenSymbol(lineNum, kind, pasted);
-                } else {
+                const ReflgenSymbols pasted =
+                    last.token == StringLiteral ? ReflgenSymbols() : pastedSymbols(last, next, lineNum);
+                if (pasted.isEmpty()) {
                     expansion.append(next);
+                } else {
+                    expansion.dropLast();
+                    expansion += pasted;
                 }
             }
             if (hasArgument) {

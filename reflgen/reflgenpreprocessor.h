@@ -9,6 +9,7 @@
 
 #include "tools/zvhash.h"
 #include "tools/zvset.h"
+#include "tools/zvvarlengtharray.h"
 
 class ZvFile;
 
@@ -101,6 +102,10 @@ public:
                              int &index, int lineNum, bool one, const ZvSet<ZvByteArray> &blocked);
     static ReflgenSymbols expandMacroUse(ReflgenPreprocessor *that, ExpansionStack &stack, int lineNum,
                                          ZvByteArray *macroName);
+    // The body with its parameters replaced, "#" and "##" applied.
+    static ReflgenSymbols substituteBody(ReflgenPreprocessor *that, const ReflgenMacro &macro,
+                                         const ZvVarLengthArray<ReflgenSymbols, 5> &arguments,
+                                         ExpansionStack &stack, int lineNum);
 
     // Enters or replaces a macro, as the driver does for its predefined and
     // command-line macros.

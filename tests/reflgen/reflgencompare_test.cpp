@@ -215,6 +215,11 @@ TEST(CompareTest, Constructs)
         "const char *s = \"a\" \"b\"\n  \"c\";\nint x = 0x1F + 010 + 1.5e+3f;\n",
         "#define EMPTY\n#define LPAREN (\nint f EMPTY (int);\n",
         "#define str(s) # s\n#define xstr(s) str(s)\n#define INCFILE(n) vers ## n\nxstr(INCFILE(2).h)\n",
+        // Tokens of different origin that would lex as one stand apart.
+        "#define NEG -1\n#define P(x) +x\n#define ID(x) x\n#define E\n"
+        "int a = -NEG; int b = +P(1); ZvList<ID(ZvList<int>)> c; int d = a -E-1;\n"
+        "x = ID(<)ID(<)y; z = ID(.)ID(.)ID(.); w = ID(&)&v; u = ID(-)>m; t = ID(x)ID(y) ID(1)ID(2);\n"
+        "#define S(x) #x\nconst char *s = S(a)S(b); int n = ID(1)ID(.5); q = ID(:):r; p = ID(<):;\n",
     };
     toolrun::ScratchDir dir;
     int i = 0;

@@ -212,7 +212,10 @@ TEST(RunDiagnosticsTest, WarningsAndNotesKeepTheStatus)
     toolrun::Result r = reflgen(dir, { "b.h", "-o", "b.cpp", "--output-json" });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "b.h:0: Note: No relevant classes found. No output generated.\n");
-    EXPECT_EQ(dir.read("b.cpp.json"), "");
+    // The description still says which input it read, and reads back.
+    EXPECT_EQ(dir.read("b.cpp.json"), "{\n    \"inputFile\": \"b.h\",\n    \"outputRevision\": 67\n}\n");
+    expectPythonAccepts(dir, "b.cpp.json");
+    EXPECT_EQ(dir.read("b.cpp"), "");
     r = reflgen(dir, { "b.h", "-nn" });
     EXPECT_EQ(r.err, "");
 }
@@ -335,6 +338,35 @@ TEST(CollectJsonTest, EdgeCases)
                 dir.path);
             EXPECT_EQ(check.status, 0) << c.name << ": " << check.err;
         }
+    }
+}
+
+TEST(CollectJsonTest, FailedMergesCreateNoOutput)
+{
+    // A failed merge never leaves an empty output newer than its inputs.
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        { "missing input", { "a.json", "missing.json" }, "Error opening missing.json for reading\n" },
+        { "bad input", { "bad.json" }, "unterminated object at 8\nError parsing bad.json\n" },
+        { "bad standard input", {}, "unterminated array at 3\nError parsing data from stdin\n" },
+    };
+    toolrun::ScratchDir dir;
+    dir.write("a.json", "{\"className\": \"A\"}");
+    dir.write("bad.json", "{\"a\": 1,");
+    dir.write("in.txt", "[1,");
+    for (const auto &c : cases) {
+        std::vector<std::string> args = { "--collect-json", "-o", "new.json" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        toolrun::Options options;
+        options.stdinFile = dir.file("in.txt");
+        const toolrun::Result r = reflgen(dir, args, options);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_FALSE(dir.has("new.json")) << c.name;
     }
 }
 
