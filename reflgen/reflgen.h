@@ -62,7 +62,8 @@ public:
     bool testRevisionMarker(FunctionRecord &def);
     bool readPossibleFunction(const ClassRecord &cls, FunctionRecord &def);
     bool readFunction(FunctionRecord &def, bool inMacro = false);
-    void readArguments(FunctionRecord &def);
+    // False at a declarator in parentheses, which no call can pass on.
+    bool readArguments(FunctionRecord &def);
     void readSlotSection(ClassRecord &cls, int access);
     void readSignalSection(ClassRecord &cls);
     void readPrivateSlot(ClassRecord &cls, int access);

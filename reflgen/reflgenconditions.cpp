@@ -20,6 +20,18 @@ struct ConditionValue
     bool isTrue() const { return bits != 0; }
 };
 
+// The value of a hexadecimal digit, -1 for any other character.
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Reads the integer text of a literal with C base detection; false when the
 // text is no number or too large for 64 bits.
 bool readInteger(const char *t, int len, zvuint64 *value)
@@ -38,17 +50,8 @@ bool readInteger(const char *t, int len, zvuint64 *value)
     }
     zvuint64 v = 0;
     for (; i < len; ++i) {
-        const char c = t[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return false;
-        if (digit >= base)
+        const int digit = hexValue(t[i]);
+        if (digit < 0 || digit >= base)
             return false;
         if (v > (~zvuint64(0) - zvuint64(digit)) / zvuint64(base))
             return false;
@@ -77,17 +80,6 @@ bool isIntegerSuffix(const ReflgenSymbol &s, bool *isUnsigned)
         return false;
     *isUnsigned = us == 1;
     return true;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The value of a character literal as the compiler gives it: one character

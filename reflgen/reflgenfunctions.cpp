@@ -179,7 +179,13 @@ bool Reflgen::readPossibleFunction(const ClassRecord &cls, FunctionRecord &def)
     dropLvalueReference(def);
     def.returnType = normalizedType(def.returnTypeInfo.name);
     if (!test(RightParen)) {
-        readArguments(def);
+        if (!readArguments(def)) {
+            // Only a function the reflection code calls must take its
+            // arguments; any other is stepped over.
+            if (def.isSignal || def.isSlot || def.isInvokable)
+                error();
+            return false;
+        }
         if (!test(RightParen))
             return false;
     }
@@ -258,7 +264,10 @@ bool Reflgen::readFunction(FunctionRecord &def, bool inMacro)
     }
 
     if (!test(RightParen)) {
-        readArguments(def);
+        if (!readArguments(def)) {
+            error();
+            return false;
+        }
         if (!next(RightParen))
             return false;
     }
@@ -317,7 +326,7 @@ bool Reflgen::readFunction(FunctionRecord &def, bool inMacro)
     return !reflgenStopRequested();
 }
 
-void Reflgen::readArguments(FunctionRecord &def)
+bool Reflgen::readArguments(FunctionRecord &def)
 {
     while (index < symbols.size() && !reflgenStopRequested()) {
         ArgumentRecord arg;
@@ -326,8 +335,7 @@ void Reflgen::readArguments(FunctionRecord &def)
         // to a function) is no argument the reflection code can pass on.
         if (index < symbols.size() && symbols.at(index).token == LeftParen) {
             ++index;
-            error();
-            return;
+            return false;
         }
         if (arg.typeInfo.name == "void")
             break;
@@ -358,6 +366,7 @@ void Reflgen::readArguments(FunctionRecord &def)
         def.arguments.dropLast();
         def.privateSignal = true;
     }
+    return true;
 }
 
 bool Reflgen::readSectionRevision(int *revision)

@@ -124,6 +124,7 @@ TEST(RunDiagnosticsTest, ErrorsEndTheRunBeforeAnythingIsWritten)
         // Arguments the reflection code cannot pass on.
         { std::string(object) + "public ZV_SLOTS:\nvoid f(int (&arr)[3]); };", "a.h:4: Parse error at \"(\"\n" },
         { std::string(object) + "public ZV_SLOTS:\nvoid f(int a, void (*cb)(int)); };", "a.h:4: Parse error at \"(\"\n" },
+        { std::string(object) + "public:\nZV_INVOKABLE void f(int (&arr)[3]); };", "a.h:4: Parse error at \"(\"\n" },
         // A marked class whose body never ends.
         { std::string(object) + "ZV_PROPERTY(int x READ x\n};\nclass Next {};\n", "a.h:1: Parse error at \"W\"\n" },
         { std::string(object) + "int x;\n", "a.h:1: Parse error at \"W\"\n" },
@@ -248,7 +249,7 @@ TEST(RunCompileTest, HeadersItMustNotSkipCompile)
           "    void setFilter(std::function<bool(const ZvString &, int const)> f) { m_f = f; }\n"
           "    void take(ZvString &&s) { m_s = std::move(s); }\n"
           "    void withAttr [[maybe_unused]] (int) {}\n"
-          "public:\n    std::function<void(int, const ZvString &)> m_cb;\n"
+          "public:\n    void apply(void (*fn)(int), int (&values)[3]) { fn(values[0]); }\n    std::function<void(int, const ZvString &)> m_cb;\n"
           "    std::function<bool(const ZvString &, int const)> m_f;\n    ZvString m_s;\n};\n",
           { "Calls" } },
     };
