@@ -481,10 +481,14 @@ public:
         }
         m_size = size_t(out - m_begin);
     }
-    ZvByteArray bytes()
+    size_t size() const { return m_size; }
+    // Hands the bytes so far to the device and starts again at the front of
+    // the buffer, so that it never holds more than a piece of the document.
+    void drainInto(ZvIODevice &device)
     {
-        m_data.resize(int(m_size));
-        return m_data;
+        if (m_size != 0)
+            device.write(m_begin, zvint64(m_size));
+        m_size = 0;
     }
 
 private:
@@ -562,6 +566,9 @@ void protectInto(Out &out, const ZvString &text)
     }
     out.append(units + run, size - run);
 }
+
+// The largest piece of a document the writer holds before handing it on.
+constexpr size_t drainSize = 256 * 1024;
 
 class TsWriter
 {
@@ -861,8 +868,13 @@ bool TsWriter::write(ZvIODevice &device)
         m_out += ZvLatin1String("<context>\n    <name>");
         protectInto(m_out, context);
         m_out += ZvLatin1String("</name>\n");
-        for (int position : byContext.value(context))
+        for (int position : byContext.value(context)) {
             writeMessage(messages.at(position));
+            // The device is the saver's memory (Catalog::save), which keeps
+            // only a complete document: pieces may go to it as they are made.
+            if (m_out.size() >= drainSize)
+                m_out.drainInto(device);
+        }
         m_out += ZvLatin1String("</context>\n");
     }
     m_out += ZvLatin1String("</TS>\n");
@@ -871,9 +883,8 @@ bool TsWriter::write(ZvIODevice &device)
         m_options.appendError(m_error);
         return false;
     }
-    const ZvByteArray bytes = m_out.bytes();
     // The device's own failures are the caller's to see; the text is complete.
-    device.write(bytes);
+    m_out.drainInto(device);
     return true;
 }
 

@@ -47,6 +47,7 @@ struct CppFileRegistry
     {
         fileCatalogs.insert(file, std::shared_ptr<Catalog>(catalog));
     }
+    void dropCatalog(const ZvString &file) { fileCatalogs.remove(file); }
     Catalog *catalog(const ZvString &file) const
     {
         auto it = fileCatalogs.constFind(file);
@@ -232,5 +233,12 @@ void scanCppFiles(Catalog &fetched, const ZvStringList &fileNames, ConversionOpt
             for (int i = 0; i < catalog->messageCount(); ++i)
                 fetched.absorbMessage(catalog->message(i), options);
         }
+    }
+    // A source file without kept results is scanned again whenever it is
+    // named again, so its messages need not stay once they were absorbed;
+    // a header's stay for the calls that take its results without a scan.
+    for (const ZvString &name : fileNames) {
+        if (registry.results(name).empty() && !registry.isInlineScanned(name))
+            registry.dropCatalog(name);
     }
 }

@@ -470,6 +470,31 @@ TEST(TsFormatTest, AttributesAndUnwritableText)
     }
 }
 
+TEST(TsFormatTest, LargeDocumentsComeWhole)
+{
+    // Far more than the writer holds at once: every message arrives, in
+    // order, in a document xmllint accepts.
+    Catalog catalog;
+    const std::string tail(150, 'x');
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        catalog.append(finished(i % 2 ? "Zweite \xc3\x9c" : "Erste", ("Quelle \"" + n + "\" <&> \xe2\x82\xac").c_str(),
+                                ("\xc3\xbc" + n + tail).c_str()));
+    }
+    const std::string out = save(catalog);
+    ASSERT_GT(out.size(), 3 * 256 * 1024u);
+    Catalog reread;
+    ConversionOptions options;
+    ASSERT_TRUE(load(reread, out, options)) << str(options.errorText());
+    ASSERT_EQ(reread.messageCount(), 3000);
+    // The writer groups by context: the first context's messages come first.
+    for (int i = 0; i < 3000; ++i) {
+        const int original = i < 1500 ? 2 * i : 2 * (i - 1500) + 1;
+        EXPECT_EQ(reread.message(i).sourceText(), catalog.message(original).sourceText()) << i;
+        EXPECT_EQ(reread.message(i).translation(), catalog.message(original).translation()) << i;
+    }
+}
+
 TEST(TsFormatTest, LanguageAttributes)
 {
     Catalog catalog;

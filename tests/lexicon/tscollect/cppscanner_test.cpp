@@ -494,6 +494,22 @@ TEST(CppIncludes, SharedHeaderScannedOnce)
     }
 }
 
+TEST(CppIncludes, FilesNamedAgainInALaterCallGiveTheirTextsAgain)
+{
+    // A source is scanned again; a header with kept results gives its texts
+    // from the first scan.
+    toolrun::ScratchDir dir;
+    dir.write("h.h", "class H { ZV_OBJECT void f() { tr(\"in header\"); } };\n");
+    dir.write("a b$.cpp", "#include \"h.h\"\nvoid H::g() { tr(\"a\"); }\n");
+    const FileRun first = scanFiles(dir, { "a b$.cpp", "h.h" }, true);
+    EXPECT_EQ(first.messages, "a b$.cpp|H|a|2\nh.h|H|in header|1\n");
+    for (int call = 0; call < 2; ++call) {
+        const FileRun again = scanFiles(dir, { "a b$.cpp", "h.h" }, true);
+        EXPECT_EQ(again.messages, first.messages) << call;
+        EXPECT_EQ(again.err, "") << call;
+    }
+}
+
 TEST(CppIncludes, InlineIncludes)
 {
     toolrun::ScratchDir dir;
