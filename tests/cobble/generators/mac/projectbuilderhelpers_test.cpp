@@ -226,6 +226,30 @@ TEST_F(PbxBuilt, RegenerationHelperRerunsCobble)
     }
 }
 
+// Targets the shell or make would read as syntax: the regeneration helper
+// reads, reruns cobble for each and makes nothing else.
+TEST_F(PbxBuilt, RegenerationHelperQuotesItsNames)
+{
+    makeFile("w/main.cpp", "");
+    for (const std::string target : { "Bob's App", "x;y", "a&>PWNED&b", "t `touch TICK`" }) {
+        SCOPED_TRACE(target);
+        makeFile("w/t.pro", "TEMPLATE = app\nTARGET = \"" + target + "\"\nSOURCES = main.cpp\n");
+        age("w/t.pro", 100);
+        const programrun::Result r = run({ "-spec", "darwin-xcode", "t.pro" });
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bundle = target + ".xcodeproj";
+        ASSERT_TRUE(std::filesystem::exists(at("w/" + bundle + "/vela_makecobble.mak"))) << bundle;
+        const std::string make = "COBBLEPATH=" + shq(COBBLE_DATA_DIR) + " make -s -C " + shq(at("w")) + " -f "
+                + shq(bundle + "/vela_makecobble.mak");
+        EXPECT_EQ(sh(make + " -q"), 0);
+        age("w/" + bundle + "/project.pbxproj", 200);
+        EXPECT_EQ(sh(make + " >/dev/null"), 0);
+        EXPECT_EQ(sh(make + " -q"), 0);
+        for (const char *marker : { "w/PWNED", "PWNED", "w/TICK", "TICK", "w/b", "w/y" })
+            EXPECT_FALSE(std::filesystem::exists(at(marker))) << marker;
+    }
+}
+
 // A helper that cannot be written fails the run and keeps the old project.
 TEST_F(PbxBuilt, UnwritableHelperFails)
 {
