@@ -5,6 +5,7 @@
 
 #include "conversionoptions.h"
 #include "pluralrules.h"
+#include "poformat_p.h"
 
 #include "io/zvdir.h"
 #include "io/zvfileinfo.h"
@@ -102,8 +103,14 @@ void Catalog::normalizeTranslations(ConversionOptions &options, const ZvString &
     languageAndCountry(m_languageCode, &language, &country);
     int forms = 1;
     ZvStringList formNames;
-    if (language != ZvLocale::C && lookupPluralRules(language, country, nullptr, &formNames))
+    if (language != ZvLocale::C && lookupPluralRules(language, country, nullptr, &formNames)) {
         forms = formNames.size();
+    } else if (!m_languageCode.isEmpty()) {
+        // A language the table has no row for: the count its PO header gave.
+        const int headerForms = pluralFormCount(extra(poHeaderKey(ZvString(ZvLatin1String("Plural-Forms")))));
+        if (headerForms > 0)
+            forms = headerForms;
+    }
 
     int cut = 0;
     for (CatalogMessage &message : m_messages) {

@@ -46,6 +46,41 @@ bool lookupPluralRules(ZvLocale::Language language, ZvLocale::Country country, Z
     return true;
 }
 
+int pluralFormCount(const ZvString &pluralForms)
+{
+    // Beyond any language's count: a larger value would only make every
+    // plural message grow by as many empty forms.
+    const int largestCount = 100;
+    const int at = pluralForms.indexOf(ZvLatin1String("nplurals"));
+    if (at < 0)
+        return -1;
+    int i = at + 8;
+    while (i < pluralForms.size() && pluralForms.at(i) == ZvChar(' '))
+        ++i;
+    if (i >= pluralForms.size() || pluralForms.at(i) != ZvChar('='))
+        return -1;
+    ++i;
+    while (i < pluralForms.size() && pluralForms.at(i) == ZvChar(' '))
+        ++i;
+    int count = 0;
+    int digits = 0;
+    for (; i < pluralForms.size() && pluralForms.at(i) >= ZvChar('0') && pluralForms.at(i) <= ZvChar('9'); ++i) {
+        count = count * 10 + (pluralForms.at(i).unicode() - '0');
+        if (++digits > 3)
+            return -1;
+    }
+    return digits && count >= 1 && count <= largestCount ? count : -1;
+}
+
+const char *pluralRuleForFormCount(int forms)
+{
+    switch (forms) {
+    case 1: return "nplurals=1; plural=0;";
+    case 2: return "nplurals=2; plural=(n != 1);";
+    default: return nullptr;
+    }
+}
+
 ZvString pluralRulesListing()
 {
     int rowCount;

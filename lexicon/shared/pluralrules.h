@@ -14,6 +14,14 @@
 bool lookupPluralRules(ZvLocale::Language language, ZvLocale::Country country, ZvByteArray *byteCode = nullptr,
                        ZvStringList *forms = nullptr, const char **gettextRules = nullptr);
 
+// The form count a gettext Plural-Forms value gives ("nplurals=3; ..."),
+// -1 when it gives none or one past the largest count a language has.
+int pluralFormCount(const ZvString &pluralForms);
+
+// The gettext rule for a catalog of no known language whose plural messages
+// have that many forms: for one and two only, else null.
+const char *pluralRuleForFormCount(int forms);
+
 // One sorted line per language entry of the table, for -list-languages.
 ZvString pluralRulesListing();
 

@@ -13,6 +13,8 @@
 #include "text/zvregexp.h"
 #include "tools/zvlist.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr ushort poLengthVariantSeparator = 0x2762; // what PO files hold for U+009C
@@ -981,10 +983,23 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
         }
         setPoHeader(headers, order, text("X-Language"), catalog.languageCode());
     }
-    // A value kept from the file read (no target language) goes where the
-    // default order has it, after the fields that come before it there.
+    // Without a rule from the table, the header must still count the forms
+    // the plural messages have: the value kept from the file read when it
+    // agrees, else the rule for that count.
     const ZvString pluralFormsName = text("Plural-Forms");
     const ZvString pluralFormsKey = poHeaderKey(pluralFormsName);
+    if (!pluralFormsSet) {
+        int forms = 0;
+        for (const CatalogMessage &message : messages) {
+            if (message.isPlural())
+                forms = std::max(forms, std::max(message.translationCount(), 1)); // one msgstr at least
+        }
+        const char *rule = pluralRuleForFormCount(forms);
+        if (rule && pluralFormCount(headers.value(pluralFormsKey)) != forms)
+            headers.insert(pluralFormsKey, ZvString::fromLatin1(rule));
+    }
+    // A value kept from the file read (no target language) goes where the
+    // default order has it, after the fields that come before it there.
     bool pluralFormsListed = false;
     for (const ZvString &name : order)
         pluralFormsListed = pluralFormsListed || poHeaderKey(name) == pluralFormsKey; // any spelling

@@ -209,4 +209,34 @@ TEST(PluralRulesTest, SystemLocaleInChildren)
     }
 }
 
+// The count of a header's Plural-Forms value, as files spell it and as they
+// break it; counts no language has are none.
+TEST(PluralFormCount, HeaderValues)
+{
+    const struct
+    {
+        const char *value;
+        int count;
+    } cases[] = {
+        { "nplurals=2; plural=(n != 1);", 2 },
+        { "nplurals = 3 ; plural=(n==1 ? 0 : 2);", 3 },
+        { " nplurals=1; plural=0;", 1 },
+        { "plural=(n != 1); nplurals=6;", 6 },
+        { "nplurals=100; plural=0;", 100 },
+        { "nplurals=101; plural=0;", -1 },
+        { "nplurals=1000000; plural=0;", -1 },
+        { "nplurals=0; plural=0;", -1 },
+        { "nplurals=; plural=0;", -1 },
+        { "nplurals: 2", -1 },
+        { "nplurals=-2;", -1 },
+        { "", -1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pluralFormCount(zs(c.value)), c.count) << c.value;
+    EXPECT_STREQ(pluralRuleForFormCount(1), "nplurals=1; plural=0;");
+    EXPECT_STREQ(pluralRuleForFormCount(2), "nplurals=2; plural=(n != 1);");
+    EXPECT_EQ(pluralRuleForFormCount(3), nullptr);
+    EXPECT_EQ(pluralRuleForFormCount(0), nullptr);
+}
+
 } // namespace

@@ -442,6 +442,72 @@ TEST(TsConvertProgram, GettextCatalogs)
 #endif
 }
 
+// A language the plural table has no row for keeps every form its own
+// Plural-Forms counts; with no language the forms are cut to one and the
+// header says so. Either way msgfmt -c takes the file written.
+TEST(TsConvertProgram, PluralFormsWithoutATableRow)
+{
+    const std::string types = "\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                              "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    const std::string cutWarning = "Removed plural forms as the target language has less forms.\n"
+                                   "If this sounds wrong, possibly the target language is not set or recognized.\n";
+    const struct
+    {
+        const char *name;
+        std::string header; // the header lines after Content-Transfer-Encoding
+        std::vector<std::string> forms;
+        int kept;
+        const char *rule; // the Plural-Forms written
+    } rows[] = {
+        { "min_ast.po", "\"Language: ast\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n",
+          { "%d ficheru", "%d ficheros" }, 2, "nplurals=2; plural=(n != 1);" },
+        { "three_nds.po", "\"Language: nds\\n\"\n\"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n==2 ? 1 : 2);\\n\"\n",
+          { "f0", "f1", "f2" }, 3, "nplurals=3; plural=(n==1 ? 0 : n==2 ? 1 : 2);" },
+        { "nolang.po", "\"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n==2 ? 1 : 2);\\n\"\n", { "f0", "f1", "f2" },
+          1, "nplurals=1; plural=0;" },
+        { "noheader.po", "", { "f0" }, 1, "nplurals=1; plural=0;" },
+    };
+    ScratchDir dir;
+    for (const auto &row : rows) {
+        const std::string name = row.name;
+        std::string po = "msgid \"\"\nmsgstr \"\"\n" + types + row.header
+            + "\nmsgid \"Close\"\nmsgstr \"Zu\"\n\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n";
+        for (size_t i = 0; i < row.forms.size(); ++i)
+            po += "msgstr[" + std::to_string(i) + "] \"" + row.forms[i] + "\"\n";
+        dir.write(name, po);
+        const std::string outName = "out-" + name;
+        const toolrun::Result converted = tsconvert(dir, { name, "-o", outName });
+        EXPECT_EQ(converted.status, 0) << name << converted.err;
+        const bool cut = int(row.forms.size()) > row.kept;
+        EXPECT_EQ(converted.err, cut ? cutWarning + name + ": 1 message(s) lost plural forms.\n" : "") << name;
+        const std::string out = dir.read(outName);
+        for (int i = 0; i < row.kept; ++i)
+            EXPECT_TRUE(contains(out, "msgstr[" + std::to_string(i) + "] \"" + row.forms[size_t(i)] + "\"\n")) << out;
+        EXPECT_FALSE(contains(out, "msgstr[" + std::to_string(row.kept) + "]")) << out;
+        EXPECT_TRUE(contains(out, "\"Plural-Forms: " + std::string(row.rule) + "\\n\"\n")) << out;
+#ifdef VELA_MSGFMT
+        EXPECT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -c -o /dev/null '" + dir.file(outName) + "'"), 0)
+            << out;
+#endif
+        // Written again as it was read.
+        ASSERT_EQ(tsconvert(dir, { outName, "-o", "again-" + name }).status, 0) << name;
+        EXPECT_EQ(dir.read("again-" + name), out) << name;
+    }
+    // A TS without a language: its numerus forms cut to one, and so says the PO.
+    dir.write("nolang.ts", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\">\n"
+                           "<context>\n    <name>Ctx</name>\n    <message numerus=\"yes\">\n"
+                           "        <source>%n file(s)</source>\n        <translation>\n"
+                           "            <numerusform>eine</numerusform>\n            <numerusform>viele</numerusform>\n"
+                           "        </translation>\n    </message>\n</context>\n</TS>\n");
+    EXPECT_EQ(tsconvert(dir, { "nolang.ts", "-o", "nolang-ts.po" }).status, 0);
+    const std::string fromTs = dir.read("nolang-ts.po");
+    EXPECT_TRUE(contains(fromTs, "\"Plural-Forms: nplurals=1; plural=0;\\n\"\n")) << fromTs;
+#ifdef VELA_MSGFMT
+    EXPECT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -c -o /dev/null '" + dir.file("nolang-ts.po") + "'"), 0)
+        << fromTs;
+#endif
+}
+
 // Tab, line feed and carriage return in file names and ids survive XLIFF,
 // TS, XLIFF, TS.
 TEST(TsConvertProgram, XliffKeepsControlCharactersInAttributes)
