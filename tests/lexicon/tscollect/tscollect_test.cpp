@@ -600,6 +600,46 @@ TEST(TsCollectProgram, TextsTheFormatsCannotCarry)
     expectValidCatalogs(dir);
 }
 
+// A hard-linked catalog must be written in place; on a file system with no
+// room for the larger update, the save fails (status 1, the reason named)
+// and the catalog keeps every byte. A small tmpfs in a private mount
+// namespace; skipped where such a mount is not permitted.
+TEST(TsCollectProgram, FailedInPlaceSaveKeepsTheCatalog)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file(hostileDir).c_str(), 0755);
+    const std::string sub = std::string(hostileDir) + "/";
+    std::string translated;
+    for (int i = 0; i < 60; ++i) {
+        translated += "    <message>\n        <source>Text number " + std::to_string(i)
+            + "</source>\n        <translation>\xc3\x9c" "bersetzung Nummer " + std::to_string(i)
+            + " mit etwas mehr Text, damit der ganze Katalog w\xc3\xa4" "chst</translation>\n    </message>\n";
+    }
+    dir.write(sub + "app_de.ts", toolrun::tsCatalog("de", "Hallo", translated));
+    std::vector<std::string> strings;
+    for (int i = 0; i < 400; ++i)
+        strings.push_back("A new text of the form, number " + std::to_string(i));
+    dir.write(sub + "big.ui", form(strings));
+
+    const std::string script = "d=\"$1\"; mkdir \"$d/mnt\" && mount -t tmpfs -o size=64k tmpfs \"$d/mnt\" || exit 77\n"
+                               "cp \"$d/app_de.ts\" \"$d/mnt/app_de.ts\" && ln \"$d/mnt/app_de.ts\" \"$d/mnt/link.ts\"\n"
+                               "dd if=/dev/zero of=\"$d/mnt/fill\" bs=1024 2>/dev/null\n"
+                               "\"$2\" -silent \"$d/big.ui\" -ts \"$d/mnt/app_de.ts\"\necho \"status=$?\" >&2\n"
+                               "cp \"$d/mnt/app_de.ts\" \"$d/after.ts\"\n";
+    const toolrun::Result result = toolrun::run(
+        "/usr/bin/unshare", { "-m", "--propagation", "private", "/bin/sh", "-c", script, "sh", dir.file(hostileDir),
+                              TSCOLLECT_PROGRAM },
+        dir.path);
+    if (result.status == 77 || result.err.find("unshare failed") != std::string::npos
+        || !toolrun::exists("/usr/bin/unshare"))
+        GTEST_SKIP() << "no private tmpfs here: " << result.err;
+    EXPECT_NE(result.err.find("Cannot write " + dir.file(sub + "mnt/app_de.ts") + ": "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("status=1\n"), std::string::npos) << result.err;
+    EXPECT_GT(dir.read(sub + "app_de.ts").size(), 10000u);
+    EXPECT_EQ(dir.read(sub + "after.ts"), dir.read(sub + "app_de.ts"));
+}
+
 TEST(TsCollectProgram, ContextsSortedUnlessNoSort)
 {
     ScratchDir dir;
