@@ -460,6 +460,13 @@ public:
 private:
     ZvString decode(const unsigned char *p, uint length);
     bool readRecord(uint offset, uint end);
+    // What the messages call the file read.
+    ZvString inputName() const
+    {
+        const ZvString &name = m_options.sourceFileName;
+        const bool standardInput = name.isEmpty() || name == ZvLatin1String("-");
+        return standardInput ? ZvString(ZvLatin1String("stdin")) : name;
+    }
 
     Catalog &m_catalog;
     ConversionOptions &m_options;
@@ -561,6 +568,7 @@ bool ZvmReader::read(const ZvByteArray &data)
     uint messageLength = 0;
     bool failed = false;
     bool haveMessages = false;
+    bool compressed = false;
 
     uint at = 16;
     while (size - at >= 5) {
@@ -571,10 +579,7 @@ bool ZvmReader::read(const ZvByteArray &data)
             break;
         if (size - at < length) {
             // What the blocks before it reach is still read.
-            const ZvString &name = m_options.sourceFileName;
-            const bool standardInput = name.isEmpty() || name == ZvLatin1String("-");
-            m_options.appendError(catalogTr("%1: the file is damaged (a block runs past its end)")
-                                      .arg(standardInput ? ZvString(ZvLatin1String("stdin")) : name));
+            m_options.appendError(catalogTr("%1: the file is damaged (a block runs past its end)").arg(inputName()));
             failed = true;
             break;
         }
@@ -606,6 +611,11 @@ bool ZvmReader::read(const ZvByteArray &data)
         }
         case TagLanguage:
             m_catalog.setLanguageCode(decode(block, length));
+            break;
+        case TagContexts:
+            // Written only by a compressing save, which leaves texts out of
+            // the records that share their hash with a neighbour.
+            compressed = true;
             break;
         default:
             break;
@@ -649,6 +659,11 @@ bool ZvmReader::read(const ZvByteArray &data)
     if (m_invalidUtf8) {
         m_options.appendError(ZvCoreApplication::translate("Lexicon", "Cannot read file with UTF-8 codec"));
         return false;
+    }
+    if (compressed && !failed) {
+        m_options.appendError(catalogTr("Warning: %1 is compressed: some of its texts cannot be listed, so the "
+                                        "catalog written from it may lack them")
+                                  .arg(inputName()));
     }
     return !failed;
 }

@@ -508,6 +508,31 @@ TEST(TsConvertProgram, PluralFormsWithoutATableRow)
 #endif
 }
 
+// A compressed catalog leaves texts out of records that share their hash
+// with a neighbour: loading one says so, and the conversion still succeeds.
+TEST(TsConvertProgram, CompressedCatalogWarns)
+{
+    ScratchDir dir;
+    dir.write("x.ts", tsCatalog("de", "Hallo", messageXml("Close", "Zu")));
+    ASSERT_EQ(toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "-compress", "x.ts", "-zvm", "packed.zvm" }, dir.path).status, 0);
+    ASSERT_EQ(toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "x.ts", "-zvm", "plain.zvm" }, dir.path).status, 0);
+    const struct
+    {
+        const char *input;
+        const char *err;
+    } rows[] = {
+        { "packed.zvm", "Warning: packed.zvm is compressed: some of its texts cannot be listed, so the catalog written "
+                        "from it may lack them\n" },
+        { "plain.zvm", "" },
+    };
+    for (const auto &row : rows) {
+        const toolrun::Result result = tsconvert(dir, { row.input, "-o", "out.ts" });
+        EXPECT_EQ(result.status, 0) << row.input;
+        EXPECT_EQ(result.err, row.err) << row.input;
+        EXPECT_TRUE(contains(dir.read("out.ts"), "<translation>Zu</translation>")) << row.input;
+    }
+}
+
 // Tab, line feed and carriage return in file names and ids survive XLIFF,
 // TS, XLIFF, TS.
 TEST(TsConvertProgram, XliffKeepsControlCharactersInAttributes)
