@@ -13,32 +13,6 @@ bool zvIsXmlForbiddenUnit(uint u)
     return (u < 0x20 && u != 0x09 && u != 0x0a && u != 0x0d) || u == 0xfffe || u == 0xffff;
 }
 
-int zvHexDigit(ushort u)
-{
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-// "&#xHHHH;" at i naming a character XML allows: the ampersand may stay.
-bool zvIsKeptReference(const ZvChar *s, int n, int i)
-{
-    if (i + 7 >= n || s[i + 1].unicode() != '#' || s[i + 2].unicode() != 'x' || s[i + 7].unicode() != ';')
-        return false;
-    uint code = 0;
-    for (int k = 3; k < 7; ++k) {
-        const int digit = zvHexDigit(s[i + k].unicode());
-        if (digit < 0)
-            return false;
-        code = code * 16 + uint(digit);
-    }
-    return !zvIsXmlForbiddenUnit(code) && !ZvChar::isHighSurrogate(code) && !ZvChar::isLowSurrogate(code);
-}
-
 // The units below 0x80 that escaped text carries as they are.
 struct ZvPlainAscii
 {
@@ -195,10 +169,9 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
         const ushort u = s[i].unicode();
         switch (u) {
         case '&':
-            if (zvIsKeptReference(s, n, i))
-                out.append(ZvChar(u));
-            else
-                out.append(ZvLatin1String("&amp;"));
+            // Text that looks like a reference is the user's text: the
+            // writers' own line breaks are real characters.
+            out.append(ZvLatin1String("&amp;"));
             continue;
         case '<':
             out.append(ZvLatin1String("&lt;"));

@@ -74,7 +74,7 @@ XmlOutputItem closeToItem(const char *name)
 
 const ZvString &vcCommandSeparator()
 {
-    static const ZvString separator = latin1("&#x000D;&#x000A;if errorlevel 1 goto VCReportError&#x000D;&#x000A;");
+    static const ZvString separator = latin1("\r\nif errorlevel 1 goto VCReportError\r\n");
     return separator;
 }
 

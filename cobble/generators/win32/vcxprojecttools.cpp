@@ -32,12 +32,22 @@ XmlOutputItem trueWhen(const char *name, bool condition)
     return condition ? stringPropertyItem(name, latin1("true")) : XmlOutputItem();
 }
 
+// Each entry one entry of MSBuild's list, whatever it holds.
+ZvStringList msbuildEntries(const ZvStringList &values)
+{
+    ZvStringList result;
+    result.reserve(values.size());
+    for (const ZvString &value : values)
+        result.append(zvMsbuildEscaped(value));
+    return result;
+}
+
 ZvStringList unescapedDefinitions(const ZvStringList &definitions)
 {
     ZvStringList result = definitions;
     for (ZvString &definition : result)
         definition.replace(latin1("\\\""), latin1("\""));
-    return result;
+    return msbuildEntries(result);
 }
 
 } // namespace
@@ -307,7 +317,7 @@ void VCXProjectWriter::write(XmlOutput &xml, const VCResourceCompilerTool &tool)
         << listPropertyItem("AdditionalOptions", tool.AdditionalOptions, " ")
         << (tool.Culture != 0 ? stringPropertyItem("Culture", ZvString::number(tool.Culture)) : XmlOutputItem())
         << boolPropertyItem("IgnoreStandardIncludePath", tool.IgnoreStandardIncludePath)
-        << listPropertyItem("PreprocessorDefinitions", tool.PreprocessorDefinitions, ";")
+        << listPropertyItem("PreprocessorDefinitions", msbuildEntries(tool.PreprocessorDefinitions), ";")
         << stringPropertyItem("ResourceOutputFileName", tool.ResourceOutputFileName)
         << trueWhen("ShowProgress", tool.ShowProgress == 1 || tool.ShowProgress == 2)
         << boolPropertyItem("SuppressStartupBanner", tool.SuppressStartupBanner) << closeToItem("ResourceCompile");

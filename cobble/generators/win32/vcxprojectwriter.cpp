@@ -8,6 +8,8 @@
 #include "text/zvregexp.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -156,6 +158,29 @@ ZvString inheritedList(const ZvStringList &values, const ZvString &name, const c
 }
 
 } // namespace
+
+ZvString zvMsbuildEscaped(const ZvString &text)
+{
+    static const char special[] = "%$@;'*?";
+    const auto isSpecial = [](ZvChar c) {
+        const ushort u = c.unicode();
+        return u < 0x80 && u != 0 && std::strchr(special, char(u));
+    };
+    // Most names hold none of them: the text is shared, not copied.
+    if (std::none_of(text.begin(), text.end(), isSpecial))
+        return text;
+    ZvString out;
+    for (const ZvChar c : text) {
+        if (isSpecial(c)) {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", unsigned(c.unicode()));
+            out += ZvLatin1String(code);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 XmlOutputItem listPropertyItem(const char *name, const ZvStringList &values, const char *separator)
 {

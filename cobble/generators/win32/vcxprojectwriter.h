@@ -51,6 +51,10 @@ XmlOutputItem numberPropertyItem(const char *name, zvint64 value, zvint64 unset)
 XmlOutputItem stringPropertyItem(const char *name, const ZvString &value);
 // Lists end in the entry that stands for the inherited value.
 XmlOutputItem listPropertyItem(const char *name, const ZvStringList &values, const char *separator);
+// A name or value MSBuild must read as it is: the characters it gives a
+// meaning (lists, properties, item lists, metadata, wildcards, quotes) in
+// its %XX form.
+ZvString zvMsbuildEscaped(const ZvString &text);
 XmlOutputItem listValueItem(const ZvStringList &values, const ZvString &name, const char *separator);
 XmlOutputItem yesNoPropertyItem(const char *name, int value);
 

@@ -44,7 +44,7 @@ XmlOutputItem openItem(ItemName which)
 
 XmlOutputItem includeTag(const ZvString &path)
 {
-    return XmlOutputItem(XmlOutputItem::ItemAttributeTag, itemName(IncludeName), path);
+    return XmlOutputItem(XmlOutputItem::ItemAttributeTag, itemName(IncludeName), zvMsbuildEscaped(path));
 }
 
 // stringPropertyItem("Filter", filter) without making the name each time.
@@ -52,7 +52,7 @@ XmlOutputItem filterProperty(const ZvString &filter)
 {
     if (filter.isEmpty())
         return XmlOutputItem();
-    return XmlOutputItem(XmlOutputItem::ItemTagWithValue, itemName(FilterName), filter);
+    return XmlOutputItem(XmlOutputItem::ItemTagWithValue, itemName(FilterName), zvMsbuildEscaped(filter));
 }
 
 ZvString fixedPath(const ZvString &file)
@@ -227,7 +227,7 @@ void XTreeNode::writeXml(XmlOutput &xml, XmlOutput &xmlFilter, const ZvString &t
         if (!key.isEmpty()) {
             path = parent + ZvChar(u'\\') + key;
             xmlFilter << openTagItem(latin1("ItemGroup")) << openTagItem(latin1("Filter"))
-                      << attributeTag("Include", path) << closeTagItem() << closeTagItem();
+                      << attributeTag("Include", zvMsbuildEscaped(path)) << closeTagItem() << closeTagItem();
         }
         stack.push_back(Frame{ node, path.isEmpty() ? parent : path, node->children.constBegin() });
     };
@@ -325,7 +325,7 @@ void VCMergedProject::declareFilter(XmlOutput &xmlFilter, const ZvString &filter
         const VCFilter &filter = single.filterByName(filterName);
         if (filter.Files.isEmpty())
             continue;
-        xmlFilter << openTagItem(latin1("Filter")) << attributeTag("Include", filterName);
+        xmlFilter << openTagItem(latin1("Filter")) << attributeTag("Include", zvMsbuildEscaped(filterName));
         if (!filter.Guid.isEmpty())
             xmlFilter << XmlOutputItem(XmlOutputItem::ItemTagWithValue, latin1("UniqueIdentifier"), filter.Guid);
         xmlFilter << stringPropertyItem("Extensions", filter.Filter) << boolPropertyItem("ParseFiles", filter.ParseFiles)

@@ -166,7 +166,7 @@ TEST(VcprojWriter, ToolElementsInTheirOrder)
     element = written([&](XmlOutput &xml) { writer.write(xml, custom); });
     EXPECT_EQ(attribute(element, "AdditionalDependencies"), "a;b");
     EXPECT_EQ(attribute(element, "CommandLine"),
-              "copy a b&#x000D;&#x000A;if errorlevel 1 goto VCReportError&#x000D;&#x000A;copy c d");
+              "copy a b&#x0d;&#x0a;if errorlevel 1 goto VCReportError&#x0d;&#x0a;copy c d");
 
     VCMIDLTool midl;
     midl.DefaultCharType = -1;

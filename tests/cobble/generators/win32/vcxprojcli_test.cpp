@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,19 @@ protected:
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Stand-in props and targets files in vct whose one target prints the
+    // messages given, for MSBuild's engine to evaluate a project with.
+    void makeStandInTargets(const std::vector<std::string> &messages)
+    {
+        makeDir("vct");
+        for (const char *file : { "vct/Microsoft.Cpp.Default.props", "vct/Microsoft.Cpp.props" })
+            makeFile(file, "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+        std::string targets = "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n"
+                              "  <Target Name=\"Build\">\n";
+        for (const std::string &message : messages)
+            targets += "    <Message Importance=\"high\" Text=\"" + message + "\" />\n";
+        makeFile("vct/Microsoft.Cpp.targets", targets + "  </Target>\n</Project>\n");
     }
     std::string m_home;
 };
@@ -186,7 +201,7 @@ TEST_F(VcxprojCli, CompanionThatCannotBeWrittenKeepsBothOldFiles)
         // A path XML must escape stays well-formed in both files.
         makeFile("w/x.pro", std::string("TEMPLATE = vcapp\nTARGET = x\nSOURCES = \"a&b<'c.cpp\"\n") + builds);
         ASSERT_EQ(run({ "x.pro" }).status, 0);
-        EXPECT_NE(read(at("w/x.vcxproj.filters")).find("Include=\"a&amp;b&lt;&apos;c.cpp\""), std::string::npos)
+        EXPECT_NE(read(at("w/x.vcxproj.filters")).find("Include=\"a&amp;b&lt;%27c.cpp\""), std::string::npos)
                 << read(at("w/x.vcxproj.filters"));
         EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at("w/x.vcxproj"), at("w/x.vcxproj.filters") }), 0);
     }
@@ -356,19 +371,8 @@ TEST_F(VcxprojCli, EvaluatedByMsbuildEngine)
 {
     if (programrun::runTool({ "sh", "-c", "command -v xbuild >/dev/null" }) != 0)
         GTEST_SKIP() << "xbuild is not installed (scripts/bootstrap.sh installs it)";
-    makeDir("vct");
-    for (const char *file : { "vct/Microsoft.Cpp.Default.props", "vct/Microsoft.Cpp.props" })
-        makeFile(file, "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
-    makeFile("vct/Microsoft.Cpp.targets",
-             "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n"
-             "  <Target Name=\"Build\">\n"
-             "    <Message Importance=\"high\" Text=\"CL @(ClCompile)\" />\n"
-             "    <Message Importance=\"high\" Text=\"EX %(ClCompile.Identity)=%(ClCompile.ExcludedFromBuild)\" />\n"
-             "    <Message Importance=\"high\" Text=\"INC @(ClInclude)\" />\n"
-             "    <Message Importance=\"high\" Text=\"RC @(ResourceCompile)\" />\n"
-             "    <Message Importance=\"high\" Text=\"NONE @(None)\" />\n"
-             "    <Message Importance=\"high\" Text=\"TYPE $(ConfigurationType) NAME $(TargetName)\" />\n"
-             "  </Target>\n</Project>\n");
+    makeStandInTargets({ "CL @(ClCompile)", "EX %(ClCompile.Identity)=%(ClCompile.ExcludedFromBuild)", "INC @(ClInclude)",
+                         "RC @(ResourceCompile)", "NONE @(None)", "TYPE $(ConfigurationType) NAME $(TargetName)" });
     for (const char *file : { "w/main.cpp", "w/trace.cpp", "w/src/a.cpp", "w/a.h" }) {
         std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
         makeFile(file, "");
@@ -400,6 +404,80 @@ TEST_F(VcxprojCli, EvaluatedByMsbuildEngine)
         for (const std::string &expected : c.lines)
             EXPECT_NE(r.out.find("\t" + expected + "\n"), std::string::npos) << c.configuration << ": " << expected
                                                                             << "\n" << r.out;
+    }
+}
+
+// Names holding what MSBuild reads as lists, properties, item lists,
+// escapes and wildcards, and what XML reads as references, come back as
+// they were written in the project file, from an independent reader of
+// MSBuild's items and from MSBuild's engine; so do their twins in the
+// companion, and the definitions keep their own entries. (This engine
+// decodes an escape twice and splits at an escaped ';': it is not asked
+// about the names holding those.)
+TEST_F(VcxprojCli, HostileNamesReadBackByMsbuildEngine)
+{
+    if (programrun::runTool({ "sh", "-c", "command -v xbuild >/dev/null" }) != 0)
+        GTEST_SKIP() << "xbuild is not installed (scripts/bootstrap.sh installs it)";
+    makeStandInTargets({ "ITEM [%(ClCompile.Identity)]", "ITEM [%(ClInclude.Identity)]" });
+    const struct
+    {
+        const char *variable;
+        const char *written;
+        const char *file;
+        bool engine;
+    } names[] = {
+        { "SOURCES", "a;b.cpp", "a;b.cpp", false },
+        { "SOURCES", "p%41.cpp", "p%41.cpp", false },
+        { "HEADERS", "d$${LITERAL_DOLLAR}x.h", "d$x.h", true },
+        { "SOURCES", "at@(ClCompile).cpp", "at@(ClCompile).cpp", true },
+        { "SOURCES", "amp&$${LITERAL_HASH}x0041;.cpp", "amp&#x0041;.cpp", false },
+        { "SOURCES", "q'uote.cpp", "q'uote.cpp", true },
+        { "SOURCES", "star*.cpp", "star*.cpp", true },
+        { "SOURCES", "blank name?.cpp", "blank name?.cpp", true },
+    };
+    std::string text = "TEMPLATE = app\nBUILDS = Release\nDEFINES += \"LIST=x;y\" \"NL=a&$${LITERAL_HASH}x000D;b\"\n";
+    for (const auto &n : names) {
+        makeFile(std::string("w/") + n.file, "");
+        text += std::string(n.variable) + " += \"" + n.written + "\"\n";
+    }
+    makeFile("w/h.pro", text);
+    const programrun::Result r = run({ "h.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at("w/h.vcxproj"), at("w/h.vcxproj.filters") }), 0);
+    const std::string project = read(at("w/h.vcxproj"));
+    for (const char *tool : { "<ClCompile>", "<ResourceCompile>" }) {
+        const size_t at = project.find(tool);
+        EXPECT_EQ(project.find("<PreprocessorDefinitions>LIST=x%3By;NL=a&amp;#x000D%3Bb;", at),
+                  project.find("<PreprocessorDefinitions>", at))
+                << tool << "\n" << project;
+    }
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" | grep -q '^ok '", TWINS_READER,
+                                    at("w/h.vcxproj"), at("w/h.vcxproj.filters") }),
+              0);
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" > \"$3\" 2>&1", ITEMS_READER,
+                                    at("w/h.vcxproj"), at("w/h.vcxproj.filters"), at("w/items.txt") }),
+              0)
+            << read(at("w/items.txt"));
+    std::multiset<std::string> items, expected;
+    {
+        std::istringstream lines(read(at("w/items.txt")));
+        for (std::string line; std::getline(lines, line);)
+            items.insert(line);
+    }
+    for (const auto &n : names)
+        expected.insert({ n.file, n.file });
+    EXPECT_EQ(items, expected) << read(at("w/items.txt"));
+    const int status = programrun::runTool(
+            { "sh", "-c",
+              "cd \"$0\" && xbuild /nologo /v:minimal \"/p:VCTargetsPath=$1/\" /p:Configuration=Release /p:Platform=x64 "
+              "h.vcxproj > xbuild.txt 2>&1",
+              at("w"), at("vct") });
+    const std::string out = read(at("w/xbuild.txt"));
+    EXPECT_EQ(status, 0) << out;
+    for (const auto &n : names) {
+        if (n.engine) {
+            EXPECT_NE(out.find(std::string("\tITEM [") + n.file + "]\n"), std::string::npos) << n.file << "\n" << out;
+        }
     }
 }
 

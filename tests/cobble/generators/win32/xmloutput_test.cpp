@@ -190,11 +190,12 @@ TEST(XmlOutput, Escaping)
         const char *in, *out;
     } cases[] = {
         { "a<b & \"c\" 'd'", "a&lt;b &amp; &quot;c&quot; &apos;d&apos;" },
-        { "&#x0041;", "&#x0041;" },
+        // Text that looks like a reference is text, whatever its length.
+        { "&#x0041;", "&amp;#x0041;" },
         { "&#x41;", "&amp;#x41;" },
         { "\t", "&#x09;" },
         { "\n\r", "&#x0a;&#x0d;" },
-        { "&#x000D;&#x000A;", "&#x000D;&#x000A;" },
+        { "&#x000D;&#x000A;", "&amp;#x000D;&amp;#x000A;" },
         { "&#xZZZZ;", "&amp;#xZZZZ;" },
         { "&#X0041;", "&amp;#X0041;" },
         // A reference to a unit XML cannot hold would be malformed.
