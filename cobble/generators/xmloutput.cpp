@@ -13,6 +13,58 @@ bool zvIsXmlForbiddenUnit(uint u)
     return (u < 0x20 && u != 0x09 && u != 0x0a && u != 0x0d) || u == 0xfffe || u == 0xffff;
 }
 
+// The length of the UTF-8 sequence of held bytes at i, with its code point;
+// 0 when none starts there.
+int zvUtf8SequenceAt(const ZvChar *s, int n, int i, uint *code)
+{
+    const uint lead = s[i].unicode();
+    int length = 0;
+    uint least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        least = 0x80;
+        *code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        least = 0x800;
+        *code = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        least = 0x10000;
+        *code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > n)
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        const uint u = s[i + k].unicode();
+        if (u < 0x80 || u > 0xbf)
+            return 0;
+        *code = (*code << 6) | (u & 0x3f);
+    }
+    if (*code < least || *code > 0x10ffff || (*code >= 0xd800 && *code <= 0xdfff))
+        return 0;
+    return length;
+}
+
+// A character as UTF-8 bytes, one per unit.
+void appendUtf8Units(ZvString &out, uint code)
+{
+    if (code < 0x800) {
+        out.append(ZvChar(ushort(0xc0 | code >> 6)));
+    } else {
+        if (code < 0x10000) {
+            out.append(ZvChar(ushort(0xe0 | code >> 12)));
+        } else {
+            out.append(ZvChar(ushort(0xf0 | code >> 18)));
+            out.append(ZvChar(ushort(0x80 | ((code >> 12) & 0x3f))));
+        }
+        out.append(ZvChar(ushort(0x80 | ((code >> 6) & 0x3f))));
+    }
+    out.append(ZvChar(ushort(0x80 | (code & 0x3f))));
+}
+
 // The units below 0x80 that escaped text carries as they are.
 struct ZvPlainAscii
 {
@@ -116,6 +168,43 @@ void XmlOutput::noteBadUnit(ushort unit, const char *what, const ZvString &where
     m_errorPlace = where;
 }
 
+void XmlOutput::noteBadByte(const ZvString &value, ushort unit, const char *what, const ZvString &where)
+{
+    if (!m_errorText.isNull())
+        return;
+    char code[32];
+    std::snprintf(code, sizeof code, "byte 0x%02X is not UTF-8 (", unit);
+    ZvString text = ZvString::fromLatin1(code);
+    text += ZvString::fromLatin1(what);
+    text += ZvLatin1String(" ");
+    text += where;
+    text += ZvLatin1String(")");
+    m_errorText = text;
+    m_errorUnit = unit;
+    m_errorPlace = where;
+    m_errorEncoding = true;
+    m_errorValue = value;
+}
+
+bool zvHeldBytesAreUtf8(const ZvString &text)
+{
+    const ZvChar *s = text.constData();
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = s[i].unicode();
+        if (u < 0x80)
+            continue;
+        if (u > 0xff)
+            return false;
+        uint code = 0;
+        const int length = zvUtf8SequenceAt(s, n, i, &code);
+        if (length == 0)
+            return false;
+        i += length - 1;
+    }
+    return true;
+}
+
 ZvString XmlOutput::checkedText(const ZvString &text, const char *what, const ZvString &where)
 {
     const ZvChar *s = text.constData();
@@ -152,7 +241,7 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
     const ZvChar *s = text.constData();
     const int n = text.size();
     // Most names and values need nothing: hand back the shared text.
-    const ushort plainEnd = m_asciiOnly ? 0x80 : 0xd800;
+    const ushort plainEnd = m_asciiOnly || m_heldBytes ? 0x80 : 0xd800;
     int first = 0;
     while (first < n) {
         const ushort u = s[first].unicode();
@@ -201,6 +290,31 @@ ZvString XmlOutput::convertText(const ZvString &text, const char *what, const Zv
         if (u == 0xfffe || u == 0xffff) {
             noteBadUnit(u, what, where);
             continue;
+        }
+        if (m_heldBytes && u >= 0x80 && u <= 0xff) {
+            uint code = 0;
+            const int length = zvUtf8SequenceAt(s, n, i, &code);
+            if (length == 0) {
+                noteBadByte(text, u, what, where);
+                continue;
+            }
+            if (code == 0xfffe || code == 0xffff)
+                noteBadUnit(ushort(code), what, where);
+            else if (m_asciiOnly)
+                appendReference(out, code);
+            else
+                out.append(s + i, length);
+            i += length - 1;
+            continue;
+        }
+        if (m_heldBytes && u > 0xff && !m_asciiOnly) {
+            const bool pair = ZvChar::isHighSurrogate(u) && i + 1 < n && s[i + 1].isLowSurrogate();
+            if (pair || !(ZvChar::isHighSurrogate(u) || ZvChar::isLowSurrogate(u))) {
+                appendUtf8Units(out, pair ? ZvChar::surrogateToUcs4(s[i], s[i + 1]) : uint(u));
+                if (pair)
+                    ++i;
+                continue;
+            }
         }
         if (ZvChar::isHighSurrogate(u)) {
             if (i + 1 < n && s[i + 1].isLowSurrogate()) {

@@ -79,6 +79,12 @@ public:
     // hexadecimal reference, one per code point, for documents that declare
     // an 8-bit encoding.
     void setAsciiOnly(bool asciiOnly) { m_asciiOnly = asciiOnly; }
+    // The texts are UTF-8 held one byte per unit, as the project reader
+    // keeps them: escaped text keeps each sequence's bytes (a reference per
+    // character where only ASCII may appear) and refuses a byte that starts
+    // none. A unit beyond one byte is a character already: its bytes go out.
+    void setHeldBytes(bool heldBytes) { m_heldBytes = heldBytes; }
+    bool heldBytes() const { return m_heldBytes; }
 
     // XML cannot hold every UTF-16 unit, not even as a reference: such units
     // are left out of the output and the first one is recorded here, so the
@@ -88,6 +94,9 @@ public:
     // The first refused unit and the tag or attribute name it was met in.
     ushort errorUnit() const { return m_errorUnit; }
     ZvString errorPlace() const { return m_errorPlace; }
+    // The first refusal was of a text that is not UTF-8, which this holds.
+    bool errorIsEncoding() const { return m_errorEncoding; }
+    ZvString errorValue() const { return m_errorValue; }
 
 private:
     void openTag(const ZvString &name);
@@ -101,6 +110,7 @@ private:
     // Text written without conversion still loses the units XML cannot hold.
     ZvString checkedText(const ZvString &text, const char *what, const ZvString &where);
     void noteBadUnit(ushort unit, const char *what, const ZvString &where);
+    void noteBadByte(const ZvString &text, ushort unit, const char *what, const ZvString &where);
     void updateIndent(int oldLevel);
     void finishStartTag();
     void lineBreak();
@@ -124,6 +134,12 @@ private:
     ushort m_errorUnit = 0;
     ZvString m_errorPlace;
     bool m_asciiOnly = false;
+    bool m_heldBytes = false;
+    bool m_errorEncoding = false;
+    ZvString m_errorValue;
 };
+
+// Whether UTF-8 text held one byte per unit is well formed.
+bool zvHeldBytesAreUtf8(const ZvString &text);
 
 #endif // XMLOUTPUT_H

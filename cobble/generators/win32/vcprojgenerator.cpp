@@ -30,6 +30,22 @@ ZvString targetFileName(const ZvString &path)
 
 } // namespace
 
+ZvByteArray zvShownBytes(const ZvString &text)
+{
+    ZvByteArray shown;
+    for (const ZvChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 0x20 && u < 0x7f) {
+            shown += char(u);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, u <= 0xff ? "\\x%02X" : "\\u%04X", unsigned(u));
+            shown += code;
+        }
+    }
+    return shown;
+}
+
 VcprojGenerator::VcprojGenerator() : dummyFileSuffix(latin1(".cbt")) {}
 
 VcprojGenerator::~VcprojGenerator()
@@ -65,6 +81,12 @@ bool VcprojGenerator::checkOutput(const XmlOutput &xml) const
 {
     if (!xml.hasError())
         return true;
+    if (xml.errorIsEncoding()) {
+        std::fprintf(stderr, "Cannot write %s: \"%s\" in <%s> is not UTF-8\n",
+                     Option::output.fileName().toLocal8Bit().constData(), zvShownBytes(xml.errorValue()).constData(),
+                     xml.errorPlace().toLocal8Bit().constData());
+        return false;
+    }
     std::fprintf(stderr, "Cannot write %s: character U+%04X in <%s> has no XML form\n",
                  Option::output.fileName().toLocal8Bit().constData(), unsigned(xml.errorUnit()),
                  xml.errorPlace().toLocal8Bit().constData());
@@ -93,6 +115,7 @@ bool VcprojGenerator::writeMakefile(ZvTextStream &t)
             debugMessage(1, "Generator: MSVC.NET: Writing single configuration project file");
             singleProject.ProjectGUID = projectIdentifier(ZvString());
             XmlOutput xml(t, XmlOutput::XmlEscape);
+            xml.setHeldBytes(true);
             projectWriter->write(xml, singleProject);
             // The base's write would report success: the failure is kept here.
             if (!checkOutput(xml))
@@ -132,7 +155,7 @@ bool VcprojGenerator::writeBuildsMakefile()
     }
     const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
     if (templ == "vcsubdirs")
-        return writeMakefile(t);
+        return writeMakefile(t) && !m_writeFailed;
     if (templ != "vcapp" && templ != "vclib")
         return false;
     if (mergedBuilds.isEmpty()) {
@@ -168,6 +191,7 @@ bool VcprojGenerator::writeBuildsMakefile()
             p->firstValue(ProVarName("WINDOWS_TARGET_PLATFORM_MIN_VERSION")).toString();
 
     XmlOutput xml(t, XmlOutput::XmlEscape);
+    xml.setHeldBytes(true);
     projectWriter->write(xml, merged);
     return checkOutput(xml);
 }

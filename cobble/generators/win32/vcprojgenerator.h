@@ -18,6 +18,9 @@ class VCProjectWriter;
 class XmlOutput;
 struct SolutionProject;
 
+// A text for a message: printable ASCII as it is, every other unit escaped.
+ZvByteArray zvShownBytes(const ZvString &text);
+
 class VcprojGenerator : public Win32MakefileGenerator
 {
 public:

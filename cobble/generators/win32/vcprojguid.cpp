@@ -1,6 +1,7 @@
 // The project's GUID, and the makefile variables that extra-compiler
 // commands may name but a Visual Studio build does not have.
 #include "generators/win32/vcprojgenerator.h"
+#include "generators/xmloutput.h"
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
@@ -47,7 +48,9 @@ ZvUuid VcprojGenerator::projectGuid(const ZvString &fileName)
                 fileName.isEmpty() ? p->firstValue(ProVarName("COBBLE_MAKEFILE")).toString() : fileName;
         const ZvString path = Option::fixPathString(
                 source, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToTargetSeparators);
-        id = uuidFromDigest(ZvCryptographicHash::hash(path.toUtf8(), ZvCryptographicHash::Sha1));
+        // A path held as UTF-8 bytes is hashed as those bytes.
+        const ZvByteArray bytes = zvHeldBytesAreUtf8(path) ? path.toLatin1() : path.toUtf8();
+        id = uuidFromDigest(ZvCryptographicHash::hash(bytes, ZvCryptographicHash::Sha1));
         failed = id.isNull();
     }
     if (id.isNull() || failed) {

@@ -92,7 +92,8 @@ ZvString VcprojGenerator::platformToolset() const
 {
     const char *environment = std::getenv("PlatformToolset");
     if (environment && *environment)
-        return ZvString::fromUtf8(environment);
+        // Held one byte per unit, as the project's values are.
+        return ZvString::fromLatin1(environment);
     const VersionRow *row = versionRow(singleProject.Configuration.CompilerVersion);
     return row && row->toolset ? latin1(row->toolset) : ZvString();
 }

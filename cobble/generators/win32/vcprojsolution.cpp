@@ -2,6 +2,7 @@
 // its own directory, the project files an earlier run wrote recorded with
 // their identifiers and dependencies, then the solution text.
 #include "generators/win32/vcprojgenerator.h"
+#include "generators/xmloutput.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
@@ -148,6 +149,17 @@ ZvString mappedConfiguration(const ZvStringList &configurations, const ZvString 
     return configurations.isEmpty() ? wanted : configurations.first();
 }
 
+// A solution's Project line quotes its texts with no escape: a quote or a
+// line break in one cannot be read back.
+bool solutionCanCarry(const ZvString &text)
+{
+    for (const ZvChar c : text) {
+        if (c.unicode() == '"' || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
 const char *solutionHeader(int version)
 {
     switch (version) {
@@ -226,6 +238,29 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
             }
         }
 
+        // Refused before anything is written: the old solution stays.
+        for (const SolutionProject *sp : projects) {
+            for (const ZvString &text : { sp->name, sp->projectFile }) {
+                const char *fault = !zvHeldBytesAreUtf8(text) ? "is not UTF-8"
+                        : !solutionCanCarry(text)            ? "cannot be written in a solution"
+                                                             : nullptr;
+                if (!fault)
+                    continue;
+                std::fprintf(stderr, "Cannot write %s: \"%s\" %s\n", Option::output.fileName().toLocal8Bit().constData(),
+                             zvShownBytes(text).constData(), fault);
+                m_writeFailed = true;
+                for (SolutionProject *record : projects)
+                    delete record;
+                return;
+            }
+            for (const SolutionProject *other : projects) {
+                if (other == sp)
+                    break;
+                if (other->name == sp->name)
+                    warnMessage(Option::WarnLogic, "Two projects of the solution are named %s",
+                                sp->name.toLocal8Bit().constData());
+            }
+        }
         for (SolutionProject *sp : projects) {
             t << latin1("\nProject(\"{8BC9CEB8-8B4A-11D0-8D11-00A0C91BC942}\") = \"") << sp->name
               << latin1("\", \"") << sp->projectFile << latin1("\", \"") << sp->uuid << latin1("\"");

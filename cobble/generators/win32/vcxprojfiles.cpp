@@ -362,6 +362,7 @@ bool VCXProjectWriter::writeFileSection(XmlOutput &xml, VCMergedProject &project
         // Escaped as the project is: a path with "&", "<" or a quote keeps
         // the companion well-formed.
         XmlOutput xmlFilter(stream, XmlOutput::XmlEscape);
+        xmlFilter.setHeldBytes(xml.heldBytes());
         xmlFilter.setIndentString(latin1("  "));
         xmlFilter << XmlOutputItem(XmlOutputItem::ItemDeclaration, latin1("1.0"), latin1("utf-8"))
                   << openTagItem(latin1("Project")) << toolsVersionItem(project.singleProjects.first().Configuration)
@@ -385,5 +386,7 @@ bool VCXProjectWriter::writeFileSection(XmlOutput &xml, VCMergedProject &project
     // companion beside.
     if (Option::output.fileName().isEmpty())
         return true;
-    return MakefileGenerator::writeCompanionFile(Option::output.fileName() + latin1(".filters"), text.toUtf8());
+    // Held bytes are the file's bytes already.
+    return MakefileGenerator::writeCompanionFile(Option::output.fileName() + latin1(".filters"),
+                                                 xml.heldBytes() ? text.toLatin1() : text.toUtf8());
 }

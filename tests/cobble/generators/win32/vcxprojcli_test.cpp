@@ -31,7 +31,7 @@ protected:
         makeDir("w");
         makeDir("home");
     }
-    programrun::Result run(const std::vector<std::string> &args)
+    programrun::Result run(const std::vector<std::string> &args, const char *platformToolset = nullptr)
     {
         std::vector<std::string> all = { "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSBUILD",
                                          "VCPROJ_EXTENSION=.vcxproj" };
@@ -45,7 +45,7 @@ protected:
         env.emplace("COBBLEFLAGS", nullptr);
         env.emplace("COBBLESPEC", nullptr);
         env.emplace("XCOBBLESPEC", nullptr);
-        env.emplace("PlatformToolset", nullptr);
+        env.emplace("PlatformToolset", platformToolset);
         return programrun::run(COBBLE_PROGRAM, all, at("w"), env, at("home"));
     }
     static std::string read(const std::string &path)
@@ -479,6 +479,96 @@ TEST_F(VcxprojCli, HostileNamesReadBackByMsbuildEngine)
             EXPECT_NE(out.find(std::string("\tITEM [") + n.file + "]\n"), std::string::npos) << n.file << "\n" << out;
         }
     }
+}
+
+// Names beyond ASCII in a UTF-8 project file read back the same from the
+// project, its companion, the older format and the solution; a byte that
+// is no UTF-8 is refused with the file and the text named, the old files
+// kept; a toolset from the environment is written as it is.
+TEST_F(VcxprojCli, NamesInOneEncoding)
+{
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = u\n");
+    makeDir("w/u");
+    makeFile("w/u/u.pro", "TEMPLATE = app\nTARGET = pr\xc3\xbc" "f\nSOURCES = \xc3\xb6.cpp \xe6\x97\xa5\xe6\x9c\xac.cpp\n"
+                          "HEADERS = \xf0\x9f\x98\x80.h\n");
+    for (const char *file : { "w/u/\xc3\xb6.cpp", "w/u/\xe6\x97\xa5\xe6\x9c\xac.cpp", "w/u/\xf0\x9f\x98\x80.h" })
+        makeFile(file, "");
+    // Every file's names, as an XML reader decodes them.
+    makeFile("w/names.py",
+             "import sys, xml.etree.ElementTree as ET\n"
+             "for path in sys.argv[1:]:\n"
+             "    names = []\n"
+             "    for e in ET.parse(path).iter():\n"
+             "        for key in ('Include', 'RelativePath', 'Name'):\n"
+             "            if e.get(key): names.append(e.get(key))\n"
+             "        if e.tag.endswith('RootNamespace'): names.append(e.text)\n"
+             "    print(path.rsplit('/', 1)[1], sorted(set(n for n in names if any(ord(c) > 127 for c in n))))\n");
+    const auto names = [&](const std::vector<std::string> &files) {
+        const std::string script = "cd \"" + at("w") + "\" && PYTHONIOENCODING=utf-8 python3 names.py";
+        std::string quoted;
+        for (const std::string &file : files)
+            quoted += " \"u/" + file + "\"";
+        EXPECT_EQ(programrun::runTool({ "sh", "-c", script + quoted + " > names.txt 2>&1" }), 0) << read(at("w/names.txt"));
+        return read(at("w/names.txt"));
+    };
+    const std::string expected = "['pr\xc3\xbc" "f', '\xc3\xb6.cpp', '\xe6\x97\xa5\xe6\x9c\xac.cpp', '\xf0\x9f\x98\x80.h']\n";
+    programrun::Result r = run({ "-r", "top.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names({ "pr\xc3\xbc" "f.vcxproj", "pr\xc3\xbc" "f.vcxproj.filters" }),
+              "pr\xc3\xbc" "f.vcxproj " + expected + "pr\xc3\xbc" "f.vcxproj.filters "
+                      + "['\xc3\xb6.cpp', '\xe6\x97\xa5\xe6\x9c\xac.cpp', '\xf0\x9f\x98\x80.h']\n");
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" > \"$2\" 2>&1", SLNREAD, at("w/top.sln"),
+                                    at("w/sln.json") }),
+              0)
+            << read(at("w/sln.json"));
+    EXPECT_NE(read(at("w/sln.json")).find("\"file\": \"u\\\\pr\\u00fcf.vcxproj\", \"guid\": \"path\", \"name\": \"pr\\u00fcf\""),
+              std::string::npos)
+            << read(at("w/sln.json"));
+    r = run({ "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "u/u.pro", "-o", "u/pr\xc3\xbc" "f.vcproj" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names({ "pr\xc3\xbc" "f.vcproj" }), "pr\xc3\xbc" "f.vcproj " + expected);
+
+    // A Latin-1 byte: refused, the files of the good run kept.
+    makeFile("w/l.pro", "TEMPLATE = app\nBUILDS = Release\nSOURCES = cafe.cpp\n");
+    ASSERT_EQ(run({ "l.pro" }).status, 0);
+    const std::string project = read(at("w/l.vcxproj")), companion = read(at("w/l.vcxproj.filters"));
+    makeFile("w/l.pro", "TEMPLATE = app\nBUILDS = Release\nSOURCES = caf\xe9.cpp\n");
+    r = run({ "l.pro" });
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("Cannot write " + at("w/l.vcxproj") + ": \"caf\\xE9.cpp\" in <"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("> is not UTF-8\n"), std::string::npos) << r.err;
+    EXPECT_EQ(read(at("w/l.vcxproj")), project);
+    EXPECT_EQ(read(at("w/l.vcxproj.filters")), companion);
+
+    // A toolset from the environment is text already.
+    r = run({ "l.pro" }, "t\xc3\xb6\xc3\xb6l");
+    makeFile("w/l.pro", "TEMPLATE = app\nBUILDS = Release\nSOURCES = cafe.cpp\n");
+    r = run({ "l.pro" }, "t\xc3\xb6\xc3\xb6l");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read(at("w/l.vcxproj")).find("<PlatformToolset>t\xc3\xb6\xc3\xb6l</PlatformToolset>"), std::string::npos);
+    EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at("w/l.vcxproj") }), 0);
+}
+
+// A name a solution's Project line cannot quote is refused and the old
+// solution kept; two projects of one name are named in a warning.
+TEST_F(VcxprojCli, NamesASolutionCanCarry)
+{
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b\n");
+    makeDir("w/a");
+    makeDir("w/b");
+    makeFile("w/a/a.pro", "TEMPLATE = app\nTARGET = same\nSOURCES = a.cpp\n");
+    makeFile("w/b/b.pro", "TEMPLATE = app\nTARGET = same\nSOURCES = b.cpp\n");
+    programrun::Result r = run({ "-r", "top.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("WARNING: Two projects of the solution are named same\n"), std::string::npos) << r.err;
+    const std::string solution = read(at("w/top.sln"));
+    makeFile("w/a/a.pro", "TEMPLATE = app\nTARGET = \"x\\\"y\"\nSOURCES = a.cpp\n");
+    r = run({ "-r", "top.pro" });
+    EXPECT_EQ(r.status, 5) << r.err;
+    EXPECT_NE(r.err.find("Cannot write " + at("w/top.sln") + ": \"x\"y\" cannot be written in a solution\n"),
+              std::string::npos)
+            << r.err;
+    EXPECT_EQ(read(at("w/top.sln")), solution);
 }
 
 // The command texts of the custom build steps read back from the project
