@@ -7,11 +7,43 @@
 #include "text/zvregexp.h"
 #include "time/zvdatetime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// The whole of an open file, read to its end with guess (the size the
+// collection's look found) as the first room, so no size is asked of the
+// file again. More than limit bytes: nothing, with *tooBig set.
+ZvByteArray readToEnd(ZvFile &file, zvint64 guess, zvint64 limit, bool *tooBig)
+{
+    ZvByteArray data;
+    if (guess > limit) {
+        *tooBig = true;
+        return data;
+    }
+    // One byte more than the guess lets the read that finds the end be the
+    // only extra one.
+    data.resize(int(std::max<zvint64>(guess, 0) + 1));
+    zvint64 got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (got > limit) {
+                *tooBig = true;
+                return ZvByteArray();
+            }
+            data.resize(int(std::min(zvint64(data.size()) * 2, limit + 1)));
+        }
+        const zvint64 n = file.read(data.data() + got, data.size() - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    data.resize(int(got));
+    return data;
+}
 
 // "0x" and the byte in lowercase hexadecimal without leading zeros, then ",".
 struct HexByteTable
@@ -277,8 +309,7 @@ uint64_t ResourceCompiler::modificationTime(const ResourceEntry &entry)
     }
     if (m_sourceDateOverride != 0)
         return m_sourceDateOverride * 1000u;
-    const ZvDateTime lastModified = entry.fileInfo.lastModified();
-    return lastModified.isValid() ? uint64_t(lastModified.toMSecsSinceEpoch()) : 0;
+    return uint64_t(entry.fileInfo.fileTimeMSecs(ZvFileDevice::ModificationTime));
 }
 
 zvint64 ResourceEntry::writeBlob(ResourceCompiler &compiler, zvint64 offset, ZvString *errorMessage)
@@ -288,17 +319,19 @@ zvint64 ResourceEntry::writeBlob(ResourceCompiler &compiler, zvint64 offset, ZvS
     compiler.noteOffset(offset);
 
     ZvFile file(fileInfo.absoluteFilePath());
-    if (!file.open(ZvIODevice::ReadOnly)) {
+    // Read whole into one buffer: the device's own buffer would only copy.
+    if (!file.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered)) {
         *errorMessage = zvFormatMessage("Unable to open %1 for reading: %2\n",
                                         { fileInfo.absoluteFilePath(), file.errorString() });
         return 0;
     }
     // The file may have grown since the collection was read.
-    if (file.size() > ResourceCompiler::MaxByteArraySize) {
+    bool tooBig = false;
+    ZvByteArray data = readToEnd(file, fileInfo.size(), ResourceCompiler::MaxByteArraySize, &tooBig);
+    if (tooBig) {
         *errorMessage = zvFormatMessage("File too big: %1\n", { fileInfo.absoluteFilePath() });
         return 0;
     }
-    ZvByteArray data = file.readAll();
 
     compiler.compressData(*this, data);
 

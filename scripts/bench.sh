@@ -23,6 +23,7 @@ installPeer hyperfine "the catalog tools' comparison with the gettext tools"
 installPeer generate-ninja "cobble -nodepend's comparison with gn gen"
 installPeer xsltproc "the form round trip's comparison with an identity transform"
 installPeer node-acorn "the declarative lexer's comparison with acorn"
+installPeer libglib2.0-dev-bin "respack's comparison with glib-compile-resources"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"

@@ -12,6 +12,8 @@ optional=(ccache libgettextpo-dev hyperfine binutils-mingw-w64-x86-64 gcc-mingw-
 # The MinGW cross builds and the runs of what they make.
 optional+=(g++-mingw-w64-x86-64 wine64)
 optional+=(xmlstarlet)
+# glib-compile-resources: the peer of respack's bundle benchmark.
+optional+=(libglib2.0-dev-bin)
 
 missing=()
 for p in "${packages[@]}"; do

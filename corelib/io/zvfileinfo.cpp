@@ -216,12 +216,17 @@ zvint64 ZvFileInfo::size() const
     return d_ptr->metaData.size();
 }
 
-ZvDateTime ZvFileInfo::fileTime(ZvFileDevice::FileTime time) const
+zvint64 ZvFileInfo::fileTimeMSecs(ZvFileDevice::FileTime time) const
 {
     if (d_ptr->isDefaultConstructed || int(time) < 0 || int(time) > 3)
-        return ZvDateTime();
+        return 0;
     d_ptr->checkAttributes(MD::Times);
-    const zvint64 msecs = d_ptr->metaData.fileTimeMSecs(time);
+    return d_ptr->metaData.fileTimeMSecs(time);
+}
+
+ZvDateTime ZvFileInfo::fileTime(ZvFileDevice::FileTime time) const
+{
+    const zvint64 msecs = fileTimeMSecs(time);
     if (msecs == 0)
         return ZvDateTime();
     return ZvDateTime::fromMSecsSinceEpoch(msecs).toTimeSpec(Vela::LocalTime);

@@ -46,6 +46,10 @@ public:
     zvint64 size() const;
     ZvDateTime fileTime(ZvFileDevice::FileTime time) const;
     ZvDateTime lastModified() const;
+    // The same time as milliseconds since the epoch, 0 when unknown: what a
+    // caller storing the number reads without the local-time conversion
+    // (which looks at the time zone's file every time).
+    zvint64 fileTimeMSecs(ZvFileDevice::FileTime time) const;
 
     bool isRoot() const;
     bool isRelative() const;

@@ -149,7 +149,11 @@ bool ZvFSFileEnginePrivate::openFd(ZvIODevice::OpenMode mode)
     }
 
     if (!(mode & ZvIODevice::WriteOnly)) {
-        if (ZvFileSystemEngine::fillMetaData(fd, metaData) && metaData.isDirectory()) {
+        const bool filled = ZvFileSystemEngine::fillMetaData(fd, metaData);
+        // Just taken from the open file: the first query need not look again.
+        if (filled)
+            triedStat = 1;
+        if (filled && metaData.isDirectory()) {
             setError(ZvFileDevice::OpenError, ZvString::fromLatin1("file to open is a directory"));
             int ret;
             do {

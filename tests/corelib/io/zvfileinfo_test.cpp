@@ -34,6 +34,7 @@ void expectDefaultAnswers(const ZvFileInfo &info)
     EXPECT_EQ(info.size(), 0);
     EXPECT_FALSE(info.lastModified().isValid());
     EXPECT_FALSE(info.fileTime(ZvFileDevice::AccessTime).isValid());
+    EXPECT_EQ(info.fileTimeMSecs(ZvFileDevice::ModificationTime), 0);
     const ZvString names[] = { info.filePath(),         info.fileName(),         info.baseName(),
                                info.completeBaseName(), info.suffix(),           info.path(),
                                info.absoluteFilePath(), info.absolutePath(),     info.canonicalFilePath() };
@@ -205,6 +206,11 @@ TEST_F(FileInfoTest, TypesPermissionsAndTimes)
     EXPECT_EQ(timed.lastModified().timeSpec(), Vela::LocalTime);
     EXPECT_FALSE(timed.fileTime(ZvFileDevice::FileTime(7)).isValid());
     EXPECT_FALSE(ZvFileInfo(qs("missing")).lastModified().isValid());
+    // The numbers alone, without the local time.
+    EXPECT_EQ(timed.fileTimeMSecs(ZvFileDevice::ModificationTime), 1500000000250LL);
+    EXPECT_EQ(timed.fileTimeMSecs(ZvFileDevice::AccessTime), 1000000000000LL);
+    EXPECT_EQ(timed.fileTimeMSecs(ZvFileDevice::FileTime(7)), 0);
+    EXPECT_EQ(ZvFileInfo(qs("missing")).fileTimeMSecs(ZvFileDevice::ModificationTime), 0);
 }
 
 TEST_F(FileInfoTest, StaticExistsAndTheFileExistenceTestAgree)
