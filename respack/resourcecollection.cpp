@@ -7,34 +7,13 @@
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "serialization/zvxmlstreamreader.h"
+#include "text/zvascii_p.h"
 #include "text/zvlocale.h"
 #include "tools/zvvector.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-// A name from the system as readable text: ASCII as it is, every other byte
-// and the control characters as \xNN.
-ZvString escapedNativeName(const ZvByteArray &name)
-{
-    static const char digits[] = "0123456789abcdef";
-    ZvString text;
-    for (const char c : name) {
-        const uchar u = uchar(c);
-        if (u < 0x20 || u >= 0x7f || u == '\\') {
-            const char escape[] = { '\\', 'x', digits[u >> 4], digits[u & 15], 0 };
-            text += ZvLatin1String(escape);
-        } else {
-            text += ZvChar(char16_t(u));
-        }
-    }
-    return text;
-}
-
-} // namespace
 
 bool ResourceCompiler::readCollections(bool listMode, ZvIODevice &errorDevice)
 {
@@ -217,7 +196,7 @@ bool ResourceCompiler::interpretCollection(ZvIODevice *device, const ZvString &c
                 for (const ZvByteArray &unlisted : it.unlistedNativePaths())
                     message(zvFormatMessage("RESPACK: Warning: '%1': '%2' is left out: its name is not valid in the "
                                             "local encoding\n",
-                                            { collectionName, escapedNativeName(unlisted) }));
+                                            { collectionName, ZvString::fromLatin1(VelaPrivate::escapedNonAscii(unlisted)) }));
                 std::sort(filePaths.begin(), filePaths.end());
                 for (const ZvString &filePath : filePaths) {
                     const ZvFileInfo child(filePath);

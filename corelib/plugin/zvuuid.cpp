@@ -2,6 +2,7 @@
 
 #include "global/zvrandom.h"
 #include "io/zvdebug.h"
+#include "text/zvascii_p.h"
 
 #include <cstring>
 
@@ -45,24 +46,13 @@ char *uuidToHex(const ZvUuid &uuid, char *dst, int mode) noexcept
     return dst;
 }
 
-inline int fromHexDigit(char c) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads 2 * sizeof(Integral) digits; false at the first non-digit.
 template <typename Integral>
 bool fromHex(const char *&src, Integral &value) noexcept
 {
     value = 0;
     for (size_t i = 0; i < sizeof(Integral) * 2; ++i) {
-        const int digit = fromHexDigit(*src);
+        const int digit = VelaPrivate::hexDigitValue(*src);
         if (digit < 0)
             return false;
         ++src;

@@ -2,6 +2,7 @@
 #include "serialization/zvjsonparser_p.h"
 
 #include "serialization/zvcborcontainer_p.h"
+#include "text/zvascii_p.h"
 #include "text/zvlatin1string.h"
 #include "text/zvstringconverter_p.h"
 
@@ -49,17 +50,6 @@ inline bool isSpace(uchar c) noexcept
 inline bool isDigit(uchar c) noexcept
 {
     return c >= '0' && c <= '9';
-}
-
-inline int hexValue(uchar c) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Length of the well-formed UTF-8 sequence at p (lead byte 0x80 or above) and
@@ -453,7 +443,7 @@ bool Parser::parseEscapedString(const char *start)
                     return fail(ZvJsonParseError::InvalidEscapeSequence);
                 ushort unit = 0;
                 for (int i = 0; i < 4; ++i) {
-                    const int h = hexValue(uchar(*m_json));
+                    const int h = VelaPrivate::hexDigitValue(*m_json);
                     if (h < 0)
                         return fail(ZvJsonParseError::InvalidEscapeSequence);
                     unit = ushort((unit << 4) | h);

@@ -48,4 +48,21 @@ bool isAscii(ZvLatin1String s) noexcept
     return !ptr || isAscii(ptr, ptr + s.size());
 }
 
+ZvByteArray escapedNonAscii(const ZvByteArray &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    ZvByteArray out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && u != '\\') {
+            out.append(c);
+        } else {
+            const char escape[] = { '\\', 'x', digits[u >> 4], digits[u & 15] };
+            out.append(escape, 4);
+        }
+    }
+    return out;
+}
+
 } // namespace VelaPrivate

@@ -6,6 +6,8 @@
 #include "conversionoptions.h"
 #include "extractor.h"
 
+#include "text/zvascii_p.h"
+
 namespace {
 
 bool endsWith(const ZvString &name, const char *suffix)
@@ -105,17 +107,6 @@ bool isOctalDigit(char c)
     return c >= '0' && c <= '7';
 }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 ZvString transcodeEscapes(const ZvString &text)
@@ -152,9 +143,9 @@ ZvString transcodeEscapes(const ZvString &text)
             // Every hexadecimal digit that follows; a value beyond 32 bits counts as 0.
             zvuint64 value = 0;
             bool overflow = false;
-            for (; i < size && hexDigitValue(data[i]) >= 0; ++i) {
+            for (; i < size && VelaPrivate::hexDigitValue(data[i]) >= 0; ++i) {
                 if (!overflow) {
-                    value = value * 16 + zvuint64(hexDigitValue(data[i]));
+                    value = value * 16 + zvuint64(VelaPrivate::hexDigitValue(data[i]));
                     overflow = value > 0xffffffffu;
                 }
             }

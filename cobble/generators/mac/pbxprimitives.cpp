@@ -7,6 +7,7 @@
 
 #include "global/zvenvironment.h"
 #include "io/zvdir.h"
+#include "text/zvascii_p.h"
 #include "text/zvstringconverter_p.h"
 #include "tools/zvcryptographichash.h"
 
@@ -83,24 +84,13 @@ ZvString ProjectBuilderMakefileGenerator::quotedValue(const ZvString &text)
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The held byte (0x80 to 0xFF) an escape \U00xx at i stands for, or -1.
 int escapedHeldByte(const char *text, zvsizetype size, zvsizetype i)
 {
     if (i + 6 > size || text[i] != '\\' || text[i + 1] != 'U' || text[i + 2] != '0' || text[i + 3] != '0')
         return -1;
-    const int high = hexValue(text[i + 4]);
-    const int low = hexValue(text[i + 5]);
+    const int high = VelaPrivate::hexDigitValue(text[i + 4]);
+    const int low = VelaPrivate::hexDigitValue(text[i + 5]);
     return high >= 8 && low >= 0 ? high * 16 + low : -1;
 }
 

@@ -9,29 +9,12 @@
 #include "io/zvfile.h"
 #include "io/zvsettings.h"
 #include "serialization/zvtextstream.h"
+#include "text/zvascii_p.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// Held bytes for a message: ASCII as it is, the rest as \xNN.
-ZvByteArray escapedBytes(const ZvByteArray &held)
-{
-    static const char digits[] = "0123456789abcdef";
-    ZvByteArray out;
-    for (const char c : held) {
-        const uchar u = uchar(c);
-        if (u >= 0x20 && u < 0x7f && u != u'\\') {
-            out.append(char(u));
-        } else {
-            out.append("\\x");
-            out.append(digits[(u >> 4) & 15]);
-            out.append(digits[u & 15]);
-        }
-    }
-    return out;
-}
 
 // The Xcode preferences of the user's home directory; a file that is
 // missing or in another format gives no teams.
@@ -121,7 +104,7 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     if (!m_invalidText.isEmpty()) {
         std::fprintf(stderr, "Cannot write %s: \"%s\" is not valid UTF-8\n",
                      ZvDir::toNativeSeparators(Option::output.fileName()).toLocal8Bit().constData(),
-                     escapedBytes(m_invalidText).constData());
+                     VelaPrivate::escapedNonAscii(m_invalidText).constData());
         m_stagedHelpers.clear();
         m_writeFailed = true;
         discardOutputFile();

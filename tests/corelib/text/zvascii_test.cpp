@@ -33,4 +33,29 @@ TEST(Ascii, stopsAtTheFirstHighByte)
     EXPECT_TRUE(VelaPrivate::isAscii(ZvLatin1String("\x7f\x01", 2)));
 }
 
+// What a message shows of bytes: printable ASCII as it is, the rest (and
+// the backslash, so the form reads back) as \xNN.
+TEST(ZvAscii, EscapedNonAscii)
+{
+    const struct
+    {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        { "", "" },
+        { "plain name.txt", "plain name.txt" },
+        { "caf\xe9.cpp", "caf\\xe9.cpp" },
+        { "a\\b", "a\\x5cb" },
+        { std::string("\0\t\x1f\x7f\xff~", 6), "\\x00\\x09\\x1f\\x7f\\xff~" },
+    };
+    for (const auto &c : cases) {
+        const ZvByteArray shown = VelaPrivate::escapedNonAscii(ZvByteArray(c.bytes.data(), zvsizetype(c.bytes.size())));
+        EXPECT_EQ(std::string(shown.constData(), size_t(shown.size())), c.shown) << c.shown;
+    }
+    static_assert(VelaPrivate::hexDigitValue('0') == 0 && VelaPrivate::hexDigitValue('9') == 9);
+    static_assert(VelaPrivate::hexDigitValue('a') == 10 && VelaPrivate::hexDigitValue('F') == 15);
+    static_assert(VelaPrivate::hexDigitValue('g') == -1 && VelaPrivate::hexDigitValue('/') == -1
+                  && VelaPrivate::hexDigitValue(':') == -1 && VelaPrivate::hexDigitValue('@') == -1);
+}
+
 } // namespace
