@@ -79,7 +79,17 @@ int zvMakeReferenceLength(const ZvString &text, int from)
     int i = from + 2;
     while (i < length && isNameUnit(text.at(i).unicode()))
         ++i;
-    if (i == from + 2 || i >= length || text.at(i).unicode() != close)
+    if (i == from + 2 || i >= length)
+        return 0;
+    // A substitution reference, "$(NAME:from=to)", of one word.
+    if (text.at(i) == ZvChar(u':')) {
+        while (++i < length) {
+            const char16_t u = text.at(i).unicode();
+            if (u == close || isBlank(u) || u == u'$' || u == u'(' || u == u')' || u == u'{' || u == u'}')
+                break;
+        }
+    }
+    if (i >= length || text.at(i).unicode() != close)
         return 0;
     return i + 1 - from;
 }

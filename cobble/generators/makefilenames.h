@@ -6,9 +6,10 @@
 #include "text/zvstring.h"
 
 // The length of what starts at index from of text and make reads as its
-// own: a reference to a variable, "$(NAME)" or "${NAME}", or "$$"; 0 when
-// none starts there. Only plain names count: "$(shell ...)" is no reference
-// the generator writes.
+// own: a reference to a variable, "$(NAME)" or "${NAME}" (or a substitution
+// reference of one word, "$(NAME:a=b)"), or "$$"; 0 when none starts there.
+// Only plain names count: "$(shell ...)" is no reference the generator
+// writes.
 int zvMakeReferenceLength(const ZvString &text, int from);
 
 // True for a unit the shell acts on inside a word: a control, or one of

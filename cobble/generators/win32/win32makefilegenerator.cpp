@@ -4,6 +4,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "io/zvfileinfo.h"
 #include "serialization/zvtextstream.h"
@@ -21,12 +22,25 @@ ZvString lineHead(const char *name, int width = 14)
     return latin1(name).leftJustified(width) + latin1("= ");
 }
 
-bool holdsBlank(const ZvString &path)
+// What makes cmd.exe read a name as more than one word or as more than a
+// name: a blank or tab, or one of & | < > ^ ( ) % outside the references to
+// make variables the generator writes.
+bool needsCommandQuotes(const ZvString &path)
 {
     const ZvChar *units = path.unicode();
     for (int i = 0, n = path.length(); i < n; ++i) {
-        if (units[i] == ZvChar(u' ') || units[i] == ZvChar(u'\t'))
+        if (units[i] == ZvChar(u'$')) {
+            const int reference = zvMakeReferenceLength(path, i);
+            if (reference)
+                i += reference - 1;
+            continue;
+        }
+        switch (units[i].unicode()) {
+        case u' ': case u'\t': case u'&': case u'|': case u'<': case u'>': case u'^': case u'(': case u')': case u'%':
             return true;
+        default:
+            break;
+        }
     }
     return false;
 }
@@ -55,7 +69,7 @@ ZvString Win32MakefileGenerator::escapeFilePath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
-    const ZvString result = holdsBlank(path) ? quoted(path) : path;
+    const ZvString result = needsCommandQuotes(path) ? quoted(path) : path;
     if (Option::debugLevel >= 2)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), result.toLatin1().constData());
     return result;

@@ -106,6 +106,8 @@ TEST_F(TextHelpers, DependencyPathsKeepMakeText)
         { "a$$b", "a$$b" },
         { "$(shell id)", "$$(shell\\ id)" },
         { "$()", "$$()" },
+        { "$(ROOT:@a@%=%)x", "$(ROOT:@a@%=%)x" },
+        { "$(ROOT:a b)", "$$(ROOT\\:a\\ b)" },
         { "tail$", "tail$$" },
         { "s;touch x;.cpp", "s?touch\\ x?.cpp" },
         { "p|q", "p?q" },

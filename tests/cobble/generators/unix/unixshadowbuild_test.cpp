@@ -303,4 +303,30 @@ TEST_F(ShadowBuild, DistributionOfABuildApart)
     EXPECT_FALSE(std::filesystem::exists(at("src/.tmp")));
 }
 
+// Under -r, each sub-project's Windows makefile lists its own project file
+// for dist, named from its build directory.
+TEST_F(ShadowBuild, WindowsSubMakefilesNameTheirOwnProject)
+{
+    makeDir("src");
+    makeDir("src/lib");
+    makeDir("build");
+    makeFile("src/top.pro", "TEMPLATE = subdirs\nSUBDIRS = lib\n");
+    makeFile("src/lib/lib.pro", "TEMPLATE = lib\nTARGET = l\nSOURCES = l.cpp\n");
+    makeFile("src/lib/l.cpp", "int l() { return 3; }\n");
+    for (const char *spec : { "win32-g++", "win32-msvc" }) {
+        SCOPED_TRACE(spec);
+        std::filesystem::remove_all(at("build"));
+        makeDir("build");
+        const Output generated = cobble("build", std::string("-spec ") + spec + " -r ../src/top.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        std::string makefile = filetest::readFile(at("build/lib/Makefile"));
+        unixmake::replaceAll(makefile, "\\", "/");
+        const size_t dist = makefile.find("\ndist:");
+        ASSERT_NE(dist, std::string::npos) << makefile;
+        const std::string line = makefile.substr(dist, makefile.find('\n', dist + 7) - dist);
+        EXPECT_NE(line.find(" ../../src/lib/lib.pro "), std::string::npos) << line;
+        EXPECT_EQ(line.find("top.pro"), std::string::npos) << line;
+    }
+}
+
 } // namespace

@@ -25,6 +25,14 @@ TEST_F(Win32Hooks, PathEscaping)
         { "hash#a.obj", "hash#a.obj", "\"hash#a.obj\"" },
         { "tab\ta.obj", "\"tab\ta.obj\"", "\"tab\ta.obj\"" },
         { "\"quoted name\"", "\"\"quoted name\"\"", "\"\"quoted name\"\"" },
+        // What cmd.exe acts on outside double quotes.
+        { "a&echo x&b.obj", "\"a&echo x&b.obj\"", "\"a&echo x&b.obj\"" },
+        { "p|q.obj", "\"p|q.obj\"", "p|q.obj" },
+        { "in<out>.obj", "\"in<out>.obj\"", "in<out>.obj" },
+        { "c^d.obj", "\"c^d.obj\"", "c^d.obj" },
+        { "copy (1).obj", "\"copy (1).obj\"", "\"copy (1).obj\"" },
+        { "(x).obj", "\"(x).obj\"", "(x).obj" },
+        { "50%.obj", "\"50%.obj\"", "50%.obj" },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(toStd(last->escapeFilePath(qs(c.path))), c.file) << c.path;
