@@ -131,9 +131,3 @@ bool MakefileGenerator::write()
     }
     return !m_writeFailed;
 }
-
-bool MakefileGenerator::writePlaceholder(ZvTextStream &t)
-{
-    t << "# " << formatName() << " build file of " << m_project->projectFile << " (not written yet)\n";
-    return true;
-}

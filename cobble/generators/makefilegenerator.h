@@ -266,9 +266,6 @@ protected:
     // the build goal from the sets' prerequisites.
     void writeInstallRules(ZvTextStream &t, bool noBuild);
 
-    // The placeholder that the format writers write until they exist.
-    virtual const char *formatName() const { return "build"; }
-    bool writePlaceholder(ZvTextStream &t);
     // Writes to the driver's output file, or to the build file being made.
     static bool writeText(const ZvString &text);
     // A body that cannot be written: the new text is dropped, the old file kept.

@@ -38,9 +38,6 @@ public:
     bool addFoundFile(const ZvString &file);
     bool addConfigWord(const ZvString &word, bool add);
 
-protected:
-    const char *formatName() const override { return "project file"; }
-
 private:
     ZvString projectDefaultWildcards() const;
     int scanForFiles();

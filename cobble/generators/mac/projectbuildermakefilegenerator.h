@@ -78,8 +78,6 @@ public:
     const ZvString &bundleDirectory() const { return projectBundleDir; }
 
 protected:
-    const char *formatName() const override { return "Xcode project"; }
-
     bool helperMakefileMode = false;
     ZvString projectBundleDir;
     ZvHash<ZvString, ZvString> objectKeyCache;

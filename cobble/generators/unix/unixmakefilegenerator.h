@@ -82,7 +82,6 @@ protected:
     void writeSubLibraryRules(ZvTextStream &t);
 
     void initTargets();
-    const char *formatName() const override { return "Unix makefile"; }
 
     bool dependencyInclusion = false;
 

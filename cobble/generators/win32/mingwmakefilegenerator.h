@@ -29,9 +29,6 @@ public:
     void writeBuildRules(ZvTextStream &t) override;
     void writeResourceRules(ZvTextStream &t) override;
 
-protected:
-    const char *formatName() const override { return "MinGW makefile"; }
-
 private:
     void writePrecompiledHeaderRules(ZvTextStream &t);
     // Whether the object count reaches COBBLE_LINK_OBJECT_MAX.

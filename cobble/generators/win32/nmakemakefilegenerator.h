@@ -34,9 +34,6 @@ public:
     // The names the duplicate scan looks at: every C, then C++ extension.
     static ZvStringList sourceFileNameFilters();
 
-protected:
-    const char *formatName() const override { return "NMake makefile"; }
-
 private:
     void writePrecompiledHeaderRules(ZvTextStream &t);
 

@@ -124,9 +124,6 @@ public:
     VCSingleConfigProject singleProject;
     ZvList<VcprojGenerator *> mergedBuilds;
 
-protected:
-    const char *formatName() const override { return "Visual Studio project"; }
-
 private:
     void initPrecompiledHeaderPlan();
     // The project files being collected, outermost first: a file met again

@@ -11,9 +11,6 @@ class VcxprojGenerator : public VcprojGenerator
 public:
     ~VcxprojGenerator() override = default;
     VCProjectWriter *newProjectWriter() override { return new VCXProjectWriter; }
-
-protected:
-    const char *formatName() const override { return "MSBuild project"; }
 };
 
 #endif

@@ -58,8 +58,6 @@ protected:
     static void exitProcess(int status);
     // The install set's directory, absolute, ending with the separator.
     ZvString installDirectory(const ZvString &installSet) const;
-
-    const char *formatName() const override { return "Windows makefile"; }
 };
 
 #endif // WIN32MAKEFILEGENERATOR_H

@@ -185,9 +185,6 @@ public:
     }
 
     ZvString escapeFilePath(const ZvString &path) const override { return path; }
-
-protected:
-    const char *formatName() const override { return "fake"; }
 };
 
 TEST_F(ProjectObject, FailedBuildFileIsDeleted)
