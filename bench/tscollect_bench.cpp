@@ -8,7 +8,8 @@
 // calls; also the scan alone, in process, for the split between scanning
 // and the update), the same shape in Java, and /usr/include's headers.
 // Scripts last: 2,000 generated ones of the same shape with zvsTr, and the
-// machine's JavaScript files with zvsTr spelled "require".
+// machine's JavaScript files with zvsTr spelled "require", and one script of
+// some 100 MB for the memory it takes. A table of peak memory ends the output.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -161,6 +163,17 @@ void BM_msgmergeNoFuzzy(benchmark::State &state)
     makerun::runEach(state, "msgmerge", { "msgmerge", "-q", "-N", "big.po", "new.pot", "-o", "out.po" });
 }
 
+// The peak resident size (KiB) of each extraction run, by run name.
+std::map<std::string, double> g_peaks;
+
+// runEach, with the run's peak kept for the memory table.
+void runKeepingPeak(benchmark::State &state, const char *name, const char *program, std::vector<std::string> args,
+                    const std::string &removeFirst = std::string())
+{
+    makerun::runEach(state, program, std::move(args), removeFirst);
+    g_peaks[name] = state.counters["peak_rss_kb"];
+}
+
 std::vector<std::string> g_cppFiles;
 std::vector<std::string> g_javaFiles;
 std::vector<std::string> g_scriptFiles;
@@ -282,8 +295,8 @@ std::vector<std::string> withFiles(std::vector<std::string> args, const std::vec
 
 void BM_tscollectCpp(benchmark::State &state)
 {
-    makerun::runEach(state, TSCOLLECT_PROGRAM, { TSCOLLECT_PROGRAM, "-silent", g_dir + "/cpp", "-ts", "cpp.ts" },
-                     "cpp.ts");
+    runKeepingPeak(state, "tscollect C++", TSCOLLECT_PROGRAM,
+                   { TSCOLLECT_PROGRAM, "-silent", g_dir + "/cpp", "-ts", "cpp.ts" }, "cpp.ts");
 }
 
 void BM_scanCppOnly(benchmark::State &state)
@@ -308,8 +321,8 @@ void BM_scanCppOnly(benchmark::State &state)
 
 void BM_xgettextCpp(benchmark::State &state)
 {
-    makerun::runEach(state, "xgettext",
-                     withFiles({ "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-o", "cpp.pot" }, g_cppFiles));
+    runKeepingPeak(state, "xgettext C++", "xgettext",
+                   withFiles({ "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-o", "cpp.pot" }, g_cppFiles));
 }
 
 void BM_tscollectJava(benchmark::State &state)
@@ -327,14 +340,14 @@ void BM_xgettextJava(benchmark::State &state)
 
 void BM_tscollectHeaders(benchmark::State &state)
 {
-    makerun::runEach(state, TSCOLLECT_PROGRAM, { TSCOLLECT_PROGRAM, "-silent", "@" + g_headerList, "-ts", "h.ts" },
-                     "h.ts");
+    runKeepingPeak(state, "tscollect headers", TSCOLLECT_PROGRAM,
+                   { TSCOLLECT_PROGRAM, "-silent", "@" + g_headerList, "-ts", "h.ts" }, "h.ts");
 }
 
 void BM_xgettextHeaders(benchmark::State &state)
 {
-    makerun::runEach(state, "xgettext",
-                     { "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-f", g_headerList, "-o", "h.pot" });
+    runKeepingPeak(state, "xgettext headers", "xgettext",
+                   { "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-f", g_headerList, "-o", "h.pot" });
 }
 
 void BM_tscollectScripts(benchmark::State &state)
@@ -363,6 +376,48 @@ void BM_xgettextMachineScripts(benchmark::State &state)
     makerun::runEach(state, "xgettext",
                      { "xgettext", "-L", "JavaScript", "-krequire", "--from-code=UTF-8", "-f", g_machineScriptList,
                        "-o", "req.pot" });
+}
+
+// One script of some 100 MB (VELA_BENCH_BIG_SCRIPT_MB) of the generated
+// scripts' shape, made on first use.
+std::string bigScript()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    const char *megabytes = std::getenv("VELA_BENCH_BIG_SCRIPT_MB");
+    const size_t limit = size_t(megabytes ? std::atoi(megabytes) : 100) * 1000 * 1000;
+    path = g_dir + "/big.js";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::mt19937 random(2);
+    const char *words[] = { "open", "save", "close", "file", "edit", "view", "help", "quit", "print", "copy" };
+    size_t size = 0;
+    for (int i = 0; size < limit; ++i) {
+        std::string text = "function big" + std::to_string(i) + "(n) {\n";
+        for (int j = 0; j < 20; ++j) {
+            std::string t;
+            const int count = 1 + int(random() % 6);
+            for (int k = 0; k < count; ++k)
+                t += std::string(k ? " " : "") + words[random() % 10];
+            text += "    label" + std::to_string(j) + ".text = zvsTr(\"" + t + " %1\").arg(n);\n";
+        }
+        text += "}\n";
+        out << text;
+        size += text.size();
+    }
+    return path;
+}
+
+void BM_tscollectBigScript(benchmark::State &state)
+{
+    runKeepingPeak(state, "tscollect big script", TSCOLLECT_PROGRAM,
+                   { TSCOLLECT_PROGRAM, "-silent", bigScript(), "-ts", "big.ts" }, "big.ts");
+}
+
+void BM_xgettextBigScript(benchmark::State &state)
+{
+    runKeepingPeak(state, "xgettext big script", "xgettext",
+                   { "xgettext", "-L", "JavaScript", "-kzvsTr", "--from-code=UTF-8", "-o", "big.pot", bigScript() });
 }
 
 } // namespace
@@ -409,6 +464,15 @@ int main(int argc, char **argv)
             ->Iterations(3)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+    // The big script for its memory: one run each.
+    benchmark::RegisterBenchmark("tscollect big script [ours]", BM_tscollectBigScript)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("xgettext big script [gettext]", BM_xgettextBigScript)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchpairs::Reporter reporter(benchpairs::Clock::Real);
     const bool ran = benchpairs::runBenchmarks(argc, argv, reporter);
     if (ran) {
@@ -433,6 +497,20 @@ int main(int argc, char **argv)
                     g_machineScriptCount);
         const benchpairs::PairTable extractionTable{ "extraction", 34, "xgettext (ns)", 14, 0, 7 };
         benchpairs::printPairs(reporter, extractionTable, extraction);
+        // Peak resident sizes of the same runs.
+        const char *memoryPairs[][3] = {
+            { "2,000 C++ sources -ts out.ts", "tscollect C++", "xgettext C++" },
+            { "/usr/include headers", "tscollect headers", "xgettext headers" },
+            { "one big script", "tscollect big script", "xgettext big script" },
+        };
+        std::printf("\n%-34s %14s %14s %7s\n", "peak memory", "ours (KiB)", "xgettext (KiB)", "ratio");
+        for (const auto &pair : memoryPairs) {
+            const auto ours = g_peaks.find(pair[1]);
+            const auto theirs = g_peaks.find(pair[2]);
+            if (ours != g_peaks.end() && theirs != g_peaks.end() && theirs->second > 0)
+                std::printf("%-34s %14.0f %14.0f %7.2f\n", pair[0], ours->second, theirs->second,
+                            ours->second / theirs->second);
+        }
     }
     makerun::removeTree(g_dir);
     return ran ? 0 : 1;
