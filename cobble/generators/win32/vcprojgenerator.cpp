@@ -8,6 +8,7 @@
 #include "driver/option.h"
 
 #include "generators/xmloutput.h"
+#include "io/zvdir.h"
 #include "io/zvfile.h"
 #include "serialization/zvtextstream.h"
 
@@ -226,6 +227,19 @@ void VcprojGenerator::init()
         p->values(ProVarName("COBBLE_LFLAGS")).append(ProString(latin1("/VERSION:") + version));
 
     MakefileGenerator::init();
+
+    // The files the filters list name their place from the output
+    // directory, as the compiler's inputs do; the resource script comes
+    // back from the resource step as an absolute path.
+    for (const char *variable : { "HEADERS", "FORMS", "TRANSLATIONS", "EXTRA_TRANSLATIONS", "DISTFILES", "RC_FILE" }) {
+        for (ProString &value : p->values(ProVarName(variable))) {
+            const ZvString text = value.toString();
+            if (!text.isEmpty() && !ZvDir::isRelativePath(text))
+                value = ProString(ZvDir(Option::outputDir).relativeFilePath(text));
+            else if (!text.isEmpty() && fileInfoCached(text).exists())
+                value = ProString(fixifyPath(text, PathFixNone));
+        }
+    }
 
     ProStringList &incpath = p->values(ProVarName("MSVCPROJ_INCPATH"));
     for (const ProString &dir : p->values(ProVarName("INCLUDEPATH")))

@@ -571,6 +571,55 @@ TEST_F(VcxprojCli, NamesASolutionCanCarry)
     EXPECT_EQ(read(at("w/top.sln")), solution);
 }
 
+// Built apart from its sources, a project names every file from its own
+// directory, in both files and both formats.
+TEST_F(VcxprojCli, BuildApartFromTheSources)
+{
+    for (const char *file : { "w/src $dir/main.cpp", "w/src $dir/a.h", "w/src $dir/ui/f.ui", "w/src $dir/t_de.ts",
+                              "w/src $dir/README", "w/src $dir/app.rc" }) {
+        std::filesystem::create_directories(std::filesystem::path(at(file)).parent_path());
+        makeFile(file, "");
+    }
+    makeFile("w/src $dir/sh.pro", "TEMPLATE = app\nBUILDS = Release\nSOURCES = main.cpp\nHEADERS = a.h\nFORMS = ui/f.ui\n"
+                                  "TRANSLATIONS = t_de.ts\nDISTFILES = README\nRC_FILE = app.rc\n");
+    makeDir("w/build");
+    const struct
+    {
+        std::vector<std::string> form;
+        const char *file;
+        const char *attribute;
+        std::string dir;
+    } forms[] = {
+        { {}, "w/build/sh.vcxproj", " Include=\"", "..\\src %24dir\\" },
+        { {}, "w/build/sh.vcxproj.filters", " Include=\"", "..\\src %24dir\\" },
+        { { "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj" }, "w/build/sh.vcproj", "RelativePath=\"",
+          "..\\src $dir\\" },
+    };
+    for (const auto &f : forms) {
+        std::vector<std::string> args = f.form;
+        const std::string file = f.file;
+        args.insert(args.end(), { "-o", file.substr(2, file.find(".filters") == std::string::npos ? std::string::npos
+                                                                                                   : file.size() - 10),
+                                  "src $dir/sh.pro" });
+        const programrun::Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = read(at(f.file));
+        std::vector<std::string> files;
+        for (size_t at = text.find(f.attribute); at != std::string::npos; at = text.find(f.attribute, at + 1)) {
+            const size_t from = at + std::strlen(f.attribute);
+            const std::string name = text.substr(from, text.find('"', from) - from);
+            if (name.rfind("..", 0) == 0)
+                files.push_back(name);
+        }
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        std::vector<std::string> expected;
+        for (const char *name : { "README", "a.h", "app.rc", "main.cpp", "t_de.ts", "ui\\f.ui" })
+            expected.push_back(f.dir + name);
+        EXPECT_EQ(files, expected) << f.file << "\n" << text;
+    }
+}
+
 // The command texts of the custom build steps read back from the project
 // equal those the older project format writes for the same project, line
 // by line, error checks aside.
