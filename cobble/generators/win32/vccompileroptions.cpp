@@ -634,7 +634,7 @@ ZvOutcome zvParseCompilerOption(VCCLCompilerTool &t, const ZvOptionText &o)
     case 'f':
         if (o.at(2) == 'p' && o.at(3) == ':')
             return zvFloatingPoint(t, o);
-        return Ignored;
+        return Pass;
     case 'l':
         if (o.view(1).substr(0, 4) == "link")
             return zvRefuse("Generator: Option '/link': cobble generator does not support passing link options "

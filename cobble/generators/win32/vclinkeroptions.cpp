@@ -11,7 +11,9 @@ enum ZvOutcome { Set, Pass, Unparsed, Ignored };
 zvint64 zvNumber(const ZvString &text)
 {
     bool ok = false;
-    const zvint64 value = text.toLongLong(&ok, 10);
+    // As the linker reads its numbers: hexadecimal after "0x".
+    const bool hex = text.startsWith(ZvLatin1String("0x")) || text.startsWith(ZvLatin1String("0X"));
+    const zvint64 value = hex ? text.mid(2).toLongLong(&ok, 16) : text.toLongLong(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -331,12 +333,7 @@ ZvOutcome zvParseLinkerOption(VCLinkerTool &t, const ZvOptionText &o)
     } else if (n == "/TSAWARE") {
         t.TerminalServerAware = o.at(8) == ':' ? 1 : 2;
     } else if (n == "/VERBOSE") {
-        if (o.at(8) != ':') {
-            t.ShowProgress = 1;
-        } else {
-            t.ShowProgress = 2;
-            return Pass;
-        }
+        return Pass;
     } else if (n == "/VERSION") {
         t.Version = o.from(9);
     } else if (n == "/WINMD") {

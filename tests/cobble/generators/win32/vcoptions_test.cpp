@@ -257,7 +257,9 @@ TEST(CompilerOptions, EveryRow)
         { 0, "/fp:except-", "FloatingPointExceptions=0", "" },
         { 0, "/fp:x", "AdditionalOptions=/fp:x", "?" },
         { 0, "/fp:", "AdditionalOptions=/fp:", "?" },
-        { 0, "/favor:AMD64", "", "" },
+        // Options of no setting go to the tool as they are.
+        { 0, "/favor:AMD64", "AdditionalOptions=/favor:AMD64", "" },
+        { 0, "/fx", "AdditionalOptions=/fx", "" },
         { 0, "/link", "AdditionalOptions=/link", nullptr },
         { 0, "/nologo", "SuppressStartupBanner=1", "" },
         { 0, "/noBool", "AdditionalOptions=/noBool", "" },
@@ -380,7 +382,9 @@ TEST(LinkerOptions, EveryRow)
         { 0, "/ERRORREPORT:X", "", "" },
         { 0, "/ERRORREPORT", "", "" },
         { 0, "/HEAP:1048576,4096", "HeapCommitSize=4096\nHeapReserveSize=1048576", "" },
-        { 0, "/HEAP:0x100000", "HeapReserveSize=0", "" },
+        // Numbers as the linker reads them: decimal, or hexadecimal after 0x.
+        { 0, "/HEAP:0x100000", "HeapReserveSize=1048576", "" },
+        { 0, "/HEAP:0X10,0x8", "HeapCommitSize=8\nHeapReserveSize=16", "" },
         { 0, "/HEAP:1,2,3", "HeapReserveSize=1", "" },
         { 0, "/IDLOUT:a.idl", "MergedIDLBaseFileName=a.idl", "" },
         { 0, "/IGNOREIDL", "IgnoreEmbeddedIDL=1", "" },
@@ -446,8 +450,9 @@ TEST(LinkerOptions, EveryRow)
         { 0, "/TLBOUT:a.tlb", "TypeLibraryFile=a.tlb", "" },
         { 0, "/TSAWARE", "TerminalServerAware=2", "" },
         { 0, "/TSAWARE:NO", "TerminalServerAware=1", "" },
-        { 0, "/VERBOSE", "ShowProgress=1", "" },
-        { 0, "/VERBOSE:LIB", "ShowProgress=2\nAdditionalOptions=/VERBOSE:LIB", "" },
+        // Passed on: the progress setting MSBuild writes is /LTCG:STATUS's.
+        { 0, "/VERBOSE", "AdditionalOptions=/VERBOSE", "" },
+        { 0, "/VERBOSE:LIB", "AdditionalOptions=/VERBOSE:LIB", "" },
         { 0, "/VERSION:1.2", "Version=1.2", "" },
         { 0, "/WINMD:NO", "GenerateWindowsMetadata=0", "" },
         { 0, "/WINMDFILE:a.winmd", "WindowsMetadataFile=a.winmd", "" },
