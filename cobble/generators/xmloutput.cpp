@@ -151,14 +151,13 @@ ZvByteArray XmlOutput::innermostName() const
     return m_tagStack.isEmpty() ? ZvByteArray("Root") : zvWarningName(m_tagStack.last());
 }
 
-void XmlOutput::noteBadUnit(ushort unit, const char *what, const ZvString &where)
+// The first refusal is kept: "<fault> (<what> <where>)".
+bool XmlOutput::noteError(const char *fault, ushort unit, const char *what, const ZvString &where)
 {
     if (!m_errorText.isNull())
-        return;
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", unit);
-    ZvString text = ZvString::fromLatin1(code);
-    text += ZvLatin1String(" cannot be written in XML (");
+        return false;
+    ZvString text = ZvString::fromLatin1(fault);
+    text += ZvLatin1String(" (");
     text += ZvString::fromLatin1(what);
     text += ZvLatin1String(" ");
     text += where;
@@ -166,22 +165,22 @@ void XmlOutput::noteBadUnit(ushort unit, const char *what, const ZvString &where
     m_errorText = text;
     m_errorUnit = unit;
     m_errorPlace = where;
+    return true;
+}
+
+void XmlOutput::noteBadUnit(ushort unit, const char *what, const ZvString &where)
+{
+    char fault[48];
+    std::snprintf(fault, sizeof fault, "U+%04X cannot be written in XML", unit);
+    noteError(fault, unit, what, where);
 }
 
 void XmlOutput::noteBadByte(const ZvString &value, ushort unit, const char *what, const ZvString &where)
 {
-    if (!m_errorText.isNull())
+    char fault[32];
+    std::snprintf(fault, sizeof fault, "byte 0x%02X is not UTF-8", unit);
+    if (!noteError(fault, unit, what, where))
         return;
-    char code[32];
-    std::snprintf(code, sizeof code, "byte 0x%02X is not UTF-8 (", unit);
-    ZvString text = ZvString::fromLatin1(code);
-    text += ZvString::fromLatin1(what);
-    text += ZvLatin1String(" ");
-    text += where;
-    text += ZvLatin1String(")");
-    m_errorText = text;
-    m_errorUnit = unit;
-    m_errorPlace = where;
     m_errorEncoding = true;
     m_errorValue = value;
 }

@@ -109,6 +109,7 @@ private:
     ZvString convertText(const ZvString &text, const char *what, const ZvString &where);
     // Text written without conversion still loses the units XML cannot hold.
     ZvString checkedText(const ZvString &text, const char *what, const ZvString &where);
+    bool noteError(const char *fault, ushort unit, const char *what, const ZvString &where);
     void noteBadUnit(ushort unit, const char *what, const ZvString &where);
     void noteBadByte(const ZvString &text, ushort unit, const char *what, const ZvString &where);
     void updateIndent(int oldLevel);
