@@ -43,8 +43,8 @@ void BM_vcproj(benchmark::State &state)
         return;
     std::vector<std::string> args = { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "MSVC_VER=9.0", "-o",
                                       "synth.vcproj", "synth.pro" };
-    if (state.range(1) == 1)
-        args.insert(args.begin() + 8, "BUILDS=Debug Release");
+    // A Visual Studio project names one build to get one.
+    args.insert(args.begin() + 8, state.range(1) == 1 ? "BUILDS=Debug Release" : "BUILDS=Release");
     if (state.range(1) == 2)
         args.insert(args.begin() + 8, "CONFIG+=flat");
     makerun::runEach(state, COBBLE_PROGRAM, args);
@@ -58,8 +58,7 @@ void BM_vcxproj(benchmark::State &state)
         return;
     std::vector<std::string> args = { "cobble", "-spec", "win32-msvc", "-tp", "vc", "MSVC_VER=14.0", "-o",
                                       "synth.vcxproj", "synth.pro" };
-    if (state.range(1) == 1)
-        args.insert(args.begin() + 6, "BUILDS=Debug Release");
+    args.insert(args.begin() + 6, state.range(1) == 1 ? "BUILDS=Debug Release" : "BUILDS=Release");
     if (state.range(1) == 2)
         args.insert(args.begin() + 6, "CONFIG+=flat");
     makerun::runEach(state, COBBLE_PROGRAM, args);
