@@ -141,6 +141,8 @@ void Lexer::setCode(const ZvString &code, int lineno, bool uiMode)
     m_tokenText.resize(0);
     m_tokenText.reserve(1024);
     m_errorMessage.clear();
+    m_errorIsUnclosedString = false;
+    m_unclosedComment = SourceLocation();
     m_tokenSpell = ZvStringRef();
     m_rawString = ZvStringRef();
     m_position = m_code.unicode();
@@ -184,9 +186,10 @@ void Lexer::scanChar() noexcept
     }
 }
 
-void Lexer::setError(const char *message)
+void Lexer::setError(const char *message, bool unclosedString)
 {
     m_errorMessage = translated(message);
+    m_errorIsUnclosedString = unclosedString;
 }
 
 bool Lexer::canInsertAutomaticSemicolon(int token) const noexcept
@@ -645,6 +648,8 @@ bool Lexer::skipComment(const ZvChar *slash, int line, int column)
             }
             scanChar();
         }
+        m_unclosedComment = SourceLocation(std::uint32_t(slash - codeStart), 2, std::uint32_t(line),
+                                           std::uint32_t(column));
         return false;
     }
     if (m_currentChar == u'/') {
@@ -800,7 +805,7 @@ int Lexer::scanString(ScanStringMode mode)
         // The unit in currentChar was read already; CR arrived there as LF.
         if (m_position <= m_end && isLineTerminator(m_currentChar.unicode())) {
             if (!isTemplate && !m_uiMode) {
-                setError("Stray newline in string literal");
+                setError("Stray newline in string literal", true);
                 return Error;
             }
         } else {
@@ -825,7 +830,7 @@ int Lexer::scanString(ScanStringMode mode)
                         m_column += int(p - startCode);
                         m_position = p;
                         scanChar();
-                        setError("Stray newline in string literal");
+                        setError("Stray newline in string literal", true);
                         return Error;
                     }
                     break;
@@ -848,7 +853,7 @@ int Lexer::scanString(ScanStringMode mode)
 
     for (;;) {
         if (atEnd()) {
-            setError("Unclosed string at end of line");
+            setError("Unclosed string at end of line", true);
             // Leave the template, or every later call would scan its
             // continuation again and never reach the end of the text.
             if (mode == TemplateContinuation)

@@ -53,6 +53,12 @@ public:
     int regExpFlags() const noexcept { return m_regExpFlags; }
     ZvString tokenText() const;
     ZvString errorMessage() const { return m_errorMessage; }
+    // Whether the last error is a string literal left open at a line end or
+    // at the end of the input.
+    bool errorIsUnclosedString() const noexcept { return m_errorIsUnclosedString; }
+    // Where a block comment that runs to the end of the input begins (its
+    // "/*"); not valid while there is none.
+    SourceLocation unclosedComment() const noexcept { return m_unclosedComment; }
     bool uiMode() const noexcept { return m_uiMode; }
 
     // The parser's side of the state.
@@ -77,7 +83,7 @@ private:
     uint decodeUnicodeEscape(bool *ok);
     uint decodeHexEscape(bool *ok);
     int operatorFollowingFunction();
-    void setError(const char *message);
+    void setError(const char *message, bool unclosedString = false);
     bool atEnd() const noexcept { return m_position > m_end; }
     ZvString normalisedRaw(const ZvChar *begin, const ZvChar *end) const;
 
@@ -85,6 +91,8 @@ private:
     ZvString m_code;
     ZvString m_tokenText;
     ZvString m_errorMessage;
+    bool m_errorIsUnclosedString = false;
+    SourceLocation m_unclosedComment;
     ZvStringRef m_tokenSpell;
     ZvStringRef m_rawString;
     const ZvChar *m_position = nullptr;

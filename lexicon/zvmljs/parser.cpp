@@ -245,11 +245,29 @@ bool Parser::parse(int startToken)
     }
 }
 
+bool Parser::reportUnclosedText()
+{
+    const Lexer *lexer = m_context->lexer();
+    if (lexer->unclosedComment().isValid()) {
+        reportError(lexer->unclosedComment(), translated("Unclosed comment at end of file"));
+        return true;
+    }
+    if (m_lookahead == Error && lexer->errorIsUnclosedString()) {
+        reportError(m_lookaheadLocation, lexer->errorMessage());
+        return true;
+    }
+    return false;
+}
+
 // The error handling in state `state` with the lookahead that has no action:
 // ends the parse, or goes on with the lookahead put in place.
 Parser::Recovery Parser::recover(int state)
 {
     Lexer *lexer = m_context->lexer();
+    // A comment or a string left open is named as such, not by a token
+    // the parser would have taken in its place.
+    if (reportUnclosedText())
+        return EndParse;
     if (m_queueFirst != m_queueLast) {
         // A made-up or pushed-back token did not fit: no message names the
         // place, so make sure the caller has one.

@@ -99,6 +99,9 @@ private:
     bool reduce(int rule);
     enum Recovery { EndParse, Resume, ResumeRecovered };
     Recovery recover(int state);
+    // The error of a comment or a string the lexer found left open, when
+    // there is one; true when it was reported.
+    bool reportUnclosedText();
     bool hasError() const noexcept;
 
     ParseContext *m_context;

@@ -1171,7 +1171,8 @@ bool Parser::reduce(int rule)
     case RegularExpressionLiteral_DivideAssign: {
         const bool equal = rule == RegularExpressionLiteral_DivideAssign;
         if (!lexer->scanRegExp(equal ? Lexer::EqualPrefix : Lexer::NoPrefix)) {
-            reportError(lexer->tokenLocation(), lexer->errorMessage());
+            if (!reportUnclosedText())
+                reportError(lexer->tokenLocation(), lexer->errorMessage());
             return false;
         }
         LOC(1).length = std::uint32_t(lexer->tokenLength());

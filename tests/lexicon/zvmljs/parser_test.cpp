@@ -113,6 +113,16 @@ const DiagnosticCase diagnosticCases[] = {
     { StartScript, "`${(a in b)}`", "" },
     { StartScript, "-2 ** 2", "2 1:4 Expected token `,'\n" },
     { StartScript, "x = /ab", "2 1:5 Unterminated regular expression literal\n" },
+    // Texts left open to a line end or to the end of the input say so.
+    { StartScript, "x = \"ab\ny", "2 1:5 Stray newline in string literal\n" },
+    { StartScript, "x = 'ab", "2 1:5 Unclosed string at end of line\n" },
+    { StartScript, "x = 'a\\\nb", "2 1:5 Unclosed string at end of line\n" },
+    { StartScript, "x = `a${b}c", "2 1:10 Unclosed string at end of line\n" },
+    { StartScript, "/* open", "2 1:1 Unclosed comment at end of file\n" },
+    { StartScript, "x = 1\n  /* open\n more", "2 2:3 Unclosed comment at end of file\n" },
+    { StartScript, "x = 1 /* open", "2 1:7 Unclosed comment at end of file\n" },
+    { StartUiProgram, "Item { /* open", "2 1:8 Unclosed comment at end of file\n" },
+    { StartScript, "x = 1 /* closed */ / 2", "" },
     { StartScript, "o.default = o.class", "" },
     // Statements and functions.
     { StartScript, "function f() {} g()", "" },
