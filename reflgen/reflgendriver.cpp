@@ -298,6 +298,11 @@ ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
             out.append(' ');
         }
         out.append(s.textData(), s.textLength());
+        // A literal over several lines (a raw string) ends on a later line.
+        for (int k = 0; k < s.textLength(); ++k) {
+            if (s.textData()[k] == '\n')
+                ++lastLine;
+        }
         remember(s.token);
         last = &s;
     }

@@ -62,6 +62,10 @@ TEST(DriverTest, ArgumentsMessagesAndStatuses)
           "\n\n\nint extra = 7;\n\nconst char *s = \"hi there\";\n", "" },
         { { "-E", "-Iinc", "c.h" }, 0, "\nfrom_inc\n", "" },
         { { "-E", "c.h" }, 0, "\n", "" },
+        // A literal over several lines keeps the lines after it where they were.
+        { { "-E", "raw.h" }, 0, "const char *s = R\"(a\nb)\";\nint x;\n", "" },
+        // Tokens of different origin that would lex as one are kept apart.
+        { { "-E", "glue.h" }, 0, "\nint a = - -1; int b = x +E+ 1;\n", "" },
     };
     toolrun::ScratchDir dir;
     dir.write("a.h", header);
@@ -69,6 +73,8 @@ TEST(DriverTest, ArgumentsMessagesAndStatuses)
     dir.write("bad.h", "#define\n");
     dir.write("extra.h", "#define EXTRA 7\n");
     dir.write("c.h", "#include <d.h>\n");
+    dir.write("raw.h", "const char *s = R\"(a\nb)\";\nint x;\n");
+    dir.write("glue.h", "#define NEG -1\nint a = -NEG; int b = x +E+ 1;\n");
     ::mkdir(dir.file("inc").c_str(), 0755);
     dir.write("inc/d.h", "from_inc\n");
     for (const DriverCase &c : cases) {
