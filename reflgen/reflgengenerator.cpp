@@ -33,15 +33,40 @@ int escapeSequenceLength(const ZvByteArray &s, int i)
             ++j;
         return j - i;
     }
+    if (c == 'u' || c == 'U') {
+        // A universal character name: four or eight hexadecimal digits.
+        const int digits = c == 'u' ? 4 : 8;
+        ++j;
+        while (j < n && j < i + 2 + digits && std::isxdigit(uchar(s.at(j))))
+            ++j;
+        return j - i;
+    }
     return 2;
+}
+
+// The bytes the compiler stores for the sequence of the given length at i:
+// one, or the UTF-8 bytes of a universal character name.
+int storedBytes(const ZvByteArray &s, int i, int length)
+{
+    if (length < 3 || (s.at(i + 1) != 'u' && s.at(i + 1) != 'U'))
+        return 1;
+    zvuint32 codePoint = 0;
+    for (int k = i + 2; k < i + length; ++k) {
+        const char c = s.at(k);
+        codePoint = codePoint * 16 + zvuint32(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
 }
 
 // The bytes the compiler stores for a text written into a string literal.
 int storedLength(const ZvByteArray &s)
 {
     int length = 0;
-    for (int j = 0; j < s.size(); j += escapeSequenceLength(s, j))
-        ++length;
+    for (int j = 0; j < s.size();) {
+        const int sequence = escapeSequenceLength(s, j);
+        length += storedBytes(s, j, sequence);
+        j += sequence;
+    }
     return length;
 }
 
@@ -356,13 +381,7 @@ void ReflgenGenerator::writeStringTable()
             m_out.append("...");
         }
         m_out.append("\"\n");
-        offset += n + 1;
-        for (int j = 0; j < n;) {
-            const int length = escapeSequenceLength(s, j);
-            if (s.at(j) == '\\')
-                offset -= length - 1;
-            j += length;
-        }
+        offset += storedLength(s) + 1;
     }
     print("\n    },\n");
     writeStringData();

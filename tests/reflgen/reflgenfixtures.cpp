@@ -258,6 +258,8 @@ ClassRecord escapedInfos()
     c.isObject = false;
     c.isGadget = true;
     c.classInfos.append(ClassInfoEntry { "k", "\\x41\\x42\\x43\\x44" });
+    // Universal character names store their UTF-8 bytes.
+    c.classInfos.append(ClassInfoEntry { "u", "caf\\u00e9 \\U0001F600 \\u20AC!" });
     return c;
 }
 

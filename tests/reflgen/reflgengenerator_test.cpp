@@ -236,6 +236,21 @@ TEST(ReflgenStringTableTest, LongStringsBreakOutsideEscapes)
         << text;
 }
 
+TEST(ReflgenStringTableTest, SizesAreTheStoredBytes)
+{
+    // Escapes count as the bytes they make: one for \x and octal escapes,
+    // the UTF-8 bytes for a universal character name.
+    ClassRecord c = objectClass("C");
+    c.classInfos.append(ClassInfoEntry { "k", "\\x41\\x42\\x43\\x44" });
+    c.classInfos.append(ClassInfoEntry { "u", "caf\\u00e9\\U0001F600" });
+    c.classInfos.append(ClassInfoEntry { "o", "\\101\\t" });
+    const std::string text = generate(c);
+    for (const char *line : { "VELA_REFLGEN_LITERAL(2, 4, 4), // ", "VELA_REFLGEN_LITERAL(3, 9, 1), // ",
+                              "VELA_REFLGEN_LITERAL(4, 11, 9), // ", "VELA_REFLGEN_LITERAL(5, 21, 1), // ",
+                              "VELA_REFLGEN_LITERAL(6, 23, 2) // " })
+        EXPECT_TRUE(contains(text, line)) << line << "\n" << text.substr(0, 900);
+}
+
 TEST(ReflgenStringTableTest, ChunksSplitAtTheSameString)
 {
     ClassRecord c = objectClass("C");

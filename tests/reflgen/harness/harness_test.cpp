@@ -81,6 +81,8 @@ TEST(HarnessTest, StringsReadBackThroughTheOffsets)
     EXPECT_GT(sizeof(expected_app__Big) / sizeof(expected_app__Big[0]), 2000u);
     expectStrings(app::Escaped::staticMetaObject, expected_app__Escaped);
     EXPECT_EQ(app::Escaped::staticMetaObject.d.stringdata[2].size, 4);
+    EXPECT_EQ(std::string(app::Escaped::staticMetaObject.d.stringdata[4].data()),
+              "caf\xc3\xa9 \xf0\x9f\x98\x80 \xe2\x82\xac!");
     expectStrings(app::LongEscaped::staticMetaObject, expected_app__LongEscaped);
 }
 
