@@ -205,6 +205,10 @@ private:
     void processComment();
     bool handlePreprocessorLine(CppTokenKind &token);
     void skipRestOfLine();
+    // The token text is written in place: its buffer, reserved to the
+    // input's length (no token is longer), is opened whole, written and cut.
+    ZvChar *openTokenText();
+    void closeTokenText(const ZvChar *end);
     CppTokenKind readIdentifier();
     void readStringLiteral();
     void readRawStringLiteral();

@@ -401,13 +401,25 @@ CppTokenKind CppSourceScanner::nextToken()
     }
 }
 
+ZvChar *CppSourceScanner::openTokenText()
+{
+    m_tokenText.resize(m_tokenText.capacity());
+    return m_tokenText.data();
+}
+
+void CppSourceScanner::closeTokenText(const ZvChar *end)
+{
+    m_tokenText.resize(int(end - m_tokenText.constData()));
+}
+
 CppTokenKind CppSourceScanner::readIdentifier()
 {
-    m_tokenText.truncate(0);
+    ZvChar *out = openTokenText();
     while (isIdentifierChar(m_currentChar)) {
-        m_tokenText.append(ZvChar(ushort(m_currentChar)));
+        *out++ = ZvChar(ushort(m_currentChar));
         readChar();
     }
+    closeTokenText(out);
     const ZvString &word = m_tokenText;
     switch (word.at(0).unicode()) {
     case 'N':
@@ -478,18 +490,19 @@ CppTokenKind CppSourceScanner::readIdentifier()
 
 void CppSourceScanner::readStringLiteral()
 {
-    m_tokenText.truncate(0);
+    ZvChar *out = openTokenText();
     readChar();
     while (m_currentChar != -1 && m_currentChar != '\n' && m_currentChar != '"') {
         if (m_currentChar == '\\') {
             readChar();
             if (m_currentChar == -1 || m_currentChar == '\n')
                 break;
-            m_tokenText.append(ZvChar('\\'));
+            *out++ = ZvChar('\\');
         }
-        m_tokenText.append(ZvChar(ushort(m_currentChar)));
+        *out++ = ZvChar(ushort(m_currentChar));
         readChar();
     }
+    closeTokenText(out);
     if (m_currentChar == '"')
         readChar();
     else
@@ -558,33 +571,34 @@ void CppSourceScanner::skipCharLiteral()
 
 void CppSourceScanner::readLineComment()
 {
-    m_tokenText.truncate(0);
+    ZvChar *out = openTokenText();
     for (;;) {
         readChar();
         if (m_currentChar == -1)
             break;
-        m_tokenText.append(ZvChar(ushort(m_currentChar)));
+        *out++ = ZvChar(ushort(m_currentChar));
         if (m_currentChar == '\n')
             break;
     }
+    closeTokenText(out);
     maybeProcessComment();
 }
 
 void CppSourceScanner::readBlockComment()
 {
-    m_tokenText.truncate(0);
+    ZvChar *const begin = openTokenText();
+    ZvChar *out = begin;
     for (;;) {
         readChar();
         if (m_currentChar == -1) {
             diagnostic(m_tokenLine, zvCollectTr("Unterminated C++ comment\n"));
             break;
         }
-        m_tokenText.append(ZvChar(ushort(m_currentChar)));
-        const int size = m_tokenText.size();
-        if (m_currentChar == '/' && size >= 2 && m_tokenText.at(size - 2) == ZvChar('*'))
+        *out++ = ZvChar(ushort(m_currentChar));
+        if (m_currentChar == '/' && out - begin >= 2 && out[-2] == ZvChar('*'))
             break;
     }
-    m_tokenText.chop(2);
+    closeTokenText(out - begin >= 2 ? out - 2 : begin);
     maybeProcessComment();
     readChar();
 }
