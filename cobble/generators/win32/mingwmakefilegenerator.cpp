@@ -272,7 +272,8 @@ void MingwMakefileGenerator::writeObjectList(ZvTextStream &t)
             ZvString archiver = joinedValue(ProVarName("COBBLE_LIB"));
             if (archiver.isEmpty())
                 archiver = latin1("ar -rc");
-            m_linkObjectsText = archiver + ZvChar(u' ') + joinedValue(ProVarName("DEST_TARGET")) + latin1(" @")
+            // The makefile's variable holds the archive quoted.
+            m_linkObjectsText = archiver + latin1(" $(DESTDIR_TARGET) @")
                                 + escapeFilePath(script);
         } else {
             m_linkObjectsText = ZvChar(u'@') + escapeFilePath(script);

@@ -168,6 +168,10 @@ void Win32MakefileGenerator::normalizeVariables()
     p->values(ProVarName("COBBLE_LIBDIR")).append(ProStringList(p->values(ProVarName("COBBLE_LIBDIR_POST"))));
     if (!p->isEmpty(ProVarName("COBBLE_INCDIR")))
         p->values(ProVarName("INCLUDEPATH")).append(ProStringList(p->values(ProVarName("COBBLE_INCDIR"))));
+    // The scanner finds the resource script's headers where the resource
+    // compiler looks for them.
+    if (p->isConfigActive(ProString("depend_includepath")))
+        p->values(ProVarName("DEPENDPATH")).append(ProStringList(p->values(ProVarName("RC_INCLUDEPATH"))));
 
     if (!p->isEmpty(ProVarName("VERSION"))) {
         const ZvStringList parts = p->firstValue(ProVarName("VERSION")).toString().split(ZvChar(u'.'));

@@ -127,7 +127,7 @@ TEST_F(Win32Dialects, MingwObjectScriptFromTheLimitOn)
         { "COBBLE_LINK_OBJECT_MAX = 3\nBUILD_NAME = dbg\nMAKEFILE = Makefile.dbg", true,
           "@object_script.a.dbg.Makefile.dbg  $(LIBS)" },
         { "COBBLE_LINK_OBJECT_MAX = 3\nTEMPLATE = lib\nCONFIG += staticlib\nCOBBLE_LIB =", true,
-          "\n\tar -rc liba.a @object_script.liba \n" },
+          "\n\tar -rc $(DESTDIR_TARGET) @object_script.liba \n" },
         { "COBBLE_LINK_OBJECT_MAX = 9\nTEMPLATE = lib\nCONFIG += staticlib\nCOBBLE_LIB = ar -rc", false,
           "\n\t$(LIB) $(DESTDIR_TARGET) $(OBJECTS) \n" },
     };

@@ -68,7 +68,7 @@ all: Makefile  libmany.a
 
 libmany.a:  $(OBJECTS) 
 	-$(DEL_FILE) $(DESTDIR_TARGET) 2>NUL
-	ar -rc libmany.a @object_script.libmany 
+	ar -rc $(DESTDIR_TARGET) @object_script.libmany 
 
 Makefile: objscript_static.pro @SPEC@/mkspecs/win32-g++/cobble.conf @SPEC@/mkspecs/features/spec_pre.prf \
 		@SPEC@/mkspecs/win32-g++/cobble.conf \

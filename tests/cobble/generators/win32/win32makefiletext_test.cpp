@@ -1,12 +1,12 @@
-// Installs of the Windows makefiles: the destinations as the shipped specs
-// write them, and real installs through the cross variant's makefiles.
+// What the shipped specs write into the Windows makefiles (installs, link
+// flags, quoting), and real installs through the cross variant's makefiles.
 #include "win32crosstest.h"
 
 #include <cstring>
 
 namespace {
 
-class Win32InstallText : public win32dialect::DialectTest
+class Win32MakefileText : public win32dialect::DialectTest
 {
 protected:
     std::string makefileOf(const char *spec, const std::string &project)
@@ -25,7 +25,7 @@ protected:
 // A path that starts with a separator or a drive letter is absolute on a
 // Windows target; the destination is made absolute once, and only a
 // failed delete is tolerated.
-TEST_F(Win32InstallText, DestinationsAreAbsoluteOnceAndCopiesMayFail)
+TEST_F(Win32MakefileText, DestinationsAreAbsoluteOnceAndCopiesMayFail)
 {
     const struct
     {
@@ -62,6 +62,33 @@ TEST_F(Win32InstallText, DestinationsAreAbsoluteOnceAndCopiesMayFail)
             EXPECT_EQ(text.substr(at, text.find('\n', at) - at).find("@ROOT@"), std::string::npos)
                     << c.spec << " " << c.settings;
         EXPECT_EQ(text.find("-$(INSTALL_FILE)"), std::string::npos) << c.spec << " " << c.settings;
+    }
+}
+
+// Both specs choose the subsystem from CONFIG, console by default.
+TEST_F(Win32MakefileText, ConfigChoosesTheSubsystem)
+{
+    const struct
+    {
+        const char *spec;
+        const char *config;
+        const char *flag;
+        const char *absent;
+    } cases[] = {
+        { "win32-msvc", "", "/SUBSYSTEM:CONSOLE", "/SUBSYSTEM:WINDOWS" },
+        { "win32-msvc", "CONFIG += windows", "/SUBSYSTEM:WINDOWS", "/SUBSYSTEM:CONSOLE" },
+        { "win32-msvc", "CONFIG += windows console", "/SUBSYSTEM:CONSOLE", "/SUBSYSTEM:WINDOWS" },
+        { "win32-g++", "CONFIG += windows", "-Wl,-subsystem,windows", "-Wl,-subsystem,console" },
+        { "win32-g++", "", "-Wl,-subsystem,console", "-Wl,-subsystem,windows" },
+    };
+    for (const auto &c : cases) {
+        const std::string text = makefileOf(c.spec, std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n")
+                                                            + c.config + "\n");
+        const size_t at = text.find("\nLFLAGS ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string lflags = text.substr(at, text.find('\n', at + 1) - at);
+        EXPECT_NE(lflags.find(c.flag), std::string::npos) << c.spec << " " << c.config << lflags;
+        EXPECT_EQ(lflags.find(c.absent), std::string::npos) << c.spec << " " << c.config << lflags;
     }
 }
 
