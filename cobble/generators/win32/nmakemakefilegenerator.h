@@ -24,6 +24,7 @@ public:
 
     void writeImplicitRules(ZvTextStream &t) override;
     void writeBuildRules(ZvTextStream &t) override;
+    bool embedsManifest() const override;
 
     // One link command whose objects and libraries go in an inline file.
     void writeLinkCommand(ZvTextStream &t, const ZvString &extraOptions, const ZvString &extraInlineText);

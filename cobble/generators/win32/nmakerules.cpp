@@ -226,11 +226,7 @@ void NmakeMakefileGenerator::writeBuildRules(ZvTextStream &t)
         writeResponseFileObjects(t, p->values(ProVarName("OBJECTS")));
         t << "<<";
     } else {
-        const bool embed = (templ == "app" && p->isConfigActive(ProString("embed_manifest_exe")))
-                           || (templ == "lib" && p->isConfigActive(ProString("embed_manifest_dll"))
-                               && !(p->isConfigActive(ProString("plugin"))
-                                    && p->isConfigActive(ProString("no_plugin_manifest"))));
-        if (!embed) {
+        if (!embedsManifest()) {
             t << "\n\t";
             writeLinkCommand(t, ZvString(), ZvString());
         } else {
@@ -300,4 +296,15 @@ void NmakeMakefileGenerator::writeBuildRules(ZvTextStream &t)
     if (!p->isEmpty(ProVarName("COBBLE_POST_LINK")))
         t << "\n\t" << joinedValue(ProVarName("COBBLE_POST_LINK"));
     t << Vela::endl;
+}
+
+bool NmakeMakefileGenerator::embedsManifest() const
+{
+    CobbleProject *p = project();
+    const ProString templ = p->firstValue(ProVarName("TEMPLATE"));
+    if (p->isConfigActive(ProString("staticlib")))
+        return false;
+    return (templ == "app" && p->isConfigActive(ProString("embed_manifest_exe")))
+           || (templ == "lib" && p->isConfigActive(ProString("embed_manifest_dll"))
+               && !(p->isConfigActive(ProString("plugin")) && p->isConfigActive(ProString("no_plugin_manifest"))));
 }

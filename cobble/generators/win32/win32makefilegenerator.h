@@ -56,6 +56,9 @@ protected:
     // One delete command per batch of files, each line at most 2047 characters.
     void writeDeleteCommands(ZvTextStream &t, const ProStringList &files, const ZvString &command);
     static void exitProcess(int status);
+    // Whether the dialect's link step embeds COBBLE_MANIFEST itself, so
+    // that the generated resource script leaves it out.
+    virtual bool embedsManifest() const { return false; }
     // The install set's directory, absolute, ending with the separator.
     ZvString installDirectory(const ZvString &installSet) const;
 };

@@ -37,13 +37,44 @@ int resourceNumber(const ProString &value, int fallback)
     return ok ? number : fallback;
 }
 
-// A text between the script's double quotes: a double quote is doubled, as
-// the resource compiler reads it; everything else stays as written.
+// A text between the script's double quotes: a double quote is doubled and
+// a backslash too, as the resource compiler reads them; everything else
+// stays as written.
 ZvString scriptText(const ZvString &text)
 {
     ZvString result = text;
+    result.replace(latin1("\\"), latin1("\\\\"));
     result.replace(latin1("\""), latin1("\"\""));
     return result;
+}
+
+// The version parts the resource compiler takes: the leading numbers of
+// the written version, at most four, none above 65535; what is left of
+// the written text is reported by the caller.
+ZvStringList resourceVersionParts(const ZvString &written, bool *dropped)
+{
+    ZvStringList parts;
+    *dropped = false;
+    for (const ZvString &part : written.split(ZvChar(u'.'))) {
+        if (part.isEmpty())
+            continue;
+        int digits = 0;
+        while (digits < part.size() && part.at(digits).unicode() >= u'0' && part.at(digits).unicode() <= u'9')
+            ++digits;
+        const ZvString number = part.left(digits);
+        if (digits == 0 || digits > 5 || number.toUInt() > 65535 || parts.size() == 4) {
+            *dropped = true;
+            break;
+        }
+        parts.append(number);
+        if (digits < part.size()) {
+            *dropped = true;
+            break;
+        }
+    }
+    while (parts.size() < 4)
+        parts.append(latin1("0"));
+    return parts;
 }
 
 } // namespace
@@ -64,22 +95,22 @@ void Win32MakefileGenerator::writeResourceScript()
     CobbleProject *p = project();
     if (Option::mode == Option::ModeNothing)
         return;
-    const ZvString manifest = p->firstValue(ProVarName("COBBLE_MANIFEST")).toString();
+    // A linker that embeds the manifest itself keeps it out of the script.
+    const ZvString manifest = embedsManifest() ? ZvString()
+                                               : fixifyPath(p->firstValue(ProVarName("COBBLE_MANIFEST")).toString(),
+                                                            PathFixAbsolute);
     const bool writeDefault = !p->isEmpty(ProVarName("COBBLE_WRITE_DEFAULT_RC"));
     const bool wanted = (!p->isEmpty(ProVarName("VERSION")) || !p->isEmpty(ProVarName("RC_ICONS")) || !manifest.isEmpty())
                         && p->isEmpty(ProVarName("RC_FILE")) && p->isEmpty(ProVarName("RES_FILE"))
                         && !p->isConfigActive(ProString("no_generated_target_info"))
                         && (p->isConfigActive(ProString("shared")) || !p->isEmpty(ProVarName("COBBLE_APP_FLAG")));
     if (wanted || writeDefault) {
-        ZvStringList versionParts;
-        const ZvStringList written = p->firstValue(ProVarName("VERSION")).toString().split(ZvChar(u'.'));
-        for (const ZvString &part : written) {
-            if (!part.isEmpty())
-                versionParts.append(part);
-        }
-        while (versionParts.size() < 4)
-            versionParts.append(latin1("0"));
-        const ZvString version = versionParts.join(ZvChar(u'.'));
+        const ZvString writtenVersion = p->firstValue(ProVarName("VERSION")).toString();
+        bool dropped = false;
+        const ZvString version = resourceVersionParts(writtenVersion, &dropped).join(ZvChar(u'.'));
+        if (dropped)
+            warnMessage(Option::WarnLogic, "VERSION %s is more than the resource compiler takes; the resource script has %s",
+                        writtenVersion.toLatin1().constData(), version.toLatin1().constData());
         ZvString commaVersion = version;
         commaVersion.replace(ZvChar(u'.'), ZvChar(u','));
 
@@ -111,7 +142,7 @@ void Win32MakefileGenerator::writeResourceScript()
         if (!manifest.isEmpty()) {
             s += p->firstValue(ProVarName("TEMPLATE")) == "lib" ? latin1("ISOLATIONAWARE_MANIFEST_RESOURCE_ID")
                                                                  : latin1("CREATEPROCESS_MANIFEST_RESOURCE_ID");
-            s += latin1(" RT_MANIFEST \"") + manifest + latin1("\"\n");
+            s += latin1(" RT_MANIFEST ") + quoteCString(manifest) + latin1("\n");
         }
         s += latin1("VS_VERSION_INFO VERSIONINFO\n");
         s += latin1("\tFILEVERSION ") + commaVersion + '\n';
@@ -159,7 +190,7 @@ void Win32MakefileGenerator::writeResourceScript()
                 done = writer.write(bytes);
             }
             if (!done) {
-                fprintf(stderr, "Cannot open for writing: %s", scriptName.toLatin1().constData());
+                fprintf(stderr, "Cannot open for writing: %s\n", scriptName.toLatin1().constData());
                 exitProcess(1);
                 return;
             }

@@ -107,4 +107,31 @@ TEST_F(Win32Builds, ConfigChoosesTheSubsystem)
     }
 }
 
+// Out of the source tree: a version with a suffix, a description with
+// backslashes and a relative manifest reach the program, which runs.
+TEST_F(Win32Builds, ResourceScriptOutOfTree)
+{
+    makeDir("src");
+    makeDir("build");
+    makeFile("src/main.cpp", "int main() { return 0; }\n");
+    makeFile("src/app.manifest",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+             "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
+             "<assemblyIdentity version=\"1.0.0.0\" name=\"vela.app\" type=\"win32\"/>\n</assembly>\n");
+    makeFile("src/app.pro", "TEMPLATE = app\nTARGET = app\nSOURCES = main.cpp\nVERSION = 1.2.3-rc1\n"
+                            "COBBLE_TARGET_DESCRIPTION = C:\\new\\tools\nCOBBLE_MANIFEST = app.manifest\n");
+    const unixmake::Output generated = cobble("build", "-spec " + crossSpec() + " ../src/app.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const unixmake::Output built = run("build", "make");
+    ASSERT_EQ(built.status, 0) << built.text;
+    const std::string strings = run("build", "strings -el app.exe").text;
+    EXPECT_NE(strings.find("FileDescription\nC:\\new\\tools\n"), std::string::npos) << strings;
+    EXPECT_NE(strings.find("FileVersion\n1.2.3.0\n"), std::string::npos) << strings;
+    EXPECT_NE(run("build", "strings app.exe").text.find("vela.app"), std::string::npos);
+    const unixmake::Output ran = underWine("build", "app.exe");
+    if (ran.status != -1) {
+        EXPECT_EQ(ran.status, 0) << ran.text;
+    }
+}
+
 } // namespace

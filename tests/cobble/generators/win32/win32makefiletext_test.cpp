@@ -17,9 +17,11 @@ protected:
         makeFile(dir + "/a.cpp", "int f() { return 1; }\n");
         const unixmake::Output r = cobble(dir, std::string("-spec ") + spec + " p.pro");
         EXPECT_EQ(r.status, 0) << r.text;
+        m_said = r.text;
         return stable(filetest::readFile(at(dir + "/Makefile")));
     }
     int m_made = 0;
+    std::string m_said;
 };
 
 // A path that starts with a separator or a drive letter is absolute on a
@@ -89,6 +91,45 @@ TEST_F(Win32MakefileText, ConfigChoosesTheSubsystem)
         const std::string lflags = text.substr(at, text.find('\n', at + 1) - at);
         EXPECT_NE(lflags.find(c.flag), std::string::npos) << c.spec << " " << c.config << lflags;
         EXPECT_EQ(lflags.find(c.absent), std::string::npos) << c.spec << " " << c.config << lflags;
+    }
+}
+
+// The generated resource script takes versions the resource compiler
+// reads, escapes its texts, names the manifest absolutely and only when
+// the linker does not embed it.
+TEST_F(Win32MakefileText, ResourceScriptVersionsTextsAndManifest)
+{
+    const struct
+    {
+        const char *spec;
+        const char *settings;
+        const char *line;
+        const char *absent;
+        bool warns;
+    } cases[] = {
+        { "win32-g++", "VERSION = 1.2.3", "\tFILEVERSION 1,2,3,0\n", "", false },
+        { "win32-g++", "VERSION = 1.2.3-rc1", "\tFILEVERSION 1,2,3,0\n", "rc1", true },
+        { "win32-g++", "VERSION = 1.2-beta.3", "\tPRODUCTVERSION 1,2,0,0\n", "beta", true },
+        { "win32-g++", "VERSION = 1.2.3.4.5", "\tFILEVERSION 1,2,3,4\n", "1.2.3.4.5", true },
+        { "win32-g++", "VERSION = 70000.1", "\tFILEVERSION 0,0,0,0\n", "4464", true },
+        { "win32-g++", "VERSION = 1.0\nCOBBLE_TARGET_DESCRIPTION = C:\\new\\tools $x",
+          "\"FileDescription\", \"C:\\\\new\\\\tools $x\\0\"\n", "", false },
+        { "win32-g++", "COBBLE_MANIFEST = app.manifest", " RT_MANIFEST \"@ROOT@", "RT_MANIFEST \"app", false },
+        { "win32-msvc", "COBBLE_MANIFEST = app.manifest", " RT_MANIFEST \"@ROOT@", "", false },
+        { "win32-msvc", "VERSION = 1.0\nCOBBLE_MANIFEST = app.manifest\nCONFIG += embed_manifest_exe",
+          "VS_VERSION_INFO", "RT_MANIFEST", false },
+    };
+    for (const auto &c : cases) {
+        const std::string dir = "p" + std::to_string(m_made);
+        const std::string text = makefileOf(c.spec, std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n")
+                                                            + c.settings + "\n");
+        const std::string script = stable(filetest::readFile(at(dir + "/foo_resource.rc")));
+        const std::string where = std::string(c.spec) + " " + c.settings;
+        EXPECT_NE(script.find(c.line), std::string::npos) << where << "\n" << script;
+        if (*c.absent) {
+            EXPECT_EQ(script.find(c.absent), std::string::npos) << where << "\n" << script;
+        }
+        EXPECT_EQ(m_said.find("WARNING: VERSION ") != std::string::npos, c.warns) << where << "\n" << m_said;
     }
 }
 

@@ -76,10 +76,11 @@ TEST_F(Win32Resources, ScriptSettings)
     for (size_t at = abs.find('/'); at != std::string::npos; at = abs.find('/', at + 2))
         abs.replace(at, 1, "\\\\");
     EXPECT_NE(text.find("IDI_ICON1\tICON\tDISCARDABLE\t\"" + abs + "a.ico\"\nIDI_ICON2\tICON\tDISCARDABLE\t\"" + abs +
-                        "b b.ico\"\n\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"app.manifest\"\n"),
+                        "b b.ico\"\n\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"" + abs + "app.manifest\"\n"),
               std::string::npos)
             << text;
-    EXPECT_NE(text.find("\tFILEVERSION 1,2,3,4,5\n"), std::string::npos);
+    // The resource compiler takes four parts at the most.
+    EXPECT_NE(text.find("\tFILEVERSION 1,2,3,4\n"), std::string::npos);
     EXPECT_NE(text.find("\tFILETYPE VFT_APP\n"), std::string::npos);
     EXPECT_NE(text.find("BLOCK \"0407fde9\"\n"), std::string::npos);
     EXPECT_NE(text.find("\"Translation\", 0x0407, 65001\n"), std::string::npos);
@@ -142,7 +143,7 @@ TEST_F(Win32Resources, Failures)
         attach("TEMPLATE = app\nTARGET = locked\nVERSION = 1.0\n",
                [&](CobbleProject *p) { p->values(ProVarName("OUT_PWD")) = ProStringList(ProString(qs(at("ro")))); });
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Cannot open for writing: " + at("ro/locked_resource.rc"));
+                  "Cannot open for writing: " + at("ro/locked_resource.rc") + "\n");
         EXPECT_EQ(exitStatus(), 1);
         EXPECT_EQ(filetest::readFile(at("ro/locked_resource.rc")), "old\n");
         ::chmod(at("ro").c_str(), 0755);

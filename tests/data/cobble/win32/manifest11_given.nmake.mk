@@ -20,7 +20,7 @@ CXXFLAGS      = -nologo -Zc:wchar_t -FS -W3 -EHsc -O2 -MD $(DEFINES)
 INCPATH       = -I. -I@SPEC@\mkspecs\win32-msvc 
 LINKER        = link
 LFLAGS        = /NOLOGO /DYNAMICBASE /NXCOMPAT /DLL
-LIBS          = m_resource.res   
+LIBS          =    
 COBBLE         = @COBBLE@
 DEL_FILE      = del
 CHK_DIR_EXISTS= if not exist
@@ -41,7 +41,7 @@ COMREG        = comreg
 IDL           = midl /NOLOGO
 ZIP           = zip -r -9
 DEF_FILE      = 
-RES_FILE      = m_resource.res
+RES_FILE      = 
 SED           = sed
 MOVE          = move
 
@@ -89,7 +89,7 @@ DESTDIR_TARGET = m.dll
 first: all
 all: Makefile  m.dll
 
-m.dll:  $(OBJECTS) m_resource.res
+m.dll:  $(OBJECTS) 
 	echo 2 /* CREATEPROCESS_MANIFEST_RESOURCE_ID */ 24 /* RT_MANIFEST */ "my.manifest">m.dll_manifest.rc
 	rc.exe /fom.dll_manifest.res m.dll_manifest.rc
 	$(LINKER) $(LFLAGS) /OUT:$(DESTDIR_TARGET) @<<
@@ -97,9 +97,6 @@ a.obj
 $(LIBS)
 m.dll_manifest.res
 <<
-
-m_resource.res: m_resource.rc
-	rc /NOLOGO $(DEFINES) -fo m_resource.res m_resource.rc
 
 Makefile: manifest11_given.pro @SPEC@\mkspecs\win32-msvc\cobble.conf @SPEC@\mkspecs\features\spec_pre.prf \
 		@SPEC@\mkspecs\win32-msvc\cobble.conf \
@@ -125,10 +122,9 @@ dist:
 clean: compiler_clean 
 	-$(DEL_FILE) a.obj
 	-$(DEL_FILE) m.exp m.dll_manifest.rc m.dll_manifest.res
-	-$(DEL_FILE) m_resource.res
 
 distclean: clean 
-	-$(DEL_FILE) m_resource.rc m.lib
+	-$(DEL_FILE) m.lib
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 
