@@ -8,6 +8,9 @@
 #include "io/zvdir.h"
 #include "io/zvfileinfo.h"
 #include "serialization/zvtextstream.h"
+#include "tools/zvhash.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +91,7 @@ void MingwMakefileGenerator::init()
         values("COBBLE_LFLAGS").append(ProString("-static"));
 
     MakefileGenerator::init();
+    warnOfSharedObjectNames();
 
     const ZvString header = first("PRECOMPILED_HEADER");
     if (!header.isEmpty() && p->isConfigActive(ProString("precompile_header"))) {
@@ -340,4 +344,39 @@ void MingwMakefileGenerator::writeResourceRules(ZvTextStream &t)
       << escapeDependencyPathStrings(prerequisites).join(ZvChar(u' ')) << "\n\t" << joinedValue(ProVarName("COBBLE_RC"))
       << " -i " << escapeFilePath(script) << " -o " << joinEscapedFilePaths(ProVarName("RES_FILE")) << includes
       << defines << "\n\n";
+}
+
+ZvStringList MingwMakefileGenerator::distcleanDirectories() const
+{
+    ZvStringList dirs;
+    if (!m_gchDirectory.isEmpty())
+        dirs.append(m_gchDirectory);
+    return dirs;
+}
+
+void MingwMakefileGenerator::warnOfSharedObjectNames()
+{
+    // The objects of all sources share one directory: two sources of one
+    // base name would write one object and fail the link without a word.
+    ZvHash<ZvString, ZvString> firstByObject;
+    for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
+        for (const ProString &source : project()->values(ProVarName(variable))) {
+            const ZvString name = source.toString();
+            const bool compiled = std::any_of(Option::cppExtensions.begin(), Option::cppExtensions.end(),
+                                              [&name](const ZvString &e) { return name.endsWith(e); })
+                                  || std::any_of(Option::cExtensions.begin(), Option::cExtensions.end(),
+                                                 [&name](const ZvString &e) { return name.endsWith(e); });
+            if (!compiled)
+                continue;
+            // Named with either separator by now.
+            const ZvString object =
+                    ZvFileInfo(ZvString(name).replace(ZvChar(u'\\'), ZvChar(u'/'))).completeBaseName();
+            const auto known = firstByObject.constFind(object);
+            if (known == firstByObject.constEnd())
+                firstByObject.insert(object, name);
+            else
+                warnMessage(Option::WarnLogic, "%s conflicts with %s", known.value().toLatin1().constData(),
+                            name.toLatin1().constData());
+        }
+    }
 }

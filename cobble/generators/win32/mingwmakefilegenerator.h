@@ -29,10 +29,15 @@ public:
     void writeBuildRules(ZvTextStream &t) override;
     void writeResourceRules(ZvTextStream &t) override;
 
+protected:
+    ZvStringList distcleanDirectories() const override;
+
 private:
     void writePrecompiledHeaderRules(ZvTextStream &t);
     // Whether the object count reaches COBBLE_LINK_OBJECT_MAX.
     bool usesObjectScript() const;
+    // Warns of sources that compile to one object file.
+    void warnOfSharedObjectNames();
 
     // Where the precompiled headers go; empty when none are in use.
     ZvString m_gchDirectory;

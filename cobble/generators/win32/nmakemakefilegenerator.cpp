@@ -177,6 +177,38 @@ void NmakeMakefileGenerator::init()
     }
 }
 
+namespace {
+
+// NMake reads "#" as a comment, "$" as a macro and "^" as its escape
+// anywhere in a makefile; a name keeps them through "^#", "$$" and "^^".
+// A "$(" opens a macro that the makefile itself names.
+ZvString nmakeEscaped(const ZvString &text)
+{
+    ZvString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'#' || c == u'^')
+            result += ZvChar(u'^');
+        else if (c == u'$' && !(i + 1 < text.size() && text.at(i + 1) == ZvChar(u'(')))
+            result += ZvChar(u'$');
+        result += text.at(i);
+    }
+    return result;
+}
+
+} // namespace
+
+ZvString NmakeMakefileGenerator::escapeFilePath(const ZvString &path) const
+{
+    return nmakeEscaped(Win32MakefileGenerator::escapeFilePath(path));
+}
+
+ZvString NmakeMakefileGenerator::escapeDependencyPath(const ZvString &path) const
+{
+    return nmakeEscaped(Win32MakefileGenerator::escapeDependencyPath(path));
+}
+
 ZvString NmakeMakefileGenerator::joinedValue(const ProVarName &variable) const
 {
     const ZvString joined = MakefileGenerator::joinedValue(variable);

@@ -21,6 +21,8 @@ public:
     ZvStringList &dependenciesOf(const ZvString &file) override;
     ZvString targetInstallCommands(const ZvString &installSet) override;
     ZvString joinedValue(const ProVarName &variable) const override;
+    ZvString escapeFilePath(const ZvString &path) const override;
+    ZvString escapeDependencyPath(const ZvString &path) const override;
 
     void writeImplicitRules(ZvTextStream &t) override;
     void writeBuildRules(ZvTextStream &t) override;

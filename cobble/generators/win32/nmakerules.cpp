@@ -23,6 +23,21 @@ ZvString latin1(const char *text)
     return ZvString::fromLatin1(text);
 }
 
+// Takes the word that ends in "$@" (the output option and its name) out of
+// a command, with the blank after it.
+void withoutOutputOption(ZvString &command)
+{
+    for (int at = command.indexOf(latin1("$@")); at != -1; at = command.indexOf(latin1("$@"))) {
+        int start = at;
+        while (start > 0 && command.at(start - 1) != ZvChar(u' ') && command.at(start - 1) != ZvChar(u'\t'))
+            --start;
+        int end = at + 2;
+        if (end < command.size() && command.at(end) == ZvChar(u' '))
+            ++end;
+        command.remove(start, end - start);
+    }
+}
+
 // Directories of the sources, "." always among them.
 ZvSet<ZvString> sourceDirectories(CobbleProject *p)
 {
@@ -115,7 +130,12 @@ void NmakeMakefileGenerator::writeImplicitRules(ZvTextStream &t)
         ZvString objectsDir = joinedValue(ProVarName("OBJECTS_DIR"));
         if (objectsDir == latin1(".\\"))
             objectsDir.clear();
-        const ZvString escapedObjectsDirs = joinEscapedFilePaths(ProVarName("OBJECTS_DIR"));
+        // The compiler reads a backslash before a closing quote as a quote
+        // of the name, so a quoted directory ends with two; without a
+        // directory the output option goes, as it would take the next word.
+        ZvString escapedObjectsDirs = joinEscapedFilePaths(ProVarName("OBJECTS_DIR"));
+        if (escapedObjectsDirs.endsWith(latin1("\\\"")) && !escapedObjectsDirs.endsWith(latin1("\\\\\"")))
+            escapedObjectsDirs.insert(escapedObjectsDirs.size() - 1, ZvChar(u'\\'));
         const struct
         {
             const ZvStringList &extensions;
@@ -129,7 +149,11 @@ void NmakeMakefileGenerator::writeImplicitRules(ZvTextStream &t)
                 continue;
             for (const auto &language : languages) {
                 ZvString command = joinedValue(ProVarName(language.command));
-                command.replace(latin1("$@"), escapedObjectsDirs);
+                if (escapedObjectsDirs.isEmpty()) {
+                    withoutOutputOption(command);
+                } else {
+                    command.replace(latin1("$@"), escapedObjectsDirs);
+                }
                 for (const ZvString &extension : language.extensions)
                     t << "{" << escapeDependencyPath(dir) << "}" << extension << "{" << escapeDependencyPath(objectsDir)
                       << "}" << Option::objExtension << "::\n\t" << command << "\n\t$<\n<<\n\n";

@@ -355,7 +355,8 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
         }
     }
     t << "dist:\n\t"
-      << "$(ZIP) " << joinedValue(ProVarName("COBBLE_ORIG_TARGET")) << ".zip $(SOURCES) $(DIST) "
+      << "$(ZIP) " << escapeFilePath(joinedValue(ProVarName("COBBLE_ORIG_TARGET")) + latin1(".zip"))
+      << " $(SOURCES) $(DIST) "
       << escapeFilePathStrings(distFiles).join(ZvChar(u' ')) << " " << joinEscapedFilePaths(ProVarName("TRANSLATIONS"))
       << " ";
     if (!p->isEmpty(ProVarName("COBBLE_EXTRA_COMPILERS"))) {
@@ -411,6 +412,23 @@ void Win32MakefileGenerator::writeCleanRules(ZvTextStream &t)
     t << "\n\n";
     t << "distclean: clean " << joinEscapedDependencyPaths(ProVarName("DISTCLEAN_DEPS"));
     writeDeleteCommands(t, p->values(ProVarName("COBBLE_DISTCLEAN")), del);
+    // The DLL's copies that the build rule made, and the directories that
+    // clean emptied.
+    if (p->firstValue(ProVarName("TEMPLATE")) != "aux" && p->isConfigActive(ProString("shared"))) {
+        const ZvString fileName = p->firstValue(ProVarName("TARGET")).toString()
+                                  + p->firstValue(ProVarName("TARGET_EXT")).toString();
+        ProStringList copies;
+        for (const ProString &dir : p->values(ProVarName("DLLDESTDIR"))) {
+            ZvString copy = Option::fixPathString(dir.toString(),
+                                                  Option::FixPathCanonicalize | Option::FixPathToTargetSeparators);
+            if (!copy.endsWith(Option::dirSeparator))
+                copy += Option::dirSeparator;
+            copies.append(ProString(copy + fileName));
+        }
+        writeDeleteCommands(t, copies, del);
+    }
+    for (const ZvString &dir : distcleanDirectories())
+        t << "\n\t-$(DEL_DIR) " << escapeFilePath(dir);
     t << "\n\t-$(DEL_FILE) $(DESTDIR_TARGET)\n";
     const ZvString output = fixifyPath(Option::output.fileName());
     if (!output.isEmpty())

@@ -59,6 +59,8 @@ protected:
     // Whether the dialect's link step embeds COBBLE_MANIFEST itself, so
     // that the generated resource script leaves it out.
     virtual bool embedsManifest() const { return false; }
+    // Directories the build makes and clean empties, which distclean removes.
+    virtual ZvStringList distcleanDirectories() const { return ZvStringList(); }
     // The install set's directory, absolute, ending with the separator.
     ZvString installDirectory(const ZvString &installSet) const;
 };

@@ -141,14 +141,11 @@ TEST_F(Win32CrossBuild, SubdirsTreeBuildsRunsInstallsAndCleans)
     EXPECT_EQ(removed.status, 0) << removed.text;
     EXPECT_EQ(entries("root"), std::set<std::string>());
 
-    // distclean takes back all the build wrote, but the copy of the DLL
-    // beside the program and the emptied header directory.
+    // distclean takes back all the build wrote, the copy of the DLL beside
+    // the program and the emptied header directory too.
     const unixmake::Output cleaned = run("src", "make clean && make distclean");
     EXPECT_EQ(cleaned.status, 0) << cleaned.text;
-    std::set<std::string> expected = initial;
-    expected.insert("app/greet1.dll");
-    expected.insert("app/pch.h.gch/");
-    EXPECT_EQ(entries("src"), expected);
+    EXPECT_EQ(entries("src"), initial);
 }
 
 } // namespace

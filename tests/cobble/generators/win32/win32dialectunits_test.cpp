@@ -355,7 +355,8 @@ TEST_F(Win32Dialects, NmakeInferenceRulesByObjectsDirectory)
         const char *header;
         const char *command;
     } cases[] = {
-        { "", "{.}.cpp{}.obj::\n", "-Fo @<<\n\t$<\n<<\n\n" },
+        // No directory: the output option goes, as it would take the next word.
+        { "", "{.}.cpp{}.obj::\n", "@<<\n\t$<\n<<\n\n" },
         { "OBJECTS_DIR = .", "{.}.cpp{}.obj::\n", "-Fo.\\ @<<\n\t$<\n<<\n\n" },
         { "OBJECTS_DIR = obj", "{.}.cpp{obj\\}.obj::\n", "-Foobj\\ @<<\n" },
     };

@@ -12,7 +12,7 @@ protected:
     std::string makefileOf(const char *spec, const std::string &project)
     {
         const std::string dir = "p" + std::to_string(m_made++);
-        makeDir(dir);
+        std::filesystem::create_directories(at(dir));
         makeFile(dir + "/p.pro", project);
         makeFile(dir + "/a.cpp", "int f() { return 1; }\n");
         const unixmake::Output r = cobble(dir, std::string("-spec ") + spec + " p.pro");
@@ -130,6 +130,67 @@ TEST_F(Win32MakefileText, ResourceScriptVersionsTextsAndManifest)
             EXPECT_EQ(script.find(c.absent), std::string::npos) << where << "\n" << script;
         }
         EXPECT_EQ(m_said.find("WARNING: VERSION ") != std::string::npos, c.warns) << where << "\n" << m_said;
+    }
+}
+
+// The NMake batch rules name the objects directory so that the compiler
+// keeps its response file, and names that hold NMake's own characters are
+// escaped wherever the makefile writes them.
+TEST_F(Win32MakefileText, NmakeQuoting)
+{
+    const struct
+    {
+        const char *settings;
+        const char *line;
+        const char *absent;
+    } cases[] = {
+        { "OBJECTS_DIR = \"obj dir\"", " -Fo\"obj dir\\\\\" @<<\n", "dir\\\" @<<" },
+        { "", " $(INCPATH) @<<\n", "-Fo" },
+        { "OBJECTS_DIR = obj", " -Foobj\\ @<<\n", "-Fo @<<" },
+        { "SOURCES += h$${LITERAL_HASH}sh.cpp", "h^#sh.obj", "h#sh" },
+        { "SOURCES += \"d$ll.cpp\"", "d$$ll.obj", "d$ll" },
+        { "SOURCES += \"c^ret.cpp\"", "c^^ret.obj", "c^ret" },
+    };
+    for (const auto &c : cases) {
+        const std::string dir = "p" + std::to_string(m_made);
+        makeDir(dir);
+        for (const char *source : { "h#sh.cpp", "d$ll.cpp", "c^ret.cpp" })
+            makeFile(dir + "/" + source, "int x;\n");
+        const std::string text = makefileOf("win32-msvc", std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n")
+                                                                + c.settings + "\n");
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.settings << "\n" << text;
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << c.settings << "\n" << text;
+    }
+}
+
+// What a user sees besides the build: the archive of dist named as the
+// target is, and two sources that would make one object are named.
+TEST_F(Win32MakefileText, DistNameAndSharedObjectNames)
+{
+    const struct
+    {
+        const char *settings;
+        const char *line;
+        const char *said;
+    } cases[] = {
+        { "TARGET = \"my app\"", "\n\t$(ZIP) \"my app.zip\" $(SOURCES)", "" },
+        { "SOURCES += sub/a.cpp", "", "a.cpp conflicts with sub\\a.cpp" },
+        { "SOURCES += sub/b.cpp sub2/b.c", "", "sub\\b.cpp conflicts with sub2\\b.c" },
+    };
+    for (const auto &c : cases) {
+        const std::string dir = "p" + std::to_string(m_made);
+        for (const char *source : { "sub/a.cpp", "sub/b.cpp", "sub2/b.c" }) {
+            std::filesystem::create_directories(std::filesystem::path(at(dir + "/" + source)).parent_path());
+            makeFile(dir + "/" + source, "int x;\n");
+        }
+        const std::string text = makefileOf("win32-g++", std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n")
+                                                               + c.settings + "\n");
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.settings << "\n" << text;
+        if (*c.said) {
+            EXPECT_NE(m_said.find(std::string("WARNING: ") + c.said), std::string::npos) << c.settings << m_said;
+        } else {
+            EXPECT_EQ(m_said, "") << c.settings;
+        }
     }
 }
 

@@ -70,22 +70,22 @@ DESTDIR_TARGET = pch.exe
 .SUFFIXES: .c .cpp .cc .cxx
 
 {.}.cpp{}.obj::
-	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cc{}.obj::
-	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cxx{}.obj::
-	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.c{}.obj::
-	$(CC) -c -FIpch.h -Yupch.h -Fppch_pch_c.pch $(CFLAGS) $(INCPATH) -Fo @<<
+	$(CC) -c -FIpch.h -Yupch.h -Fppch_pch_c.pch $(CFLAGS) $(INCPATH) @<<
 	$<
 <<
 

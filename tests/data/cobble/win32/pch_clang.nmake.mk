@@ -68,22 +68,22 @@ DESTDIR_TARGET = pch.exe
 .SUFFIXES: .c .cpp .cc .cxx
 
 {.}.cpp{}.obj::
-	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch -Xclang -building-pch-with-obj $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch -Xclang -building-pch-with-obj $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cc{}.obj::
-	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch -Xclang -building-pch-with-obj $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch -Xclang -building-pch-with-obj $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cxx{}.obj::
-	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch -Xclang -building-pch-with-obj $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c -FIpch.h -Yupch.h -Fppch_pch.pch -Xclang -building-pch-with-obj $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.c{}.obj::
-	$(CC) -c -FIpch.h -Yupch.h -Fppch_pch_c.pch -Xclang -building-pch-with-obj $(CFLAGS) $(INCPATH) -Fo @<<
+	$(CC) -c -FIpch.h -Yupch.h -Fppch_pch_c.pch -Xclang -building-pch-with-obj $(CFLAGS) $(INCPATH) @<<
 	$<
 <<
 

@@ -97,6 +97,7 @@ clean: compiler_clean
 	-$(DEL_FILE) obj\pch.h.gch\c obj\pch.h.gch\c++
 
 distclean: clean 
+	-$(DEL_DIR) obj\pch.h.gch
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

@@ -65,22 +65,22 @@ DESTDIR_TARGET = plug.dll
 .SUFFIXES: .c .cpp .cc .cxx
 
 {.}.cpp{}.obj::
-	$(CXX) -c $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cc{}.obj::
-	$(CXX) -c $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cxx{}.obj::
-	$(CXX) -c $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.c{}.obj::
-	$(CC) -c $(CFLAGS) $(INCPATH) -Fo @<<
+	$(CC) -c $(CFLAGS) $(INCPATH) @<<
 	$<
 <<
 

@@ -99,6 +99,7 @@ clean: compiler_clean
 
 distclean: clean 
 	-$(DEL_FILE) core_resource.rc lib\libcore2.a
+	-$(DEL_FILE) bin\core2.dll
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 

@@ -65,6 +65,7 @@ clean: compiler_clean
 	-$(DEL_FILE) a.obj
 
 distclean: clean 
+	-$(DEL_FILE) bin\core.dll c:\other\core.dll
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 
 compiler_clean: 

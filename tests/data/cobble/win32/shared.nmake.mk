@@ -65,22 +65,22 @@ DESTDIR_TARGET = lib\core2.dll
 .SUFFIXES: .c .cpp .cc .cxx
 
 {.}.cpp{}.obj::
-	$(CXX) -c $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cc{}.obj::
-	$(CXX) -c $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.cxx{}.obj::
-	$(CXX) -c $(CXXFLAGS) $(INCPATH) -Fo @<<
+	$(CXX) -c $(CXXFLAGS) $(INCPATH) @<<
 	$<
 <<
 
 {.}.c{}.obj::
-	$(CC) -c $(CFLAGS) $(INCPATH) -Fo @<<
+	$(CC) -c $(CFLAGS) $(INCPATH) @<<
 	$<
 <<
 
@@ -127,6 +127,7 @@ clean: compiler_clean
 
 distclean: clean 
 	-$(DEL_FILE) core_resource.rc lib\core2.lib
+	-$(DEL_FILE) bin\core2.dll
 	-$(DEL_FILE) $(DESTDIR_TARGET)
 	-$(DEL_FILE) Makefile
 
