@@ -8,7 +8,9 @@
 // memory ("peak_rss_kb") and the bytes of all build files written
 // ("written_bytes") are counters of every run. The Windows specifications
 // run through variants with "/" separators: backslash paths name no file on
-// this host, so the sources would not be found.
+// this host, so the sources would not be found. GNU make then plans the
+// whole build (-n) from the MinGW makefiles with and without the scanned
+// headers, the least a null make of the tree costs.
 //   VELA_BENCH_SYNTH  the tree generator, where the checkout has no ../shared
 #include "benchpairs.h"
 #include "makerun.h"
@@ -164,12 +166,30 @@ void runCmake(benchmark::State &state, const char *buildDir, const char *generat
     state.SetLabel(std::string(generator) != "Ninja" && t.crossToolchain ? "MinGW cross toolchain" : "");
 }
 
+// GNU make reading a makefile that a run above wrote and planning the
+// whole build (-n): the time a null make of the tree costs at least, with
+// the scanned headers and without them. (Under -n the Unix makefile would
+// have the compiler write every dependency file first.)
+void runDryMake(benchmark::State &state, const std::string &makefileName)
+{
+    const Tree &t = tree();
+    const std::string makefile = t.dir + "/" + makefileName;
+    if (t.dir.empty() || chdir(t.dir.c_str()) != 0 || makerun::fileSize(makefile) == 0) {
+        state.SkipWithError("no makefile written");
+        return;
+    }
+    makerun::runMake(state, makefile);
+    state.counters["makefile_bytes"] = double(makerun::fileSize(makefile));
+}
+
 void BM_mingw_scan(benchmark::State &state) { runCobble(state, "win32-g++", false); }
 void BM_mingw_nodepend(benchmark::State &state) { runCobble(state, "win32-g++", true); }
 void BM_nmake_scan(benchmark::State &state) { runCobble(state, "win32-msvc", false); }
 void BM_nmake_nodepend(benchmark::State &state) { runCobble(state, "win32-msvc", true); }
 void BM_unix_scan(benchmark::State &state) { runCobble(state, "linux-g++", false); }
 void BM_unix_nodepend(benchmark::State &state) { runCobble(state, "linux-g++", true); }
+void BM_mingw_make_dry(benchmark::State &state) { runDryMake(state, "Makefile.win32-g++"); }
+void BM_mingw_nodepend_make_dry(benchmark::State &state) { runDryMake(state, "Makefile.win32-g++-nodepend"); }
 void BM_cmake_unix_regenerate(benchmark::State &state) { runCmake(state, "build-unix", "Unix Makefiles"); }
 void BM_cmake_ninja_regenerate(benchmark::State &state) { runCmake(state, "build-ninja", "Ninja"); }
 
@@ -180,6 +200,8 @@ COBBLE_RUN(BM_nmake_scan);
 COBBLE_RUN(BM_nmake_nodepend);
 COBBLE_RUN(BM_unix_scan);
 COBBLE_RUN(BM_unix_nodepend);
+COBBLE_RUN(BM_mingw_make_dry);
+COBBLE_RUN(BM_mingw_nodepend_make_dry);
 COBBLE_RUN(BM_cmake_unix_regenerate);
 COBBLE_RUN(BM_cmake_ninja_regenerate);
 
@@ -199,6 +221,8 @@ const benchpairs::NamedPair namedPairs[] = {
     { "MinGW vs linux-g++, -nodepend", RUN_NAME(BM_mingw_nodepend), RUN_NAME(BM_unix_nodepend) },
     { "NMake vs linux-g++, scanning", RUN_NAME(BM_nmake_scan), RUN_NAME(BM_unix_scan) },
     { "NMake vs linux-g++, -nodepend", RUN_NAME(BM_nmake_nodepend), RUN_NAME(BM_unix_nodepend) },
+    { "MinGW, scanning vs -nodepend", RUN_NAME(BM_mingw_scan), RUN_NAME(BM_mingw_nodepend) },
+    { "MinGW make -n, scanning vs -nodepend", RUN_NAME(BM_mingw_make_dry), RUN_NAME(BM_mingw_nodepend_make_dry) },
 };
 
 } // namespace
