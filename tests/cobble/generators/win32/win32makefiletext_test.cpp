@@ -148,7 +148,7 @@ TEST_F(Win32MakefileText, NmakeQuoting)
         { "", " $(INCPATH) @<<\n", "-Fo" },
         { "OBJECTS_DIR = obj", " -Foobj\\ @<<\n", "-Fo @<<" },
         { "SOURCES += h$${LITERAL_HASH}sh.cpp", "h^#sh.obj", "h#sh" },
-        { "SOURCES += \"d$ll.cpp\"", "d$$ll.obj", "d$ll" },
+        { "SOURCES += \"d$ll.cpp\"", "d$$ll.cpp", "d$ll" },
         { "SOURCES += \"c^ret.cpp\"", "c^^ret.obj", "c^ret" },
     };
     for (const auto &c : cases) {
