@@ -520,21 +520,27 @@ ZvString wrapReferences(const ZvString &references)
 // separator, so no escape carries either.
 int poUncarriableCharacter(const CatalogMessage &message)
 {
-    ZvStringList texts{ message.id(),         message.context(),       message.sourceText(),
-                        message.oldSourceText(), message.comment(),       message.oldComment(),
-                        message.extraComment(), message.translatorComment() };
-    texts += message.translations();
+    int found = -1;
+    const auto scan = [&found](const ZvString &value) {
+        const ZvChar *units = value.constData();
+        for (int i = 0; i < value.size() && found < 0; ++i) {
+            if (units[i].unicode() == 0 || units[i].unicode() == 4)
+                found = units[i].unicode();
+        }
+    };
+    for (const ZvString *value : { &message.idRef(), &message.contextRef(), &message.sourceTextRef(),
+                                   &message.commentRef() })
+        scan(*value);
+    scan(message.oldSourceText());
+    scan(message.oldComment());
+    scan(message.extraComment());
+    scan(message.translatorComment());
+    for (int i = 0; i < message.translationCount(); ++i)
+        scan(message.translationAt(i));
     const ZvStringHash extras = message.extras();
     for (auto it = extras.cbegin(); it != extras.cend(); ++it)
-        texts.append(it.value());
-    for (const ZvString &value : texts) {
-        for (int i = 0; i < value.size(); ++i) {
-            const ushort c = value.at(i).unicode();
-            if (c == 0 || c == 4)
-                return c;
-        }
-    }
-    return -1;
+        scan(it.value());
+    return found;
 }
 
 bool hasFormatDirective(const ZvString &source)

@@ -130,6 +130,18 @@ bool isPlainXmlCharacter(ushort c)
     return c >= 0x20 && c != '"' && c != '&' && c != '\'' && c != '<' && c != '>' && c < 0xd800;
 }
 
+// Whether some unit of the text is a control character or at or above the
+// surrogates: only those can be what XML cannot hold.
+bool mayNeedReference(const ZvString &value)
+{
+    const ZvChar *units = value.constData();
+    for (int i = 0; i < value.size(); ++i) {
+        if (units[i].unicode() < 0x20 || units[i].unicode() >= 0xd800)
+            return true;
+    }
+    return false;
+}
+
 void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool makePhs, const CatalogMessage *message,
                               bool attribute)
 {
@@ -471,10 +483,14 @@ bool XliffWriter::write(ZvIODevice &device)
             = writeReferences && !message.fileNameRef().isEmpty() ? m_referenceNames.nameOf(message.fileName()) : ZvString();
         if (message.type() == CatalogMessage::Obsolete && fileName.isEmpty())
             fileName = text(obsoleteFileName);
-        // The file and the context are attributes of the elements around it.
-        ZvString probe;
-        protectInto(probe, fileName, false, &message, true);
-        protectInto(probe, message.context(), false, &message, true);
+        // The file and the context are attributes of the elements around
+        // it: tried where they hold a unit that may not go out as it is.
+        for (const ZvString *name : { static_cast<const ZvString *>(&fileName), &message.contextRef() }) {
+            if (mayNeedReference(*name)) {
+                ZvString probe;
+                protectInto(probe, *name, false, &message, true);
+            }
+        }
         if (leftOut(message))
             continue;
         if (!byFileAndContext.contains(fileName)) {
