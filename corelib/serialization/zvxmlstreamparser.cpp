@@ -1512,9 +1512,19 @@ ZvXmlStreamReaderPrivate::expandReference(bool inAttribute, size_t ampersandItem
     size_t k = ampersandItems;
     referenceName.truncate(0);
     for (;;) {
-        const int c = peekItem(k);
-        if (c < 0 || c >= 0x10000)
+        int c = peekItem(k);
+        if (c < 0)
             return ReferenceLeft;
+        if (c >= 0x10000) {
+            // Replacement text in an attribute value has its letters marked as
+            // data; the grammar reads a name of them as the same name. A marked
+            // character that ends the name leaves the reference to the grammar.
+            if (!isDataItem(c))
+                return ReferenceLeft;
+            c &= 0xffff;
+            if (c < 128 && (nameEnds.ends[c] || c == ':'))
+                return ReferenceLeft;
+        }
         if (referenceName.isEmpty()) {
             // The name starts with what the grammar takes as a letter.
             if (c < 128 ? asciiTerminals.terminal[c] != Letter : c >= 0xfffe)

@@ -198,6 +198,25 @@ std::vector<DtdCase> dtdCases()
         { "white space of an expansion inside a value", "<!ENTITY e 'a&#9;b&#13;&#10;c'>", "<a b='x&e;'>x&e;</a>",
           "ElementStart a b='xa b  c'\nCharacters 'xa\\u0009b\\u000D\\nc'\nElementEnd a\nDocumentEnd\n" },
 
+        // References inside replacement text in a value, whose letters are
+        // marked as data: the same names, limits, positions and texts.
+        { "nested growth of exactly 4096 inside a value",
+          "<!ENTITY e '" + std::string(4098, 'x') + "'><!ENTITY f 'y&e;'>", "<a b='y&f;'/>",
+          "ElementStart a b='yy" + std::string(4098, 'x') + "'\nElementEnd a\nDocumentEnd\n" },
+        { "nested growth of one more inside a value", "<!ENTITY e '" + e4099 + "'><!ENTITY f 'y&e;'>",
+          "<a b='y&f;'/>", "Invalid 3 1:4156 " + std::string(Limit) },
+        { "undeclared inside replacement text in a value", "<!ENTITY f 'y&u;'>", "<a b='x&f;'/>",
+          "Invalid 3 1:43 Entity 'u' not declared.\n" },
+        { "non-ASCII names and markup inside replacement text in a value",
+          "<!ENTITY \xc3\xa9t\xc3\xa9 '<b>$`;\"</b>'><!ENTITY f '&\xc3\xa9t\xc3\xa9;&amp;&#38;amp;&lt;'>",
+          "<a b=\"&f;&f;\">&f;</a>",
+          "ElementStart a b='<b>$`;\"</b>&&<<b>$`;\"</b>&&<'\nElementStart b\nCharacters '$`;\"'\n"
+          "ElementEnd b\nCharacters '&&<'\nElementEnd a\nDocumentEnd\n" },
+        { "self-reference inside replacement text in a value", "<!ENTITY e 'x&f;'><!ENTITY f '&e;y'>",
+          "<a b='&f;'/>", "Invalid 3 1:60 Self-referencing entity detected.\n" },
+        { "a name that is not one inside replacement text in a value", "<!ENTITY e 'v'><!ENTITY f '&e.x;'>",
+          "<a b='&f;'/>", "Invalid 3 1:58 Entity 'e.x' not declared.\n" },
+
         // Declarations.
         { "second ATTLIST and ENTITY change nothing",
           "<!ATTLIST a b CDATA '1'><!ATTLIST a b CDATA '2'><!ENTITY e '1'><!ENTITY e '2'>", "<a>&e;</a>",
