@@ -1253,10 +1253,18 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::scanLiteralText(ZvXm
                     continue;
             }
         }
+        const int taken = symbol.length;
         if (!pushback.empty())
             takePushedLiteralRun(symbol);
         else if (pendingLineStart < 0 && !lineStartLog && readPosition < readBuffer.size())
             takePlainLiteralRun(symbol);
+        if (expands && symbol.length != taken) {
+            // A run that ends at a reference or at the end of a replacement
+            // text goes on past it, as the grammar would join the pieces.
+            const int next = peekItem(0);
+            if (next == int(EntityTextEndItem) || next == '&')
+                continue;
+        }
         bool data;
         int c = nextScanCharacter(&data);
         if (c == RanOut) {
