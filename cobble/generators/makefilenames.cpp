@@ -150,7 +150,7 @@ ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory)
         if (reference > 2) // "$$" is no name the object may keep
             i += reference - 1;
         else if (zvIsShellActiveUnit(base.at(i).unicode()))
-            base[i] = ZvChar(u'_');
+            base.data()[i] = ZvChar(u'_'); // data() detaches the copy first
     }
     return noDirectory ? zvAsFileOperand(base) : base;
 }

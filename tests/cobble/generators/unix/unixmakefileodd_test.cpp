@@ -292,6 +292,8 @@ TEST_F(OddProject, HostileNamesRunNothing)
                                          + c.project);
         const Output generated = cobble(dir, "p.pro");
         ASSERT_EQ(generated.status, 0) << generated.text;
+        // Naming the objects is no write through a shared text.
+        EXPECT_EQ(generated.text.find("not already detached"), std::string::npos) << generated.text;
         const Output build = make(dir);
         const Output install = make(dir, "install INSTALL_ROOT=" + at("t/root"));
         const Output dist = make(dir, "dist");
