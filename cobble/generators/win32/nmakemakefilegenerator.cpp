@@ -113,6 +113,18 @@ void NmakeMakefileGenerator::init()
         const int secondDot = firstDot < 0 ? -1 : version.indexOf(ZvChar(u'.'), firstDot + 1);
         if (secondDot >= 0)
             version.truncate(secondDot);
+        // The linker takes a number or two numbers with a dot between them.
+        int numeric = 0;
+        auto isDigit = [&version](int i) { return i < version.size() && version.at(i).unicode() >= u'0'
+                                                  && version.at(i).unicode() <= u'9'; };
+        while (isDigit(numeric))
+            ++numeric;
+        if (numeric > 0 && numeric < version.size() && version.at(numeric) == ZvChar(u'.') && isDigit(numeric + 1)) {
+            ++numeric;
+            while (isDigit(numeric))
+                ++numeric;
+        }
+        version.truncate(numeric);
     }
     if (!version.isEmpty())
         values("COBBLE_LFLAGS").append(ProString(latin1("/VERSION:") + version));

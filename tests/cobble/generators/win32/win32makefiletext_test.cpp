@@ -194,6 +194,36 @@ TEST_F(Win32MakefileText, DistNameAndSharedObjectNames)
     }
 }
 
+// The image version of an NMake link takes the leading numbers of
+// VERSION only, as the linker rejects anything else.
+TEST_F(Win32MakefileText, NmakeImageVersionIsNumeric)
+{
+    const struct
+    {
+        const char *version;
+        const char *lflag;
+    } cases[] = {
+        { "1.2.3", " /VERSION:1.2" },
+        { "1.2-beta.3", " /VERSION:1.2\n" },
+        { "1.2.3-rc1", " /VERSION:1.2\n" },
+        { "7rc", " /VERSION:7\n" },
+        { "beta", "" },
+    };
+    for (const auto &c : cases) {
+        const std::string text = makefileOf("win32-msvc", std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n"
+                                                                      "VERSION = ")
+                                                                  + c.version + "\n");
+        const size_t at = text.find("\nLFLAGS ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string lflags = text.substr(at, text.find('\n', at + 1) - at + 1);
+        if (*c.lflag) {
+            EXPECT_NE(lflags.find(c.lflag), std::string::npos) << c.version << lflags;
+        } else {
+            EXPECT_EQ(lflags.find("/VERSION:"), std::string::npos) << c.version << lflags;
+        }
+    }
+}
+
 class Win32CrossInstall : public win32cross::CrossTest
 {
 };
