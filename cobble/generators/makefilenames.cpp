@@ -135,6 +135,28 @@ ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
     return out;
 }
 
+ZvString zvWithMakeDollarsDoubled(const ZvString &text)
+{
+    const int first = text.indexOf(ZvChar(u'$'));
+    // Most names: the same text, no copy.
+    if (first < 0)
+        return text;
+    ZvString out = text.left(first);
+    out.reserve(text.length() + 4);
+    for (int i = first; i < text.length(); ++i) {
+        const int reference = text.at(i) == ZvChar(u'$') ? zvMakeReferenceLength(text, i) : 0;
+        if (reference) {
+            out += text.mid(i, reference);
+            i += reference - 1;
+        } else {
+            if (text.at(i) == ZvChar(u'$'))
+                out += ZvChar(u'$');
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
 ZvString zvAsFileOperand(const ZvString &name)
 {
     if (name.startsWith(ZvChar(u'-')) || name.startsWith(ZvChar(u'=')))

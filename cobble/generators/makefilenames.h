@@ -24,6 +24,10 @@ bool zvIsShellActiveUnit(char16_t unit);
 // left as it is: the lines that need it escaped do that themselves.
 ZvString zvQuoteForUnixMakeCommand(const ZvString &name);
 
+// The text with each "$" that starts nothing make reads as its own
+// (zvMakeReferenceLength) written "$$", so that make passes it on.
+ZvString zvWithMakeDollarsDoubled(const ZvString &text);
+
 // The name with "./" before it when it begins with "-" or "=", so that no
 // program takes it for an option or (the linker) a name below the system
 // root.

@@ -4,6 +4,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "io/zvdir.h"
 #include "io/zvfileinfo.h"
@@ -177,6 +178,18 @@ ZvStringList &MingwMakefileGenerator::dependenciesOf(const ZvString &file)
     addHeader(Option::cExtensions, "c");
     addHeader(Option::cppExtensions, "c++");
     return list;
+}
+
+// GNU make runs the commands: a lone "$" is written "$$" for it, and a ";",
+// where its shell ends a command, is quoted as a blank is.
+ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
+{
+    return zvWithMakeDollarsDoubled(Win32MakefileGenerator::escapeFilePath(path));
+}
+
+bool MingwMakefileGenerator::needsCommandQuotes(const ZvString &path) const
+{
+    return path.contains(ZvChar(u';')) || Win32MakefileGenerator::needsCommandQuotes(path);
 }
 
 ZvString MingwMakefileGenerator::escapeDependencyPath(const ZvString &path) const

@@ -14,6 +14,7 @@ public:
     ~MingwMakefileGenerator() override;
 
     bool writeMakefile(ZvTextStream &t) override;
+    ZvString escapeFilePath(const ZvString &path) const override;
     ZvString escapeDependencyPath(const ZvString &path) const override;
     void init() override;
     ZvStringList &dependenciesOf(const ZvString &file) override;
@@ -30,6 +31,7 @@ public:
     void writeResourceRules(ZvTextStream &t) override;
 
 protected:
+    bool needsCommandQuotes(const ZvString &path) const override;
     ZvStringList distcleanDirectories() const override;
 
 private:

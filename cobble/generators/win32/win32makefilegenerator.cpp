@@ -25,7 +25,7 @@ ZvString lineHead(const char *name, int width = 14)
 // What makes cmd.exe read a name as more than one word or as more than a
 // name: a blank or tab, or one of & | < > ^ ( ) % outside the references to
 // make variables the generator writes.
-bool needsCommandQuotes(const ZvString &path)
+bool holdsCommandBreak(const ZvString &path)
 {
     const ZvChar *units = path.unicode();
     for (int i = 0, n = path.length(); i < n; ++i) {
@@ -45,12 +45,14 @@ bool needsCommandQuotes(const ZvString &path)
     return false;
 }
 
-// What make reads as a word break or a comment: tab, blank or "#".
+// What make reads as a word break or a comment (tab, blank or "#"), or as
+// the start of the rule's command (";").
 bool holdsDependencyBreak(const ZvString &path)
 {
     const ZvChar *units = path.unicode();
     for (int i = 0, n = path.length(); i < n; ++i) {
-        if (units[i] == ZvChar(u' ') || units[i] == ZvChar(u'\t') || units[i] == ZvChar(u'#'))
+        const char16_t u = units[i].unicode();
+        if (u == u' ' || u == u'\t' || u == u'#' || u == u';')
             return true;
     }
     return false;
@@ -64,6 +66,11 @@ ZvString quoted(const ZvString &path)
 } // namespace
 
 Win32MakefileGenerator::~Win32MakefileGenerator() = default;
+
+bool Win32MakefileGenerator::needsCommandQuotes(const ZvString &path) const
+{
+    return holdsCommandBreak(path);
+}
 
 ZvString Win32MakefileGenerator::escapeFilePath(const ZvString &path) const
 {

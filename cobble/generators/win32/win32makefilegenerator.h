@@ -53,6 +53,8 @@ public:
     static void setExitFunctionForTesting(ExitFunction function);
 
 protected:
+    // Whether a name in a command needs double quotes to stay one word.
+    virtual bool needsCommandQuotes(const ZvString &path) const;
     // One delete command per batch of files, each line at most 2047 characters.
     void writeDeleteCommands(ZvTextStream &t, const ProStringList &files, const ZvString &command);
     static void exitProcess(int status);

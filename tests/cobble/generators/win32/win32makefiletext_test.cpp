@@ -224,9 +224,60 @@ TEST_F(Win32MakefileText, NmakeImageVersionIsNumeric)
     }
 }
 
+// NMake reads a ";" on a dependency line as the start of its command, and
+// GNU make expands a lone "$" in any line of the MinGW makefile: the names
+// carry both through.
+TEST_F(Win32MakefileText, SemicolonsAndDollarsInNames)
+{
+    const struct
+    {
+        const char *spec;
+        const char *line;
+        const char *absent;
+    } cases[] = {
+        { "win32-msvc", "\nmain.obj: \"s;x\\main.cpp\"", "main.obj: s;x" },
+        { "win32-g++", " -Ii$$x ", " -Ii$x " },
+        { "win32-g++", "\n\t\t\"s;x\\b$$x.cpp\"", "s;x\\b$x" },
+        { "win32-g++", "\n\t$(CXX) -c $(CXXFLAGS) $(INCPATH) -o main.o \"s;x\\main.cpp\"\n", "o main.o s;x" },
+    };
+    for (const auto &c : cases) {
+        const std::string dir = "p" + std::to_string(m_made);
+        makeDir(dir);
+        makeDir(dir + "/s;x");
+        for (const char *source : { "s;x/main.cpp", "s;x/b$x.cpp" })
+            makeFile(dir + "/" + source, "int x;\n");
+        const std::string text = makefileOf(c.spec, "TEMPLATE = app\nTARGET = foo\nSOURCES = \"s;x/main.cpp\" "
+                                                    "\"s;x/b$x.cpp\"\nINCLUDEPATH += \"i$x\"\n");
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.spec << " " << c.line << "\n" << text;
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << c.spec << " " << c.absent << "\n" << text;
+    }
+}
+
 class Win32CrossInstall : public win32cross::CrossTest
 {
 };
+
+// A source directory holding ";" and an include path holding "$" through
+// the cross variant: GNU make builds the program and runs nothing else, and
+// hands the include path on as it was written.
+TEST_F(Win32CrossInstall, SemicolonDirectoryAndDollarIncludePath)
+{
+    writeSpec();
+    makeDir("w");
+    makeDir("w/s;x");
+    makeDir("w/t;touch MARK;y");
+    makeFile("w/s;x/main.cpp", "int main() { return 0; }\n");
+    makeFile("w/t;touch MARK;y/f.cpp", "int f() { return 1; }\n");
+    makeFile("w/w.pro", "TEMPLATE = app\nTARGET = w\nSOURCES = \"s;x/main.cpp\" \"t;touch MARK;y/f.cpp\"\n"
+                        "INCLUDEPATH += \"i$x\"\n");
+    ASSERT_EQ(cobble("w", "-spec " + crossSpec() + " w.pro").status, 0);
+    const unixmake::Output built = run("w", "make");
+    EXPECT_EQ(built.status, 0) << built.text;
+    EXPECT_TRUE(std::filesystem::exists(at("w/w.exe"))) << built.text;
+    EXPECT_FALSE(std::filesystem::exists(at("w/MARK"))) << built.text;
+    const unixmake::Output planned = run("w", "make -n -B");
+    EXPECT_NE(planned.text.find(" -Ii$x "), std::string::npos) << planned.text;
+}
 
 // Through the cross variant: a copy that fails fails the run, and a target
 // with blanks in its name and its path is installed and uninstalled.
