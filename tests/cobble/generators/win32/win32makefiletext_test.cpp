@@ -236,6 +236,7 @@ TEST_F(Win32MakefileText, SemicolonsAndDollarsInNames)
         const char *absent;
     } cases[] = {
         { "win32-msvc", "\nmain.obj: \"s;x\\main.cpp\"", "main.obj: s;x" },
+        { "win32-msvc", "\n{\"s;x\"}.cpp{}.obj::\n", "{s;x}" },
         { "win32-g++", " -Ii$$x ", " -Ii$x " },
         { "win32-g++", "\n\t\t\"s;x\\b$$x.cpp\"", "s;x\\b$x" },
         { "win32-g++", "\n\t$(CXX) -c $(CXXFLAGS) $(INCPATH) -o main.o \"s;x\\main.cpp\"\n", "o main.o s;x" },
