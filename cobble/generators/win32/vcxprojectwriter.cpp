@@ -8,7 +8,6 @@
 #include "text/zvregexp.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -172,8 +171,10 @@ ZvString zvMsbuildEscaped(const ZvString &text)
     ZvString out;
     for (const ZvChar c : text) {
         if (isSpecial(c)) {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", unsigned(c.unicode()));
+            // Special characters are ASCII: two hexadecimal digits each.
+            static const char digits[] = "0123456789ABCDEF";
+            const ushort u = c.unicode();
+            const char code[] = { '%', digits[(u >> 4) & 15], digits[u & 15], '\0' };
             out += ZvLatin1String(code);
         } else {
             out += c;
