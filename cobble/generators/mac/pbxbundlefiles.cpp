@@ -90,27 +90,30 @@ ZvString ProjectBuilderMakefileGenerator::infoPlistFile()
         warnMessage(Option::WarnLogic, "Could not open Info.plist: '%s'.", templatePath.toLatin1().constData());
         return ZvString();
     }
+    // Each field's held bytes are checked once; the first that is not
+    // UTF-8 refuses the run.
+    const auto field = [this](const ZvString &text) { return xmlEscaped(text, &m_invalidText); };
     const ZvString icon = firstOf(p, "ICON");
     const int slash = icon.lastIndexOf(Option::dirSeparator);
-    text.replace(ZvLatin1String("@ICON@"), xmlEscaped(slash < 0 ? icon : icon.mid(slash + Option::dirSeparator.size()), &m_invalidText));
+    text.replace(ZvLatin1String("@ICON@"), field(slash < 0 ? icon : icon.mid(slash + Option::dirSeparator.size())));
     if (app) {
         const ZvString name = firstOf(p, "COBBLE_APPLICATION_BUNDLE_NAME");
-        text.replace(ZvLatin1String("@EXECUTABLE@"), xmlEscaped(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name, &m_invalidText));
+        text.replace(ZvLatin1String("@EXECUTABLE@"), field(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name));
     } else {
         const ZvString name = firstOf(p, "COBBLE_FRAMEWORK_BUNDLE_NAME");
-        text.replace(ZvLatin1String("@LIBRARY@"), xmlEscaped(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name, &m_invalidText));
+        text.replace(ZvLatin1String("@LIBRARY@"), field(name.isEmpty() ? firstOf(p, "COBBLE_ORIG_TARGET") : name));
     }
     ZvString prefix = firstOf(p, "COBBLE_TARGET_BUNDLE_PREFIX");
     if (prefix.isEmpty())
         prefix = l1(placeholderBundlePrefix);
-    text.replace(ZvLatin1String("@BUNDLEIDENTIFIER@"), xmlEscaped(prefix + l1(".${PRODUCT_NAME:rfc1034identifier}"), &m_invalidText));
+    text.replace(ZvLatin1String("@BUNDLEIDENTIFIER@"), field(prefix + l1(".${PRODUCT_NAME:rfc1034identifier}")));
     if (!p->isEmpty(ProVarName("VERSION")))
         text.replace(ZvLatin1String("@SHORT_VERSION@"),
-                     xmlEscaped(firstOf(p, "VER_MAJ") + l1(".") + firstOf(p, "VER_MIN"), &m_invalidText));
+                     field(firstOf(p, "VER_MAJ") + l1(".") + firstOf(p, "VER_MIN")));
     const ZvString typeInfo = p->isEmpty(ProVarName("COBBLE_PKGINFO_TYPEINFO"))
             ? l1("????")
             : firstOf(p, "COBBLE_PKGINFO_TYPEINFO").left(4);
-    text.replace(ZvLatin1String("@TYPEINFO@"), xmlEscaped(typeInfo, &m_invalidText));
+    text.replace(ZvLatin1String("@TYPEINFO@"), field(typeInfo));
     const ZvString output = Option::outputDir + l1("/Info.plist");
     // A field that is not UTF-8 refuses the whole run, which keeps this file.
     if (!m_invalidText.isEmpty())
@@ -131,11 +134,12 @@ void ProjectBuilderMakefileGenerator::writeScheme()
     const ZvString schemeDir = projectBundleDir + l1("/xcshareddata/xcschemes");
     bool done = false;
     ZvString text;
+    const auto field = [this](const ZvString &value) { return xmlEscaped(value, &m_invalidText); };
     if (makeDirectory(schemeDir) && readWholeText(specDir + l1("/default.xcscheme"), &text)) {
-        text.replace(ZvLatin1String("@COBBLE_ORIG_TARGET@"), xmlEscaped(firstOf(p, "COBBLE_ORIG_TARGET"), &m_invalidText));
-        text.replace(ZvLatin1String("@TARGET_PBX_KEY@"), xmlEscaped(objectKey(projectBundleDir + l1("COBBLE_PBX_TARGET")), &m_invalidText));
-        text.replace(ZvLatin1String("@TEST_BUNDLE_PBX_KEY@"), xmlEscaped(objectKey(l1("COBBLE_TEST_BUNDLE_REFERENCE")), &m_invalidText));
-        text.replace(ZvLatin1String("@COBBLE_RELATIVE_PBX_DIR@"), xmlEscaped(fixifyPath(projectBundleDir, PathFixNone, true), &m_invalidText));
+        text.replace(ZvLatin1String("@COBBLE_ORIG_TARGET@"), field(firstOf(p, "COBBLE_ORIG_TARGET")));
+        text.replace(ZvLatin1String("@TARGET_PBX_KEY@"), field(objectKey(projectBundleDir + l1("COBBLE_PBX_TARGET"))));
+        text.replace(ZvLatin1String("@TEST_BUNDLE_PBX_KEY@"), field(objectKey(l1("COBBLE_TEST_BUNDLE_REFERENCE"))));
+        text.replace(ZvLatin1String("@COBBLE_RELATIVE_PBX_DIR@"), field(fixifyPath(projectBundleDir, PathFixNone, true)));
         const ZvString schemeFile =
                 schemeDir + Option::dirSeparator + firstOf(p, "COBBLE_ORIG_TARGET") + l1(".xcscheme");
         const ZvString workspaceDir = projectBundleDir + l1("/project.xcworkspace/xcshareddata");
