@@ -20,13 +20,22 @@ bool isBlank(char16_t u)
 
 enum class RunKind { Bare, Blanks, Quoted };
 
-RunKind kindOf(const ZvChar *units, int from, int to)
+// True when the backslash at index i escapes a dollar for the shell: "\$$"
+// is how a name asks for a literal "$" at run time ("\$$ORIGIN").
+bool escapesDollar(const ZvChar *units, int i, int length)
+{
+    return i + 2 < length && units[i + 1] == ZvChar(u'$') && units[i + 2] == ZvChar(u'$');
+}
+
+RunKind kindOf(const ZvChar *units, int from, int to, int length)
 {
     RunKind kind = RunKind::Bare;
     for (int i = from; i < to; ++i) {
         const char16_t u = units[i].unicode();
         if (isBlank(u))
             kind = RunKind::Blanks;
+        else if (u == u'\\' && i + 1 == to && escapesDollar(units, i, length))
+            continue;
         else if (zvIsShellActiveUnit(u))
             return RunKind::Quoted;
     }
@@ -36,7 +45,7 @@ RunKind kindOf(const ZvChar *units, int from, int to)
 void appendRun(ZvString &out, const ZvString &text, int from, int to)
 {
     const ZvChar *units = text.unicode();
-    switch (kindOf(units, from, to)) {
+    switch (kindOf(units, from, to, text.length())) {
     case RunKind::Bare:
         out.append(units + from, to - from);
         return;
@@ -100,7 +109,7 @@ bool zvIsShellActiveUnit(char16_t u)
         return true;
     switch (u) {
     case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
-    case u'$': case u'`': case u'"': case u'\'':
+    case u'$': case u'`': case u'"': case u'\'': case u'\\':
         return true;
     default:
         return false;

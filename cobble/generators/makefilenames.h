@@ -13,15 +13,18 @@
 int zvMakeReferenceLength(const ZvString &text, int from);
 
 // True for a unit the shell acts on inside a word: a control, or one of
-// | & ; < > ( ) $ ` " '. Blanks, which only split words, are not among them.
+// | & ; < > ( ) $ ` " ' \. Blanks, which only split words, are not among
+// them.
 bool zvIsShellActiveUnit(char16_t unit);
 
 // The name as one word of a sh command inside make text. A name without
 // shell-active units or blanks comes back as it is; one whose only such
 // units are blanks and tabs gets a backslash before each. Any other name
 // goes in single quotes (' as '\''), with $ written $$ for make; what make
-// reads as its own (zvMakeReferenceLength) stays outside the quotes. "#" is
-// left as it is: the lines that need it escaped do that themselves.
+// reads as its own (zvMakeReferenceLength) stays outside the quotes. A
+// backslash just before "$$" is the shell's escape of a run-time "$"
+// ("\$$ORIGIN") and is kept as it is. "#" is left as it is: the lines that
+// need it escaped do that themselves.
 ZvString zvQuoteForUnixMakeCommand(const ZvString &name);
 
 // The text with each "$" that starts nothing make reads as its own

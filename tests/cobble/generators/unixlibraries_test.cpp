@@ -154,6 +154,10 @@ TEST_F(UnixLibraries, EscapeFilePathQuotesForTheShell)
         { "$(INSTALL_ROOT)/usr/my dir;x", "$(INSTALL_ROOT)'/usr/my dir;x'" },
         { "$(INSTALL_ROOT)/usr/my dir", "$(INSTALL_ROOT)/usr/my\\ dir" },
         { "-R\\$$ORIGIN/lib", "-R\\$$ORIGIN/lib" },
+        // sh would drop a lone backslash and keep the unit after it.
+        { "src\\new/m.cpp", "'src\\new/m.cpp'" },
+        { "a\\$b", "'a\\$$b'" },
+        { "end\\", "'end\\'" },
         { "\u00e9t\u00e9 (1)", "'\u00e9t\u00e9 (1)'" },
     };
     for (const auto &c : cases) {
@@ -177,7 +181,8 @@ TEST_F(UnixLibraries, EscapeFilePathQuotesForTheShell)
                 echoed.append(buffer, n);
             ::pclose(pipe);
         }
-        EXPECT_EQ(echoed, unescaped(unescaped(c.given, "$$", "$"), "\\$", "$")) << command;
+        // "\\$$" asks for a literal "$" at run time; any other backslash is the name's own.
+        EXPECT_EQ(echoed, unescaped(unescaped(c.given, "\\$$", "$$"), "$$", "$")) << command;
     }
 }
 
@@ -197,7 +202,7 @@ TEST_F(UnixLibraries, EscapeFilePathMatchesTheReference)
         return out;
     };
     // With "I" and "`", 64 above tab and blank.
-    const char16_t plain[] = u"ab/._-~:#=\\*?[]\u00e9\u4e2dI";
+    const char16_t plain[] = u"ab/._-~:#=*?[]\u00e9\u4e2dI";
     const char16_t special[] = u" \t";
     std::mt19937 random(5);
     for (int length = 0; length <= 40; ++length) {

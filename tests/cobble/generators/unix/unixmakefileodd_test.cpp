@@ -273,6 +273,8 @@ TEST_F(OddProject, HostileNamesRunNothing)
         { "ampersands in the directory", "src&touch MARK&y", "" },
         { "dollar and semicolon in the directory", "s$HOME;touch MARK;(x)", "" },
         { "quote and backslash in the directory", "q\"uo\\te", "" },
+        // A backslash alone in the directory: the build, install and dist still run.
+        { "only a backslash in the directory", "b\\ack", "" },
         { "blank and backticks in a source", "p", "SOURCES += \"b `touch>MARK` c.cpp\"\n" },
         { "semicolon in a source", "p", "SOURCES += \"s;touch MARK;.cpp\"\n" },
         { "header and dist file", "p", "HEADERS = \"h;touch MARK;.h\"\nDISTFILES = \"d;touch MARK;.txt\"\n" },
