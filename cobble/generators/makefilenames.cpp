@@ -36,7 +36,7 @@ RunKind kindOf(const ZvChar *units, int from, int to, int length)
             kind = RunKind::Blanks;
         else if (u == u'\\' && i + 1 == to && escapesDollar(units, i, length))
             continue;
-        else if (zvIsShellActiveUnit(u))
+        else if (zvIsShellActiveUnit(u) || (u == u'#' && i == 0))
             return RunKind::Quoted;
     }
     return kind;
@@ -121,8 +121,12 @@ ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
     const ZvChar *units = name.unicode();
     const int length = name.length();
     int plain = 0;
-    while (plain < length && !isBlank(units[plain].unicode()) && !zvIsShellActiveUnit(units[plain].unicode()))
-        ++plain;
+    // A word that begins with "#" is a comment to sh: the rest of the
+    // command would be lost.
+    if (!length || units[0] != ZvChar(u'#')) {
+        while (plain < length && !isBlank(units[plain].unicode()) && !zvIsShellActiveUnit(units[plain].unicode()))
+            ++plain;
+    }
     // Most names: the same text, no copy.
     if (plain == length)
         return name;
@@ -168,7 +172,7 @@ ZvString zvWithMakeDollarsDoubled(const ZvString &text)
 
 ZvString zvAsFileOperand(const ZvString &name)
 {
-    if (name.startsWith(ZvChar(u'-')) || name.startsWith(ZvChar(u'=')))
+    if (name.startsWith(ZvChar(u'-')) || name.startsWith(ZvChar(u'=')) || name.startsWith(ZvChar(u'#')))
         return ZvString::fromLatin1("./") + name;
     return name;
 }

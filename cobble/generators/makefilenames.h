@@ -23,17 +23,18 @@ bool zvIsShellActiveUnit(char16_t unit);
 // goes in single quotes (' as '\''), with $ written $$ for make; what make
 // reads as its own (zvMakeReferenceLength) stays outside the quotes. A
 // backslash just before "$$" is the shell's escape of a run-time "$"
-// ("\$$ORIGIN") and is kept as it is. "#" is left as it is: the lines that
-// need it escaped do that themselves.
+// ("\$$ORIGIN") and is kept as it is. A name that begins with "#" goes in
+// quotes too, or sh would read the rest of the command as a comment; make's
+// own "\#" is left to the lines that need it.
 ZvString zvQuoteForUnixMakeCommand(const ZvString &name);
 
 // The text with each "$" that starts nothing make reads as its own
 // (zvMakeReferenceLength) written "$$", so that make passes it on.
 ZvString zvWithMakeDollarsDoubled(const ZvString &text);
 
-// The name with "./" before it when it begins with "-" or "=", so that no
-// program takes it for an option or (the linker) a name below the system
-// root.
+// The name with "./" before it when it begins with "-", "=" or "#", so that
+// no program takes it for an option or (the linker) a name below the system
+// root, and no shell for a comment.
 ZvString zvAsFileOperand(const ZvString &name);
 
 // The base of an object file's name, made from its source's: shell-active

@@ -35,6 +35,9 @@ enum class OddSourceName { Plain, Blanks, Untracked };
 
 OddSourceName oddSourceName(const ZvString &name)
 {
+    // sh reads the rest of the pattern rule's command as a comment.
+    if (name.startsWith(ZvChar(u'#')))
+        return OddSourceName::Untracked;
     bool blanks = false;
     for (const ZvChar c : name) {
         switch (c.unicode()) {

@@ -158,6 +158,8 @@ TEST_F(UnixLibraries, EscapeFilePathQuotesForTheShell)
         { "src\\new/m.cpp", "'src\\new/m.cpp'" },
         { "a\\$b", "'a\\$$b'" },
         { "end\\", "'end\\'" },
+        { "#lead.cpp", "'#lead.cpp'" },
+        { "mid#dle.cpp", "mid#dle.cpp" },
         { "\u00e9t\u00e9 (1)", "'\u00e9t\u00e9 (1)'" },
     };
     for (const auto &c : cases) {
@@ -193,6 +195,8 @@ TEST_F(UnixLibraries, EscapeFilePathMatchesTheReference)
 {
     attach("TEMPLATE = app\nTARGET = a\n");
     const auto reference = [](const std::u16string &in) {
+        if (!in.empty() && in[0] == u'#')
+            return u"'" + in + u"'";
         std::u16string out;
         for (char16_t c : in) {
             if (c == u' ' || c == u'\t')

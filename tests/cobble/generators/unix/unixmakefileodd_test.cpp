@@ -316,7 +316,9 @@ TEST_F(OddProject, NamesLikeOptionsAndAssignments)
     makeDir("p");
     makeFile("p/-lead.cpp", "int lead() { return 1; }\n");
     makeFile("p/=eq.cpp", "int eq() { return 2; }\n");
-    makeFile("p/main.cpp", "int lead(); int eq();\nint main() { return lead() + eq() - 3; }\n");
+    // sh reads a word that begins with "#" as a comment.
+    makeFile("p/#hash.cpp", "int hash() { return 3; }\n");
+    makeFile("p/main.cpp", "int lead(); int eq(); int hash();\nint main() { return lead() + eq() + hash() - 6; }\n");
     makeFile("p/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = *.cpp\n");
     const Output generated = cobble("p", "p.pro");
     ASSERT_EQ(generated.status, 0) << generated.text;
@@ -325,6 +327,8 @@ TEST_F(OddProject, NamesLikeOptionsAndAssignments)
         const Output made = make("p", goal);
         EXPECT_EQ(made.status, 0) << made.text;
         EXPECT_EQ(made.text.find("empty variable name"), std::string::npos) << made.text;
+        // No command lost its operands to a name the shell read as a comment.
+        EXPECT_EQ(made.text.find("no input files"), std::string::npos) << made.text;
         if (!*goal) {
             EXPECT_EQ(run("p", "./p").status, 0);
         }
