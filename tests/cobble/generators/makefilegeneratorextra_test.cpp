@@ -205,4 +205,30 @@ TEST_F(ExtraCompilers, VariableSections)
     EXPECT_EQ(toStd(none), "\n");
 }
 
+// Variables of a chain of prefixed includes, from a directory with a hostile
+// name, reach the makefile under their whole prefix: GNU make reads them back.
+TEST_F(ExtraCompilers, ExtraVariablesOfPrefixedIncludes)
+{
+    if (!generatortest::haveTool("make"))
+        GTEST_SKIP() << "no make";
+    const std::string dir = "d $x;'q` \xc3\xa9";
+    makeDir(dir);
+    makeFile(dir + "/f1.pri", "X1 = v1\nXS = early\ninclude(f2.pri, P2, true)\nXS = late\n");
+    makeFile(dir + "/f2.pri", "X2 = v2 w2\ninclude(f3.pri, P3, true)\nP3.X3 += more\n");
+    makeFile(dir + "/f3.pri", "X3 = v3\n");
+    p = project("COBBLE_EXTRA_VARIABLES = P1.X* P1.P2.X* P1.P2.P3.X*\ninclude(f1.pri, P1, true)\n", dir);
+    generator.attachProject(p);
+    ZvString text;
+    {
+        ZvTextStream t(&text, ZvIODevice::WriteOnly);
+        generator.writeExtraVariables(t);
+    }
+    filetest::writeFile(at(dir) + "/Makefile",
+                        toStd(text) + "show:\n\t@echo '[$(EXPORT_P1.X1)][$(EXPORT_P1.XS)][$(EXPORT_P1.P2.X2)]"
+                                      "[$(EXPORT_P1.P2.P3.X3)]'\n");
+    const generatortest::ToolResult make = generatortest::runTool({ "make", "-s", "show" }, at(dir), root);
+    EXPECT_EQ(make.status, 0) << toStd(text);
+    EXPECT_EQ(make.out, "[v1][late][v2 w2][v3 more]\n") << toStd(text);
+}
+
 } // namespace

@@ -232,6 +232,88 @@ TEST_F(BuiltinTestFiles, IncludeWithPrefixSilentAndCircular)
     }
 }
 
+// Chains of prefixed includes: level i (f<i>.pri) sets X<i> and includes
+// level i + 1 under P<i + 1>; some levels add lines before and after their
+// include. Every value is read at the top, under the whole prefix.
+TEST_F(BuiltinTestFiles, PrefixedIncludeChains)
+{
+    makeFile("g.pri", "S.V = g\nW = g\n");
+    makeFile("h.pri", "V = h\nONLY = h\n");
+    struct Lines
+    {
+        int level;
+        std::string before;
+        std::string after;
+    };
+    struct Check
+    {
+        int level; // the value's prefix is P1. ... P<level>.
+        std::string name;
+        const char *expected; // nullptr: not set
+    };
+    struct ChainCase
+    {
+        const char *what;
+        int depth;
+        std::vector<Lines> lines;
+        std::vector<Check> checks;
+    };
+    const ChainCase cases[] = {
+        { "plain chain", 480, {},
+          { { 480, "X480", "end" }, { 240, "X240", "v240" }, { 1, "X1", "v1" }, { 479, "X480", nullptr } } },
+        { "names set before and after the include", 5,
+          { { 2, "P3.X3 = before\nP3.OLD = old\nP3X = kept\n", "P3.NEW = after\nP3.P4.X4 = over\n" } },
+          { { 3, "X3", "v3" }, { 3, "OLD", nullptr }, { 2, "P3X", "kept" }, { 3, "NEW", "after" },
+            { 4, "X4", "over" }, { 5, "X5", "end" } } },
+        { "unset and ~= of prefixed names at a middle level", 250,
+          { { 240, "", "unset(P241.X241)\nP241.P242.X242 ~= s/v/w/\n" } },
+          { { 241, "X241", nullptr }, { 242, "X242", "w242" }, { 243, "X243", "v243" }, { 250, "X250", "end" } } },
+        { "overlapping prefixes, the later include wins", 6,
+          { { 3, "", "include(g.pri, Q, true)\ninclude(h.pri, Q.S, true)\n"
+                     "include(h.pri, R.S, true)\ninclude(g.pri, R, true)\n" } },
+          { { 3, "Q.S.V", "h" }, { 3, "Q.S.ONLY", "h" }, { 3, "Q.W", "g" }, { 3, "R.S.V", "g" },
+            { 3, "R.S.ONLY", nullptr }, { 3, "R.W", "g" }, { 4, "X4", "v4" }, { 6, "X6", "end" } } },
+        { "a prefixed include in a function scope", 7,
+          { { 5, "", "defineTest(grab) {\n    include(g.pri, F, true)\n    R5 = $$F.W\n    export(R5)\n"
+                     "    export(F.S.V)\n    return(true)\n}\ngrab()\nP6.X6 += more\n" } },
+          { { 5, "R5", "g" }, { 5, "F.S.V", "g" }, { 5, "F.W", nullptr }, { 6, "X6", "v6|more" },
+            { 7, "X7", "end" } } },
+        { "names beginning with a dot stay in their level", 8,
+          { { 6, ".H6 = h\n", "include(g.pri, .D, true)\n" } },
+          { { 6, ".H6", nullptr }, { 6, ".D.W", nullptr }, { 6, "X6", "v6" }, { 8, "X8", "end" } } },
+    };
+    for (const ChainCase &c : cases) {
+        for (int i = 1; i <= c.depth; ++i) {
+            std::string text = "X" + std::to_string(i) + " = " + (i == c.depth ? "end" : "v" + std::to_string(i)) + "\n";
+            std::string after;
+            for (const Lines &l : c.lines) {
+                if (l.level == i) {
+                    text += l.before;
+                    after = l.after;
+                }
+            }
+            if (i < c.depth)
+                text += "include(f" + std::to_string(i + 1) + ".pri, P" + std::to_string(i + 1) + ", true)\n";
+            makeFile("f" + std::to_string(i) + ".pri", text + after);
+        }
+        auto owned = evaluation();
+        Evaluation &e = *owned;
+        runIn(e, "include(f1.pri, P1, true): R = yes");
+        EXPECT_EQ(e.var("R"), "yes") << c.what;
+        EXPECT_EQ(e.handler.texts(), std::vector<std::string>{}) << c.what;
+        for (const Check &check : c.checks) {
+            std::string name;
+            for (int i = 1; i <= check.level; ++i)
+                name += "P" + std::to_string(i) + ".";
+            name += check.name;
+            if (check.expected)
+                EXPECT_EQ(e.var(name.c_str()), check.expected) << c.what << ": " << name;
+            else
+                EXPECT_FALSE(e.has(name.c_str())) << c.what << ": " << name;
+        }
+    }
+}
+
 TEST_F(BuiltinTestFiles, LoadFeatures)
 {
     makeDir("f1");
