@@ -193,6 +193,7 @@ void ZvReplacingWriter::removeStaged()
     m_streaming = false;
     m_streamDirectory.clear();
     m_streamSize = 0;
+    m_streamStarted = 0;
     m_streamError = 0;
     std::vector<ZvByteArray>().swap(m_heldParts);
 }
@@ -314,6 +315,7 @@ bool ZvReplacingWriter::append(const char *data, zvint64 size)
             return false;
         }
         m_streamSize += size;
+        startWriteBack();
         return true;
     }
     // Held in parts of a fixed size: a text of some megabytes never has to
@@ -332,6 +334,20 @@ bool ZvReplacingWriter::append(const char *data, zvint64 size)
         m_streamSize += n;
     }
     return true;
+}
+
+// The sync at prepare waits for every byte to reach the device: each
+// full stretch streamed is sent on its way now, so that the device writes
+// while the rest is being made and the sync finds little left to do.
+void ZvReplacingWriter::startWriteBack()
+{
+    constexpr zvint64 stretch = 1 << 20;
+    if (m_streamSize - m_streamStarted < stretch)
+        return;
+    const zvint64 length = (m_streamSize - m_streamStarted) / stretch * stretch;
+    // Only a hint: a refusal leaves it all to the sync.
+    ::sync_file_range(m_streamFd, off_t(m_streamStarted), off_t(length), SYNC_FILE_RANGE_WRITE);
+    m_streamStarted += length;
 }
 
 bool ZvReplacingWriter::prepare()

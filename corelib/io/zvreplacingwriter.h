@@ -99,6 +99,7 @@ private:
     bool stageInPlace(const ZvByteArray &path, bool existed);
     bool prepareContents(Contents contents);
     int openStreamedTemporary(const ZvByteArray &directory) const;
+    void startWriteBack();
     void removeStaged();
 
     ZvString m_fileName;
@@ -120,6 +121,8 @@ private:
     int m_streamFd = -1;
     ZvByteArray m_streamDirectory;
     zvint64 m_streamSize = 0;
+    // Bytes of the temporary already handed to the device's write-back.
+    zvint64 m_streamStarted = 0;
     int m_streamError = 0;
     std::vector<ZvByteArray> m_heldParts;
 };
