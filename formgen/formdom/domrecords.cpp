@@ -270,38 +270,40 @@ void DomUi::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("version")) {
-            setAttrVersion(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("version")) {
+                setAttrVersion(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("language")) {
+                setAttrLanguage(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("displayname")) {
+                setAttrDisplayname(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("idbasedtr")) {
+                setAttrIdbasedtr(zvFormBoolean(attribute.value()));
+                continue;
+            }
+            if (name == ZvLatin1String("connectslotsbyname")) {
+                setAttrConnectslotsbyname(zvFormBoolean(attribute.value()));
+                continue;
+            }
+            if (name == ZvLatin1String("stdsetdef")) {
+                setAttrStdsetdef(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("stdSetDef")) {
+                setAttrStdSetDef(attribute.value().toInt());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("language")) {
-            setAttrLanguage(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("displayname")) {
-            setAttrDisplayname(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("idbasedtr")) {
-            setAttrIdbasedtr(zvFormBoolean(attribute.value()));
-            continue;
-        }
-        if (name == ZvLatin1String("connectslotsbyname")) {
-            setAttrConnectslotsbyname(zvFormBoolean(attribute.value()));
-            continue;
-        }
-        if (name == ZvLatin1String("stdsetdef")) {
-            setAttrStdsetdef(attribute.value().toInt());
-            continue;
-        }
-        if (name == ZvLatin1String("stdSetDef")) {
-            setAttrStdSetDef(attribute.value().toInt());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -514,18 +516,20 @@ void DomInclude::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("location")) {
-            setAttrLocation(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("location")) {
+                setAttrLocation(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("impldecl")) {
+                setAttrImpldecl(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("impldecl")) {
-            setAttrImpldecl(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -572,14 +576,16 @@ void DomResources::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -623,14 +629,16 @@ void DomResource::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("location")) {
-            setAttrLocation(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("location")) {
+                setAttrLocation(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -678,14 +686,16 @@ void DomActionGroup::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -759,18 +769,20 @@ void DomAction::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("menu")) {
+                setAttrMenu(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("menu")) {
-            setAttrMenu(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -824,14 +836,16 @@ void DomActionRef::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -873,14 +887,16 @@ void DomButtonGroup::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1018,14 +1034,16 @@ void DomHeader::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("location")) {
-            setAttrLocation(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("location")) {
+                setAttrLocation(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1265,18 +1283,20 @@ void DomLayoutDefault::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("spacing")) {
-            setAttrSpacing(attribute.value().toInt());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("spacing")) {
+                setAttrSpacing(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("margin")) {
+                setAttrMargin(attribute.value().toInt());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("margin")) {
-            setAttrMargin(attribute.value().toInt());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1314,18 +1334,20 @@ void DomLayoutFunction::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("spacing")) {
-            setAttrSpacing(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("spacing")) {
+                setAttrSpacing(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("margin")) {
+                setAttrMargin(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("margin")) {
-            setAttrMargin(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1410,38 +1432,40 @@ void DomLayout::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("class")) {
-            setAttrClass(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("class")) {
+                setAttrClass(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("stretch")) {
+                setAttrStretch(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("rowstretch")) {
+                setAttrRowstretch(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("columnstretch")) {
+                setAttrColumnstretch(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("rowminimumheight")) {
+                setAttrRowminimumheight(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("columnminimumwidth")) {
+                setAttrColumnminimumwidth(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("stretch")) {
-            setAttrStretch(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("rowstretch")) {
-            setAttrRowstretch(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("columnstretch")) {
-            setAttrColumnstretch(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("rowminimumheight")) {
-            setAttrRowminimumheight(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("columnminimumwidth")) {
-            setAttrColumnminimumwidth(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1569,30 +1593,32 @@ void DomLayoutItem::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("row")) {
-            setAttrRow(attribute.value().toInt());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("row")) {
+                setAttrRow(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("column")) {
+                setAttrColumn(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("rowspan")) {
+                setAttrRowspan(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("colspan")) {
+                setAttrColspan(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("alignment")) {
+                setAttrAlignment(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("column")) {
-            setAttrColumn(attribute.value().toInt());
-            continue;
-        }
-        if (name == ZvLatin1String("rowspan")) {
-            setAttrRowspan(attribute.value().toInt());
-            continue;
-        }
-        if (name == ZvLatin1String("colspan")) {
-            setAttrColspan(attribute.value().toInt());
-            continue;
-        }
-        if (name == ZvLatin1String("alignment")) {
-            setAttrAlignment(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1762,18 +1788,20 @@ void DomItem::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("row")) {
-            setAttrRow(attribute.value().toInt());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("row")) {
+                setAttrRow(attribute.value().toInt());
+                continue;
+            }
+            if (name == ZvLatin1String("column")) {
+                setAttrColumn(attribute.value().toInt());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("column")) {
-            setAttrColumn(attribute.value().toInt());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -1857,22 +1885,24 @@ void DomWidget::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("class")) {
-            setAttrClass(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("class")) {
+                setAttrClass(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("native")) {
+                setAttrNative(zvFormBoolean(attribute.value()));
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("native")) {
-            setAttrNative(zvFormBoolean(attribute.value()));
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2015,14 +2045,16 @@ void DomSpacer::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2066,14 +2098,16 @@ void DomColor::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("alpha")) {
-            setAttrAlpha(attribute.value().toInt());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("alpha")) {
+                setAttrAlpha(attribute.value().toInt());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2150,14 +2184,16 @@ void DomGradientStop::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("position")) {
-            setAttrPosition(attribute.value().toDouble());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("position")) {
+                setAttrPosition(attribute.value().toDouble());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2204,62 +2240,64 @@ void DomGradient::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("startx")) {
-            setAttrStartx(attribute.value().toDouble());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("startx")) {
+                setAttrStartx(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("starty")) {
+                setAttrStarty(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("endx")) {
+                setAttrEndx(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("endy")) {
+                setAttrEndy(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("centralx")) {
+                setAttrCentralx(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("centraly")) {
+                setAttrCentraly(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("focalx")) {
+                setAttrFocalx(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("focaly")) {
+                setAttrFocaly(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("radius")) {
+                setAttrRadius(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("angle")) {
+                setAttrAngle(attribute.value().toDouble());
+                continue;
+            }
+            if (name == ZvLatin1String("type")) {
+                setAttrType(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("spread")) {
+                setAttrSpread(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("coordinatemode")) {
+                setAttrCoordinatemode(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("starty")) {
-            setAttrStarty(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("endx")) {
-            setAttrEndx(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("endy")) {
-            setAttrEndy(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("centralx")) {
-            setAttrCentralx(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("centraly")) {
-            setAttrCentraly(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("focalx")) {
-            setAttrFocalx(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("focaly")) {
-            setAttrFocaly(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("radius")) {
-            setAttrRadius(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("angle")) {
-            setAttrAngle(attribute.value().toDouble());
-            continue;
-        }
-        if (name == ZvLatin1String("type")) {
-            setAttrType(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("spread")) {
-            setAttrSpread(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("coordinatemode")) {
-            setAttrCoordinatemode(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2383,14 +2421,16 @@ void DomBrush::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("brushstyle")) {
-            setAttrBrushstyle(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("brushstyle")) {
+                setAttrBrushstyle(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2483,14 +2523,16 @@ void DomColorRole::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("role")) {
-            setAttrRole(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("role")) {
+                setAttrRole(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2905,18 +2947,20 @@ void DomLocale::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("language")) {
-            setAttrLanguage(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("language")) {
+                setAttrLanguage(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("country")) {
+                setAttrCountry(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("country")) {
-            setAttrCountry(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -2954,18 +2998,20 @@ void DomSizePolicy::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("hsizetype")) {
-            setAttrHsizetype(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("hsizetype")) {
+                setAttrHsizetype(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("vsizetype")) {
+                setAttrVsizetype(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("vsizetype")) {
-            setAttrVsizetype(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -3239,26 +3285,28 @@ void DomStringList::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("notr")) {
-            setAttrNotr(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("notr")) {
+                setAttrNotr(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("comment")) {
+                setAttrComment(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("extracomment")) {
+                setAttrExtracomment(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("id")) {
+                setAttrId(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("comment")) {
-            setAttrComment(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("extracomment")) {
-            setAttrExtracomment(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("id")) {
-            setAttrId(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -3306,18 +3354,20 @@ void DomResourcePixmap::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("resource")) {
-            setAttrResource(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("resource")) {
+                setAttrResource(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("alias")) {
+                setAttrAlias(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("alias")) {
-            setAttrAlias(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -3545,18 +3595,20 @@ void DomResourceIcon::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("theme")) {
-            setAttrTheme(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("theme")) {
+                setAttrTheme(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("resource")) {
+                setAttrResource(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("resource")) {
-            setAttrResource(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -3664,26 +3716,28 @@ void DomString::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("notr")) {
-            setAttrNotr(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("notr")) {
+                setAttrNotr(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("comment")) {
+                setAttrComment(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("extracomment")) {
+                setAttrExtracomment(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("id")) {
+                setAttrId(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("comment")) {
-            setAttrComment(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("extracomment")) {
-            setAttrExtracomment(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("id")) {
-            setAttrId(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -4429,18 +4483,20 @@ void DomProperty::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("stdset")) {
+                setAttrStdset(attribute.value().toInt());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("stdset")) {
-            setAttrStdset(attribute.value().toInt());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -4949,14 +5005,16 @@ void DomConnectionHint::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("type")) {
-            setAttrType(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("type")) {
+                setAttrType(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -5145,14 +5203,16 @@ void DomPropertyToolTip::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {
@@ -5188,22 +5248,24 @@ void DomStringPropertySpecification::read(ZvXmlStreamReader &reader)
     const ZvFormReadDepth depth(reader);
     if (depth.exceeded())
         return;
-    const ZvXmlStreamAttributes attributes = reader.attributes();
-    for (const ZvXmlStreamAttribute &attribute : attributes) {
-        const ZvStringRef name = attribute.name();
-        if (name == ZvLatin1String("name")) {
-            setAttrName(attribute.value().toString());
-            continue;
+    {
+        const ZvXmlStreamAttributes attributes = reader.attributes();
+        for (const ZvXmlStreamAttribute &attribute : attributes) {
+            const ZvStringRef name = attribute.name();
+            if (name == ZvLatin1String("name")) {
+                setAttrName(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("type")) {
+                setAttrType(attribute.value().toString());
+                continue;
+            }
+            if (name == ZvLatin1String("notr")) {
+                setAttrNotr(attribute.value().toString());
+                continue;
+            }
+            zvFormUnexpectedAttribute(reader, name);
         }
-        if (name == ZvLatin1String("type")) {
-            setAttrType(attribute.value().toString());
-            continue;
-        }
-        if (name == ZvLatin1String("notr")) {
-            setAttrNotr(attribute.value().toString());
-            continue;
-        }
-        zvFormUnexpectedAttribute(reader, name);
     }
     while (!zvFormReadingFailed(reader)) {
         switch (reader.readNext()) {

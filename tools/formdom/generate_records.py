@@ -327,13 +327,15 @@ def source(records):
         out.append("\nvoid %s::read(ZvXmlStreamReader &reader)\n{\n" % c)
         out.append("    const ZvFormReadDepth depth(reader);\n    if (depth.exceeded())\n        return;\n")
         if r.attrs:
-            out.append("    const ZvXmlStreamAttributes attributes = reader.attributes();\n")
-            out.append("    for (const ZvXmlStreamAttribute &attribute : attributes) {\n")
-            out.append("        const ZvStringRef name = attribute.name();\n")
+            # The copy of the attributes goes before the next token: held on,
+            # it shares the reader's storage and makes the reader copy it.
+            out.append("    {\n        const ZvXmlStreamAttributes attributes = reader.attributes();\n")
+            out.append("        for (const ZvXmlStreamAttribute &attribute : attributes) {\n")
+            out.append("            const ZvStringRef name = attribute.name();\n")
             for a in r.attrs:
-                out.append("        if (name == %s) {\n            setAttr%s(%s);\n            continue;\n        }\n"
+                out.append("            if (name == %s) {\n                setAttr%s(%s);\n                continue;\n            }\n"
                            % (latin1(a.name), a.cap, convert_attribute(a.type)))
-            out.append("        zvFormUnexpectedAttribute(reader, name);\n    }\n")
+            out.append("            zvFormUnexpectedAttribute(reader, name);\n        }\n    }\n")
         out.append("    while (!zvFormReadingFailed(reader)) {\n")
         out.append("        switch (reader.readNext()) {\n")
         out.append("        case ZvXmlStreamReader::TokenElementStart: {\n")
