@@ -136,13 +136,13 @@ TEST_F(PathFixing, ShortcutAgreesWithTheWholeWay)
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     int failures = 0;
     int asked = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
         std::string name;
         switch (pick(6)) {
         case 0: name = src + "/"; break;
         case 1: name = root + "/home/u/build/app/"; break;
         case 2: name = "~/"; break;
-        case 3: name = "../"; break;
+        case 3: name = pick(2) ? "../" : "../../../../../"; break;
         default: break;
         }
         const int count = 1 + pick(4);
@@ -150,8 +150,12 @@ TEST_F(PathFixing, ShortcutAgreesWithTheWholeWay)
             name += std::string(i ? (pick(8) ? "/" : "//") : "") + segments[pick(int(std::size(segments)))];
         const int flags = pick(16);
         const bool canonical = pick(4) != 0;
-        const char *outDirs[] = { "", "home/u/build/app", "link", "home/u/src/app/sub" };
-        const std::string outDir = outDirs[pick(4)];
+        const char *outDirs[] = { "", "home/u/build/app", "link", "home/u/src/app/sub", "home/u", "home/u/src/app/x/y/z" };
+        const std::string outDir = outDirs[pick(int(std::size(outDirs)))];
+        ProStringList &depth = p->values(ProVarName("COBBLE_PROJECT_DEPTH"));
+        depth.clear();
+        if (pick(4) == 0)
+            depth.append(ProString(qs(std::to_string(pick(4)))));
         Option::outputDir = outDir.empty() ? qs(src) : qat(outDir);
         Option::dirSeparator = qs(pick(5) ? "/" : "\\");
         ProStringList &config = p->values(ProVarName("CONFIG"));
@@ -174,6 +178,7 @@ TEST_F(PathFixing, ShortcutAgreesWithTheWholeWay)
     }
     Option::dirSeparator = qs("/");
     p->values(ProVarName("CONFIG")).removeAll("no_fixpath");
+    p->values(ProVarName("COBBLE_PROJECT_DEPTH")).clear();
     EXPECT_EQ(failures, 0) << "of " << asked;
 }
 
