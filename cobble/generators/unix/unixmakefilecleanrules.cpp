@@ -41,26 +41,38 @@ void UnixMakefileGenerator::writeMetaFileRule(ZvTextStream &t)
 // cp --parents copies each file to its path as given: in a build apart from
 // the sources that path climbs out of the distribution directory. There the
 // files are copied from the project's directory, each by its path from it.
-void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t)
+// A file above the project's directory has no place in its archive: copied
+// by its path, it would land outside the distribution directory, over a
+// file of the build directory two levels up. Such files are left out, with
+// a line of make dist's output naming each. inSourceText is the list as the
+// in-source line writes it when nothing is left out; files are named from
+// the output directory, or with namedFromProject from the project's.
+void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t, const ZvStringList &files, const ZvString &inSourceText,
+                                          bool namedFromProject)
 {
     CobbleProject *p = project();
     const ZvString projectDir = ZvDir::cleanPath(p->projectDirectory);
-    if (ZvDir::cleanPath(Option::outputDir) == projectDir || fixifyPath(projectDir) == latin1(".")) {
-        t << "\t$(COPY_FILE) --parents $(DIST) $(DISTDIR)" << Option::dirSeparator << Vela::endl;
-        return;
-    }
-    ZvStringList files = fixifyPaths(p->values(ProVarName("DISTFILES")).toStringList(), PathFixNone, true);
-    for (const char *name : { "HEADERS", "SOURCES" }) {
-        for (const ProString &file : p->values(ProVarName(name))) {
-            if (!file.isEmpty())
-                files.append(file.toString());
-        }
-    }
+    const bool inSource = ZvDir::cleanPath(Option::outputDir) == projectDir || fixifyPath(projectDir) == latin1(".");
     ZvStringList names;
-    for (const ZvString &file : std::as_const(files))
-        names.append(escapeFilePath(zvAsFileOperand(fixifyPath(file, PathFixFromOutput | PathFixToProject, true))));
-    t << "\t(cd " << escapeFilePath(fixifyPath(projectDir)) << " && $(COPY_FILE) --parents "
-      << names.join(ZvChar(u' ')) << " $(DISTDIR)" << Option::dirSeparator << ")" << Vela::endl;
+    ZvStringList leftOut;
+    for (const ZvString &file : files) {
+        const ZvString fromProject = inSource || namedFromProject
+                ? file
+                : fixifyPath(file, PathFixFromOutput | PathFixToProject, true);
+        const bool above = fromProject == latin1("..") || fromProject.startsWith(latin1("../"));
+        (above ? leftOut : names).append(escapeFilePath(zvAsFileOperand(fromProject)));
+    }
+    const ZvString target = latin1(" $(DISTDIR)") + Option::dirSeparator;
+    if (inSource && leftOut.isEmpty())
+        t << "\t$(COPY_FILE) --parents " << inSourceText << target << Vela::endl;
+    else if (inSource && !names.isEmpty())
+        t << "\t$(COPY_FILE) --parents " << names.join(ZvChar(u' ')) << target << Vela::endl;
+    else if (!names.isEmpty())
+        t << "\t(cd " << escapeFilePath(fixifyPath(projectDir)) << " && $(COPY_FILE) --parents "
+          << names.join(ZvChar(u' ')) << target << ")" << Vela::endl;
+    if (!leftOut.isEmpty())
+        t << "\t@printf 'dist: %s is left out: it lies above the project directory\\n' " << leftOut.join(ZvChar(u' '))
+          << " >&2" << Vela::endl;
 }
 
 void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyState &body)
@@ -83,8 +95,16 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
         for (const ProString &file : p->values(ProVarName(name)))
             anyDistFile = anyDistFile || !file.isEmpty();
     }
-    if (anyDistFile)
-        writeDistCopy(t);
+    if (anyDistFile) {
+        ZvStringList files = fixifyPaths(p->values(ProVarName("DISTFILES")).toStringList(), PathFixNone, true);
+        for (const char *name : { "HEADERS", "SOURCES" }) {
+            for (const ProString &file : p->values(ProVarName(name))) {
+                if (!file.isEmpty())
+                    files.append(file.toString());
+            }
+        }
+        writeDistCopy(t, files, latin1("$(DIST)"), false);
+    }
     const ProStringList compilers = p->values(ProVarName("COBBLE_EXTRA_COMPILERS"));
     for (const ProString &compiler : compilers) {
         const ProStringList inputs = p->values(ProVarName(compiler.toString() + latin1(".input")));
@@ -92,13 +112,12 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
             const ProStringList files = p->values(ProVarName(input.toString()));
             if (files.isEmpty())
                 continue;
-            t << "\t$(COPY_FILE) --parents " << escapeFilePathList(files).join(ZvChar(u' ')) << " $(DISTDIR)"
-              << Option::dirSeparator << Vela::endl;
+            writeDistCopy(t, files.toStringList(), escapeFilePathList(files).join(ZvChar(u' ')), false);
         }
     }
     if (!p->isEmpty(ProVarName("TRANSLATIONS")))
-        t << "\t$(COPY_FILE) --parents " << joinEscapedFilePaths(ProVarName("TRANSLATIONS")) << " $(DISTDIR)"
-          << Option::dirSeparator << Vela::endl;
+        writeDistCopy(t, p->values(ProVarName("TRANSLATIONS")).toStringList(),
+                      joinEscapedFilePaths(ProVarName("TRANSLATIONS")), true);
     t << Vela::endl << Vela::endl;
 }
 

@@ -95,7 +95,8 @@ private:
     // form that nests, when the directory holds anything the shell would
     // split or act on.
     ZvString distDirParent() const;
-    void writeDistCopy(ZvTextStream &t);
+    void writeDistCopy(ZvTextStream &t, const ZvStringList &files, const ZvString &inSourceText,
+                       bool namedFromProject);
 
     bool m_metaFileFailed = false;
     bool m_distDirQuoted = false;

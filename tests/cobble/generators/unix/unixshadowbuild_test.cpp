@@ -290,17 +290,63 @@ TEST_F(ShadowBuild, DistributionOfABuildApart)
 {
     makeDir("src");
     makeDir("b");
-    makeFile("src/a.pro", "TEMPLATE = app\nTARGET = a\nSOURCES = main.cpp\nHEADERS = greet.h\nDISTFILES = notes.txt\n");
+    makeFile("src/a.pro", "TEMPLATE = app\nTARGET = a\nSOURCES = main.cpp\nHEADERS = greet.h\nDISTFILES = notes.txt\n"
+                          "TRANSLATIONS = a_de.ts\ngen.input = GEN_IN\ngen.output = ${COBBLE_FILE_IN_BASE}.txt\n"
+                          "gen.commands = cp ${COBBLE_FILE_IN} ${COBBLE_FILE_OUT}\nGEN_IN = data.in\n"
+                          "COBBLE_EXTRA_COMPILERS += gen\n");
     makeFile("src/main.cpp", "#include \"greet.h\"\nint main() { return greet(); }\n");
     makeFile("src/greet.h", "inline int greet() { return 0; }\n");
     makeFile("src/notes.txt", "notes\n");
+    makeFile("src/a_de.ts", "\n");
+    makeFile("src/data.in", "\n");
     ASSERT_EQ(cobble("b", "../src/a.pro").status, 0);
     ASSERT_EQ(make("b").status, 0);
     const Output dist = make("b", "dist");
     ASSERT_EQ(dist.status, 0) << dist.text;
     EXPECT_EQ(run("b", "tar tzf a1.0.0.tar.gz | sort").text,
-              "a1.0.0/\na1.0.0/greet.h\na1.0.0/main.cpp\na1.0.0/notes.txt\n");
+              "a1.0.0/\na1.0.0/a_de.ts\na1.0.0/data.in\na1.0.0/greet.h\na1.0.0/main.cpp\na1.0.0/notes.txt\n");
     EXPECT_FALSE(std::filesystem::exists(at("src/.tmp")));
+}
+
+// A file above the project's directory cannot go into its archive: cp
+// --parents would copy it out of the distribution directory, two levels up
+// over a file of the build directory of the same name. make dist leaves it
+// out and says so; the files below the project's directory are packed.
+TEST_F(ShadowBuild, DistributionLeavesOutFilesAboveTheProject)
+{
+    const struct
+    {
+        const char *name;
+        const char *buildDir;
+        const char *arguments;
+    } cases[] = {
+        { "in source", "t/a/p", "p.pro" },
+        { "apart", "t/a/p/b", "../p.pro" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(at("t"));
+        std::filesystem::create_directories(at("t/a/p/b"));
+        makeDir("t/a/p/sub");
+        makeFile("t/a/p/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp ../../up.cpp\n"
+                                "HEADERS = sub/s.h\nDISTFILES = ../../notes.txt\n");
+        makeFile("t/a/p/main.cpp", "int up();\nint main() { return up(); }\n");
+        makeFile("t/a/p/sub/s.h", "\n");
+        makeFile("t/up.cpp", "int up() { return 0; }\n");
+        makeFile("t/notes.txt", "the tree's notes\n");
+        // Files of the build directory with the names that would be hit.
+        makeFile(std::string(c.buildDir) + "/up.cpp", "mine\n");
+        makeFile(std::string(c.buildDir) + "/notes.txt", "mine\n");
+        ASSERT_EQ(cobble(c.buildDir, c.arguments).status, 0);
+        const Output dist = make(c.buildDir, "dist");
+        ASSERT_EQ(dist.status, 0) << dist.text;
+        EXPECT_EQ(run(c.buildDir, "tar tzf p1.0.0.tar.gz | sort").text,
+                  "p1.0.0/\np1.0.0/main.cpp\np1.0.0/sub/\np1.0.0/sub/s.h\n");
+        EXPECT_EQ(run(c.buildDir, "cat up.cpp notes.txt").text, "mine\nmine\n");
+        EXPECT_NE(dist.text.find("../../up.cpp"), std::string::npos) << dist.text;
+        EXPECT_NE(dist.text.find("../../notes.txt"), std::string::npos) << dist.text;
+        EXPECT_TRUE(std::filesystem::is_empty(at(std::string(c.buildDir) + "/.tmp"))) << dist.text;
+    }
 }
 
 // Under -r, each sub-project's Windows makefile lists its own project file
