@@ -4,6 +4,7 @@
 #include "generators/makefilegenerator.h"
 
 #include "generators/buildfilename.h"
+#include "generators/directorypair.h"
 #include "generators/fileinfocache.h"
 
 #include "driver/cobbledriver.h"
@@ -11,8 +12,6 @@
 #include "driver/option.h"
 
 #include "text/zvbytearray.h"
-
-#include <vector>
 
 namespace {
 
@@ -97,132 +96,6 @@ ZvString hostPath(const ZvString &path)
     return host;
 }
 
-// The way between the two directories of a path fix, worked out once:
-// names fixed between the same two (every source of a build beside its
-// sources, thousands of them) reuse the output directory's target form and
-// each of its parents with the separator and the climb to it, where the
-// whole way builds them again per name. Only for a "/" target.
-struct DirectoryPair
-{
-    bool filled = false;
-    bool canonical = false;
-    ZvString outDir;
-    ZvString inDir;
-    // The input directory, "/" and a clean relative name that does not
-    // climb give a name that needs no more fixing.
-    bool joinKeepsForm = false;
-    ZvString matchDir;
-    ZvString matchDirWithSeparator;
-    // Parent i (from 1) of matchDir with "/" after it, and i times "../".
-    std::vector<ZvString> parents;
-    std::vector<ZvString> climbs;
-};
-
-const DirectoryPair &directoryPair(const ZvString &outDir, const ZvString &inDir, bool canonical)
-{
-    static DirectoryPair pairs[2];
-    static int next = 0;
-    for (const DirectoryPair &pair : pairs) {
-        if (pair.filled && pair.canonical == canonical && pair.outDir == outDir && pair.inDir == inDir)
-            return pair;
-    }
-    DirectoryPair &pair = pairs[next];
-    next = 1 - next;
-    pair = DirectoryPair();
-    pair.filled = true;
-    pair.canonical = canonical;
-    pair.outDir = outDir;
-    pair.inDir = inDir;
-    pair.joinKeepsForm = !inDir.isEmpty() && inDir.at(0) == ZvChar(u'/') && !inDir.contains(ZvChar(u'\\'))
-            && (!canonical || (inDir.size() > 1 && zvIsCleanPath(inDir)));
-    pair.matchDir = toTarget(outDir, canonical);
-    pair.matchDirWithSeparator = pair.matchDir + ZvChar(u'/');
-    ZvString parent = pair.matchDir;
-    ZvString climb;
-    for (int cut = parent.lastIndexOf(ZvChar(u'/')); cut > 0; cut = parent.lastIndexOf(ZvChar(u'/'))) {
-        parent.truncate(cut);
-        climb += ZvLatin1String("../");
-        pair.parents.push_back(parent + ZvChar(u'/'));
-        pair.climbs.push_back(climb);
-    }
-    return pair;
-}
-
-// How many levels above the output directory a fixed name may climb to
-// its common parent with the name, before it stays absolute.
-int climbLimit(const CobbleProject &project)
-{
-    int limit = 4;
-    if (Option::mode == Option::ModeGenerateMakefile || Option::mode == Option::ModeGeneratePrl) {
-        static const ProVarName depth("COBBLE_PROJECT_DEPTH");
-        if (!project.isEmpty(depth) && !project.firstValue(depth).isEmpty())
-            limit = project.firstValue(depth).toString().toInt();
-        else if (Option::cacheFileDepth != -1)
-            limit = Option::cacheFileDepth;
-    }
-    return limit;
-}
-
-// The input directory joined with a relative name in its normal form, in
-// the final form the whole way gives it (cleaned when canonical): false
-// where only the whole way knows it.
-bool joinInFinalForm(const DirectoryPair &pair, const ZvString &path, ZvString *joined)
-{
-    const ZvString &dir = pair.inDir;
-    if (!pair.joinKeepsForm)
-        return false;
-    if (!pair.canonical) {
-        joined->reserve(dir.size() + 1 + path.size());
-        *joined += dir;
-        *joined += ZvChar(u'/');
-        *joined += path;
-        return true;
-    }
-    // A clean name has its ".." segments in front only: each takes the
-    // directory's last segment away, which must leave more than the root.
-    const ZvChar *p = path.constData();
-    const int n = path.size();
-    int from = 0;
-    int dirEnd = dir.size();
-    while (from + 1 < n && p[from] == ZvChar(u'.') && p[from + 1] == ZvChar(u'.')
-           && (from + 2 == n || p[from + 2] == ZvChar(u'/'))) {
-        dirEnd = dir.lastIndexOf(ZvChar(u'/'), dirEnd - 1);
-        if (dirEnd <= 0)
-            return false;
-        from = from + 2 == n ? n : from + 3;
-    }
-    joined->reserve(dirEnd + 1 + n - from);
-    joined->append(dir.constData(), dirEnd);
-    if (from < n) {
-        *joined += ZvChar(u'/');
-        joined->append(p + from, n - from);
-    }
-    return true;
-}
-
-// An absolute name in its final form made relative to the pair's output
-// directory, as the whole way of fixifyPath does it.
-ZvString relativeBetween(const DirectoryPair &pair, const ZvString &path, const CobbleProject &project)
-{
-    if (path == pair.matchDir)
-        return ZvString();
-    if (path.startsWith(pair.matchDirWithSeparator))
-        return path.mid(pair.matchDirWithSeparator.length());
-    const int limit = climbLimit(project);
-    for (size_t i = 0; i < pair.parents.size() && int(i) < limit; ++i) {
-        const ZvString &parent = pair.parents[i];
-        if (path.startsWith(parent)) {
-            const ZvString &climb = pair.climbs[i];
-            ZvString result;
-            result.reserve(climb.size() + path.size() - parent.size());
-            result += climb;
-            result.append(path.constData() + parent.size(), path.size() - parent.size());
-            return result;
-        }
-    }
-    return path;
-}
-
 } // namespace
 
 void zvSetPathFixShortcut(bool enabled)
@@ -277,9 +150,15 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     // up for the others only.
     const bool relativeInNormalForm =
             !(flags & PathFixAbsolute) && isRelativeName(path) && zvFixingKeepsText(path, normalFlags);
-    if (pathFixShortcut && relativeInNormalForm
-        && canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir)
-                == canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir)) {
+    // The two directories a relative fix goes between, asked once for the
+    // shortcut and the whole way.
+    ZvString outDir;
+    ZvString inDir;
+    if (!(flags & PathFixAbsolute)) {
+        outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
+        inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
+    }
+    if (pathFixShortcut && relativeInNormalForm && outDir == inDir) {
         result = slashTarget ? path : toTarget(path, canonical);
     } else if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
         static const ProString windowsTarget("win32");
@@ -292,21 +171,13 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
         }
         result = toTarget(path, canonical);
     } else {
-        const ZvString outDir = canonicalIfExists((flags & PathFixToProject) ? projectDir : Option::outputDir);
-        const ZvString inDir = canonicalIfExists((flags & PathFixFromOutput) ? Option::outputDir : projectDir);
         const ZvString normalPath = relativeInNormalForm ? path : toNormal(path);
         const bool normalPathRelative = isRelativeName(normalPath);
-        const DirectoryPair *pair = nullptr;
-        ZvString joined;
-        if (pathFixShortcut && slashTarget && relativeInNormalForm && outDir != inDir) {
-            pair = &directoryPair(outDir, inDir, canonical);
-            if (!joinInFinalForm(*pair, path, &joined))
-                pair = nullptr;
-        }
         if (outDir == inDir && normalPathRelative) {
             result = toTarget(path, canonical);
-        } else if (pair) {
-            result = relativeBetween(*pair, joined, *m_project);
+        } else if (pathFixShortcut && slashTarget && relativeInNormalForm
+                   && ZvDirectoryPair::of(outDir, inDir, canonical).fix(path, *m_project, &result)) {
+            // Fixed by the way between the two, as below.
         } else {
             if (normalPathRelative)
                 path = inDir + ZvString(ZvChar(u'/')) + normalPath;
@@ -317,7 +188,7 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
             } else if (path.startsWith(matchDir + sep)) {
                 result = path.mid(matchDir.length() + sep.length());
             } else {
-                const int limit = climbLimit(*m_project);
+                const int limit = ZvDirectoryPair::climbLimit(*m_project);
                 result = path;
                 for (int i = 1; i <= limit; ++i) {
                     const int cut = matchDir.lastIndexOf(sep);

@@ -1,0 +1,158 @@
+// The way between two directories, kept for the names fixed between them.
+#include "generators/directorypair.h"
+
+#include "driver/cobbleproject.h"
+#include "driver/option.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The input directory's first units, then "/" and the rest of the name
+// when there is a rest: the joined name, compared and cut without
+// building it.
+struct ZvDirectoryPair::Joined
+{
+    const ZvChar *head;
+    int headLength;
+    const ZvChar *rest;
+    int restLength;
+
+    int size() const { return headLength + (restLength ? 1 + restLength : 0); }
+
+    static bool same(const ZvChar *a, const ZvChar *b, int n)
+    {
+        return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(ZvChar)) == 0;
+    }
+
+    bool startsWith(const ZvString &text) const
+    {
+        const int n = text.size();
+        if (n > size())
+            return false;
+        const ZvChar *t = text.constData();
+        if (!same(t, head, std::min(n, headLength)))
+            return false;
+        if (n <= headLength)
+            return true;
+        return t[headLength] == ZvChar(u'/') && same(t + headLength + 1, rest, n - headLength - 1);
+    }
+
+    bool equals(const ZvString &text) const { return text.size() == size() && startsWith(text); }
+
+    // climb, then the joined name from position from on.
+    ZvString cut(const ZvString &climb, int from) const
+    {
+        ZvString result;
+        result.reserve(climb.size() + size() - from);
+        result += climb;
+        if (from < headLength) {
+            result.append(head + from, headLength - from);
+            if (restLength) {
+                result += ZvChar(u'/');
+                result.append(rest, restLength);
+            }
+        } else if (restLength && from <= headLength + restLength) {
+            const int skip = std::max(0, from - headLength - 1);
+            if (from == headLength)
+                result += ZvChar(u'/');
+            result.append(rest + skip, restLength - skip);
+        }
+        return result;
+    }
+};
+
+namespace {
+
+ZvString toTarget(const ZvString &path, bool canonical)
+{
+    return Option::fixPathString(path, Option::FixPathToTargetSeparators
+                                               | (canonical ? Option::FixPathCanonicalize : 0));
+}
+
+} // namespace
+
+const ZvDirectoryPair &ZvDirectoryPair::of(const ZvString &outDir, const ZvString &inDir, bool canonical)
+{
+    static ZvDirectoryPair pairs[2];
+    static int next = 0;
+    for (const ZvDirectoryPair &pair : pairs) {
+        if (pair.m_filled && pair.m_canonical == canonical && pair.m_outDir == outDir && pair.m_inDir == inDir)
+            return pair;
+    }
+    ZvDirectoryPair &pair = pairs[next];
+    next = 1 - next;
+    pair = ZvDirectoryPair();
+    pair.m_filled = true;
+    pair.m_canonical = canonical;
+    pair.m_outDir = outDir;
+    pair.m_inDir = inDir;
+    // An absolute directory without "\\" (which a target form would turn),
+    // and for a canonical fix a clean one other than the root: joined with
+    // a clean name it needs no more fixing.
+    pair.m_joinKeepsForm = !inDir.isEmpty() && inDir.at(0) == ZvChar(u'/') && !inDir.contains(ZvChar(u'\\'))
+            && (!canonical || (inDir.size() > 1 && zvIsCleanPath(inDir)));
+    pair.m_matchDir = toTarget(outDir, canonical);
+    pair.m_matchDirWithSeparator = pair.m_matchDir + ZvChar(u'/');
+    ZvString parent = pair.m_matchDir;
+    ZvString climb;
+    for (int cut = parent.lastIndexOf(ZvChar(u'/')); cut > 0; cut = parent.lastIndexOf(ZvChar(u'/'))) {
+        parent.truncate(cut);
+        climb += ZvLatin1String("../");
+        pair.m_parents.push_back(parent + ZvChar(u'/'));
+        pair.m_climbs.push_back(climb);
+    }
+    return pair;
+}
+
+int ZvDirectoryPair::climbLimit(const CobbleProject &project)
+{
+    int limit = 4;
+    if (Option::mode == Option::ModeGenerateMakefile || Option::mode == Option::ModeGeneratePrl) {
+        static const ProVarName depth("COBBLE_PROJECT_DEPTH");
+        if (!project.isEmpty(depth) && !project.firstValue(depth).isEmpty())
+            limit = project.firstValue(depth).toString().toInt();
+        else if (Option::cacheFileDepth != -1)
+            limit = Option::cacheFileDepth;
+    }
+    return limit;
+}
+
+bool ZvDirectoryPair::fix(const ZvString &path, const CobbleProject &project, ZvString *result) const
+{
+    if (!m_joinKeepsForm)
+        return false;
+    const ZvChar *p = path.constData();
+    const int n = path.size();
+    Joined joined { m_inDir.constData(), m_inDir.size(), p, n };
+    if (m_canonical) {
+        // A clean name has its ".." segments in front only: each takes the
+        // directory's last segment away, which must leave more than the
+        // root.
+        int from = 0;
+        while (from + 1 < n && p[from] == ZvChar(u'.') && p[from + 1] == ZvChar(u'.')
+               && (from + 2 == n || p[from + 2] == ZvChar(u'/'))) {
+            joined.headLength = m_inDir.lastIndexOf(ZvChar(u'/'), joined.headLength - 1);
+            if (joined.headLength <= 0)
+                return false;
+            from = from + 2 == n ? n : from + 3;
+        }
+        joined.rest = p + from;
+        joined.restLength = n - from;
+    }
+    static const ZvString noClimb;
+    if (joined.equals(m_matchDir)) {
+        *result = ZvString();
+    } else if (joined.startsWith(m_matchDirWithSeparator)) {
+        *result = joined.cut(noClimb, m_matchDirWithSeparator.size());
+    } else {
+        const int limit = climbLimit(project);
+        size_t i = 0;
+        while (i < m_parents.size() && int(i) < limit && !joined.startsWith(m_parents[i]))
+            ++i;
+        if (i < m_parents.size() && int(i) < limit)
+            *result = joined.cut(m_climbs[i], m_parents[i].size());
+        else
+            *result = joined.cut(noClimb, 0);
+    }
+    return true;
+}
