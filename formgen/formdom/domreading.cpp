@@ -29,23 +29,9 @@ bool zvFormReadingFailed(const ZvXmlStreamReader &reader)
     return reader.error() != ZvXmlStreamReader::ErrorNone;
 }
 
-bool zvFormNameMatches(const ZvStringRef &name, ZvLatin1String declared)
+bool zvFormFoldedUnitMatches(ushort unit, char declared)
 {
-    if (name.size() != declared.size())
-        return false;
-    const ZvChar *units = name.unicode();
-    const char *expected = declared.data();
-    for (int i = 0; i < declared.size(); ++i) {
-        const ushort unit = units[i].unicode();
-        ushort folded;
-        if (unit < 0x80)
-            folded = (unit >= 'A' && unit <= 'Z') ? ushort(unit + ('a' - 'A')) : unit;
-        else
-            folded = ushort(ZvChar::toCaseFolded(uint(unit)));
-        if (folded != ushort(uchar(expected[i])))
-            return false;
-    }
-    return true;
+    return ushort(ZvChar::toCaseFolded(uint(unit))) == ushort(uchar(declared));
 }
 
 void zvFormUnexpectedAttribute(ZvXmlStreamReader &reader, const ZvStringRef &name)

@@ -30,14 +30,84 @@ private:
 
 bool zvFormReadingFailed(const ZvXmlStreamReader &reader);
 
+// A unit past ASCII against a declared unit after simple Unicode case folding.
+bool zvFormFoldedUnitMatches(ushort unit, char declared);
+
 // An element name against a declared (lower-case ASCII) name: equal length and
-// equal units after simple Unicode case folding.
-bool zvFormNameMatches(const ZvStringRef &name, ZvLatin1String declared);
+// equal units after simple Unicode case folding. Inline, as every element
+// start tag of a form is matched against a record's names.
+inline bool zvFormNameMatches(const ZvStringRef &name, ZvLatin1String declared)
+{
+    if (name.size() != declared.size())
+        return false;
+    const ZvChar *units = name.unicode();
+    const char *expected = declared.data();
+    for (int i = 0; i < declared.size(); ++i) {
+        const ushort unit = units[i].unicode();
+        const ushort wanted = uchar(expected[i]);
+        if (unit == wanted)
+            continue;
+        if (unit < 0x80) {
+            if (unit >= 'A' && unit <= 'Z' && unit + ('a' - 'A') == wanted)
+                continue;
+            return false;
+        }
+        if (!zvFormFoldedUnitMatches(unit, expected[i]))
+            return false;
+    }
+    return true;
+}
+
+// An attribute name against a declared one, unit for unit.
+inline bool zvFormAttributeIs(const ZvStringRef &name, ZvLatin1String declared)
+{
+    if (name.size() != declared.size())
+        return false;
+    const ZvChar *units = name.unicode();
+    const char *expected = declared.data();
+    for (int i = 0; i < declared.size(); ++i) {
+        if (units[i].unicode() != uchar(expected[i]))
+            return false;
+    }
+    return true;
+}
 
 void zvFormUnexpectedAttribute(ZvXmlStreamReader &reader, const ZvStringRef &name);
 void zvFormUnexpectedElement(ZvXmlStreamReader &reader, const ZvStringRef &name);
 // Warns with the element's own text and skips it with all it holds.
 void zvFormSkipDeprecated(ZvXmlStreamReader &reader, const char *warning);
+
+// The number of a decimal text, as ZvString::toInt reads it; plain digits
+// with an optional minus sign, the usual form, are read here directly.
+inline bool zvFormPlainInt(const ZvChar *units, int size, int *value)
+{
+    const bool negative = size > 0 && units[0].unicode() == '-';
+    const int first = negative ? 1 : 0;
+    // Nine digits always fit.
+    if (size <= first || size - first > 9)
+        return false;
+    int number = 0;
+    for (int i = first; i < size; ++i) {
+        const ushort unit = units[i].unicode();
+        if (unit < '0' || unit > '9')
+            return false;
+        number = number * 10 + (unit - '0');
+    }
+    *value = negative ? -number : number;
+    return true;
+}
+
+inline int zvFormInt(const ZvStringRef &text)
+{
+    int value;
+    return zvFormPlainInt(text.unicode(), text.size(), &value) ? value : text.toInt();
+}
+
+inline int zvFormInt(const ZvString &text)
+{
+    int value;
+    return zvFormPlainInt(text.unicode(), text.size(), &value) ? value : text.toInt();
+}
 
 // True exactly for the text "true".
 bool zvFormBoolean(const ZvString &text);

@@ -274,32 +274,32 @@ void DomUi::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("version")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("version"))) {
                 setAttrVersion(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("language")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("language"))) {
                 setAttrLanguage(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("displayname")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("displayname"))) {
                 setAttrDisplayname(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("idbasedtr")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("idbasedtr"))) {
                 setAttrIdbasedtr(zvFormBoolean(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("connectslotsbyname")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("connectslotsbyname"))) {
                 setAttrConnectslotsbyname(zvFormBoolean(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("stdsetdef")) {
-                setAttrStdsetdef(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("stdsetdef"))) {
+                setAttrStdsetdef(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("stdSetDef")) {
-                setAttrStdSetDef(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("stdSetDef"))) {
+                setAttrStdSetDef(zvFormInt(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -309,95 +309,117 @@ void DomUi::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("author"))) {
-                setElemAuthor(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("comment"))) {
-                setElemComment(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("exportmacro"))) {
-                setElemExportmacro(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
-                setElemClass(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
-                auto *record = new DomWidget();
-                record->read(reader);
-                setElemWidget(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("layoutdefault"))) {
-                auto *record = new DomLayoutDefault();
-                record->read(reader);
-                setElemLayoutdefault(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("layoutfunction"))) {
-                auto *record = new DomLayoutFunction();
-                record->read(reader);
-                setElemLayoutfunction(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("pixmapfunction"))) {
-                setElemPixmapfunction(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("customwidgets"))) {
-                auto *record = new DomCustomWidgets();
-                record->read(reader);
-                setElemCustomwidgets(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("tabstops"))) {
-                auto *record = new DomTabStops();
-                record->read(reader);
-                setElemTabstops(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("images"))) {
-                zvFormSkipDeprecated(reader, "Omitting deprecated element <images>.");
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("includes"))) {
-                auto *record = new DomIncludes();
-                record->read(reader);
-                setElemIncludes(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("resources"))) {
-                auto *record = new DomResources();
-                record->read(reader);
-                setElemResources(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("connections"))) {
-                auto *record = new DomConnections();
-                record->read(reader);
-                setElemConnections(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("formcraftdata"))) {
-                auto *record = new DomFormcraftData();
-                record->read(reader);
-                setElemFormcraftdata(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("slots"))) {
-                auto *record = new DomSlots();
-                record->read(reader);
-                setElemSlots(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("buttongroups"))) {
-                auto *record = new DomButtonGroups();
-                record->read(reader);
-                setElemButtongroups(record);
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
+                    setElemClass(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("slots"))) {
+                    auto *record = new DomSlots();
+                    record->read(reader);
+                    setElemSlots(record);
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("author"))) {
+                    setElemAuthor(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
+                    auto *record = new DomWidget();
+                    record->read(reader);
+                    setElemWidget(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("images"))) {
+                    zvFormSkipDeprecated(reader, "Omitting deprecated element <images>.");
+                    continue;
+                }
+                break;
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("comment"))) {
+                    setElemComment(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("tabstops"))) {
+                    auto *record = new DomTabStops();
+                    record->read(reader);
+                    setElemTabstops(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("includes"))) {
+                    auto *record = new DomIncludes();
+                    record->read(reader);
+                    setElemIncludes(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("resources"))) {
+                    auto *record = new DomResources();
+                    record->read(reader);
+                    setElemResources(record);
+                    continue;
+                }
+                break;
+            case 11:
+                if (zvFormNameMatches(tag, ZvLatin1String("exportmacro"))) {
+                    setElemExportmacro(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("connections"))) {
+                    auto *record = new DomConnections();
+                    record->read(reader);
+                    setElemConnections(record);
+                    continue;
+                }
+                break;
+            case 12:
+                if (zvFormNameMatches(tag, ZvLatin1String("buttongroups"))) {
+                    auto *record = new DomButtonGroups();
+                    record->read(reader);
+                    setElemButtongroups(record);
+                    continue;
+                }
+                break;
+            case 13:
+                if (zvFormNameMatches(tag, ZvLatin1String("layoutdefault"))) {
+                    auto *record = new DomLayoutDefault();
+                    record->read(reader);
+                    setElemLayoutdefault(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("customwidgets"))) {
+                    auto *record = new DomCustomWidgets();
+                    record->read(reader);
+                    setElemCustomwidgets(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("formcraftdata"))) {
+                    auto *record = new DomFormcraftData();
+                    record->read(reader);
+                    setElemFormcraftdata(record);
+                    continue;
+                }
+                break;
+            case 14:
+                if (zvFormNameMatches(tag, ZvLatin1String("layoutfunction"))) {
+                    auto *record = new DomLayoutFunction();
+                    record->read(reader);
+                    setElemLayoutfunction(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("pixmapfunction"))) {
+                    setElemPixmapfunction(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -480,11 +502,17 @@ void DomIncludes::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("include"))) {
-                auto *record = new DomInclude();
-                record->read(reader);
-                m_elemInclude.append(record);
-                continue;
+            switch (tag.size()) {
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("include"))) {
+                    auto *record = new DomInclude();
+                    record->read(reader);
+                    m_elemInclude.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -520,11 +548,11 @@ void DomInclude::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("location")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("location"))) {
                 setAttrLocation(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("impldecl")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("impldecl"))) {
                 setAttrImpldecl(attribute.value().toString());
                 continue;
             }
@@ -580,7 +608,7 @@ void DomResources::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
@@ -591,11 +619,17 @@ void DomResources::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("include"))) {
-                auto *record = new DomResource();
-                record->read(reader);
-                m_elemInclude.append(record);
-                continue;
+            switch (tag.size()) {
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("include"))) {
+                    auto *record = new DomResource();
+                    record->read(reader);
+                    m_elemInclude.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -633,7 +667,7 @@ void DomResource::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("location")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("location"))) {
                 setAttrLocation(attribute.value().toString());
                 continue;
             }
@@ -690,7 +724,7 @@ void DomActionGroup::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
@@ -701,29 +735,41 @@ void DomActionGroup::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("action"))) {
-                auto *record = new DomAction();
-                record->read(reader);
-                m_elemAction.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("actiongroup"))) {
-                auto *record = new DomActionGroup();
-                record->read(reader);
-                m_elemActiongroup.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemAttribute.append(record);
-                continue;
+            switch (tag.size()) {
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("action"))) {
+                    auto *record = new DomAction();
+                    record->read(reader);
+                    m_elemAction.append(record);
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemAttribute.append(record);
+                    continue;
+                }
+                break;
+            case 11:
+                if (zvFormNameMatches(tag, ZvLatin1String("actiongroup"))) {
+                    auto *record = new DomActionGroup();
+                    record->read(reader);
+                    m_elemActiongroup.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -773,11 +819,11 @@ void DomAction::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("menu")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("menu"))) {
                 setAttrMenu(attribute.value().toString());
                 continue;
             }
@@ -788,17 +834,25 @@ void DomAction::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemAttribute.append(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemAttribute.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -840,7 +894,7 @@ void DomActionRef::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
@@ -891,7 +945,7 @@ void DomButtonGroup::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
@@ -902,17 +956,25 @@ void DomButtonGroup::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemAttribute.append(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemAttribute.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -955,11 +1017,17 @@ void DomButtonGroups::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("buttongroup"))) {
-                auto *record = new DomButtonGroup();
-                record->read(reader);
-                m_elemButtongroup.append(record);
-                continue;
+            switch (tag.size()) {
+            case 11:
+                if (zvFormNameMatches(tag, ZvLatin1String("buttongroup"))) {
+                    auto *record = new DomButtonGroup();
+                    record->read(reader);
+                    m_elemButtongroup.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -998,11 +1066,17 @@ void DomCustomWidgets::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("customwidget"))) {
-                auto *record = new DomCustomWidget();
-                record->read(reader);
-                m_elemCustomwidget.append(record);
-                continue;
+            switch (tag.size()) {
+            case 12:
+                if (zvFormNameMatches(tag, ZvLatin1String("customwidget"))) {
+                    auto *record = new DomCustomWidget();
+                    record->read(reader);
+                    m_elemCustomwidget.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1038,7 +1112,7 @@ void DomHeader::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("location")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("location"))) {
                 setAttrLocation(attribute.value().toString());
                 continue;
             }
@@ -1181,61 +1255,81 @@ void DomCustomWidget::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
-                setElemClass(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("extends"))) {
-                setElemExtends(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("header"))) {
-                auto *record = new DomHeader();
-                record->read(reader);
-                setElemHeader(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("sizehint"))) {
-                auto *record = new DomSize();
-                record->read(reader);
-                setElemSizehint(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("addpagemethod"))) {
-                setElemAddpagemethod(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("container"))) {
-                setElemContainer(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("sizepolicy"))) {
-                zvFormSkipDeprecated(reader, "Omitting deprecated element <sizepolicy>.");
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("pixmap"))) {
-                setElemPixmap(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("script"))) {
-                zvFormSkipDeprecated(reader, "Omitting deprecated element <script>.");
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("properties"))) {
-                zvFormSkipDeprecated(reader, "Omitting deprecated element <properties>.");
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("slots"))) {
-                auto *record = new DomSlots();
-                record->read(reader);
-                setElemSlots(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("propertyspecifications"))) {
-                auto *record = new DomPropertySpecifications();
-                record->read(reader);
-                setElemPropertyspecifications(record);
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
+                    setElemClass(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("slots"))) {
+                    auto *record = new DomSlots();
+                    record->read(reader);
+                    setElemSlots(record);
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("header"))) {
+                    auto *record = new DomHeader();
+                    record->read(reader);
+                    setElemHeader(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("pixmap"))) {
+                    setElemPixmap(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("script"))) {
+                    zvFormSkipDeprecated(reader, "Omitting deprecated element <script>.");
+                    continue;
+                }
+                break;
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("extends"))) {
+                    setElemExtends(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("sizehint"))) {
+                    auto *record = new DomSize();
+                    record->read(reader);
+                    setElemSizehint(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("container"))) {
+                    setElemContainer(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 10:
+                if (zvFormNameMatches(tag, ZvLatin1String("sizepolicy"))) {
+                    zvFormSkipDeprecated(reader, "Omitting deprecated element <sizepolicy>.");
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("properties"))) {
+                    zvFormSkipDeprecated(reader, "Omitting deprecated element <properties>.");
+                    continue;
+                }
+                break;
+            case 13:
+                if (zvFormNameMatches(tag, ZvLatin1String("addpagemethod"))) {
+                    setElemAddpagemethod(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 22:
+                if (zvFormNameMatches(tag, ZvLatin1String("propertyspecifications"))) {
+                    auto *record = new DomPropertySpecifications();
+                    record->read(reader);
+                    setElemPropertyspecifications(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1287,12 +1381,12 @@ void DomLayoutDefault::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("spacing")) {
-                setAttrSpacing(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("spacing"))) {
+                setAttrSpacing(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("margin")) {
-                setAttrMargin(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("margin"))) {
+                setAttrMargin(zvFormInt(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1338,11 +1432,11 @@ void DomLayoutFunction::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("spacing")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("spacing"))) {
                 setAttrSpacing(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("margin")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("margin"))) {
                 setAttrMargin(attribute.value().toString());
                 continue;
             }
@@ -1389,9 +1483,15 @@ void DomTabStops::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("tabstop"))) {
-                m_elemTabstop.append(reader.readElementText());
-                continue;
+            switch (tag.size()) {
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("tabstop"))) {
+                    m_elemTabstop.append(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1436,31 +1536,31 @@ void DomLayout::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("class")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("class"))) {
                 setAttrClass(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("stretch")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("stretch"))) {
                 setAttrStretch(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("rowstretch")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("rowstretch"))) {
                 setAttrRowstretch(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("columnstretch")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("columnstretch"))) {
                 setAttrColumnstretch(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("rowminimumheight")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("rowminimumheight"))) {
                 setAttrRowminimumheight(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("columnminimumwidth")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("columnminimumwidth"))) {
                 setAttrColumnminimumwidth(attribute.value().toString());
                 continue;
             }
@@ -1471,23 +1571,33 @@ void DomLayout::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemAttribute.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("item"))) {
-                auto *record = new DomLayoutItem();
-                record->read(reader);
-                m_elemItem.append(record);
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("item"))) {
+                    auto *record = new DomLayoutItem();
+                    record->read(reader);
+                    m_elemItem.append(record);
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemAttribute.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1548,7 +1658,8 @@ void DomLayoutItem::clear()
 
 void DomLayoutItem::setWidget(DomWidget *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Widget;
     m_elemWidget = record;
 }
@@ -1562,7 +1673,8 @@ DomWidget *DomLayoutItem::takeWidget()
 
 void DomLayoutItem::setLayout(DomLayout *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Layout;
     m_elemLayout = record;
 }
@@ -1576,7 +1688,8 @@ DomLayout *DomLayoutItem::takeLayout()
 
 void DomLayoutItem::setSpacer(DomSpacer *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Spacer;
     m_elemSpacer = record;
 }
@@ -1597,23 +1710,23 @@ void DomLayoutItem::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("row")) {
-                setAttrRow(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("row"))) {
+                setAttrRow(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("column")) {
-                setAttrColumn(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("column"))) {
+                setAttrColumn(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("rowspan")) {
-                setAttrRowspan(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("rowspan"))) {
+                setAttrRowspan(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("colspan")) {
-                setAttrColspan(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("colspan"))) {
+                setAttrColspan(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("alignment")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("alignment"))) {
                 setAttrAlignment(attribute.value().toString());
                 continue;
             }
@@ -1624,23 +1737,29 @@ void DomLayoutItem::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
-                auto *record = new DomWidget();
-                record->read(reader);
-                setWidget(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("layout"))) {
-                auto *record = new DomLayout();
-                record->read(reader);
-                setLayout(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("spacer"))) {
-                auto *record = new DomSpacer();
-                record->read(reader);
-                setSpacer(record);
-                continue;
+            switch (tag.size()) {
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
+                    auto *record = new DomWidget();
+                    record->read(reader);
+                    setWidget(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("layout"))) {
+                    auto *record = new DomLayout();
+                    record->read(reader);
+                    setLayout(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("spacer"))) {
+                    auto *record = new DomSpacer();
+                    record->read(reader);
+                    setSpacer(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1703,11 +1822,17 @@ void DomRow::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1746,11 +1871,17 @@ void DomColumn::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1792,12 +1923,12 @@ void DomItem::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("row")) {
-                setAttrRow(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("row"))) {
+                setAttrRow(zvFormInt(attribute.value()));
                 continue;
             }
-            if (name == ZvLatin1String("column")) {
-                setAttrColumn(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("column"))) {
+                setAttrColumn(zvFormInt(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1807,17 +1938,25 @@ void DomItem::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("item"))) {
-                auto *record = new DomItem();
-                record->read(reader);
-                m_elemItem.append(record);
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("item"))) {
+                    auto *record = new DomItem();
+                    record->read(reader);
+                    m_elemItem.append(record);
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -1889,15 +2028,15 @@ void DomWidget::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("class")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("class"))) {
                 setAttrClass(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("native")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("native"))) {
                 setAttrNative(zvFormBoolean(attribute.value()));
                 continue;
             }
@@ -1908,81 +2047,101 @@ void DomWidget::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
-                m_elemClass.append(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("script"))) {
-                zvFormSkipDeprecated(reader, "Omitting deprecated element <script>.");
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("widgetdata"))) {
-                zvFormSkipDeprecated(reader, "Omitting deprecated element <widgetdata>.");
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemAttribute.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("row"))) {
-                auto *record = new DomRow();
-                record->read(reader);
-                m_elemRow.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("column"))) {
-                auto *record = new DomColumn();
-                record->read(reader);
-                m_elemColumn.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("item"))) {
-                auto *record = new DomItem();
-                record->read(reader);
-                m_elemItem.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("layout"))) {
-                auto *record = new DomLayout();
-                record->read(reader);
-                m_elemLayout.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
-                auto *record = new DomWidget();
-                record->read(reader);
-                m_elemWidget.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("action"))) {
-                auto *record = new DomAction();
-                record->read(reader);
-                m_elemAction.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("actiongroup"))) {
-                auto *record = new DomActionGroup();
-                record->read(reader);
-                m_elemActiongroup.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("addaction"))) {
-                auto *record = new DomActionRef();
-                record->read(reader);
-                m_elemAddaction.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("zorder"))) {
-                m_elemZorder.append(reader.readElementText());
-                continue;
+            switch (tag.size()) {
+            case 3:
+                if (zvFormNameMatches(tag, ZvLatin1String("row"))) {
+                    auto *record = new DomRow();
+                    record->read(reader);
+                    m_elemRow.append(record);
+                    continue;
+                }
+                break;
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("item"))) {
+                    auto *record = new DomItem();
+                    record->read(reader);
+                    m_elemItem.append(record);
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
+                    m_elemClass.append(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("script"))) {
+                    zvFormSkipDeprecated(reader, "Omitting deprecated element <script>.");
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("column"))) {
+                    auto *record = new DomColumn();
+                    record->read(reader);
+                    m_elemColumn.append(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("layout"))) {
+                    auto *record = new DomLayout();
+                    record->read(reader);
+                    m_elemLayout.append(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
+                    auto *record = new DomWidget();
+                    record->read(reader);
+                    m_elemWidget.append(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("action"))) {
+                    auto *record = new DomAction();
+                    record->read(reader);
+                    m_elemAction.append(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("zorder"))) {
+                    m_elemZorder.append(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("attribute"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemAttribute.append(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("addaction"))) {
+                    auto *record = new DomActionRef();
+                    record->read(reader);
+                    m_elemAddaction.append(record);
+                    continue;
+                }
+                break;
+            case 10:
+                if (zvFormNameMatches(tag, ZvLatin1String("widgetdata"))) {
+                    zvFormSkipDeprecated(reader, "Omitting deprecated element <widgetdata>.");
+                    continue;
+                }
+                break;
+            case 11:
+                if (zvFormNameMatches(tag, ZvLatin1String("actiongroup"))) {
+                    auto *record = new DomActionGroup();
+                    record->read(reader);
+                    m_elemActiongroup.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2049,7 +2208,7 @@ void DomSpacer::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
@@ -2060,11 +2219,17 @@ void DomSpacer::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2102,8 +2267,8 @@ void DomColor::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("alpha")) {
-                setAttrAlpha(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("alpha"))) {
+                setAttrAlpha(zvFormInt(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2113,17 +2278,27 @@ void DomColor::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("red"))) {
-                setElemRed(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("green"))) {
-                setElemGreen(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("blue"))) {
-                setElemBlue(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 3:
+                if (zvFormNameMatches(tag, ZvLatin1String("red"))) {
+                    setElemRed(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("blue"))) {
+                    setElemBlue(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("green"))) {
+                    setElemGreen(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2188,7 +2363,7 @@ void DomGradientStop::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("position")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("position"))) {
                 setAttrPosition(attribute.value().toDouble());
                 continue;
             }
@@ -2199,11 +2374,17 @@ void DomGradientStop::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
-                auto *record = new DomColor();
-                record->read(reader);
-                setElemColor(record);
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
+                    auto *record = new DomColor();
+                    record->read(reader);
+                    setElemColor(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2244,55 +2425,55 @@ void DomGradient::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("startx")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("startx"))) {
                 setAttrStartx(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("starty")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("starty"))) {
                 setAttrStarty(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("endx")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("endx"))) {
                 setAttrEndx(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("endy")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("endy"))) {
                 setAttrEndy(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("centralx")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("centralx"))) {
                 setAttrCentralx(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("centraly")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("centraly"))) {
                 setAttrCentraly(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("focalx")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("focalx"))) {
                 setAttrFocalx(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("focaly")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("focaly"))) {
                 setAttrFocaly(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("radius")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("radius"))) {
                 setAttrRadius(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("angle")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("angle"))) {
                 setAttrAngle(attribute.value().toDouble());
                 continue;
             }
-            if (name == ZvLatin1String("type")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
                 setAttrType(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("spread")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("spread"))) {
                 setAttrSpread(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("coordinatemode")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("coordinatemode"))) {
                 setAttrCoordinatemode(attribute.value().toString());
                 continue;
             }
@@ -2303,11 +2484,17 @@ void DomGradient::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("gradientstop"))) {
-                auto *record = new DomGradientStop();
-                record->read(reader);
-                m_elemGradientstop.append(record);
-                continue;
+            switch (tag.size()) {
+            case 12:
+                if (zvFormNameMatches(tag, ZvLatin1String("gradientstop"))) {
+                    auto *record = new DomGradientStop();
+                    record->read(reader);
+                    m_elemGradientstop.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2376,7 +2563,8 @@ void DomBrush::clear()
 
 void DomBrush::setColor(DomColor *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Color;
     m_elemColor = record;
 }
@@ -2390,7 +2578,8 @@ DomColor *DomBrush::takeColor()
 
 void DomBrush::setTexture(DomProperty *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Texture;
     m_elemTexture = record;
 }
@@ -2404,7 +2593,8 @@ DomProperty *DomBrush::takeTexture()
 
 void DomBrush::setGradient(DomGradient *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Gradient;
     m_elemGradient = record;
 }
@@ -2425,7 +2615,7 @@ void DomBrush::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("brushstyle")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("brushstyle"))) {
                 setAttrBrushstyle(attribute.value().toString());
                 continue;
             }
@@ -2436,23 +2626,33 @@ void DomBrush::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
-                auto *record = new DomColor();
-                record->read(reader);
-                setColor(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("texture"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                setTexture(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("gradient"))) {
-                auto *record = new DomGradient();
-                record->read(reader);
-                setGradient(record);
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
+                    auto *record = new DomColor();
+                    record->read(reader);
+                    setColor(record);
+                    continue;
+                }
+                break;
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("texture"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    setTexture(record);
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("gradient"))) {
+                    auto *record = new DomGradient();
+                    record->read(reader);
+                    setGradient(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2527,7 +2727,7 @@ void DomColorRole::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("role")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("role"))) {
                 setAttrRole(attribute.value().toString());
                 continue;
             }
@@ -2538,11 +2738,17 @@ void DomColorRole::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("brush"))) {
-                auto *record = new DomBrush();
-                record->read(reader);
-                setElemBrush(record);
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("brush"))) {
+                    auto *record = new DomBrush();
+                    record->read(reader);
+                    setElemBrush(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2586,17 +2792,25 @@ void DomColorGroup::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("colorrole"))) {
-                auto *record = new DomColorRole();
-                record->read(reader);
-                m_elemColorrole.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
-                auto *record = new DomColor();
-                record->read(reader);
-                m_elemColor.append(record);
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
+                    auto *record = new DomColor();
+                    record->read(reader);
+                    m_elemColor.append(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("colorrole"))) {
+                    auto *record = new DomColorRole();
+                    record->read(reader);
+                    m_elemColorrole.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2703,23 +2917,31 @@ void DomPalette::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("active"))) {
-                auto *record = new DomColorGroup();
-                record->read(reader);
-                setElemActive(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("inactive"))) {
-                auto *record = new DomColorGroup();
-                record->read(reader);
-                setElemInactive(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("disabled"))) {
-                auto *record = new DomColorGroup();
-                record->read(reader);
-                setElemDisabled(record);
-                continue;
+            switch (tag.size()) {
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("active"))) {
+                    auto *record = new DomColorGroup();
+                    record->read(reader);
+                    setElemActive(record);
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("inactive"))) {
+                    auto *record = new DomColorGroup();
+                    record->read(reader);
+                    setElemInactive(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("disabled"))) {
+                    auto *record = new DomColorGroup();
+                    record->read(reader);
+                    setElemDisabled(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2759,45 +2981,61 @@ void DomFont::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("family"))) {
-                setElemFamily(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("pointsize"))) {
-                setElemPointsize(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("weight"))) {
-                setElemWeight(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("italic"))) {
-                setElemItalic(zvFormBoolean(reader.readElementText()));
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("bold"))) {
-                setElemBold(zvFormBoolean(reader.readElementText()));
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("underline"))) {
-                setElemUnderline(zvFormBoolean(reader.readElementText()));
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("strikeout"))) {
-                setElemStrikeout(zvFormBoolean(reader.readElementText()));
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("antialiasing"))) {
-                setElemAntialiasing(zvFormBoolean(reader.readElementText()));
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("stylestrategy"))) {
-                setElemStylestrategy(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("kerning"))) {
-                setElemKerning(zvFormBoolean(reader.readElementText()));
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("bold"))) {
+                    setElemBold(zvFormBoolean(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("family"))) {
+                    setElemFamily(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("weight"))) {
+                    setElemWeight(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("italic"))) {
+                    setElemItalic(zvFormBoolean(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("kerning"))) {
+                    setElemKerning(zvFormBoolean(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("pointsize"))) {
+                    setElemPointsize(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("underline"))) {
+                    setElemUnderline(zvFormBoolean(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("strikeout"))) {
+                    setElemStrikeout(zvFormBoolean(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 12:
+                if (zvFormNameMatches(tag, ZvLatin1String("antialiasing"))) {
+                    setElemAntialiasing(zvFormBoolean(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 13:
+                if (zvFormNameMatches(tag, ZvLatin1String("stylestrategy"))) {
+                    setElemStylestrategy(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2851,13 +3089,19 @@ void DomPoint::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                setElemX(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                setElemY(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 1:
+                if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
+                    setElemX(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
+                    setElemY(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2895,21 +3139,31 @@ void DomRect::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                setElemX(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                setElemY(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                setElemWidth(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                setElemHeight(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 1:
+                if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
+                    setElemX(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
+                    setElemY(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
+                    setElemWidth(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
+                    setElemHeight(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -2951,11 +3205,11 @@ void DomLocale::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("language")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("language"))) {
                 setAttrLanguage(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("country")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("country"))) {
                 setAttrCountry(attribute.value().toString());
                 continue;
             }
@@ -3002,11 +3256,11 @@ void DomSizePolicy::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("hsizetype")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("hsizetype"))) {
                 setAttrHsizetype(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("vsizetype")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("vsizetype"))) {
                 setAttrVsizetype(attribute.value().toString());
                 continue;
             }
@@ -3017,21 +3271,29 @@ void DomSizePolicy::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("hsizetype"))) {
-                setElemHsizetype(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("vsizetype"))) {
-                setElemVsizetype(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("horstretch"))) {
-                setElemHorstretch(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("verstretch"))) {
-                setElemVerstretch(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("hsizetype"))) {
+                    setElemHsizetype(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("vsizetype"))) {
+                    setElemVsizetype(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 10:
+                if (zvFormNameMatches(tag, ZvLatin1String("horstretch"))) {
+                    setElemHorstretch(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("verstretch"))) {
+                    setElemVerstretch(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3077,13 +3339,21 @@ void DomSize::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                setElemWidth(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                setElemHeight(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
+                    setElemWidth(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
+                    setElemHeight(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3121,17 +3391,27 @@ void DomDate::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("year"))) {
-                setElemYear(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("month"))) {
-                setElemMonth(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("day"))) {
-                setElemDay(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 3:
+                if (zvFormNameMatches(tag, ZvLatin1String("day"))) {
+                    setElemDay(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("year"))) {
+                    setElemYear(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("month"))) {
+                    setElemMonth(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3171,17 +3451,25 @@ void DomTime::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("hour"))) {
-                setElemHour(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("minute"))) {
-                setElemMinute(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("second"))) {
-                setElemSecond(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("hour"))) {
+                    setElemHour(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("minute"))) {
+                    setElemMinute(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("second"))) {
+                    setElemSecond(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3221,29 +3509,41 @@ void DomDateTime::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("hour"))) {
-                setElemHour(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("minute"))) {
-                setElemMinute(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("second"))) {
-                setElemSecond(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("year"))) {
-                setElemYear(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("month"))) {
-                setElemMonth(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("day"))) {
-                setElemDay(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 3:
+                if (zvFormNameMatches(tag, ZvLatin1String("day"))) {
+                    setElemDay(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("hour"))) {
+                    setElemHour(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("year"))) {
+                    setElemYear(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("month"))) {
+                    setElemMonth(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("minute"))) {
+                    setElemMinute(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("second"))) {
+                    setElemSecond(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3289,19 +3589,19 @@ void DomStringList::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("notr")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("notr"))) {
                 setAttrNotr(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("comment")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("comment"))) {
                 setAttrComment(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("extracomment")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("extracomment"))) {
                 setAttrExtracomment(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("id")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("id"))) {
                 setAttrId(attribute.value().toString());
                 continue;
             }
@@ -3312,9 +3612,15 @@ void DomStringList::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
-                m_elemString.append(reader.readElementText());
-                continue;
+            switch (tag.size()) {
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
+                    m_elemString.append(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3358,11 +3664,11 @@ void DomResourcePixmap::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("resource")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("resource"))) {
                 setAttrResource(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("alias")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("alias"))) {
                 setAttrAlias(attribute.value().toString());
                 continue;
             }
@@ -3599,11 +3905,11 @@ void DomResourceIcon::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("theme")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("theme"))) {
                 setAttrTheme(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("resource")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("resource"))) {
                 setAttrResource(attribute.value().toString());
                 continue;
             }
@@ -3614,53 +3920,65 @@ void DomResourceIcon::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("normaloff"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemNormaloff(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("normalon"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemNormalon(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("disabledoff"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemDisabledoff(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("disabledon"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemDisabledon(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("activeoff"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemActiveoff(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("activeon"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemActiveon(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("selectedoff"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemSelectedoff(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("selectedon"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setElemSelectedon(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("normalon"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemNormalon(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("activeon"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemActiveon(record);
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("normaloff"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemNormaloff(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("activeoff"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemActiveoff(record);
+                    continue;
+                }
+                break;
+            case 10:
+                if (zvFormNameMatches(tag, ZvLatin1String("disabledon"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemDisabledon(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("selectedon"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemSelectedon(record);
+                    continue;
+                }
+                break;
+            case 11:
+                if (zvFormNameMatches(tag, ZvLatin1String("disabledoff"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemDisabledoff(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("selectedoff"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setElemSelectedoff(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3720,19 +4038,19 @@ void DomString::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("notr")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("notr"))) {
                 setAttrNotr(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("comment")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("comment"))) {
                 setAttrComment(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("extracomment")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("extracomment"))) {
                 setAttrExtracomment(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("id")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("id"))) {
                 setAttrId(attribute.value().toString());
                 continue;
             }
@@ -3789,13 +4107,19 @@ void DomPointF::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                setElemX(reader.readElementText().toDouble());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                setElemY(reader.readElementText().toDouble());
-                continue;
+            switch (tag.size()) {
+            case 1:
+                if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
+                    setElemX(reader.readElementText().toDouble());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
+                    setElemY(reader.readElementText().toDouble());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3833,21 +4157,31 @@ void DomRectF::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                setElemX(reader.readElementText().toDouble());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                setElemY(reader.readElementText().toDouble());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                setElemWidth(reader.readElementText().toDouble());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                setElemHeight(reader.readElementText().toDouble());
-                continue;
+            switch (tag.size()) {
+            case 1:
+                if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
+                    setElemX(reader.readElementText().toDouble());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
+                    setElemY(reader.readElementText().toDouble());
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
+                    setElemWidth(reader.readElementText().toDouble());
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
+                    setElemHeight(reader.readElementText().toDouble());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3889,13 +4223,21 @@ void DomSizeF::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                setElemWidth(reader.readElementText().toDouble());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                setElemHeight(reader.readElementText().toDouble());
-                continue;
+            switch (tag.size()) {
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
+                    setElemWidth(reader.readElementText().toDouble());
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
+                    setElemHeight(reader.readElementText().toDouble());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3933,9 +4275,15 @@ void DomChar::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("unicode"))) {
-                setElemUnicode(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("unicode"))) {
+                    setElemUnicode(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -3994,11 +4342,17 @@ void DomUrl::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
-                auto *record = new DomString();
-                record->read(reader);
-                setElemString(record);
-                continue;
+            switch (tag.size()) {
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
+                    auto *record = new DomString();
+                    record->read(reader);
+                    setElemString(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -4102,14 +4456,16 @@ void DomProperty::clear()
 
 void DomProperty::setBool(const ZvString &value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Bool;
     m_elemBool = value;
 }
 
 void DomProperty::setColor(DomColor *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Color;
     m_elemColor = record;
 }
@@ -4123,35 +4479,40 @@ DomColor *DomProperty::takeColor()
 
 void DomProperty::setCstring(const ZvString &value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Cstring;
     m_elemCstring = value;
 }
 
 void DomProperty::setCursor(int value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Cursor;
     m_elemCursor = value;
 }
 
 void DomProperty::setCursorShape(const ZvString &value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = CursorShape;
     m_elemCursorShape = value;
 }
 
 void DomProperty::setEnum(const ZvString &value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Enum;
     m_elemEnum = value;
 }
 
 void DomProperty::setFont(DomFont *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Font;
     m_elemFont = record;
 }
@@ -4165,7 +4526,8 @@ DomFont *DomProperty::takeFont()
 
 void DomProperty::setIconSet(DomResourceIcon *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = IconSet;
     m_elemIconSet = record;
 }
@@ -4179,7 +4541,8 @@ DomResourceIcon *DomProperty::takeIconSet()
 
 void DomProperty::setPixmap(DomResourcePixmap *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Pixmap;
     m_elemPixmap = record;
 }
@@ -4193,7 +4556,8 @@ DomResourcePixmap *DomProperty::takePixmap()
 
 void DomProperty::setPalette(DomPalette *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Palette;
     m_elemPalette = record;
 }
@@ -4207,7 +4571,8 @@ DomPalette *DomProperty::takePalette()
 
 void DomProperty::setPoint(DomPoint *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Point;
     m_elemPoint = record;
 }
@@ -4221,7 +4586,8 @@ DomPoint *DomProperty::takePoint()
 
 void DomProperty::setRect(DomRect *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Rect;
     m_elemRect = record;
 }
@@ -4235,14 +4601,16 @@ DomRect *DomProperty::takeRect()
 
 void DomProperty::setSet(const ZvString &value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Set;
     m_elemSet = value;
 }
 
 void DomProperty::setLocale(DomLocale *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Locale;
     m_elemLocale = record;
 }
@@ -4256,7 +4624,8 @@ DomLocale *DomProperty::takeLocale()
 
 void DomProperty::setSizePolicy(DomSizePolicy *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = SizePolicy;
     m_elemSizePolicy = record;
 }
@@ -4270,7 +4639,8 @@ DomSizePolicy *DomProperty::takeSizePolicy()
 
 void DomProperty::setSize(DomSize *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Size;
     m_elemSize = record;
 }
@@ -4284,7 +4654,8 @@ DomSize *DomProperty::takeSize()
 
 void DomProperty::setString(DomString *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = String;
     m_elemString = record;
 }
@@ -4298,7 +4669,8 @@ DomString *DomProperty::takeString()
 
 void DomProperty::setStringList(DomStringList *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = StringList;
     m_elemStringList = record;
 }
@@ -4312,28 +4684,32 @@ DomStringList *DomProperty::takeStringList()
 
 void DomProperty::setNumber(int value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Number;
     m_elemNumber = value;
 }
 
 void DomProperty::setFloat(float value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Float;
     m_elemFloat = value;
 }
 
 void DomProperty::setDouble(double value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Double;
     m_elemDouble = value;
 }
 
 void DomProperty::setDate(DomDate *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Date;
     m_elemDate = record;
 }
@@ -4347,7 +4723,8 @@ DomDate *DomProperty::takeDate()
 
 void DomProperty::setTime(DomTime *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Time;
     m_elemTime = record;
 }
@@ -4361,7 +4738,8 @@ DomTime *DomProperty::takeTime()
 
 void DomProperty::setDateTime(DomDateTime *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = DateTime;
     m_elemDateTime = record;
 }
@@ -4375,7 +4753,8 @@ DomDateTime *DomProperty::takeDateTime()
 
 void DomProperty::setPointF(DomPointF *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = PointF;
     m_elemPointF = record;
 }
@@ -4389,7 +4768,8 @@ DomPointF *DomProperty::takePointF()
 
 void DomProperty::setRectF(DomRectF *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = RectF;
     m_elemRectF = record;
 }
@@ -4403,7 +4783,8 @@ DomRectF *DomProperty::takeRectF()
 
 void DomProperty::setSizeF(DomSizeF *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = SizeF;
     m_elemSizeF = record;
 }
@@ -4417,14 +4798,16 @@ DomSizeF *DomProperty::takeSizeF()
 
 void DomProperty::setLongLong(zvint64 value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = LongLong;
     m_elemLongLong = value;
 }
 
 void DomProperty::setChar(DomChar *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Char;
     m_elemChar = record;
 }
@@ -4438,7 +4821,8 @@ DomChar *DomProperty::takeChar()
 
 void DomProperty::setUrl(DomUrl *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Url;
     m_elemUrl = record;
 }
@@ -4452,21 +4836,24 @@ DomUrl *DomProperty::takeUrl()
 
 void DomProperty::setUInt(uint value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = UInt;
     m_elemUInt = value;
 }
 
 void DomProperty::setULongLong(zvuint64 value)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = ULongLong;
     m_elemULongLong = value;
 }
 
 void DomProperty::setBrush(DomBrush *record)
 {
-    clear();
+    if (m_kind != Unknown)
+        clear();
     m_kind = Brush;
     m_elemBrush = record;
 }
@@ -4487,12 +4874,12 @@ void DomProperty::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("stdset")) {
-                setAttrStdset(attribute.value().toInt());
+            if (zvFormAttributeIs(name, ZvLatin1String("stdset"))) {
+                setAttrStdset(zvFormInt(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -4502,179 +4889,201 @@ void DomProperty::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("bool"))) {
-                setBool(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
-                auto *record = new DomColor();
-                record->read(reader);
-                setColor(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("cstring"))) {
-                setCstring(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("cursor"))) {
-                setCursor(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("cursorshape"))) {
-                setCursorShape(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("enum"))) {
-                setEnum(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("font"))) {
-                auto *record = new DomFont();
-                record->read(reader);
-                setFont(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("iconset"))) {
-                auto *record = new DomResourceIcon();
-                record->read(reader);
-                setIconSet(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("pixmap"))) {
-                auto *record = new DomResourcePixmap();
-                record->read(reader);
-                setPixmap(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("palette"))) {
-                auto *record = new DomPalette();
-                record->read(reader);
-                setPalette(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("point"))) {
-                auto *record = new DomPoint();
-                record->read(reader);
-                setPoint(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("rect"))) {
-                auto *record = new DomRect();
-                record->read(reader);
-                setRect(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("set"))) {
-                setSet(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("locale"))) {
-                auto *record = new DomLocale();
-                record->read(reader);
-                setLocale(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("sizepolicy"))) {
-                auto *record = new DomSizePolicy();
-                record->read(reader);
-                setSizePolicy(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("size"))) {
-                auto *record = new DomSize();
-                record->read(reader);
-                setSize(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
-                auto *record = new DomString();
-                record->read(reader);
-                setString(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("stringlist"))) {
-                auto *record = new DomStringList();
-                record->read(reader);
-                setStringList(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("number"))) {
-                setNumber(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("float"))) {
-                setFloat(reader.readElementText().toFloat());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("double"))) {
-                setDouble(reader.readElementText().toDouble());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("date"))) {
-                auto *record = new DomDate();
-                record->read(reader);
-                setDate(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("time"))) {
-                auto *record = new DomTime();
-                record->read(reader);
-                setTime(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("datetime"))) {
-                auto *record = new DomDateTime();
-                record->read(reader);
-                setDateTime(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("pointf"))) {
-                auto *record = new DomPointF();
-                record->read(reader);
-                setPointF(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("rectf"))) {
-                auto *record = new DomRectF();
-                record->read(reader);
-                setRectF(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("sizef"))) {
-                auto *record = new DomSizeF();
-                record->read(reader);
-                setSizeF(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("longlong"))) {
-                setLongLong(reader.readElementText().toLongLong());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("char"))) {
-                auto *record = new DomChar();
-                record->read(reader);
-                setChar(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("url"))) {
-                auto *record = new DomUrl();
-                record->read(reader);
-                setUrl(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("uint"))) {
-                setUInt(reader.readElementText().toUInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("ulonglong"))) {
-                setULongLong(reader.readElementText().toULongLong());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("brush"))) {
-                auto *record = new DomBrush();
-                record->read(reader);
-                setBrush(record);
-                continue;
+            switch (tag.size()) {
+            case 3:
+                if (zvFormNameMatches(tag, ZvLatin1String("set"))) {
+                    setSet(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("url"))) {
+                    auto *record = new DomUrl();
+                    record->read(reader);
+                    setUrl(record);
+                    continue;
+                }
+                break;
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("bool"))) {
+                    setBool(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("enum"))) {
+                    setEnum(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("font"))) {
+                    auto *record = new DomFont();
+                    record->read(reader);
+                    setFont(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("rect"))) {
+                    auto *record = new DomRect();
+                    record->read(reader);
+                    setRect(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("size"))) {
+                    auto *record = new DomSize();
+                    record->read(reader);
+                    setSize(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("date"))) {
+                    auto *record = new DomDate();
+                    record->read(reader);
+                    setDate(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("time"))) {
+                    auto *record = new DomTime();
+                    record->read(reader);
+                    setTime(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("char"))) {
+                    auto *record = new DomChar();
+                    record->read(reader);
+                    setChar(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("uint"))) {
+                    setUInt(reader.readElementText().toUInt());
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("color"))) {
+                    auto *record = new DomColor();
+                    record->read(reader);
+                    setColor(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("point"))) {
+                    auto *record = new DomPoint();
+                    record->read(reader);
+                    setPoint(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("float"))) {
+                    setFloat(reader.readElementText().toFloat());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("rectf"))) {
+                    auto *record = new DomRectF();
+                    record->read(reader);
+                    setRectF(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("sizef"))) {
+                    auto *record = new DomSizeF();
+                    record->read(reader);
+                    setSizeF(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("brush"))) {
+                    auto *record = new DomBrush();
+                    record->read(reader);
+                    setBrush(record);
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("cursor"))) {
+                    setCursor(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("pixmap"))) {
+                    auto *record = new DomResourcePixmap();
+                    record->read(reader);
+                    setPixmap(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("locale"))) {
+                    auto *record = new DomLocale();
+                    record->read(reader);
+                    setLocale(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
+                    auto *record = new DomString();
+                    record->read(reader);
+                    setString(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("number"))) {
+                    setNumber(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("double"))) {
+                    setDouble(reader.readElementText().toDouble());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("pointf"))) {
+                    auto *record = new DomPointF();
+                    record->read(reader);
+                    setPointF(record);
+                    continue;
+                }
+                break;
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("cstring"))) {
+                    setCstring(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("iconset"))) {
+                    auto *record = new DomResourceIcon();
+                    record->read(reader);
+                    setIconSet(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("palette"))) {
+                    auto *record = new DomPalette();
+                    record->read(reader);
+                    setPalette(record);
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("datetime"))) {
+                    auto *record = new DomDateTime();
+                    record->read(reader);
+                    setDateTime(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("longlong"))) {
+                    setLongLong(reader.readElementText().toLongLong());
+                    continue;
+                }
+                break;
+            case 9:
+                if (zvFormNameMatches(tag, ZvLatin1String("ulonglong"))) {
+                    setULongLong(reader.readElementText().toULongLong());
+                    continue;
+                }
+                break;
+            case 10:
+                if (zvFormNameMatches(tag, ZvLatin1String("sizepolicy"))) {
+                    auto *record = new DomSizePolicy();
+                    record->read(reader);
+                    setSizePolicy(record);
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("stringlist"))) {
+                    auto *record = new DomStringList();
+                    record->read(reader);
+                    setStringList(record);
+                    continue;
+                }
+                break;
+            case 11:
+                if (zvFormNameMatches(tag, ZvLatin1String("cursorshape"))) {
+                    setCursorShape(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -4839,11 +5248,17 @@ void DomConnections::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("connection"))) {
-                auto *record = new DomConnection();
-                record->read(reader);
-                m_elemConnection.append(record);
-                continue;
+            switch (tag.size()) {
+            case 10:
+                if (zvFormNameMatches(tag, ZvLatin1String("connection"))) {
+                    auto *record = new DomConnection();
+                    record->read(reader);
+                    m_elemConnection.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -4902,27 +5317,39 @@ void DomConnection::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("sender"))) {
-                setElemSender(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("signal"))) {
-                setElemSignal(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("receiver"))) {
-                setElemReceiver(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("slot"))) {
-                setElemSlot(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("hints"))) {
-                auto *record = new DomConnectionHints();
-                record->read(reader);
-                setElemHints(record);
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("slot"))) {
+                    setElemSlot(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 5:
+                if (zvFormNameMatches(tag, ZvLatin1String("hints"))) {
+                    auto *record = new DomConnectionHints();
+                    record->read(reader);
+                    setElemHints(record);
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("sender"))) {
+                    setElemSender(reader.readElementText());
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("signal"))) {
+                    setElemSignal(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("receiver"))) {
+                    setElemReceiver(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -4969,11 +5396,17 @@ void DomConnectionHints::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("hint"))) {
-                auto *record = new DomConnectionHint();
-                record->read(reader);
-                m_elemHint.append(record);
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("hint"))) {
+                    auto *record = new DomConnectionHint();
+                    record->read(reader);
+                    m_elemHint.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -5009,7 +5442,7 @@ void DomConnectionHint::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("type")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
                 setAttrType(attribute.value().toString());
                 continue;
             }
@@ -5020,13 +5453,19 @@ void DomConnectionHint::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                setElemX(reader.readElementText().toInt());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                setElemY(reader.readElementText().toInt());
-                continue;
+            switch (tag.size()) {
+            case 1:
+                if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
+                    setElemX(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
+                    setElemY(zvFormInt(reader.readElementText()));
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -5069,11 +5508,17 @@ void DomFormcraftData::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
-                auto *record = new DomProperty();
-                record->read(reader);
-                m_elemProperty.append(record);
-                continue;
+            switch (tag.size()) {
+            case 8:
+                if (zvFormNameMatches(tag, ZvLatin1String("property"))) {
+                    auto *record = new DomProperty();
+                    record->read(reader);
+                    m_elemProperty.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -5109,13 +5554,21 @@ void DomSlots::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("signal"))) {
-                m_elemSignal.append(reader.readElementText());
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("slot"))) {
-                m_elemSlot.append(reader.readElementText());
-                continue;
+            switch (tag.size()) {
+            case 4:
+                if (zvFormNameMatches(tag, ZvLatin1String("slot"))) {
+                    m_elemSlot.append(reader.readElementText());
+                    continue;
+                }
+                break;
+            case 6:
+                if (zvFormNameMatches(tag, ZvLatin1String("signal"))) {
+                    m_elemSignal.append(reader.readElementText());
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -5159,17 +5612,25 @@ void DomPropertySpecifications::read(ZvXmlStreamReader &reader)
         switch (reader.readNext()) {
         case ZvXmlStreamReader::TokenElementStart: {
             const ZvStringRef tag = reader.name();
-            if (zvFormNameMatches(tag, ZvLatin1String("tooltip"))) {
-                auto *record = new DomPropertyToolTip();
-                record->read(reader);
-                m_elemTooltip.append(record);
-                continue;
-            }
-            if (zvFormNameMatches(tag, ZvLatin1String("stringpropertyspecification"))) {
-                auto *record = new DomStringPropertySpecification();
-                record->read(reader);
-                m_elemStringpropertyspecification.append(record);
-                continue;
+            switch (tag.size()) {
+            case 7:
+                if (zvFormNameMatches(tag, ZvLatin1String("tooltip"))) {
+                    auto *record = new DomPropertyToolTip();
+                    record->read(reader);
+                    m_elemTooltip.append(record);
+                    continue;
+                }
+                break;
+            case 27:
+                if (zvFormNameMatches(tag, ZvLatin1String("stringpropertyspecification"))) {
+                    auto *record = new DomStringPropertySpecification();
+                    record->read(reader);
+                    m_elemStringpropertyspecification.append(record);
+                    continue;
+                }
+                break;
+            default:
+                break;
             }
             zvFormUnexpectedElement(reader, tag);
             break;
@@ -5207,7 +5668,7 @@ void DomPropertyToolTip::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
@@ -5252,15 +5713,15 @@ void DomStringPropertySpecification::read(ZvXmlStreamReader &reader)
         const ZvXmlStreamAttributes attributes = reader.attributes();
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
-            if (name == ZvLatin1String("name")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
                 setAttrName(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("type")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
                 setAttrType(attribute.value().toString());
                 continue;
             }
-            if (name == ZvLatin1String("notr")) {
+            if (zvFormAttributeIs(name, ZvLatin1String("notr"))) {
                 setAttrNotr(attribute.value().toString());
                 continue;
             }

@@ -214,6 +214,24 @@ TEST(FormRead, NamesMatchByCaseFolding)
     EXPECT_FALSE(zvFormNameMatches(ZvStringRef(&other), ZvLatin1String("string")));
 }
 
+TEST(FormRead, NumbersReadAsTheStringConversionReadsThem)
+{
+    // The short path for plain digits must agree with the general conversion
+    // everywhere, including where it hands over to it.
+    const char16_t *const texts[] = { u"0", u"7", u"-0", u"-42", u"007", u"123456789", u"-123456789", u"999999999",
+                                      u"1234567890", u"2147483647", u"2147483648", u"-2147483648", u"-2147483649",
+                                      u"99999999999", u"+5", u" 12", u"12 ", u"1 2", u"-", u"", u"--1", u"1-", u"12a",
+                                      u"0x10", u"\u2212" u"3", u"\u0663", u"\uff11", u"1e3", u"4.0" };
+    for (const char16_t *text : texts) {
+        const ZvString string = ZvString::fromUtf16(text);
+        SCOPED_TRACE(string.toUtf8().constData());
+        EXPECT_EQ(zvFormInt(string), string.toInt());
+        const ZvString padded = ZvStringLiteral(u"<") + string + ZvStringLiteral(u">");
+        const ZvStringRef inner(&padded, 1, string.size());
+        EXPECT_EQ(zvFormInt(inner), string.toInt());
+    }
+}
+
 std::string nestedWidgets(int count)
 {
     std::string text = "<ui>";

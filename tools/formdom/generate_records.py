@@ -90,6 +90,10 @@ def parse(path):
                                             enumerator=words[1]))
             else:
                 sys.exit(where + ": unknown line")
+    for r in records:
+        for m in r.children + r.kinds:
+            if m.name != m.name.lower() or not m.name.isascii():
+                sys.exit("%s: %s: element names are matched folded and must be lower-case ASCII" % (path, m.name))
     return records
 
 
@@ -235,7 +239,7 @@ def convert_text(type_, expr):
     return {
         "string": expr,
         "text": expr,
-        "int": "%s.toInt()" % expr,
+        "int": "zvFormInt(%s)" % expr,
         "double": "%s.toDouble()" % expr,
         "bool": "zvFormBoolean(%s)" % expr,
         "float": "%s.toFloat()" % expr,
@@ -248,7 +252,7 @@ def convert_text(type_, expr):
 def convert_attribute(type_):
     return {
         "string": "attribute.value().toString()",
-        "int": "attribute.value().toInt()",
+        "int": "zvFormInt(attribute.value())",
         "double": "attribute.value().toDouble()",
         "bool": "zvFormBoolean(attribute.value())",
     }[type_]
@@ -266,6 +270,30 @@ def format_value(type_, expr):
         "uint": "ZvString::number(%s)" % expr,
         "ulonglong": "ZvString::number(static_cast<unsigned long long>(%s))" % expr,
     }[type_]
+
+
+def element_reading(m):
+    """The statements that read a child member (or skip a deprecated one)."""
+    var = member_var(m) if m.kind == "elem" else None
+    if m.kind == "deprecated":
+        return ["zvFormSkipDeprecated(reader, \"%s\");" % m.written]
+    if m.count == "list" and m.is_record:
+        return ["auto *record = new %s();" % m.type, "record->read(reader);",
+                "%s.append(record);" % var]
+    if m.count == "list":
+        return ["%s.append(%s);" % (var, convert_text(m.type, "reader.readElementText()"))]
+    if m.is_record:
+        return ["auto *record = new %s();" % m.type, "record->read(reader);",
+                "setElem%s(record);" % m.cap]
+    return ["setElem%s(%s);" % (m.cap, convert_text(m.type, "reader.readElementText()"))]
+
+
+def kind_reading(k):
+    """The statements that read one alternative of a one-of record."""
+    if k.is_record:
+        return ["auto *record = new %s();" % k.type, "record->read(reader);",
+                "set%s(record);" % k.enumerator]
+    return ["set%s(%s);" % (k.enumerator, convert_text(k.type, "reader.readElementText()"))]
 
 
 def source(records):
@@ -314,14 +342,14 @@ def source(records):
             for k in r.kinds:
                 var = "m_elem" + k.enumerator
                 if k.is_record:
-                    out.append("\nvoid %s::set%s(%s *record)\n{\n    clear();\n    m_kind = %s;\n    %s = record;\n}\n"
+                    out.append("\nvoid %s::set%s(%s *record)\n{\n    if (m_kind != Unknown)\n        clear();\n    m_kind = %s;\n    %s = record;\n}\n"
                                % (c, k.enumerator, k.type, k.enumerator, var))
                     out.append("\n%s *%s::take%s()\n{\n    %s *record = %s;\n    %s = nullptr;\n    return record;\n}\n"
                                % (k.type, c, k.enumerator, k.type, var, var))
                 else:
                     t = VALUE_TYPES[k.type]
                     arg = "const ZvString &value" if t == "ZvString" else "%s value" % t
-                    out.append("\nvoid %s::set%s(%s)\n{\n    clear();\n    m_kind = %s;\n    %s = value;\n}\n"
+                    out.append("\nvoid %s::set%s(%s)\n{\n    if (m_kind != Unknown)\n        clear();\n    m_kind = %s;\n    %s = value;\n}\n"
                                % (c, k.enumerator, arg, k.enumerator, var))
         # read
         out.append("\nvoid %s::read(ZvXmlStreamReader &reader)\n{\n" % c)
@@ -333,37 +361,27 @@ def source(records):
             out.append("        for (const ZvXmlStreamAttribute &attribute : attributes) {\n")
             out.append("            const ZvStringRef name = attribute.name();\n")
             for a in r.attrs:
-                out.append("            if (name == %s) {\n                setAttr%s(%s);\n                continue;\n            }\n"
+                out.append("            if (zvFormAttributeIs(name, %s)) {\n                setAttr%s(%s);\n                continue;\n            }\n"
                            % (latin1(a.name), a.cap, convert_attribute(a.type)))
             out.append("            zvFormUnexpectedAttribute(reader, name);\n        }\n    }\n")
         out.append("    while (!zvFormReadingFailed(reader)) {\n")
         out.append("        switch (reader.readNext()) {\n")
         out.append("        case ZvXmlStreamReader::TokenElementStart: {\n")
         out.append("            const ZvStringRef tag = reader.name();\n")
-        for m in r.children:
-            out.append("            if (zvFormNameMatches(tag, %s)) {\n" % latin1(m.name))
-            var = member_var(m) if m.kind == "elem" else None
-            if m.kind == "deprecated":
-                out.append("                zvFormSkipDeprecated(reader, \"%s\");\n" % m.written)
-            elif m.count == "list" and m.is_record:
-                out.append("                auto *record = new %s();\n                record->read(reader);\n"
-                           "                %s.append(record);\n" % (m.type, var))
-            elif m.count == "list":
-                out.append("                %s.append(%s);\n" % (var, convert_text(m.type, "reader.readElementText()")))
-            elif m.is_record:
-                out.append("                auto *record = new %s();\n                record->read(reader);\n"
-                           "                setElem%s(record);\n" % (m.type, m.cap))
-            else:
-                out.append("                setElem%s(%s);\n" % (m.cap, convert_text(m.type, "reader.readElementText()")))
-            out.append("                continue;\n            }\n")
-        for k in r.kinds:
-            out.append("            if (zvFormNameMatches(tag, %s)) {\n" % latin1(k.name))
-            if k.is_record:
-                out.append("                auto *record = new %s();\n                record->read(reader);\n"
-                           "                set%s(record);\n" % (k.type, k.enumerator))
-            else:
-                out.append("                set%s(%s);\n" % (k.enumerator, convert_text(k.type, "reader.readElementText()")))
-            out.append("                continue;\n            }\n")
+        # The names are tried by length first, then in declared order.
+        names = [(m.name, element_reading(m)) for m in r.children] + [(k.name, kind_reading(k)) for k in r.kinds]
+        if names:
+            out.append("            switch (tag.size()) {\n")
+            for size in sorted({len(name) for name, _ in names}):
+                out.append("            case %d:\n" % size)
+                for name, body in names:
+                    if len(name) != size:
+                        continue
+                    out.append("                if (zvFormNameMatches(tag, %s)) {\n" % latin1(name))
+                    out.append("".join(" " * 20 + line + "\n" for line in body))
+                    out.append("                    continue;\n                }\n")
+                out.append("                break;\n")
+            out.append("            default:\n                break;\n            }\n")
         out.append("            zvFormUnexpectedElement(reader, tag);\n            break;\n        }\n")
         out.append("        case ZvXmlStreamReader::TokenElementEnd:\n            return;\n")
         if r.text:
