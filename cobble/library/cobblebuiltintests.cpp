@@ -356,19 +356,14 @@ CobbleEvaluator::EvalResult CobbleEvaluator::runIncludeBody(const ProStringList 
     } else {
         VariableMap map;
         r = evaluateFileInto(path, &map, LoadComplete | quiet);
-        if (r == ResultTrue) {
-            VariableMap rebuilt;
-            const VariableMap &top = m_scopes.last();
-            for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
-                if (!it.key().startsWith(ProString(prefix)))
-                    rebuilt.insert(it.key(), it.value());
-            }
-            for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-                if (!it.key().startsWith(ZvChar(u'.')))
-                    rebuilt.insert(ProVarName(prefix + it.key()), it.value());
-            }
-            m_scopes.last() = rebuilt;
-        }
+        // Inside a file evaluated into a separate set the names stay apart
+        // until needed: a chain of such includes would copy each level's
+        // names again at every level above it. The outermost evaluation
+        // takes them at once, which keeps the order of its other names.
+        if (r == ResultTrue && m_caller)
+            m_scopes.last().includeLater(ProString(prefix), std::move(map));
+        else if (r == ResultTrue)
+            m_scopes.last().includeNow(ProString(prefix), map);
     }
     return r == ResultFalse && quiet ? ResultTrue : r;
 }

@@ -9,6 +9,7 @@
 #include "library/cobblehandler.h"
 #include "library/proparsecache.h"
 #include "library/prostring.h"
+#include "library/variablemap.h"
 
 #include "io/zviodevice.h"
 #include "text/zvbytearray.h"
@@ -32,8 +33,6 @@ struct FeatureRoots
     ZvStringList paths;
     ZvHash<ZvString, ZvString> cache;
 };
-
-typedef ZvHash<ProVarName, ProStringList> VariableMap;
 
 // A user function: the parsed file holding its body (kept alive while the
 // definition exists) and where the body starts in the file's tokens.

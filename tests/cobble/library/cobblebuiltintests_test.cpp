@@ -237,7 +237,7 @@ TEST_F(BuiltinTestFiles, IncludeWithPrefixSilentAndCircular)
 // include. Every value is read at the top, under the whole prefix.
 TEST_F(BuiltinTestFiles, PrefixedIncludeChains)
 {
-    makeFile("g.pri", "S.V = g\nW = g\n");
+    makeFile("g.pri", "S.V = g\nS.GONE = g\nW = g\n");
     makeFile("h.pri", "V = h\nONLY = h\n");
     struct Lines
     {
@@ -271,7 +271,8 @@ TEST_F(BuiltinTestFiles, PrefixedIncludeChains)
         { "overlapping prefixes, the later include wins", 6,
           { { 3, "", "include(g.pri, Q, true)\ninclude(h.pri, Q.S, true)\n"
                      "include(h.pri, R.S, true)\ninclude(g.pri, R, true)\n" } },
-          { { 3, "Q.S.V", "h" }, { 3, "Q.S.ONLY", "h" }, { 3, "Q.W", "g" }, { 3, "R.S.V", "g" },
+          { { 3, "Q.S.V", "h" }, { 3, "Q.S.ONLY", "h" }, { 3, "Q.S.GONE", nullptr }, { 3, "Q.W", "g" },
+            { 3, "R.S.V", "g" },
             { 3, "R.S.ONLY", nullptr }, { 3, "R.W", "g" }, { 4, "X4", "v4" }, { 6, "X6", "end" } } },
         { "a prefixed include in a function scope", 7,
           { { 5, "", "defineTest(grab) {\n    include(g.pri, F, true)\n    R5 = $$F.W\n    export(R5)\n"
