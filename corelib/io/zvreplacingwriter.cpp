@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -20,6 +21,10 @@
 using VelaPrivate::systemCalls;
 
 namespace {
+
+// The size of the parts streamed contents are held in where the file system
+// has no unnamed files.
+constexpr int heldPartSize = 1 << 20;
 
 // The directory will not take a new entry or the rename: the file itself
 // may still be writable.
@@ -308,10 +313,7 @@ bool ZvReplacingWriter::append(const char *data, zvint64 size)
     if (m_streamFd != -1) {
         int failure = 0;
         if (!writeBytes(m_streamFd, data, size_t(size), &failure)) {
-            // What was written is of no use any more.
-            m_streamError = failure;
-            ::close(m_streamFd);
-            m_streamFd = -1;
+            abandonStream(failure);
             return false;
         }
         m_streamSize += size;
@@ -320,20 +322,59 @@ bool ZvReplacingWriter::append(const char *data, zvint64 size)
     }
     // Held in parts of a fixed size: a text of some megabytes never has to
     // move to a larger block as it grows.
-    constexpr int partSize = 1 << 20;
     while (size > 0) {
-        if (m_heldParts.empty() || m_heldParts.back().size() == partSize) {
+        if (m_heldParts.empty() || m_heldParts.back().size() == heldPartSize) {
             m_heldParts.emplace_back();
-            m_heldParts.back().reserve(partSize);
+            m_heldParts.back().reserve(heldPartSize);
         }
         ZvByteArray &part = m_heldParts.back();
-        const int n = int(std::min<zvint64>(size, partSize - part.size()));
+        const int n = int(std::min<zvint64>(size, heldPartSize - part.size()));
         part.append(data, n);
         data += n;
         size -= n;
         m_streamSize += n;
     }
     return true;
+}
+
+bool ZvReplacingWriter::overwrite(zvint64 offset, const char *data, zvint64 size)
+{
+    if (!m_streaming || m_streamError || offset < 0 || size < 0 || offset > m_streamSize - size)
+        return false;
+    if (m_streamFd != -1) {
+        while (size > 0) {
+            const ssize_t written = ::pwrite(m_streamFd, data, size_t(size), off_t(offset));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                abandonStream(written < 0 ? errno : EIO);
+                return false;
+            }
+            data += written;
+            offset += written;
+            size -= written;
+        }
+        return true;
+    }
+    // Every held part but the last is full.
+    while (size > 0) {
+        ZvByteArray &part = m_heldParts[size_t(offset / heldPartSize)];
+        const int at = int(offset % heldPartSize);
+        const int n = int(std::min<zvint64>(size, part.size() - at));
+        std::memcpy(part.data() + at, data, size_t(n));
+        data += n;
+        offset += n;
+        size -= n;
+    }
+    return true;
+}
+
+// What was written is of no use any more.
+void ZvReplacingWriter::abandonStream(int error)
+{
+    m_streamError = error;
+    ::close(m_streamFd);
+    m_streamFd = -1;
 }
 
 // The sync at prepare waits for every byte to reach the device: each

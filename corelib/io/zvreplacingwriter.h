@@ -59,6 +59,10 @@ public:
     void open();
     bool append(const char *data, zvint64 size);
     bool prepare();
+    // Replaces size bytes already appended, from offset on (a header whose
+    // fields are known only once the rest is made); false outside what was
+    // appended or once a write has failed.
+    bool overwrite(zvint64 offset, const char *data, zvint64 size);
 
     // With several files, the syncs go after all writes, where one flush
     // of the file system's journal serves them all: prepare then leaves
@@ -99,6 +103,7 @@ private:
     bool stageInPlace(const ZvByteArray &path, bool existed);
     bool prepareContents(Contents contents);
     int openStreamedTemporary(const ZvByteArray &directory) const;
+    void abandonStream(int error);
     void startWriteBack();
     void removeStaged();
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <string>
@@ -739,28 +740,33 @@ TEST_F(ReplacingWriterTest, TwoStepsChangeFilesTogether)
     EXPECT_EQ(readFile(at("a2")), "in place");
 }
 
+// The ways streamed contents reach the target.
+struct StreamWay
+{
+    const char *label;
+    Injected faults;
+    bool link;    // the target has a second name: written in place
+    bool inPlace; // the same inode afterwards
+};
+
+const StreamWay streamWays[] = {
+    { "unnamed, renamed into place", {}, false, false },
+    { "no unnamed temporary: held", { 0, 0, 0, EOPNOTSUPP }, false, false },
+    { "unnamed cannot be named: copied to a named one", { 0, 0, 0, 0, ENOENT }, false, false },
+    { "hard link: copied in place", {}, true, true },
+    { "rename refused: copied in place", { EACCES }, false, true },
+};
+
 // Streamed contents of sizes about the writer's part and copy sizes, in
 // random pieces, end up as the same bytes as the held ways give, whether
 // the unnamed temporary is renamed into place, copied into a named one,
 // copied into the file itself, or never made.
 TEST_F(ReplacingWriterTest, StreamedAndHeldGiveTheSameBytes)
 {
-    struct Way {
-        const char *label;
-        Injected faults;
-        bool link;    // the target has a second name: written in place
-        bool inPlace; // the same inode afterwards
-    } ways[] = {
-        { "unnamed, renamed into place", {}, false, false },
-        { "no unnamed temporary: held", { 0, 0, 0, EOPNOTSUPP }, false, false },
-        { "unnamed cannot be named: copied to a named one", { 0, 0, 0, 0, ENOENT }, false, false },
-        { "hard link: copied in place", {}, true, true },
-        { "rename refused: copied in place", { EACCES }, false, true },
-    };
     const size_t sizes[] = { 0, 1, 65535, 65536, 65537, (1u << 20) - 1, 1u << 20, (3u << 20) + 5 };
     unsigned seed = 72;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-    for (const Way &way : ways)
+    for (const StreamWay &way : streamWays)
     for (size_t size : sizes) {
         SCOPED_TRACE(std::string(way.label) + ", " + std::to_string(size) + " bytes");
         std::string contents(size, '\0');
@@ -794,6 +800,59 @@ TEST_F(ReplacingWriterTest, StreamedAndHeldGiveTheSameBytes)
         EXPECT_EQ(statOf("f").st_mode & 07777, mode_t(0640));
         EXPECT_EQ(entries(), way.link ? (std::vector<std::string>{ "f", "held", "other" })
                                       : (std::vector<std::string>{ "f", "held" }));
+    }
+}
+
+// Bytes already streamed are replaced in place (the first ones, across the
+// held parts' boundary and past the first writeback, the last ones), on
+// every way to the target; a range outside what was appended is refused and
+// leaves the writer as it was.
+TEST_F(ReplacingWriterTest, StreamedBytesCanBeOverwritten)
+{
+    const size_t part = 1u << 20;
+    struct Patch {
+        size_t at;
+        const char *bytes;
+    };
+    const size_t sizes[] = { 7, part + 5, 9 * part + 3 };
+    for (const StreamWay &way : streamWays)
+    for (size_t size : sizes) {
+        SCOPED_TRACE(std::string(way.label) + ", " + std::to_string(size) + " bytes");
+        std::string contents(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            contents[i] = char('a' + i % 23);
+        std::vector<Patch> patches = { { 0, "HEAD" }, { size - 3, "END" } };
+        if (size > part)
+            patches.push_back({ part - 2, "SPAN" });
+        if (size > 5 * part)
+            patches.push_back({ 5 * part, "LATE" });
+        injected = Injected();
+        std::filesystem::remove(at("other"));
+        makeFile("f", "old contents", 0640);
+        if (way.link) {
+            ASSERT_EQ(::link(at("f").c_str(), at("other").c_str()), 0);
+        }
+        injected = way.faults;
+        std::string expected = contents;
+        {
+            ZvReplacingWriter writer(qat("f"));
+            writer.open();
+            for (size_t done = 0; done < size; done += std::min(size - done, size_t(300000)))
+                ASSERT_TRUE(writer.append(contents.data() + done, zvint64(std::min(size - done, size_t(300000)))));
+            for (const Patch &p : patches) {
+                const size_t n = std::strlen(p.bytes);
+                ASSERT_TRUE(writer.overwrite(zvint64(p.at), p.bytes, zvint64(n)));
+                expected.replace(p.at, n, p.bytes);
+            }
+            EXPECT_FALSE(writer.overwrite(zvint64(size) - 1, "xy", 2));
+            EXPECT_FALSE(writer.overwrite(-1, "x", 1));
+            EXPECT_TRUE(writer.overwrite(zvint64(size), "", 0));
+            EXPECT_TRUE(writer.commit()) << dirtest::toStd(writer.errorString());
+            EXPECT_FALSE(writer.overwrite(0, "x", 1)); // committed: nothing open to change
+        }
+        injected = Injected();
+        EXPECT_TRUE(readFile(at("f")) == expected);
+        EXPECT_EQ(entries(), way.link ? (std::vector<std::string>{ "f", "other" }) : (std::vector<std::string>{ "f" }));
     }
 }
 
