@@ -4,6 +4,7 @@
 
 #include "global/zvlogging.h"
 #include "io/zviodevice.h"
+#include "io/zvreplacingwriter.h"
 #include "tools/zvarraydata.h"
 
 #include <zstd.h>
@@ -43,8 +44,6 @@ ResourceCompiler::ResourceCompiler(uint8_t formatVersion)
         ZvString(ZvLatin1String("compress")),
         ZvString(ZvLatin1String("compression-algorithm")),
     };
-    // Typical outputs are built without reallocation.
-    m_outputBuffer.reserve(30000000);
 }
 
 ResourceCompiler::~ResourceCompiler()

@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 class ZvIODevice;
+class ZvReplacingWriter;
 struct ResourceEntry;
 struct ZSTD_CCtx_s;
 
@@ -84,6 +86,8 @@ public:
                                         ZvString *errorMessage);
     // Stores data as read, zlib- or zstd-compressed, by the entry's settings.
     void compressData(ResourceEntry &entry, ZvByteArray &data);
+    // Whether the entry's data goes into the output as read.
+    static bool isStoredAsRead(const ResourceEntry &entry);
 
     // Output (resourceoutput.cpp).
     bool writeOutput(ZvIODevice &outputDevice, ZvIODevice &tempDevice, ZvIODevice &errorDevice);
@@ -107,6 +111,13 @@ public:
     // Modification time of an entry's file info in the written form.
     uint64_t modificationTime(const ResourceEntry &entry);
     void noteOffset(zvint64 offset);
+    // A binary bundle's record of a file stored as read: its length, then
+    // the file read straight to the end of the output. Appended: *size is
+    // the data's size; Failed: *errorMessage says why; NotHere: nothing
+    // was written and the file is to be read the general way, which tells
+    // a file too big from an output too large.
+    enum RecordOutcome { Appended, Failed, NotHere };
+    RecordOutcome appendFileRecord(const ResourceEntry &entry, zvint64 *size, ZvString *errorMessage);
     // The line break after a record's field: C++ "\n  ", Python "\\\n".
     void writeSeparator();
 
@@ -131,10 +142,10 @@ public:
     void setUseNamespaceMacros(bool on) { m_useNamespaceMacros = on; }
     uint8_t formatVersion() const { return m_formatVersion; }
     uint32_t overallFlags() const { return m_overallFlags; }
-    const ZvByteArray &outputBuffer() const { return m_outputBuffer; }
     ZvIODevice *errorDevice() const { return m_errorDevice; }
-    // A named output is replaced as a whole through the core's replacing
-    // writer rather than written to the output device.
+    // A named output is streamed to the core's replacing writer, which
+    // replaces the file as a whole at the end, rather than written to the
+    // output device.
     void setOutputFileName(const ZvString &name) { m_outputFileName = name; }
     // Tests lower the size limit of the output to reach it with small inputs.
     void setOutputLimit(zvint64 limit) { m_outputLimit = limit; }
@@ -148,7 +159,16 @@ private:
     bool writeFileNames();
     bool writeDataTree();
     bool writeFooter();
+    bool writeSections();
     bool writeOutputBuffer(ZvIODevice &outputDevice);
+    // All bytes made so far, handed to the writer or still in the buffer.
+    zvint64 outputSize() const { return m_flushedSize + m_outputBuffer.size(); }
+    void flushOutput();
+    // Room for size more bytes in the buffer, emptied into the writer first
+    // where they would not fit.
+    void makeRoom(zvint64 size);
+    // Replaces count bytes of the output from at on, wherever they are now.
+    void patchOutput(zvint64 at, const char *bytes, int count);
     bool writeSplice(ZvIODevice &outputDevice, ZvIODevice &tempDevice);
     void putDirect(const char *bytes, zvint64 length);
     bool skipTemporary(ZvIODevice &tempDevice, zvint64 length);
@@ -172,7 +192,11 @@ private:
     bool m_useNamespaceMacros = true;
     ZvIODevice *m_errorDevice = nullptr;
     ZvIODevice *m_outputDevice = nullptr;
+    // A named output is streamed: the buffer holds the last bytes made, the
+    // writer (while writeOutput runs) those before them.
     ZvByteArray m_outputBuffer;
+    std::unique_ptr<ZvReplacingWriter> m_stream;
+    zvint64 m_flushedSize = 0;
     uint8_t m_formatVersion = 3;
 
     // Run-wide state beyond the fields above.

@@ -62,6 +62,11 @@ size_t zstdBound(size_t size)
 
 } // namespace
 
+bool ResourceCompiler::isStoredAsRead(const ResourceEntry &entry)
+{
+    return entry.compressionAlgorithm == None;
+}
+
 void ResourceCompiler::compressData(ResourceEntry &entry, ZvByteArray &data)
 {
     if (data.isEmpty())

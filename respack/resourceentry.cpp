@@ -1,6 +1,8 @@
 #include "resourceentry.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 ResourceEntry::ResourceEntry(const ZvString &name, const ZvFileInfo &fileInfo, int language, int country,
                              int flags, ResourceCompiler::CompressionAlgorithm algorithm, int level,
@@ -35,10 +37,15 @@ ZvString ResourceEntry::resourcePath() const
 
 void sortByNameHash(ZvVector<ResourceEntry *> &entries)
 {
-    std::sort(entries.begin(), entries.end(), [](const ResourceEntry *a, const ResourceEntry *b) {
-        return zvNameHash(a->entryName.unicode(), size_t(a->entryName.size()))
-               < zvNameHash(b->entryName.unicode(), size_t(b->entryName.size()));
-    });
+    // Each name hashed once, not at every comparison. The same comparisons
+    // of the same sequence: equal hashes end up as they did.
+    std::vector<std::pair<uint32_t, ResourceEntry *>> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (ResourceEntry *entry : entries)
+        keyed.emplace_back(zvNameHash(entry->entryName.unicode(), size_t(entry->entryName.size())), entry);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int i = 0; i < entries.size(); ++i)
+        entries[i] = keyed[size_t(i)].second;
 }
 
 ZvVector<ResourceEntry *> childrenOf(const ResourceEntry &entry)

@@ -1,9 +1,11 @@
 #include "resourcecompiler.h"
 
 #include "resourceentry.h"
+#include "resourcefilecontents.h"
 
 #include "io/zvfile.h"
 #include "io/zvreplacingwriter.h"
+#include "kernel/zvsystemerror.h"
 #include "text/zvregexp.h"
 #include "time/zvdatetime.h"
 
@@ -13,37 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The whole of an open file, read to its end with guess (the size the
-// collection's look found) as the first room, so no size is asked of the
-// file again. More than limit bytes: nothing, with *tooBig set.
-ZvByteArray readToEnd(ZvFile &file, zvint64 guess, zvint64 limit, bool *tooBig)
-{
-    ZvByteArray data;
-    if (guess > limit) {
-        *tooBig = true;
-        return data;
-    }
-    // One byte more than the guess lets the read that finds the end be the
-    // only extra one.
-    data.resize(int(std::max<zvint64>(guess, 0) + 1));
-    zvint64 got = 0;
-    for (;;) {
-        if (got == data.size()) {
-            if (got > limit) {
-                *tooBig = true;
-                return ZvByteArray();
-            }
-            data.resize(int(std::min(zvint64(data.size()) * 2, limit + 1)));
-        }
-        const zvint64 n = file.read(data.data() + got, data.size() - got);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    data.resize(int(got));
-    return data;
-}
 
 // "0x" and the byte in lowercase hexadecimal without leading zeros, then ",".
 struct HexByteTable
@@ -98,17 +69,97 @@ uint64_t readDateVariable(const char *name)
     return ok ? uint64_t(n) : 0;
 }
 
+// A streamed output goes to its writer in pieces of about this size.
+constexpr int streamPieceSize = 1 << 20;
+
+// The message of a file that could not be read whole.
+ZvString readFailure(ZvFileContents outcome, const ZvString &path, int error)
+{
+    switch (outcome) {
+    case ZvFileContents::TooBig:
+        return zvFormatMessage("File too big: %1\n", { path });
+    case ZvFileContents::CannotOpen:
+        return zvFormatMessage("Unable to open %1 for reading: %2\n", { path, ZvSystemError::stdString(error) });
+    default:
+        return zvFormatMessage("Unable to read %1: %2\n", { path, ZvSystemError::stdString(error) });
+    }
+}
+
+void putBigEndian32(char *p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char(value >> (24 - 8 * i));
+}
+
 } // namespace
 
 void ResourceCompiler::writeBytes(const char *text, int length)
 {
     if (m_outputTooLarge)
         return;
-    if (zvint64(m_outputBuffer.size()) + length > m_outputLimit) {
+    if (outputSize() + length > m_outputLimit) {
         m_outputTooLarge = true;
         return;
     }
     m_outputBuffer.append(text, length);
+    if (m_stream && m_outputBuffer.size() >= streamPieceSize)
+        flushOutput();
+}
+
+void ResourceCompiler::flushOutput()
+{
+    if (!m_stream || m_outputBuffer.isEmpty())
+        return;
+    // A failed write is what the commit reports.
+    m_stream->append(m_outputBuffer.constData(), m_outputBuffer.size());
+    m_flushedSize += m_outputBuffer.size();
+    m_outputBuffer.resize(0); // keeps its room
+}
+
+void ResourceCompiler::makeRoom(zvint64 size)
+{
+    if (m_outputBuffer.size() + size >= zvint64(m_outputBuffer.capacity()))
+        flushOutput();
+}
+
+void ResourceCompiler::patchOutput(zvint64 at, const char *bytes, int count)
+{
+    const int handedOver = int(std::clamp<zvint64>(m_flushedSize - at, 0, count));
+    if (handedOver > 0)
+        m_stream->overwrite(at, bytes, handedOver);
+    if (count > handedOver)
+        std::memcpy(m_outputBuffer.data() + (at + handedOver - m_flushedSize), bytes + handedOver,
+                    size_t(count - handedOver));
+}
+
+ResourceCompiler::RecordOutcome ResourceCompiler::appendFileRecord(const ResourceEntry &entry, zvint64 *size,
+                                                                   ZvString *errorMessage)
+{
+    const zvint64 expected = entry.fileInfo.size();
+    if (m_outputTooLarge)
+        return NotHere;
+    makeRoom(4 + std::max<zvint64>(expected, 0) + 1);
+    // What the output may still take after the length.
+    const zvint64 room = std::min(MaxByteArraySize - m_outputBuffer.size() - 4, m_outputLimit - outputSize() - 4);
+    if (expected > room)
+        return NotHere;
+    const int lengthAt = m_outputBuffer.size();
+    m_outputBuffer.resize(lengthAt + 4);
+    int error = 0;
+    const ZvString path = entry.fileInfo.absoluteFilePath();
+    const ZvFileContents outcome = zvAppendFileContents(path, expected, room, m_outputBuffer, &error);
+    if (outcome != ZvFileContents::Read) {
+        m_outputBuffer.resize(lengthAt);
+        if (outcome == ZvFileContents::TooBig)
+            return NotHere;
+        *errorMessage = readFailure(outcome, path, error);
+        return Failed;
+    }
+    *size = m_outputBuffer.size() - lengthAt - 4;
+    putBigEndian32(m_outputBuffer.data() + lengthAt, uint32_t(*size));
+    if (m_outputBuffer.size() >= streamPieceSize)
+        flushOutput();
+    return Appended;
 }
 
 void ResourceCompiler::writeBytes(const char *text)
@@ -318,18 +369,26 @@ zvint64 ResourceEntry::writeBlob(ResourceCompiler &compiler, zvint64 offset, ZvS
     dataOffset = offset;
     compiler.noteOffset(offset);
 
-    ZvFile file(fileInfo.absoluteFilePath());
-    // Read whole into one buffer: the device's own buffer would only copy.
-    if (!file.open(ZvIODevice::ReadOnly | ZvIODevice::Unbuffered)) {
-        *errorMessage = zvFormatMessage("Unable to open %1 for reading: %2\n",
-                                        { fileInfo.absoluteFilePath(), file.errorString() });
-        return 0;
+    if (format == ResourceCompiler::Binary && ResourceCompiler::isStoredAsRead(*this)) {
+        zvint64 size = 0;
+        switch (compiler.appendFileRecord(*this, &size, errorMessage)) {
+        case ResourceCompiler::Appended:
+            return offset + 4 + size;
+        case ResourceCompiler::Failed:
+            return 0;
+        case ResourceCompiler::NotHere:
+            break;
+        }
     }
+
+    const ZvString path = fileInfo.absoluteFilePath();
+    ZvByteArray data;
+    int error = 0;
     // The file may have grown since the collection was read.
-    bool tooBig = false;
-    ZvByteArray data = readToEnd(file, fileInfo.size(), ResourceCompiler::MaxByteArraySize, &tooBig);
-    if (tooBig) {
-        *errorMessage = zvFormatMessage("File too big: %1\n", { fileInfo.absoluteFilePath() });
+    const ZvFileContents outcome =
+        zvAppendFileContents(path, fileInfo.size(), ResourceCompiler::MaxByteArraySize, data, &error);
+    if (outcome != ZvFileContents::Read) {
+        *errorMessage = readFailure(outcome, path, error);
         return 0;
     }
 
@@ -467,7 +526,7 @@ bool ResourceCompiler::writeDataSection()
         writeBytes("static const unsigned char vela_resource_data[] = {\n");
         break;
     case Binary:
-        m_dataOffset = uint32_t(m_outputBuffer.size());
+        m_dataOffset = uint32_t(outputSize());
         break;
     case Python3Source:
         writeBytes("vela_resource_data = b\"\\\n");
@@ -536,7 +595,7 @@ bool ResourceCompiler::writeFileNames()
         writeBytes("static const unsigned char vela_resource_name[] = {\n");
         break;
     case Binary:
-        m_namesOffset = uint32_t(m_outputBuffer.size());
+        m_namesOffset = uint32_t(outputSize());
         break;
     case Python3Source:
         writeBytes("vela_resource_name = b\"\\\n");
@@ -585,7 +644,7 @@ bool ResourceCompiler::writeDataTree()
         writeBytes("static const unsigned char vela_resource_struct[] = {\n");
         break;
     case Binary:
-        m_treeOffset = uint32_t(m_outputBuffer.size());
+        m_treeOffset = uint32_t(outputSize());
         break;
     case Python3Source:
         writeBytes("vela_resource_struct = b\"\\\n");
@@ -654,14 +713,13 @@ bool ResourceCompiler::writeFooter()
 {
     if (m_format == Binary) {
         const int headerSize = m_formatVersion >= 3 ? 24 : 20;
-        if (m_outputBuffer.size() < headerSize)
+        if (outputSize() < headerSize)
             return true; // the output was cut short; writeOutput reports it
         const uint32_t fields[5] = { m_formatVersion, m_treeOffset, m_dataOffset, m_namesOffset, m_overallFlags };
-        char *p = m_outputBuffer.data();
-        for (int f = 0; f < (headerSize - 4) / 4; ++f) {
-            for (int i = 0; i < 4; ++i)
-                p[4 + 4 * f + i] = char(fields[f] >> (24 - 8 * i));
-        }
+        char header[20];
+        for (int f = 0; f < (headerSize - 4) / 4; ++f)
+            putBigEndian32(header + 4 * f, fields[f]);
+        patchOutput(4, header, headerSize - 4);
         return true;
     }
 
@@ -838,11 +896,11 @@ bool ResourceCompiler::isTooLarge()
 
 bool ResourceCompiler::writeOutputBuffer(ZvIODevice &outputDevice)
 {
-    if (!m_outputFileName.isEmpty()) {
-        ZvReplacingWriter writer(m_outputFileName);
-        if (!writer.write(m_outputBuffer)) {
+    if (m_stream) {
+        flushOutput();
+        if (!m_stream->commit()) {
             message(zvFormatMessage("RESPACK: Error: Could not write %1: %2\n",
-                                    { m_outputFileName, writer.errorString() }));
+                                    { m_outputFileName, m_stream->errorString() }));
             return false;
         }
         return true;
@@ -959,6 +1017,27 @@ bool ResourceCompiler::writeOutput(ZvIODevice &outputDevice, ZvIODevice &tempDev
     m_outputDevice = &outputDevice;
     if (m_format == Pass2)
         return writeSplice(outputDevice, tempDevice);
+    // A named output is replaced as a whole, so it can be streamed to the
+    // replacing writer in pieces: the output is never held whole, and
+    // nothing changes before the commit. Other outputs are built whole.
+    m_outputBuffer.resize(0);
+    m_flushedSize = 0;
+    if (!m_outputFileName.isEmpty()) {
+        m_stream = std::make_unique<ZvReplacingWriter>(m_outputFileName);
+        m_stream->open();
+        m_outputBuffer.reserve(2 * streamPieceSize);
+    } else {
+        // Typical outputs are built without reallocation.
+        m_outputBuffer.reserve(30000000);
+    }
+    const bool ok = writeSections() && writeOutputBuffer(outputDevice);
+    // Uncommitted, the writer leaves the old file as it was.
+    m_stream.reset();
+    return ok;
+}
+
+bool ResourceCompiler::writeSections()
+{
     if (m_verboseMode)
         message(ZvString(ZvLatin1String("Outputting code\n")));
 
@@ -986,7 +1065,5 @@ bool ResourceCompiler::writeOutput(ZvIODevice &outputDevice, ZvIODevice &tempDev
         message(ZvString(ZvLatin1String("Could not write footer\n")));
         return false;
     }
-    if (isTooLarge())
-        return false;
-    return writeOutputBuffer(outputDevice);
+    return !isTooLarge();
 }

@@ -318,9 +318,14 @@ TEST(ResourceOutput, UnreadableFileAndOutputTooLarge)
 {
     ScratchDir dir;
     writeFile(dir / "f", std::string(300, 'x'));
-    {
+    // A bundle's file stored as read goes straight into the output, past
+    // the same limit.
+    for (const ResourceCompiler::OutputFormat format : { ResourceCompiler::CppSource, ResourceCompiler::Binary }) {
         ResourceCompiler compiler;
-        compiler.addEntry(s("/f"), fileEntry("f", ZvFileInfo(zs(dir / "f"))));
+        compiler.setFormat(format);
+        ResourceEntry entry = fileEntry("f", ZvFileInfo(zs(dir / "f")));
+        entry.compressionAlgorithm = ResourceCompiler::None;
+        compiler.addEntry(s("/f"), entry);
         compiler.setOutputLimit(200);
         const Output o = write(compiler);
         EXPECT_FALSE(o.ok);
@@ -335,6 +340,36 @@ TEST(ResourceOutput, UnreadableFileAndOutputTooLarge)
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.errors.rfind("Unable to open " + dir.path + "/gone for reading: ", 0), 0u) << o.errors;
         EXPECT_NE(o.errors.find("\nCould not write data blobs.\n"), std::string::npos) << o.errors;
+    }
+}
+
+// A file that grew or shrank after the collection's look is stored as it is
+// when read, stored as read or kept out of zlib's form.
+TEST(ResourceOutput, FileChangedSinceTheLook)
+{
+    unsigned seed = 3;
+    auto bytes = [&seed](size_t n) { return noiseBytes(n, seed); };
+    const std::pair<size_t, size_t> sizes[] = { { 10, 5000 }, { 5000, 3 }, { 0, 7 }, { 7, 0 } };
+    for (const ResourceCompiler::CompressionAlgorithm algorithm : { ResourceCompiler::None, ResourceCompiler::Zlib })
+    for (const auto &[looked, read] : sizes) {
+        SCOPED_TRACE(std::to_string(algorithm) + ": " + std::to_string(looked) + " -> " + std::to_string(read));
+        ScratchDir dir;
+        writeFile(dir / "f", bytes(looked));
+        const ZvFileInfo info(zs(dir / "f"));
+        ASSERT_EQ(info.size(), zvint64(looked));
+        const std::string contents = bytes(read);
+        writeFile(dir / "f", contents);
+        ResourceCompiler compiler;
+        compiler.setFormat(ResourceCompiler::Binary);
+        ResourceEntry entry = fileEntry("f", info);
+        entry.compressionAlgorithm = algorithm;
+        compiler.addEntry(s("/f"), entry);
+        const Output o = write(compiler);
+        ASSERT_TRUE(o.ok) << o.errors;
+        ASSERT_GE(o.out.size(), 28 + read);
+        const std::string length = { char(read >> 24), char(read >> 16), char(read >> 8), char(read) };
+        EXPECT_EQ(o.out.substr(24, 4), length);
+        EXPECT_TRUE(o.out.substr(28, read) == contents);
     }
 }
 

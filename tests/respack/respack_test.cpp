@@ -409,6 +409,24 @@ TEST(RespackCollections, FileTooBig)
     }
 }
 
+// A file that opens but cannot be read ends the run with status 1 and no
+// output, whichever way its data takes, instead of an empty payload.
+TEST(RespackCollections, UnreadableFileFailsTheRun)
+{
+    ScratchDir dir;
+    writeFile(dir / "c.zvrc", "<RESPACK><zvresource><file>/proc/self/mem</file></zvresource></RESPACK>");
+    const std::vector<std::vector<std::string>> ways = { { "-binary", "-no-compress" }, { "-binary" }, { "-no-compress" } };
+    for (std::vector<std::string> args : ways) {
+        const std::string way = args[0] + " " + args.back();
+        args.insert(args.end(), { "-o", "out", "c.zvrc" });
+        const RunResult r = runRespack(args, dir.path);
+        EXPECT_EQ(r.status, 1) << way;
+        EXPECT_EQ(r.err, "Unable to read /proc/self/mem: " + std::string(strerror(EIO)) + "\nCould not write data blobs.\n")
+            << way;
+        EXPECT_FALSE(fileExists(dir / "out")) << way;
+    }
+}
+
 // ---- output read back ----
 
 struct RoundTrip
@@ -485,6 +503,61 @@ TEST(RespackBundle, DecodesForEachVersionAndAlgorithm)
         const Decoded decoded = parseDecoder(d.out);
         EXPECT_EQ(decoded.lines, exampleExpected(c.time)) << c.header;
         EXPECT_EQ(decoded.flags.at(":/example/docs/lines.txt@1"), c.linesFlags) << c.header;
+    }
+}
+
+// A named output is streamed to its file in pieces, files stored as read
+// going straight into them; it is byte for byte what standard output gets,
+// built whole, and a bundle decodes to the files' bytes: files of no byte,
+// one, about the size of a piece and several pieces, beside many small
+// ones, under names with blanks, quotes, $, ;, backticks and non-ASCII.
+TEST(RespackBundle, StreamedOutputIsTheOutputBuiltWhole)
+{
+    ScratchDir dir;
+    const size_t piece = 1u << 20;
+    unsigned seed = 5;
+    auto bytes = [&seed](size_t n) { return noiseBytes(n, seed); };
+    std::map<std::string, std::string> files = {
+        { "empty", "" },
+        { "one byte", "x" },
+        { "quote's \"double\"", bytes(piece - 1) },
+        { "$HOME;`id`", bytes(piece) },
+        { "gro\xc3\x9f \xe2\x82\xac.bin", bytes(5 * piece + 3) },
+        { "text", std::string(3 * piece, 'a') },
+    };
+    for (int i = 0; i < 300; ++i)
+        files["small/" + std::to_string(i)] = bytes(size_t(i) * 37);
+    std::string collection = "<RESPACK><zvresource>";
+    for (const auto &[name, contents] : files) {
+        writeFile(dir / ("in/" + name), contents);
+        collection += "<file>in/" + name + "</file>";
+    }
+    writeFile(dir / "c.zvrc", collection + "</zvresource></RESPACK>");
+
+    const std::vector<std::vector<std::string>> ways = {
+        { "-binary", "-no-compress" }, { "-binary" }, { "-binary", "-compress-algo", "zstd" }, { "-no-compress" },
+    };
+    for (const std::vector<std::string> &way : ways) {
+        std::string label;
+        for (const std::string &a : way)
+            label += a + " ";
+        std::vector<std::string> args = way;
+        args.insert(args.end(), { "-o", "named", "c.zvrc" });
+        const RunResult named = runRespack(args, dir.path);
+        ASSERT_EQ(named.status, 0) << label << named.err;
+        args = way;
+        args.push_back("c.zvrc");
+        const RunResult whole = runRespack(args, dir.path, {}, std::string(), dir / "whole");
+        ASSERT_EQ(whole.status, 0) << label << whole.err;
+        EXPECT_TRUE(readFile(dir / "named") == readFile(dir / "whole")) << label;
+        if (way[0] != "-binary")
+            continue;
+        const RunResult d = runProgram({ RESPACK_DECODER, dir / "named" }, dir.path);
+        ASSERT_EQ(d.status, 0) << label << d.err;
+        std::set<std::string> expected;
+        for (const auto &[name, contents] : files)
+            expected.insert(":/in/" + name + "\t1\t0\t1700000000000\t" + sha1Hex(contents));
+        EXPECT_EQ(parseDecoder(d.out).lines, expected) << label;
     }
 }
 

@@ -43,6 +43,14 @@ bool fileExists(const std::string &path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+std::string noiseBytes(size_t n, unsigned &seed)
+{
+    std::string b(n, '\0');
+    for (char &c : b)
+        c = char((seed = seed * 1103515245u + 12345u) >> 16);
+    return b;
+}
+
 std::string sha1Hex(const std::string &bytes)
 {
     const ZvByteArray digest = ZvCryptographicHash::hash(ZvByteArray(bytes.data(), int(bytes.size())),

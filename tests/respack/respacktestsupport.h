@@ -21,6 +21,8 @@ void writeFile(const std::string &path, const std::string &contents);
 std::string readFile(const std::string &path);
 bool fileExists(const std::string &path);
 std::string sha1Hex(const std::string &bytes);
+// n bytes that do not compress, the next ones from the same seed.
+std::string noiseBytes(size_t n, unsigned &seed);
 
 struct RunResult
 {
