@@ -380,24 +380,36 @@ void ZvXmlStreamReaderPrivate::leaveEntity()
     }
 }
 
-bool ZvXmlStreamReaderPrivate::enterEntity(ZvXmlEntity *entity, int referenceLength)
+ZvXmlStreamReaderPrivate::EntityEntry ZvXmlStreamReaderPrivate::markEntered(ZvXmlEntity *entity, int referenceLength,
+                                                                            zvint64 offset)
 {
-    if (entity->expanding) {
-        raiseWellFormedError(ZvString::fromLatin1("Self-referencing entity detected."));
-        return false;
-    }
+    if (entity->expanding)
+        return EntrySelfReference;
     const zvint64 growth = zvint64(entity->value.size()) - referenceLength;
     expansionTotal += growth;
     if (growth > 0)
         documentExpansionTotal += growth;
-    const zvint64 documentBound = std::max(DocumentExpansionFloor, DocumentExpansionFactor * characterOffset());
-    if (expansionTotal > ExpansionLimit || documentExpansionTotal > documentBound) {
+    const zvint64 documentBound = std::max(DocumentExpansionFloor, DocumentExpansionFactor * offset);
+    if (expansionTotal > ExpansionLimit || documentExpansionTotal > documentBound)
+        return EntryPastLimit;
+    entity->expanding = 1;
+    entityStack.push_back(entity);
+    return EntryMarked;
+}
+
+bool ZvXmlStreamReaderPrivate::enterEntity(ZvXmlEntity *entity, int referenceLength)
+{
+    switch (markEntered(entity, referenceLength, characterOffset())) {
+    case EntrySelfReference:
+        raiseWellFormedError(ZvString::fromLatin1("Self-referencing entity detected."));
+        return false;
+    case EntryPastLimit:
         raiseWellFormedError(
             ZvString::fromLatin1("Entity expands to more characters than the entity expansion limit."));
         return false;
+    case EntryMarked:
+        break;
     }
-    entity->expanding = 1;
-    entityStack.push_back(entity);
     pushBack(terminalItem(EntityTextEnd));
     return true;
 }

@@ -616,7 +616,8 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
 {
     // Anything that needs the pushback, the line-start bookkeeping, the DTD's
     // attribute declarations or a decision left to the grammar (the root
-    // element, namespace declarations, names or values that are not plain,
+    // element, namespace declarations, names that are not plain, values with
+    // more than text and the references appendValueWithReferences takes,
     // duplicates, unbound prefixes) goes the grammar's way.
     if (!pushback.empty() || !entityStack.empty() || pendingLineStart >= 0 || lineStartLog || tagStack.empty()
         || !namespaceProcessing || entityValueMode || insideInternalSubset || lookaheadCharacter != '<')
@@ -634,6 +635,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     struct PlainAttribute
     {
         int name, nameEnd, colon, value, valueEnd;
+        bool references;
     };
     constexpr int MaxAttributes = 16;
     PlainAttribute found[MaxAttributes];
@@ -645,6 +647,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     const int elementEnd = i;
     bool empty = false;
     bool lineFeeds = false;
+    bool references = false;
     for (;;) {
         const int spaceStart = i;
         while (i < end && isTagSpace(units[i].unicode())) {
@@ -685,13 +688,16 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
             return false;
         const ushort quote = units[i].unicode();
         a.value = ++i;
+        a.references = false;
         for (; i < end; ++i) {
             const ushort v = units[i].unicode();
-            if (v == quote || v < 0x20 || v == '&' || v == '<' || v >= 0xfffe)
+            if (v == quote || v < 0x20 || v == '<' || v >= 0xfffe)
                 break;
+            a.references |= v == '&';
         }
         if (i >= end || units[i].unicode() != quote)
             return false;
+        references |= a.references;
         a.valueEnd = i++;
     }
     const int tagEnd = i + 1;   // past the '>'
@@ -727,6 +733,27 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     const int base = textBuffer.size();
     const int shift = base + 1 - first;   // read buffer index to text buffer index
     appendWithLookahead(units, first, tagEnd);
+    // Values with references are expanded after the tag's text; one that
+    // needs anything else leaves the whole tag to the grammar, as if it had
+    // not been looked at.
+    int expanded[MaxAttributes];
+    if (references) {
+        const zvint64 savedTotal = expansionTotal;
+        const zvint64 savedDocumentTotal = documentExpansionTotal;
+        for (int k = 0; k < count; ++k) {
+            expanded[k] = textBuffer.size();
+            if (found[k].references && !appendValueWithReferences(units, found[k].value, found[k].valueEnd)) {
+                while (!entityStack.empty()) {
+                    entityStack.back()->expanding = 0;
+                    entityStack.pop_back();
+                }
+                expansionTotal = savedTotal;
+                documentExpansionTotal = savedDocumentTotal;
+                textBuffer.truncate(base);
+                return false;
+            }
+        }
+    }
     if (lineFeeds)
         countLineFeeds(units, first, tagEnd);
     readPosition = tagEnd;
@@ -745,9 +772,14 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
         qname.length = a.nameEnd - a.name;
         qname.prefix = a.colon >= 0 ? a.colon - a.name + 1 : 0;
         ZvXmlSymbol value;
-        // An empty value sits past its closing quote, as its reduction leaves it.
-        value.position = a.valueEnd == a.value ? a.valueEnd + 1 + shift : a.value + shift;
-        value.length = a.valueEnd - a.value;
+        if (a.references) {
+            value.position = expanded[k];
+            value.length = (k + 1 < count ? expanded[k + 1] : textBuffer.size()) - expanded[k];
+        } else {
+            // An empty value sits past its closing quote, as its reduction leaves it.
+            value.position = a.valueEnd == a.value ? a.valueEnd + 1 + shift : a.value + shift;
+            value.length = a.valueEnd - a.value;
+        }
         keepLastAttributeValue(value);
         if (!collectAttribute(qname, value))
             return false;
@@ -757,6 +789,110 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     if (!completeStartTag())
         return false;
     rootSeen = true;
+    return true;
+}
+
+namespace {
+
+// The plain name of a reference at units[i] (ASCII, no colon) followed by its
+// ';': the index of the ';', or -1.
+int plainReferenceEnd(const ZvChar *units, int i, int end)
+{
+    if (i >= end || !isPlainNameStart(units[i].unicode()))
+        return -1;
+    while (++i < end && isPlainNameCharacter(units[i].unicode())) {
+    }
+    return i < end && units[i] == ZvChar(';') ? i : -1;
+}
+
+} // namespace
+
+ZvXmlEntity *ZvXmlStreamReaderPrivate::internalEntity(const ZvChar *name, int length)
+{
+    referenceName.truncate(0);
+    referenceName.append(name, length);
+    const auto it = generalEntities.find(referenceName);
+    if (it == generalEntities.end())
+        return nullptr;
+    ZvXmlEntity &entity = it->second;
+    return entity.external || entity.unparsed || !entity.checked ? nullptr : &entity;
+}
+
+bool ZvXmlStreamReaderPrivate::appendValueWithReferences(const ZvChar *units, int start, int end)
+{
+    int from = start;
+    for (int i = start; i < end; ++i) {
+        if (units[i] != ZvChar('&'))
+            continue;
+        textBuffer.append(units + from, i - from);
+        int semicolon;
+        if (i + 1 < end && units[i + 1] == ZvChar('#')) {
+            // A character reference's character is data, white space too.
+            semicolon = i + 2;
+            while (semicolon < end && semicolon - i < 12 && units[semicolon] != ZvChar(';'))
+                ++semicolon;
+            uint c;
+            if (semicolon >= end || units[semicolon] != ZvChar(';')
+                || !ZvXmlChars::characterReferenceValue(ZvStringRef(&readBuffer, i + 2, semicolon - i - 2), &c))
+                return false;
+            if (c < 0x10000) {
+                appendText(ushort(c));
+            } else {
+                appendText(ZvChar::highSurrogate(c));
+                appendText(ZvChar::lowSurrogate(c));
+            }
+        } else {
+            semicolon = plainReferenceEnd(units, i + 1, end);
+            ZvXmlEntity *entity = semicolon < 0 ? nullptr : internalEntity(units + i + 1, semicolon - i - 1);
+            if (!entity)
+                return false;
+            if (entity->literal)
+                textBuffer.append(entity->value);
+            else if (!appendAttributeEntity(entity, semicolon - i + 1, readBufferOffset + semicolon + 1, 1))
+                return false;
+        }
+        i = semicolon;
+        from = i + 1;
+    }
+    textBuffer.append(units + from, end - from);
+    return true;
+}
+
+bool ZvXmlStreamReaderPrivate::appendAttributeEntity(ZvXmlEntity *entity, int referenceLength, zvint64 offset,
+                                                     int depth)
+{
+    // Deeper nesting, and replacement text that holds anything but text,
+    // spaces and plain entity references, go the grammar's way.
+    constexpr int MaxDepth = 16;
+    if (markEntered(entity, referenceLength, offset) != EntryMarked)
+        return false;
+    const ZvChar *units = entity->value.constData();
+    const int end = entity->value.size();
+    int from = 0;
+    for (int i = 0; i < end; ++i) {
+        const ushort c = units[i].unicode();
+        if (c >= 0x20 && c != '&' && c != '<' && c < 0xfffe)
+            continue;
+        textBuffer.append(units + from, i - from);
+        from = i + 1;
+        if (c == '\t' || c == '\n' || c == '\r') {
+            // Its white space is normalised, as the value's own is.
+            appendText(' ');
+            continue;
+        }
+        const int semicolon = c == '&' && depth < MaxDepth ? plainReferenceEnd(units, i + 1, end) : -1;
+        ZvXmlEntity *inner = semicolon < 0 ? nullptr : internalEntity(units + i + 1, semicolon - i - 1);
+        if (!inner)
+            return false;
+        if (inner->literal)
+            textBuffer.append(inner->value);
+        else if (!appendAttributeEntity(inner, semicolon - i + 1, offset, depth + 1))
+            return false;
+        i = semicolon;
+        from = i + 1;
+    }
+    textBuffer.append(units + from, end - from);
+    leaveEntity();
     return true;
 }
 

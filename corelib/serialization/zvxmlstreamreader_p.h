@@ -307,6 +307,18 @@ public:
     // grammar steps into the state and token the grammar would leave; false
     // (nothing taken) for anything else. The '<' is the lookahead in state.
     bool readPlainTag(int state);
+    // For the tag reader: a value's units from start to end with their
+    // predefined, character and internal entity references expanded as the
+    // scanner expands them, appended to the text buffer with the expansion
+    // counted; false for anything the tag reader leaves to the grammar (the
+    // caller gives back the text and the counts).
+    bool appendValueWithReferences(const ZvChar *units, int start, int end);
+    // The replacement text of an entity named in a value (read up to the
+    // input offset), its references nested at most 16 deep.
+    bool appendAttributeEntity(ZvXmlEntity *entity, int referenceLength, zvint64 offset, int depth);
+    // The declared internal entity of the name whose value has passed its
+    // check, or null.
+    ZvXmlEntity *internalEntity(const ZvChar *name, int length);
     bool readPlainEndTag(int state);
     bool readPlainMarkup(int state);
     // The line counter moved over the line feeds of the read buffer's units
@@ -364,6 +376,11 @@ public:
     }
     bool declarationsSkipped() const noexcept { return !standalone && unreadParameterEntitySeen; }
     bool enterEntity(ZvXmlEntity *entity, int referenceLength);
+    // Counts the entity's growth (its reference read up to the input offset)
+    // and marks it as being expanded, as entering it does, without its end
+    // item; what keeps it out is for the caller to report.
+    enum EntityEntry { EntryMarked, EntrySelfReference, EntryPastLimit };
+    EntityEntry markEntered(ZvXmlEntity *entity, int referenceLength, zvint64 offset);
     bool validateEntityValue(const ZvString &value);
     void pushAsData(const ZvString &value);
     void pushAsContent(const ZvString &value);
@@ -521,6 +538,9 @@ bool isNameCharacter(ushort c) noexcept;
 bool isNcName(ZvStringRef s) noexcept;
 bool isEncodingName(ZvStringRef s) noexcept;
 bool isPublicId(ZvStringRef s) noexcept;
+// The character a reference's digits name (decimal, or hexadecimal after an
+// "x"); false when a digit is missing or wrong or the value is no XML character.
+bool characterReferenceValue(ZvStringRef digits, uint *value) noexcept;
 } // namespace ZvXmlChars
 
 #endif // ZVXMLSTREAMREADER_P_H

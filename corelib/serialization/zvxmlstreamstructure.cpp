@@ -44,38 +44,6 @@ bool isXmlInAnyCase(ZvStringRef target)
         && (target.at(2).unicode() | 0x20) == 'l';
 }
 
-// A character value written in decimal, or in hexadecimal after an "x"; false
-// when a digit is missing or wrong, or the value passes U+10FFFF.
-bool characterValue(ZvStringRef digits, uint *value)
-{
-    int i = 0;
-    uint base = 10;
-    if (digits.size() > 0 && digits.at(0) == ZvChar('x')) {
-        base = 16;
-        i = 1;
-    }
-    if (i >= digits.size())
-        return false;
-    uint v = 0;
-    for (; i < digits.size(); ++i) {
-        const ushort c = digits.at(i).unicode();
-        uint d;
-        if (isAsciiDigit(c))
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = v * base + d;
-        if (v > 0x10ffff)
-            return false;
-    }
-    *value = v;
-    return true;
-}
-
 } // namespace
 
 namespace ZvXmlChars {
@@ -143,6 +111,39 @@ bool isPublicId(ZvStringRef s) noexcept
         if (!listed)
             return false;
     }
+    return true;
+}
+
+bool characterReferenceValue(ZvStringRef digits, uint *value) noexcept
+{
+    int i = 0;
+    uint base = 10;
+    if (digits.size() > 0 && digits.at(0) == ZvChar('x')) {
+        base = 16;
+        i = 1;
+    }
+    if (i >= digits.size())
+        return false;
+    uint v = 0;
+    for (; i < digits.size(); ++i) {
+        const ushort c = digits.at(i).unicode();
+        uint d;
+        if (isAsciiDigit(c))
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * base + d;
+        if (v > 0x10ffff)
+            return false;
+    }
+    if (!(v == 9 || v == 10 || v == 13 || (v >= 0x20 && v <= 0xd7ff) || (v >= 0xe000 && v <= 0xfffd)
+          || v >= 0x10000))
+        return false;
+    *value = v;
     return true;
 }
 
@@ -831,10 +832,7 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
 bool ZvXmlStreamReaderPrivate::characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits)
 {
     uint value = 0;
-    const bool converted = characterValue(symbolText(digits), &value);
-    if (!converted
-        || !(value == 9 || value == 10 || value == 13 || (value >= 0x20 && value <= 0xd7ff)
-             || (value >= 0xe000 && value <= 0xfffd) || (value >= 0x10000 && value <= 0x10ffff))) {
+    if (!ZvXmlChars::characterReferenceValue(symbolText(digits), &value)) {
         raiseWellFormedError(ZvString::fromLatin1("Invalid character reference."));
         return false;
     }

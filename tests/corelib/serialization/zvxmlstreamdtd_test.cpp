@@ -91,6 +91,10 @@ std::vector<DtdCase> dtdCases()
         tenLevels += "<!ENTITY e" + std::to_string(i) + " \"&e" + std::to_string(i + 1) + ";&e"
             + std::to_string(i + 1) + ";\">";
     tenLevels += "<!ENTITY e9 \"0123456789\">";
+    std::string eighteenLevels;
+    for (int i = 0; i < 17; ++i)
+        eighteenLevels += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i + 1) + ";'>";
+    eighteenLevels += "<!ENTITY e17 'z'>";
     std::string laughs = "<!ENTITY l0 \"lol\">";
     for (int i = 1; i < 10; ++i)
         laughs += "<!ENTITY l" + std::to_string(i) + " \"" + repeated("&l" + std::to_string(i - 1) + ";", 10) + "\">";
@@ -217,6 +221,55 @@ std::vector<DtdCase> dtdCases()
         { "a name that is not one inside replacement text in a value", "<!ENTITY e 'v'><!ENTITY f '&e.x;'>",
           "<a b='&f;'/>", "Invalid 3 1:58 Entity 'e.x' not declared.\n" },
 
+        // References in the values of an inner element, which the tag reader
+        // expands itself once their entities have passed their check (the
+        // first element w checks them the grammar's way): the same texts,
+        // limits, positions and errors.
+        { "references of every kind in inner values", "<!ENTITY co 'Company Ltd'><!ENTITY q '&co; &amp; partners'>",
+          "<r><w q='&q;'/><a who='&co;' where=\"x &q; (&#65;&#x263A;&#x1F600;)\" n='1'/><a b='&#0000000000065;'/></r>",
+          "ElementStart r\nElementStart w q='Company Ltd & partners'\nElementEnd w\n"
+          "ElementStart a who='Company Ltd' where='x Company Ltd & partners (A\\u263A\\uD83D\\uDE00)' n='1'\n"
+          "ElementEnd a\nElementStart a b='A'\nElementEnd a\nElementEnd r\nDocumentEnd\n" },
+        { "hostile characters through inner values", "<!ENTITY h '$`;\"#&gt;&apos;'><!ENTITY \xc3\xa9 '\xc3\xa9'>",
+          "<r><w b='&h;&\xc3\xa9;'/><a b='&h;' c=\"&amp;&quot;&apos;&lt;&gt;&h;\"/><a d='&\xc3\xa9;&h;'/></r>",
+          "ElementStart r\nElementStart w b='$`;\"#>\\'\\u00E9'\nElementEnd w\n"
+          "ElementStart a b='$`;\"#>\\'' c='&\"\\'<>$`;\"#>\\''\nElementEnd a\n"
+          "ElementStart a d='\\u00E9$`;\"#>\\''\nElementEnd a\nElementEnd r\nDocumentEnd\n" },
+        { "white space of an expansion inside an inner value", "<!ENTITY e 'a&#9;b&#13;&#10;c'>",
+          "<r><w b='&e;'/><a b='x&e;&#9;&#10;'/></r>",
+          "ElementStart r\nElementStart w b='a b  c'\nElementEnd w\n"
+          "ElementStart a b='xa b  c\\u0009\\n'\nElementEnd a\nElementEnd r\nDocumentEnd\n" },
+        { "empty entities inside inner values", "<!ENTITY e ''><!ENTITY f '&e;&e;'>",
+          "<r><w b='&f;'/><a b='&f;' c='&e;x'/></r>",
+          "ElementStart r\nElementStart w b=''\nElementEnd w\nElementStart a b='' c='x'\nElementEnd a\nElementEnd r\n"
+          "DocumentEnd\n" },
+        { "markup inside an inner value is data", "<!ENTITY e '<b>x</b>'>", "<r><w c='&e;'/><a c='&e;'/></r>",
+          "ElementStart r\nElementStart w c='<b>x</b>'\nElementEnd w\nElementStart a c='<b>x</b>'\nElementEnd a\n"
+          "ElementEnd r\nDocumentEnd\n" },
+        { "sixteen and eighteen levels inside an inner value", eighteenLevels,
+          "<r><w b='&e0;'/><a b='&e2;' c='&e0;'/></r>",
+          "ElementStart r\nElementStart w b='z'\nElementEnd w\nElementStart a b='z' c='z'\nElementEnd a\n"
+          "ElementEnd r\nDocumentEnd\n" },
+        { "nested growth of exactly 4096 inside an inner value",
+          "<!ENTITY e '" + std::string(4098, 'x') + "'><!ENTITY f 'y&e;'>", "<r><w b='&f;'/><a b='y&f;'/></r>",
+          "ElementStart r\nElementStart w b='y" + std::string(4098, 'x') + "'\nElementEnd w\n"
+          "ElementStart a b='yy" + std::string(4098, 'x') + "'\nElementEnd a\nElementEnd r\nDocumentEnd\n" },
+        { "undeclared inside replacement text in an inner value, tolerated",
+          "<!ENTITY % p ''>%p;<!ENTITY e 'v'><!ENTITY f 'y&u;&e;'>", "<r><w b='&f;'/><a b='&e;&f;'/></r>",
+          "ElementStart r\nElementStart w b='y&u;v'\nElementEnd w\nElementStart a b='vy&u;v'\nElementEnd a\n"
+          "ElementEnd r\nDocumentEnd\n" },
+        { "external entity in an inner value", "<!ENTITY x SYSTEM 'x.ent'>", "<r><a b='&x;'/></r>",
+          "ElementStart r\nInvalid 3 1:53 Reference to external entity 'x' in attribute value.\n" },
+        { "character reference to no character in an inner value", "", "<r><a b='x&#xD800;'/></r>",
+          "ElementStart r\nInvalid 3 1:33 Invalid character reference.\n" },
+        { "undeclared after an expansion on a later line", "<!ENTITY e 'v&#10;w'>",
+          "<r><w b='&e;'/>\n<a b='x&e;' c='&e;'\nd='&u;'/></r>",
+          "ElementStart r\nElementStart w b='v w'\nElementEnd w\nSpace '\\n'\nInvalid 3 3:6 Entity 'u' not declared.\n" },
+        { "a repeated attribute after expansions", "<!ENTITY e 'v'>", "<r><w b='&e;'/><a b='&e;' b='&e;'/></r>",
+          "ElementStart r\nElementStart w b='v'\nElementEnd w\nInvalid 3 1:65 Attribute 'b' redefined.\n" },
+        { "a name that is not one after an expansion", "<!ENTITY e 'v'>", "<r><w b='&e;'/><a b='&e;' c='&x.y;'/></r>",
+          "ElementStart r\nElementStart w b='v'\nElementEnd w\nInvalid 3 1:64 Entity 'x.y' not declared.\n" },
+
         // Declarations.
         { "second ATTLIST and ENTITY change nothing",
           "<!ATTLIST a b CDATA '1'><!ATTLIST a b CDATA '2'><!ENTITY e '1'><!ENTITY e '2'>", "<a>&e;</a>",
@@ -312,6 +365,13 @@ TEST(ZvXmlStreamDtdTest, PerDocumentExpansionTotal)
     const std::string padding(1 << 20, ' ');
     const std::string large = subset + "<a>" + padding + repeated("&e;", passing + 1000) + "</a>";
     EXPECT_EQ(lastLine(traceOfBytes(large)), "DocumentEnd\n");
+
+    // The same in the values of inner elements, where the tag reader expands them.
+    EXPECT_EQ(lastLine(traceOfBytes(subset + "<a>" + repeated("<b c='&e;'/>", passing) + "</a>")), "DocumentEnd\n");
+    EXPECT_NE(lastLine(traceOfBytes(subset + "<a>" + repeated("<b c='&e;'/>", passing + 1) + "</a>")).find(Limit),
+              std::string::npos);
+    EXPECT_EQ(lastLine(traceOfBytes(subset + "<a>" + padding + repeated("<b c='&e;'/>", passing + 1000) + "</a>")),
+              "DocumentEnd\n");
 }
 
 } // namespace

@@ -443,6 +443,18 @@ std::vector<TraceCase> plainTagCases()
           "ElementEnd a @1:68\n"
           "ElementEnd r @1:72\n"
           "DocumentEnd @1:72\n" },
+        { "references in values once their entities are checked",
+          "<!DOCTYPE r [<!ENTITY e 'ee'><!ENTITY f '&e;&#9;&lt;'>]><r><a b='&f;'/>\n<a b='x&amp;y' c='&#65;&#x1F600;'\n d='&e;&f;'/></r>",
+          "DocumentStart @1:2\n"
+          "Dtd '<!DOCTYPE r [<!ENTITY e \\'ee\\'><!ENTITY f \\'&e;\\u0009&lt;\\'>]>' @1:56\n"
+          "ElementStart r @1:59\n"
+          "ElementStart a b='ee <' @1:71\n"
+          "ElementEnd a @1:71\n"
+          "Space '\\n' @2:1\n"
+          "ElementStart a b='x&y' c='A\\uD83D\\uDE00' d='eeee <' @3:13\n"
+          "ElementEnd a @3:13\n"
+          "ElementEnd r @3:17\n"
+          "DocumentEnd @3:17\n" },
         { "tab and line feed in a value", "<r><a b='x\ty\nz'/></r>",
           "DocumentStart @1:2\n"
           "ElementStart r @1:3\n"
