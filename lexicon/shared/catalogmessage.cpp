@@ -197,6 +197,13 @@ void CatalogMessage::setTranslation(const ZvString &translation)
     m_translations = ZvStringList();
 }
 
+void CatalogMessage::setTranslation(ZvString &&translation)
+{
+    m_singleTranslation = true;
+    m_translation = std::move(translation);
+    m_translations = ZvStringList();
+}
+
 bool CatalogMessage::isTranslated() const
 {
     if (m_singleTranslation)

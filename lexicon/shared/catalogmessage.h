@@ -9,6 +9,8 @@
 #include "tools/zvhash.h"
 #include "tools/zvlist.h"
 
+#include <utility>
+
 typedef ZvHash<ZvString, ZvString> ZvStringHash;
 
 class CatalogMessage
@@ -40,6 +42,7 @@ public:
     void setContext(const ZvString &context) { m_context = context; }
     ZvString sourceText() const { return m_sourceText; }
     void setSourceText(const ZvString &sourceText) { m_sourceText = sourceText; }
+    void setSourceText(ZvString &&sourceText) { m_sourceText = std::move(sourceText); }
     ZvString oldSourceText() const { return m_oldSourceText; }
     void setOldSourceText(const ZvString &oldSourceText) { m_oldSourceText = oldSourceText; }
     ZvString comment() const { return m_comment; }
@@ -80,6 +83,7 @@ public:
     // The first translation, or an empty text.
     ZvString translation() const;
     void setTranslation(const ZvString &translation);
+    void setTranslation(ZvString &&translation);
     bool isTranslated() const;
 
     // The primary reference is present exactly when its file name is.

@@ -14,6 +14,8 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -625,6 +627,32 @@ bool zvSpelledAs(const ZvStringRef &name, const char16_t (&spelling)[N])
     return std::memcmp(name.unicode(), spelling, (N - 1) * sizeof(char16_t)) == 0;
 }
 
+// The whole of text is the spelling: what the attribute values are compared
+// against, without a call per comparison.
+template <size_t N>
+bool zvIsExactly(const ZvStringRef &text, const char16_t (&spelling)[N])
+{
+    return text.size() == int(N - 1) && zvSpelledAs(text, spelling);
+}
+
+template <size_t N>
+bool zvStartsWith(const ZvStringRef &text, const char16_t (&spelling)[N])
+{
+    return text.size() >= int(N - 1) && zvSpelledAs(text, spelling);
+}
+
+// The value of the first attribute of that qualified name, a null reference
+// when there is none; looked at in place, lengths first.
+template <size_t N>
+ZvStringRef zvAttribute(const ZvXmlStreamAttributes &atts, const char16_t (&name)[N])
+{
+    for (const ZvXmlStreamAttribute &a : atts) {
+        if (zvIsExactly(a.qualifiedName(), name))
+            return a.value();
+    }
+    return ZvStringRef();
+}
+
 bool zvSameUnits(const ZvStringRef &text, const ZvString &other)
 {
     return text.size() == other.size()
@@ -667,15 +695,16 @@ ZvXliffName zvXliffName(const ZvStringRef &name)
 class ZvLeadingTexts
 {
 public:
-    void append(const ZvString &text)
+    void append(ZvString &&text)
     {
         if (m_count < 2)
-            m_texts[m_count] = text;
+            m_texts[m_count] = std::move(text);
         ++m_count;
     }
     bool isEmpty() const { return m_count == 0; }
     int size() const { return m_count; }
     const ZvString &first() const { return m_texts[0]; }
+    ZvString &first() { return m_texts[0]; }
     const ZvString &at(int i) const { return m_texts[i]; }   // i is 0 or 1
     void clear()
     {
@@ -686,6 +715,41 @@ public:
 
 private:
     ZvString m_texts[2];
+    int m_count = 0;
+};
+
+// A message's translations in reading order: the first (the common case, and
+// most often the only one) as a text, any others in a list.
+class ZvTranslationTexts
+{
+public:
+    void append(ZvString &&text)
+    {
+        if (m_count++ == 0)
+            m_first = std::move(text);
+        else
+            m_more.append(text);
+    }
+    // Hands them to the message and starts over.
+    void moveInto(CatalogMessage &message)
+    {
+        if (m_count == 1) {
+            message.setTranslation(std::move(m_first));
+        } else if (m_count > 1) {
+            ZvStringList all;
+            all.reserve(m_count);
+            all.append(m_first);
+            all.append(m_more);
+            message.setTranslations(all);
+            m_first.clear();
+            m_more.clear();
+        }
+        m_count = 0;
+    }
+
+private:
+    ZvString m_first;
+    ZvStringList m_more;
     int m_count = 0;
 };
 
@@ -719,19 +783,26 @@ private:
             return XliffNamespace;
         return zvSameUnits(namespaceUri, m_uriExtension) ? ExtensionNamespace : BadNamespace;
     }
-    void pushContext(XliffElementKind kind) { m_contextStack.append(kind); }
+    void pushContext(XliffElementKind kind)
+    {
+        m_contextStack.push_back(kind);
+        ++m_openContexts[kind];
+    }
     bool popContext(XliffElementKind kind)
     {
         if (hasContext(kind)) {
-            m_contextStack.popLast();
+            m_contextStack.pop_back();
+            --m_openContexts[kind];
             return true;
         }
         return false;
     }
     // The top of the stack, -1 when empty.
-    int currentContext() const { return m_contextStack.isEmpty() ? -1 : m_contextStack.last(); }
+    int currentContext() const { return m_contextStack.empty() ? -1 : m_contextStack.back(); }
     bool hasContext(XliffElementKind kind) const { return currentContext() == kind; }
-    bool hasContextAnywhere(XliffElementKind kind) const { return m_contextStack.contains(int(kind)); }
+    // Counted as they are pushed and popped, so no walk of the stack.
+    bool hasContextAnywhere(XliffElementKind kind) const { return m_openContexts[kind] != 0; }
+    void startTransUnit(const ZvXmlStreamAttributes &atts);
     bool finalizeMessage(bool isPlural);
 
     Catalog &m_catalog;
@@ -750,7 +821,7 @@ private:
     bool m_approved = true;
     bool m_isPlural = false;
     bool m_hadAlt = false;
-    ZvStringList m_translations;
+    ZvTranslationTexts m_translations;
     ZvString m_fileName;
     int m_lineNumber = -1;
     ZvString m_sourceFileName;
@@ -761,27 +832,90 @@ private:
     // tags costs no allocation, and only a text that is kept is copied out, at
     // its size (see buffer()). A start tag clears it; until something is
     // appended it reads as the null text, as a cleared text would.
-    ZvString m_scratch;
+    std::vector<char16_t> m_scratch;
     bool m_bufferNull = true;
     void clearBuffer()
     {
-        m_scratch.truncate(0);
+        m_scratch.clear();
         m_bufferNull = true;
     }
-    ZvString buffer() const
-    {
-        if (m_bufferNull)
-            return ZvString();
-        return ZvString(m_scratch.constData(), m_scratch.size());
-    }
+    ZvString buffer() const;
+    // The same, with the length-variant separator of XLIFF turned into ours
+    // as it is copied.
+    ZvString translationBuffer() const;
     const ZvString m_uriXliff11;
     const ZvString m_uriXliff12;
     const ZvString m_uriExtension;
-    ZvVector<int> m_contextStack;
-    // The namespace kind of each open element, innermost last: its end tag
-    // is in the same namespace.
-    ZvVector<unsigned char> m_openNamespaces;
+    std::vector<unsigned char> m_contextStack;
+    int m_openContexts[AltTrans + 1] = {};
+    // Each open element, innermost last: its namespace kind and its name, so
+    // that its end tag is not told apart again.
+    struct OpenElement
+    {
+        NamespaceKind kind;
+        ZvXliffName name;
+    };
+    std::vector<OpenElement> m_openElements;
 };
+
+ZvString XLIFFHandler::buffer() const
+{
+    if (m_bufferNull)
+        return ZvString();
+    // An empty text is the shared empty one, as a copy of no units gives.
+    static const ZvChar none;
+    return ZvString(m_scratch.empty() ? &none : reinterpret_cast<const ZvChar *>(m_scratch.data()),
+                    int(m_scratch.size()));
+}
+
+ZvString XLIFFHandler::translationBuffer() const
+{
+    if (m_bufferNull || m_scratch.empty())
+        return buffer();
+    const int size = int(m_scratch.size());
+    ZvString result(size, Vela::Uninitialized);
+    const char16_t *in = m_scratch.data();
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    for (int i = 0; i < size; ++i)
+        out[i] = in[i] == xliffLengthVariantSeparator ? char16_t(lengthVariantSeparator) : in[i];
+    return result;
+}
+
+// The trans-unit's attributes in one walk over them.
+void XLIFFHandler::startTransUnit(const ZvXmlStreamAttributes &atts)
+{
+    ZvStringRef translate;
+    ZvStringRef id;
+    ZvStringRef approved;
+    bool hasTranslate = false, hasId = false, hasApproved = false;
+    for (const ZvXmlStreamAttribute &a : atts) {
+        const ZvStringRef name = a.qualifiedName();
+        if (!hasId && zvIsExactly(name, u"id")) {
+            id = a.value();
+            hasId = true;
+        } else if (!hasApproved && zvIsExactly(name, u"approved")) {
+            approved = a.value();
+            hasApproved = true;
+        } else if (!hasTranslate && zvIsExactly(name, u"translate")) {
+            translate = a.value();
+            hasTranslate = true;
+        }
+    }
+    const bool inPluralGroup = hasContextAnywhere(PluralGroup);
+    if ((!inPluralGroup || m_sources.isEmpty()) && zvIsExactly(translate, u"no"))
+        m_translate = false;
+    if (!inPluralGroup) {
+        // A generated id is dropped: looked at before it is copied out.
+        if (zvStartsWith(id, u"_msg"))
+            m_id.clear();
+        else
+            m_id = id.toString();
+    }
+    if (!zvIsExactly(approved, u"yes"))
+        m_approved = false;
+    pushContext(TransUnit);
+    m_hadAlt = false;
+}
 
 bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
                                 const ZvStringRef &qName, const ZvXmlStreamAttributes &atts)
@@ -790,10 +924,17 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
     const NamespaceKind kind = namespaceKind(namespaceUri);
     if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
-    m_openNamespaces.append(kind);
     const ZvXliffName element = kind == ExtensionNamespace ? ZvXliffName::Other : zvXliffName(localName);
+    m_openElements.push_back({ kind, element });
     if (kind == ExtensionNamespace) {
         // extension elements push nothing
+    } else if (element == ZvXliffName::TransUnit) {
+        startTransUnit(atts);
+    } else if (element == ZvXliffName::Source) {
+        m_isPlural = zvIsExactly(zvAttribute(atts, u"stoneweave:plural"), u"yes");
+    } else if (element == ZvXliffName::Target) {
+        if (!zvIsExactly(zvAttribute(atts, u"restype"), u"x-dummy"))
+            pushContext(Target);
     } else if (element == ZvXliffName::Xliff) {
         pushContext(Xliff);
     } else if (element == ZvXliffName::File) {
@@ -817,30 +958,8 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
         } else {
             pushContext(OtherGroup);
         }
-    } else if (element == ZvXliffName::TransUnit) {
-        if (!hasContextAnywhere(PluralGroup) || m_sources.isEmpty()) {
-            if (atts.value(ZvLatin1String("translate")) == ZvLatin1String("no"))
-                m_translate = false;
-        }
-        if (!hasContextAnywhere(PluralGroup)) {
-            // A generated id is dropped: looked at before it is copied out.
-            const ZvStringRef id = atts.value(ZvLatin1String("id"));
-            if (id.startsWith(ZvLatin1String(messageIdPrefix)))
-                m_id.clear();
-            else
-                m_id = id.toString();
-        }
-        if (atts.value(ZvLatin1String("approved")) != ZvLatin1String("yes"))
-            m_approved = false;
-        pushContext(TransUnit);
-        m_hadAlt = false;
     } else if (element == ZvXliffName::AltTrans) {
         pushContext(AltTrans);
-    } else if (element == ZvXliffName::Source) {
-        m_isPlural = atts.value(ZvLatin1String(pluralAttribute)) == ZvLatin1String("yes");
-    } else if (element == ZvXliffName::Target) {
-        if (atts.value(ZvLatin1String("restype")) != ZvLatin1String(restypeDummy))
-            pushContext(Target);
     } else if (element == ZvXliffName::ContextGroup) {
         if (atts.value(ZvLatin1String("purpose")) == ZvLatin1String("location"))
             pushContext(LocationGroup);
@@ -875,11 +994,14 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
 {
     (void)qName;
     NamespaceKind kind;
-    if (m_openNamespaces.isEmpty()) {
+    ZvXliffName element;
+    if (m_openElements.empty()) {
         kind = namespaceKind(namespaceUri);
+        element = kind == XliffNamespace ? zvXliffName(localName) : ZvXliffName::Other;
     } else {
-        kind = NamespaceKind(m_openNamespaces.last());
-        m_openNamespaces.popLast();
+        kind = m_openElements.back().kind;
+        element = m_openElements.back().name;
+        m_openElements.pop_back();
     }
     if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
@@ -891,10 +1013,7 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         return true;
     }
     bool ok = true;
-    const ZvXliffName element = zvXliffName(localName);
-    if (element == ZvXliffName::Xliff) {
-        popContext(Xliff);
-    } else if (element == ZvXliffName::Source) {
+    if (element == ZvXliffName::Source) {
         if (hasContextAnywhere(AltTrans)) {
             if (m_isPlural && m_oldSources.isEmpty())
                 m_oldSources.append(ZvString(ZvLatin1String("")));
@@ -905,7 +1024,15 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         }
     } else if (element == ZvXliffName::Target) {
         if (popContext(Target))
-            m_translations.append(replaced(buffer(), xliffLengthVariantSeparator, lengthVariantSeparator));
+            m_translations.append(translationBuffer());
+    } else if (element == ZvXliffName::TransUnit) {
+        popContext(TransUnit);
+        if (!m_hadAlt)
+            m_oldSources.append(ZvString(ZvLatin1String("")));
+        if (!hasContextAnywhere(PluralGroup))
+            ok = finalizeMessage(false);
+    } else if (element == ZvXliffName::Xliff) {
+        popContext(Xliff);
     } else if (element == ZvXliffName::ContextGroup) {
         if (popContext(LocationGroup)) {
             CatalogMessage::Reference reference;
@@ -937,12 +1064,6 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
             m_translatorComment = buffer();
     } else if (element == ZvXliffName::Ph) {
         popContext(Placeholder);
-    } else if (element == ZvXliffName::TransUnit) {
-        popContext(TransUnit);
-        if (!m_hadAlt)
-            m_oldSources.append(ZvString(ZvLatin1String("")));
-        if (!hasContextAnywhere(PluralGroup))
-            ok = finalizeMessage(false);
     } else if (element == ZvXliffName::AltTrans) {
         popContext(AltTrans);
     } else if (element == ZvXliffName::Group) {
@@ -966,17 +1087,18 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
         return true;
     if (!hasContext(Placeholder)) {
         m_bufferNull = false;
-        const int from = m_scratch.size();
-        m_scratch.append(chars.unicode(), chars.size());
+        const size_t from = m_scratch.size();
+        const char16_t *units = reinterpret_cast<const char16_t *>(chars.unicode());
+        m_scratch.insert(m_scratch.end(), units, units + chars.size());
         // Only a character reference can bring a carriage return this far.
         if (reader.textMayHoldCarriageReturn()) {
-            ZvChar *units = m_scratch.data();
-            int to = from;
-            for (int i = from; i < m_scratch.size(); ++i) {
-                if (units[i] != ZvChar('\r'))
-                    units[to++] = units[i];
+            char16_t *kept = m_scratch.data();
+            size_t to = from;
+            for (size_t i = from; i < m_scratch.size(); ++i) {
+                if (kept[i] != u'\r')
+                    kept[to++] = kept[i];
             }
-            m_scratch.truncate(to);
+            m_scratch.resize(to);
         }
         return true;
     }
@@ -984,8 +1106,8 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
         m_bufferNull = false;
     for (int i = 0; i < chars.size(); ++i) {
         const ushort c = chars.at(i).unicode();
-        if (!m_scratch.endsWith(ZvChar('\\'))) {
-            m_scratch += ZvChar(c);
+        if (m_scratch.empty() || m_scratch.back() != u'\\') {
+            m_scratch.push_back(char16_t(c));
             continue;
         }
         ushort meaning;
@@ -999,7 +1121,7 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
         case 'r': meaning = 0x0d; break;
         default: meaning = c > 0xff ? 0 : c; break;
         }
-        m_scratch[m_scratch.size() - 1] = ZvChar(meaning);
+        m_scratch.back() = char16_t(meaning);
     }
     return true;
 }
@@ -1018,40 +1140,43 @@ bool XLIFFHandler::finalizeMessage(bool isPlural)
             m_refs.clear();
         type = m_approved ? CatalogMessage::Vanished : CatalogMessage::Obsolete;
     }
-    // Filled in place in the catalog's list: no message of its own to build,
-    // hand over and destroy. An empty list may still hold the block kept
-    // from the last message: not to be shared with this one.
-    CatalogMessage &message = m_catalog.appendDefault();
-    message.setContext(m_context);
-    message.setSourceText(m_sources.first());
-    message.setComment(m_comment);
-    message.setTranslations(m_translations.isEmpty() ? ZvStringList() : m_translations);
-    message.setType(type);
-    message.setPlural(isPlural);
-    message.setId(m_id);
-    message.setReferences(m_refs);
-    message.setOldComment(m_oldComment);
-    message.setExtraComment(m_extraComment);
-    message.setTranslatorComment(m_translatorComment);
+    // Looked at before the texts are handed over.
     if (m_sources.size() > 1 && m_sources.at(1) != m_sources.first())
         m_extra.insert(text(pluralExtra), m_sources.at(1));
-    if (!m_oldSources.isEmpty()) {
-        if (!m_oldSources.first().isEmpty())
-            message.setOldSourceText(m_oldSources.first());
-        if (m_oldSources.size() > 1 && m_oldSources.at(1) != m_oldSources.first())
-            m_extra.insert(text(oldPluralExtra), m_oldSources.at(1));
-    }
-    message.setExtras(m_extra);
+    if (!m_oldSources.isEmpty() && m_oldSources.size() > 1 && m_oldSources.at(1) != m_oldSources.first())
+        m_extra.insert(text(oldPluralExtra), m_oldSources.at(1));
+
+    // Filled in place in the catalog's list: no message of its own to build,
+    // hand over and destroy. The new message is a default one, so what is
+    // null here is left as it is; the source and translation texts, made for
+    // this message alone, are moved in rather than shared and let go.
+    CatalogMessage &message = m_catalog.appendDefault();
+    if (!m_context.isNull())
+        message.setContext(m_context);
+    message.setSourceText(std::move(m_sources.first()));
+    if (!m_comment.isNull())
+        message.setComment(m_comment);
+    m_translations.moveInto(message);
+    message.setType(type);
+    message.setPlural(isPlural);
+    if (!m_id.isNull())
+        message.setId(m_id);
+    if (!m_refs.isEmpty())
+        message.setReferences(m_refs);
+    if (!m_oldComment.isNull())
+        message.setOldComment(m_oldComment);
+    if (!m_extraComment.isNull())
+        message.setExtraComment(m_extraComment);
+    if (!m_translatorComment.isNull())
+        message.setTranslatorComment(m_translatorComment);
+    if (!m_oldSources.isEmpty() && !m_oldSources.first().isEmpty())
+        message.setOldSourceText(m_oldSources.first());
+    if (!m_extra.isEmpty())
+        message.setExtras(m_extra);
 
     m_id.clear();
     m_sources.clear();
     m_oldSources.clear();
-    // One translation went into the message as a text, not as this list: the
-    // list keeps its block for the next message's.
-    if (m_translations.size() == 1 && m_translations.isDetached())
-        m_translations.dropLast();
-    else
-        m_translations.clear();
     m_comment.clear();
     m_oldComment.clear();
     m_extraComment.clear();
