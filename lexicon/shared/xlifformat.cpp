@@ -19,9 +19,9 @@
 
 namespace {
 
-const char xliff11Namespace[] = "urn:oasis:names:tc:xliff:document:1.1";
-const char xliff12Namespace[] = "urn:oasis:names:tc:xliff:document:1.2";
-const char extensionNamespace[] = "urn:stoneweave:names:ts:document:1.0";
+constexpr char xliff11Namespace[] = "urn:oasis:names:tc:xliff:document:1.1";
+constexpr char xliff12Namespace[] = "urn:oasis:names:tc:xliff:document:1.2";
+constexpr char extensionNamespace[] = "urn:stoneweave:names:ts:document:1.0";
 const char restypeContext[] = "x-stoneweave-lexicon-context";
 const char restypePlurals[] = "x-gettext-plurals";
 const char contextMsgctxt[] = "x-gettext-msgctxt";
@@ -653,11 +653,23 @@ ZvStringRef zvAttribute(const ZvXmlStreamAttributes &atts, const char16_t (&name
     return ZvStringRef();
 }
 
-bool zvSameUnits(const ZvStringRef &text, const ZvString &other)
+// The namespaces as units, to be compared in place with every tag's.
+template <size_t N>
+constexpr bool zvSameSpelling(const char (&latin1)[N], const char16_t (&units)[N])
 {
-    return text.size() == other.size()
-        && (text.size() == 0 || std::memcmp(text.unicode(), other.constData(), size_t(text.size()) * sizeof(ZvChar)) == 0);
+    for (size_t i = 0; i < N; ++i) {
+        if (char16_t(latin1[i]) != units[i])
+            return false;
+    }
+    return true;
 }
+
+constexpr char16_t xliff11NamespaceUnits[] = u"urn:oasis:names:tc:xliff:document:1.1";
+constexpr char16_t xliff12NamespaceUnits[] = u"urn:oasis:names:tc:xliff:document:1.2";
+constexpr char16_t extensionNamespaceUnits[] = u"urn:stoneweave:names:ts:document:1.0";
+static_assert(zvSameSpelling(xliff11Namespace, xliff11NamespaceUnits), "the XLIFF 1.1 namespace differs");
+static_assert(zvSameSpelling(xliff12Namespace, xliff12NamespaceUnits), "the XLIFF 1.2 namespace differs");
+static_assert(zvSameSpelling(extensionNamespace, extensionNamespaceUnits), "the extension namespace differs");
 
 ZvXliffName zvXliffName(const ZvStringRef &name)
 {
@@ -759,10 +771,7 @@ public:
     XLIFFHandler(Catalog &catalog, ConversionOptions &options, ZvXmlStreamReader &reader)
         : XmlParser(reader, true),
           m_catalog(catalog),
-          m_options(options),
-          m_uriXliff11(text(xliff11Namespace)),
-          m_uriXliff12(text(xliff12Namespace)),
-          m_uriExtension(text(extensionNamespace))
+          m_options(options)
     {
     }
 
@@ -777,11 +786,11 @@ protected:
 
 private:
     enum NamespaceKind : unsigned char { BadNamespace, XliffNamespace, ExtensionNamespace };
-    NamespaceKind namespaceKind(const ZvStringRef &namespaceUri) const
+    static NamespaceKind namespaceKind(const ZvStringRef &namespaceUri)
     {
-        if (zvSameUnits(namespaceUri, m_uriXliff12) || zvSameUnits(namespaceUri, m_uriXliff11))
+        if (zvIsExactly(namespaceUri, xliff12NamespaceUnits) || zvIsExactly(namespaceUri, xliff11NamespaceUnits))
             return XliffNamespace;
-        return zvSameUnits(namespaceUri, m_uriExtension) ? ExtensionNamespace : BadNamespace;
+        return zvIsExactly(namespaceUri, extensionNamespaceUnits) ? ExtensionNamespace : BadNamespace;
     }
     void pushContext(XliffElementKind kind)
     {
@@ -840,12 +849,8 @@ private:
         m_bufferNull = true;
     }
     ZvString buffer() const;
-    // The same, with the length-variant separator of XLIFF turned into ours
-    // as it is copied.
+    // The same, with the length-variant separator of XLIFF turned into ours.
     ZvString translationBuffer() const;
-    const ZvString m_uriXliff11;
-    const ZvString m_uriXliff12;
-    const ZvString m_uriExtension;
     std::vector<unsigned char> m_contextStack;
     int m_openContexts[AltTrans + 1] = {};
     // Each open element, innermost last: its namespace kind and its name, so
@@ -870,14 +875,8 @@ ZvString XLIFFHandler::buffer() const
 
 ZvString XLIFFHandler::translationBuffer() const
 {
-    if (m_bufferNull || m_scratch.empty())
-        return buffer();
-    const int size = int(m_scratch.size());
-    ZvString result(size, Vela::Uninitialized);
-    const char16_t *in = m_scratch.data();
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    for (int i = 0; i < size; ++i)
-        out[i] = in[i] == xliffLengthVariantSeparator ? char16_t(lengthVariantSeparator) : in[i];
+    ZvString result = buffer();
+    result.replace(ZvChar(xliffLengthVariantSeparator), ZvChar(lengthVariantSeparator));
     return result;
 }
 

@@ -32,12 +32,14 @@ bool XmlParser::parse()
                 return endDocument();
             return true;
         }
-        reader.readNext();
-        if (reader.error() != ZvXmlStreamReader::ErrorNone) {
+        // The reader answers with the token it is now on, and has an error
+        // only on an invalid one: one call per token on the way through.
+        const ZvXmlStreamReader::TokenType token = reader.readNext();
+        if (token == ZvXmlStreamReader::TokenInvalid && reader.error() != ZvXmlStreamReader::ErrorNone) {
             fatalError(reader.lineNumber(), reader.columnNumber(), reader.errorString());
             return false;
         }
-        switch (reader.tokenType()) {
+        switch (token) {
         case ZvXmlStreamReader::TokenElementStart:
             if (!startElement(reader.namespaceUri(), reader.name(), reader.qualifiedName(), reader.attributes()))
                 return false;
