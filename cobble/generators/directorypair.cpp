@@ -119,12 +119,15 @@ int ZvDirectoryPair::climbLimit(const CobbleProject &project)
 
 bool ZvDirectoryPair::fix(const ZvString &path, const CobbleProject &project, ZvString *result) const
 {
-    if (!m_joinKeepsForm)
-        return false;
     const ZvChar *p = path.constData();
     const int n = path.size();
     Joined joined { m_inDir.constData(), m_inDir.size(), p, n };
-    if (m_canonical) {
+    if (n && p[0] == ZvChar(u'/')) {
+        // Absolute: the name itself, already in its final form.
+        joined = Joined { p, n, nullptr, 0 };
+    } else if (!m_joinKeepsForm) {
+        return false;
+    } else if (m_canonical) {
         // A clean name has its ".." segments in front only: each takes the
         // directory's last segment away, which must leave more than the
         // root.
@@ -151,6 +154,8 @@ bool ZvDirectoryPair::fix(const ZvString &path, const CobbleProject &project, Zv
             ++i;
         if (i < m_parents.size() && int(i) < limit)
             *result = joined.cut(m_climbs[i], m_parents[i].size());
+        else if (joined.head == p)
+            *result = path;
         else
             *result = joined.cut(noClimb, 0);
     }

@@ -24,10 +24,11 @@ public:
     // its common parent with the name, before it stays absolute.
     static int climbLimit(const CobbleProject &project);
 
-    // A relative name in its normal form, for a "/" target, fixed as the
-    // whole way fixes it between the two directories; false where only the
-    // whole way knows the answer (then result is left alone). An empty
-    // result stands for the output directory itself.
+    // A name in its normal form (relative, or absolute with "/"), for a
+    // "/" target, fixed as the whole way fixes it between the two
+    // directories; false where only the whole way knows the answer (then
+    // result is left alone). An empty result stands for the output
+    // directory itself.
     bool fix(const ZvString &path, const CobbleProject &project, ZvString *result) const;
 
 private:

@@ -148,8 +148,8 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     // that are one, comes out as it is (in the target's form) whether
     // no_fixpath is set or not. Most names are such: the setting is looked
     // up for the others only.
-    const bool relativeInNormalForm =
-            !(flags & PathFixAbsolute) && isRelativeName(path) && zvFixingKeepsText(path, normalFlags);
+    const bool inNormalForm = !(flags & PathFixAbsolute) && zvFixingKeepsText(path, normalFlags);
+    const bool relativeInNormalForm = inNormalForm && isRelativeName(path);
     // The two directories a relative fix goes between, asked once for the
     // shortcut and the whole way.
     ZvString outDir;
@@ -175,7 +175,7 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
         const bool normalPathRelative = isRelativeName(normalPath);
         if (outDir == inDir && normalPathRelative) {
             result = toTarget(path, canonical);
-        } else if (pathFixShortcut && slashTarget && relativeInNormalForm
+        } else if (pathFixShortcut && slashTarget && inNormalForm
                    && ZvDirectoryPair::of(outDir, inDir, canonical).fix(path, *m_project, &result)) {
             // Fixed by the way between the two, as below.
         } else {

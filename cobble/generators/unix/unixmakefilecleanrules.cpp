@@ -11,6 +11,8 @@
 
 #include "serialization/zvtextstream.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -53,23 +55,37 @@ void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t, const ZvStringList &f
     CobbleProject *p = project();
     const ZvString projectDir = ZvDir::cleanPath(p->projectDirectory);
     const bool inSource = ZvDir::cleanPath(Option::outputDir) == projectDir || fixifyPath(projectDir) == latin1(".");
-    ZvStringList names;
+    const auto isAbove = [](const ZvString &name) { return name == latin1("..") || name.startsWith(latin1("../")); };
+    const ZvString target = latin1(" $(DISTDIR)") + Option::dirSeparator;
+    // In the source directory the given list stands for the names unless
+    // one is left out: nothing need be escaped then.
+    if (inSource && std::none_of(files.cbegin(), files.cend(), isAbove)) {
+        t << "\t$(COPY_FILE) --parents " << inSourceText << target << Vela::endl;
+        return;
+    }
+    // One text for the names, built as the files come (thousands in a
+    // build apart from the sources).
+    ZvString names;
+    int nameCount = 0;
     ZvStringList leftOut;
     for (const ZvString &file : files) {
         const ZvString fromProject = inSource || namedFromProject
                 ? file
                 : fixifyPath(file, PathFixFromOutput | PathFixToProject, true);
-        const bool above = fromProject == latin1("..") || fromProject.startsWith(latin1("../"));
-        (above ? leftOut : names).append(escapeFilePath(zvAsFileOperand(fromProject)));
+        const ZvString name = escapeFilePath(zvAsFileOperand(fromProject));
+        if (isAbove(fromProject)) {
+            leftOut.append(name);
+            continue;
+        }
+        if (nameCount++)
+            names += ZvChar(u' ');
+        names += name;
     }
-    const ZvString target = latin1(" $(DISTDIR)") + Option::dirSeparator;
-    if (inSource && leftOut.isEmpty())
-        t << "\t$(COPY_FILE) --parents " << inSourceText << target << Vela::endl;
-    else if (inSource && !names.isEmpty())
-        t << "\t$(COPY_FILE) --parents " << names.join(ZvChar(u' ')) << target << Vela::endl;
-    else if (!names.isEmpty())
+    if (inSource && nameCount)
+        t << "\t$(COPY_FILE) --parents " << names << target << Vela::endl;
+    else if (nameCount)
         t << "\t(cd " << escapeFilePath(fixifyPath(projectDir)) << " && $(COPY_FILE) --parents "
-          << names.join(ZvChar(u' ')) << target << ")" << Vela::endl;
+          << names << target << ")" << Vela::endl;
     if (!leftOut.isEmpty())
         t << "\t@printf 'dist: %s is left out: it lies above the project directory\\n' " << leftOut.join(ZvChar(u' '))
           << " >&2" << Vela::endl;
