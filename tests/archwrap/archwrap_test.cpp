@@ -266,23 +266,21 @@ TEST_F(ArchwrapProgram, AChildThatCannotBeCreatedNamesArgumentZero)
     EXPECT_FALSE(result.ran);
 }
 
-TEST(ArchwrapLinkage, NeedsTheCLibraryAlone)
+TEST(ArchwrapLinkage, NeedsNoSharedLibrary)
 {
     if (ARCHWRAP_SANITIZED)
         GTEST_SKIP() << "the sanitizers bring their own run-time libraries";
-    FILE *pipe = ::popen("readelf -d '" ARCHWRAP_PROGRAM "'", "r");
+    // The C library is linked in: nothing is loaded before the launcher runs.
+    FILE *pipe = ::popen("readelf -d -l '" ARCHWRAP_PROGRAM "'", "r");
     ASSERT_NE(pipe, nullptr);
-    std::string dynamic;
+    std::string headers;
     char buffer[4096];
     while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        dynamic.append(buffer, got);
+        headers.append(buffer, got);
     ASSERT_EQ(::pclose(pipe), 0);
-    std::vector<std::string> needed;
-    for (size_t at = dynamic.find("(NEEDED)"); at != std::string::npos; at = dynamic.find("(NEEDED)", at + 1)) {
-        const size_t open = dynamic.find('[', at), close = dynamic.find(']', open);
-        needed.push_back(dynamic.substr(open + 1, close - open - 1));
-    }
-    EXPECT_EQ(needed, (std::vector<std::string>{ "libc.so.6" }));
+    ASSERT_NE(headers.find("LOAD"), std::string::npos) << headers;
+    EXPECT_EQ(headers.find("(NEEDED)"), std::string::npos) << headers;
+    EXPECT_EQ(headers.find("INTERP"), std::string::npos) << headers;
 }
 
 } // namespace
