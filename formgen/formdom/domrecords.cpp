@@ -1640,19 +1640,36 @@ void DomLayout::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomLayoutItem::~DomLayoutItem()
 {
-    delete m_elemWidget;
-    delete m_elemLayout;
-    delete m_elemSpacer;
+    switch (m_kind) {
+    case Widget:
+        delete m_elemWidget;
+        break;
+    case Layout:
+        delete m_elemLayout;
+        break;
+    case Spacer:
+        delete m_elemSpacer;
+        break;
+    default:
+        break;
+    }
 }
 
 void DomLayoutItem::clear()
 {
-    delete m_elemWidget;
-    m_elemWidget = nullptr;
-    delete m_elemLayout;
-    m_elemLayout = nullptr;
-    delete m_elemSpacer;
-    m_elemSpacer = nullptr;
+    switch (m_kind) {
+    case Widget:
+        delete m_elemWidget;
+        break;
+    case Layout:
+        delete m_elemLayout;
+        break;
+    case Spacer:
+        delete m_elemSpacer;
+        break;
+    default:
+        break;
+    }
     m_kind = Unknown;
 }
 
@@ -1666,6 +1683,8 @@ void DomLayoutItem::setWidget(DomWidget *record)
 
 DomWidget *DomLayoutItem::takeWidget()
 {
+    if (m_kind != Widget)
+        return nullptr;
     DomWidget *record = m_elemWidget;
     m_elemWidget = nullptr;
     return record;
@@ -1681,6 +1700,8 @@ void DomLayoutItem::setLayout(DomLayout *record)
 
 DomLayout *DomLayoutItem::takeLayout()
 {
+    if (m_kind != Layout)
+        return nullptr;
     DomLayout *record = m_elemLayout;
     m_elemLayout = nullptr;
     return record;
@@ -1696,6 +1717,8 @@ void DomLayoutItem::setSpacer(DomSpacer *record)
 
 DomSpacer *DomLayoutItem::takeSpacer()
 {
+    if (m_kind != Spacer)
+        return nullptr;
     DomSpacer *record = m_elemSpacer;
     m_elemSpacer = nullptr;
     return record;
@@ -2545,19 +2568,36 @@ void DomGradient::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 DomBrush::~DomBrush()
 {
-    delete m_elemColor;
-    delete m_elemTexture;
-    delete m_elemGradient;
+    switch (m_kind) {
+    case Color:
+        delete m_elemColor;
+        break;
+    case Texture:
+        delete m_elemTexture;
+        break;
+    case Gradient:
+        delete m_elemGradient;
+        break;
+    default:
+        break;
+    }
 }
 
 void DomBrush::clear()
 {
-    delete m_elemColor;
-    m_elemColor = nullptr;
-    delete m_elemTexture;
-    m_elemTexture = nullptr;
-    delete m_elemGradient;
-    m_elemGradient = nullptr;
+    switch (m_kind) {
+    case Color:
+        delete m_elemColor;
+        break;
+    case Texture:
+        delete m_elemTexture;
+        break;
+    case Gradient:
+        delete m_elemGradient;
+        break;
+    default:
+        break;
+    }
     m_kind = Unknown;
 }
 
@@ -2571,6 +2611,8 @@ void DomBrush::setColor(DomColor *record)
 
 DomColor *DomBrush::takeColor()
 {
+    if (m_kind != Color)
+        return nullptr;
     DomColor *record = m_elemColor;
     m_elemColor = nullptr;
     return record;
@@ -2586,6 +2628,8 @@ void DomBrush::setTexture(DomProperty *record)
 
 DomProperty *DomBrush::takeTexture()
 {
+    if (m_kind != Texture)
+        return nullptr;
     DomProperty *record = m_elemTexture;
     m_elemTexture = nullptr;
     return record;
@@ -2601,6 +2645,8 @@ void DomBrush::setGradient(DomGradient *record)
 
 DomGradient *DomBrush::takeGradient()
 {
+    if (m_kind != Gradient)
+        return nullptr;
     DomGradient *record = m_elemGradient;
     m_elemGradient = nullptr;
     return record;
@@ -4377,80 +4423,144 @@ void DomUrl::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomProperty::~DomProperty()
 {
-    delete m_elemColor;
-    delete m_elemFont;
-    delete m_elemIconSet;
-    delete m_elemPixmap;
-    delete m_elemPalette;
-    delete m_elemPoint;
-    delete m_elemRect;
-    delete m_elemLocale;
-    delete m_elemSizePolicy;
-    delete m_elemSize;
-    delete m_elemString;
-    delete m_elemStringList;
-    delete m_elemDate;
-    delete m_elemTime;
-    delete m_elemDateTime;
-    delete m_elemPointF;
-    delete m_elemRectF;
-    delete m_elemSizeF;
-    delete m_elemChar;
-    delete m_elemUrl;
-    delete m_elemBrush;
+    switch (m_kind) {
+    case Color:
+        delete m_elemColor;
+        break;
+    case Font:
+        delete m_elemFont;
+        break;
+    case IconSet:
+        delete m_elemIconSet;
+        break;
+    case Pixmap:
+        delete m_elemPixmap;
+        break;
+    case Palette:
+        delete m_elemPalette;
+        break;
+    case Point:
+        delete m_elemPoint;
+        break;
+    case Rect:
+        delete m_elemRect;
+        break;
+    case Locale:
+        delete m_elemLocale;
+        break;
+    case SizePolicy:
+        delete m_elemSizePolicy;
+        break;
+    case Size:
+        delete m_elemSize;
+        break;
+    case String:
+        delete m_elemString;
+        break;
+    case StringList:
+        delete m_elemStringList;
+        break;
+    case Date:
+        delete m_elemDate;
+        break;
+    case Time:
+        delete m_elemTime;
+        break;
+    case DateTime:
+        delete m_elemDateTime;
+        break;
+    case PointF:
+        delete m_elemPointF;
+        break;
+    case RectF:
+        delete m_elemRectF;
+        break;
+    case SizeF:
+        delete m_elemSizeF;
+        break;
+    case Char:
+        delete m_elemChar;
+        break;
+    case Url:
+        delete m_elemUrl;
+        break;
+    case Brush:
+        delete m_elemBrush;
+        break;
+    default:
+        break;
+    }
 }
 
 void DomProperty::clear()
 {
-    delete m_elemColor;
-    m_elemColor = nullptr;
-    m_elemCursor = 0;
-    delete m_elemFont;
-    m_elemFont = nullptr;
-    delete m_elemIconSet;
-    m_elemIconSet = nullptr;
-    delete m_elemPixmap;
-    m_elemPixmap = nullptr;
-    delete m_elemPalette;
-    m_elemPalette = nullptr;
-    delete m_elemPoint;
-    m_elemPoint = nullptr;
-    delete m_elemRect;
-    m_elemRect = nullptr;
-    delete m_elemLocale;
-    m_elemLocale = nullptr;
-    delete m_elemSizePolicy;
-    m_elemSizePolicy = nullptr;
-    delete m_elemSize;
-    m_elemSize = nullptr;
-    delete m_elemString;
-    m_elemString = nullptr;
-    delete m_elemStringList;
-    m_elemStringList = nullptr;
-    m_elemNumber = 0;
-    m_elemFloat = 0;
-    m_elemDouble = 0;
-    delete m_elemDate;
-    m_elemDate = nullptr;
-    delete m_elemTime;
-    m_elemTime = nullptr;
-    delete m_elemDateTime;
-    m_elemDateTime = nullptr;
-    delete m_elemPointF;
-    m_elemPointF = nullptr;
-    delete m_elemRectF;
-    m_elemRectF = nullptr;
-    delete m_elemSizeF;
-    m_elemSizeF = nullptr;
-    m_elemLongLong = 0;
-    delete m_elemChar;
-    m_elemChar = nullptr;
-    delete m_elemUrl;
-    m_elemUrl = nullptr;
-    m_elemUInt = 0;
-    m_elemULongLong = 0;
-    delete m_elemBrush;
-    m_elemBrush = nullptr;
+    switch (m_kind) {
+    case Color:
+        delete m_elemColor;
+        break;
+    case Font:
+        delete m_elemFont;
+        break;
+    case IconSet:
+        delete m_elemIconSet;
+        break;
+    case Pixmap:
+        delete m_elemPixmap;
+        break;
+    case Palette:
+        delete m_elemPalette;
+        break;
+    case Point:
+        delete m_elemPoint;
+        break;
+    case Rect:
+        delete m_elemRect;
+        break;
+    case Locale:
+        delete m_elemLocale;
+        break;
+    case SizePolicy:
+        delete m_elemSizePolicy;
+        break;
+    case Size:
+        delete m_elemSize;
+        break;
+    case String:
+        delete m_elemString;
+        break;
+    case StringList:
+        delete m_elemStringList;
+        break;
+    case Date:
+        delete m_elemDate;
+        break;
+    case Time:
+        delete m_elemTime;
+        break;
+    case DateTime:
+        delete m_elemDateTime;
+        break;
+    case PointF:
+        delete m_elemPointF;
+        break;
+    case RectF:
+        delete m_elemRectF;
+        break;
+    case SizeF:
+        delete m_elemSizeF;
+        break;
+    case Char:
+        delete m_elemChar;
+        break;
+    case Url:
+        delete m_elemUrl;
+        break;
+    case Brush:
+        delete m_elemBrush;
+        break;
+    default:
+        break;
+    }
     m_kind = Unknown;
 }
 
@@ -4472,6 +4582,8 @@ void DomProperty::setColor(DomColor *record)
 
 DomColor *DomProperty::takeColor()
 {
+    if (m_kind != Color)
+        return nullptr;
     DomColor *record = m_elemColor;
     m_elemColor = nullptr;
     return record;
@@ -4519,6 +4631,8 @@ void DomProperty::setFont(DomFont *record)
 
 DomFont *DomProperty::takeFont()
 {
+    if (m_kind != Font)
+        return nullptr;
     DomFont *record = m_elemFont;
     m_elemFont = nullptr;
     return record;
@@ -4534,6 +4648,8 @@ void DomProperty::setIconSet(DomResourceIcon *record)
 
 DomResourceIcon *DomProperty::takeIconSet()
 {
+    if (m_kind != IconSet)
+        return nullptr;
     DomResourceIcon *record = m_elemIconSet;
     m_elemIconSet = nullptr;
     return record;
@@ -4549,6 +4665,8 @@ void DomProperty::setPixmap(DomResourcePixmap *record)
 
 DomResourcePixmap *DomProperty::takePixmap()
 {
+    if (m_kind != Pixmap)
+        return nullptr;
     DomResourcePixmap *record = m_elemPixmap;
     m_elemPixmap = nullptr;
     return record;
@@ -4564,6 +4682,8 @@ void DomProperty::setPalette(DomPalette *record)
 
 DomPalette *DomProperty::takePalette()
 {
+    if (m_kind != Palette)
+        return nullptr;
     DomPalette *record = m_elemPalette;
     m_elemPalette = nullptr;
     return record;
@@ -4579,6 +4699,8 @@ void DomProperty::setPoint(DomPoint *record)
 
 DomPoint *DomProperty::takePoint()
 {
+    if (m_kind != Point)
+        return nullptr;
     DomPoint *record = m_elemPoint;
     m_elemPoint = nullptr;
     return record;
@@ -4594,6 +4716,8 @@ void DomProperty::setRect(DomRect *record)
 
 DomRect *DomProperty::takeRect()
 {
+    if (m_kind != Rect)
+        return nullptr;
     DomRect *record = m_elemRect;
     m_elemRect = nullptr;
     return record;
@@ -4617,6 +4741,8 @@ void DomProperty::setLocale(DomLocale *record)
 
 DomLocale *DomProperty::takeLocale()
 {
+    if (m_kind != Locale)
+        return nullptr;
     DomLocale *record = m_elemLocale;
     m_elemLocale = nullptr;
     return record;
@@ -4632,6 +4758,8 @@ void DomProperty::setSizePolicy(DomSizePolicy *record)
 
 DomSizePolicy *DomProperty::takeSizePolicy()
 {
+    if (m_kind != SizePolicy)
+        return nullptr;
     DomSizePolicy *record = m_elemSizePolicy;
     m_elemSizePolicy = nullptr;
     return record;
@@ -4647,6 +4775,8 @@ void DomProperty::setSize(DomSize *record)
 
 DomSize *DomProperty::takeSize()
 {
+    if (m_kind != Size)
+        return nullptr;
     DomSize *record = m_elemSize;
     m_elemSize = nullptr;
     return record;
@@ -4662,6 +4792,8 @@ void DomProperty::setString(DomString *record)
 
 DomString *DomProperty::takeString()
 {
+    if (m_kind != String)
+        return nullptr;
     DomString *record = m_elemString;
     m_elemString = nullptr;
     return record;
@@ -4677,6 +4809,8 @@ void DomProperty::setStringList(DomStringList *record)
 
 DomStringList *DomProperty::takeStringList()
 {
+    if (m_kind != StringList)
+        return nullptr;
     DomStringList *record = m_elemStringList;
     m_elemStringList = nullptr;
     return record;
@@ -4716,6 +4850,8 @@ void DomProperty::setDate(DomDate *record)
 
 DomDate *DomProperty::takeDate()
 {
+    if (m_kind != Date)
+        return nullptr;
     DomDate *record = m_elemDate;
     m_elemDate = nullptr;
     return record;
@@ -4731,6 +4867,8 @@ void DomProperty::setTime(DomTime *record)
 
 DomTime *DomProperty::takeTime()
 {
+    if (m_kind != Time)
+        return nullptr;
     DomTime *record = m_elemTime;
     m_elemTime = nullptr;
     return record;
@@ -4746,6 +4884,8 @@ void DomProperty::setDateTime(DomDateTime *record)
 
 DomDateTime *DomProperty::takeDateTime()
 {
+    if (m_kind != DateTime)
+        return nullptr;
     DomDateTime *record = m_elemDateTime;
     m_elemDateTime = nullptr;
     return record;
@@ -4761,6 +4901,8 @@ void DomProperty::setPointF(DomPointF *record)
 
 DomPointF *DomProperty::takePointF()
 {
+    if (m_kind != PointF)
+        return nullptr;
     DomPointF *record = m_elemPointF;
     m_elemPointF = nullptr;
     return record;
@@ -4776,6 +4918,8 @@ void DomProperty::setRectF(DomRectF *record)
 
 DomRectF *DomProperty::takeRectF()
 {
+    if (m_kind != RectF)
+        return nullptr;
     DomRectF *record = m_elemRectF;
     m_elemRectF = nullptr;
     return record;
@@ -4791,6 +4935,8 @@ void DomProperty::setSizeF(DomSizeF *record)
 
 DomSizeF *DomProperty::takeSizeF()
 {
+    if (m_kind != SizeF)
+        return nullptr;
     DomSizeF *record = m_elemSizeF;
     m_elemSizeF = nullptr;
     return record;
@@ -4814,6 +4960,8 @@ void DomProperty::setChar(DomChar *record)
 
 DomChar *DomProperty::takeChar()
 {
+    if (m_kind != Char)
+        return nullptr;
     DomChar *record = m_elemChar;
     m_elemChar = nullptr;
     return record;
@@ -4829,6 +4977,8 @@ void DomProperty::setUrl(DomUrl *record)
 
 DomUrl *DomProperty::takeUrl()
 {
+    if (m_kind != Url)
+        return nullptr;
     DomUrl *record = m_elemUrl;
     m_elemUrl = nullptr;
     return record;
@@ -4860,6 +5010,8 @@ void DomProperty::setBrush(DomBrush *record)
 
 DomBrush *DomProperty::takeBrush()
 {
+    if (m_kind != Brush)
+        return nullptr;
     DomBrush *record = m_elemBrush;
     m_elemBrush = nullptr;
     return record;

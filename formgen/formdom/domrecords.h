@@ -1075,19 +1075,19 @@ public:
     }
 
     Kind kind() const { return m_kind; }
-    // Frees every value record held, whatever the kind, and zeroes the
-    // numbers; attributes and texts keep their values.
+    // Frees the value record of the current kind; then every record reads
+    // null and every number zero, while attributes and texts keep their values.
     void clear();
 
-    DomWidget *elemWidget() const { return m_elemWidget; }
+    DomWidget *elemWidget() const { return m_kind == Widget ? m_elemWidget : nullptr; }
     void setWidget(DomWidget *record);
     DomWidget *takeWidget();
 
-    DomLayout *elemLayout() const { return m_elemLayout; }
+    DomLayout *elemLayout() const { return m_kind == Layout ? m_elemLayout : nullptr; }
     void setLayout(DomLayout *record);
     DomLayout *takeLayout();
 
-    DomSpacer *elemSpacer() const { return m_elemSpacer; }
+    DomSpacer *elemSpacer() const { return m_kind == Spacer ? m_elemSpacer : nullptr; }
     void setSpacer(DomSpacer *record);
     DomSpacer *takeSpacer();
 
@@ -1103,9 +1103,11 @@ private:
     ZvString m_attrAlignment;
     bool m_hasAttrAlignment = false;
     Kind m_kind = Unknown;
-    DomWidget *m_elemWidget = nullptr;
-    DomLayout *m_elemLayout = nullptr;
-    DomSpacer *m_elemSpacer = nullptr;
+    union {
+        DomWidget *m_elemWidget;
+        DomLayout *m_elemLayout;
+        DomSpacer *m_elemSpacer;
+    };
 };
 
 class DomRow
@@ -1701,19 +1703,19 @@ public:
     }
 
     Kind kind() const { return m_kind; }
-    // Frees every value record held, whatever the kind, and zeroes the
-    // numbers; attributes and texts keep their values.
+    // Frees the value record of the current kind; then every record reads
+    // null and every number zero, while attributes and texts keep their values.
     void clear();
 
-    DomColor *elemColor() const { return m_elemColor; }
+    DomColor *elemColor() const { return m_kind == Color ? m_elemColor : nullptr; }
     void setColor(DomColor *record);
     DomColor *takeColor();
 
-    DomProperty *elemTexture() const { return m_elemTexture; }
+    DomProperty *elemTexture() const { return m_kind == Texture ? m_elemTexture : nullptr; }
     void setTexture(DomProperty *record);
     DomProperty *takeTexture();
 
-    DomGradient *elemGradient() const { return m_elemGradient; }
+    DomGradient *elemGradient() const { return m_kind == Gradient ? m_elemGradient : nullptr; }
     void setGradient(DomGradient *record);
     DomGradient *takeGradient();
 
@@ -1721,9 +1723,11 @@ private:
     ZvString m_attrBrushstyle;
     bool m_hasAttrBrushstyle = false;
     Kind m_kind = Unknown;
-    DomColor *m_elemColor = nullptr;
-    DomProperty *m_elemTexture = nullptr;
-    DomGradient *m_elemGradient = nullptr;
+    union {
+        DomColor *m_elemColor;
+        DomProperty *m_elemTexture;
+        DomGradient *m_elemGradient;
+    };
 };
 
 class DomColorRole
@@ -2924,21 +2928,21 @@ public:
     }
 
     Kind kind() const { return m_kind; }
-    // Frees every value record held, whatever the kind, and zeroes the
-    // numbers; attributes and texts keep their values.
+    // Frees the value record of the current kind; then every record reads
+    // null and every number zero, while attributes and texts keep their values.
     void clear();
 
     const ZvString &elemBool() const { return m_elemBool; }
     void setBool(const ZvString &value);
 
-    DomColor *elemColor() const { return m_elemColor; }
+    DomColor *elemColor() const { return m_kind == Color ? m_elemColor : nullptr; }
     void setColor(DomColor *record);
     DomColor *takeColor();
 
     const ZvString &elemCstring() const { return m_elemCstring; }
     void setCstring(const ZvString &value);
 
-    int elemCursor() const { return m_elemCursor; }
+    int elemCursor() const { return m_kind == Cursor ? m_elemCursor : 0; }
     void setCursor(int value);
 
     const ZvString &elemCursorShape() const { return m_elemCursorShape; }
@@ -2947,104 +2951,104 @@ public:
     const ZvString &elemEnum() const { return m_elemEnum; }
     void setEnum(const ZvString &value);
 
-    DomFont *elemFont() const { return m_elemFont; }
+    DomFont *elemFont() const { return m_kind == Font ? m_elemFont : nullptr; }
     void setFont(DomFont *record);
     DomFont *takeFont();
 
-    DomResourceIcon *elemIconSet() const { return m_elemIconSet; }
+    DomResourceIcon *elemIconSet() const { return m_kind == IconSet ? m_elemIconSet : nullptr; }
     void setIconSet(DomResourceIcon *record);
     DomResourceIcon *takeIconSet();
 
-    DomResourcePixmap *elemPixmap() const { return m_elemPixmap; }
+    DomResourcePixmap *elemPixmap() const { return m_kind == Pixmap ? m_elemPixmap : nullptr; }
     void setPixmap(DomResourcePixmap *record);
     DomResourcePixmap *takePixmap();
 
-    DomPalette *elemPalette() const { return m_elemPalette; }
+    DomPalette *elemPalette() const { return m_kind == Palette ? m_elemPalette : nullptr; }
     void setPalette(DomPalette *record);
     DomPalette *takePalette();
 
-    DomPoint *elemPoint() const { return m_elemPoint; }
+    DomPoint *elemPoint() const { return m_kind == Point ? m_elemPoint : nullptr; }
     void setPoint(DomPoint *record);
     DomPoint *takePoint();
 
-    DomRect *elemRect() const { return m_elemRect; }
+    DomRect *elemRect() const { return m_kind == Rect ? m_elemRect : nullptr; }
     void setRect(DomRect *record);
     DomRect *takeRect();
 
     const ZvString &elemSet() const { return m_elemSet; }
     void setSet(const ZvString &value);
 
-    DomLocale *elemLocale() const { return m_elemLocale; }
+    DomLocale *elemLocale() const { return m_kind == Locale ? m_elemLocale : nullptr; }
     void setLocale(DomLocale *record);
     DomLocale *takeLocale();
 
-    DomSizePolicy *elemSizePolicy() const { return m_elemSizePolicy; }
+    DomSizePolicy *elemSizePolicy() const { return m_kind == SizePolicy ? m_elemSizePolicy : nullptr; }
     void setSizePolicy(DomSizePolicy *record);
     DomSizePolicy *takeSizePolicy();
 
-    DomSize *elemSize() const { return m_elemSize; }
+    DomSize *elemSize() const { return m_kind == Size ? m_elemSize : nullptr; }
     void setSize(DomSize *record);
     DomSize *takeSize();
 
-    DomString *elemString() const { return m_elemString; }
+    DomString *elemString() const { return m_kind == String ? m_elemString : nullptr; }
     void setString(DomString *record);
     DomString *takeString();
 
-    DomStringList *elemStringList() const { return m_elemStringList; }
+    DomStringList *elemStringList() const { return m_kind == StringList ? m_elemStringList : nullptr; }
     void setStringList(DomStringList *record);
     DomStringList *takeStringList();
 
-    int elemNumber() const { return m_elemNumber; }
+    int elemNumber() const { return m_kind == Number ? m_elemNumber : 0; }
     void setNumber(int value);
 
-    float elemFloat() const { return m_elemFloat; }
+    float elemFloat() const { return m_kind == Float ? m_elemFloat : 0; }
     void setFloat(float value);
 
-    double elemDouble() const { return m_elemDouble; }
+    double elemDouble() const { return m_kind == Double ? m_elemDouble : 0; }
     void setDouble(double value);
 
-    DomDate *elemDate() const { return m_elemDate; }
+    DomDate *elemDate() const { return m_kind == Date ? m_elemDate : nullptr; }
     void setDate(DomDate *record);
     DomDate *takeDate();
 
-    DomTime *elemTime() const { return m_elemTime; }
+    DomTime *elemTime() const { return m_kind == Time ? m_elemTime : nullptr; }
     void setTime(DomTime *record);
     DomTime *takeTime();
 
-    DomDateTime *elemDateTime() const { return m_elemDateTime; }
+    DomDateTime *elemDateTime() const { return m_kind == DateTime ? m_elemDateTime : nullptr; }
     void setDateTime(DomDateTime *record);
     DomDateTime *takeDateTime();
 
-    DomPointF *elemPointF() const { return m_elemPointF; }
+    DomPointF *elemPointF() const { return m_kind == PointF ? m_elemPointF : nullptr; }
     void setPointF(DomPointF *record);
     DomPointF *takePointF();
 
-    DomRectF *elemRectF() const { return m_elemRectF; }
+    DomRectF *elemRectF() const { return m_kind == RectF ? m_elemRectF : nullptr; }
     void setRectF(DomRectF *record);
     DomRectF *takeRectF();
 
-    DomSizeF *elemSizeF() const { return m_elemSizeF; }
+    DomSizeF *elemSizeF() const { return m_kind == SizeF ? m_elemSizeF : nullptr; }
     void setSizeF(DomSizeF *record);
     DomSizeF *takeSizeF();
 
-    zvint64 elemLongLong() const { return m_elemLongLong; }
+    zvint64 elemLongLong() const { return m_kind == LongLong ? m_elemLongLong : 0; }
     void setLongLong(zvint64 value);
 
-    DomChar *elemChar() const { return m_elemChar; }
+    DomChar *elemChar() const { return m_kind == Char ? m_elemChar : nullptr; }
     void setChar(DomChar *record);
     DomChar *takeChar();
 
-    DomUrl *elemUrl() const { return m_elemUrl; }
+    DomUrl *elemUrl() const { return m_kind == Url ? m_elemUrl : nullptr; }
     void setUrl(DomUrl *record);
     DomUrl *takeUrl();
 
-    uint elemUInt() const { return m_elemUInt; }
+    uint elemUInt() const { return m_kind == UInt ? m_elemUInt : 0; }
     void setUInt(uint value);
 
-    zvuint64 elemULongLong() const { return m_elemULongLong; }
+    zvuint64 elemULongLong() const { return m_kind == ULongLong ? m_elemULongLong : 0; }
     void setULongLong(zvuint64 value);
 
-    DomBrush *elemBrush() const { return m_elemBrush; }
+    DomBrush *elemBrush() const { return m_kind == Brush ? m_elemBrush : nullptr; }
     void setBrush(DomBrush *record);
     DomBrush *takeBrush();
 
@@ -3055,38 +3059,40 @@ private:
     bool m_hasAttrStdset = false;
     Kind m_kind = Unknown;
     ZvString m_elemBool;
-    DomColor *m_elemColor = nullptr;
     ZvString m_elemCstring;
-    int m_elemCursor = 0;
     ZvString m_elemCursorShape;
     ZvString m_elemEnum;
-    DomFont *m_elemFont = nullptr;
-    DomResourceIcon *m_elemIconSet = nullptr;
-    DomResourcePixmap *m_elemPixmap = nullptr;
-    DomPalette *m_elemPalette = nullptr;
-    DomPoint *m_elemPoint = nullptr;
-    DomRect *m_elemRect = nullptr;
     ZvString m_elemSet;
-    DomLocale *m_elemLocale = nullptr;
-    DomSizePolicy *m_elemSizePolicy = nullptr;
-    DomSize *m_elemSize = nullptr;
-    DomString *m_elemString = nullptr;
-    DomStringList *m_elemStringList = nullptr;
-    int m_elemNumber = 0;
-    float m_elemFloat = 0;
-    double m_elemDouble = 0;
-    DomDate *m_elemDate = nullptr;
-    DomTime *m_elemTime = nullptr;
-    DomDateTime *m_elemDateTime = nullptr;
-    DomPointF *m_elemPointF = nullptr;
-    DomRectF *m_elemRectF = nullptr;
-    DomSizeF *m_elemSizeF = nullptr;
-    zvint64 m_elemLongLong = 0;
-    DomChar *m_elemChar = nullptr;
-    DomUrl *m_elemUrl = nullptr;
-    uint m_elemUInt = 0;
-    zvuint64 m_elemULongLong = 0;
-    DomBrush *m_elemBrush = nullptr;
+    union {
+        DomColor *m_elemColor;
+        int m_elemCursor;
+        DomFont *m_elemFont;
+        DomResourceIcon *m_elemIconSet;
+        DomResourcePixmap *m_elemPixmap;
+        DomPalette *m_elemPalette;
+        DomPoint *m_elemPoint;
+        DomRect *m_elemRect;
+        DomLocale *m_elemLocale;
+        DomSizePolicy *m_elemSizePolicy;
+        DomSize *m_elemSize;
+        DomString *m_elemString;
+        DomStringList *m_elemStringList;
+        int m_elemNumber;
+        float m_elemFloat;
+        double m_elemDouble;
+        DomDate *m_elemDate;
+        DomTime *m_elemTime;
+        DomDateTime *m_elemDateTime;
+        DomPointF *m_elemPointF;
+        DomRectF *m_elemRectF;
+        DomSizeF *m_elemSizeF;
+        zvint64 m_elemLongLong;
+        DomChar *m_elemChar;
+        DomUrl *m_elemUrl;
+        uint m_elemUInt;
+        zvuint64 m_elemULongLong;
+        DomBrush *m_elemBrush;
+    };
 };
 
 class DomConnections

@@ -296,6 +296,26 @@ TEST(FormRecords, Accessors)
     property.setNumber(4);
     property.setDouble(0.5);
     EXPECT_EQ(property.elemNumber(), 0);
+
+    // One kind at a time: every other reads null or zero and takes nothing.
+    property.setCursor(7);
+    EXPECT_EQ(property.elemDouble(), 0);
+    EXPECT_EQ(property.elemCursor(), 7);
+    EXPECT_EQ(property.takeColor(), nullptr);
+    auto *point = new DomPoint();
+    property.setPoint(point);
+    EXPECT_EQ(property.elemCursor(), 0);
+    EXPECT_EQ(property.elemRect(), nullptr);
+    EXPECT_EQ(property.takeRect(), nullptr);
+    EXPECT_EQ(property.elemPoint(), point);
+    property.clear(); // frees the point
+    EXPECT_EQ(property.elemPoint(), nullptr);
+    EXPECT_EQ(property.takePoint(), nullptr);
+    EXPECT_EQ(property.elemCursor(), 0);
+    property.setLongLong(-9000000000);
+    EXPECT_EQ(property.elemLongLong(), -9000000000);
+    property.setBrush(new DomBrush()); // freed with the property
+    EXPECT_EQ(property.elemLongLong(), 0);
 }
 
 struct WriteCase

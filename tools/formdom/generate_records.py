@@ -180,21 +180,24 @@ def header(records):
                 out.append("    void clearElem%s() { m_children &= ~%s; }\n" % (m.cap, bit_name(m)))
         if r.oneof:
             out.append("\n    Kind kind() const { return m_kind; }\n")
-            out.append("    // Frees every value record held, whatever the kind, and zeroes the\n"
-                       "    // numbers; attributes and texts keep their values.\n")
+            out.append("    // Frees the value record of the current kind; then every record reads\n"
+                       "    // null and every number zero, while attributes and texts keep their values.\n")
             out.append("    void clear();\n")
             for k in r.kinds:
                 var = "m_elem" + k.enumerator
                 if k.is_record:
-                    out.append("\n    %s *elem%s() const { return %s; }\n" % (k.type, k.enumerator, var))
+                    out.append("\n    %s *elem%s() const { return m_kind == %s ? %s : nullptr; }\n"
+                               % (k.type, k.enumerator, k.enumerator, var))
                     out.append("    void set%s(%s *record);\n" % (k.enumerator, k.type))
                     out.append("    %s *take%s();\n" % (k.type, k.enumerator))
+                elif k.type == "text":
+                    out.append("\n    const ZvString &elem%s() const { return %s; }\n" % (k.enumerator, var))
+                    out.append("    void set%s(const ZvString &value);\n" % k.enumerator)
                 else:
                     t = VALUE_TYPES[k.type]
-                    arg = "const ZvString &value" if t == "ZvString" else "%s value" % t
-                    ret = "const ZvString &" if t == "ZvString" else t + " "
-                    out.append("\n    %selem%s() const { return %s; }\n" % (ret, k.enumerator, var))
-                    out.append("    void set%s(%s);\n" % (k.enumerator, arg))
+                    out.append("\n    %s elem%s() const { return m_kind == %s ? %s : %s; }\n"
+                               % (t, k.enumerator, k.enumerator, var, ZERO[k.type]))
+                    out.append("    void set%s(%s value);\n" % (k.enumerator, t))
         out.append("\nprivate:\n")
         elems = r.elems
         if elems:
@@ -211,13 +214,17 @@ def header(records):
         if r.oneof:
             out.append("    Kind m_kind = Unknown;\n")
             for k in r.kinds:
-                var = "m_elem" + k.enumerator
+                if k.type == "text":
+                    out.append("    ZvString m_elem%s;\n" % k.enumerator)
+            # Texts keep their values whatever the kind; the records and
+            # numbers share one place, only the current kind's being set.
+            out.append("    union {\n")
+            for k in r.kinds:
                 if k.is_record:
-                    out.append("    %s *%s = nullptr;\n" % (k.type, var))
-                else:
-                    t = VALUE_TYPES[k.type]
-                    init = "" if t == "ZvString" else " = %s" % ZERO[k.type]
-                    out.append("    %s %s%s;\n" % (t, var, init))
+                    out.append("        %s *m_elem%s;\n" % (k.type, k.enumerator))
+                elif k.type != "text":
+                    out.append("        %s m_elem%s;\n" % (VALUE_TYPES[k.type], k.enumerator))
+            out.append("    };\n")
         if elems:
             out.append("    uint m_children = 0;\n")
         for m in elems:
@@ -272,6 +279,16 @@ def format_value(type_, expr):
     }[type_]
 
 
+def delete_current_kind(r):
+    """Deletes the record the current kind holds, if it is a record kind."""
+    out = ["    switch (m_kind) {\n"]
+    for k in r.kinds:
+        if k.is_record:
+            out.append("    case %s:\n        delete m_elem%s;\n        break;\n" % (k.enumerator, k.enumerator))
+    out.append("    default:\n        break;\n    }\n")
+    return "".join(out)
+
+
 def element_reading(m):
     """The statements that read a child member (or skip a deprecated one)."""
     var = member_var(m) if m.kind == "elem" else None
@@ -313,9 +330,8 @@ def source(records):
                 body.append("    for (%s *record : %s)\n        delete record;\n    %s.clear();\n" % (m.type, var, var))
             elif m.is_record:
                 body.append("    delete %s;\n" % var)
-        for k in r.kinds:
-            if k.is_record:
-                body.append("    delete m_elem%s;\n" % k.enumerator)
+        if r.oneof:
+            body.append(delete_current_kind(r))
         out.append("".join(body))
         out.append("}\n")
         # record child accessors
@@ -332,20 +348,16 @@ def source(records):
         # one-of
         if r.oneof:
             out.append("\nvoid %s::clear()\n{\n" % c)
-            for k in r.kinds:
-                var = "m_elem" + k.enumerator
-                if k.is_record:
-                    out.append("    delete %s;\n    %s = nullptr;\n" % (var, var))
-                elif k.type != "text":
-                    out.append("    %s = 0;\n" % var)
+            out.append(delete_current_kind(r))
             out.append("    m_kind = Unknown;\n}\n")
             for k in r.kinds:
                 var = "m_elem" + k.enumerator
                 if k.is_record:
                     out.append("\nvoid %s::set%s(%s *record)\n{\n    if (m_kind != Unknown)\n        clear();\n    m_kind = %s;\n    %s = record;\n}\n"
                                % (c, k.enumerator, k.type, k.enumerator, var))
-                    out.append("\n%s *%s::take%s()\n{\n    %s *record = %s;\n    %s = nullptr;\n    return record;\n}\n"
-                               % (k.type, c, k.enumerator, k.type, var, var))
+                    out.append("\n%s *%s::take%s()\n{\n    if (m_kind != %s)\n        return nullptr;\n"
+                               "    %s *record = %s;\n    %s = nullptr;\n    return record;\n}\n"
+                               % (k.type, c, k.enumerator, k.enumerator, k.type, var, var))
                 else:
                     t = VALUE_TYPES[k.type]
                     arg = "const ZvString &value" if t == "ZvString" else "%s value" % t
