@@ -14,6 +14,8 @@ optional+=(g++-mingw-w64-x86-64 wine64)
 optional+=(xmlstarlet)
 # glib-compile-resources: the peer of respack's bundle benchmark.
 optional+=(libglib2.0-dev-bin)
+# gn: the peer of cobble -nodepend in the makefile benchmark.
+optional+=(generate-ninja)
 
 missing=()
 for p in "${packages[@]}"; do
