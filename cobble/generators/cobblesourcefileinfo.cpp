@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -481,6 +482,14 @@ void CobbleSourceFileInfo::releaseBesideIncludeMemo()
 {
     delete m_besideMemo;
     m_besideMemo = nullptr;
+    // The reading workers' pools and the main pool's holes (the memo, the
+    // workers' paths and results) stay with the process otherwise: the
+    // writing phase, which makes most of what is left to make, could not
+    // use the workers' ones, and the run's peak would count them.
+    if (m_workersRan) {
+        ::malloc_trim(0);
+        m_workersRan = false;
+    }
 }
 
 SourceFileRecord *CobbleSourceFileInfo::newRecord(const LocalFileName &name, int type, const ZvByteArray &key,
@@ -572,6 +581,7 @@ void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, 
         paths.emplace_back(key.constData(), size_t(key.size()));
     }
     ZvSourcePrefetch prefetch(std::move(paths), type, workers);
+    m_workersRan = true;
     m_prefetch = &prefetch;
     m_prefetchGiven = &files;
     m_prefetchOpened = hookAhead ? &opened : nullptr;

@@ -139,6 +139,8 @@ private:
     SourceFileTable *m_includeNames = nullptr;
     ZvVector<LocalFileName> m_dependencyPaths;
     ZvStringList m_systemIncludes;
+    // Reading workers ran since the memo was last released.
+    bool m_workersRan = false;
     char *m_spareBuffer = nullptr;
     int m_spareBufferSize = 0;
     // The directory of the file being scanned, worked out on its first
