@@ -63,9 +63,8 @@ void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t, const ZvStringList &f
         t << "\t$(COPY_FILE) --parents " << inSourceText << target << Vela::endl;
         return;
     }
-    // One text for the names, built as the files come (thousands in a
-    // build apart from the sources).
-    ZvString names;
+    // The names go to the stream as the files come (thousands in a build
+    // apart from the sources), after the command's start once one is kept.
     int nameCount = 0;
     ZvStringList leftOut;
     for (const ZvString &file : files) {
@@ -78,14 +77,15 @@ void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t, const ZvStringList &f
             continue;
         }
         if (nameCount++)
-            names += ZvChar(u' ');
-        names += name;
+            t << ' ';
+        else if (inSource)
+            t << "\t$(COPY_FILE) --parents ";
+        else
+            t << "\t(cd " << escapeFilePath(fixifyPath(projectDir)) << " && $(COPY_FILE) --parents ";
+        t << name;
     }
-    if (inSource && nameCount)
-        t << "\t$(COPY_FILE) --parents " << names << target << Vela::endl;
-    else if (nameCount)
-        t << "\t(cd " << escapeFilePath(fixifyPath(projectDir)) << " && $(COPY_FILE) --parents "
-          << names << target << ")" << Vela::endl;
+    if (nameCount)
+        t << target << (inSource ? "" : ")") << Vela::endl;
     if (!leftOut.isEmpty())
         t << "\t@printf 'dist: %s is left out: it lies above the project directory\\n' " << leftOut.join(ZvChar(u' '))
           << " >&2" << Vela::endl;
