@@ -1,27 +1,18 @@
 #include "archwraplauncher.h"
 
+#include "archwrapchildstart.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 int formatTargetWithAsprintf(char **target, const char *name, const char *suffix)
 {
     return asprintf(target, "%s-%s", name, suffix);
-}
-
-pid_t createChildWithFork()
-{
-    return fork();
-}
-
-void endChildWithoutHandlers(int status)
-{
-    _exit(status);
 }
 
 void writeText(const char *text)
@@ -33,10 +24,8 @@ const ZvArchwrapProcess systemProcess = {
     getenv,
     formatTargetWithAsprintf,
     free,
-    createChildWithFork,
-    execvp,
+    zvArchwrapStartChild,
     waitpid,
-    endChildWithoutHandlers,
     perror,
     writeText,
 };
@@ -83,18 +72,13 @@ int zvRunArchwrap(int argc, char **argv, const ZvArchwrapProcess *process)
         return 255;
     }
 
-    const pid_t child = process->createChild();
-    if (child < 0) {
-        process->reportError(argv[0]);
+    pid_t child = -1;
+    const ZvArchwrapStart start = process->startChild(&child, target, argv);
+    if (start != ZvArchwrapStart::Started) {
+        // A build that cannot start is named by its own name; a process that
+        // cannot be created, by the launcher's.
+        process->reportError(start == ZvArchwrapStart::NoProgram ? target : argv[0]);
         process->release(target);
-        return 1;
-    }
-    if (child == 0) {
-        process->replaceImage(target, argv);
-        // Only reached when the image could not be replaced.
-        process->reportError(target);
-        process->release(target);
-        process->endChild(1);
         return 1;
     }
 

@@ -9,6 +9,14 @@
 
 #include <sys/types.h>
 
+// What starting the build came to; errno holds the reason of a failure.
+enum class ZvArchwrapStart
+{
+    Started,
+    NoProcess, // the child process could not be created
+    NoProgram, // the child could not replace its image by the build
+};
+
 // The process services the launcher uses, replaceable so that tests can make
 // each of them fail. zvArchwrapSystemProcess() gives the real ones.
 struct ZvArchwrapProcess
@@ -17,12 +25,10 @@ struct ZvArchwrapProcess
     // "%s-%s" of the two texts into newly allocated memory; -1 when it fails.
     int (*formatTarget)(char **target, const char *name, const char *suffix);
     void (*release)(void *memory);
-    pid_t (*createChild)();
-    // Replaces the process image by file, found by execvp's rules.
-    int (*replaceImage)(const char *file, char *const argv[]);
+    // Starts file, found by execvp's rules, in a new process with argv and
+    // the whole environment; the child's id goes to *child.
+    ZvArchwrapStart (*startChild)(pid_t *child, const char *file, char *const argv[]);
     pid_t (*waitForChild)(pid_t child, int *status, int options);
-    // Ends the child without exit handlers and without flushing buffers.
-    void (*endChild)(int status);
     // Writes "text: description of errno\n" to standard error.
     void (*reportError)(const char *text);
     // Writes a text as it is to standard error.

@@ -13,6 +13,7 @@
 #include <grp.h>
 #include <iterator>
 #include <map>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -46,6 +47,7 @@ struct Launch
     std::string err;
     bool ran = false; // a stub recorded its start
     std::string exe;  // the file the stub ran from
+    std::string processors; // those the stub may run on, each followed by a comma
     std::vector<std::string> argv;
     std::map<std::string, std::string> variables; // "unset" for a missing one
 };
@@ -126,6 +128,8 @@ protected:
                 at = end + 1;
                 if (entry.rfind("exe=", 0) == 0) {
                     result.exe = entry.substr(4);
+                } else if (entry.rfind("cpus=", 0) == 0) {
+                    result.processors = entry.substr(5);
                 } else {
                     const size_t eq = entry.find('=');
                     if (eq == std::string::npos)
@@ -242,6 +246,62 @@ TEST_F(ArchwrapProgram, ATargetThatCannotStartIsNamedOnce)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tool-64: Permission denied\n");
     EXPECT_FALSE(result.ran);
+}
+
+TEST_F(ArchwrapProgram, AFileWithoutAnInterpreterLineRunsThroughTheShell)
+{
+    writeFile(path("bin/script-64"), "echo ran \"$0\" \"$@\"\n");
+    ASSERT_EQ(::chmod(path("bin/script-64").c_str(), 0755), 0);
+    const Launch result = launch({ "script", "a b", "$c;`d`" }, { "PATH=" + path("bin") });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "ran " + path("bin/script-64") + " a b $c;`d`\n");
+}
+
+cpu_set_t launcherProcessors;
+
+void runOnLauncherProcessors()
+{
+    if (::sched_setaffinity(0, sizeof launcherProcessors, &launcherProcessors) != 0)
+        ::_exit(124);
+}
+
+std::string processorList(const cpu_set_t &processors)
+{
+    std::string list;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &processors))
+            list += std::to_string(cpu) + ",";
+    }
+    return list;
+}
+
+TEST_F(ArchwrapProgram, TheBuildMayRunOnTheLauncherProcessors)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    int first = -1, last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            first = first < 0 ? cpu : first;
+            last = cpu;
+        }
+    }
+    cpu_set_t ends, one;
+    CPU_ZERO(&ends);
+    CPU_SET(first, &ends);
+    CPU_SET(last, &ends);
+    CPU_ZERO(&one);
+    CPU_SET(last, &one);
+    for (const cpu_set_t *processors : { &all, &ends, &one }) {
+        launcherProcessors = *processors;
+        for (int run = 0; run < 3; ++run) {
+            const Launch result = launch({ "tool" }, { "PATH=" + path("bin") }, std::string(), runOnLauncherProcessors);
+            ASSERT_TRUE(result.ran);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.processors, processorList(*processors));
+        }
+    }
 }
 
 void forbidNewProcesses()

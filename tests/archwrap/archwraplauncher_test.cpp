@@ -1,6 +1,6 @@
 // The launcher's steps through a fake process layer, so that each service can
-// fail on demand: the suffix rules, the name's allocation, fork, exec and the
-// wait, and what is reported and released on each path.
+// fail on demand: the suffix rules, the name's allocation, the start of the
+// child and the wait, and what is reported and released on each path.
 #include "archwraplauncher.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +19,17 @@ struct FakeState
 {
     std::map<std::string, std::string> environment;
     bool allocationFails = false;
-    pid_t forkResult = 4242;
-    int forkErrno = 0;
+    ZvArchwrapStart startResult = ZvArchwrapStart::Started;
+    int startErrno = 0;
     pid_t waitResult = 4242; // the child's id by default
     int waitErrno = 0;
     int waitStatus = 0;
 
-    std::string execFile;
-    std::vector<std::string> execArgs;
+    std::string startedFile;
+    std::vector<std::string> startedArgs;
     std::vector<std::string> errors; // text given to reportError, with strerror(errno)
     std::string texts;
-    int endedWith = -1;
+    int starts = 0;
     int waits = 0;
     int allocations = 0;
     int releases = 0;
@@ -59,19 +59,16 @@ void fakeRelease(void *memory)
     std::free(memory);
 }
 
-pid_t fakeCreateChild()
+ZvArchwrapStart fakeStartChild(pid_t *child, const char *file, char *const argv[])
 {
-    errno = fake->forkErrno;
-    return fake->forkResult;
-}
-
-int fakeReplaceImage(const char *file, char *const argv[])
-{
-    fake->execFile = file;
+    ++fake->starts;
+    fake->startedFile = file;
     for (int i = 0; argv[i]; ++i)
-        fake->execArgs.push_back(argv[i]);
-    errno = ENOENT;
-    return -1;
+        fake->startedArgs.push_back(argv[i]);
+    errno = fake->startErrno;
+    if (fake->startResult == ZvArchwrapStart::Started)
+        *child = 4242;
+    return fake->startResult;
 }
 
 pid_t fakeWaitForChild(pid_t, int *status, int)
@@ -80,11 +77,6 @@ pid_t fakeWaitForChild(pid_t, int *status, int)
     *status = fake->waitStatus;
     errno = fake->waitErrno;
     return fake->waitResult;
-}
-
-void fakeEndChild(int status)
-{
-    fake->endedWith = status;
 }
 
 void fakeReportError(const char *text)
@@ -98,8 +90,7 @@ void fakeReportText(const char *text)
 }
 
 const ZvArchwrapProcess fakeProcess = {
-    fakeEnvironmentValue, fakeFormatTarget, fakeRelease, fakeCreateChild, fakeReplaceImage,
-    fakeWaitForChild, fakeEndChild, fakeReportError, fakeReportText,
+    fakeEnvironmentValue, fakeFormatTarget, fakeRelease, fakeStartChild, fakeWaitForChild, fakeReportError, fakeReportText,
 };
 
 class ArchwrapLauncher : public ::testing::Test
@@ -142,16 +133,16 @@ TEST_F(ArchwrapLauncher, SuffixComesFromUseArchThenBuildEnvThenDefault)
     }
 }
 
-TEST_F(ArchwrapLauncher, ChildStartsTheTargetWithTheVectorUnchanged)
+TEST_F(ArchwrapLauncher, StartsTheTargetWithTheVectorUnchangedAndWaitsForIt)
 {
-    state.forkResult = 0; // this run takes the child's side
     state.environment = { { "USE_ARCH", "32" } };
-    EXPECT_EQ(run({ "/opt/tools/bin/tool", "-a", "b" }), 1);
-    EXPECT_EQ(state.execFile, "/opt/tools/bin/tool-32");
-    EXPECT_EQ(state.execArgs, (std::vector<std::string>{ "/opt/tools/bin/tool", "-a", "b" }));
-    EXPECT_EQ(state.errors, (std::vector<std::string>{ "/opt/tools/bin/tool-32: No such file or directory" }));
-    EXPECT_EQ(state.endedWith, 1);
-    EXPECT_EQ(state.waits, 0);
+    state.waitStatus = W_EXITCODE(7, 0);
+    EXPECT_EQ(run({ "/opt/tools/bin/tool", "-a", "b" }), 7);
+    EXPECT_EQ(state.startedFile, "/opt/tools/bin/tool-32");
+    EXPECT_EQ(state.startedArgs, (std::vector<std::string>{ "/opt/tools/bin/tool", "-a", "b" }));
+    EXPECT_TRUE(state.errors.empty());
+    EXPECT_EQ(state.starts, 1);
+    EXPECT_EQ(state.waits, 1);
     EXPECT_EQ(state.releases, 1);
 }
 
@@ -159,35 +150,38 @@ struct FailureCase
 {
     const char *what;
     bool allocationFails;
-    pid_t forkResult;
-    int forkErrno;
+    ZvArchwrapStart startResult;
+    int startErrno;
     pid_t waitResult;
     int waitErrno;
     int status;
     const char *error;
 };
 
-TEST_F(ArchwrapLauncher, FailuresNameArgumentZeroAndEndWithTheirStatus)
+TEST_F(ArchwrapLauncher, FailuresNameTheirSubjectAndEndWithTheirStatus)
 {
+    const ZvArchwrapStart started = ZvArchwrapStart::Started;
     const FailureCase cases[] = {
-        { "allocation", true, 4242, 0, 4242, 0, 255, "tool: Cannot allocate memory" },
-        { "fork", false, -1, EAGAIN, 4242, 0, 1, "tool: Resource temporarily unavailable" },
-        { "failed wait", false, 4242, 0, -1, EINTR, 1, "tool: Interrupted system call" },
-        { "foreign wait", false, 4242, 0, 777, 0, 1, "tool: No child processes" },
+        { "allocation", true, started, 0, 4242, 0, 255, "tool: Cannot allocate memory" },
+        { "no process", false, ZvArchwrapStart::NoProcess, EAGAIN, 4242, 0, 1, "tool: Resource temporarily unavailable" },
+        { "no program", false, ZvArchwrapStart::NoProgram, ENOENT, 4242, 0, 1, "tool-64: No such file or directory" },
+        { "not executable", false, ZvArchwrapStart::NoProgram, EACCES, 4242, 0, 1, "tool-64: Permission denied" },
+        { "failed wait", false, started, 0, -1, EINTR, 1, "tool: Interrupted system call" },
+        { "foreign wait", false, started, 0, 777, 0, 1, "tool: No child processes" },
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.what);
         state = FakeState();
         state.allocationFails = c.allocationFails;
-        state.forkResult = c.forkResult;
-        state.forkErrno = c.forkErrno;
+        state.startResult = c.startResult;
+        state.startErrno = c.startErrno;
         state.waitResult = c.waitResult;
         state.waitErrno = c.waitErrno;
         EXPECT_EQ(run({ "tool", "x" }), c.status);
         EXPECT_EQ(state.errors, (std::vector<std::string>{ c.error }));
         EXPECT_EQ(state.releases, state.allocations); // the name never outlives the run
-        EXPECT_LE(state.waits, 1);                    // waited once at most, no retry
-        EXPECT_TRUE(state.execFile.empty());
+        EXPECT_EQ(state.starts, c.allocationFails ? 0 : 1); // started once at most, no retry
+        EXPECT_LE(state.waits, c.startResult == started ? 1 : 0); // waited once at most, only for a started child
     }
 }
 

@@ -1,9 +1,11 @@
 // The stand-in for an architecture build that the launcher tests start. A
 // script cannot see the argument 0 it was started with, so this is a program:
 // it records its argument vector (each entry ended by a NUL), the file it
-// runs from and three variables in the file STUB_RECORD names, copies standard input to standard
-// output, then ends with STUB_STATUS or by the signal STUB_SIGNAL.
+// runs from, the processors it may run on and three variables in the file
+// STUB_RECORD names, copies standard input to standard output, then ends with
+// STUB_STATUS or by the signal STUB_SIGNAL.
 #include <csignal>
+#include <sched.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,6 +40,15 @@ int main(int argc, char **argv)
     record += "exe=";
     if (length > 0)
         record.append(exe, size_t(length));
+    record += '\0';
+    record += "cpus=";
+    cpu_set_t processors;
+    if (::sched_getaffinity(0, sizeof processors, &processors) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &processors))
+                record += std::to_string(cpu) + ",";
+        }
+    }
     record += '\0';
     recordVariable(record, "USE_ARCH");
     recordVariable(record, "BUILDENV");
