@@ -142,22 +142,26 @@ bool ZvDirectoryPair::fix(const ZvString &path, const CobbleProject &project, Zv
         joined.rest = p + from;
         joined.restLength = n - from;
     }
-    static const ZvString noClimb;
-    if (joined.equals(m_matchDir)) {
-        *result = ZvString();
-    } else if (joined.startsWith(m_matchDirWithSeparator)) {
-        *result = joined.cut(noClimb, m_matchDirWithSeparator.size());
-    } else {
-        const int limit = climbLimit(project);
-        size_t i = 0;
-        while (i < m_parents.size() && int(i) < limit && !joined.startsWith(m_parents[i]))
-            ++i;
-        if (i < m_parents.size() && int(i) < limit)
-            *result = joined.cut(m_climbs[i], m_parents[i].size());
-        else if (joined.head == p)
-            *result = path;
-        else
-            *result = joined.cut(noClimb, 0);
-    }
+    *result = relativeOf(joined, joined.head == p ? &path : nullptr, project);
     return true;
+}
+
+ZvString ZvDirectoryPair::relative(const ZvString &path, const CobbleProject &project) const
+{
+    return relativeOf(Joined { path.constData(), path.size(), nullptr, 0 }, &path, project);
+}
+
+ZvString ZvDirectoryPair::relativeOf(const Joined &joined, const ZvString *whole, const CobbleProject &project) const
+{
+    static const ZvString noClimb;
+    if (joined.equals(m_matchDir))
+        return ZvString();
+    if (joined.startsWith(m_matchDirWithSeparator))
+        return joined.cut(noClimb, m_matchDirWithSeparator.size());
+    const int limit = climbLimit(project);
+    for (size_t i = 0; i < m_parents.size() && int(i) < limit; ++i) {
+        if (joined.startsWith(m_parents[i]))
+            return joined.cut(m_climbs[i], m_parents[i].size());
+    }
+    return whole ? *whole : joined.cut(noClimb, 0);
 }

@@ -31,8 +31,15 @@ public:
     // directory itself.
     bool fix(const ZvString &path, const CobbleProject &project, ZvString *result) const;
 
+    // An absolute name in its final form for a "/" target, made relative to
+    // the output directory as the whole way does.
+    ZvString relative(const ZvString &path, const CobbleProject &project) const;
+
 private:
     struct Joined;
+
+    // whole: the name joined stands for, when there is one.
+    ZvString relativeOf(const Joined &joined, const ZvString *whole, const CobbleProject &project) const;
 
     bool m_filled = false;
     bool m_canonical = false;

@@ -182,24 +182,28 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
             if (normalPathRelative)
                 path = inDir + ZvString(ZvChar(u'/')) + normalPath;
             path = toTarget(path, canonical);
-            ZvString matchDir = toTarget(outDir, canonical);
-            if (path == matchDir) {
-                result = ZvString();
-            } else if (path.startsWith(matchDir + sep)) {
-                result = path.mid(matchDir.length() + sep.length());
+            if (pathFixShortcut && slashTarget) {
+                result = ZvDirectoryPair::of(outDir, inDir, canonical).relative(path, *m_project);
             } else {
-                const int limit = ZvDirectoryPair::climbLimit(*m_project);
-                result = path;
-                for (int i = 1; i <= limit; ++i) {
-                    const int cut = matchDir.lastIndexOf(sep);
-                    if (cut <= 0)
-                        break;
-                    matchDir = matchDir.left(cut);
-                    if (path.startsWith(matchDir + sep)) {
-                        result = path.mid(matchDir.length() + sep.length());
-                        for (int up = 0; up < i; ++up)
-                            result = ZvString::fromLatin1("..") + sep + result;
-                        break;
+                ZvString matchDir = toTarget(outDir, canonical);
+                if (path == matchDir) {
+                    result = ZvString();
+                } else if (path.startsWith(matchDir + sep)) {
+                    result = path.mid(matchDir.length() + sep.length());
+                } else {
+                    const int limit = ZvDirectoryPair::climbLimit(*m_project);
+                    result = path;
+                    for (int i = 1; i <= limit; ++i) {
+                        const int cut = matchDir.lastIndexOf(sep);
+                        if (cut <= 0)
+                            break;
+                        matchDir = matchDir.left(cut);
+                        if (path.startsWith(matchDir + sep)) {
+                            result = path.mid(matchDir.length() + sep.length());
+                            for (int up = 0; up < i; ++up)
+                                result = ZvString::fromLatin1("..") + sep + result;
+                            break;
+                        }
                     }
                 }
             }
