@@ -23,8 +23,13 @@ namespace {
 // include) takes about as long per file as reading and lexing it, so a
 // few workers keep ahead of it; more only contend in the kernel.
 enum : int { WorkerThreshold = 64, MaxWorkers = 4 };
-// Results held ahead of the serial pass, bounding the memory they take.
-enum : int { Window = 512 };
+// Results held ahead of the serial pass, bounding the memory they take
+// (some hundred bytes each). On a busy machine a worker is put off for
+// milliseconds at a time, and the serial pass stops at its files once the
+// others have filled the window: 2,048 results are some milliseconds of
+// the serial pass's work, where 512 ran dry (20,001 sources: 13 % of the
+// run, for 0.7 MB).
+enum : int { Window = 2048 };
 // Buffers above this many bytes are given back once used.
 enum : int { LargeRoom = 1 << 16 };
 // Files a worker claims at a time.
