@@ -200,7 +200,7 @@ void CatalogMessage::setTranslation(const ZvString &translation)
 void CatalogMessage::setTranslation(ZvString &&translation)
 {
     m_singleTranslation = true;
-    m_translation = std::move(translation);
+    m_translation.swap(translation);
     m_translations = ZvStringList();
 }
 

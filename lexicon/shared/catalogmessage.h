@@ -42,7 +42,8 @@ public:
     void setContext(const ZvString &context) { m_context = context; }
     ZvString sourceText() const { return m_sourceText; }
     void setSourceText(const ZvString &sourceText) { m_sourceText = sourceText; }
-    void setSourceText(ZvString &&sourceText) { m_sourceText = std::move(sourceText); }
+    // Takes the text over; sourceText is left with the old one.
+    void setSourceText(ZvString &&sourceText) { m_sourceText.swap(sourceText); }
     ZvString oldSourceText() const { return m_oldSourceText; }
     void setOldSourceText(const ZvString &oldSourceText) { m_oldSourceText = oldSourceText; }
     ZvString comment() const { return m_comment; }
@@ -83,6 +84,7 @@ public:
     // The first translation, or an empty text.
     ZvString translation() const;
     void setTranslation(const ZvString &translation);
+    // Takes the text over; translation is left with the old one.
     void setTranslation(ZvString &&translation);
     bool isTranslated() const;
 

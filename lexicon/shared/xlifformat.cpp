@@ -707,10 +707,11 @@ ZvXliffName zvXliffName(const ZvStringRef &name)
 class ZvLeadingTexts
 {
 public:
+    // A swap with the cleared slot: no call, and nothing to let go.
     void append(ZvString &&text)
     {
         if (m_count < 2)
-            m_texts[m_count] = std::move(text);
+            m_texts[m_count].swap(text);
         ++m_count;
     }
     bool isEmpty() const { return m_count == 0; }
@@ -738,7 +739,7 @@ public:
     void append(ZvString &&text)
     {
         if (m_count++ == 0)
-            m_first = std::move(text);
+            m_first.swap(text);
         else
             m_more.append(text);
     }
@@ -747,6 +748,7 @@ public:
     {
         if (m_count == 1) {
             message.setTranslation(std::move(m_first));
+            m_first.clear();
         } else if (m_count > 1) {
             ZvStringList all;
             all.reserve(m_count);
