@@ -6,6 +6,8 @@
 #include "serialization/zvxmlstreamreader.h"
 #include "serialization/zvxmlstreamwriter.h"
 
+#include <utility>
+
 // ---- DomUi ----
 
 DomUi::~DomUi()
@@ -488,7 +490,7 @@ void DomUi::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomIncludes::~DomIncludes()
 {
-    for (DomInclude *record : m_elemInclude)
+    for (DomInclude *record : std::as_const(m_elemInclude))
         delete record;
     m_elemInclude.clear();
 }
@@ -594,7 +596,7 @@ void DomInclude::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomResources::~DomResources()
 {
-    for (DomResource *record : m_elemInclude)
+    for (DomResource *record : std::as_const(m_elemInclude))
         delete record;
     m_elemInclude.clear();
 }
@@ -701,16 +703,16 @@ void DomResource::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 DomActionGroup::~DomActionGroup()
 {
-    for (DomAction *record : m_elemAction)
+    for (DomAction *record : std::as_const(m_elemAction))
         delete record;
     m_elemAction.clear();
-    for (DomActionGroup *record : m_elemActiongroup)
+    for (DomActionGroup *record : std::as_const(m_elemActiongroup))
         delete record;
     m_elemActiongroup.clear();
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
-    for (DomProperty *record : m_elemAttribute)
+    for (DomProperty *record : std::as_const(m_elemAttribute))
         delete record;
     m_elemAttribute.clear();
 }
@@ -802,10 +804,10 @@ void DomActionGroup::write(ZvXmlStreamWriter &writer, const ZvString &tagName) c
 
 DomAction::~DomAction()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
-    for (DomProperty *record : m_elemAttribute)
+    for (DomProperty *record : std::as_const(m_elemAttribute))
         delete record;
     m_elemAttribute.clear();
 }
@@ -928,10 +930,10 @@ void DomActionRef::write(ZvXmlStreamWriter &writer, const ZvString &tagName) con
 
 DomButtonGroup::~DomButtonGroup()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
-    for (DomProperty *record : m_elemAttribute)
+    for (DomProperty *record : std::as_const(m_elemAttribute))
         delete record;
     m_elemAttribute.clear();
 }
@@ -1003,7 +1005,7 @@ void DomButtonGroup::write(ZvXmlStreamWriter &writer, const ZvString &tagName) c
 
 DomButtonGroups::~DomButtonGroups()
 {
-    for (DomButtonGroup *record : m_elemButtongroup)
+    for (DomButtonGroup *record : std::as_const(m_elemButtongroup))
         delete record;
     m_elemButtongroup.clear();
 }
@@ -1052,7 +1054,7 @@ void DomButtonGroups::write(ZvXmlStreamWriter &writer, const ZvString &tagName) 
 
 DomCustomWidgets::~DomCustomWidgets()
 {
-    for (DomCustomWidget *record : m_elemCustomwidget)
+    for (DomCustomWidget *record : std::as_const(m_elemCustomwidget))
         delete record;
     m_elemCustomwidget.clear();
 }
@@ -1516,13 +1518,13 @@ void DomTabStops::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 DomLayout::~DomLayout()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
-    for (DomProperty *record : m_elemAttribute)
+    for (DomProperty *record : std::as_const(m_elemAttribute))
         delete record;
     m_elemAttribute.clear();
-    for (DomLayoutItem *record : m_elemItem)
+    for (DomLayoutItem *record : std::as_const(m_elemItem))
         delete record;
     m_elemItem.clear();
 }
@@ -1640,19 +1642,7 @@ void DomLayout::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomLayoutItem::~DomLayoutItem()
 {
-    switch (m_kind) {
-    case Widget:
-        delete m_elemWidget;
-        break;
-    case Layout:
-        delete m_elemLayout;
-        break;
-    case Spacer:
-        delete m_elemSpacer;
-        break;
-    default:
-        break;
-    }
+    clear();
 }
 
 void DomLayoutItem::clear()
@@ -1831,7 +1821,7 @@ void DomLayoutItem::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 
 DomRow::~DomRow()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
 }
@@ -1880,7 +1870,7 @@ void DomRow::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomColumn::~DomColumn()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
 }
@@ -1929,10 +1919,10 @@ void DomColumn::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomItem::~DomItem()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
-    for (DomItem *record : m_elemItem)
+    for (DomItem *record : std::as_const(m_elemItem))
         delete record;
     m_elemItem.clear();
 }
@@ -2010,34 +2000,34 @@ void DomItem::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomWidget::~DomWidget()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
-    for (DomProperty *record : m_elemAttribute)
+    for (DomProperty *record : std::as_const(m_elemAttribute))
         delete record;
     m_elemAttribute.clear();
-    for (DomRow *record : m_elemRow)
+    for (DomRow *record : std::as_const(m_elemRow))
         delete record;
     m_elemRow.clear();
-    for (DomColumn *record : m_elemColumn)
+    for (DomColumn *record : std::as_const(m_elemColumn))
         delete record;
     m_elemColumn.clear();
-    for (DomItem *record : m_elemItem)
+    for (DomItem *record : std::as_const(m_elemItem))
         delete record;
     m_elemItem.clear();
-    for (DomLayout *record : m_elemLayout)
+    for (DomLayout *record : std::as_const(m_elemLayout))
         delete record;
     m_elemLayout.clear();
-    for (DomWidget *record : m_elemWidget)
+    for (DomWidget *record : std::as_const(m_elemWidget))
         delete record;
     m_elemWidget.clear();
-    for (DomAction *record : m_elemAction)
+    for (DomAction *record : std::as_const(m_elemAction))
         delete record;
     m_elemAction.clear();
-    for (DomActionGroup *record : m_elemActiongroup)
+    for (DomActionGroup *record : std::as_const(m_elemActiongroup))
         delete record;
     m_elemActiongroup.clear();
-    for (DomActionRef *record : m_elemAddaction)
+    for (DomActionRef *record : std::as_const(m_elemAddaction))
         delete record;
     m_elemAddaction.clear();
 }
@@ -2217,7 +2207,7 @@ void DomWidget::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomSpacer::~DomSpacer()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
 }
@@ -2434,7 +2424,7 @@ void DomGradientStop::write(ZvXmlStreamWriter &writer, const ZvString &tagName) 
 
 DomGradient::~DomGradient()
 {
-    for (DomGradientStop *record : m_elemGradientstop)
+    for (DomGradientStop *record : std::as_const(m_elemGradientstop))
         delete record;
     m_elemGradientstop.clear();
 }
@@ -2568,19 +2558,7 @@ void DomGradient::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 DomBrush::~DomBrush()
 {
-    switch (m_kind) {
-    case Color:
-        delete m_elemColor;
-        break;
-    case Texture:
-        delete m_elemTexture;
-        break;
-    case Gradient:
-        delete m_elemGradient;
-        break;
-    default:
-        break;
-    }
+    clear();
 }
 
 void DomBrush::clear()
@@ -2821,10 +2799,10 @@ void DomColorRole::write(ZvXmlStreamWriter &writer, const ZvString &tagName) con
 
 DomColorGroup::~DomColorGroup()
 {
-    for (DomColorRole *record : m_elemColorrole)
+    for (DomColorRole *record : std::as_const(m_elemColorrole))
         delete record;
     m_elemColorrole.clear();
-    for (DomColor *record : m_elemColor)
+    for (DomColor *record : std::as_const(m_elemColor))
         delete record;
     m_elemColor.clear();
 }
@@ -4423,73 +4401,7 @@ void DomUrl::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomProperty::~DomProperty()
 {
-    switch (m_kind) {
-    case Color:
-        delete m_elemColor;
-        break;
-    case Font:
-        delete m_elemFont;
-        break;
-    case IconSet:
-        delete m_elemIconSet;
-        break;
-    case Pixmap:
-        delete m_elemPixmap;
-        break;
-    case Palette:
-        delete m_elemPalette;
-        break;
-    case Point:
-        delete m_elemPoint;
-        break;
-    case Rect:
-        delete m_elemRect;
-        break;
-    case Locale:
-        delete m_elemLocale;
-        break;
-    case SizePolicy:
-        delete m_elemSizePolicy;
-        break;
-    case Size:
-        delete m_elemSize;
-        break;
-    case String:
-        delete m_elemString;
-        break;
-    case StringList:
-        delete m_elemStringList;
-        break;
-    case Date:
-        delete m_elemDate;
-        break;
-    case Time:
-        delete m_elemTime;
-        break;
-    case DateTime:
-        delete m_elemDateTime;
-        break;
-    case PointF:
-        delete m_elemPointF;
-        break;
-    case RectF:
-        delete m_elemRectF;
-        break;
-    case SizeF:
-        delete m_elemSizeF;
-        break;
-    case Char:
-        delete m_elemChar;
-        break;
-    case Url:
-        delete m_elemUrl;
-        break;
-    case Brush:
-        delete m_elemBrush;
-        break;
-    default:
-        break;
-    }
+    clear();
 }
 
 void DomProperty::clear()
@@ -5386,7 +5298,7 @@ void DomProperty::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 DomConnections::~DomConnections()
 {
-    for (DomConnection *record : m_elemConnection)
+    for (DomConnection *record : std::as_const(m_elemConnection))
         delete record;
     m_elemConnection.clear();
 }
@@ -5534,7 +5446,7 @@ void DomConnection::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 
 DomConnectionHints::~DomConnectionHints()
 {
-    for (DomConnectionHint *record : m_elemHint)
+    for (DomConnectionHint *record : std::as_const(m_elemHint))
         delete record;
     m_elemHint.clear();
 }
@@ -5646,7 +5558,7 @@ void DomConnectionHint::write(ZvXmlStreamWriter &writer, const ZvString &tagName
 
 DomFormcraftData::~DomFormcraftData()
 {
-    for (DomProperty *record : m_elemProperty)
+    for (DomProperty *record : std::as_const(m_elemProperty))
         delete record;
     m_elemProperty.clear();
 }
@@ -5747,10 +5659,10 @@ void DomSlots::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 DomPropertySpecifications::~DomPropertySpecifications()
 {
-    for (DomPropertyToolTip *record : m_elemTooltip)
+    for (DomPropertyToolTip *record : std::as_const(m_elemTooltip))
         delete record;
     m_elemTooltip.clear();
-    for (DomStringPropertySpecification *record : m_elemStringpropertyspecification)
+    for (DomStringPropertySpecification *record : std::as_const(m_elemStringpropertyspecification))
         delete record;
     m_elemStringpropertyspecification.clear();
 }

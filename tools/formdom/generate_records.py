@@ -279,16 +279,6 @@ def format_value(type_, expr):
     }[type_]
 
 
-def delete_current_kind(r):
-    """Deletes the record the current kind holds, if it is a record kind."""
-    out = ["    switch (m_kind) {\n"]
-    for k in r.kinds:
-        if k.is_record:
-            out.append("    case %s:\n        delete m_elem%s;\n        break;\n" % (k.enumerator, k.enumerator))
-    out.append("    default:\n        break;\n    }\n")
-    return "".join(out)
-
-
 def element_reading(m):
     """The statements that read a child member (or skip a deprecated one)."""
     var = member_var(m) if m.kind == "elem" else None
@@ -316,7 +306,8 @@ def kind_reading(k):
 def source(records):
     out = [BANNER]
     out.append('#include "domrecords.h"\n\n#include "domreading_p.h"\n\n'
-               '#include "serialization/zvxmlstreamreader.h"\n#include "serialization/zvxmlstreamwriter.h"\n')
+               '#include "serialization/zvxmlstreamreader.h"\n#include "serialization/zvxmlstreamwriter.h"\n\n'
+               '#include <utility>\n')
     for r in records:
         c = r.cls
         elems = r.elems
@@ -327,11 +318,14 @@ def source(records):
         for m in elems:
             var = member_var(m)
             if m.count == "list" and m.is_record:
-                body.append("    for (%s *record : %s)\n        delete record;\n    %s.clear();\n" % (m.type, var, var))
+                # Read only: walking an empty list as a changeable one would
+                # give it storage of its own first.
+                body.append("    for (%s *record : std::as_const(%s))\n        delete record;\n    %s.clear();\n"
+                            % (m.type, var, var))
             elif m.is_record:
                 body.append("    delete %s;\n" % var)
         if r.oneof:
-            body.append(delete_current_kind(r))
+            body.append("    clear();\n")
         out.append("".join(body))
         out.append("}\n")
         # record child accessors
@@ -347,9 +341,11 @@ def source(records):
                        % (c, m.cap, var, var, bit_name(m)))
         # one-of
         if r.oneof:
-            out.append("\nvoid %s::clear()\n{\n" % c)
-            out.append(delete_current_kind(r))
-            out.append("    m_kind = Unknown;\n}\n")
+            out.append("\nvoid %s::clear()\n{\n    switch (m_kind) {\n" % c)
+            for k in r.kinds:
+                if k.is_record:
+                    out.append("    case %s:\n        delete m_elem%s;\n        break;\n" % (k.enumerator, k.enumerator))
+            out.append("    default:\n        break;\n    }\n    m_kind = Unknown;\n}\n")
             for k in r.kinds:
                 var = "m_elem" + k.enumerator
                 if k.is_record:
