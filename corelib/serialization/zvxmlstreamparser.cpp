@@ -632,11 +632,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     if (!(plainTagsAt(state) & 1))
         return false;
 
-    struct PlainAttribute
-    {
-        int name, nameEnd, colon, value, valueEnd;
-        bool references;
-    };
+    using PlainAttribute = ZvXmlPlainAttribute;
     constexpr int MaxAttributes = 16;
     PlainAttribute found[MaxAttributes];
     int count = 0;
@@ -691,9 +687,11 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
         a.references = false;
         for (; i < end; ++i) {
             const ushort v = units[i].unicode();
-            if (v == quote || v < 0x20 || v == '<' || v >= 0xfffe)
-                break;
-            a.references |= v == '&';
+            if (v == quote || v < 0x20 || v == '&' || v == '<' || v >= 0xfffe) {
+                if (v != '&')
+                    break;
+                a.references = true;
+            }
         }
         if (i >= end || units[i].unicode() != quote)
             return false;
@@ -733,26 +731,9 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     const int base = textBuffer.size();
     const int shift = base + 1 - first;   // read buffer index to text buffer index
     appendWithLookahead(units, first, tagEnd);
-    // Values with references are expanded after the tag's text; one that
-    // needs anything else leaves the whole tag to the grammar, as if it had
-    // not been looked at.
-    int expanded[MaxAttributes];
-    if (references) {
-        const zvint64 savedTotal = expansionTotal;
-        const zvint64 savedDocumentTotal = documentExpansionTotal;
-        for (int k = 0; k < count; ++k) {
-            expanded[k] = textBuffer.size();
-            if (found[k].references && !appendValueWithReferences(units, found[k].value, found[k].valueEnd)) {
-                while (!entityStack.empty()) {
-                    entityStack.back()->expanding = 0;
-                    entityStack.pop_back();
-                }
-                expansionTotal = savedTotal;
-                documentExpansionTotal = savedDocumentTotal;
-                textBuffer.truncate(base);
-                return false;
-            }
-        }
+    if (references && !appendReferencedValues(units, found, count)) {
+        textBuffer.truncate(base);
+        return false;
     }
     if (lineFeeds)
         countLineFeeds(units, first, tagEnd);
@@ -773,8 +754,8 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
         qname.prefix = a.colon >= 0 ? a.colon - a.name + 1 : 0;
         ZvXmlSymbol value;
         if (a.references) {
-            value.position = expanded[k];
-            value.length = (k + 1 < count ? expanded[k + 1] : textBuffer.size()) - expanded[k];
+            value.position = a.expanded;
+            value.length = a.expandedLength;
         } else {
             // An empty value sits past its closing quote, as its reduction leaves it.
             value.position = a.valueEnd == a.value ? a.valueEnd + 1 + shift : a.value + shift;
@@ -806,6 +787,30 @@ int plainReferenceEnd(const ZvChar *units, int i, int end)
 }
 
 } // namespace
+
+bool ZvXmlStreamReaderPrivate::appendReferencedValues(const ZvChar *units, ZvXmlPlainAttribute *found, int count)
+{
+    const zvint64 savedTotal = expansionTotal;
+    const zvint64 savedDocumentTotal = documentExpansionTotal;
+    for (int k = 0; k < count; ++k) {
+        ZvXmlPlainAttribute &a = found[k];
+        if (!a.references)
+            continue;
+        a.expanded = textBuffer.size();
+        if (!appendValueWithReferences(units, a.value, a.valueEnd)) {
+            // As if the tag had not been looked at: the grammar counts again.
+            while (!entityStack.empty()) {
+                entityStack.back()->expanding = 0;
+                entityStack.pop_back();
+            }
+            expansionTotal = savedTotal;
+            documentExpansionTotal = savedDocumentTotal;
+            return false;
+        }
+        a.expandedLength = textBuffer.size() - a.expanded;
+    }
+    return true;
+}
 
 ZvXmlEntity *ZvXmlStreamReaderPrivate::internalEntity(const ZvChar *name, int length)
 {

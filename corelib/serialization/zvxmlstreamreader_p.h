@@ -136,6 +136,16 @@ struct ZvXmlPendingAttribute
     ZvXmlRange value;
 };
 
+// An attribute the tag reader found in the read buffer: indices of its name
+// (and colon, or -1) and of its value between the quotes; a value with
+// references is expanded into the text buffer.
+struct ZvXmlPlainAttribute
+{
+    int name, nameEnd, colon, value, valueEnd;
+    bool references;
+    int expanded, expandedLength;   // text buffer
+};
+
 // A declared (or predefined) entity.
 struct ZvXmlEntity
 {
@@ -307,11 +317,14 @@ public:
     // grammar steps into the state and token the grammar would leave; false
     // (nothing taken) for anything else. The '<' is the lookahead in state.
     bool readPlainTag(int state);
-    // For the tag reader: a value's units from start to end with their
+    // For the tag reader: the values of the attributes found that hold
+    // references, expanded after the text buffer's end; false, with the
+    // counts and marks given back, when one is left to the grammar.
+    bool appendReferencedValues(const ZvChar *units, ZvXmlPlainAttribute *found, int count);
+    // A value's units from start to end with their
     // predefined, character and internal entity references expanded as the
     // scanner expands them, appended to the text buffer with the expansion
-    // counted; false for anything the tag reader leaves to the grammar (the
-    // caller gives back the text and the counts).
+    // counted; false for anything the tag reader leaves to the grammar.
     bool appendValueWithReferences(const ZvChar *units, int start, int end);
     // The replacement text of an entity named in a value (read up to the
     // input offset), its references nested at most 16 deep.
