@@ -42,20 +42,22 @@ struct ZvDirectoryPair::Joined
     // climb, then the joined name from position from on.
     ZvString cut(const ZvString &climb, int from) const
     {
-        ZvString result;
-        result.reserve(climb.size() + size() - from);
-        result += climb;
-        if (from < headLength) {
-            result.append(head + from, headLength - from);
-            if (restLength) {
-                result += ZvChar(u'/');
-                result.append(rest, restLength);
+        ZvString result(climb.size() + size() - from, Vela::Uninitialized);
+        ZvChar *out = result.data();
+        const auto put = [&out](const ZvChar *units, int n) {
+            if (n > 0) {
+                std::memcpy(out, units, size_t(n) * sizeof(ZvChar));
+                out += n;
             }
-        } else if (restLength && from <= headLength + restLength) {
+        };
+        put(climb.constData(), climb.size());
+        if (from < headLength)
+            put(head + from, headLength - from);
+        if (restLength && from <= headLength)
+            *out++ = ZvChar(u'/');
+        if (restLength) {
             const int skip = std::max(0, from - headLength - 1);
-            if (from == headLength)
-                result += ZvChar(u'/');
-            result.append(rest + skip, restLength - skip);
+            put(rest + skip, restLength - skip);
         }
         return result;
     }
@@ -91,6 +93,8 @@ const ZvDirectoryPair &ZvDirectoryPair::of(const ZvString &outDir, const ZvStrin
     // a clean name it needs no more fixing.
     pair.m_joinKeepsForm = !inDir.isEmpty() && inDir.at(0) == ZvChar(u'/') && !inDir.contains(ZvChar(u'\\'))
             && (!canonical || (inDir.size() > 1 && zvIsCleanPath(inDir)));
+    for (int cut = inDir.lastIndexOf(ZvChar(u'/')); cut > 0; cut = inDir.lastIndexOf(ZvChar(u'/'), cut - 1))
+        pair.m_inDirParentEnds.push_back(cut);
     pair.m_matchDir = toTarget(outDir, canonical);
     pair.m_matchDirWithSeparator = pair.m_matchDir + ZvChar(u'/');
     ZvString parent = pair.m_matchDir;
@@ -132,11 +136,12 @@ bool ZvDirectoryPair::fix(const ZvString &path, const CobbleProject &project, Zv
         // directory's last segment away, which must leave more than the
         // root.
         int from = 0;
+        size_t up = 0;
         while (from + 1 < n && p[from] == ZvChar(u'.') && p[from + 1] == ZvChar(u'.')
                && (from + 2 == n || p[from + 2] == ZvChar(u'/'))) {
-            joined.headLength = m_inDir.lastIndexOf(ZvChar(u'/'), joined.headLength - 1);
-            if (joined.headLength <= 0)
+            if (up >= m_inDirParentEnds.size())
                 return false;
+            joined.headLength = m_inDirParentEnds[up++];
             from = from + 2 == n ? n : from + 3;
         }
         joined.rest = p + from;

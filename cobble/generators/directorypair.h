@@ -47,6 +47,8 @@ private:
     ZvString m_inDir;
     // The input directory, "/" and the name give a name in its final form.
     bool m_joinKeepsForm = false;
+    // Where the input directory's parent i + 1 ends, short of the root.
+    std::vector<int> m_inDirParentEnds;
     ZvString m_matchDir;
     ZvString m_matchDirWithSeparator;
     // Parent i + 1 of the output directory with "/" after it, and i + 1
