@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sched.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,18 @@ struct ZvChildRequest
 int runChild(void *data)
 {
     ZvChildRequest *request = static_cast<ZvChildRequest *>(data);
-    if (request->processors)
-        sched_setaffinity(0, sizeof *request->processors, request->processors);
+    // The build must never stay on the one processor the launcher pinned
+    // itself to: when the set read before has changed since (a processor
+    // taken offline, the cpuset narrowed), every processor the system still
+    // allows will do; when not even that is taken, the build is not run.
+    if (request->processors && sched_setaffinity(0, sizeof *request->processors, request->processors) != 0) {
+        cpu_set_t any;
+        memset(&any, 0xff, sizeof any);
+        if (sched_setaffinity(0, sizeof any, &any) != 0) {
+            request->error = errno;
+            return 127;
+        }
+    }
     execvp(request->file, request->argv);
     // The launcher sleeps until this process has ended and reads it then.
     request->error = errno;
