@@ -13,9 +13,40 @@ bool isNameUnit(char16_t u)
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
 
-bool isBlank(char16_t u)
+constexpr bool isBlank(char16_t u)
 {
     return u == u' ' || u == u'\t';
+}
+
+constexpr bool isShellActive(char16_t u)
+{
+    if (u < 0x20 || u == 0x7f)
+        return true;
+    switch (u) {
+    case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
+    case u'$': case u'`': case u'"': case u'\'': case u'\\':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether sh takes an ASCII unit as it is in a word: every unit of every
+// name that reaches a command is asked, by one lookup here.
+struct PlainAsciiUnits
+{
+    bool plain[128] = {};
+    constexpr PlainAsciiUnits()
+    {
+        for (char16_t u = 0; u < 128; ++u)
+            plain[u] = !isBlank(u) && !isShellActive(u);
+    }
+};
+constexpr PlainAsciiUnits plainAsciiUnits;
+
+inline bool isPlainUnit(char16_t u)
+{
+    return u >= 128 || plainAsciiUnits.plain[u];
 }
 
 enum class RunKind { Bare, Blanks, Quoted };
@@ -105,15 +136,7 @@ int zvMakeReferenceLength(const ZvString &text, int from)
 
 bool zvIsShellActiveUnit(char16_t u)
 {
-    if (u < 0x20 || u == 0x7f)
-        return true;
-    switch (u) {
-    case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
-    case u'$': case u'`': case u'"': case u'\'': case u'\\':
-        return true;
-    default:
-        return false;
-    }
+    return isShellActive(u);
 }
 
 ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
@@ -124,7 +147,7 @@ ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
     // A word that begins with "#" is a comment to sh: the rest of the
     // command would be lost.
     if (!length || units[0] != ZvChar(u'#')) {
-        while (plain < length && !isBlank(units[plain].unicode()) && !zvIsShellActiveUnit(units[plain].unicode()))
+        while (plain < length && isPlainUnit(units[plain].unicode()))
             ++plain;
     }
     // Most names: the same text, no copy.

@@ -160,6 +160,9 @@ TEST_F(UnixLibraries, EscapeFilePathQuotesForTheShell)
         { "end\\", "'end\\'" },
         { "#lead.cpp", "'#lead.cpp'" },
         { "mid#dle.cpp", "mid#dle.cpp" },
+        { "p|q.cpp", "'p|q.cpp'" },
+        { "r<s.cpp", "'r<s.cpp'" },
+        { "bell\x07\x7f.cpp", "'bell\x07\x7f.cpp'" },
         { "\u00e9t\u00e9 (1)", "'\u00e9t\u00e9 (1)'" },
     };
     for (const auto &c : cases) {
