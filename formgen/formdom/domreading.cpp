@@ -4,16 +4,46 @@
 #include "serialization/zvxmlstreamreader.h"
 #include "text/zvchar.h"
 
+#include <cstring>
+#include <utility>
+
 namespace {
+
+// The texts met last in a reading, by a hash of their units; a slot keeps the
+// last text that fell in it. Bounded whatever the document holds.
+struct ZvFormTextTable
+{
+    static constexpr int slotCount = 512;
+    static constexpr int longestShared = 32;
+    ZvString slots[slotCount];
+};
 
 // One reading at a time per thread: the form compiler reads one document.
 thread_local int readDepth = 0;
+// Lives from the outermost record's reading to its end.
+thread_local ZvFormTextTable *textTable = nullptr;
+
+ZvString *textSlot(const ZvChar *units, int size)
+{
+    if (!textTable || size == 0 || size > ZvFormTextTable::longestShared)
+        return nullptr;
+    uint hash = 2166136261u;
+    for (int i = 0; i < size; ++i)
+        hash = (hash ^ units[i].unicode()) * 16777619u;
+    return &textTable->slots[hash & (ZvFormTextTable::slotCount - 1)];
+}
+
+bool holds(const ZvString &slot, const ZvChar *units, int size)
+{
+    return slot.size() == size && std::memcmp(slot.unicode(), units, size_t(size) * sizeof(ZvChar)) == 0;
+}
 
 } // namespace
 
 ZvFormReadDepth::ZvFormReadDepth(ZvXmlStreamReader &reader)
 {
-    ++readDepth;
+    if (readDepth++ == 0)
+        textTable = new ZvFormTextTable;
     m_exceeded = readDepth > ZvFormMaxReadDepth;
     if (m_exceeded)
         reader.raiseError(ZvString::fromLatin1("Elements nested more than %1 levels deep").arg(ZvFormMaxReadDepth));
@@ -21,12 +51,30 @@ ZvFormReadDepth::ZvFormReadDepth(ZvXmlStreamReader &reader)
 
 ZvFormReadDepth::~ZvFormReadDepth()
 {
-    --readDepth;
+    if (--readDepth == 0) {
+        delete textTable;
+        textTable = nullptr;
+    }
 }
 
-bool zvFormReadingFailed(const ZvXmlStreamReader &reader)
+ZvString zvFormSharedText(const ZvStringRef &text)
 {
-    return reader.error() != ZvXmlStreamReader::ErrorNone;
+    ZvString *slot = textSlot(text.unicode(), text.size());
+    if (!slot)
+        return text.toString();
+    if (!holds(*slot, text.unicode(), text.size()))
+        *slot = text.toString();
+    return *slot;
+}
+
+ZvString zvFormSharedText(ZvString &&text)
+{
+    ZvString *slot = textSlot(text.unicode(), text.size());
+    if (!slot)
+        return std::move(text);
+    if (!holds(*slot, text.unicode(), text.size()))
+        *slot = std::move(text);
+    return *slot;
 }
 
 bool zvFormFoldedUnitMatches(ushort unit, char declared)

@@ -4,10 +4,9 @@
 #ifndef DOMREADING_P_H
 #define DOMREADING_P_H
 
+#include "serialization/zvxmlstreamreader.h"
 #include "text/zvstring.h"
 #include "text/zvstringref.h"
-
-class ZvXmlStreamReader;
 
 // Records nested deeper than this make reading fail instead of recursing on.
 constexpr int ZvFormMaxReadDepth = 512;
@@ -28,7 +27,11 @@ private:
     bool m_exceeded;
 };
 
-bool zvFormReadingFailed(const ZvXmlStreamReader &reader);
+// Asked before every token a record reads.
+inline bool zvFormReadingFailed(const ZvXmlStreamReader &reader)
+{
+    return reader.error() != ZvXmlStreamReader::ErrorNone;
+}
 
 // A unit past ASCII against a declared unit after simple Unicode case folding.
 bool zvFormFoldedUnitMatches(ushort unit, char declared);
@@ -108,6 +111,13 @@ inline int zvFormInt(const ZvString &text)
     int value;
     return zvFormPlainInt(text.unicode(), text.size(), &value) ? value : text.toInt();
 }
+
+// A text to keep in a record, shared with the other records of the reading
+// under way that hold the same text (property names, enumerators, classes
+// recur through a form), as any copy of a ZvString shares it; outside a
+// reading, and for long texts, a text of its own.
+ZvString zvFormSharedText(const ZvStringRef &text);
+ZvString zvFormSharedText(ZvString &&text);
 
 // True exactly for the text "true".
 bool zvFormBoolean(const ZvString &text);

@@ -277,15 +277,15 @@ void DomUi::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("version"))) {
-                setAttrVersion(attribute.value().toString());
+                setAttrVersion(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("language"))) {
-                setAttrLanguage(attribute.value().toString());
+                setAttrLanguage(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("displayname"))) {
-                setAttrDisplayname(attribute.value().toString());
+                setAttrDisplayname(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("idbasedtr"))) {
@@ -314,7 +314,7 @@ void DomUi::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
-                    setElemClass(reader.readElementText());
+                    setElemClass(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("slots"))) {
@@ -326,7 +326,7 @@ void DomUi::read(ZvXmlStreamReader &reader)
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("author"))) {
-                    setElemAuthor(reader.readElementText());
+                    setElemAuthor(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("widget"))) {
@@ -342,7 +342,7 @@ void DomUi::read(ZvXmlStreamReader &reader)
                 break;
             case 7:
                 if (zvFormNameMatches(tag, ZvLatin1String("comment"))) {
-                    setElemComment(reader.readElementText());
+                    setElemComment(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -370,7 +370,7 @@ void DomUi::read(ZvXmlStreamReader &reader)
                 break;
             case 11:
                 if (zvFormNameMatches(tag, ZvLatin1String("exportmacro"))) {
-                    setElemExportmacro(reader.readElementText());
+                    setElemExportmacro(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("connections"))) {
@@ -416,7 +416,7 @@ void DomUi::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("pixmapfunction"))) {
-                    setElemPixmapfunction(reader.readElementText());
+                    setElemPixmapfunction(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -551,11 +551,11 @@ void DomInclude::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("location"))) {
-                setAttrLocation(attribute.value().toString());
+                setAttrLocation(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("impldecl"))) {
-                setAttrImpldecl(attribute.value().toString());
+                setAttrImpldecl(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -569,6 +569,8 @@ void DomInclude::read(ZvXmlStreamReader &reader)
             break;
         }
         case ZvXmlStreamReader::TokenElementEnd:
+            if (!m_text.isEmpty())
+                m_text = zvFormSharedText(std::move(m_text));
             return;
         case ZvXmlStreamReader::TokenCharacters:
             if (!reader.isWhitespace())
@@ -611,7 +613,7 @@ void DomResources::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -670,7 +672,7 @@ void DomResource::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("location"))) {
-                setAttrLocation(attribute.value().toString());
+                setAttrLocation(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -727,7 +729,7 @@ void DomActionGroup::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -822,11 +824,11 @@ void DomAction::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("menu"))) {
-                setAttrMenu(attribute.value().toString());
+                setAttrMenu(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -897,7 +899,7 @@ void DomActionRef::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -948,7 +950,7 @@ void DomButtonGroup::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1115,7 +1117,7 @@ void DomHeader::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("location"))) {
-                setAttrLocation(attribute.value().toString());
+                setAttrLocation(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1129,6 +1131,8 @@ void DomHeader::read(ZvXmlStreamReader &reader)
             break;
         }
         case ZvXmlStreamReader::TokenElementEnd:
+            if (!m_text.isEmpty())
+                m_text = zvFormSharedText(std::move(m_text));
             return;
         case ZvXmlStreamReader::TokenCharacters:
             if (!reader.isWhitespace())
@@ -1260,7 +1264,7 @@ void DomCustomWidget::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
-                    setElemClass(reader.readElementText());
+                    setElemClass(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("slots"))) {
@@ -1278,7 +1282,7 @@ void DomCustomWidget::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("pixmap"))) {
-                    setElemPixmap(reader.readElementText());
+                    setElemPixmap(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("script"))) {
@@ -1288,7 +1292,7 @@ void DomCustomWidget::read(ZvXmlStreamReader &reader)
                 break;
             case 7:
                 if (zvFormNameMatches(tag, ZvLatin1String("extends"))) {
-                    setElemExtends(reader.readElementText());
+                    setElemExtends(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -1318,7 +1322,7 @@ void DomCustomWidget::read(ZvXmlStreamReader &reader)
                 break;
             case 13:
                 if (zvFormNameMatches(tag, ZvLatin1String("addpagemethod"))) {
-                    setElemAddpagemethod(reader.readElementText());
+                    setElemAddpagemethod(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -1435,11 +1439,11 @@ void DomLayoutFunction::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("spacing"))) {
-                setAttrSpacing(attribute.value().toString());
+                setAttrSpacing(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("margin"))) {
-                setAttrMargin(attribute.value().toString());
+                setAttrMargin(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1488,7 +1492,7 @@ void DomTabStops::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 7:
                 if (zvFormNameMatches(tag, ZvLatin1String("tabstop"))) {
-                    m_elemTabstop.append(reader.readElementText());
+                    m_elemTabstop.append(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -1539,31 +1543,31 @@ void DomLayout::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("class"))) {
-                setAttrClass(attribute.value().toString());
+                setAttrClass(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("stretch"))) {
-                setAttrStretch(attribute.value().toString());
+                setAttrStretch(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("rowstretch"))) {
-                setAttrRowstretch(attribute.value().toString());
+                setAttrRowstretch(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("columnstretch"))) {
-                setAttrColumnstretch(attribute.value().toString());
+                setAttrColumnstretch(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("rowminimumheight"))) {
-                setAttrRowminimumheight(attribute.value().toString());
+                setAttrRowminimumheight(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("columnminimumwidth"))) {
-                setAttrColumnminimumwidth(attribute.value().toString());
+                setAttrColumnminimumwidth(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1740,7 +1744,7 @@ void DomLayoutItem::read(ZvXmlStreamReader &reader)
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("alignment"))) {
-                setAttrAlignment(attribute.value().toString());
+                setAttrAlignment(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2042,11 +2046,11 @@ void DomWidget::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("class"))) {
-                setAttrClass(attribute.value().toString());
+                setAttrClass(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("native"))) {
@@ -2079,7 +2083,7 @@ void DomWidget::read(ZvXmlStreamReader &reader)
                 break;
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("class"))) {
-                    m_elemClass.append(reader.readElementText());
+                    m_elemClass.append(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -2113,7 +2117,7 @@ void DomWidget::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("zorder"))) {
-                    m_elemZorder.append(reader.readElementText());
+                    m_elemZorder.append(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -2222,7 +2226,7 @@ void DomSpacer::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2479,15 +2483,15 @@ void DomGradient::read(ZvXmlStreamReader &reader)
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
-                setAttrType(attribute.value().toString());
+                setAttrType(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("spread"))) {
-                setAttrSpread(attribute.value().toString());
+                setAttrSpread(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("coordinatemode"))) {
-                setAttrCoordinatemode(attribute.value().toString());
+                setAttrCoordinatemode(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2640,7 +2644,7 @@ void DomBrush::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("brushstyle"))) {
-                setAttrBrushstyle(attribute.value().toString());
+                setAttrBrushstyle(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2752,7 +2756,7 @@ void DomColorRole::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("role"))) {
-                setAttrRole(attribute.value().toString());
+                setAttrRole(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -3014,7 +3018,7 @@ void DomFont::read(ZvXmlStreamReader &reader)
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("family"))) {
-                    setElemFamily(reader.readElementText());
+                    setElemFamily(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("weight"))) {
@@ -3054,7 +3058,7 @@ void DomFont::read(ZvXmlStreamReader &reader)
                 break;
             case 13:
                 if (zvFormNameMatches(tag, ZvLatin1String("stylestrategy"))) {
-                    setElemStylestrategy(reader.readElementText());
+                    setElemStylestrategy(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3230,11 +3234,11 @@ void DomLocale::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("language"))) {
-                setAttrLanguage(attribute.value().toString());
+                setAttrLanguage(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("country"))) {
-                setAttrCountry(attribute.value().toString());
+                setAttrCountry(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -3281,11 +3285,11 @@ void DomSizePolicy::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("hsizetype"))) {
-                setAttrHsizetype(attribute.value().toString());
+                setAttrHsizetype(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("vsizetype"))) {
-                setAttrVsizetype(attribute.value().toString());
+                setAttrVsizetype(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -3614,19 +3618,19 @@ void DomStringList::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("notr"))) {
-                setAttrNotr(attribute.value().toString());
+                setAttrNotr(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("comment"))) {
-                setAttrComment(attribute.value().toString());
+                setAttrComment(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("extracomment"))) {
-                setAttrExtracomment(attribute.value().toString());
+                setAttrExtracomment(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("id"))) {
-                setAttrId(attribute.value().toString());
+                setAttrId(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -3639,7 +3643,7 @@ void DomStringList::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("string"))) {
-                    m_elemString.append(reader.readElementText());
+                    m_elemString.append(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3689,11 +3693,11 @@ void DomResourcePixmap::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("resource"))) {
-                setAttrResource(attribute.value().toString());
+                setAttrResource(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("alias"))) {
-                setAttrAlias(attribute.value().toString());
+                setAttrAlias(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -3707,6 +3711,8 @@ void DomResourcePixmap::read(ZvXmlStreamReader &reader)
             break;
         }
         case ZvXmlStreamReader::TokenElementEnd:
+            if (!m_text.isEmpty())
+                m_text = zvFormSharedText(std::move(m_text));
             return;
         case ZvXmlStreamReader::TokenCharacters:
             if (!reader.isWhitespace())
@@ -3930,11 +3936,11 @@ void DomResourceIcon::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("theme"))) {
-                setAttrTheme(attribute.value().toString());
+                setAttrTheme(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("resource"))) {
-                setAttrResource(attribute.value().toString());
+                setAttrResource(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -4008,6 +4014,8 @@ void DomResourceIcon::read(ZvXmlStreamReader &reader)
             break;
         }
         case ZvXmlStreamReader::TokenElementEnd:
+            if (!m_text.isEmpty())
+                m_text = zvFormSharedText(std::move(m_text));
             return;
         case ZvXmlStreamReader::TokenCharacters:
             if (!reader.isWhitespace())
@@ -4063,19 +4071,19 @@ void DomString::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("notr"))) {
-                setAttrNotr(attribute.value().toString());
+                setAttrNotr(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("comment"))) {
-                setAttrComment(attribute.value().toString());
+                setAttrComment(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("extracomment"))) {
-                setAttrExtracomment(attribute.value().toString());
+                setAttrExtracomment(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("id"))) {
-                setAttrId(attribute.value().toString());
+                setAttrId(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -4089,6 +4097,8 @@ void DomString::read(ZvXmlStreamReader &reader)
             break;
         }
         case ZvXmlStreamReader::TokenElementEnd:
+            if (!m_text.isEmpty())
+                m_text = zvFormSharedText(std::move(m_text));
             return;
         case ZvXmlStreamReader::TokenCharacters:
             if (!reader.isWhitespace())
@@ -4939,7 +4949,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("stdset"))) {
@@ -4956,7 +4966,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 3:
                 if (zvFormNameMatches(tag, ZvLatin1String("set"))) {
-                    setSet(reader.readElementText());
+                    setSet(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("url"))) {
@@ -4968,11 +4978,11 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                 break;
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("bool"))) {
-                    setBool(reader.readElementText());
+                    setBool(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("enum"))) {
-                    setEnum(reader.readElementText());
+                    setEnum(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("font"))) {
@@ -5092,7 +5102,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                 break;
             case 7:
                 if (zvFormNameMatches(tag, ZvLatin1String("cstring"))) {
-                    setCstring(reader.readElementText());
+                    setCstring(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("iconset"))) {
@@ -5142,7 +5152,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                 break;
             case 11:
                 if (zvFormNameMatches(tag, ZvLatin1String("cursorshape"))) {
-                    setCursorShape(reader.readElementText());
+                    setCursorShape(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5384,7 +5394,7 @@ void DomConnection::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("slot"))) {
-                    setElemSlot(reader.readElementText());
+                    setElemSlot(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5398,17 +5408,17 @@ void DomConnection::read(ZvXmlStreamReader &reader)
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("sender"))) {
-                    setElemSender(reader.readElementText());
+                    setElemSender(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("signal"))) {
-                    setElemSignal(reader.readElementText());
+                    setElemSignal(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
             case 8:
                 if (zvFormNameMatches(tag, ZvLatin1String("receiver"))) {
-                    setElemReceiver(reader.readElementText());
+                    setElemReceiver(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5507,7 +5517,7 @@ void DomConnectionHint::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
-                setAttrType(attribute.value().toString());
+                setAttrType(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -5621,13 +5631,13 @@ void DomSlots::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("slot"))) {
-                    m_elemSlot.append(reader.readElementText());
+                    m_elemSlot.append(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("signal"))) {
-                    m_elemSignal.append(reader.readElementText());
+                    m_elemSignal.append(zvFormSharedText(reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5733,7 +5743,7 @@ void DomPropertyToolTip::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -5778,15 +5788,15 @@ void DomStringPropertySpecification::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("name"))) {
-                setAttrName(attribute.value().toString());
+                setAttrName(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
-                setAttrType(attribute.value().toString());
+                setAttrType(zvFormSharedText(attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("notr"))) {
-                setAttrNotr(attribute.value().toString());
+                setAttrNotr(zvFormSharedText(attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);

@@ -232,6 +232,23 @@ TEST(FormRead, NumbersReadAsTheStringConversionReadsThem)
     }
 }
 
+TEST(FormRead, RecurringTextsAreHeldOnceAndStayApart)
+{
+    const std::string text = "<enum>Vela::AlignLeft</enum>";
+    const formtest::ReadResult read = readForm("<ui><widget name=\"w\"><property name=\"p\">" + text
+                                               + "</property><property name=\"p\">" + text + "</property></widget></ui>");
+    ASSERT_EQ(read.error, "");
+    const ZvList<DomProperty *> &properties = read.ui->elemWidget()->elemProperty();
+    ASSERT_EQ(properties.size(), 2);
+    EXPECT_EQ(properties[0]->attrName().constData(), properties[1]->attrName().constData());
+    EXPECT_EQ(properties[0]->elemEnum().constData(), properties[1]->elemEnum().constData());
+    // Changing one record's text leaves the other's alone.
+    properties[0]->setAttrName(ZvString::fromLatin1("q"));
+    properties[0]->setEnum(ZvString::fromLatin1("Vela::AlignRight"));
+    EXPECT_EQ(properties[1]->attrName(), ZvString::fromLatin1("p"));
+    EXPECT_EQ(properties[1]->elemEnum(), ZvString::fromLatin1("Vela::AlignLeft"));
+}
+
 std::string nestedWidgets(int count)
 {
     std::string text = "<ui>";

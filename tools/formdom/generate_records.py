@@ -244,8 +244,8 @@ def header(records):
 
 def convert_text(type_, expr):
     return {
-        "string": expr,
-        "text": expr,
+        "string": "zvFormSharedText(%s)" % expr,
+        "text": "zvFormSharedText(%s)" % expr,
         "int": "zvFormInt(%s)" % expr,
         "double": "%s.toDouble()" % expr,
         "bool": "zvFormBoolean(%s)" % expr,
@@ -258,7 +258,7 @@ def convert_text(type_, expr):
 
 def convert_attribute(type_):
     return {
-        "string": "attribute.value().toString()",
+        "string": "zvFormSharedText(attribute.value())",
         "int": "zvFormInt(attribute.value())",
         "double": "attribute.value().toDouble()",
         "bool": "zvFormBoolean(attribute.value())",
@@ -391,7 +391,10 @@ def source(records):
                 out.append("                break;\n")
             out.append("            default:\n                break;\n            }\n")
         out.append("            zvFormUnexpectedElement(reader, tag);\n            break;\n        }\n")
-        out.append("        case ZvXmlStreamReader::TokenElementEnd:\n            return;\n")
+        out.append("        case ZvXmlStreamReader::TokenElementEnd:\n")
+        if r.text:
+            out.append("            if (!m_text.isEmpty())\n                m_text = zvFormSharedText(std::move(m_text));\n")
+        out.append("            return;\n")
         if r.text:
             out.append("        case ZvXmlStreamReader::TokenCharacters:\n")
             out.append("            if (!reader.isWhitespace())\n                m_text.append(reader.text());\n")
