@@ -26,12 +26,12 @@ const char restypeContext[] = "x-stoneweave-lexicon-context";
 const char restypePlurals[] = "x-gettext-plurals";
 const char contextMsgctxt[] = "x-gettext-msgctxt";
 const char contextOldMsgctxt[] = "x-gettext-previous-msgctxt";
-const char restypeDummy[] = "x-dummy";
-const char pluralAttribute[] = "stoneweave:plural";
+constexpr char restypeDummy[] = "x-dummy";
+constexpr char pluralAttribute[] = "stoneweave:plural";
 const char pluralExtra[] = "po-msgid_plural";
 const char oldPluralExtra[] = "po-old_msgid_plural";
 const char obsoleteFileName[] = "Obsolete_PO_entries";
-const char messageIdPrefix[] = "_msg";
+constexpr char messageIdPrefix[] = "_msg";
 constexpr ushort xliffLengthVariantSeparator = 0x2762;
 
 ZvString text(const char *latin1)
@@ -653,7 +653,8 @@ ZvStringRef zvAttribute(const ZvXmlStreamAttributes &atts, const char16_t (&name
     return ZvStringRef();
 }
 
-// The namespaces as units, to be compared in place with every tag's.
+// The namespaces and the texts the reader looks for in attributes, as units
+// to be compared in place, checked against the texts the writer writes.
 template <size_t N>
 constexpr bool zvSameSpelling(const char (&latin1)[N], const char16_t (&units)[N])
 {
@@ -670,6 +671,12 @@ constexpr char16_t extensionNamespaceUnits[] = u"urn:stoneweave:names:ts:documen
 static_assert(zvSameSpelling(xliff11Namespace, xliff11NamespaceUnits), "the XLIFF 1.1 namespace differs");
 static_assert(zvSameSpelling(xliff12Namespace, xliff12NamespaceUnits), "the XLIFF 1.2 namespace differs");
 static_assert(zvSameSpelling(extensionNamespace, extensionNamespaceUnits), "the extension namespace differs");
+constexpr char16_t restypeDummyUnits[] = u"x-dummy";
+constexpr char16_t pluralAttributeUnits[] = u"stoneweave:plural";
+constexpr char16_t messageIdPrefixUnits[] = u"_msg";
+static_assert(zvSameSpelling(restypeDummy, restypeDummyUnits), "the dummy target's type differs");
+static_assert(zvSameSpelling(pluralAttribute, pluralAttributeUnits), "the plural attribute differs");
+static_assert(zvSameSpelling(messageIdPrefix, messageIdPrefixUnits), "the generated id's prefix differs");
 
 ZvXliffName zvXliffName(const ZvStringRef &name)
 {
@@ -907,7 +914,7 @@ void XLIFFHandler::startTransUnit(const ZvXmlStreamAttributes &atts)
         m_translate = false;
     if (!inPluralGroup) {
         // A generated id is dropped: looked at before it is copied out.
-        if (zvStartsWith(id, u"_msg"))
+        if (zvStartsWith(id, messageIdPrefixUnits))
             m_id.clear();
         else
             m_id = id.toString();
@@ -932,9 +939,9 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
     } else if (element == ZvXliffName::TransUnit) {
         startTransUnit(atts);
     } else if (element == ZvXliffName::Source) {
-        m_isPlural = zvIsExactly(zvAttribute(atts, u"stoneweave:plural"), u"yes");
+        m_isPlural = zvIsExactly(zvAttribute(atts, pluralAttributeUnits), u"yes");
     } else if (element == ZvXliffName::Target) {
-        if (!zvIsExactly(zvAttribute(atts, u"restype"), u"x-dummy"))
+        if (!zvIsExactly(zvAttribute(atts, u"restype"), restypeDummyUnits))
             pushContext(Target);
     } else if (element == ZvXliffName::Xliff) {
         pushContext(Xliff);
