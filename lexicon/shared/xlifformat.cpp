@@ -785,10 +785,13 @@ public:
     }
 
 protected:
-    bool startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName, const ZvStringRef &qName,
-                      const ZvXmlStreamAttributes &atts) override;
-    bool endElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
-                    const ZvStringRef &qName) override;
+    // A start tag's qualified name is not used, nor an end tag's names but
+    // for an extension element's: not asked of the reader.
+    bool startElementEvent() override
+    {
+        return elementStarts(reader.namespaceUri(), reader.name(), reader.attributes());
+    }
+    bool endElementEvent() override;
     bool characters(const ZvStringRef &text) override;
     bool endDocument() override;
     bool fatalError(zvint64 line, zvint64 column, const ZvString &message) override;
@@ -820,6 +823,8 @@ private:
     bool hasContext(XliffElementKind kind) const { return currentContext() == kind; }
     // Counted as they are pushed and popped, so no walk of the stack.
     bool hasContextAnywhere(XliffElementKind kind) const { return m_openContexts[kind] != 0; }
+    bool elementStarts(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
+                       const ZvXmlStreamAttributes &atts);
     void startTransUnit(const ZvXmlStreamAttributes &atts);
     bool finalizeMessage(bool isPlural);
 
@@ -925,10 +930,9 @@ void XLIFFHandler::startTransUnit(const ZvXmlStreamAttributes &atts)
     m_hadAlt = false;
 }
 
-bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
-                                const ZvStringRef &qName, const ZvXmlStreamAttributes &atts)
+bool XLIFFHandler::elementStarts(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
+                                 const ZvXmlStreamAttributes &atts)
 {
-    (void)qName;
     const NamespaceKind kind = namespaceKind(namespaceUri);
     if (kind == BadNamespace)
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
@@ -997,15 +1001,13 @@ bool XLIFFHandler::startElement(const ZvStringRef &namespaceUri, const ZvStringR
     return true;
 }
 
-bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef &localName,
-                              const ZvStringRef &qName)
+bool XLIFFHandler::endElementEvent()
 {
-    (void)qName;
     NamespaceKind kind;
     ZvXliffName element;
     if (m_openElements.empty()) {
-        kind = namespaceKind(namespaceUri);
-        element = kind == XliffNamespace ? zvXliffName(localName) : ZvXliffName::Other;
+        kind = namespaceKind(reader.namespaceUri());
+        element = kind == XliffNamespace ? zvXliffName(reader.name()) : ZvXliffName::Other;
     } else {
         kind = m_openElements.back().kind;
         element = m_openElements.back().name;
@@ -1015,9 +1017,9 @@ bool XLIFFHandler::endElement(const ZvStringRef &namespaceUri, const ZvStringRef
         return fatalError(reader.lineNumber(), reader.columnNumber(), text("Unknown namespace in the XLIFF file"));
     if (kind == ExtensionNamespace) {
         if (hasContextAnywhere(TransUnit) || hasContextAnywhere(PluralGroup))
-            m_extra.insert(localName.toString(), buffer());
+            m_extra.insert(reader.name().toString(), buffer());
         else
-            m_catalog.setExtra(localName.toString(), buffer());
+            m_catalog.setExtra(reader.name().toString(), buffer());
         return true;
     }
     bool ok = true;

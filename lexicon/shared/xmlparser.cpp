@@ -41,11 +41,11 @@ bool XmlParser::parse()
         }
         switch (token) {
         case ZvXmlStreamReader::TokenElementStart:
-            if (!startElement(reader.namespaceUri(), reader.name(), reader.qualifiedName(), reader.attributes()))
+            if (!startElementEvent())
                 return false;
             break;
         case ZvXmlStreamReader::TokenElementEnd:
-            if (!endElement(reader.namespaceUri(), reader.name(), reader.qualifiedName()))
+            if (!endElementEvent())
                 return false;
             break;
         case ZvXmlStreamReader::TokenCharacters:
@@ -58,6 +58,16 @@ bool XmlParser::parse()
             break;
         }
     }
+}
+
+bool XmlParser::startElementEvent()
+{
+    return startElement(reader.namespaceUri(), reader.name(), reader.qualifiedName(), reader.attributes());
+}
+
+bool XmlParser::endElementEvent()
+{
+    return endElement(reader.namespaceUri(), reader.name(), reader.qualifiedName());
 }
 
 bool XmlParser::startElement(const ZvStringRef &, const ZvStringRef &, const ZvStringRef &,

@@ -33,6 +33,11 @@ protected:
     virtual bool endDocument();
     // Called once for a reader error; its answer is not used.
     virtual bool fatalError(zvint64 line, zvint64 column, const ZvString &message);
+    // What parse() calls for a start and an end tag: the handlers above with
+    // the tag's names (and attributes) from the reader. A derived reader that
+    // uses few of them may take them from the reader itself instead.
+    virtual bool startElementEvent();
+    virtual bool endElementEvent();
 
     ZvXmlStreamReader &reader;
     bool reportWhitespaceOnlyData;
