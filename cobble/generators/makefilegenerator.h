@@ -312,6 +312,15 @@ protected:
     bool m_writeFailed = false;
 
 private:
+    // Whether CONFIG holds no_fixpath, asked for nearly every name fixed:
+    // the last answer stands while the project's CONFIG shares the data of
+    // the copy kept with it (a change detaches it) and the spec is the same.
+    bool noFixpathActive() const;
+    mutable ProStringList m_noFixpathConfig;
+    mutable ZvString m_noFixpathSpec;
+    mutable bool m_noFixpathKnown = false;
+    mutable bool m_noFixpath = false;
+
     CobbleProject *m_project = nullptr;
 };
 

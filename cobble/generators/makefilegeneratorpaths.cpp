@@ -142,7 +142,6 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     const ZvString &sep = Option::dirSeparator;
     const ZvString &projectDir = m_project->projectDirectory;
     ZvString result;
-    static const ProString noFixpath("no_fixpath");
     const bool slashTarget = Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/');
     // A relative name in the normal form already, between two directories
     // that are one, comes out as it is (in the target's form) whether
@@ -160,7 +159,7 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
     }
     if (pathFixShortcut && relativeInNormalForm && outDir == inDir) {
         result = slashTarget ? path : toTarget(path, canonical);
-    } else if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && m_project->isConfigActive(noFixpath))) {
+    } else if ((flags & PathFixAbsolute) || (!(flags & PathFixRelative) && noFixpathActive())) {
         static const ProString windowsTarget("win32");
         if ((flags & PathFixAbsolute) && isRelativeName(path)
             && !(isWindowsAbsoluteName(path) && m_project->isConfigActive(windowsTarget))) {
@@ -217,6 +216,21 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
                      result.toLatin1().constData(), currentWorkingDir().toLatin1().constData(),
                      Option::outputDir.toLatin1().constData());
     return result;
+}
+
+bool MakefileGenerator::noFixpathActive() const
+{
+    static const ProVarName config("CONFIG");
+    const ProStringList configs = m_project->lookupValues(config);
+    if (!m_noFixpathKnown || configs.constData() != m_noFixpathConfig.constData()
+        || configs.size() != m_noFixpathConfig.size() || m_project->specName() != m_noFixpathSpec) {
+        static const ProString noFixpath("no_fixpath");
+        m_noFixpath = m_project->isConfigActive(noFixpath);
+        m_noFixpathConfig = configs;
+        m_noFixpathSpec = m_project->specName();
+        m_noFixpathKnown = true;
+    }
+    return m_noFixpath;
 }
 
 ZvStringList MakefileGenerator::fixifyPaths(const ZvStringList &paths, PathFixFlags flags, bool canonical) const
