@@ -129,11 +129,15 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
         const auto own = dependencyListCache.find(file);
         if (own != dependencyListCache.end() && own.value().fixesToItselfIn == m_dependencyListRound)
             return own.value().list;
-        if (!m_dependencyListByName.isEmpty()) {
-            const auto other = m_dependencyListByName.constFind(file);
-            if (other != m_dependencyListByName.constEnd())
-                return *other.value();
-        }
+    }
+    // The name's slot among the other names, found once: filled below
+    // unless the name fixes to itself.
+    ZvStringList **named = nullptr;
+    if (remember && !m_dependencyListByName.isEmpty()) {
+        ZvStringList *&slot = m_dependencyListByName[file];
+        if (slot)
+            return *slot;
+        named = &slot;
     }
     const ZvString key = fixifyPath(file, PathFixNone, true);
     const int listed = dependencyListCache.size();
@@ -145,10 +149,18 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
     }
     // The table's entries keep their place as it grows.
     if (remember) {
-        if (key == file)
+        if (key == file) {
             entry.fixesToItselfIn = m_dependencyListRound;
-        else
+            if (named)
+                m_dependencyListByName.remove(file);
+        } else if (named) {
+            *named = &entry.list;
+        } else {
+            // The first other name: in a build apart from the sources
+            // nearly every source follows, as many as the lists expected.
+            m_dependencyListByName.reserve(dependencyListCache.capacity());
             m_dependencyListByName.insert(file, &entry.list);
+        }
     }
     return entry.list;
 }
