@@ -121,7 +121,7 @@ const std::string &form()
 std::unique_ptr<DomUi> readOurs(const std::string &bytes)
 {
     ZvBuffer input;
-    input.setData(ZvByteArray(bytes.data(), int(bytes.size())));
+    input.setData(ZvByteArray::fromRawData(bytes.data(), int(bytes.size())));
     input.open(ZvIODevice::ReadOnly);
     ZvXmlStreamReader reader(&input);
     std::unique_ptr<DomUi> ui(zvReadFormDocument(reader));
@@ -160,7 +160,7 @@ void readTokens(benchmark::State &state)
     long touched = 0;
     for (auto _ : state) {
         ZvBuffer input;
-        input.setData(ZvByteArray(bytes.data(), int(bytes.size())));
+        input.setData(ZvByteArray::fromRawData(bytes.data(), int(bytes.size())));
         input.open(ZvIODevice::ReadOnly);
         ZvXmlStreamReader reader(&input);
         while (!reader.atEnd()) {
