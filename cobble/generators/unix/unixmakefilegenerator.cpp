@@ -92,7 +92,10 @@ void UnixMakefileGenerator::init()
         }
     }
     // 6. Template flags.
-    const ProString tmpl = first("TEMPLATE");
+    // Its own copy: a slice would keep the whole parsed project text alive
+    // through the scan and the writing.
+    ProString tmpl = first("TEMPLATE");
+    tmpl.ownUnits();
     if (tmpl == "app")
         values("COBBLE_APP_FLAG").append(ProString("1"));
     else if (tmpl == "lib")
