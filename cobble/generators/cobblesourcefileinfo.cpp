@@ -889,8 +889,9 @@ void CobbleSourceFileInfo::prepareIncluder(SourceFileRecord *includer)
         m_includerDirKey = ZvByteArray();
         // The memo's key wants the directory only as bytes, which a
         // plain relative name gives without the stat hook.
-        if (!m_besideMemoEnabled
-            || !zvIncluderDirectoryKey(currentWorkingDir(), m_includerOpened.localName(), &m_includerDirKey))
+        m_includerDirFromNames = m_besideMemoEnabled
+                && zvIncluderDirectoryKey(currentWorkingDir(), m_includerOpened.localName(), &m_includerDirKey);
+        if (!m_includerDirFromNames)
             includerDirectory();
     }
 }
@@ -898,7 +899,10 @@ void CobbleSourceFileInfo::prepareIncluder(SourceFileRecord *includer)
 const ZvString &CobbleSourceFileInfo::includerDirectory()
 {
     if (!m_includerDirKnown) {
-        m_includerDir = statFile(m_includerOpened).absolutePath();
+        // The key from the names is that absolute path already: the file
+        // information would ask the system for the current directory again.
+        m_includerDir = m_includerDirFromNames ? ZvString::fromLatin1(m_includerDirKey)
+                                               : statFile(m_includerOpened).absolutePath();
         m_includerDirKnown = true;
         if (m_includerDirKey.isEmpty() && m_includerDir.size() > 1 && m_includerDir.startsWith(ZvChar(u'/'))
             && isPlainName(m_includerDir) && zvIsCleanPath(m_includerDir))

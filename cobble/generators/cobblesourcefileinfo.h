@@ -149,6 +149,8 @@ private:
     LocalFileName m_includerOpened;
     ZvString m_includerDir;
     bool m_includerDirKnown = false;
+    // m_includerDirKey came from the names alone.
+    bool m_includerDirFromNames = false;
     // Built from m_includerDir when an include needs it.
     ZvDir m_includerDirectory;
     bool m_includerDirectoryKnown = false;

@@ -741,6 +741,56 @@ TEST_F(Scanner, BesideIncludeMemoAgreesWithFullResolution)
     }
 }
 
+// With the memo on, an includer whose plain relative name gives its
+// directory is not asked of the stat hook for it (its file information
+// would ask the system for the current directory each time); one whose
+// name does not still is. Either way the includes resolve beside it.
+TEST_F(Scanner, IncluderDirectoryFromPlainNamesAsksNoStatus)
+{
+    class Generator : public generatortest::TestGenerator
+    {
+    public:
+        using CobbleSourceFileInfo::setBesideIncludeMemo;
+        std::map<std::string, int> asked;
+
+    protected:
+        ZvFileInfo statFile(const LocalFileName &file) override
+        {
+            ++asked[toStd(file.localName())];
+            return TestGenerator::statFile(file);
+        }
+    };
+    for (const char *dir : { "s", "s/t", "u v", "\xc3\xa9", "q'r" }) {
+        makeDir(dir);
+        makeFile(std::string(dir) + "/a.cpp", "#include \"gone.h\"\n#include \"b.h\"\n");
+        makeFile(std::string(dir) + "/b.h", "");
+    }
+    const struct
+    {
+        const char *source;
+        const char *header;
+        int asked;
+    } cases[] = {
+        { "s/t/a.cpp", "s/t/b.h", 0 },
+        { "u v/a.cpp", "u v/b.h", 0 },
+        { "\xc3\xa9/a.cpp", "\xc3\xa9/b.h", 1 },
+        { "q'r/a.cpp", "q'r/b.h", 1 },
+    };
+    CobbleProject *p = project("SOURCES = x.cpp\n");
+    for (const auto &c : cases) {
+        const std::string source = c.source;
+        Generator generator;
+        generator.attachProject(p);
+        generator.setBesideIncludeMemo(true);
+        generator.addSourceFile(qs(source), CobbleSourceFileInfo::SEEK_DEPS);
+        int asked = 0;
+        for (const auto &[name, count] : generator.asked)
+            asked += name.size() >= 5 && name.compare(name.size() - 5, 5, "a.cpp") == 0 ? count : 0;
+        EXPECT_EQ(asked, c.asked) << source;
+        EXPECT_EQ(toStd(generator.dependenciesOf(qs(source)).join(ZvChar(u'|'))), c.header) << source;
+    }
+}
+
 // The short memo key against the name the scanner builds for a quoted
 // include beside its includer: directories of one to four segments, texts
 // of up to six segments of "..", ".", names and empty ones (so every count
