@@ -9,6 +9,7 @@
 #include "generators/cobblesourcefileinfo.h"
 #include "generators/extracompilercachekey.h"
 #include "generators/localfilename.h"
+#include "generators/sharedtextmemo.h"
 
 #include "library/prostring.h"
 
@@ -280,6 +281,9 @@ protected:
     // finalizeDependencyPaths per name that fixing changes (the others need
     // no table), for the separator it was made with.
     mutable ZvHash<ZvString, ZvString> m_finalizedDependencyCache;
+    // Every name's final form by the identity of its text: a header's name
+    // comes to the lists of all its includers as copies of one string.
+    mutable ZvSharedTextMemo<ZvString> m_finalizedDependencyMemo;
     mutable ZvString m_finalizedDependencySeparator;
     mutable ZvString m_finalizedDependencyScratch;
     // Empties the table when the separator changed; once per list, not per name.

@@ -208,6 +208,7 @@ void MakefileGenerator::checkFinalizedDependencySeparator() const
 {
     if (m_finalizedDependencySeparator != Option::dirSeparator) {
         m_finalizedDependencyCache.clear();
+        m_finalizedDependencyMemo.clear();
         m_finalizedDependencySeparator = Option::dirSeparator;
     }
 }
@@ -228,14 +229,19 @@ const ZvString &MakefileGenerator::finalizedDependencyPath(const ZvString &path)
     return it.value();
 }
 
-// A name that fixing keeps, as most do, is escaped straight away: that costs
-// less than finding it in the table (its text is read either way, the
-// table's nodes are not), and the table keeps only the other names.
+// A name met before as the same shared text is found by that identity,
+// without reading its units. Otherwise a name that fixing keeps, as most
+// do, is escaped straight away: that costs less than finding it in the
+// table (its text is read either way, the table's nodes are not), and the
+// table keeps only the other names.
 ZvString MakefileGenerator::finalizedDependencyPathCopy(const ZvString &path) const
 {
-    if (Option::debugLevel < 2 && zvFixingKeepsText(path, finalizingFlags))
-        return escapeDependencyPath(path);
-    return finalizedDependencyPath(path);
+    if (Option::debugLevel >= 2)
+        return finalizedDependencyPath(path);
+    if (const ZvString *known = m_finalizedDependencyMemo.find(path))
+        return *known;
+    return m_finalizedDependencyMemo.insert(path, zvFixingKeepsText(path, finalizingFlags) ? escapeDependencyPath(path)
+                                                                                         : finalizedDependencyPath(path));
 }
 
 ZvStringList MakefileGenerator::finalizeDependencyPaths(const ZvStringList &paths) const
@@ -257,8 +263,8 @@ void MakefileGenerator::appendFinalizedDependencyPaths(ZvString &out, const ZvSt
         if (i)
             out += ZvLatin1String(glue);
         const ZvString &path = paths.at(i);
-        if (quick && zvFixingKeepsText(path, finalizingFlags))
-            out += escapeDependencyPath(path);
+        if (quick)
+            out += finalizedDependencyPathCopy(path);
         else
             out += finalizedDependencyPath(path);
     }

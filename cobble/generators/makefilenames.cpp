@@ -18,19 +18,6 @@ constexpr bool isBlank(char16_t u)
     return u == u' ' || u == u'\t';
 }
 
-constexpr bool isShellActive(char16_t u)
-{
-    if (u < 0x20 || u == 0x7f)
-        return true;
-    switch (u) {
-    case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
-    case u'$': case u'`': case u'"': case u'\'': case u'\\':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether sh takes an ASCII unit as it is in a word: every unit of every
 // name that reaches a command is asked, by one lookup here.
 struct PlainAsciiUnits
@@ -39,7 +26,7 @@ struct PlainAsciiUnits
     constexpr PlainAsciiUnits()
     {
         for (char16_t u = 0; u < 128; ++u)
-            plain[u] = !isBlank(u) && !isShellActive(u);
+            plain[u] = !isBlank(u) && !zvIsShellActiveUnit(u);
     }
 };
 constexpr PlainAsciiUnits plainAsciiUnits;
@@ -134,10 +121,6 @@ int zvMakeReferenceLength(const ZvString &text, int from)
     return i + 1 - from;
 }
 
-bool zvIsShellActiveUnit(char16_t u)
-{
-    return isShellActive(u);
-}
 
 ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
 {

@@ -14,8 +14,19 @@ int zvMakeReferenceLength(const ZvString &text, int from);
 
 // True for a unit the shell acts on inside a word: a control, or one of
 // | & ; < > ( ) $ ` " ' \. Blanks, which only split words, are not among
-// them.
-bool zvIsShellActiveUnit(char16_t unit);
+// them. Inline: every unit of many names is asked.
+constexpr bool zvIsShellActiveUnit(char16_t unit)
+{
+    if (unit < 0x20 || unit == 0x7f)
+        return true;
+    switch (unit) {
+    case u'|': case u'&': case u';': case u'<': case u'>': case u'(': case u')':
+    case u'$': case u'`': case u'"': case u'\'': case u'\\':
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The name as one word of a sh command inside make text. A name without
 // shell-active units or blanks comes back as it is; one whose only such

@@ -7,6 +7,7 @@
 #include "generators/unix/generatednamematcher.h"
 #include "generators/buildfilename.h"
 #include "generators/makefilenames.h"
+#include "generators/sharedtextmemo.h"
 
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
@@ -395,16 +396,25 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
     }
 
     const GeneratedNameMatcher generated(Option::hReflgenModifier, Option::cppReflgenExtension);
-    // A header recurs in the lists of many sources: the pattern runs once
-    // per name (matched directly, it costs less than the lookup).
+    // A header recurs in the lists of many sources, as copies of its one
+    // name: the answer is found again by that name's identity. The pattern
+    // runs once per name (matched directly, a name costs less than the
+    // lookup by its text).
+    ZvSharedTextMemo<bool> seenNames;
     ZvHash<ZvString, bool> generatedNames;
     auto isGenerated = [&](const ZvString &dep) {
-        if (generated.isDirect())
-            return generated.matchesDirectly(dep);
-        auto it = generatedNames.constFind(dep);
-        if (it == generatedNames.constEnd())
-            it = generatedNames.insert(dep, generated.matchesByPattern(dep));
-        return it.value();
+        if (const bool *known = seenNames.find(dep))
+            return *known;
+        bool matches;
+        if (generated.isDirect()) {
+            matches = generated.matchesDirectly(dep);
+        } else {
+            auto it = generatedNames.constFind(dep);
+            if (it == generatedNames.constEnd())
+                it = generatedNames.insert(dep, generated.matchesByPattern(dep));
+            matches = it.value();
+        }
+        return seenNames.insert(dep, matches);
     };
     const ZvString depsDir = odir + latin1(".deps/");
     expectDependencyLists(p->lookupValues(ProVarName("SOURCES")).size()
