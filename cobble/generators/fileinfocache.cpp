@@ -737,6 +737,16 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
     }
 }
 
+void FileInfoCache::release()
+{
+    // The slots stay registered with the driver, which clears through them:
+    // nulled here, there is nothing left for it to free twice.
+    clearStore(compactStore);
+    compactStore = nullptr;
+    clearTable(cacheTable);
+    cacheTable = nullptr;
+}
+
 unsigned FileInfoCache::generation()
 {
     // A cleared table is built again on next use; counting the builds

@@ -65,6 +65,10 @@ public:
     // Changes whenever the table is emptied, so a memo of answers built on
     // it knows when it has gone stale.
     static unsigned generation();
+    // Empties the table now, not at the driver's next clearing: for a
+    // phase that asks about few files, the records of the many need not
+    // stay. The next question builds it again.
+    static void release();
     // For tests: false holds whole ZvFileInfo records in a ZvHash instead
     // of the compact records (the table is emptied on a change).
     static void setCompactRecords(bool compact);

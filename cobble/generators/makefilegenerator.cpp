@@ -2,6 +2,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/fileinfocache.h"
 #include "generators/makefilenames.h"
 
 #include "global/zvlogging.h"
@@ -111,6 +112,9 @@ bool MakefileGenerator::write()
         if (zvRefusesLineBreak(m_project->projectFile, Option::output.fileName(), "the project file's name")
             || zvRefusesLineBreak(commandLineArguments(true), Option::output.fileName(), "the command line"))
             return false;
+        // The writing asks about a file or two: the status records of all
+        // the sources would only add to its peak.
+        FileInfoCache::release();
         bool written;
         ZvIODevice *pending = pendingOutputDevice();
         if (pending) {

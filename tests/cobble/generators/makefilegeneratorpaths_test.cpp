@@ -203,6 +203,33 @@ TEST_F(PathFixing, FileInfoCacheKeepsExistingFilesOnly)
     EXPECT_EQ(FileInfoCache::size(), 1);
 }
 
+// Released before the driver's clearing, in both forms of the table: asked
+// again, the file system answers; the generation moves on, and the
+// driver's clearing after the table was built again frees it once.
+TEST_F(PathFixing, FileInfoCacheReleasedAsksAgain)
+{
+    for (const bool compact : { true, false }) {
+        SCOPED_TRACE(compact ? "compact records" : "whole records");
+        FileInfoCache::setCompactRecords(compact);
+        const std::string dir = root + "/home/u/src/app";
+        makeFile("home/u/src/app/gone.txt", "");
+        EXPECT_TRUE(MakefileGenerator::fileExists(qs("gone.txt")));
+        std::filesystem::remove(dir + "/gone.txt");
+        const unsigned before = FileInfoCache::generation();
+        FileInfoCache::release();
+        EXPECT_EQ(FileInfoCache::size(), 0);
+        FileInfoCache::release();
+        EXPECT_FALSE(MakefileGenerator::fileExists(qs("gone.txt")));
+        EXPECT_NE(FileInfoCache::generation(), before);
+        makeFile("home/u/src/app/kept.txt", "");
+        EXPECT_TRUE(MakefileGenerator::fileExists(qs("kept.txt")));
+        EXPECT_EQ(FileInfoCache::size(), 1);
+        clearRegisteredCaches();
+        EXPECT_EQ(FileInfoCache::size(), 0);
+    }
+    FileInfoCache::setCompactRecords(true);
+}
+
 // The cache filled by a long list at once against the same names asked one
 // by one, over random trees of files, directories, links and missing
 // names: after the first question every file grows and changes its mode,
