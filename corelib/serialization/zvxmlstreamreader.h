@@ -51,6 +51,12 @@ private:
 class ZvXmlStreamAttributes : public ZvVector<ZvXmlStreamAttribute>
 {
 public:
+    // Iteration only reads (an attribute has nothing to set), so a loop over
+    // the copy attributes() hands out, shared with the reader, does not copy
+    // every attribute first as a mutable iteration of the vector would.
+    const_iterator begin() const noexcept { return constBegin(); }
+    const_iterator end() const noexcept { return constEnd(); }
+
     // The first attribute's value whose qualified name is exactly the argument;
     // a null reference when there is none.
     ZvStringRef value(const ZvString &qualifiedName) const;

@@ -1405,6 +1405,37 @@ TEST(ZvXmlStreamReaderTest, AttributesAndNamespaceProcessing)
                                    "ElementEnd p:a\nDocumentEnd\n");
 }
 
+// A caller's copy of the attributes keeps its texts while the reader reuses
+// its buffers, and a loop over a copy shared with the reader reads it in place.
+TEST(ZvXmlStreamReaderTest, AttributeCopiesStayWhileTheReaderReadsOn)
+{
+    ZvXmlStreamReader reader(ZvString::fromUtf8("<r><a b='1' c='\xc3\xa9 &amp; x'/><d e='3'>text</d><f g='4'/></r>"));
+    reader.readNext();
+    ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
+    const ZvXmlStreamAttributes kept = reader.attributes();
+    ZvXmlStreamAttributes looped = reader.attributes();
+    int units = 0;
+    for (const ZvXmlStreamAttribute &attribute : looped)
+        units += attribute.value().size();
+    EXPECT_EQ(units, 6);
+    EXPECT_FALSE(looped.isDetached());
+    std::string later;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == ZvXmlStreamReader::TokenElementStart) {
+            for (const ZvXmlStreamAttribute &attribute : reader.attributes())
+                later += attribute.value().toString().toLatin1().constData();
+        }
+    }
+    EXPECT_EQ(reader.error(), ZvXmlStreamReader::ErrorNone);
+    EXPECT_EQ(later, "34");
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(0).qualifiedName(), ZvLatin1String("b"));
+    EXPECT_EQ(kept.at(0).value(), ZvLatin1String("1"));
+    EXPECT_EQ(kept.at(1).value(), ZvString::fromUtf8("\xc3\xa9 & x"));
+    EXPECT_EQ(looped.at(1).name(), ZvLatin1String("c"));
+}
+
 TEST(ZvXmlStreamReaderTest, WhitespaceAndCdata)
 {
     ZvXmlStreamReader reader(ZvString::fromLatin1("<a> \t\n<![CDATA[ ]]>&#32;</a>"));
