@@ -148,8 +148,9 @@ bool tagPathEnds(int state, std::initializer_list<int> terminals, int rule)
 }
 
 // Per state: 1 where a '<' may begin a start tag the tag reader takes, 2 an
-// end tag, 3 both. Read off the tables once.
-int plainTagsAt(int state)
+// end tag, 3 both. Read off the tables once; the parse step fetches the table
+// once a call.
+const unsigned char *plainTagTable()
 {
     static const std::vector<unsigned char> kinds = [] {
         std::vector<unsigned char> k(size_t(StateCount), 0);
@@ -168,7 +169,7 @@ int plainTagsAt(int state)
         }
         return k;
     }();
-    return kinds[size_t(state)];
+    return kinds.data();
 }
 
 constexpr int ProcessingInstructionRule = 96;
@@ -253,15 +254,30 @@ inline int skipMarkupUnits(const ZvChar *units, int i, int end, ushort stop, boo
 }
 
 // The characters of a name the tag reader takes: ASCII, at most one colon
-// between two parts that are plain names.
+// between two parts that are plain names. By table, one lookup a unit:
+// 1 for a name's first character, 2 for one that may follow it.
+struct PlainNameClasses
+{
+    unsigned char of[128];
+    constexpr PlainNameClasses() : of()
+    {
+        for (int c = 0; c < 128; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            const bool follows = start || (c >= '0' && c <= '9') || c == '.' || c == '-';
+            of[c] = (start ? 1 : 0) | (follows ? 2 : 0);
+        }
+    }
+};
+constexpr PlainNameClasses plainNameClasses;
+
 inline bool isPlainNameStart(ushort c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return c < 128 && (plainNameClasses.of[c] & 1);
 }
 
 inline bool isPlainNameCharacter(ushort c)
 {
-    return isPlainNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    return c < 128 && (plainNameClasses.of[c] & 2);
 }
 
 inline bool isTagSpace(ushort c)
@@ -271,7 +287,7 @@ inline bool isTagSpace(ushort c)
 
 // A name at *i: its end there and the colon's index (-1 for none); false
 // when it does not start there or its colon is not between two parts.
-bool takePlainName(const ZvChar *units, int end, int *i, int *colon)
+inline bool takePlainName(const ZvChar *units, int end, int *i, int *colon)
 {
     int j = *i;
     *colon = -1;
@@ -447,7 +463,7 @@ bool ZvXmlStreamReaderPrivate::parse()
         break;
     case Reader::TokenElementStart:
         name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
-        attributes.clear();
+        clearAttributes();
         if (emptyElementPending) {
             emptyElementPending = false;
             closeTag();
@@ -481,7 +497,7 @@ bool ZvXmlStreamReaderPrivate::parse()
     }
     // A step that resumes after a premature end keeps the text its
     // interrupted reduction has taken so far.
-    if (type != Reader::TokenNone && !insideInternalSubset)
+    if (type != Reader::TokenNone && !insideInternalSubset && !textBuffer.isEmpty())
         textBuffer.truncate(0);
     type = Reader::TokenNone;
     textWithoutCarriageReturn = false;
@@ -507,6 +523,7 @@ bool ZvXmlStreamReaderPrivate::parse()
     };
 
     const unsigned char *const plainText = plainTextTable();
+    const unsigned char *const plainTags = plainTagTable();
     bool stop = false;
     if (resumeRule) {
         const int rule = resumeRule;
@@ -567,7 +584,7 @@ bool ZvXmlStreamReaderPrivate::parse()
             action = actionTable[state * TerminalCount + lookahead];
         }
         if (action > 0) {
-            if (lookahead == LessThan && plainTagsAt(state) && readPlainTag(state))
+            if (lookahead == LessThan && plainTags[state] && readPlainTag(state, plainTags[state]))
                 return true;
             if (lookahead == LessThan && plainMarkupAt(state) && readPlainMarkup(state))
                 return true;
@@ -612,7 +629,7 @@ bool ZvXmlStreamReaderPrivate::parse()
     }
 }
 
-bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
+bool ZvXmlStreamReaderPrivate::readPlainTag(int state, int kinds)
 {
     // Anything that needs the pushback, the line-start bookkeeping, the DTD's
     // attribute declarations or a decision left to the grammar (the root
@@ -628,8 +645,8 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
     if (first >= end)
         return false;
     if (units[first] == ZvChar('/'))
-        return (plainTagsAt(state) & 2) && readPlainEndTag(state);
-    if (!(plainTagsAt(state) & 1))
+        return (kinds & 2) && readPlainEndTag(state);
+    if (!(kinds & 1))
         return false;
 
     using PlainAttribute = ZvXmlPlainAttribute;
@@ -762,8 +779,9 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state)
             value.length = a.valueEnd - a.value;
         }
         keepLastAttributeValue(value);
-        if (!collectAttribute(qname, value))
-            return false;
+        // No namespace declaration and no declared attribute: nothing for
+        // collectAttribute to decide.
+        attributeList.push_back(pendingAttribute(qname, value));
     }
     emptyElementPending = empty;
     type = ZvXmlStreamReader::TokenElementStart;
@@ -1147,11 +1165,13 @@ bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
     if (i >= end || units[i] != ZvChar('>'))
         return false;
     // A mismatch is reported by the grammar.
-    if (ZvStringRef(&readBuffer, first + 1, nameEnd - first - 1) != stored(tagStack.back().qualifiedName))
+    const ZvStringRef open = stored(tagStack.back().qualifiedName);
+    if (open.size() != nameEnd - first - 1 || !sameUnits(units + first + 1, open.unicode(), open.size()))
         return false;
     const int tagEnd = i + 1;
+    // The tag's text is not kept: nothing reads it before the next step
+    // clears the text buffer, and the names come from the tag stack.
     const int base = textBuffer.size();
-    appendWithLookahead(units, first, tagEnd);
     if (lineFeeds)
         countLineFeeds(units, nameEnd, tagEnd);
     readPosition = tagEnd;

@@ -315,8 +315,9 @@ public:
     ReferenceOutcome expandReference(bool inAttribute, size_t ampersandItems, ZvXmlSymbol *symbol);
     // A plain start or end tag wholly in the read buffer, read without the
     // grammar steps into the state and token the grammar would leave; false
-    // (nothing taken) for anything else. The '<' is the lookahead in state.
-    bool readPlainTag(int state);
+    // (nothing taken) for anything else. The '<' is the lookahead in state,
+    // where kinds tells the tags the reader may take (1 start, 2 end).
+    bool readPlainTag(int state, int kinds);
     // For the tag reader: the values of the attributes found that hold
     // references, expanded after the text buffer's end; false, with the
     // counts and marks given back, when one is left to the grammar.
@@ -360,6 +361,25 @@ public:
     // "Invalid XML name." unless the unprefixed name is one.
     bool checkName(const ZvXmlSymbol &name);
     bool collectAttribute(const ZvXmlSymbol &name, const ZvXmlSymbol &value);
+    // The pending record of an attribute from its name and value symbols.
+    static ZvXmlPendingAttribute pendingAttribute(const ZvXmlSymbol &qname, const ZvXmlSymbol &value) noexcept
+    {
+        ZvXmlPendingAttribute a;
+        a.qualifiedName = ZvXmlRange{ qname.position, qname.length };
+        a.prefix = ZvXmlRange{ qname.position, qname.prefix ? qname.prefix - 1 : 0 };
+        a.name = ZvXmlRange{ qname.position + qname.prefix, qname.length - qname.prefix };
+        a.value = ZvXmlRange{ value.position + value.prefix, value.length - value.prefix };
+        return a;
+    }
+    // Drops the current attributes; a vector a caller still shares is let
+    // go rather than copied only to be emptied.
+    void clearAttributes()
+    {
+        if (attributes.isDetached())
+            attributes.clear();
+        else
+            attributes = ZvXmlStreamAttributes();
+    }
     bool completeStartTag();
     void openTag(const ZvXmlSymbol &name);
     void closeTag();

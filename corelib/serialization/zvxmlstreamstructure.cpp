@@ -563,16 +563,12 @@ bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const 
     const ZvStringRef prefixText = symbolPrefix(qname);
     const ZvStringRef local = symbolText(qname);
     const ZvStringRef valueText = symbolText(value);
-    if (namespaceProcessing && !qname.prefix && local == ZvLatin1String("xmlns"))
+    if (namespaceProcessing && !qname.prefix && local.size() == 5 && local == ZvLatin1String("xmlns"))
         return declareNamespace(false, local, valueText);
-    if (namespaceProcessing && qname.prefix && prefixText == ZvLatin1String("xmlns"))
+    if (namespaceProcessing && qname.prefix && prefixText.size() == 5 && prefixText == ZvLatin1String("xmlns"))
         return declareNamespace(true, local, valueText);
-    ZvXmlPendingAttribute a;
-    a.qualifiedName = ZvXmlRange{ qname.position, qname.length };
-    a.prefix = ZvXmlRange{ qname.position, qname.prefix ? qname.prefix - 1 : 0 };
-    a.name = ZvXmlRange{ qname.position + qname.prefix, qname.length - qname.prefix };
-    a.value = ZvXmlRange{ value.position + value.prefix, value.length - value.prefix };
-    if (const std::vector<int> *declared = declaredAttributes(stored(qualifiedName))) {
+    ZvXmlPendingAttribute a = pendingAttribute(qname, value);
+    if (const std::vector<int> *declared = attributesByElement.empty() ? nullptr : declaredAttributes(stored(qualifiedName))) {
         const ZvStringRef qualified = textRef(a.qualifiedName.position, a.qualifiedName.length);
         for (int index : *declared) {
             const ZvXmlAttributeDeclaration &d = attributeDeclarations[size_t(index)];
@@ -694,7 +690,8 @@ void ZvXmlStreamReaderPrivate::closeTag()
     name = tag.name;
     namespaceUri = tag.namespaceUri;
     prefix = tag.prefix;
-    dropBindings(size_t(tag.bindingCount));
+    if (bindings.size() > size_t(tag.bindingCount))
+        dropBindings(size_t(tag.bindingCount));
     storageUsed = tag.storageLength;
     tagStack.pop_back();
     if (tagStack.empty())
@@ -704,7 +701,7 @@ void ZvXmlStreamReaderPrivate::closeTag()
 bool ZvXmlStreamReaderPrivate::completeStartTag()
 {
     bool ok;
-    const std::vector<int> *declared = declaredAttributes(stored(qualifiedName));
+    const std::vector<int> *declared = attributesByElement.empty() ? nullptr : declaredAttributes(stored(qualifiedName));
     if (declared && namespaceProcessing) {
         // Declared namespace defaults the tag does not write itself.
         const size_t firstBinding = size_t(tagStack.back().bindingCount);
@@ -735,9 +732,13 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
         return false;
     }
     tagStack.back().namespaceUri = namespaceUri;
-    attributes.clear();
+    clearAttributes();
     const int count = int(attributeList.size());
-    attributes.reserve(count);
+    if (count == 0 && !declared)
+        return true;
+    // Filled in place: a copy would take and drop each shared text once more.
+    attributes.resize(count);
+    ZvXmlStreamAttribute *filled = attributes.data();
     std::vector<ZvXmlRange> &uris = attributeUris;
     uris.assign(static_cast<size_t>(count), ZvXmlRange());
     // Many attributes are checked for repeats by hash, a few by comparing
@@ -752,6 +753,7 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             uris[size_t(i)] = prefixNamespace(textRef(a.prefix.position, a.prefix.length), &ok);
             if (!ok) {
                 attributeList.clear();
+                clearAttributes();
                 return false;
             }
         }
@@ -784,12 +786,10 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.")
                                      .arg(textRef(a.qualifiedName.position, a.qualifiedName.length).toString()));
             attributeList.clear();
-            attributes.clear();
+            clearAttributes();
             return false;
         }
-        // Filled in place: a copy would take and drop each shared text once more.
-        attributes.resize(attributes.size() + 1);
-        ZvXmlStreamAttribute &attribute = attributes.data()[attributes.size() - 1];
+        ZvXmlStreamAttribute &attribute = filled[i];
         attribute.m_name = XmlTextRef{ textBuffer, a.name.position, a.name.length };
         attribute.m_qualifiedName = XmlTextRef{ textBuffer, a.qualifiedName.position, a.qualifiedName.length };
         attribute.m_value = XmlTextRef{ textBuffer, a.value.position, a.value.length };
@@ -816,7 +816,7 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
                 const ZvXmlRange uri = prefixNamespace(ZvStringRef(&d.prefix), &ok);
                 if (!ok) {
                     attributeList.clear();
-                    attributes.clear();
+                    clearAttributes();
                     return false;
                 }
                 attribute.m_namespaceUri = XmlTextRef{ storage, uri.position, uri.length };
