@@ -1,5 +1,7 @@
 #include "domreading_p.h"
 
+#include "recordstorage.h"
+
 #include "global/zvlogging.h"
 #include "serialization/zvxmlstreamreader.h"
 #include "text/zvchar.h"
@@ -42,8 +44,10 @@ bool holds(const ZvString &slot, const ZvChar *units, int size)
 
 ZvFormReadDepth::ZvFormReadDepth(ZvXmlStreamReader &reader)
 {
-    if (readDepth++ == 0)
+    if (readDepth++ == 0) {
         textTable = new ZvFormTextTable;
+        zvFormBeginRecordBlocks();
+    }
     m_exceeded = readDepth > ZvFormMaxReadDepth;
     if (m_exceeded)
         reader.raiseError(ZvString::fromLatin1("Elements nested more than %1 levels deep").arg(ZvFormMaxReadDepth));
@@ -54,6 +58,7 @@ ZvFormReadDepth::~ZvFormReadDepth()
     if (--readDepth == 0) {
         delete textTable;
         textTable = nullptr;
+        zvFormEndRecordBlocks();
     }
 }
 

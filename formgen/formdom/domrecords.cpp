@@ -10,6 +10,8 @@
 
 // ---- DomUi ----
 
+static_assert(alignof(DomUi) <= alignof(void *), "records are placed at pointer alignment");
+
 DomUi::~DomUi()
 {
     delete m_elemWidget;
@@ -488,6 +490,8 @@ void DomUi::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomIncludes ----
 
+static_assert(alignof(DomIncludes) <= alignof(void *), "records are placed at pointer alignment");
+
 DomIncludes::~DomIncludes()
 {
     for (DomInclude *record : std::as_const(m_elemInclude))
@@ -536,6 +540,8 @@ void DomIncludes::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 }
 
 // ---- DomInclude ----
+
+static_assert(alignof(DomInclude) <= alignof(void *), "records are placed at pointer alignment");
 
 DomInclude::~DomInclude()
 {
@@ -595,6 +601,8 @@ void DomInclude::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomResources ----
+
+static_assert(alignof(DomResources) <= alignof(void *), "records are placed at pointer alignment");
 
 DomResources::~DomResources()
 {
@@ -658,6 +666,8 @@ void DomResources::write(ZvXmlStreamWriter &writer, const ZvString &tagName) con
 
 // ---- DomResource ----
 
+static_assert(alignof(DomResource) <= alignof(void *), "records are placed at pointer alignment");
+
 DomResource::~DomResource()
 {
 }
@@ -702,6 +712,8 @@ void DomResource::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 }
 
 // ---- DomActionGroup ----
+
+static_assert(alignof(DomActionGroup) <= alignof(void *), "records are placed at pointer alignment");
 
 DomActionGroup::~DomActionGroup()
 {
@@ -804,6 +816,8 @@ void DomActionGroup::write(ZvXmlStreamWriter &writer, const ZvString &tagName) c
 
 // ---- DomAction ----
 
+static_assert(alignof(DomAction) <= alignof(void *), "records are placed at pointer alignment");
+
 DomAction::~DomAction()
 {
     for (DomProperty *record : std::as_const(m_elemProperty))
@@ -885,6 +899,8 @@ void DomAction::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomActionRef ----
 
+static_assert(alignof(DomActionRef) <= alignof(void *), "records are placed at pointer alignment");
+
 DomActionRef::~DomActionRef()
 {
 }
@@ -929,6 +945,8 @@ void DomActionRef::write(ZvXmlStreamWriter &writer, const ZvString &tagName) con
 }
 
 // ---- DomButtonGroup ----
+
+static_assert(alignof(DomButtonGroup) <= alignof(void *), "records are placed at pointer alignment");
 
 DomButtonGroup::~DomButtonGroup()
 {
@@ -1005,6 +1023,8 @@ void DomButtonGroup::write(ZvXmlStreamWriter &writer, const ZvString &tagName) c
 
 // ---- DomButtonGroups ----
 
+static_assert(alignof(DomButtonGroups) <= alignof(void *), "records are placed at pointer alignment");
+
 DomButtonGroups::~DomButtonGroups()
 {
     for (DomButtonGroup *record : std::as_const(m_elemButtongroup))
@@ -1054,6 +1074,8 @@ void DomButtonGroups::write(ZvXmlStreamWriter &writer, const ZvString &tagName) 
 
 // ---- DomCustomWidgets ----
 
+static_assert(alignof(DomCustomWidgets) <= alignof(void *), "records are placed at pointer alignment");
+
 DomCustomWidgets::~DomCustomWidgets()
 {
     for (DomCustomWidget *record : std::as_const(m_elemCustomwidget))
@@ -1102,6 +1124,8 @@ void DomCustomWidgets::write(ZvXmlStreamWriter &writer, const ZvString &tagName)
 }
 
 // ---- DomHeader ----
+
+static_assert(alignof(DomHeader) <= alignof(void *), "records are placed at pointer alignment");
 
 DomHeader::~DomHeader()
 {
@@ -1155,6 +1179,8 @@ void DomHeader::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomCustomWidget ----
+
+static_assert(alignof(DomCustomWidget) <= alignof(void *), "records are placed at pointer alignment");
 
 DomCustomWidget::~DomCustomWidget()
 {
@@ -1374,6 +1400,8 @@ void DomCustomWidget::write(ZvXmlStreamWriter &writer, const ZvString &tagName) 
 
 // ---- DomLayoutDefault ----
 
+static_assert(alignof(DomLayoutDefault) <= alignof(void *), "records are placed at pointer alignment");
+
 DomLayoutDefault::~DomLayoutDefault()
 {
 }
@@ -1424,6 +1452,8 @@ void DomLayoutDefault::write(ZvXmlStreamWriter &writer, const ZvString &tagName)
 }
 
 // ---- DomLayoutFunction ----
+
+static_assert(alignof(DomLayoutFunction) <= alignof(void *), "records are placed at pointer alignment");
 
 DomLayoutFunction::~DomLayoutFunction()
 {
@@ -1476,6 +1506,8 @@ void DomLayoutFunction::write(ZvXmlStreamWriter &writer, const ZvString &tagName
 
 // ---- DomTabStops ----
 
+static_assert(alignof(DomTabStops) <= alignof(void *), "records are placed at pointer alignment");
+
 DomTabStops::~DomTabStops()
 {
 }
@@ -1519,6 +1551,8 @@ void DomTabStops::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 }
 
 // ---- DomLayout ----
+
+static_assert(alignof(DomLayout) <= alignof(void *), "records are placed at pointer alignment");
 
 DomLayout::~DomLayout()
 {
@@ -1643,6 +1677,8 @@ void DomLayout::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomLayoutItem ----
+
+static_assert(alignof(DomLayoutItem) <= alignof(void *), "records are placed at pointer alignment");
 
 DomLayoutItem::~DomLayoutItem()
 {
@@ -1823,6 +1859,8 @@ void DomLayoutItem::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 
 // ---- DomRow ----
 
+static_assert(alignof(DomRow) <= alignof(void *), "records are placed at pointer alignment");
+
 DomRow::~DomRow()
 {
     for (DomProperty *record : std::as_const(m_elemProperty))
@@ -1872,6 +1910,8 @@ void DomRow::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomColumn ----
 
+static_assert(alignof(DomColumn) <= alignof(void *), "records are placed at pointer alignment");
+
 DomColumn::~DomColumn()
 {
     for (DomProperty *record : std::as_const(m_elemProperty))
@@ -1920,6 +1960,8 @@ void DomColumn::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomItem ----
+
+static_assert(alignof(DomItem) <= alignof(void *), "records are placed at pointer alignment");
 
 DomItem::~DomItem()
 {
@@ -2001,6 +2043,8 @@ void DomItem::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomWidget ----
+
+static_assert(alignof(DomWidget) <= alignof(void *), "records are placed at pointer alignment");
 
 DomWidget::~DomWidget()
 {
@@ -2209,6 +2253,8 @@ void DomWidget::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomSpacer ----
 
+static_assert(alignof(DomSpacer) <= alignof(void *), "records are placed at pointer alignment");
+
 DomSpacer::~DomSpacer()
 {
     for (DomProperty *record : std::as_const(m_elemProperty))
@@ -2270,6 +2316,8 @@ void DomSpacer::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomColor ----
+
+static_assert(alignof(DomColor) <= alignof(void *), "records are placed at pointer alignment");
 
 DomColor::~DomColor()
 {
@@ -2343,6 +2391,8 @@ void DomColor::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomGradientStop ----
+
+static_assert(alignof(DomGradientStop) <= alignof(void *), "records are placed at pointer alignment");
 
 DomGradientStop::~DomGradientStop()
 {
@@ -2425,6 +2475,8 @@ void DomGradientStop::write(ZvXmlStreamWriter &writer, const ZvString &tagName) 
 }
 
 // ---- DomGradient ----
+
+static_assert(alignof(DomGradient) <= alignof(void *), "records are placed at pointer alignment");
 
 DomGradient::~DomGradient()
 {
@@ -2559,6 +2611,8 @@ void DomGradient::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 }
 
 // ---- DomBrush ----
+
+static_assert(alignof(DomBrush) <= alignof(void *), "records are placed at pointer alignment");
 
 DomBrush::~DomBrush()
 {
@@ -2719,6 +2773,8 @@ void DomBrush::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomColorRole ----
 
+static_assert(alignof(DomColorRole) <= alignof(void *), "records are placed at pointer alignment");
+
 DomColorRole::~DomColorRole()
 {
     delete m_elemBrush;
@@ -2801,6 +2857,8 @@ void DomColorRole::write(ZvXmlStreamWriter &writer, const ZvString &tagName) con
 
 // ---- DomColorGroup ----
 
+static_assert(alignof(DomColorGroup) <= alignof(void *), "records are placed at pointer alignment");
+
 DomColorGroup::~DomColorGroup()
 {
     for (DomColorRole *record : std::as_const(m_elemColorrole))
@@ -2862,6 +2920,8 @@ void DomColorGroup::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 }
 
 // ---- DomPalette ----
+
+static_assert(alignof(DomPalette) <= alignof(void *), "records are placed at pointer alignment");
 
 DomPalette::~DomPalette()
 {
@@ -2996,6 +3056,8 @@ void DomPalette::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomFont ----
 
+static_assert(alignof(DomFont) <= alignof(void *), "records are placed at pointer alignment");
+
 DomFont::~DomFont()
 {
 }
@@ -3104,6 +3166,8 @@ void DomFont::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomPoint ----
 
+static_assert(alignof(DomPoint) <= alignof(void *), "records are placed at pointer alignment");
+
 DomPoint::~DomPoint()
 {
 }
@@ -3153,6 +3217,8 @@ void DomPoint::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomRect ----
+
+static_assert(alignof(DomRect) <= alignof(void *), "records are placed at pointer alignment");
 
 DomRect::~DomRect()
 {
@@ -3220,6 +3286,8 @@ void DomRect::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomLocale ----
 
+static_assert(alignof(DomLocale) <= alignof(void *), "records are placed at pointer alignment");
+
 DomLocale::~DomLocale()
 {
 }
@@ -3270,6 +3338,8 @@ void DomLocale::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomSizePolicy ----
+
+static_assert(alignof(DomSizePolicy) <= alignof(void *), "records are placed at pointer alignment");
 
 DomSizePolicy::~DomSizePolicy()
 {
@@ -3354,6 +3424,8 @@ void DomSizePolicy::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 
 // ---- DomSize ----
 
+static_assert(alignof(DomSize) <= alignof(void *), "records are placed at pointer alignment");
+
 DomSize::~DomSize()
 {
 }
@@ -3405,6 +3477,8 @@ void DomSize::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomDate ----
+
+static_assert(alignof(DomDate) <= alignof(void *), "records are placed at pointer alignment");
 
 DomDate::~DomDate()
 {
@@ -3466,6 +3540,8 @@ void DomDate::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomTime ----
 
+static_assert(alignof(DomTime) <= alignof(void *), "records are placed at pointer alignment");
+
 DomTime::~DomTime()
 {
 }
@@ -3523,6 +3599,8 @@ void DomTime::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomDateTime ----
+
+static_assert(alignof(DomDateTime) <= alignof(void *), "records are placed at pointer alignment");
 
 DomDateTime::~DomDateTime()
 {
@@ -3604,6 +3682,8 @@ void DomDateTime::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 // ---- DomStringList ----
 
+static_assert(alignof(DomStringList) <= alignof(void *), "records are placed at pointer alignment");
+
 DomStringList::~DomStringList()
 {
 }
@@ -3679,6 +3759,8 @@ void DomStringList::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 
 // ---- DomResourcePixmap ----
 
+static_assert(alignof(DomResourcePixmap) <= alignof(void *), "records are placed at pointer alignment");
+
 DomResourcePixmap::~DomResourcePixmap()
 {
 }
@@ -3737,6 +3819,8 @@ void DomResourcePixmap::write(ZvXmlStreamWriter &writer, const ZvString &tagName
 }
 
 // ---- DomResourceIcon ----
+
+static_assert(alignof(DomResourceIcon) <= alignof(void *), "records are placed at pointer alignment");
 
 DomResourceIcon::~DomResourceIcon()
 {
@@ -4057,6 +4141,8 @@ void DomResourceIcon::write(ZvXmlStreamWriter &writer, const ZvString &tagName) 
 
 // ---- DomString ----
 
+static_assert(alignof(DomString) <= alignof(void *), "records are placed at pointer alignment");
+
 DomString::~DomString()
 {
 }
@@ -4128,6 +4214,8 @@ void DomString::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomPointF ----
 
+static_assert(alignof(DomPointF) <= alignof(void *), "records are placed at pointer alignment");
+
 DomPointF::~DomPointF()
 {
 }
@@ -4177,6 +4265,8 @@ void DomPointF::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomRectF ----
+
+static_assert(alignof(DomRectF) <= alignof(void *), "records are placed at pointer alignment");
 
 DomRectF::~DomRectF()
 {
@@ -4244,6 +4334,8 @@ void DomRectF::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomSizeF ----
 
+static_assert(alignof(DomSizeF) <= alignof(void *), "records are placed at pointer alignment");
+
 DomSizeF::~DomSizeF()
 {
 }
@@ -4296,6 +4388,8 @@ void DomSizeF::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 
 // ---- DomChar ----
 
+static_assert(alignof(DomChar) <= alignof(void *), "records are placed at pointer alignment");
+
 DomChar::~DomChar()
 {
 }
@@ -4339,6 +4433,8 @@ void DomChar::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomUrl ----
+
+static_assert(alignof(DomUrl) <= alignof(void *), "records are placed at pointer alignment");
 
 DomUrl::~DomUrl()
 {
@@ -4408,6 +4504,8 @@ void DomUrl::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomProperty ----
+
+static_assert(alignof(DomProperty) <= alignof(void *), "records are placed at pointer alignment");
 
 DomProperty::~DomProperty()
 {
@@ -5306,6 +5404,8 @@ void DomProperty::write(ZvXmlStreamWriter &writer, const ZvString &tagName) cons
 
 // ---- DomConnections ----
 
+static_assert(alignof(DomConnections) <= alignof(void *), "records are placed at pointer alignment");
+
 DomConnections::~DomConnections()
 {
     for (DomConnection *record : std::as_const(m_elemConnection))
@@ -5354,6 +5454,8 @@ void DomConnections::write(ZvXmlStreamWriter &writer, const ZvString &tagName) c
 }
 
 // ---- DomConnection ----
+
+static_assert(alignof(DomConnection) <= alignof(void *), "records are placed at pointer alignment");
 
 DomConnection::~DomConnection()
 {
@@ -5454,6 +5556,8 @@ void DomConnection::write(ZvXmlStreamWriter &writer, const ZvString &tagName) co
 
 // ---- DomConnectionHints ----
 
+static_assert(alignof(DomConnectionHints) <= alignof(void *), "records are placed at pointer alignment");
+
 DomConnectionHints::~DomConnectionHints()
 {
     for (DomConnectionHint *record : std::as_const(m_elemHint))
@@ -5502,6 +5606,8 @@ void DomConnectionHints::write(ZvXmlStreamWriter &writer, const ZvString &tagNam
 }
 
 // ---- DomConnectionHint ----
+
+static_assert(alignof(DomConnectionHint) <= alignof(void *), "records are placed at pointer alignment");
 
 DomConnectionHint::~DomConnectionHint()
 {
@@ -5566,6 +5672,8 @@ void DomConnectionHint::write(ZvXmlStreamWriter &writer, const ZvString &tagName
 
 // ---- DomFormcraftData ----
 
+static_assert(alignof(DomFormcraftData) <= alignof(void *), "records are placed at pointer alignment");
+
 DomFormcraftData::~DomFormcraftData()
 {
     for (DomProperty *record : std::as_const(m_elemProperty))
@@ -5614,6 +5722,8 @@ void DomFormcraftData::write(ZvXmlStreamWriter &writer, const ZvString &tagName)
 }
 
 // ---- DomSlots ----
+
+static_assert(alignof(DomSlots) <= alignof(void *), "records are placed at pointer alignment");
 
 DomSlots::~DomSlots()
 {
@@ -5666,6 +5776,8 @@ void DomSlots::write(ZvXmlStreamWriter &writer, const ZvString &tagName) const
 }
 
 // ---- DomPropertySpecifications ----
+
+static_assert(alignof(DomPropertySpecifications) <= alignof(void *), "records are placed at pointer alignment");
 
 DomPropertySpecifications::~DomPropertySpecifications()
 {
@@ -5729,6 +5841,8 @@ void DomPropertySpecifications::write(ZvXmlStreamWriter &writer, const ZvString 
 
 // ---- DomPropertyToolTip ----
 
+static_assert(alignof(DomPropertyToolTip) <= alignof(void *), "records are placed at pointer alignment");
+
 DomPropertyToolTip::~DomPropertyToolTip()
 {
 }
@@ -5773,6 +5887,8 @@ void DomPropertyToolTip::write(ZvXmlStreamWriter &writer, const ZvString &tagNam
 }
 
 // ---- DomStringPropertySpecification ----
+
+static_assert(alignof(DomStringPropertySpecification) <= alignof(void *), "records are placed at pointer alignment");
 
 DomStringPropertySpecification::~DomStringPropertySpecification()
 {

@@ -6,11 +6,15 @@
 #ifndef DOMRECORDS_H
 #define DOMRECORDS_H
 
+#include "recordstorage.h"
+
 #include "global/zvglobal.h"
 #include "text/zvstring.h"
 #include "text/zvstringlist.h"
 #include "tools/zvlist.h"
 #include "tools/zvvector.h"
+
+#include <cstddef>
 
 class ZvXmlStreamReader;
 class ZvXmlStreamWriter;
@@ -80,6 +84,9 @@ class DomUi
 public:
     DomUi() = default;
     ~DomUi();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -311,6 +318,9 @@ public:
     DomIncludes() = default;
     ~DomIncludes();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -337,6 +347,9 @@ class DomInclude
 public:
     DomInclude() = default;
     ~DomInclude();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -375,6 +388,9 @@ public:
     DomResources() = default;
     ~DomResources();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -412,6 +428,9 @@ public:
     DomResource() = default;
     ~DomResource();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -434,6 +453,9 @@ class DomActionGroup
 public:
     DomActionGroup() = default;
     ~DomActionGroup();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -502,6 +524,9 @@ public:
     DomAction() = default;
     ~DomAction();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -559,6 +584,9 @@ public:
     DomActionRef() = default;
     ~DomActionRef();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -581,6 +609,9 @@ class DomButtonGroup
 public:
     DomButtonGroup() = default;
     ~DomButtonGroup();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -629,6 +660,9 @@ public:
     DomButtonGroups() = default;
     ~DomButtonGroups();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -655,6 +689,9 @@ class DomCustomWidgets
 public:
     DomCustomWidgets() = default;
     ~DomCustomWidgets();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -683,6 +720,9 @@ public:
     DomHeader() = default;
     ~DomHeader();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -709,6 +749,9 @@ class DomCustomWidget
 public:
     DomCustomWidget() = default;
     ~DomCustomWidget();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -814,6 +857,9 @@ public:
     DomLayoutDefault() = default;
     ~DomLayoutDefault();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -846,6 +892,9 @@ class DomLayoutFunction
 public:
     DomLayoutFunction() = default;
     ~DomLayoutFunction();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -880,6 +929,9 @@ public:
     DomTabStops() = default;
     ~DomTabStops();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -906,6 +958,9 @@ class DomLayout
 public:
     DomLayout() = default;
     ~DomLayout();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1031,6 +1086,9 @@ public:
     DomLayoutItem() = default;
     ~DomLayoutItem();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1117,6 +1175,9 @@ public:
     DomRow() = default;
     ~DomRow();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1144,6 +1205,9 @@ public:
     DomColumn() = default;
     ~DomColumn();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1170,6 +1234,9 @@ class DomItem
 public:
     DomItem() = default;
     ~DomItem();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1227,6 +1294,9 @@ class DomWidget
 public:
     DomWidget() = default;
     ~DomWidget();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1395,6 +1465,9 @@ public:
     DomSpacer() = default;
     ~DomSpacer();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1431,6 +1504,9 @@ class DomColor
 public:
     DomColor() = default;
     ~DomColor();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1492,6 +1568,9 @@ public:
     DomGradientStop() = default;
     ~DomGradientStop();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1526,6 +1605,9 @@ class DomGradient
 public:
     DomGradient() = default;
     ~DomGradient();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1691,6 +1773,9 @@ public:
     DomBrush() = default;
     ~DomBrush();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1737,6 +1822,9 @@ public:
     DomColorRole() = default;
     ~DomColorRole();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -1771,6 +1859,9 @@ class DomColorGroup
 public:
     DomColorGroup() = default;
     ~DomColorGroup();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1808,6 +1899,9 @@ class DomPalette
 public:
     DomPalette() = default;
     ~DomPalette();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1849,6 +1943,9 @@ class DomFont
 public:
     DomFont() = default;
     ~DomFont();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -1977,6 +2074,9 @@ public:
     DomPoint() = default;
     ~DomPoint();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2015,6 +2115,9 @@ class DomRect
 public:
     DomRect() = default;
     ~DomRect();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2077,6 +2180,9 @@ public:
     DomLocale() = default;
     ~DomLocale();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2109,6 +2215,9 @@ class DomSizePolicy
 public:
     DomSizePolicy() = default;
     ~DomSizePolicy();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2191,6 +2300,9 @@ public:
     DomSize() = default;
     ~DomSize();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2229,6 +2341,9 @@ class DomDate
 public:
     DomDate() = default;
     ~DomDate();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2280,6 +2395,9 @@ public:
     DomTime() = default;
     ~DomTime();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2329,6 +2447,9 @@ class DomDateTime
 public:
     DomDateTime() = default;
     ~DomDateTime();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2413,6 +2534,9 @@ public:
     DomStringList() = default;
     ~DomStringList();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2480,6 +2604,9 @@ public:
     DomResourcePixmap() = default;
     ~DomResourcePixmap();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2516,6 +2643,9 @@ class DomResourceIcon
 public:
     DomResourceIcon() = default;
     ~DomResourceIcon();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2622,6 +2752,9 @@ public:
     DomString() = default;
     ~DomString();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2679,6 +2812,9 @@ public:
     DomPointF() = default;
     ~DomPointF();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2717,6 +2853,9 @@ class DomRectF
 public:
     DomRectF() = default;
     ~DomRectF();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2779,6 +2918,9 @@ public:
     DomSizeF() = default;
     ~DomSizeF();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2818,6 +2960,9 @@ public:
     DomChar() = default;
     ~DomChar();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -2845,6 +2990,9 @@ class DomUrl
 public:
     DomUrl() = default;
     ~DomUrl();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -2907,6 +3055,9 @@ public:
 
     DomProperty() = default;
     ~DomProperty();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -3102,6 +3253,9 @@ public:
     DomConnections() = default;
     ~DomConnections();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -3128,6 +3282,9 @@ class DomConnection
 public:
     DomConnection() = default;
     ~DomConnection();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -3198,6 +3355,9 @@ public:
     DomConnectionHints() = default;
     ~DomConnectionHints();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -3224,6 +3384,9 @@ class DomConnectionHint
 public:
     DomConnectionHint() = default;
     ~DomConnectionHint();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -3274,6 +3437,9 @@ public:
     DomFormcraftData() = default;
     ~DomFormcraftData();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -3300,6 +3466,9 @@ class DomSlots
 public:
     DomSlots() = default;
     ~DomSlots();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
@@ -3338,6 +3507,9 @@ public:
     DomPropertySpecifications() = default;
     ~DomPropertySpecifications();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -3375,6 +3547,9 @@ public:
     DomPropertyToolTip() = default;
     ~DomPropertyToolTip();
 
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
+
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;
 
@@ -3397,6 +3572,9 @@ class DomStringPropertySpecification
 public:
     DomStringPropertySpecification() = default;
     ~DomStringPropertySpecification();
+
+    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }
+    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }
 
     void read(ZvXmlStreamReader &reader);
     void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;

@@ -25,16 +25,19 @@ struct ReadResult
     std::string dump;
 };
 
-inline ReadResult readForm(const std::string &xml)
+// Only one thread at a time may catch the warnings; others read without.
+inline ReadResult readForm(const std::string &xml, bool catchWarnings = true)
 {
     ReadResult result;
     ZvBuffer input;
     input.setData(ZvByteArray(xml.data(), int(xml.size())));
     input.open(ZvIODevice::ReadOnly);
     ZvXmlStreamReader reader(&input);
-    testing::internal::CaptureStderr();
+    if (catchWarnings)
+        testing::internal::CaptureStderr();
     result.ui.reset(zvReadFormDocument(reader));
-    result.warnings = testing::internal::GetCapturedStderr();
+    if (catchWarnings)
+        result.warnings = testing::internal::GetCapturedStderr();
     if (reader.error() != ZvXmlStreamReader::ErrorNone)
         result.error = std::to_string(reader.lineNumber()) + ":" + std::to_string(reader.columnNumber()) + ": "
             + std::string(reader.errorString().toUtf8().constData());

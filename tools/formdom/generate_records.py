@@ -128,8 +128,9 @@ def header(records):
                "// and the children themselves, owned. Lists filled by reading keep their\n"
                "// presence bit clear; only setElem raises it.\n")
     out.append("#ifndef DOMRECORDS_H\n#define DOMRECORDS_H\n\n")
+    out.append('#include "recordstorage.h"\n\n')
     out.append('#include "global/zvglobal.h"\n#include "text/zvstring.h"\n#include "text/zvstringlist.h"\n'
-               '#include "tools/zvlist.h"\n#include "tools/zvvector.h"\n\n')
+               '#include "tools/zvlist.h"\n#include "tools/zvvector.h"\n\n#include <cstddef>\n\n')
     out.append("class ZvXmlStreamReader;\nclass ZvXmlStreamWriter;\n\n")
     for r in records:
         out.append("class %s;\n" % r.cls)
@@ -141,6 +142,8 @@ def header(records):
                 out.append("        %s = %d,\n" % (k.enumerator, i))
             out.append("    };\n\n")
         out.append("    %s() = default;\n    ~%s();\n\n" % (r.cls, r.cls))
+        out.append("    static void *operator new(std::size_t size) { return zvFormAllocateRecord(size); }\n")
+        out.append("    static void operator delete(void *record, std::size_t size) { zvFormFreeRecord(record, size); }\n\n")
         out.append("    void read(ZvXmlStreamReader &reader);\n")
         out.append("    void write(ZvXmlStreamWriter &writer, const ZvString &tagName = ZvString()) const;\n")
         if r.text:
@@ -312,6 +315,7 @@ def source(records):
         c = r.cls
         elems = r.elems
         out.append("\n// ---- %s ----\n\n" % c)
+        out.append("static_assert(alignof(%s) <= alignof(void *), \"records are placed at pointer alignment\");\n\n" % c)
         # destructor
         out.append("%s::~%s()\n{\n" % (c, c))
         body = []
