@@ -751,7 +751,7 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
                 if (size_t(path.size()) == guess.size()
                     && std::memcmp(path.constData(), guess.data(), guess.size()) == 0)
                     prefetched = m_prefetch->take(m_prefetchIndex);
-                else if (!zvReadSourceBytes(path.constData(), &m_spareBuffer, &m_spareBufferSize, &length))
+                if (!prefetched && !zvReadSourceBytes(path.constData(), &m_spareBuffer, &m_spareBufferSize, &length))
                     return false;
             } else if (record->name.givenName() == m_prefetchGiven->at(m_prefetchIndex).toString()) {
                 // The hook's answer for this name, asked when the list began.
@@ -759,6 +759,11 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
                 m_openedFor = record;
                 m_openedLocates = m_locateCalls;
                 prefetched = m_prefetch->take(m_prefetchIndex);
+                // No worker had started on it: read by the name it would have opened.
+                if (!prefetched
+                    && !zvReadSourceBytes(m_prefetch->path(m_prefetchIndex).c_str(), &m_spareBuffer,
+                                          &m_spareBufferSize, &length))
+                    return false;
             } else if (!readFile(record, &length)) {
                 return false;
             }

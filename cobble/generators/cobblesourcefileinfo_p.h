@@ -338,8 +338,10 @@ struct ZvPrefetchedSource
 // are used again in turn, their room kept: the serial pass frees nothing
 // a worker allocated. Wake-ups are
 // costly, so workers claim runs of files, a full window sleeps until half
-// of it is taken, and the serial pass is woken only when it waits. The
-// destructor stops and joins the workers.
+// of it is taken, and the serial pass waits only for a file a worker is
+// reading: one that no worker has started it reads itself, so a worker
+// held back (by a large file, or a busy machine) leaves the rest of its
+// run to the serial pass. The destructor stops and joins the workers.
 class ZvSourcePrefetch
 {
 public:
@@ -350,8 +352,10 @@ public:
 
     int type() const { return m_type; }
     const std::string &path(int index) const { return m_paths[size_t(index)]; }
-    // The result of path(index), waiting for it; valid until done(index).
-    // Offers its status answers to the file information cache.
+    // The result of path(index), waiting for it while a worker reads it;
+    // valid until done(index). Offers its status answers to the file
+    // information cache. Null when no worker had started on it: the
+    // caller reads the file itself, and no worker will.
     ZvPrefetchedSource *take(int index);
     // The serial pass is past index (indexes come in rising order).
     void done(int index);
@@ -369,9 +373,16 @@ private:
     struct Slot
     {
         ZvPrefetchedSource result;
-        // The index whose result the slot holds; -1 before the first.
+        // The index whose result the slot holds, or that the serial pass
+        // took over (the slot is then free for the next); -1 before the
+        // first; reading(index) while a worker reads that index.
         std::atomic<int> ready { -1 };
     };
+    static constexpr int reading(int index) { return -2 - index; }
+    // The slot of index, and the value its ready holds while it is free
+    // for index.
+    Slot &slotOf(int index) const { return m_slots[size_t(index % m_slotCount)]; }
+    int freeFor(int index) const { return index >= m_slotCount ? index - m_slotCount : -1; }
 
     std::vector<std::string> m_paths;
     // Index i's result goes to slot i modulo the count.
@@ -379,13 +390,16 @@ private:
     std::unique_ptr<Slot[]> m_slots;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
-    std::condition_variable m_ready;
     std::condition_variable m_room;
     int m_type;
-    // Claimed under the mutex; read without it by the serial pass.
-    std::atomic<int> m_next { 0 };
-    std::atomic<int> m_done { 0 };
-    std::atomic<int> m_waitingFor { -1 };
+    // Claimed under the mutex; read without it by the serial pass. The
+    // counters each writer changes often lie apart from the words others
+    // read on every file: the serial pass writes m_done after each file,
+    // the workers read m_waitingFor after each.
+    alignas(64) std::atomic<int> m_next { 0 };
+    alignas(64) std::atomic<int> m_done { 0 };
+    // The index the serial pass sleeps for, or -1.
+    alignas(64) std::atomic<int> m_waitingFor { -1 };
     std::atomic<int> m_blocked { 0 };
     bool m_stop = false;
     // The current directory's bytes, and the hashes of the names asked
@@ -399,6 +413,9 @@ private:
 // workerCount says, 0 never, n > 0 that many for any list at or above the
 // threshold.
 void zvSetScannerWorkers(int workers);
+// Lets the tests keep the serial pass from reading a file no worker has
+// started on: it then waits for every result.
+void zvSetScannerTakeOver(bool enabled);
 int zvScannerWorkerThreshold();
 
 #endif // COBBLESOURCEFILEINFO_P_H

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,7 @@ enum : int { LargeRoom = 1 << 16 };
 enum : int { Run = 16 };
 
 int forcedWorkers = -1;
+bool takeOver = true;
 
 // Probes of the table of names asked ahead before a name is asked anyway.
 enum : int { ClaimProbes = 32, MaxClaimSlots = 1 << 17 };
@@ -97,6 +100,22 @@ std::uint32_t claimHash(const std::string &name)
     return zvHashScanBytes(name.data(), int(name.size())) | 1;
 }
 
+// The serial pass sleeps on a word of its own that only the worker of the
+// file it waits for wakes: the C++ waits on the result slots share a few
+// counters among all of them, so every finished file would wake the
+// kernel while the pass waits for any.
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+
+void sleepWhile(std::atomic<int> &word, int value)
+{
+    ::syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void wakeOne(std::atomic<int> &word)
+{
+    ::syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 int usableProcessors()
 {
     cpu_set_t set;
@@ -112,6 +131,11 @@ int usableProcessors()
 void zvSetScannerWorkers(int workers)
 {
     forcedWorkers = workers;
+}
+
+void zvSetScannerTakeOver(bool enabled)
+{
+    takeOver = enabled;
 }
 
 int zvScannerWorkerThreshold()
@@ -288,12 +312,19 @@ void ZvSourcePrefetch::work()
             // The serial pass is done with the slot's last index (index is
             // below m_done plus the slot count), but it may have gone past
             // that index without taking it, before its worker was through:
-            // wait for that worker. The lists keep their room, so a long
-            // run allocates (and frees, across threads) almost nothing.
-            Slot &slot = m_slots[size_t(index % m_slotCount)];
-            const int before = index >= m_slotCount ? index - m_slotCount : -1;
-            for (int seen = slot.ready.load(); seen != before; seen = slot.ready.load())
+            // wait for that worker. The serial pass may have taken this
+            // index (or a later one of the slot) over meanwhile. The lists
+            // keep their room, so a long run allocates (and frees, across
+            // threads) almost nothing.
+            Slot &slot = slotOf(index);
+            const int before = freeFor(index);
+            int seen = slot.ready.load();
+            while (seen != before && seen < index) {
                 slot.ready.wait(seen);
+                seen = slot.ready.load();
+            }
+            if (seen != before || !slot.ready.compare_exchange_strong(seen, reading(index)))
+                continue;
             ZvPrefetchedSource &result = slot.result;
             result.lexed.includes.clear();
             result.lexed.names.clear();
@@ -313,12 +344,11 @@ void ZvSourcePrefetch::work()
             }
             slot.ready.store(index);
             slot.ready.notify_all();
-            // Paired with take: either it sees the result or it is waiting
-            // (or about to, under the mutex) for this index.
-            if (m_waitingFor.load() == index) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_ready.notify_one();
-            }
+            // Paired with take: either it sees the result or it waits (or
+            // is about to) for this index.
+            int waiting = index;
+            if (m_waitingFor.load() == index && m_waitingFor.compare_exchange_strong(waiting, -1))
+                wakeOne(m_waitingFor);
         }
         if (capacity > LargeRoom) {
             std::free(buffer);
@@ -331,11 +361,25 @@ void ZvSourcePrefetch::work()
 
 ZvPrefetchedSource *ZvSourcePrefetch::take(int index)
 {
-    Slot &slot = m_slots[size_t(index % m_slotCount)];
-    if (slot.ready.load() != index) {
-        std::unique_lock<std::mutex> lock(m_mutex);
+    Slot &slot = slotOf(index);
+    for (int seen = slot.ready.load(); seen != index; seen = slot.ready.load()) {
+        if (takeOver && seen != reading(index)) {
+            // A worker is still at an index the pass went by: this one is
+            // read here, and read again by its worker for nobody.
+            if (seen < -1)
+                return nullptr;
+            // Not started (the slot holds an index the pass is past):
+            // taken over, which frees the slot for its next index.
+            if (slot.ready.compare_exchange_strong(seen, index)) {
+                slot.ready.notify_all();
+                return nullptr;
+            }
+            continue;
+        }
+        // Sleep until its worker is through.
         m_waitingFor.store(index);
-        m_ready.wait(lock, [&] { return slot.ready.load() == index; });
+        if (slot.ready.load() == seen)
+            sleepWhile(m_waitingFor, index);
         m_waitingFor.store(-1);
     }
     ZvPrefetchedSource &result = slot.result;
@@ -346,6 +390,12 @@ ZvPrefetchedSource *ZvSourcePrefetch::take(int index)
 
 void ZvSourcePrefetch::done(int index)
 {
+    // An index passed by without being taken is not read by a worker that
+    // has not started on it.
+    Slot &slot = slotOf(index);
+    int seen = freeFor(index);
+    if (slot.ready.load() == seen && slot.ready.compare_exchange_strong(seen, index))
+        slot.ready.notify_all();
     m_done.store(index + 1);
     // A full window's workers sleep until half of it is taken.
     if (m_blocked.load() > 0 && m_next.load() <= index + 1 + m_slotCount / 2) {

@@ -40,7 +40,9 @@ std::string includesOf(const ZvPrefetchedSource &result)
 
 // Now and then a file large enough to hold its worker back while the serial
 // pass goes past it without taking it and others write the slots after it:
-// each result taken is still the one of its own index.
+// each result taken is still the one of its own index, and a file no worker
+// had started on when the serial pass came to it, which the pass then reads
+// itself, is not written by a worker afterwards over the slot's next result.
 TEST_F(SourcePrefetch, SkippedIndexesDoNotLoseOrMixResults)
 {
     const int count = 2600;
@@ -69,20 +71,34 @@ TEST_F(SourcePrefetch, SkippedIndexesDoNotLoseOrMixResults)
         zvLexIncludes(bytes.data(), int(bytes.size()), CobbleSourceFileInfo::TYPE_C, &serial.lexed);
         expected.push_back(includesOf(serial));
     }
-    for (const int workers : { 1, 2, 4 }) {
+    for (const int ways : { 1, 2, 4, -1, -2, -4 }) {
+        // Negative: the serial pass waits for every result.
+        const int workers = std::abs(ways);
+        zvSetScannerTakeOver(ways > 0);
         // A lost result would leave the serial pass waiting for good.
         auto run = std::async(std::launch::async, [&] {
             ZvSourcePrefetch prefetch(paths, CobbleSourceFileInfo::TYPE_C, workers);
             std::vector<std::string> mismatches;
+            char *buffer = nullptr;
+            int capacity = 0;
+            int length = 0;
             for (int i = 0; i < count; ++i) {
                 // The large files, and a stretch of others, are passed by.
                 if (!large(i) && !(i % 500 > 300 && i % 500 < 340)) {
-                    const std::string got = includesOf(*prefetch.take(i));
+                    ZvPrefetchedSource *result = prefetch.take(i);
+                    ZvPrefetchedSource own;
+                    if (!result) {
+                        own.readable = zvReadSourceBytes(paths[size_t(i)].c_str(), &buffer, &capacity, &length);
+                        if (own.readable)
+                            zvLexIncludes(buffer, length, CobbleSourceFileInfo::TYPE_C, &own.lexed);
+                    }
+                    const std::string got = includesOf(result ? *result : own);
                     if (got != expected[size_t(i)])
                         mismatches.push_back(std::to_string(i) + ": " + got);
                 }
                 prefetch.done(i);
             }
+            std::free(buffer);
             return mismatches;
         });
         if (run.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
@@ -90,8 +106,9 @@ TEST_F(SourcePrefetch, SkippedIndexesDoNotLoseOrMixResults)
             std::_Exit(1);
         }
         const std::vector<std::string> mismatches = run.get();
-        EXPECT_TRUE(mismatches.empty()) << workers << " workers, first: " << mismatches.front();
+        EXPECT_TRUE(mismatches.empty()) << ways << " workers, first: " << mismatches.front();
     }
+    zvSetScannerTakeOver(true);
 }
 
 struct Answers
@@ -169,14 +186,17 @@ TEST_F(SourcePrefetch, IncludesAskedAheadAnswerAsAskedInTurn)
     }
     CobbleProject *p = project("SOURCES = x.cpp\n");
     // Serially, then with one worker (which asks ahead in list order, so
-    // before the serial pass wants any answer), then with three.
-    const int workers[] = { 0, 1, 3 };
-    std::vector<Answers> seen[3];
-    std::string deps[3];
-    int taken[3];
-    for (int way = 0; way < 3; ++way) {
+    // before the serial pass, waiting for every result, wants any answer),
+    // then with one and three that the serial pass reads files for when
+    // they have not started on them.
+    const int workers[] = { 0, 1, 1, 3 };
+    std::vector<Answers> seen[4];
+    std::string deps[4];
+    int taken[4];
+    for (int way = 0; way < 4; ++way) {
         clearRegisteredCaches();
         zvSetScannerWorkers(workers[way]);
+        zvSetScannerTakeOver(way != 1);
         const int before = FileInfoCache::offersStored();
         {
             Generator scanner;
@@ -198,11 +218,12 @@ TEST_F(SourcePrefetch, IncludesAskedAheadAnswerAsAskedInTurn)
         ASSERT_EQ(::unlink(at("src/a/gone.h").c_str()), 0);
     }
     zvSetScannerWorkers(-1);
+    zvSetScannerTakeOver(true);
     EXPECT_EQ(taken[0], 0);
     // Each header, the link and the directory are found beside a source,
     // and asked about by the serial pass once.
     EXPECT_EQ(taken[1], 42);
-    for (int way = 1; way < 3; ++way) {
+    for (int way = 1; way < 4; ++way) {
         EXPECT_EQ(deps[0], deps[way]) << workers[way];
         ASSERT_EQ(seen[0].size(), seen[way].size());
         for (size_t i = 0; i < seen[0].size(); ++i)
