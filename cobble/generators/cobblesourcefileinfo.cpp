@@ -938,8 +938,9 @@ void CobbleSourceFileInfo::recordInclude(SourceFileRecord *includer, char *name,
     // A quoted include found beside its includer before is answered from
     // its bytes, without building its names.
     if (!angle && nameLength > 0 && name[0] != '/') {
-        if (SourceFileRecord *remembered = rememberedBeside(includer, name, nameLength)) {
-            if (zvHasRefusedByte(name, nameLength)) {
+        bool refused = false;
+        if (SourceFileRecord *remembered = rememberedBeside(includer, name, nameLength, &refused)) {
+            if (refused) {
                 zvWarnRefusedFileName(ZvString::fromUtf8(name, nameLength),
                                       includer->name.givenName().toLatin1().constData());
                 return;
@@ -1080,17 +1081,24 @@ void CobbleSourceFileInfo::countInclude(SourceFileRecord *includer, SourceFileRe
     }
 }
 
-SourceFileRecord *CobbleSourceFileInfo::rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength)
+SourceFileRecord *CobbleSourceFileInfo::rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength,
+                                                         bool *refused)
 {
     // Nothing remembered yet, or path fixing would print a line per call.
     if (!m_besideMemoEnabled || !m_besideMemo || Option::debugLevel >= 3)
         return nullptr;
     // Only a plain text is sure to be a relative name, which the full way
     // would look for beside the includer too, after the same set-up.
+    unsigned char every = PlainByte;
+    unsigned char some = 0;
     for (int i = 0; i < nameLength; ++i) {
-        if (!isPlainByte(name[i]))
-            return nullptr;
+        const unsigned char classes = byteClasses.classes[static_cast<unsigned char>(name[i])];
+        every &= classes;
+        some |= classes;
     }
+    if (!(every & PlainByte))
+        return nullptr;
+    *refused = some & RefusedByte;
     prepareIncluder(includer);
     if (m_includerDirKey.isEmpty())
         return nullptr;

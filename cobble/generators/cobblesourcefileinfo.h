@@ -102,8 +102,10 @@ private:
     const ZvString &includerDirectory();
     // Sets up the includer's names on its first quoted include.
     void prepareIncluder(SourceFileRecord *includer);
-    // The remembered record of a quoted include beside includer, or null.
-    SourceFileRecord *rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength);
+    // The remembered record of a quoted include beside includer, or null;
+    // with it, in *refused, whether the text holds a byte that no name in
+    // a build file may hold (the text's bytes are read once for both).
+    SourceFileRecord *rememberedBeside(SourceFileRecord *includer, const char *name, int nameLength, bool *refused);
     // The count and the list entry of one include found.
     void countInclude(SourceFileRecord *includer, SourceFileRecord *dependency, int line);
 

@@ -178,15 +178,23 @@ ZvString zvWithMakeDollarsDoubled(const ZvString &text)
 
 ZvString zvAsFileOperand(const ZvString &name)
 {
-    if (name.startsWith(ZvChar(u'-')) || name.startsWith(ZvChar(u'=')) || name.startsWith(ZvChar(u'#')))
+    const char16_t first = name.isEmpty() ? u'\0' : name.at(0).unicode();
+    if (first == u'-' || first == u'=' || first == u'#')
         return ZvString::fromLatin1("./") + name;
     return name;
 }
 
 ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory)
 {
+    // Up to the first unit the shell acts on ("$" among them) nothing
+    // changes: most names have none, and come back as they are.
+    const ZvChar *units = sourceBase.constData();
+    const int length = sourceBase.length();
+    int start = 0;
+    while (start < length && !zvIsShellActiveUnit(units[start].unicode()))
+        ++start;
     ZvString base = sourceBase;
-    for (int i = 0; i < base.length(); ++i) {
+    for (int i = start; i < base.length(); ++i) {
         const int reference = base.at(i) == ZvChar(u'$') ? zvMakeReferenceLength(base, i) : 0;
         if (reference > 2) // "$$" is no name the object may keep
             i += reference - 1;

@@ -177,7 +177,9 @@ void ZvTextStreamPrivate::flushWriteBuffer()
         data = encoder->convertFromUnicode(writeBuffer.constData(), writeBuffer.size(), &writeConverterState);
     else
         data = writeBuffer.toLatin1();
-    writeBuffer.clear();
+    // Emptied in place: the block, grown once to a flush's worth, takes the
+    // next one too, instead of growing again from nothing.
+    writeBuffer.resize(0);
     // An encoder may rightly give nothing yet (a high surrogate held for its
     // partner): only a device write that fails or falls short is a failure.
     if (data.isEmpty())
