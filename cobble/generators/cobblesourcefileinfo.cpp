@@ -476,6 +476,7 @@ CobbleSourceFileInfo::~CobbleSourceFileInfo()
     // The records before the arena their dependency arrays may lie in.
     delete m_records;
     delete m_dependencyArena;
+    delete m_frozenLists;
 }
 
 void CobbleSourceFileInfo::releaseBesideIncludeMemo()
@@ -683,19 +684,18 @@ ZvStringList CobbleSourceFileInfo::newDependenciesOf(const ZvString &file)
     return walkDependencies(file, true);
 }
 
-ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool onlyNew)
+void CobbleSourceFileInfo::walkFrom(const ZvString &file, bool onlyNew)
 {
-    ZvStringList result;
     SourceFileRecord *record = lookupFile(file);
     if (!record || !record->dependencies)
-        return result;
+        return;
     // Depth first, pre-order, each record once; an explicit stack, so a long
     // include chain cannot exhaust the call stack. Both lists are kept from
     // one walk to the next: the writers walk from every source.
-    std::vector<SourceFileRecord *> &visited = m_walkVisited;
+    std::vector<std::uint32_t> &visited = m_walkVisited;
     std::vector<std::pair<SourceFileRecord *, int>> &stack = m_walkStack;
     SourceFileRecord *const *blocks = m_records->blocks();
-    visited.clear();
+    const size_t start = visited.size();
     stack.clear();
     stack.emplace_back(record, 0);
     while (!stack.empty()) {
@@ -704,20 +704,88 @@ ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool o
             stack.pop_back();
             continue;
         }
-        SourceFileRecord *dependency = ZvSourceRecordPool::at(blocks, top.first->dependencies[top.second++]);
+        const std::uint32_t index = top.first->dependencies[top.second++];
+        SourceFileRecord *dependency = ZvSourceRecordPool::at(blocks, index);
         if (!dependency->exists || dependency->traversalMark || (onlyNew && dependency->reported))
             continue;
         dependency->traversalMark = true;
         dependency->reported = dependency->reported || onlyNew;
-        visited.push_back(dependency);
+        visited.push_back(index);
         stack.emplace_back(dependency, 0);
     }
-    result.reserve(int(visited.size()));
-    for (SourceFileRecord *dependency : visited) {
-        dependency->traversalMark = false;
-        result.append(dependency->name.givenName());
-    }
+    for (size_t i = start; i < visited.size(); ++i)
+        ZvSourceRecordPool::at(blocks, visited[i])->traversalMark = false;
+}
+
+namespace {
+
+ZvStringList namesOf(const ZvSourceRecordPool *records, const std::uint32_t *indexes, size_t count)
+{
+    ZvStringList result;
+    result.reserve(int(count));
+    for (size_t i = 0; i < count; ++i)
+        result.append(records->at(indexes[i])->name.givenName());
     return result;
+}
+
+} // namespace
+
+ZvStringList CobbleSourceFileInfo::walkDependencies(const ZvString &file, bool onlyNew)
+{
+    m_walkVisited.clear();
+    walkFrom(file, onlyNew);
+    return namesOf(m_records, m_walkVisited.data(), m_walkVisited.size());
+}
+
+std::uint32_t ZvFrozenLists::add(const std::uint32_t *indexes, std::uint32_t count)
+{
+    if (count >= BlockEntries)
+        return NoHandle;
+    if (m_used + count + 1 > BlockEntries) {
+        if (m_blocks.size() >= NoHandle / BlockEntries)
+            return NoHandle;
+        m_blocks.push_back(std::make_unique<std::uint32_t[]>(BlockEntries));
+        m_used = 0;
+    }
+    const std::uint32_t handle = std::uint32_t(m_blocks.size() - 1) * BlockEntries + m_used;
+    std::uint32_t *run = m_blocks.back().get() + m_used;
+    run[0] = count;
+    std::copy(indexes, indexes + count, run + 1);
+    m_used += count + 1;
+    return handle;
+}
+
+ZvStringList CobbleSourceFileInfo::freezeDependencies(const ZvString &file, const ZvString *also,
+                                                      std::uint32_t *frozen)
+{
+    m_walkVisited.clear();
+    walkFrom(file, false);
+    if (also)
+        walkFrom(*also, false);
+    if (!m_frozenLists)
+        m_frozenLists = new ZvFrozenLists;
+    *frozen = m_frozenLists->add(m_walkVisited.data(), std::uint32_t(m_walkVisited.size()));
+    return namesOf(m_records, m_walkVisited.data(), m_walkVisited.size());
+}
+
+ZvStringList CobbleSourceFileInfo::frozenDependencies(std::uint32_t frozen) const
+{
+    return namesOf(m_records, m_frozenLists->indexes(frozen), m_frozenLists->count(frozen));
+}
+
+bool CobbleSourceFileInfo::matchesFrozen(std::uint32_t frozen, const ZvStringList &list) const
+{
+    const std::uint32_t count = m_frozenLists->count(frozen);
+    if (std::uint32_t(list.size()) != count)
+        return false;
+    const std::uint32_t *indexes = m_frozenLists->indexes(frozen);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const ZvString &name = m_records->at(indexes[i])->name.givenName();
+        const ZvString &held = list.at(int(i));
+        if (!held.isSharedWith(name) && held != name)
+            return false;
+    }
+    return true;
 }
 
 ZvByteArray CobbleSourceFileInfo::openName(SourceFileRecord *record)

@@ -22,6 +22,7 @@ class BesideMemo;
 class ZvSourceRecordPool;
 class SourceFileTable;
 class ZvScanArena;
+class ZvFrozenLists;
 struct ZvLexedIncludes;
 class ZvSourcePrefetch;
 struct SourceFileRecord;
@@ -54,6 +55,16 @@ public:
     // handed out; what lies below one handed out before was handed out
     // with it, so the walk does not go there again.
     ZvStringList newDependenciesOf(const ZvString &file);
+    // dependenciesOf(file), followed by dependenciesOf(*also) when also is
+    // not null. *frozen gets a handle that builds that very list again
+    // however the records change later (frozenDependencies), or
+    // NoFrozenList when none can be held: the lists of a large project
+    // take much less room as handles to its records than as lists of names.
+    ZvStringList freezeDependencies(const ZvString &file, const ZvString *also, std::uint32_t *frozen);
+    ZvStringList frozenDependencies(std::uint32_t frozen) const;
+    // True when list holds the names frozen, in their order.
+    bool matchesFrozen(std::uint32_t frozen, const ZvStringList &list) const;
+    static constexpr std::uint32_t NoFrozenList = 0x7FFFFFFFu;
     int includedCount(const ZvString &file);
     bool hasReflectionMarker(const ZvString &file);
 
@@ -159,7 +170,11 @@ private:
     // The name the last file read was opened by, and the count of locate
     // hook calls then.
     ZvStringList walkDependencies(const ZvString &file, bool onlyNew);
-    std::vector<SourceFileRecord *> m_walkVisited;
+    // Appends the indexes of the records a walk from file reaches to
+    // m_walkVisited.
+    void walkFrom(const ZvString &file, bool onlyNew);
+    std::vector<std::uint32_t> m_walkVisited;
+    ZvFrozenLists *m_frozenLists = nullptr;
     std::vector<std::pair<SourceFileRecord *, int>> m_walkStack;
     LocalFileName m_openedName;
     const SourceFileRecord *m_openedFor = nullptr;

@@ -44,6 +44,28 @@ private:
     char *m_latest = nullptr;
 };
 
+// Lists of the records' indexes, frozen in fixed blocks: each a run of its
+// count and then its indexes, found again by the handle of its start.
+class ZvFrozenLists
+{
+public:
+    // The handle of a copy of count indexes; NoHandle when the run is longer
+    // than a block or the handles are used up.
+    std::uint32_t add(const std::uint32_t *indexes, std::uint32_t count);
+    std::uint32_t count(std::uint32_t handle) const { return *at(handle); }
+    const std::uint32_t *indexes(std::uint32_t handle) const { return at(handle) + 1; }
+
+    enum : std::uint32_t { BlockEntries = 16384, NoHandle = 0x7FFFFFFFu };
+
+private:
+    const std::uint32_t *at(std::uint32_t handle) const
+    {
+        return m_blocks[handle / BlockEntries].get() + handle % BlockEntries;
+    }
+    std::vector<std::unique_ptr<std::uint32_t[]>> m_blocks;
+    std::uint32_t m_used = BlockEntries;
+};
+
 struct SourceFileRecord
 {
     explicit SourceFileRecord(const LocalFileName &name, int type)

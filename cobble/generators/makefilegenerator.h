@@ -298,15 +298,27 @@ protected:
     // The dependency list of each fixed name. A name given as it fixes (most
     // are) finds its list here by itself: its entry carries the round of the
     // directories in which it was found to fix to itself.
+    // The list found first is frozen (CobbleSourceFileInfo); while nobody
+    // changed it, only the list handed out last is held as names: the one
+    // before goes when another is handed out, and is built again from the
+    // frozen form when asked for again. A list its asker changed stays.
     struct DependencyListEntry
     {
         ZvStringList list;
         zvuint32 fixesToItselfIn = 0;
+        // The frozen handle, with LetGo while the list is not held;
+        // NoFrozenList: the list stays as it is.
+        zvuint32 frozen = NoFrozenList;
     };
+    static constexpr zvuint32 LetGo = 0x80000000u;
     ZvHash<ZvString, DependencyListEntry> dependencyListCache;
     // The list each other given name reached, while the directories its
     // fixed name was made from stay as they were.
-    ZvHash<ZvString, ZvStringList *> m_dependencyListByName;
+    ZvHash<ZvString, DependencyListEntry *> m_dependencyListByName;
+    DependencyListEntry *m_dependencyListHandedOut = nullptr;
+    // The entry's list, held again if it was let go; the one handed out
+    // before lets its list go when nobody changed it.
+    ZvStringList &handOutDependencyList(DependencyListEntry &entry);
     ZvString m_dependencyListOutputDir;
     ZvString m_dependencyListProjectDir;
     // Counts the changes of those directories; 0 is no round.

@@ -128,25 +128,22 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
         // A name that fixes to itself is its list's own key: one lookup.
         const auto own = dependencyListCache.find(file);
         if (own != dependencyListCache.end() && own.value().fixesToItselfIn == m_dependencyListRound)
-            return own.value().list;
+            return handOutDependencyList(own.value());
     }
     // The name's slot among the other names, found once: filled below
     // unless the name fixes to itself.
-    ZvStringList **named = nullptr;
+    DependencyListEntry **named = nullptr;
     if (remember && !m_dependencyListByName.isEmpty()) {
-        ZvStringList *&slot = m_dependencyListByName[file];
+        DependencyListEntry *&slot = m_dependencyListByName[file];
         if (slot)
-            return *slot;
+            return handOutDependencyList(*slot);
         named = &slot;
     }
     const ZvString key = fixifyPath(file, PathFixNone, true);
     const int listed = dependencyListCache.size();
     DependencyListEntry &entry = dependencyListCache[key];
-    if (dependencyListCache.size() != listed) {
-        entry.list = CobbleSourceFileInfo::dependenciesOf(file);
-        if (key != file)
-            entry.list += CobbleSourceFileInfo::dependenciesOf(key);
-    }
+    if (dependencyListCache.size() != listed)
+        entry.list = freezeDependencies(file, key != file ? &key : nullptr, &entry.frozen);
     // The table's entries keep their place as it grows.
     if (remember) {
         if (key == file) {
@@ -154,13 +151,32 @@ ZvStringList &MakefileGenerator::dependenciesOf(const ZvString &file)
             if (named)
                 m_dependencyListByName.remove(file);
         } else if (named) {
-            *named = &entry.list;
+            *named = &entry;
         } else {
             // The first other name: in a build apart from the sources
             // nearly every source follows, as many as the lists expected.
             m_dependencyListByName.reserve(dependencyListCache.capacity());
-            m_dependencyListByName.insert(file, &entry.list);
+            m_dependencyListByName.insert(file, &entry);
         }
+    }
+    return handOutDependencyList(entry);
+}
+
+ZvStringList &MakefileGenerator::handOutDependencyList(DependencyListEntry &entry)
+{
+    DependencyListEntry *before = m_dependencyListHandedOut;
+    if (before && before != &entry && before->frozen != NoFrozenList && !(before->frozen & LetGo)) {
+        if (matchesFrozen(before->frozen, before->list)) {
+            before->list = ZvStringList();
+            before->frozen |= LetGo;
+        } else {
+            before->frozen = NoFrozenList;
+        }
+    }
+    m_dependencyListHandedOut = &entry;
+    if (entry.frozen != NoFrozenList && (entry.frozen & LetGo)) {
+        entry.frozen &= ~LetGo;
+        entry.list = frozenDependencies(entry.frozen);
     }
     return entry.list;
 }

@@ -182,4 +182,47 @@ TEST_F(DependencyLocation, RequestsReachTheListOfTheirFixedNameAcrossSwitches)
     EXPECT_GT(listOf.size(), 4u);
 }
 
+// Random requests, some of whose askers append to the list handed out, the
+// records changing half-way (a header not scanned below its includers is
+// scanned as a source of its own): each list handed out is the one first
+// found plus what its askers appended, as if every list were held for good.
+TEST_F(DependencyLocation, ListsLetGoComeBackAsFirstFoundWithTheirChanges)
+{
+    makeFile("src/main.cpp", "#include \"a.h\"\n");
+    makeFile("src/a.h", "#include \"b.h\"\n");
+    makeFile("src/b.h", "");
+    makeFile("src/other.cpp", "#include \"b.h\"\n#include \"a.h\"\n");
+    makeFile("src/none.cpp", "");
+    makeFile("src/sub/x.cpp", "#include \"../a.h\"\n");
+    Option::outputDir = qat("src");
+    generator.setDependencyMode(CobbleSourceFileInfo::NonRecursive);
+    const char *const names[] = { "main.cpp", "other.cpp", "none.cpp", "sub/x.cpp", "unknown.cpp" };
+    for (const char *source : names)
+        generator.addSourceFile(qs(source), CobbleSourceFileInfo::SEEK_DEPS);
+    std::map<std::string, std::string> model;
+    std::mt19937 random(87);
+    int appended = 0;
+    for (int i = 0; i < 500; ++i) {
+        if (i == 250)
+            generator.addSourceFile(qs("a.h"), CobbleSourceFileInfo::SEEK_DEPS);
+        const char *name = names[random() % std::size(names)];
+        ZvStringList &list = generator.dependenciesOf(qs(name));
+        if (model.find(name) == model.end())
+            model.emplace(name, toStd(generator.scannedDependencies(qs(name)).join(ZvChar(u'|'))));
+        EXPECT_EQ(toStd(list.join(ZvChar(u'|'))), model[name]) << i << ": " << name;
+        if (random() % 9 == 0) {
+            const ZvString extra = qs(("x" + std::to_string(i) + ".h").c_str());
+            list.append(extra);
+            model[name] += (model[name].empty() ? "" : "|") + toStd(extra);
+            ++appended;
+        }
+    }
+    EXPECT_GT(appended, 20);
+    // The walk reaches b.h below a.h now; the list first found before does not.
+    const std::string now = toStd(generator.scannedDependencies(qs("main.cpp")).join(ZvChar(u'|')));
+    EXPECT_EQ(now, "a.h|b.h");
+    EXPECT_EQ(model["main.cpp"].rfind("a.h", 0), 0u);
+    EXPECT_EQ(model["main.cpp"].find("b.h"), std::string::npos) << model["main.cpp"];
+}
+
 } // namespace
