@@ -501,6 +501,7 @@ bool ZvXmlStreamReaderPrivate::parse()
         textBuffer.truncate(0);
     type = Reader::TokenNone;
     textWithoutCarriageReturn = false;
+    textInReadBuffer = false;
 
     auto finish = [this](int rule, Outcome outcome, bool *stop) {
         *stop = true;
@@ -623,6 +624,11 @@ bool ZvXmlStreamReaderPrivate::parse()
             return false;
         }
         const int rule = -action - 1;
+        if (!zvXmlActionRules[rule]) {
+            // Nothing but the stacks changes, and no token comes of it.
+            popRule(rule);
+            continue;
+        }
         const bool delivered = finish(rule, reduce(rule), &stop);
         if (stop)
             return delivered;
@@ -743,11 +749,12 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state, int kinds)
     if (!attributesByElement.empty() && declaredAttributes(ZvStringRef(&readBuffer, first, elementEnd - first)))
         return false;
 
-    // Taken: the text buffer, the counters and the stack end as the grammar
-    // leaves them after the tag's reduction.
+    // Taken: the counters and the stack end as the grammar leaves them after
+    // the tag's reduction. The names and the values without references are
+    // read where they are, in the read buffer, which stays as it is until
+    // the next step; the values with references are expanded into the text
+    // buffer.
     const int base = textBuffer.size();
-    const int shift = base + 1 - first;   // read buffer index to text buffer index
-    appendWithLookahead(units, first, tagEnd);
     if (references && !appendReferencedValues(units, found, count)) {
         textBuffer.truncate(base);
         return false;
@@ -759,29 +766,23 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state, int kinds)
     pushTagSymbol(state, empty ? EmptyElementRule : StartTagRule, base);
 
     ZvXmlSymbol element;
-    element.position = base + 1;
+    element.position = first;
     element.length = elementEnd - first;
     element.prefix = elementColon >= 0 ? elementColon - first + 1 : 0;
-    openTag(element);
+    openTag(readBuffer, element);
     for (int k = 0; k < count; ++k) {
         const PlainAttribute &a = found[k];
         ZvXmlSymbol qname;
-        qname.position = a.name + shift;
+        qname.position = a.name;
         qname.length = a.nameEnd - a.name;
         qname.prefix = a.colon >= 0 ? a.colon - a.name + 1 : 0;
         ZvXmlSymbol value;
-        if (a.references) {
-            value.position = a.expanded;
-            value.length = a.expandedLength;
-        } else {
-            // An empty value sits past its closing quote, as its reduction leaves it.
-            value.position = a.valueEnd == a.value ? a.valueEnd + 1 + shift : a.value + shift;
-            value.length = a.valueEnd - a.value;
-        }
-        keepLastAttributeValue(value);
+        value.position = a.references ? a.expanded : a.value;
+        value.length = a.references ? a.expandedLength : a.valueEnd - a.value;
         // No namespace declaration and no declared attribute: nothing for
-        // collectAttribute to decide.
-        attributeList.push_back(pendingAttribute(qname, value));
+        // collectAttribute to decide. (The last value kept for an ATTLIST's
+        // default is set afresh by each ATTLIST, and is not kept here.)
+        attributeList.push_back(pendingAttribute(qname, value, &readBuffer, a.references ? &textBuffer : &readBuffer));
     }
     emptyElementPending = empty;
     type = ZvXmlStreamReader::TokenElementStart;
@@ -1098,7 +1099,11 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     symbol.prefix = 0;
     symbol.character = lookaheadCharacter;
     symbol.terminal = short(lookahead);
-    if (referenceCount == 0) {
+    if (referenceCount == 0 && textBuffer.isEmpty() && start > 0 && units[start - 1].unicode() == lookaheadCharacter) {
+        // The whole text is in the read buffer, the lookahead before it: read
+        // where it is, as the tags are.
+        textInReadBuffer = true;
+    } else if (referenceCount == 0) {
         appendWithLookahead(units, start, i);
     } else {
         appendText(lookaheadCharacter);
@@ -1110,7 +1115,7 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
         }
         textBuffer.append(units + from, i - from);
     }
-    symbol.length = textBuffer.size() - symbol.position;
+    symbol.length = textInReadBuffer ? i - start + 1 : textBuffer.size() - symbol.position;
     if (lineFeeds)
         countLineFeeds(units, start, i);
     whitespace = allSpace;
@@ -1119,7 +1124,7 @@ bool ZvXmlStreamReaderPrivate::readPlainText(int state)
     lookahead = LessThan;
     lookaheadCharacter = '<';
     type = ZvXmlStreamReader::TokenCharacters;
-    text = ZvXmlRange{ 0, textBuffer.size() };
+    text = textInReadBuffer ? ZvXmlRange{ start - 1, i - start + 1 } : ZvXmlRange{ 0, textBuffer.size() };
     textWithoutCarriageReturn = !carriageReturn;
     return true;
 }
@@ -1184,13 +1189,21 @@ bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
 
 ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)
 {
+    if (zvXmlActionRules[rule]) {
+        const Outcome outcome = documentAction(rule, symbolStack.data() + stackTop + 1 - ruleLength[rule]);
+        if (outcome != Done)
+            return outcome;
+        if (stackTop == 0 && (rule == 1 || rule == 0))
+            return Done; // rule 1 failed and reset the stacks
+    }
+    popRule(rule);
+    return Done;
+}
+
+inline void ZvXmlStreamReaderPrivate::popRule(int rule)
+{
     const int count = ruleLength[rule];
     const int base = stackTop + 1 - count;
-    const Outcome outcome = zvXmlActionRules[rule] ? documentAction(rule, symbolStack.data() + base) : Done;
-    if (outcome != Done)
-        return outcome;
-    if (stackTop == 0 && (rule == 1 || rule == 0))
-        return Done; // rule 1 failed and reset the stacks
     if (count == 0) {
         growStacks();
         ZvXmlSymbol &result = symbolStack[size_t(base)];
@@ -1199,7 +1212,6 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::reduce(int rule)
     }
     stackTop = base;
     stateStack[size_t(base)] = gotoTable[stateStack[size_t(base - 1)] * NonterminalCount + ruleLhs[rule]];
-    return Done;
 }
 
 void ZvXmlStreamReaderPrivate::reportSyntaxError()

@@ -417,6 +417,8 @@ ZvStringRef ZvXmlStreamReader::qualifiedName() const noexcept
 
 ZvStringRef ZvXmlStreamReader::text() const noexcept
 {
+    if (d->textInReadBuffer)
+        return ZvStringRef(&d->readBuffer, d->text.position, d->text.length);
     return d->textRef(d->text.position, d->text.length);
 }
 

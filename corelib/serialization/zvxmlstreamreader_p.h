@@ -127,13 +127,19 @@ struct ZvXmlNamespaceBinding
     int shadowed = -1;   // the binding of the same prefix this one hides, or -1
 };
 
-// An attribute of the tag being read; the ranges are in the text buffer.
+// An attribute of the tag being read: the ranges of its names are in names,
+// that of its value in values (the text buffer, or the read buffer for a tag
+// the tag reader takes in place).
 struct ZvXmlPendingAttribute
 {
     ZvXmlRange qualifiedName;
     ZvXmlRange prefix;
     ZvXmlRange name;
     ZvXmlRange value;
+    const ZvString *names = nullptr;
+    const ZvString *values = nullptr;
+
+    ZvStringRef nameText(ZvXmlRange r) const noexcept { return ZvStringRef(names, r.position, r.length); }
 };
 
 // An attribute the tag reader found in the read buffer: indices of its name
@@ -250,6 +256,8 @@ public:
     bool checkDocumentStart();
     bool parse();
     Outcome reduce(int rule);
+    // The stacks after a reduction by rule, its action (if any) done.
+    void popRule(int rule);
     void reportSyntaxError();
     void countLine()
     {
@@ -361,14 +369,18 @@ public:
     // "Invalid XML name." unless the unprefixed name is one.
     bool checkName(const ZvXmlSymbol &name);
     bool collectAttribute(const ZvXmlSymbol &name, const ZvXmlSymbol &value);
-    // The pending record of an attribute from its name and value symbols.
-    static ZvXmlPendingAttribute pendingAttribute(const ZvXmlSymbol &qname, const ZvXmlSymbol &value) noexcept
+    // The pending record of an attribute from its name and value symbols,
+    // whose ranges are in names and values.
+    static ZvXmlPendingAttribute pendingAttribute(const ZvXmlSymbol &qname, const ZvXmlSymbol &value,
+                                                  const ZvString *names, const ZvString *values) noexcept
     {
         ZvXmlPendingAttribute a;
         a.qualifiedName = ZvXmlRange{ qname.position, qname.length };
         a.prefix = ZvXmlRange{ qname.position, qname.prefix ? qname.prefix - 1 : 0 };
         a.name = ZvXmlRange{ qname.position + qname.prefix, qname.length - qname.prefix };
         a.value = ZvXmlRange{ value.position + value.prefix, value.length - value.prefix };
+        a.names = names;
+        a.values = values;
         return a;
     }
     // Drops the current attributes; a vector a caller still shares is let
@@ -381,7 +393,8 @@ public:
             attributes = ZvXmlStreamAttributes();
     }
     bool completeStartTag();
-    void openTag(const ZvXmlSymbol &name);
+    // The element whose qualified name is the symbol's range of buffer.
+    void openTag(const ZvString &buffer, const ZvXmlSymbol &name);
     void closeTag();
     ZvXmlRange prefixNamespace(ZvStringRef prefix, bool *ok);
     bool characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);
@@ -550,6 +563,10 @@ public:
     // Set when the text reader took the current characters token straight
     // from the input with no carriage return in it; cleared on every step.
     bool textWithoutCarriageReturn = false;
+    // Set when the text reader left the current characters token's text
+    // where it is, in the read buffer (text is a range of it then); cleared
+    // on every step.
+    bool textInReadBuffer = false;
     bool standalone = false;
     bool documentStartHandled = false;
     bool normaliseAttributeValues = false;

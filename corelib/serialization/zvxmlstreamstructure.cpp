@@ -406,7 +406,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 229:
         return collectAttribute(s[0], s[4]) ? Done : Failed;
     case 235:
-        openTag(s[1]);
+        openTag(textBuffer, s[1]);
         if (!isQualifiedName(s[1])) {
             raiseWellFormedError(ZvString::fromLatin1("Invalid XML name."));
             return Failed;
@@ -567,7 +567,7 @@ bool ZvXmlStreamReaderPrivate::collectAttribute(const ZvXmlSymbol &qname, const 
         return declareNamespace(false, local, valueText);
     if (namespaceProcessing && qname.prefix && prefixText.size() == 5 && prefixText == ZvLatin1String("xmlns"))
         return declareNamespace(true, local, valueText);
-    ZvXmlPendingAttribute a = pendingAttribute(qname, value);
+    ZvXmlPendingAttribute a = pendingAttribute(qname, value, &textBuffer, &textBuffer);
     if (const std::vector<int> *declared = attributesByElement.empty() ? nullptr : declaredAttributes(stored(qualifiedName))) {
         const ZvStringRef qualified = textRef(a.qualifiedName.position, a.qualifiedName.length);
         for (int index : *declared) {
@@ -664,14 +664,14 @@ ZvXmlRange ZvXmlStreamReaderPrivate::prefixNamespace(ZvStringRef prefixText, boo
     return ZvXmlRange();
 }
 
-void ZvXmlStreamReaderPrivate::openTag(const ZvXmlSymbol &qname)
+void ZvXmlStreamReaderPrivate::openTag(const ZvString &buffer, const ZvXmlSymbol &qname)
 {
     ZvXmlTag tag;
     tag.bindingCount = int(bindings.size());
     tag.storageLength = storageUsed;
-    tag.qualifiedName = nameTable.intern(textBuffer.constData() + qname.position, qname.length);
+    tag.qualifiedName = nameTable.intern(buffer.constData() + qname.position, qname.length);
     if (tag.qualifiedName.length < 0)
-        tag.qualifiedName = store(textRef(qname.position, qname.length));
+        tag.qualifiedName = store(ZvStringRef(&buffer, qname.position, qname.length));
     const bool held = tag.qualifiedName.inNameTable;
     tag.prefix = ZvXmlRange{ tag.qualifiedName.position, qname.prefix ? qname.prefix - 1 : 0, held };
     tag.name = ZvXmlRange{ tag.qualifiedName.position + qname.prefix, qname.length - qname.prefix, held };
@@ -750,7 +750,7 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
     for (int i = 0; i < count; ++i) {
         const ZvXmlPendingAttribute &a = attributeList[size_t(i)];
         if (a.prefix.length) {
-            uris[size_t(i)] = prefixNamespace(textRef(a.prefix.position, a.prefix.length), &ok);
+            uris[size_t(i)] = prefixNamespace(a.nameText(a.prefix), &ok);
             if (!ok) {
                 attributeList.clear();
                 clearAttributes();
@@ -765,34 +765,31 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             std::u16string key(1, a.prefix.length ? u'p' : u'-');
             key += zvXmlUnits(stored(uris[size_t(i)]));
             key += u'\0';
-            key += zvXmlUnits(textRef(a.name.position, a.name.length));
+            key += zvXmlUnits(a.nameText(a.name));
             if (!namespaceProcessing) {
                 key += u'\0';
-                key += zvXmlUnits(textRef(a.qualifiedName.position, a.qualifiedName.length));
+                key += zvXmlUnits(a.nameText(a.qualifiedName));
             }
             repeated = !seen->insert(std::move(key)).second;
         }
         for (int j = 0; j < i && !seen && !repeated; ++j) {
             const ZvXmlPendingAttribute &b = attributeList[size_t(j)];
-            const bool sameName = textRef(a.name.position, a.name.length) == textRef(b.name.position, b.name.length);
+            const bool sameName = a.nameText(a.name) == b.nameText(b.name);
             const bool sameUri = stored(uris[size_t(i)]) == stored(uris[size_t(j)])
                 && (a.prefix.length != 0) == (b.prefix.length != 0);
-            const bool sameQualified = namespaceProcessing
-                || textRef(a.qualifiedName.position, a.qualifiedName.length)
-                    == textRef(b.qualifiedName.position, b.qualifiedName.length);
+            const bool sameQualified = namespaceProcessing || a.nameText(a.qualifiedName) == b.nameText(b.qualifiedName);
             repeated = sameName && sameUri && sameQualified;
         }
         if (repeated) {
-            raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.")
-                                     .arg(textRef(a.qualifiedName.position, a.qualifiedName.length).toString()));
+            raiseWellFormedError(ZvString::fromLatin1("Attribute '%1' redefined.").arg(a.nameText(a.qualifiedName).toString()));
             attributeList.clear();
             clearAttributes();
             return false;
         }
         ZvXmlStreamAttribute &attribute = filled[i];
-        attribute.m_name = XmlTextRef{ textBuffer, a.name.position, a.name.length };
-        attribute.m_qualifiedName = XmlTextRef{ textBuffer, a.qualifiedName.position, a.qualifiedName.length };
-        attribute.m_value = XmlTextRef{ textBuffer, a.value.position, a.value.length };
+        attribute.m_name = XmlTextRef{ *a.names, a.name.position, a.name.length };
+        attribute.m_qualifiedName = XmlTextRef{ *a.names, a.qualifiedName.position, a.qualifiedName.length };
+        attribute.m_value = XmlTextRef{ *a.values, a.value.position, a.value.length };
         if (a.prefix.length)
             attribute.m_namespaceUri = XmlTextRef{ storage, uris[size_t(i)].position, uris[size_t(i)].length };
     }
@@ -803,8 +800,8 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
                 continue;
             bool written = false;
             for (int i = 0; i < count && !written; ++i) {
-                const ZvXmlRange q = attributeList[size_t(i)].qualifiedName;
-                written = textRef(q.position, q.length) == d.qualifiedName;
+                const ZvXmlPendingAttribute &a = attributeList[size_t(i)];
+                written = a.nameText(a.qualifiedName) == d.qualifiedName;
             }
             if (written)
                 continue;

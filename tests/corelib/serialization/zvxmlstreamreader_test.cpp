@@ -1434,6 +1434,30 @@ TEST(ZvXmlStreamReaderTest, AttributeCopiesStayWhileTheReaderReadsOn)
     EXPECT_EQ(kept.at(0).value(), ZvLatin1String("1"));
     EXPECT_EQ(kept.at(1).value(), ZvString::fromUtf8("\xc3\xa9 & x"));
     EXPECT_EQ(looped.at(1).name(), ZvLatin1String("c"));
+
+    // Kept across many reads of a device: the reader's buffers are refilled
+    // under the copies, which keep what they had.
+    std::string document = "<r>";
+    for (int i = 0; i < 3000; ++i)
+        document += "<e n='" + std::to_string(i) + "' v='&lt;" + std::to_string(i) + "'>t</e><f g=''/>";
+    document += "</r>";
+    ZvByteArray bytes(document.data(), int(document.size()));
+    ZvBuffer buffer(&bytes);
+    buffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader deviceReader(&buffer);
+    std::vector<ZvXmlStreamAttributes> every;
+    while (!deviceReader.atEnd()) {
+        if (deviceReader.readNext() == ZvXmlStreamReader::TokenElementStart && deviceReader.name() == ZvLatin1String("e"))
+            every.push_back(deviceReader.attributes());
+    }
+    EXPECT_EQ(deviceReader.error(), ZvXmlStreamReader::ErrorNone);
+    ASSERT_EQ(every.size(), size_t(3000));
+    for (int i = 0; i < 3000; i += 7) {
+        ASSERT_EQ(every[size_t(i)].size(), 2);
+        EXPECT_EQ(every[size_t(i)].at(0).qualifiedName(), ZvLatin1String("n"));
+        EXPECT_EQ(every[size_t(i)].at(0).value(), ZvString::number(i));
+        EXPECT_EQ(every[size_t(i)].at(1).value(), ZvLatin1String("<") + ZvString::number(i));
+    }
 }
 
 TEST(ZvXmlStreamReaderTest, WhitespaceAndCdata)
