@@ -864,6 +864,7 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         char *names = prefetched->lexed.names.data();
         m_aheadLexed = &prefetched->lexed;
         m_aheadNames = names;
+        m_aheadSource = prefetched;
         m_aheadFor = nullptr;
         const std::vector<ZvLexedIncludes::Include> &includes = prefetched->lexed.includes;
         for (size_t i = 0; i < includes.size(); ++i) {
@@ -873,6 +874,7 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         }
         m_aheadLexed = nullptr;
         m_aheadNames = nullptr;
+        m_aheadSource = nullptr;
         m_aheadFor = nullptr;
     } else {
         int start = 0;
@@ -1180,7 +1182,7 @@ SourceFileRecord *CobbleSourceFileInfo::rememberedBeside(SourceFileRecord *inclu
             if (ahead.name == name && ahead.nameLength == nameLength) {
                 if (ahead.keyOffset < 0)
                     return nullptr;
-                return memo->lookup(m_aheadKeyBytes.data() + ahead.keyOffset, ahead.keyLength, ahead.hash);
+                return memo->lookup(m_aheadKeyBase + ahead.keyOffset, ahead.keyLength, ahead.hash);
             }
         }
     }
@@ -1196,11 +1198,25 @@ void CobbleSourceFileInfo::prepareAheadKeys(SourceFileRecord *includer, BesideMe
     m_aheadKeys.clear();
     m_aheadKeyBytes.clear();
     const std::vector<ZvLexedIncludes::Include> &includes = m_aheadLexed->includes;
+    // The worker's keys stand when it worked them out from this very
+    // directory key.
+    const ZvPrefetchedSource *source = m_aheadSource;
+    const bool given = source && source->keys.size() == includes.size() && source->keyDirectory == m_includerDirKey;
+    m_aheadKeyBase = given ? source->keyBytes.data() : nullptr;
     for (size_t i = size_t(m_aheadFrom); i < includes.size(); ++i) {
         const ZvLexedIncludes::Include &include = includes[i];
         AheadKey ahead { m_aheadNames + include.nameOffset, include.nameLength, -1, 0, 0 };
         // The short key covers plain texts only, as rememberedBeside wants.
-        if (!include.angle && zvBesideIncludeKey(m_includerDirKey, ahead.name, ahead.nameLength, &m_shortKey)) {
+        if (given) {
+            const ZvPrefetchedSource::Key &key = source->keys[i];
+            if (key.offset >= 0) {
+                ahead.keyOffset = key.offset;
+                ahead.keyLength = key.length;
+                ahead.hash = key.hash;
+                memo->prefetchSlot(ahead.hash);
+            }
+        } else if (!include.angle
+                   && zvBesideIncludeKey(m_includerDirKey, ahead.name, ahead.nameLength, &m_shortKey)) {
             ahead.keyOffset = int(m_aheadKeyBytes.size());
             ahead.keyLength = m_shortKey.size();
             m_aheadKeyBytes.insert(m_aheadKeyBytes.end(), m_shortKey.constData(), m_shortKey.constData() + m_shortKey.size());
@@ -1209,6 +1225,8 @@ void CobbleSourceFileInfo::prepareAheadKeys(SourceFileRecord *includer, BesideMe
         }
         m_aheadKeys.push_back(ahead);
     }
+    if (!given)
+        m_aheadKeyBase = m_aheadKeyBytes.data();
     for (const AheadKey &ahead : m_aheadKeys) {
         if (ahead.keyOffset >= 0)
             memo->prefetchEntry(ahead.hash);

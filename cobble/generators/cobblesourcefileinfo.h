@@ -24,6 +24,7 @@ class SourceFileTable;
 class ZvScanArena;
 class ZvFrozenLists;
 struct ZvLexedIncludes;
+struct ZvPrefetchedSource;
 class ZvSourcePrefetch;
 struct SourceFileRecord;
 
@@ -138,6 +139,10 @@ private:
     };
     const ZvLexedIncludes *m_aheadLexed = nullptr;
     const char *m_aheadNames = nullptr;
+    // The file read ahead, whose worker may have worked the keys out, and
+    // where the keys' bytes lie.
+    const ZvPrefetchedSource *m_aheadSource = nullptr;
+    const char *m_aheadKeyBase = nullptr;
     int m_aheadIndex = 0;
     int m_aheadFrom = 0;
     const SourceFileRecord *m_aheadFor = nullptr;

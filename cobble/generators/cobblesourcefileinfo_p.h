@@ -346,10 +346,22 @@ struct ZvPrefetchedSource
         int nameLength;
         ZvFileSystemMetaData data;
     };
+    // The memo key of each include (an offset of -1: none), as the serial
+    // pass works it out from its includer's directory key, when that key
+    // is keyDirectory: worked out from the name and the current directory.
+    struct Key
+    {
+        int offset;
+        int length;
+        std::uint32_t hash;
+    };
     bool readable = false;
     ZvLexedIncludes lexed;
     std::vector<Asked> asked;
     std::string askedNames;
+    ZvByteArray keyDirectory;
+    std::vector<Key> keys;
+    std::string keyBytes;
 };
 
 // Reads and lexes a list of files on worker threads, ahead of the serial
@@ -388,9 +400,12 @@ public:
 
 private:
     void work();
-    // True for the first worker to ask for name (or a name of its hash).
-    bool claim(const std::string &name);
-    void askAhead(int index, ZvPrefetchedSource *result, std::string *directory, std::string *name);
+    // True for the first worker to ask for a name of this hash.
+    bool claim(std::uint32_t nameHash);
+    // The memo keys of the file's includes; then the status answers of
+    // those not asked for before (the keys are the names).
+    void workOutKeys(int index, ZvPrefetchedSource *result, ZvByteArray *key);
+    void askAhead(ZvPrefetchedSource *result);
 
     struct Slot
     {

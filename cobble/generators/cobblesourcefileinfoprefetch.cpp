@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ bool isAheadByte(char c)
 
 // A clean absolute directory: "/" then segments, none empty, "." or "..",
 // no "/" at the end.
-bool isCleanDirectory(const std::string &dir)
+bool isCleanDirectory(std::string_view dir)
 {
     if (dir.size() < 2 || dir[0] != '/' || dir.back() == '/')
         return false;
@@ -72,32 +73,6 @@ bool isCleanDirectory(const std::string &dir)
         start = i + 1;
     }
     return true;
-}
-
-// directory (clean, absolute) joined with a quoted include's text and
-// cleaned, into *out; false for a text with "." or empty segments, ".."
-// after other segments, nothing but "..", or more ".." than directory
-// has, or bytes other than isAheadByte's.
-bool joinInclude(const std::string &directory, const char *name, int length, std::string *out)
-{
-    int ups = 0;
-    int rest = 0;
-    if (!zvSplitClimbingText(name, length, isAheadByte, &ups, &rest))
-        return false;
-    // Not up to the root: its names are left to the serial pass.
-    const int cut = zvClimbedLength(directory.data(), int(directory.size()), ups);
-    if (cut <= 0)
-        return false;
-    out->assign(directory, 0, cut);
-    out->push_back('/');
-    out->append(name + rest, size_t(length - rest));
-    return true;
-}
-
-// Never 0, which marks a free claim.
-std::uint32_t claimHash(const std::string &name)
-{
-    return zvHashScanBytes(name.data(), int(name.size())) | 1;
 }
 
 // The serial pass sleeps on a word of its own that only the worker of the
@@ -235,9 +210,10 @@ ZvSourcePrefetch::~ZvSourcePrefetch()
         thread.join();
 }
 
-bool ZvSourcePrefetch::claim(const std::string &name)
+bool ZvSourcePrefetch::claim(std::uint32_t nameHash)
 {
-    const std::uint32_t hash = claimHash(name);
+    // Never 0, which marks a free claim.
+    const std::uint32_t hash = nameHash | 1;
     const size_t mask = size_t(m_claimCount) - 1;
     size_t at = size_t(hash) & mask;
     for (int probe = 0; probe < ClaimProbes; ++probe, at = (at + 1) & mask) {
@@ -251,37 +227,63 @@ bool ZvSourcePrefetch::claim(const std::string &name)
     return false;
 }
 
-void ZvSourcePrefetch::askAhead(int index, ZvPrefetchedSource *result, std::string *directory, std::string *name)
+void ZvSourcePrefetch::askAhead(ZvPrefetchedSource *result)
 {
-    const std::string &path = m_paths[size_t(index)];
-    const size_t slash = path.rfind('/');
-    if (path.empty() || path[0] == '/') {
-        directory->assign(path, 0, slash == std::string::npos ? 0 : slash);
-    } else {
-        *directory = m_current;
-        if (slash != std::string::npos) {
-            directory->push_back('/');
-            directory->append(path, 0, slash);
-        }
-    }
-    if (!isCleanDirectory(*directory))
+    const ZvByteArray &directory = result->keyDirectory;
+    if (!isCleanDirectory(std::string_view(directory.constData(), size_t(directory.size()))))
         return;
     const char *names = result->lexed.names.data();
-    for (const ZvLexedIncludes::Include &include : result->lexed.includes) {
-        if (include.angle || !joinInclude(*directory, names + include.nameOffset, include.nameLength, name)
-            || !claim(*name))
+    const std::vector<ZvLexedIncludes::Include> &includes = result->lexed.includes;
+    for (size_t i = 0; i < includes.size(); ++i) {
+        // The include's key is its cleaned absolute name. Names with bytes
+        // other than isAheadByte's, or climbing up to the root, are left
+        // to the serial pass.
+        const ZvPrefetchedSource::Key &key = result->keys[i];
+        int ups = 0;
+        int rest = 0;
+        if (key.offset < 0
+            || !zvSplitClimbingText(names + includes[i].nameOffset, includes[i].nameLength, isAheadByte, &ups, &rest)
+            || zvClimbedLength(directory.constData(), directory.size(), ups) <= 0 || !claim(key.hash))
             continue;
+        const char *name = result->keyBytes.data() + key.offset;
         // As the file information cache asks it.
-        const ZvFileSystemEntry entry(ZvString::fromLatin1(name->data(), int(name->size())));
+        const ZvFileSystemEntry entry(ZvString::fromLatin1(name, key.length));
         ZvFileSystemMetaData data;
         if (!ZvFileSystemEngine::fillMetaData(entry, data, ZvFileSystemMetaData::MetaDataFlags(
                                                                     ZvFileSystemMetaData::Exists)
                                                                     | ZvFileSystemMetaData::StatFlags)
             || !data.exists())
             continue;
-        result->asked.push_back(ZvPrefetchedSource::Asked{ std::uint32_t(result->askedNames.size()),
-                                                           int(name->size()), data });
-        result->askedNames.append(*name);
+        result->asked.push_back(ZvPrefetchedSource::Asked{ std::uint32_t(result->askedNames.size()), key.length, data });
+        result->askedNames.append(name, size_t(key.length));
+    }
+}
+
+void ZvSourcePrefetch::workOutKeys(int index, ZvPrefetchedSource *result, ZvByteArray *key)
+{
+    const std::string &path = m_paths[size_t(index)];
+    const size_t slash = path.rfind('/');
+    ZvByteArray &directory = result->keyDirectory;
+    if (path.empty() || path[0] != '/') {
+        const int parent = slash == std::string::npos ? 0 : int(slash) + 1;
+        directory.resize(int(m_current.size()) + parent);
+        std::memcpy(directory.data(), m_current.data(), m_current.size());
+        if (parent > 0) {
+            directory.data()[m_current.size()] = '/';
+            std::memcpy(directory.data() + m_current.size() + 1, path.data(), slash);
+        }
+    } else {
+        directory.resize(int(slash));
+        std::memcpy(directory.data(), path.data(), slash);
+    }
+    const char *names = result->lexed.names.data();
+    for (const ZvLexedIncludes::Include &include : result->lexed.includes) {
+        ZvPrefetchedSource::Key entry { -1, 0, 0 };
+        if (!include.angle && zvBesideIncludeKey(directory, names + include.nameOffset, include.nameLength, key)) {
+            entry = { int(result->keyBytes.size()), key->size(), BesideMemo::hashOf(key->constData(), key->size()) };
+            result->keyBytes.append(key->constData(), size_t(key->size()));
+        }
+        result->keys.push_back(entry);
     }
 }
 
@@ -289,8 +291,7 @@ void ZvSourcePrefetch::work()
 {
     char *buffer = nullptr;
     int capacity = 0;
-    std::string directory;
-    std::string name;
+    ZvByteArray key;
     const int count = int(m_paths.size());
     while (true) {
         int first;
@@ -330,17 +331,23 @@ void ZvSourcePrefetch::work()
             result.lexed.names.clear();
             result.asked.clear();
             result.askedNames.clear();
+            result.keys.clear();
+            result.keyBytes.clear();
             // Room an unusual file needed is not held for the rest of the run.
-            if (result.lexed.names.capacity() > LargeRoom) {
+            if (result.lexed.names.capacity() > LargeRoom || result.keyBytes.capacity() > LargeRoom) {
                 std::string().swap(result.lexed.names);
                 std::vector<ZvLexedIncludes::Include>().swap(result.lexed.includes);
+                std::string().swap(result.keyBytes);
+                std::vector<ZvPrefetchedSource::Key>().swap(result.keys);
             }
             int length = 0;
             result.readable = zvReadSourceBytes(m_paths[size_t(index)].c_str(), &buffer, &capacity, &length);
             if (result.readable) {
                 zvLexIncludes(buffer, length, m_type, &result.lexed);
+                if (!m_current.empty())
+                    workOutKeys(index, &result, &key);
                 if (m_claims)
-                    askAhead(index, &result, &directory, &name);
+                    askAhead(&result);
             }
             slot.ready.store(index);
             slot.ready.notify_all();
