@@ -567,19 +567,36 @@ void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, 
     // order: when they are shown, the workers take the given names and the
     // pass uses a result only where the hook's answer then agrees.
     const bool hookAhead = Option::debugLevel == 0;
-    std::vector<LocalFileName> opened;
-    opened.reserve(hookAhead ? size_t(files.size()) : 0);
-    std::vector<std::string> paths;
-    paths.reserve(size_t(files.size()));
-    for (const ProString &file : files) {
+    // Only the answers that differ from the name given are kept (in a build
+    // in the source directory, none do).
+    std::vector<OpenedName> opened;
+    ZvPackedNames paths;
+    size_t bytes = 0;
+    for (const ProString &file : files)
+        bytes += size_t(file.size()) + 1;
+    paths.reserve(size_t(files.size()), bytes);
+    bool packed = true;
+    for (int i = 0; i < files.size(); ++i) {
+        const ProString &file = files.at(i);
         ZvByteArray key;
         if (hookAhead) {
-            opened.push_back(resolveSourcePath(LocalFileName(file.toString()), true));
-            key = keyOf(opened.back());
+            const LocalFileName given(file.toString());
+            LocalFileName answer = resolveSourcePath(given, true);
+            key = keyOf(answer);
+            if (answer.isNull() != given.isNull() || answer.givenName().isNull() != given.givenName().isNull()
+                || answer.givenName() != given.givenName())
+                opened.push_back(OpenedName{ i, std::move(answer) });
         } else {
             key = keyOf(LocalFileName(file.toString()));
         }
-        paths.emplace_back(key.constData(), size_t(key.size()));
+        packed = packed && paths.append(key.constData(), size_t(key.size()));
+    }
+    paths.squeeze();
+    if (!packed) {
+        // Names past what the packed list holds: one by one, as a short list.
+        for (const ProString &file : files)
+            addSourceFile(file.toString(), seek, type);
+        return;
     }
     ZvSourcePrefetch prefetch(std::move(paths), type, workers);
     m_workersRan = true;
@@ -815,7 +832,7 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
         if (record->type == m_prefetch->type()) {
             if (!m_prefetchOpened) {
                 const ZvByteArray path = openName(record);
-                const std::string &guess = m_prefetch->path(m_prefetchIndex);
+                const std::string_view guess = m_prefetch->path(m_prefetchIndex);
                 if (size_t(path.size()) == guess.size()
                     && std::memcmp(path.constData(), guess.data(), guess.size()) == 0)
                     prefetched = m_prefetch->take(m_prefetchIndex);
@@ -823,13 +840,18 @@ bool CobbleSourceFileInfo::scanOneFile(SourceFileRecord *record)
                     return false;
             } else if (record->name.givenName() == m_prefetchGiven->at(m_prefetchIndex).toString()) {
                 // The hook's answer for this name, asked when the list began.
-                m_openedName = (*m_prefetchOpened)[size_t(m_prefetchIndex)];
+                const auto answer = std::lower_bound(
+                        m_prefetchOpened->begin(), m_prefetchOpened->end(), m_prefetchIndex,
+                        [](const OpenedName &opened, int index) { return opened.index < index; });
+                m_openedName = answer != m_prefetchOpened->end() && answer->index == m_prefetchIndex
+                        ? answer->name
+                        : LocalFileName(m_prefetchGiven->at(m_prefetchIndex).toString());
                 m_openedFor = record;
                 m_openedLocates = m_locateCalls;
                 prefetched = m_prefetch->take(m_prefetchIndex);
                 // No worker had started on it: read by the name it would have opened.
                 if (!prefetched
-                    && !zvReadSourceBytes(m_prefetch->path(m_prefetchIndex).c_str(), &m_spareBuffer,
+                    && !zvReadSourceBytes(m_prefetch->path(m_prefetchIndex).data(), &m_spareBuffer,
                                           &m_spareBufferSize, &length))
                     return false;
             } else if (!readFile(record, &length)) {

@@ -199,7 +199,13 @@ private:
     // The list's names as given, and the names the resolving hook gave
     // them for opening, which the workers open.
     const ProStringList *m_prefetchGiven = nullptr;
-    const std::vector<LocalFileName> *m_prefetchOpened = nullptr;
+    // Only those that differ from the given name, in the list's order.
+    struct OpenedName
+    {
+        int index;
+        LocalFileName name;
+    };
+    const std::vector<OpenedName> *m_prefetchOpened = nullptr;
     bool m_besideMemoEnabled = false;
     BesideMemo *m_besideMemo = nullptr;
     unsigned m_besideMemoGeneration = 0;

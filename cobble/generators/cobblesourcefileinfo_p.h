@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -364,6 +365,46 @@ struct ZvPrefetchedSource
     std::string keyBytes;
 };
 
+// A long list of byte names in one block, each followed by a zero byte, and
+// where each starts: a name costs its bytes and four more, not a string of
+// its own. Appending fails once the block would pass 4 GiB.
+class ZvPackedNames
+{
+public:
+    void reserve(size_t names, size_t bytes)
+    {
+        m_starts.reserve(names);
+        m_bytes.reserve(bytes);
+    }
+    bool append(const char *name, size_t length)
+    {
+        if (m_bytes.size() + length + 1 > 0xFFFFFFFFu)
+            return false;
+        m_starts.push_back(std::uint32_t(m_bytes.size()));
+        m_bytes.append(name, length);
+        m_bytes.push_back('\0');
+        return true;
+    }
+    // Gives back the room a reservation left unused beyond an eighth.
+    void squeeze()
+    {
+        if (m_bytes.capacity() - m_bytes.size() > m_bytes.size() / 8)
+            m_bytes.shrink_to_fit();
+    }
+    size_t size() const { return m_starts.size(); }
+    // The name, its zero byte just past the view's end.
+    std::string_view at(size_t index) const
+    {
+        const size_t start = m_starts[index];
+        const size_t end = index + 1 < m_starts.size() ? m_starts[index + 1] - 1 : m_bytes.size() - 1;
+        return std::string_view(m_bytes.data() + start, end - start);
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<std::uint32_t> m_starts;
+};
+
 // Reads and lexes a list of files on worker threads, ahead of the serial
 // pass that takes the results in list order. The workers see only their
 // own copies of the path bytes and their own buffers; everything the
@@ -379,13 +420,13 @@ struct ZvPrefetchedSource
 class ZvSourcePrefetch
 {
 public:
-    ZvSourcePrefetch(std::vector<std::string> paths, int type, int workers);
+    ZvSourcePrefetch(ZvPackedNames paths, int type, int workers);
     ~ZvSourcePrefetch();
     ZvSourcePrefetch(const ZvSourcePrefetch &) = delete;
     ZvSourcePrefetch &operator=(const ZvSourcePrefetch &) = delete;
 
     int type() const { return m_type; }
-    const std::string &path(int index) const { return m_paths[size_t(index)]; }
+    std::string_view path(int index) const { return m_paths.at(size_t(index)); }
     // The result of path(index), waiting for it while a worker reads it;
     // valid until done(index). Offers its status answers to the file
     // information cache. Null when no worker had started on it: the
@@ -421,7 +462,7 @@ private:
     Slot &slotOf(int index) const { return m_slots[size_t(index % m_slotCount)]; }
     int freeFor(int index) const { return index >= m_slotCount ? index - m_slotCount : -1; }
 
-    std::vector<std::string> m_paths;
+    ZvPackedNames m_paths;
     // Index i's result goes to slot i modulo the count.
     int m_slotCount;
     std::unique_ptr<Slot[]> m_slots;

@@ -166,7 +166,7 @@ int ZvSourcePrefetch::workerCount(int files)
     return processors > 1 ? std::min(processors, int(MaxWorkers)) : 0;
 }
 
-ZvSourcePrefetch::ZvSourcePrefetch(std::vector<std::string> paths, int type, int workers)
+ZvSourcePrefetch::ZvSourcePrefetch(ZvPackedNames paths, int type, int workers)
     : m_paths(std::move(paths)),
       m_slotCount(std::max(1, std::min(int(Window), int(m_paths.size())))),
       m_slots(std::make_unique<Slot[]>(size_t(m_slotCount))),
@@ -261,11 +261,11 @@ void ZvSourcePrefetch::askAhead(ZvPrefetchedSource *result)
 
 void ZvSourcePrefetch::workOutKeys(int index, ZvPrefetchedSource *result, ZvByteArray *key)
 {
-    const std::string &path = m_paths[size_t(index)];
+    const std::string_view path = m_paths.at(size_t(index));
     const size_t slash = path.rfind('/');
     ZvByteArray &directory = result->keyDirectory;
     if (path.empty() || path[0] != '/') {
-        const int parent = slash == std::string::npos ? 0 : int(slash) + 1;
+        const int parent = slash == std::string_view::npos ? 0 : int(slash) + 1;
         directory.resize(int(m_current.size()) + parent);
         std::memcpy(directory.data(), m_current.data(), m_current.size());
         if (parent > 0) {
@@ -341,7 +341,7 @@ void ZvSourcePrefetch::work()
                 std::vector<ZvPrefetchedSource::Key>().swap(result.keys);
             }
             int length = 0;
-            result.readable = zvReadSourceBytes(m_paths[size_t(index)].c_str(), &buffer, &capacity, &length);
+            result.readable = zvReadSourceBytes(m_paths.at(size_t(index)).data(), &buffer, &capacity, &length);
             if (result.readable) {
                 zvLexIncludes(buffer, length, m_type, &result.lexed);
                 if (!m_current.empty())

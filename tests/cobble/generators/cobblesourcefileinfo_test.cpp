@@ -967,7 +967,8 @@ TEST(RefusedBytes, AgreeWithTheTextTest)
 // lists of every length around the worker threshold and past the window
 // of results held ahead. Debug lines, warnings, dependency lists and
 // counts must agree, from the project directory and from a build
-// directory below it (where the hook's name differs from the list's).
+// directory below it (where the hook's name differs from the list's), and
+// where only some names of a list are written as the hook gives them.
 TEST_F(Scanner, WorkersAgreeWithTheSerialPass)
 {
     class Generator : public generatortest::TestGenerator
@@ -1050,8 +1051,11 @@ TEST_F(Scanner, WorkersAgreeWithTheSerialPass)
                         for (int i = 0; i < length; ++i) {
                             // Repeats: a stretch already scanned, and a
                             // file twice in a row.
+                            // Every third name written with "./": the hook's name
+                            // differs from it, not from the names around it.
                             const int index = (from + i) % fileCount;
-                            list.append(ProString(fromOutput(sources[size_t(index)])));
+                            list.append(ProString((i % 3 == 1 ? ZvString::fromLatin1("./") : ZvString())
+                                                  + fromOutput(sources[size_t(index)])));
                             if (i % 97 == 5)
                                 list.append(ProString(fromOutput(sources[size_t(index)])));
                         }

@@ -77,7 +77,10 @@ TEST_F(SourcePrefetch, SkippedIndexesDoNotLoseOrMixResults)
         zvSetScannerTakeOver(ways > 0);
         // A lost result would leave the serial pass waiting for good.
         auto run = std::async(std::launch::async, [&] {
-            ZvSourcePrefetch prefetch(paths, CobbleSourceFileInfo::TYPE_C, workers);
+            ZvPackedNames packed;
+            for (const std::string &path : paths)
+                EXPECT_TRUE(packed.append(path.data(), path.size()));
+            ZvSourcePrefetch prefetch(std::move(packed), CobbleSourceFileInfo::TYPE_C, workers);
             std::vector<std::string> mismatches;
             char *buffer = nullptr;
             int capacity = 0;
