@@ -26,8 +26,11 @@ using MD = ZvFileSystemMetaData;
 
 int forcedPrefetchWorkers = -1;
 
-// Paths a thread claims at a time.
-enum : int { PrefetchRun = 32, MaxPrefetchWorkers = 4 };
+// Paths a thread claims at a time, and the threads at most: each status
+// query is a system call of a few microseconds that shares nothing with the
+// others, so the questions of a large project's sources (tens of thousands
+// before the scan can start) go faster with every processor up to eight.
+enum : int { PrefetchRun = 32, MaxPrefetchWorkers = 8 };
 
 int prefetchWorkers()
 {
@@ -515,18 +518,37 @@ private:
         m_slots[i].record = record;
     }
 
-    void grow()
+    // At most four fifths full, under two thirds after growing (the
+    // index is a quarter larger each time, so it stays near its load).
+    static size_t grown(size_t count) { return count == 0 ? 256 : count + count / 4; }
+
+    void grow() { resizeIndex(grown(m_slots.size())); }
+
+    void resizeIndex(size_t count)
     {
         std::vector<Slot> old;
         old.swap(m_slots);
-        // At most four fifths full, under two thirds after growing (the
-        // index is a quarter larger each time, so it stays near its load).
-        m_slots.resize(old.empty() ? 256 : old.size() + old.size() / 4);
+        m_slots.resize(count);
         for (const Slot &slot : old) {
             if (slot.record)
                 place(slot.hash, slot.record);
         }
     }
+
+public:
+    // Grows the index at once to the size that inserting more records one
+    // by one would grow it to, so a long list is not placed again at each
+    // step on the way.
+    void reserve(int more)
+    {
+        size_t count = m_slots.size();
+        while (size_t(m_size + more) * 5 > count * 4)
+            count = grown(count);
+        if (count != m_slots.size())
+            resizeIndex(count);
+    }
+
+private:
 
     std::vector<Slot> m_slots;
     std::vector<std::unique_ptr<Record[]>> m_records;
@@ -691,6 +713,8 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
     // atomic) and fills the record fileInfo's first question would.
     std::vector<MD> found;
     found.resize(size_t(count));
+    // The compact records' hashes of the names, worked out by the threads too.
+    std::vector<std::uint32_t> hashes(records ? size_t(count) : 0);
     std::atomic<int> next{ 0 };
     const auto work = [&] {
         while (true) {
@@ -707,6 +731,8 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
                 MD &data = found[size_t(i)];
                 if (!ZvFileSystemEngine::fillMetaData(entry, data, MD::MetaDataFlags(MD::Exists) | MD::StatFlags))
                     data.clearFlags(MD::Exists);
+                if (records)
+                    hashes[size_t(i)] = ::zvHash(own);
             }
         }
     };
@@ -717,6 +743,12 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
     work();
     for (std::thread &thread : threads)
         thread.join();
+    if (records) {
+        int existing = 0;
+        for (int i = 0; i < count; ++i)
+            existing += asked[size_t(i)] && found[size_t(i)].hasFlags(MD::Exists) && found[size_t(i)].exists();
+        records->reserve(existing);
+    }
     for (int i = 0; i < count; ++i) {
         const MD &data = found[size_t(i)];
         if (!asked[size_t(i)] || !data.hasFlags(MD::Exists) || !data.exists())
@@ -724,7 +756,7 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
         const ZvString &path = paths.at(i);
         if (records) {
             // A name listed twice keeps its first record, as one by one.
-            const std::uint32_t hash = ::zvHash(path);
+            const std::uint32_t hash = hashes[size_t(i)];
             const std::uint32_t directory = records->directoryOf(path, true);
             if (!records->find(path, hash, directory))
                 records->insert(path, hash, directory, data);

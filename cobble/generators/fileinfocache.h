@@ -48,7 +48,7 @@ public:
     // Lists shorter than this are left to fileInfo.
     static constexpr int PrefetchThreshold = 64;
     // For tests: the threads prefetch uses (-1, the default: as many as
-    // the processors allow, at most four; 0 none; n > 0 that many).
+    // the processors allow, at most eight; 0 none; n > 0 that many).
     static void setPrefetchWorkers(int workers);
     // The status answers of an existing file, found by another thread for
     // the absolute name (length bytes) that fileInfo is likely to be asked
