@@ -769,7 +769,7 @@ bool ZvXmlStreamReaderPrivate::readPlainTag(int state, int kinds)
     element.position = first;
     element.length = elementEnd - first;
     element.prefix = elementColon >= 0 ? elementColon - first + 1 : 0;
-    openTag(readBuffer, element);
+    openTag(readBuffer, element, true);
     for (int k = 0; k < count; ++k) {
         const PlainAttribute &a = found[k];
         ZvXmlSymbol qname;
@@ -1139,7 +1139,7 @@ void ZvXmlStreamReaderPrivate::countLineFeeds(const ZvChar *units, int start, in
     }
 }
 
-void ZvXmlStreamReaderPrivate::pushTagSymbol(int state, int rule, int base)
+inline void ZvXmlStreamReaderPrivate::pushTagSymbol(int state, int rule, int base)
 {
     growStacks();
     ++stackTop;
@@ -1152,14 +1152,26 @@ void ZvXmlStreamReaderPrivate::pushTagSymbol(int state, int rule, int base)
     tag.terminal = LessThan;
 }
 
+bool ZvXmlStreamReaderPrivate::isPlainName(const ZvChar *units, int length) noexcept
+{
+    int end = 0;
+    int colon;
+    return takePlainName(units, length, &end, &colon) && end == length;
+}
+
 bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
 {
     const ZvChar *units = readBuffer.constData();
     const int end = readBuffer.size();
     const int first = readPosition;   // the '/'
-    int i = first + 1;
-    int colon;
-    if (!takePlainName(units, end, &i, &colon))
+    // The open element's plain name, compared in place, then space or the
+    // '>': the name ends there. A mismatch is reported by the grammar.
+    const ZvXmlTag &open = tagStack.back();
+    if (!open.plainName)
+        return false;
+    const ZvStringRef openName = stored(open.qualifiedName);
+    int i = first + 1 + openName.size();
+    if (i >= end || !sameUnits(units + first + 1, openName.unicode(), openName.size()))
         return false;
     const int nameEnd = i;
     bool lineFeeds = false;
@@ -1168,10 +1180,6 @@ bool ZvXmlStreamReaderPrivate::readPlainEndTag(int state)
         ++i;
     }
     if (i >= end || units[i] != ZvChar('>'))
-        return false;
-    // A mismatch is reported by the grammar.
-    const ZvStringRef open = stored(tagStack.back().qualifiedName);
-    if (open.size() != nameEnd - first - 1 || !sameUnits(units + first + 1, open.unicode(), open.size()))
         return false;
     const int tagEnd = i + 1;
     // The tag's text is not kept: nothing reads it before the next step

@@ -118,6 +118,7 @@ struct ZvXmlTag
     ZvXmlRange prefix;
     int bindingCount = 0;
     int storageLength = 0;
+    bool plainName = false;   // opened by the tag reader, whose names are plain
 };
 
 struct ZvXmlNamespaceBinding
@@ -342,6 +343,8 @@ public:
     // check, or null.
     ZvXmlEntity *internalEntity(const ZvChar *name, int length);
     bool readPlainEndTag(int state);
+    // Whether the tag reader would take the units as a name, whole.
+    static bool isPlainName(const ZvChar *units, int length) noexcept;
     bool readPlainMarkup(int state);
     // The line counter moved over the line feeds of the read buffer's units
     // from start to end, as reading them one by one would move it.
@@ -393,8 +396,9 @@ public:
             attributes = ZvXmlStreamAttributes();
     }
     bool completeStartTag();
-    // The element whose qualified name is the symbol's range of buffer.
-    void openTag(const ZvString &buffer, const ZvXmlSymbol &name);
+    // The element whose qualified name is the symbol's range of buffer;
+    // plainName when it is one the tag reader takes (isPlainName).
+    void openTag(const ZvString &buffer, const ZvXmlSymbol &name, bool plainName);
     void closeTag();
     ZvXmlRange prefixNamespace(ZvStringRef prefix, bool *ok);
     bool characterReference(ZvXmlSymbol &ampersand, const ZvXmlSymbol &digits);

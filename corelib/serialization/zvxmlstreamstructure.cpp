@@ -406,7 +406,7 @@ ZvXmlStreamReaderPrivate::Outcome ZvXmlStreamReaderPrivate::documentAction(int r
     case 229:
         return collectAttribute(s[0], s[4]) ? Done : Failed;
     case 235:
-        openTag(textBuffer, s[1]);
+        openTag(textBuffer, s[1], isPlainName(textBuffer.constData() + s[1].position, s[1].length));
         if (!isQualifiedName(s[1])) {
             raiseWellFormedError(ZvString::fromLatin1("Invalid XML name."));
             return Failed;
@@ -664,11 +664,12 @@ ZvXmlRange ZvXmlStreamReaderPrivate::prefixNamespace(ZvStringRef prefixText, boo
     return ZvXmlRange();
 }
 
-void ZvXmlStreamReaderPrivate::openTag(const ZvString &buffer, const ZvXmlSymbol &qname)
+void ZvXmlStreamReaderPrivate::openTag(const ZvString &buffer, const ZvXmlSymbol &qname, bool plainName)
 {
     ZvXmlTag tag;
     tag.bindingCount = int(bindings.size());
     tag.storageLength = storageUsed;
+    tag.plainName = plainName;
     tag.qualifiedName = nameTable.intern(buffer.constData() + qname.position, qname.length);
     if (tag.qualifiedName.length < 0)
         tag.qualifiedName = store(ZvStringRef(&buffer, qname.position, qname.length));
