@@ -29,10 +29,24 @@ const char continuation[] = " \\\n\t\t";
 
 // What the file information cache's answer for the name would say: its
 // answers are made from the same entry, and the base name is read off the
-// name alone, so the cache need not be asked.
+// name alone, so the cache need not be asked. Read off here in one pass
+// from the end: the units after the last "/" up to the last "." among them
+// (all of them without one), cut as the entry cuts them. The entry keeps
+// its positions in 16 bits: a longer name is left to it.
 ZvString completeBaseNameOf(const ZvString &normal)
 {
-    return ZvFileSystemEntry(ZvDir::fromNativeSeparators(normal)).completeBaseName();
+    const int size = normal.size();
+    if (size >= 0x7fff)
+        return ZvFileSystemEntry(ZvDir::fromNativeSeparators(normal)).completeBaseName();
+    const ZvChar *units = normal.constData();
+    int lastDot = -1;
+    int i = size - 1;
+    for (; i >= 0 && units[i] != ZvChar(u'/'); --i) {
+        if (lastDot < 0 && units[i] == ZvChar(u'.'))
+            lastDot = i;
+    }
+    const int from = i + 1;
+    return normal.mid(from, lastDot < 0 ? -1 : lastDot - from);
 }
 
 } // namespace

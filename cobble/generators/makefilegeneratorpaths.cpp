@@ -47,7 +47,7 @@ ZvString canonicalIfExists(const ZvString &dir)
     static int next = 0;
     const unsigned generation = FileInfoCache::generation();
     for (const Remembered &r : remembered) {
-        if (r.generation == generation && r.dir == dir && !r.dir.isNull())
+        if (r.generation == generation && (r.dir.isSharedWith(dir) || r.dir == dir) && !r.dir.isNull())
             return r.canonical;
     }
     const ZvFileInfo info = MakefileGenerator::fileInfoCached(dir);

@@ -109,7 +109,7 @@ uint ProString::hash(const ZvChar *p, int n)
 
 // ---- conversion ----
 
-ZvString ProString::toString() const
+ZvString ProString::slicedString() const
 {
     return m_string.mid(m_offset, m_length);
 }

@@ -128,7 +128,12 @@ public:
     // Unit order, a proper prefix first.
     bool operator<(const ProString &other) const { return compare(other) < 0; }
 
-    ZvString toString() const;
+    // A value that is its whole string (as the generators' fixed names
+    // are) hands that string back without a call.
+    ZvString toString() const
+    {
+        return m_offset == 0 && m_length == m_string.size() ? m_string : slicedString();
+    }
     // scratch becomes a view of the slice's units; valid while this value's
     // string lives unchanged.
     const ZvString &toRawString(ZvString &scratch) const;
@@ -155,6 +160,8 @@ private:
     // Makes room for extraLen more units, this value's units at thisTarget;
     // returns where the caller writes the extra units (extraTarget).
     ZvChar *extendBuffer(int extraLen, int thisTarget, int extraTarget);
+
+    ZvString slicedString() const;
 
     ZvString m_string;
     int m_offset;
