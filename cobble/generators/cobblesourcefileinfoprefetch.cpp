@@ -289,6 +289,13 @@ void ZvSourcePrefetch::workOutKeys(int index, ZvPrefetchedSource *result, ZvByte
 
 void ZvSourcePrefetch::work()
 {
+    // Each worker opens and closes its files in a descriptor table of its
+    // own, as a process would: in the shared one every open and close of
+    // every worker takes the same kernel lock. A worker opens nothing that
+    // the rest of the process uses; the copies of what was open when it
+    // started go when it ends, with the list's scan. Failing, it works in
+    // the shared table.
+    ::unshare(CLONE_FILES);
     char *buffer = nullptr;
     int capacity = 0;
     ZvByteArray key;
