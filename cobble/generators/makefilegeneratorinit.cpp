@@ -230,6 +230,10 @@ void MakefileGenerator::init()
         // The generator's hooks fix a name from its cleaned form alone and
         // test existence through the shared file information cache.
         setBesideIncludeMemo(true);
+        // The scan asks about the includes, and about a source only when
+        // its name alone does not give its directory: the status records
+        // of all the sources would only add to the scan's peak.
+        FileInfoCache::release();
         if (Option::debugLevel > 0) {
             ZvStringList shown;
             for (const LocalFileName &dir : dependencyPaths())
