@@ -787,12 +787,19 @@ bool ZvXmlStreamReaderPrivate::completeStartTag()
             clearAttributes();
             return false;
         }
+        // Set field by field: a whole reference would be built, moved in and
+        // dropped for each.
+        auto refer = [](XmlTextRef &ref, const ZvString &string, ZvXmlRange r) {
+            ref.string = string;
+            ref.position = r.position;
+            ref.length = r.length;
+        };
         ZvXmlStreamAttribute &attribute = filled[i];
-        attribute.m_name = XmlTextRef{ *a.names, a.name.position, a.name.length };
-        attribute.m_qualifiedName = XmlTextRef{ *a.names, a.qualifiedName.position, a.qualifiedName.length };
-        attribute.m_value = XmlTextRef{ *a.values, a.value.position, a.value.length };
+        refer(attribute.m_name, *a.names, a.name);
+        refer(attribute.m_qualifiedName, *a.names, a.qualifiedName);
+        refer(attribute.m_value, *a.values, a.value);
         if (a.prefix.length)
-            attribute.m_namespaceUri = XmlTextRef{ storage, uris[size_t(i)].position, uris[size_t(i)].length };
+            refer(attribute.m_namespaceUri, storage, uris[size_t(i)]);
     }
     if (declared) {
         for (int index : *declared) {
