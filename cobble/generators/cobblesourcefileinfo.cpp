@@ -10,6 +10,7 @@
 
 #include "io/zvdir.h"
 #include "io/zvfile.h"
+#include "tools/zvsmallblocks_p.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -488,6 +489,9 @@ void CobbleSourceFileInfo::releaseBesideIncludeMemo()
     // writing phase, which makes most of what is left to make, could not
     // use the workers' ones, and the run's peak would count them.
     if (m_workersRan) {
+        // Blocks the workers made that this thread freed wait in its cache
+        // of small blocks for reuse, each keeping a page of a worker's pool.
+        VelaPrivate::zvSmallBlockRelease();
         ::malloc_trim(0);
         m_workersRan = false;
     }
