@@ -293,7 +293,15 @@ void ZvString::squeeze()
     }
 }
 
-void ZvString::reserveForAppend(int extra)
+// Every append asks first: the common answer, room in place, is given
+// inline in this file's appends.
+inline void ZvString::reserveForAppend(int extra)
+{
+    if (d->ref.isShared() || isRaw() || zvint64(d->size) + extra + 1 > zvint64(d->alloc))
+        growForAppend(extra);
+}
+
+void ZvString::growForAppend(int extra)
 {
     const int wanted = ZV_CHECKED_SIZE(zvint64(d->size) + extra);
     if (d->ref.isShared() || isRaw() || uint(wanted) + 1u > d->alloc)

@@ -454,6 +454,8 @@ private:
     void reallocData(uint alloc, bool grow = false);
     // Room for extra more units at the end, detached; the size is unchanged.
     void reserveForAppend(int extra);
+    // The same when the block has no room in place for them.
+    void growForAppend(int extra);
 
     static ZvString fromLatin1_helper(const char *str, int size);
     static ZvString fromUtf8_helper(const char *str, int size);
