@@ -715,58 +715,67 @@ void FileInfoCache::prefetch(const ZvStringList &paths)
     found.resize(size_t(count));
     // The compact records' hashes of the names, worked out by the threads too.
     std::vector<std::uint32_t> hashes(records ? size_t(count) : 0);
+    const int runs = (count + PrefetchRun - 1) / PrefetchRun;
+    const std::unique_ptr<std::atomic<bool>[]> runDone = std::make_unique<std::atomic<bool>[]>(size_t(runs));
     std::atomic<int> next{ 0 };
-    const auto work = [&] {
-        while (true) {
-            const int first = next.fetch_add(PrefetchRun);
-            if (first >= count)
-                break;
-            const int last = std::min(first + PrefetchRun, count);
-            for (int i = first; i < last; ++i) {
-                if (!asked[size_t(i)])
-                    continue;
-                const ZvString &given = paths.at(i);
-                const ZvString own(given.constData(), given.size());
-                const ZvFileSystemEntry entry(own);
-                MD &data = found[size_t(i)];
-                if (!ZvFileSystemEngine::fillMetaData(entry, data, MD::MetaDataFlags(MD::Exists) | MD::StatFlags))
-                    data.clearFlags(MD::Exists);
-                if (records)
-                    hashes[size_t(i)] = ::zvHash(own);
-            }
+    const auto askRun = [&](int first) {
+        const int last = std::min(first + PrefetchRun, count);
+        for (int i = first; i < last; ++i) {
+            if (!asked[size_t(i)])
+                continue;
+            const ZvString &given = paths.at(i);
+            const ZvString own(given.constData(), given.size());
+            const ZvFileSystemEntry entry(own);
+            MD &data = found[size_t(i)];
+            if (!ZvFileSystemEngine::fillMetaData(entry, data, MD::MetaDataFlags(MD::Exists) | MD::StatFlags))
+                data.clearFlags(MD::Exists);
+            if (records)
+                hashes[size_t(i)] = ::zvHash(own);
         }
+        std::atomic<bool> &done = runDone[size_t(first / PrefetchRun)];
+        done.store(true);
+        done.notify_one();
+    };
+    const auto work = [&] {
+        for (int first = next.fetch_add(PrefetchRun); first < count; first = next.fetch_add(PrefetchRun))
+            askRun(first);
     };
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers - 1));
     for (int t = 1; t < workers; ++t)
         threads.emplace_back(work);
-    work();
+    if (records)
+        records->reserve(int(std::count(asked.begin(), asked.end(), 1)));
+    // The answers are stored in list order while the threads ask on, each
+    // run as it comes in; a run no thread has taken yet is asked here.
+    for (int run = 0; run < runs; ++run) {
+        const int first = run * PrefetchRun;
+        int unclaimed = first;
+        if (!runDone[size_t(run)].load() && next.compare_exchange_strong(unclaimed, first + PrefetchRun))
+            askRun(first);
+        runDone[size_t(run)].wait(false);
+        const int last = std::min(first + PrefetchRun, count);
+        for (int i = first; i < last; ++i) {
+            const MD &data = found[size_t(i)];
+            if (!asked[size_t(i)] || !data.hasFlags(MD::Exists) || !data.exists())
+                continue;
+            const ZvString &path = paths.at(i);
+            if (records) {
+                // A name listed twice keeps its first record, as one by one.
+                const std::uint32_t hash = hashes[size_t(i)];
+                const std::uint32_t directory = records->directoryOf(path, true);
+                if (!records->find(path, hash, directory))
+                    records->insert(path, hash, directory, data);
+                continue;
+            }
+            const StatCacheKey key(path);
+            // A name listed twice keeps its first record, as one by one.
+            if (!cache->contains(key))
+                cache->insert(key, ZvFileInfo(new ZvFileInfoPrivate(ZvFileSystemEntry(path), data)));
+        }
+    }
     for (std::thread &thread : threads)
         thread.join();
-    if (records) {
-        int existing = 0;
-        for (int i = 0; i < count; ++i)
-            existing += asked[size_t(i)] && found[size_t(i)].hasFlags(MD::Exists) && found[size_t(i)].exists();
-        records->reserve(existing);
-    }
-    for (int i = 0; i < count; ++i) {
-        const MD &data = found[size_t(i)];
-        if (!asked[size_t(i)] || !data.hasFlags(MD::Exists) || !data.exists())
-            continue;
-        const ZvString &path = paths.at(i);
-        if (records) {
-            // A name listed twice keeps its first record, as one by one.
-            const std::uint32_t hash = hashes[size_t(i)];
-            const std::uint32_t directory = records->directoryOf(path, true);
-            if (!records->find(path, hash, directory))
-                records->insert(path, hash, directory, data);
-            continue;
-        }
-        const StatCacheKey key(path);
-        // A name listed twice keeps its first record, as one by one.
-        if (!cache->contains(key))
-            cache->insert(key, ZvFileInfo(new ZvFileInfoPrivate(ZvFileSystemEntry(path), data)));
-    }
 }
 
 void FileInfoCache::release()

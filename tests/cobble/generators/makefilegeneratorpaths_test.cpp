@@ -303,7 +303,8 @@ TEST_F(PathFixing, PrefetchAgreesWithOneByOne)
             for (const std::string &name : names)
                 list.append(qs(name));
             if (atOnce) {
-                FileInfoCache::setPrefetchWorkers(3);
+                // The caller alone, with two threads, with eight.
+                FileInfoCache::setPrefetchWorkers(round % 3 == 0 ? 1 : round % 3 == 1 ? 3 : 9);
                 FileInfoCache::prefetch(list);
                 FileInfoCache::setPrefetchWorkers(-1);
             } else {
