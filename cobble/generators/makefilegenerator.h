@@ -198,6 +198,22 @@ public:
     // per source, and sources that other sources include dropped.
     void prepareOutputDirectories();
     ProStringList objectFileNames(const ProStringList &sources);
+    // The object names init made for SOURCES, while neither that list nor
+    // OBJECTS changed nor what the names are made of: the compile rules
+    // take them from OBJECTS instead of making them again.
+    struct InitObjectNames
+    {
+        // Copies sharing the two lists' storage, and where in OBJECTS the
+        // names of the sources begin; -1 when none were kept.
+        ProStringList sources;
+        ProStringList objects;
+        int at = -1;
+        ZvString directory;
+        ZvString extension;
+    };
+    InitObjectNames m_initObjectNames;
+    // The kept names for sources, or false.
+    bool takeInitObjectNames(const ProStringList &sources, ProStringList *objects, int *at);
     void filterIncludedSources();
     void removeIncludedSources(const ProVarName &variable);
     // One compile rule per source of the variable.

@@ -258,10 +258,24 @@ void MakefileGenerator::init()
 
     {
         const ProStringList generated = objectFileNames(p->lookupValues(ProVarName("GENERATED_SOURCES")));
-        const ProStringList sources = objectFileNames(p->lookupValues(ProVarName("SOURCES")));
+        const ProStringList given = p->lookupValues(ProVarName("SOURCES"));
+        const ProStringList sources = objectFileNames(given);
         ProStringList &objects = p->values(ProVarName("OBJECTS"));
+        const int at = objects.size();
         objects += sources;
         objects += generated;
+        // Names placed beside their sources also make directories: those
+        // are made again with the compile rules.
+        m_initObjectNames = InitObjectNames();
+        if (!p->isConfigActive(ProString("object_parallel_to_source"))) {
+            m_initObjectNames.sources = given;
+            m_initObjectNames.objects = objects;
+            m_initObjectNames.at = at;
+            m_initObjectNames.directory = p->isEmpty(ProVarName("OBJECTS_DIR"))
+                    ? ZvString()
+                    : p->firstValue(ProVarName("OBJECTS_DIR")).toString();
+            m_initObjectNames.extension = Option::objExtension;
+        }
     }
 
     for (ProString &value : p->values(ProVarName("TRANSLATIONS")))

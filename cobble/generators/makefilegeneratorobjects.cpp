@@ -204,9 +204,35 @@ ProStringList MakefileGenerator::objectFileNames(const ProStringList &sources)
     return objects;
 }
 
+bool MakefileGenerator::takeInitObjectNames(const ProStringList &sources, ProStringList *objects, int *at)
+{
+    InitObjectNames kept;
+    std::swap(kept, m_initObjectNames);
+    if (kept.at < 0)
+        return false;
+    // The copies share their lists' storage while no list changed: the
+    // same storage is the same values.
+    const ProStringList live = m_project->lookupValues(ProVarName("OBJECTS"));
+    const ZvString directory = m_project->isEmpty(ProVarName("OBJECTS_DIR"))
+            ? ZvString()
+            : m_project->firstValue(ProVarName("OBJECTS_DIR")).toString();
+    if (sources.constData() != kept.sources.constData() || sources.size() != kept.sources.size()
+        || live.constData() != kept.objects.constData() || live.size() != kept.objects.size()
+        || kept.at + sources.size() > live.size() || directory != kept.directory
+        || Option::objExtension != kept.extension
+        || m_project->isConfigActive(ProString("object_parallel_to_source")))
+        return false;
+    *objects = live;
+    *at = kept.at;
+    return true;
+}
+
 void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &variable)
 {
     const ProStringList sources = m_project->lookupValues(variable);
+    ProStringList initObjects;
+    int initAt = 0;
+    const bool madeAtInit = variable == ProVarName("SOURCES") && takeInitObjectNames(sources, &initObjects, &initAt);
     // The object names are made a stretch of sources at a time, not as a
     // second list of them all beside the project's.
     constexpr int stretch = 256;
@@ -253,7 +279,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
     // a stream insertion costs more than an append.
     ZvString rule;
     for (int i = 0; i < sources.size(); ++i) {
-        if (i % stretch == 0) {
+        if (!madeAtInit && i % stretch == 0) {
             stretchSources.resize(0);
             for (int j = i; j < sources.size() && j < i + stretch; ++j)
                 stretchSources.append(sources.at(j));
@@ -262,7 +288,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
         const ZvString src = sources.at(i).toString();
         if (src.isEmpty())
             continue;
-        const ZvString obj = objects.at(i % stretch).toString();
+        const ZvString obj = madeAtInit ? initObjects.at(initAt + i).toString() : objects.at(i % stretch).toString();
         rule.resize(0);
         rule += escapeDependencyPath(obj);
         rule += ZvLatin1String(": ");

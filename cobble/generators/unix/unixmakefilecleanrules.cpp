@@ -12,6 +12,7 @@
 #include "serialization/zvtextstream.h"
 
 #include <algorithm>
+#include <utility>
 
 
 namespace {
@@ -108,13 +109,14 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
     // cp fails on an empty list: with no file to copy the line is left out.
     bool anyDistFile = false;
     for (const char *name : { "DISTFILES", "HEADERS", "SOURCES" }) {
-        for (const ProString &file : p->values(ProVarName(name)))
+        // Read only: a list shared with a copy is not copied for this.
+        for (const ProString &file : std::as_const(p->values(ProVarName(name))))
             anyDistFile = anyDistFile || !file.isEmpty();
     }
     if (anyDistFile) {
         ZvStringList files = fixifyPaths(p->values(ProVarName("DISTFILES")).toStringList(), PathFixNone, true);
         for (const char *name : { "HEADERS", "SOURCES" }) {
-            for (const ProString &file : p->values(ProVarName(name))) {
+            for (const ProString &file : std::as_const(p->values(ProVarName(name)))) {
                 if (!file.isEmpty())
                     files.append(file.toString());
             }

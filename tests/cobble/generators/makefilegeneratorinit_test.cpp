@@ -151,6 +151,60 @@ TEST_F(Preparation, ScanObjectsAndDepends)
     EXPECT_EQ(generatortest::runTool({ "make", "-q" }, root, root).status, 0);
 }
 
+// The compile rules take the object names that the preparation made for
+// SOURCES while nothing they come from changed since; a changed source
+// list, object list, object directory or extension gives the names made
+// anew. The rules are read back for their targets.
+TEST_F(Preparation, CompileRulesFollowChangesAfterPreparation)
+{
+    for (const char *name : { "a.cpp", "b.cpp", "c.cpp", "d.cpp" })
+        makeFile(name, "");
+    const auto targets = [](PreparingGenerator &generator) {
+        ZvString rules;
+        {
+            ZvTextStream t(&rules, ZvIODevice::WriteOnly);
+            generator.writeObjectRules(t, ProVarName("SOURCES"));
+        }
+        std::string found;
+        for (const ZvString &line : rules.split(ZvChar(u'\n'))) {
+            if (!line.isEmpty() && !line.startsWith(ZvChar(u'\t')))
+                found += toStd(line.left(line.indexOf(ZvChar(u':')))) + " ";
+        }
+        return found;
+    };
+    const std::string text = "TARGET = t\nSOURCES = a.cpp b.cpp c.cpp\nCOBBLE_EXT_CPP = .cpp\n";
+    const struct
+    {
+        const char *change;
+        std::string expected;
+    } cases[] = {
+        { "", "a.o b.o c.o " },
+        { "sources", "a.o d.o c.o " },
+        { "objects", "a.o b.o c.o " },
+        { "directory", "obj/a.o obj/b.o obj/c.o " },
+        { "extension", "a.obj b.obj c.obj " },
+    };
+    for (const auto &c : cases) {
+        Option::objExtension = qs(".o");
+        PreparingGenerator generator;
+        CobbleProject *p = prepare(text, generator);
+        ASSERT_EQ(value(p, "OBJECTS"), "a.o b.o c.o");
+        const std::string change = c.change;
+        if (change == "sources")
+            p->values(ProVarName("SOURCES"))[1] = ProString("d.cpp");
+        else if (change == "objects")
+            p->values(ProVarName("OBJECTS"))[1] = ProString("other.o");
+        else if (change == "directory")
+            p->values(ProVarName("OBJECTS_DIR")) = ProStringList(ProString("obj/"));
+        else if (change == "extension")
+            Option::objExtension = qs(".obj");
+        EXPECT_EQ(targets(generator), c.expected) << change;
+        // Asked again, the names are made anew and agree.
+        EXPECT_EQ(targets(generator), c.expected) << change << " again";
+    }
+    Option::objExtension = qs(".o");
+}
+
 TEST_F(Preparation, WithoutFileAccess)
 {
     makeFile("x.in", "");
