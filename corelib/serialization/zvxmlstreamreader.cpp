@@ -135,6 +135,8 @@ void ZvXmlStreamReaderPrivate::resetParser()
     pushBinding({ 0, 3 }, { 3, storageInitialLength - 3 });
     name = namespaceUri = qualifiedName = prefix = ZvXmlRange();
     text = piTarget = piData = version = encoding = ZvXmlRange();
+    textInReadBuffer = false;
+    textWithoutCarriageReturn = false;
 
     readPosition = 0;
     readBufferOffset = 0;

@@ -1460,6 +1460,28 @@ TEST(ZvXmlStreamReaderTest, AttributeCopiesStayWhileTheReaderReadsOn)
     }
 }
 
+// A new device starts the reader afresh: no text of the last document shows.
+TEST(ZvXmlStreamReaderTest, NewDeviceLeavesNoTextOfTheLastDocument)
+{
+    ZvByteArray first("<r><a>text</a></r>");
+    ZvBuffer firstBuffer(&first);
+    firstBuffer.open(ZvIODevice::ReadOnly);
+    ZvXmlStreamReader reader(&firstBuffer);
+    while (reader.readNext() != ZvXmlStreamReader::TokenCharacters && !reader.atEnd()) {
+    }
+    ASSERT_EQ(reader.text(), ZvLatin1String("text"));
+    ZvByteArray second("<r/>");
+    ZvBuffer secondBuffer(&second);
+    secondBuffer.open(ZvIODevice::ReadOnly);
+    reader.setDevice(&secondBuffer);
+    ZvXmlStreamReader fresh(&secondBuffer);
+    EXPECT_EQ(reader.tokenType(), ZvXmlStreamReader::TokenNone);
+    EXPECT_TRUE(reader.text().isEmpty());
+    EXPECT_EQ(reader.text().isNull(), fresh.text().isNull());
+    EXPECT_EQ(reader.text().toString().isNull(), fresh.text().toString().isNull());
+    EXPECT_EQ(ZvStringView(reader.text()).isNull(), ZvStringView(fresh.text()).isNull());
+}
+
 TEST(ZvXmlStreamReaderTest, WhitespaceAndCdata)
 {
     ZvXmlStreamReader reader(ZvString::fromLatin1("<a> \t\n<![CDATA[ ]]>&#32;</a>"));
