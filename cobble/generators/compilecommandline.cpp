@@ -66,21 +66,28 @@ ZvString CompileCommandLine::expandByReplacing(const ZvString &src, const ZvStri
 
 ZvString CompileCommandLine::expand(const ZvString &src, const ZvString &obj) const
 {
+    ZvString line;
+    appendExpanded(line, src, obj);
+    return line;
+}
+
+void CompileCommandLine::appendExpanded(ZvString &out, const ZvString &src, const ZvString &obj) const
+{
     // A "$" in the source name could start a marker of the second
     // replacement; an empty command is left as it is.
-    if (!m_cut || src.contains(ZvChar(u'$')))
-        return expandByReplacing(src, obj);
-    ZvString line;
-    line.reserve(m_fixedLength + (m_parts.size() - 1) * src.length() + m_objCount * obj.length());
+    if (!m_cut || src.contains(ZvChar(u'$'))) {
+        out += expandByReplacing(src, obj);
+        return;
+    }
+    out.reserve(out.size() + m_fixedLength + (m_parts.size() - 1) * src.length() + m_objCount * obj.length());
     for (int i = 0; i < m_parts.size(); ++i) {
         if (i)
-            line += src;
+            out += src;
         const ZvStringList &pieces = m_parts.at(i);
         for (int j = 0; j < pieces.size(); ++j) {
             if (j)
-                line += obj;
-            line += pieces.at(j);
+                out += obj;
+            out += pieces.at(j);
         }
     }
-    return line;
 }

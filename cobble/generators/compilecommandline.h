@@ -17,6 +17,8 @@ public:
     explicit CompileCommandLine(const ZvString &line);
 
     ZvString expand(const ZvString &src, const ZvString &obj) const;
+    // The same at the end of out, without a text of its own first.
+    void appendExpanded(ZvString &out, const ZvString &src, const ZvString &obj) const;
     // The two ways, for tests that hold one against the other.
     ZvString expandByReplacing(const ZvString &src, const ZvString &obj) const;
     bool isCut() const { return m_cut; }

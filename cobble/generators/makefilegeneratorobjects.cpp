@@ -312,7 +312,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
         if (command->present) {
             const ZvString escapedSrc = escapeFilePath(zvAsFileOperand(src));
             rule += ZvLatin1String("\n\t");
-            rule += command->line.expand(escapedSrc, escapeFilePath(obj));
+            command->line.appendExpanded(rule, escapedSrc, escapeFilePath(obj));
         }
         // Plain newlines: the stream flushes when its buffer fills, not per rule.
         rule += ZvLatin1String("\n\n");

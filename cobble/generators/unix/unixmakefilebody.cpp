@@ -34,6 +34,30 @@ ZvString latin1(const char *text)
 // carry.
 enum class OddSourceName { Plain, Blanks, Untracked };
 
+// What one unit makes of a name, looked up once a unit for the ASCII ones.
+enum : unsigned char { PlainUnit, BlankUnit, UntrackedUnit };
+
+constexpr unsigned char sourceUnitKind(char16_t u)
+{
+    if (u == u':' || u == u'=') // "=": the compiler's rule for it would read as an assignment
+        return UntrackedUnit;
+    if (u == u' ' || u == u'\t')
+        return BlankUnit;
+    // The pattern rules pass the name to the shell unquoted.
+    return zvIsShellActiveUnit(u) ? UntrackedUnit : PlainUnit;
+}
+
+struct SourceUnitKinds
+{
+    unsigned char kinds[128] = {};
+    constexpr SourceUnitKinds()
+    {
+        for (char16_t u = 0; u < 128; ++u)
+            kinds[u] = sourceUnitKind(u);
+    }
+};
+constexpr SourceUnitKinds sourceUnitKinds;
+
 OddSourceName oddSourceName(const ZvString &name)
 {
     // sh reads the rest of the pattern rule's command as a comment.
@@ -41,19 +65,11 @@ OddSourceName oddSourceName(const ZvString &name)
         return OddSourceName::Untracked;
     bool blanks = false;
     for (const ZvChar c : name) {
-        switch (c.unicode()) {
-        case u':':
-        case u'=': // the compiler's rule for it would read as an assignment
+        const char16_t u = c.unicode();
+        const unsigned char kind = u < 128 ? sourceUnitKinds.kinds[u] : sourceUnitKind(u);
+        if (kind == UntrackedUnit)
             return OddSourceName::Untracked;
-        case u' ': case u'\t':
-            blanks = true;
-            break;
-        default:
-            // The pattern rules pass the name to the shell unquoted.
-            if (zvIsShellActiveUnit(c.unicode()))
-                return OddSourceName::Untracked;
-            break;
-        }
+        blanks = blanks || kind == BlankUnit;
     }
     if (!blanks)
         return OddSourceName::Plain;
