@@ -413,10 +413,11 @@ private:
 // are used again in turn, their room kept: the serial pass frees nothing
 // a worker allocated. Wake-ups are
 // costly, so workers claim runs of files, a full window sleeps until half
-// of it is taken, and the serial pass waits only for a file a worker is
-// reading: one that no worker has started it reads itself, so a worker
-// held back (by a large file, or a busy machine) leaves the rest of its
-// run to the serial pass. The destructor stops and joins the workers.
+// of it is taken, and the serial pass waits only a few microseconds for a
+// file a worker is reading: that one, and one that no worker has started,
+// it reads itself, so a worker held back (by a large file, or a busy
+// machine) leaves the rest of its run to the serial pass. The destructor
+// stops and joins the workers.
 class ZvSourcePrefetch
 {
 public:
@@ -427,10 +428,10 @@ public:
 
     int type() const { return m_type; }
     std::string_view path(int index) const { return m_paths.at(size_t(index)); }
-    // The result of path(index), waiting for it while a worker reads it;
-    // valid until done(index). Offers its status answers to the file
-    // information cache. Null when no worker had started on it: the
-    // caller reads the file itself, and no worker will.
+    // The result of path(index), waiting a little for it while a worker
+    // reads it; valid until done(index). Offers its status answers to the
+    // file information cache. Null when no worker had started on it (none
+    // will) or its worker took too long: the caller reads the file itself.
     ZvPrefetchedSource *take(int index);
     // The serial pass is past index (indexes come in rising order).
     void done(int index);

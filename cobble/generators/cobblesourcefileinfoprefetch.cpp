@@ -10,6 +10,7 @@
 #include "io/zvfilesystemengine_p.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/futex.h>
@@ -35,8 +36,9 @@ enum : int { WorkerThreshold = 64, MaxWorkers = 4 };
 enum : int { Window = 2048 };
 // Buffers above this many bytes are given back once used.
 enum : int { LargeRoom = 1 << 16 };
-// Files a worker claims at a time.
-enum : int { Run = 16 };
+// Files a worker claims at a time, and how long (microseconds) the serial
+// pass waits for one a worker is reading before it reads it itself.
+enum : int { Run = 16, ReadingWait = 20 };
 
 int forcedWorkers = -1;
 bool takeOver = true;
@@ -89,6 +91,14 @@ void sleepWhile(std::atomic<int> &word, int value)
 void wakeOne(std::atomic<int> &word)
 {
     ::syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+// A pause in a busy wait that lets the other thread of the core run.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 int usableProcessors()
@@ -376,8 +386,24 @@ void ZvSourcePrefetch::work()
 ZvPrefetchedSource *ZvSourcePrefetch::take(int index)
 {
     Slot &slot = slotOf(index);
+    std::chrono::steady_clock::time_point giveUp;
     for (int seen = slot.ready.load(); seen != index; seen = slot.ready.load()) {
-        if (takeOver && seen != reading(index)) {
+        if (takeOver && seen == reading(index)) {
+            // Its worker is at it, most likely through within a few
+            // microseconds; one held back (put off by a busy machine)
+            // could keep the pass waiting for milliseconds: past a short
+            // wait the file is read here too, and its worker's result goes
+            // unused.
+            const auto now = std::chrono::steady_clock::now();
+            if (giveUp == std::chrono::steady_clock::time_point())
+                giveUp = now + std::chrono::microseconds(ReadingWait);
+            else if (now >= giveUp)
+                return nullptr;
+            for (int spin = 0; spin < 64; ++spin)
+                relax();
+            continue;
+        }
+        if (takeOver) {
             // A worker is still at an index the pass went by: this one is
             // read here, and read again by its worker for nobody.
             if (seen < -1)
