@@ -4,21 +4,25 @@
 #include "codecs/zvutfcodec_p.h"
 #include "global/zvenvironment.h"
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <mutex>
 
 namespace {
 // Installed by the tools that carry codecs; the library itself never sets it.
-ZvTextCodec *installedCodec = nullptr;
-bool builtinsDone = false;
-bool registryGone = false;
+// Atomic because every thread's local 8-bit text reads it.
+std::atomic<ZvTextCodec *> installedCodec { nullptr };
+std::atomic<bool> registryGone { false };
+// True on the thread that makes the built-in codecs while it makes them, so
+// that their own registration does not wait for the making to end.
+thread_local bool makingBuiltins = false;
 
-void setupBuiltinCodecs()
+void makeBuiltinCodecs()
 {
-    // First, so that the constructors below do not come back here.
-    builtinsDone = true;
+    makingBuiltins = true;
     // Each constructor goes to the front: the search order is the reverse.
     new ZvUtf16Codec;
     new ZvUtf16BECodec;
@@ -29,15 +33,38 @@ void setupBuiltinCodecs()
     new ZvLatin15Codec;
     new ZvLatin1Codec;
     new ZvUtf8Codec;
+    makingBuiltins = false;
 }
 
-// The registry with its built-in codecs, or null after teardown.
+// The registry with its built-in codecs, or null after teardown. The first
+// caller makes the built-ins once; callers on other threads meanwhile wait.
 ZvCodecRegistry *registryWithBuiltins()
 {
     ZvCodecRegistry *registry = ZvCodecRegistry::instance();
-    if (registry && registry->codecs.isEmpty() && !builtinsDone)
-        setupBuiltinCodecs();
+    if (registry && !makingBuiltins) {
+        static const bool builtinsMade = (makeBuiltinCodecs(), true);
+        ZV_UNUSED(builtinsMade);
+    }
     return registry;
+}
+
+// The cached codec for key, or the first in search order that matches, which
+// is then cached. Codecs register and leave on any thread: under the lock.
+template <typename Matches>
+ZvTextCodec *lookUp(ZvCodecRegistry *registry, const ZvByteArray &key, Matches matches)
+{
+    std::lock_guard<std::mutex> lock(registry->mutex);
+    if (!registry->codecsByName.isEmpty()) {
+        if (ZvTextCodec *cached = registry->codecsByName.value(key))
+            return cached;
+    }
+    for (ZvTextCodec *codec : registry->codecs) {
+        if (matches(codec)) {
+            registry->codecsByName.insert(key, codec);
+            return codec;
+        }
+    }
+    return nullptr;
 }
 
 inline bool isAsciiAlphaNumeric(uchar c) noexcept
@@ -112,7 +139,7 @@ ZvTextCodec *chooseLocaleCodec()
 
 ZvCodecRegistry *ZvCodecRegistry::instance()
 {
-    if (registryGone)
+    if (registryGone.load(std::memory_order_acquire))
         return nullptr;
     static ZvCodecRegistry registry;
     return &registry;
@@ -120,12 +147,16 @@ ZvCodecRegistry *ZvCodecRegistry::instance()
 
 ZvCodecRegistry::~ZvCodecRegistry()
 {
-    localeCodec = nullptr;
-    const ZvList<ZvTextCodec *> doomed = codecs;
-    codecs.clear();
-    codecsByName.clear();
-    // From here on the codecs' destructors find no registry.
-    registryGone = true;
+    ZvList<ZvTextCodec *> doomed;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        localeCodec = nullptr;
+        doomed = codecs;
+        codecs.clear();
+        codecsByName.clear();
+        // From here on the codecs' destructors find no registry.
+        registryGone = true;
+    }
     for (ZvTextCodec *codec : doomed)
         delete codec;
 }
@@ -170,20 +201,22 @@ void ZvTextCodec::setCustomRelease(ConverterState *state, ReleaseFunction releas
 
 ZvTextCodec::ZvTextCodec()
 {
-    ZvCodecRegistry *registry = registryWithBuiltins();
-    if (registry)
+    if (ZvCodecRegistry *registry = registryWithBuiltins()) {
+        std::lock_guard<std::mutex> lock(registry->mutex);
         registry->codecs.prepend(this);
+    }
 }
 
 ZvTextCodec::~ZvTextCodec()
 {
     // Local 8-bit text falls back to Latin-1 rather than use a deleted codec,
     // also when the registry's teardown deletes it.
-    if (installedCodec == this)
-        installedCodec = nullptr;
+    ZvTextCodec *self = this;
+    installedCodec.compare_exchange_strong(self, nullptr);
     ZvCodecRegistry *registry = ZvCodecRegistry::instance();
     if (!registry)
         return;
+    std::lock_guard<std::mutex> lock(registry->mutex);
     if (registry->localeCodec == this)
         registry->localeCodec = nullptr;
     registry->codecs.removeOne(this);
@@ -204,29 +237,18 @@ ZvTextCodec *ZvTextCodec::codecForName(const ZvByteArray &name)
 {
     if (name.isEmpty())
         return nullptr;
-    ZvCodecRegistry *registry = ZvCodecRegistry::instance();
+    ZvCodecRegistry *registry = registryWithBuiltins();
     if (!registry)
         return nullptr;
-    if (!builtinsDone)
-        setupBuiltinCodecs();
-    if (!registry->codecsByName.isEmpty()) {
-        if (ZvTextCodec *cached = registry->codecsByName.value(name))
-            return cached;
-    }
-    for (ZvTextCodec *codec : registry->codecs) {
-        bool found = codecNameMatch(codec->name(), name);
-        if (!found) {
-            for (const ZvByteArray &alias : codec->aliases()) {
-                if ((found = codecNameMatch(alias, name)))
-                    break;
-            }
+    return lookUp(registry, name, [&name](const ZvTextCodec *codec) {
+        if (codecNameMatch(codec->name(), name))
+            return true;
+        for (const ZvByteArray &alias : codec->aliases()) {
+            if (codecNameMatch(alias, name))
+                return true;
         }
-        if (found) {
-            registry->codecsByName.insert(name, codec);
-            return codec;
-        }
-    }
-    return nullptr;
+        return false;
+    });
 }
 
 ZvTextCodec *ZvTextCodec::codecForMib(int mib)
@@ -234,18 +256,8 @@ ZvTextCodec *ZvTextCodec::codecForMib(int mib)
     ZvCodecRegistry *registry = registryWithBuiltins();
     if (!registry)
         return nullptr;
-    const ZvByteArray key = ZvByteArray("MIB: ") + ZvByteArray::number(mib);
-    if (!registry->codecsByName.isEmpty()) {
-        if (ZvTextCodec *cached = registry->codecsByName.value(key))
-            return cached;
-    }
-    for (ZvTextCodec *codec : registry->codecs) {
-        if (codec->mibEnum() == mib) {
-            registry->codecsByName.insert(key, codec);
-            return codec;
-        }
-    }
-    return nullptr;
+    return lookUp(registry, ZvByteArray("MIB: ") + ZvByteArray::number(mib),
+                  [mib](const ZvTextCodec *codec) { return codec->mibEnum() == mib; });
 }
 
 ZvTextCodec *ZvTextCodec::codecForLocale()
@@ -253,8 +265,17 @@ ZvTextCodec *ZvTextCodec::codecForLocale()
     ZvCodecRegistry *registry = registryWithBuiltins();
     if (!registry)
         return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(registry->mutex);
+        if (registry->localeCodec)
+            return registry->localeCodec;
+    }
+    // Chosen outside the lock, since choosing looks codecs up by name; when
+    // threads choose at once, the first to finish sets it for all.
+    ZvTextCodec *chosen = chooseLocaleCodec();
+    std::lock_guard<std::mutex> lock(registry->mutex);
     if (!registry->localeCodec)
-        registry->localeCodec = chooseLocaleCodec();
+        registry->localeCodec = chosen;
     return registry->localeCodec;
 }
 
@@ -270,7 +291,7 @@ ZvString ZvTextCodec::toUnicode(const ZvByteArray &bytes) const
 
 ZvTextCodec *ZvTextCodec::installedLocaleCodec() noexcept
 {
-    return installedCodec;
+    return installedCodec.load(std::memory_order_acquire);
 }
 
 void ZvTextCodec::installLocaleCodec()

@@ -1,13 +1,17 @@
 // The process-wide codec registry: every live codec, the locale codec once it
-// was chosen, and the cache of lookups by name and by MIB number.
+// was chosen, and the cache of lookups by name and by MIB number. Threads
+// share it: its members are read and written under its mutex.
 #ifndef ZVTEXTCODEC_P_H
 #define ZVTEXTCODEC_P_H
 
 #include "codecs/zvtextcodec.h"
 #include "tools/zvhash.h"
 
+#include <mutex>
+
 struct ZvCodecRegistry
 {
+    std::mutex mutex;
     ZvList<ZvTextCodec *> codecs; // most recently constructed first
     ZvTextCodec *localeCodec = nullptr;
     // Keyed by the exact name asked for, or by "MIB: " and the number.

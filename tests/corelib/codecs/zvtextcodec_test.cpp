@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <locale.h>
+#include <thread>
 #include <vector>
 
 using namespace codectest;
@@ -287,6 +290,59 @@ TEST_F(ZvLocaleCodecTest, RegistrationCallAndTeardown)
             std::_Exit(0); // the registry's own destructor must not run a second time
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ---- the registry's first use by several threads at once: each round in a new process ----
+
+using ZvCodecFirstUseTest = ZvLocaleCodecTest;
+
+// Runs in a fresh process: threads released together make the registry's
+// first lookups, each starting with a different one. Prints how many codecs
+// the registry holds and whether every thread found the same ones.
+[[noreturn]] void firstLookupsAtOnce()
+{
+    const std::function<ZvTextCodec *()> lookups[] = {
+        [] { return ZvTextCodec::codecForMib(106); },
+        [] { return ZvTextCodec::codecForName(ZvByteArray("utf16")); },
+        [] { return ZvTextCodec::codecForLocale(); },
+        [] { return ZvTextCodec::codecForName(ZvByteArray("ISO 8859-15")); },
+        [] { return ZvTextCodec::codecForMib(4); },
+        [] { return ZvTextCodec::codecForName(ZvByteArray("UTF-32BE")); },
+    };
+    constexpr int lookupCount = int(std::size(lookups));
+    constexpr int threadCount = 8;
+    std::vector<std::vector<ZvTextCodec *>> found(threadCount, std::vector<ZvTextCodec *>(lookupCount));
+    std::atomic<int> waiting { threadCount };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+            }
+            for (int i = 0; i < lookupCount; ++i) {
+                const int which = (t + i) % lookupCount;
+                found[size_t(t)][size_t(which)] = lookups[which]();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    bool same = true;
+    for (const std::vector<ZvTextCodec *> &one : found)
+        same = same && one == found[0];
+    for (ZvTextCodec *codec : found[0])
+        same = same && codec;
+    std::fprintf(stderr, "%d codecs%s\n", int(ZvCodecRegistry::instance()->codecs.size()),
+                 same ? "" : ", the threads found different ones");
+    std::exit(0);
+}
+
+TEST_F(ZvCodecFirstUseTest, FirstLookupsFromThreadsAtOnce)
+{
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EXIT(firstLookupsAtOnce(), ::testing::ExitedWithCode(0), "^9 codecs\n$");
+    }
 }
 
 } // namespace
