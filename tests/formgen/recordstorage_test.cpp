@@ -108,10 +108,6 @@ TEST(FormRecordStorage, RecordsMadeAloneAndReadOnesChangePlaces)
 
 TEST(FormRecordStorage, TreesReadAtOnceAreFreedOnOtherThreads)
 {
-    // The core's shared tables (the text codecs among them) are built on
-    // first use, by one thread at a time: a reading here builds them before
-    // the threads read at once.
-    ASSERT_EQ(formtest::readForm(gridForm(1)).error, "");
     std::vector<std::unique_ptr<DomUi>> trees(4);
     std::vector<std::thread> threads;
     for (std::unique_ptr<DomUi> &tree : trees)
