@@ -348,6 +348,20 @@ private:
     // the last answer stands while the project's CONFIG shares the data of
     // the copy kept with it (a change detaches it) and the spec is the same.
     bool noFixpathActive() const;
+    // Whether the two directories a relative fix with flags goes between
+    // are one: asked of the file information once while the project and
+    // output directories and that information stay as they were, when both
+    // exist (a missing one is asked again each time).
+    bool fixDirectoriesAreOne(PathFixFlags flags) const;
+    struct OneDirectories
+    {
+        ZvString projectDir;
+        ZvString outputDir;
+        unsigned generation = 0;
+        bool known = false;
+        bool one = false;
+    };
+    mutable OneDirectories m_oneDirectories;
     mutable ProStringList m_noFixpathConfig;
     mutable ZvString m_noFixpathSpec;
     mutable bool m_noFixpathKnown = false;

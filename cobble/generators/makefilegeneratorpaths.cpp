@@ -35,8 +35,10 @@ ZvString toNormal(const ZvString &path)
 // fixed. An existing one's cached information and its canonical name stay
 // while the file information cache keeps its contents, so the answer is
 // remembered for that long; a missing one is asked again each time.
-ZvString canonicalIfExists(const ZvString &dir)
+ZvString canonicalIfExists(const ZvString &dir, bool *exists = nullptr)
 {
+    if (exists)
+        *exists = true;
     struct Remembered
     {
         ZvString dir;
@@ -51,8 +53,11 @@ ZvString canonicalIfExists(const ZvString &dir)
             return r.canonical;
     }
     const ZvFileInfo info = MakefileGenerator::fileInfoCached(dir);
-    if (!info.exists())
+    if (!info.exists()) {
+        if (exists)
+            *exists = false;
         return dir;
+    }
     const ZvString canonical = info.canonicalFilePath();
     Remembered &slot = remembered[next];
     next = 1 - next;
@@ -127,9 +132,34 @@ ZvFileInfo MakefileGenerator::statFile(const LocalFileName &file)
     return fileInfoCached(file.localName());
 }
 
+bool MakefileGenerator::fixDirectoriesAreOne(PathFixFlags flags) const
+{
+    // From and to the same directory either way.
+    if (bool(flags & PathFixToProject) != bool(flags & PathFixFromOutput))
+        return true;
+    const ZvString &projectDir = m_project->projectDirectory;
+    const unsigned generation = FileInfoCache::generation();
+    OneDirectories &known = m_oneDirectories;
+    if (known.known && known.generation == generation && known.projectDir.isSharedWith(projectDir)
+        && known.outputDir.isSharedWith(Option::outputDir))
+        return known.one;
+    bool projectExists = false;
+    bool outputExists = false;
+    const bool one = canonicalIfExists(projectDir, &projectExists) == canonicalIfExists(Option::outputDir, &outputExists);
+    known = OneDirectories{ projectDir, Option::outputDir, generation, projectExists && outputExists, one };
+    return one;
+}
+
 ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags, bool canonical) const
 {
     if (given.isEmpty())
+        return given;
+    // Most names: relative, in the normal form already, between two
+    // directories that are one, under "/" separators. They come out as
+    // they are, as the shortcut below gives them, without its set-up.
+    if (pathFixShortcut && Option::debugLevel < 3 && !(flags & PathFixAbsolute) && given.at(0) != ZvChar(u'~')
+        && isRelativeName(given) && Option::dirSeparator.size() == 1 && Option::dirSeparator.at(0) == ZvChar(u'/')
+        && zvFixingKeepsText(given, normalFlags) && fixDirectoriesAreOne(flags))
         return given;
     ZvString path = given;
     if (path.at(0) == ZvChar(u'~')) {
