@@ -10,6 +10,7 @@
 
 #include "io/zvdir.h"
 #include "io/zvfile.h"
+#include "text/zvstringconverter_p.h"
 #include "tools/zvsmallblocks_p.h"
 
 #include <algorithm>
@@ -551,7 +552,15 @@ SourceFileRecord *CobbleSourceFileInfo::lookupFile(const ZvString &file)
 {
     if (!m_files)
         return nullptr;
-    return m_files->lookup(keyOf(LocalFileName(file)));
+    // The key's bytes on the stack: every source is looked up again after
+    // the scan, when it is filtered and when its list is written.
+    const LocalFileName name(file);
+    const ZvString &local = name.localName();
+    char bytes[256];
+    if (local.size() > int(sizeof(bytes)))
+        return m_files->lookup(keyOf(name));
+    vela_to_latin1(reinterpret_cast<uchar *>(bytes), local.utf16(), local.size());
+    return m_files->lookup(bytes, local.size(), SourceFileTable::hashKey(bytes, local.size()));
 }
 
 void CobbleSourceFileInfo::addSourceFiles(const ProStringList &files, int seek, int type)
