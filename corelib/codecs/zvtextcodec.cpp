@@ -60,7 +60,9 @@ ZvTextCodec *lookUp(ZvCodecRegistry *registry, const ZvByteArray &key, Matches m
     }
     for (ZvTextCodec *codec : registry->codecs) {
         if (matches(codec)) {
-            registry->codecsByName.insert(key, codec);
+            // A key of its own: blocks are counted without atomics, and the
+            // caller's may go on to be copied and dropped on its thread.
+            registry->codecsByName.insert(ZvByteArray(key.constData(), key.size()), codec);
             return codec;
         }
     }

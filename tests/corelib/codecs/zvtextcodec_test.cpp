@@ -1,15 +1,14 @@
 #include "codecs/zvtextcodec.h"
 #include "codecs/zvtextcodec_p.h"
 #include "codectestutil.h"
+#include "../threadsatonce.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <locale.h>
-#include <thread>
 #include <vector>
 
 using namespace codectest;
@@ -312,21 +311,12 @@ using ZvCodecFirstUseTest = ZvLocaleCodecTest;
     constexpr int lookupCount = int(std::size(lookups));
     constexpr int threadCount = 8;
     std::vector<std::vector<ZvTextCodec *>> found(threadCount, std::vector<ZvTextCodec *>(lookupCount));
-    std::atomic<int> waiting { threadCount };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&, t] {
-            waiting.fetch_sub(1);
-            while (waiting.load() > 0) {
-            }
-            for (int i = 0; i < lookupCount; ++i) {
-                const int which = (t + i) % lookupCount;
-                found[size_t(t)][size_t(which)] = lookups[which]();
-            }
-        });
-    }
-    for (std::thread &thread : threads)
-        thread.join();
+    threadtest::runOnThreadsAtOnce(threadCount, [&](int t) {
+        for (int i = 0; i < lookupCount; ++i) {
+            const int which = (t + i) % lookupCount;
+            found[size_t(t)][size_t(which)] = lookups[which]();
+        }
+    });
     bool same = true;
     for (const std::vector<ZvTextCodec *> &one : found)
         same = same && one == found[0];
