@@ -5,13 +5,24 @@
 #include "zvarraydata.h"
 #include "zvsmallblocks_p.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 // Chosen once per process: -1 until the first table or an explicit setting.
-int zvHashSeed = -1;
+// Atomic, as the first tables may be made on several threads at once.
+std::atomic<int> zvHashSeed { -1 };
+
+// The seed, chosen as 0 by the first caller when nothing chose it before.
+int chosenSeed() noexcept
+{
+    int seed = zvHashSeed.load(std::memory_order_relaxed);
+    if (seed == -1 && !zvHashSeed.compare_exchange_strong(seed, 0, std::memory_order_relaxed))
+        return seed;
+    return seed == -1 ? 0 : seed;
+}
 
 // bucketCount = 2^bits + primeDeltas[bits]: a prime (or, from 27 bits on, a
 // plain power of two) close to each power of two.
@@ -62,14 +73,12 @@ void zvSetGlobalZvHashSeed(int newSeed)
 
 int zvGlobalZvHashSeed() noexcept
 {
-    if (zvHashSeed == -1)
-        zvHashSeed = 0;
-    return zvHashSeed;
+    return chosenSeed();
 }
 
 int VelaPrivate::globalZvHashSeed() noexcept
 {
-    return zvHashSeed;
+    return zvHashSeed.load(std::memory_order_relaxed);
 }
 
 const ZvHashData ZvHashData::shared_null = {
@@ -108,14 +117,12 @@ ZvHashData *ZvHashData::detach_helper(DuplicateNode duplicateNode, DeleteNode de
     d->reserved = 0;
 
     if (this == &shared_null) {
-        if (zvHashSeed == -1)
-            zvHashSeed = 0;
         d->size = 0;
         d->minimumBits = MinimumBits;
         d->bucketBits = 0;
         d->bucketCount = 0;
         d->bucketReciprocal = 0;
-        d->seed = uint(zvHashSeed);
+        d->seed = uint(chosenSeed());
         return d;
     }
 

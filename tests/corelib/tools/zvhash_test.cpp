@@ -4,6 +4,7 @@
 #include "text/zvstring.h"
 
 #include "containertesttypes.h"
+#include "../threadsatonce.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,27 @@ void readEmptyTablesInChild()
 TEST_F(HashSeedDeathTest, SeedIsChosenAtTheFirstWriteOnly)
 {
     EXPECT_EXIT(readEmptyTablesInChild(), testing::ExitedWithCode(0), testing::Eq(std::string()));
+}
+
+// Threads released together make the process's first tables: the seed is
+// chosen once, as 0, for all of them.
+void firstTablesAtOnceInChild()
+{
+    HashSeedDeathTest::setEnvironment(nullptr);
+    constexpr int threadCount = 8;
+    std::vector<uint> seeds(threadCount);
+    threadtest::runOnThreadsAtOnce(threadCount, [&seeds](int t) {
+        ZvHash<int, int> h;
+        h.insert(t, t);
+        seeds[size_t(t)] = h.dataPtr()->seed;
+    });
+    const bool allZero = std::all_of(seeds.begin(), seeds.end(), [](uint seed) { return seed == 0; });
+    HashSeedDeathTest::finish({ allZero, VelaPrivate::globalZvHashSeed() == 0 });
+}
+
+TEST_F(HashSeedDeathTest, FirstTablesOnThreadsAtOnceShareTheSeed)
+{
+    EXPECT_EXIT(firstTablesAtOnceInChild(), testing::ExitedWithCode(0), testing::Eq(std::string()));
 }
 
 void changeSeedBetweenTablesInChild()
