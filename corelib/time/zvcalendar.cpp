@@ -5,6 +5,8 @@
 #include "zvdatetime.h"
 #include "zvgregoriancalendar_p.h"
 
+#include <atomic>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -42,11 +44,25 @@ public:
         names = ZvHash<CalendarName, ZvCalendarBackend *>();
     }
 
-    bool registerName(ZvCalendarBackend *backend, const ZvString &name);
+    // Back-ends are entered from any thread: under the lock.
+    bool addName(ZvCalendarBackend *backend, const ZvString &name)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return registerName(backend, name);
+    }
     void registerBackend(ZvCalendarBackend *backend, const ZvString &name, int id);
+    ZvCalendarBackend *enteredGregorian()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return gregorian;
+    }
+
+private:
+    bool registerName(ZvCalendarBackend *backend, const ZvString &name);
 
     enum State { Open = 0, Destroying = 2 };
 
+    std::mutex mutex;
     std::vector<ZvCalendarBackend *> byId;
     ZvHash<CalendarName, ZvCalendarBackend *> names;
     ZvCalendarBackend *gregorian = nullptr;
@@ -56,7 +72,8 @@ public:
 // The registry lives in a function-local static; this guard, which needs no
 // destruction itself, tells later accesses at exit that it is gone.
 enum class GuardState { Uninitialized, Initialized, Destroyed };
-GuardState registryGuard = GuardState::Uninitialized;
+// Atomic: it is read before the registry's guarded construction ends.
+std::atomic<GuardState> registryGuard { GuardState::Uninitialized };
 
 struct RegistryHolder
 {
@@ -97,6 +114,7 @@ bool CalendarRegistry::registerName(ZvCalendarBackend *backend, const ZvString &
 
 void CalendarRegistry::registerBackend(ZvCalendarBackend *backend, const ZvString &name, int id)
 {
+    std::lock_guard<std::mutex> lock(mutex);
     if (state > 1 || !registerName(backend, name))
         return;
     if (id == -1) {
@@ -112,6 +130,26 @@ void CalendarRegistry::registerBackend(ZvCalendarBackend *backend, const ZvStrin
         ZV_ASSERT(ok);
         gregorian = backend;
     }
+}
+
+// The Gregorian back-end of the default handles (one entered before is
+// kept), made once behind the compiler's guard, so that threads making their
+// first handles at once share it.
+ZvCalendarBackend *gregorianBackend()
+{
+    static ZvCalendarBackend *const backend = [] {
+        CalendarRegistry *registry = calendarRegistry();
+        if (ZvCalendarBackend *entered = registry->enteredGregorian())
+            return entered;
+        ZvGregorianCalendar *created = new (std::nothrow) ZvGregorianCalendar;
+        ZV_CHECK_PTR(created);
+        ZvCalendarBackend *entered = registry->enteredGregorian();
+        if (entered != created)
+            delete created;
+        ZV_ASSERT(entered);
+        return entered;
+    }();
+    return backend;
 }
 
 } // namespace
@@ -134,7 +172,7 @@ bool ZvCalendarBackend::addAlias(const ZvString &name)
     if (VelaPrivate::registryDestroyed() || name.isEmpty())
         return false;
     ZV_ASSERT(VelaPrivate::registryExists());
-    return calendarRegistry()->registerName(this, name);
+    return calendarRegistry()->addName(this, name);
 }
 
 int ZvCalendarBackend::calendarSystem() const
@@ -200,15 +238,7 @@ ZvCalendar::ZvCalendar() : d(nullptr)
 {
     if (VelaPrivate::registryDestroyed())
         return;
-    d = calendarRegistry()->gregorian;
-    if (!d) {
-        ZvGregorianCalendar *created = new (std::nothrow) ZvGregorianCalendar;
-        ZV_CHECK_PTR(created);
-        d = calendarRegistry()->gregorian;
-        if (d != created)
-            delete created;
-        ZV_ASSERT(d);
-    }
+    d = VelaPrivate::gregorianBackend();
 }
 
 int ZvCalendar::monthsInYear(int year) const

@@ -4,6 +4,7 @@
 #include "time/zvgregoriancalendar_p.h"
 
 #include "text/zvstring.h"
+#include "../threadsatonce.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,30 @@ TEST(ZvCalendarRegistryDeathTest, UseAfterDestructionIsFatal)
             std::exit(0);
         },
         "handle empty\n.*ASSERT failure in ZV_GLOBAL_STATIC: \"The global static was used after being destroyed\"");
+}
+
+// In a fresh process: threads released together make the first handles, so
+// the Gregorian back-end is made while they all ask for it. Ends with 0 when
+// all found the same one, entered in the registry.
+[[noreturn]] void firstHandlesAtOnce()
+{
+    constexpr int threadCount = 8;
+    std::vector<const ZvCalendarBackend *> found(threadCount);
+    threadtest::runOnThreadsAtOnce(threadCount, [&found](int t) { found[size_t(t)] = ZvCalendar().backend(); });
+    for (const ZvCalendarBackend *backend : found) {
+        if (!backend || backend != found[0])
+            std::exit(1);
+    }
+    std::exit(ZvCalendar().backend() == found[0] ? 0 : 2);
+}
+
+TEST(ZvCalendarRegistryDeathTest, FirstHandlesFromThreadsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EXIT(firstHandlesAtOnce(), ::testing::ExitedWithCode(0), "^$");
+    }
 }
 
 } // namespace
