@@ -6,6 +6,7 @@
 #include "global/zvlogging.h"
 
 #include <cstdlib>
+#include <mutex>
 
 using namespace VelaRegExp;
 
@@ -21,6 +22,19 @@ uint zvHash(const ZvRegExpCacheKey &key, uint seed) noexcept
 namespace {
 
 constexpr int IdleBudget = 100;
+
+// A string in a block of its own. Blocks are counted without atomics, so
+// nothing the store keeps or hands out may share one with an object's text:
+// the objects live on any thread.
+ZvString ownCopy(const ZvString &text)
+{
+    return text.isNull() ? ZvString() : ZvString(text.unicode(), text.size());
+}
+
+ZvRegExpCacheKey ownKey(const ZvRegExpCacheKey &key)
+{
+    return ZvRegExpCacheKey { ownCopy(key.pattern), key.patternSyntax, key.caseSensitivity };
+}
 
 struct IdleEntry
 {
@@ -75,7 +89,7 @@ struct EngineStore
         }
         while (tail && total > IdleBudget - cost)
             dropEntry(tail);
-        IdleEntry *e = new IdleEntry { key, engine, cost, nullptr, head };
+        IdleEntry *e = new IdleEntry { ownKey(key), engine, cost, nullptr, head };
         ZV_CHECK_PTR(e);
         if (head)
             head->prev = e;
@@ -83,16 +97,20 @@ struct EngineStore
         if (!tail)
             tail = e;
         total += cost;
-        idle.insert(key, e);
+        idle.insert(e->key, e);
     }
 };
 
 enum StoreState { NotCreated, Alive, Destroyed };
+// Objects on any thread share the store and its engines' counts: the three
+// are read and changed under this lock.
+std::mutex storeMutex;
 StoreState storeState = NotCreated;
 EngineStore *store = nullptr;
 
 void destroyStore()
 {
+    std::lock_guard<std::mutex> lock(storeMutex);
     for (IdleEntry *e = store->head; e;) {
         IdleEntry *next = e->next;
         delete e->engine;
@@ -122,24 +140,54 @@ ZvRegExpEngine *compileEngine(const ZvRegExpCacheKey &key)
     return engine;
 }
 
+// The engine in use or idle for key, counted once more, or null. Under the lock.
+ZvRegExpEngine *shareStoredEngine(EngineStore *st, const ZvRegExpCacheKey &key)
+{
+    ZvRegExpEngine *engine = st->take(key);
+    if (!engine)
+        engine = st->engaged.value(key, nullptr);
+    if (engine) {
+        ++engine->refCount;
+        const auto engaged = st->engaged.find(key);
+        if (engaged != st->engaged.end())
+            engaged.value() = engine;
+        else
+            st->engaged.insert(ownKey(key), engine);
+    }
+    return engine;
+}
+
 void acquireEngine(ZvRegExpPrivate *priv)
 {
     ZV_ASSERT(!priv->engine);
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        if (storeState != Destroyed && (priv->engine = shareStoredEngine(engineStore(), priv->engineKey)))
+            return;
+    }
+    // Compiled outside the lock, which other threads' objects need meanwhile;
+    // an engine another thread stored for the key since then is taken instead.
+    ZvRegExpEngine *compiled = compileEngine(priv->engineKey);
+    std::unique_lock<std::mutex> lock(storeMutex);
     if (storeState == Destroyed) {
-        priv->engine = compileEngine(priv->engineKey);
+        priv->engine = compiled;
         return;
     }
     EngineStore *st = engineStore();
-    ZvRegExpEngine *engine = st->take(priv->engineKey);
-    if (engine) {
-        ++engine->refCount;
-    } else if ((engine = st->engaged.value(priv->engineKey, nullptr))) {
-        ++engine->refCount;
-    } else {
-        engine = compileEngine(priv->engineKey);
+    if ((priv->engine = shareStoredEngine(st, priv->engineKey))) {
+        lock.unlock();
+        delete compiled;
+        return;
     }
-    st->engaged.insert(priv->engineKey, engine);
-    priv->engine = engine;
+    st->engaged.insert(ownKey(priv->engineKey), compiled);
+    priv->engine = compiled;
+}
+
+// One more object uses the engine (a copy).
+void shareEngine(ZvRegExpEngine *engine)
+{
+    std::lock_guard<std::mutex> lock(storeMutex);
+    ++engine->refCount;
 }
 
 void prepareEngine(ZvRegExpPrivate *priv)
@@ -154,13 +202,16 @@ void releaseEngine(ZvRegExpPrivate *priv)
 {
     if (!priv->engine)
         return;
-    if (--priv->engine->refCount == 0) {
-        if (storeState == Destroyed) {
-            delete priv->engine;
-        } else {
-            EngineStore *st = engineStore();
-            st->insert(priv->engineKey, priv->engine, 4 + priv->engineKey.pattern.length() / 4);
-            st->engaged.remove(priv->engineKey);
+    {
+        std::lock_guard<std::mutex> lock(storeMutex);
+        if (--priv->engine->refCount == 0) {
+            if (storeState == Destroyed) {
+                delete priv->engine;
+            } else {
+                EngineStore *st = engineStore();
+                st->insert(priv->engineKey, priv->engine, 4 + priv->engineKey.pattern.length() / 4);
+                st->engaged.remove(priv->engineKey);
+            }
         }
     }
     priv->engine = nullptr;
@@ -237,7 +288,7 @@ ZvRegExp &ZvRegExp::operator=(const ZvRegExp &other)
     if (this == &other)
         return *this;
     prepareEngine(other.priv);
-    ++other.priv->engine->refCount;
+    shareEngine(other.priv->engine);
     releaseEngine(priv);
     priv->engine = other.priv->engine;
     priv->engineKey = other.priv->engineKey;
@@ -269,7 +320,7 @@ bool ZvRegExp::isValid() const
 ZvString ZvRegExp::errorString() const
 {
     prepareEngine(priv);
-    return priv->engine->errorText;
+    return ownCopy(priv->engine->errorText);
 }
 
 void ZvRegExp::setPattern(const ZvString &pattern)

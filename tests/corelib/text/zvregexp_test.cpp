@@ -1,9 +1,11 @@
 #include "text/zvregexp.h"
 #include "text/zvregexp_p.h"
 #include "text/zvstringlist.h"
+#include "../threadsatonce.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -396,6 +398,45 @@ TEST(ZvRegExpObject, EngineStoreSharing)
     }
     ZvRegExp l2(longPattern);
     EXPECT_EQ(l2.indexIn(zs("q") + longPattern), 0);
+}
+
+// In a fresh process: threads released together make the first objects, so
+// the engine store is made while they all ask for it; then they share, keep
+// idle and take back the same engines. Ends with 0 when every match held.
+[[noreturn]] void objectsOnThreadsAtOnce()
+{
+    struct Case
+    {
+        const char *pattern;
+        const char *text;
+        int at;
+    } const cases[] = {
+        { "sh(a)red[0-9]", "a shared7 engine", 2 },
+        { "(\\w+)@(\\w+)", "mail: someone@example", 6 },
+        { "x*y", "xxxy", 0 },
+        { "[^;]+;", "one;two", 0 },
+    };
+    constexpr int caseCount = int(std::size(cases));
+    std::atomic<int> wrong { 0 };
+    threadtest::runOnThreadsAtOnce(8, [&](int t) {
+        for (int i = 0; i < 300; ++i) {
+            const Case &c = cases[(t + i) % caseCount];
+            ZvRegExp rx(zs(c.pattern));
+            const ZvRegExp copy = rx;
+            if (rx.indexIn(zs(c.text)) != c.at || copy.indexIn(zs(c.text)) != c.at)
+                wrong.fetch_add(1);
+        }
+    });
+    std::exit(wrong.load() == 0 ? 0 : 1);
+}
+
+TEST(ZvRegExpObjectDeathTest, ObjectsOnThreadsAtOnceShareTheStore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EXIT(objectsOnThreadsAtOnce(), ::testing::ExitedWithCode(0), "^$");
+    }
 }
 
 TEST(ZvRegExpLimits, PathologicalPatterns)
