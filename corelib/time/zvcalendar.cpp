@@ -134,8 +134,11 @@ void CalendarRegistry::registerBackend(ZvCalendarBackend *backend, const ZvStrin
 
 // The Gregorian back-end of the default handles (one entered before is
 // kept), made once behind the compiler's guard, so that threads making their
-// first handles at once share it.
-ZvCalendarBackend *gregorianBackend()
+// first handles at once share it. Out of line, so that the handles' own path
+// stays a load of the pointer published below.
+std::atomic<ZvCalendarBackend *> defaultBackend { nullptr };
+
+[[gnu::noinline]] ZvCalendarBackend *makeGregorianBackend()
 {
     static ZvCalendarBackend *const backend = [] {
         CalendarRegistry *registry = calendarRegistry();
@@ -149,7 +152,14 @@ ZvCalendarBackend *gregorianBackend()
         ZV_ASSERT(entered);
         return entered;
     }();
+    defaultBackend.store(backend, std::memory_order_release);
     return backend;
+}
+
+inline ZvCalendarBackend *gregorianBackend()
+{
+    ZvCalendarBackend *backend = defaultBackend.load(std::memory_order_acquire);
+    return backend ? backend : makeGregorianBackend();
 }
 
 } // namespace
