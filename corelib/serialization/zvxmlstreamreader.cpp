@@ -424,7 +424,7 @@ ZvStringRef ZvXmlStreamReader::text() const noexcept
     return d->textRef(d->text.position, d->text.length);
 }
 
-ZvXmlStreamAttributes ZvXmlStreamReader::attributes() const
+const ZvXmlStreamAttributes ZvXmlStreamReader::attributes() const
 {
     return d->type == TokenElementStart ? d->attributes : ZvXmlStreamAttributes();
 }

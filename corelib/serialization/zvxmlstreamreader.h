@@ -51,12 +51,6 @@ private:
 class ZvXmlStreamAttributes : public ZvVector<ZvXmlStreamAttribute>
 {
 public:
-    // Iteration only reads (an attribute has nothing to set), so a loop over
-    // the copy attributes() hands out, shared with the reader, does not copy
-    // every attribute first as a mutable iteration of the vector would.
-    const_iterator begin() const noexcept { return constBegin(); }
-    const_iterator end() const noexcept { return constEnd(); }
-
     // The first attribute's value whose qualified name is exactly the argument;
     // a null reference when there is none.
     ZvStringRef value(const ZvString &qualifiedName) const;
@@ -115,7 +109,11 @@ public:
     ZvStringRef namespaceUri() const noexcept;
     ZvStringRef qualifiedName() const noexcept;
     ZvStringRef text() const noexcept;
-    ZvXmlStreamAttributes attributes() const;
+    // Handed out read-only, so that a loop straight over it reads the copy it
+    // shares with the reader instead of copying every attribute first, as a
+    // mutable iteration of a shared vector does. A copy taken from it is an
+    // ordinary vector again.
+    const ZvXmlStreamAttributes attributes() const;
     bool isWhitespace() const noexcept;
     // False when the current characters are known to hold no carriage
     // return (raw ones are read as line feeds; a character reference or an

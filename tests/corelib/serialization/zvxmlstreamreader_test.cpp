@@ -1414,12 +1414,18 @@ TEST(ZvXmlStreamReaderTest, AttributeCopiesStayWhileTheReaderReadsOn)
     ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
     ASSERT_EQ(reader.readNext(), ZvXmlStreamReader::TokenElementStart);
     const ZvXmlStreamAttributes kept = reader.attributes();
-    ZvXmlStreamAttributes looped = reader.attributes();
+    const ZvXmlStreamAttributes looped = reader.attributes();
     int units = 0;
     for (const ZvXmlStreamAttribute &attribute : looped)
         units += attribute.value().size();
     EXPECT_EQ(units, 6);
     EXPECT_FALSE(looped.isDetached());
+    // A copy is still a vector to change, and changing it leaves the others.
+    ZvXmlStreamAttributes edited = reader.attributes();
+    edited.erase(edited.begin());
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited.at(0).value(), ZvString::fromUtf8("\xc3\xa9 & x"));
+    EXPECT_EQ(reader.attributes().size(), 2);
     std::string later;
     while (!reader.atEnd()) {
         if (reader.readNext() == ZvXmlStreamReader::TokenElementStart) {
