@@ -159,16 +159,17 @@ namespace {
 // step, each beside the unit after it (a second load one unit on), so that
 // "/" before "/" or ".", "$" before "(" and a backslash are found by masks
 // without a look at each "/". Starts at the last "/" of the leading "../"
-// segments, which hold nothing else to find. False when the whole way must
-// be taken; *unclean set when cleaning could change the text.
-bool wideScanKeeps(const char16_t *p, int n, int from, bool backslashTurns, bool expands, bool *unclean)
+// segments, which hold nothing else to find. -1 when the whole way must be
+// taken, else where the unit-by-unit look takes over; *unclean set when
+// cleaning could change the text.
+int wideScanKeeps(const char16_t *p, int n, int from, bool backslashTurns, bool expands, bool *unclean)
 {
     const __m128i slash = _mm_set1_epi16(short(u'/'));
     const __m128i dot = _mm_set1_epi16(short(u'.'));
     const __m128i backslash = _mm_set1_epi16(short(u'\\'));
     const __m128i dollar = _mm_set1_epi16(short(u'$'));
     const __m128i open = _mm_set1_epi16(short(u'('));
-    int i = from > 0 ? from - 1 : 0;
+    const int start = from > 0 ? from - 1 : 0;
     const auto block = [&](int at) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at + 1));
@@ -179,30 +180,19 @@ bool wideScanKeeps(const char16_t *p, int n, int from, bool backslashTurns, bool
             return false;
         return !(expands && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(units, dollar), _mm_cmpeq_epi16(next, open))));
     };
+    int i = start;
     for (; i + 9 <= n; i += 8) {
         if (!block(i))
-            return false;
+            return -1;
     }
     // The rest, but the last unit, by one more step over units already
     // seen where the text allows it: every test gives the same answer twice.
-    if (i < n - 1 && n - 9 >= (from > 0 ? from - 1 : 0)) {
+    if (i < n - 1 && n - 9 >= start) {
         if (!block(n - 9))
-            return false;
+            return -1;
         i = n - 1;
     }
-    for (; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c == u'/') {
-            if (i + 1 < n && (p[i + 1] == u'/' || p[i + 1] == u'.'))
-                *unclean = true;
-        } else if (c == u'\\') {
-            if (backslashTurns)
-                return false;
-        } else if (c == u'$' && expands && i + 1 < n && p[i + 1] == u'(') {
-            return false;
-        }
-    }
-    return true;
+    return i;
 }
 
 } // namespace
@@ -250,16 +240,13 @@ bool zvFixingKeepsText(const ZvString &text, unsigned char flags, bool wide)
         }
         return !(expands && i + 1 < n && p[i + 1] == u'(');
     };
-#if defined(__SSE2__)
-    if (wide && !slashTurns) {
-        if (!wideScanKeeps(p, n, from, backslashTurns, expands, &unclean))
-            return false;
-        return !(flags & Option::FixPathCanonicalize) || !unclean || zvIsCleanPath(text);
-    }
-#endif
     int i = 0;
 #if defined(__SSE2__)
-    if (wide) {
+    if (wide && !slashTurns) {
+        i = wideScanKeeps(p, n, from, backslashTurns, expands, &unclean);
+        if (i < 0)
+            return false;
+    } else if (wide) {
         const __m128i slash = _mm_set1_epi16(short(u'/'));
         const __m128i backslash = _mm_set1_epi16(short(u'\\'));
         const __m128i dollar = _mm_set1_epi16(short(u'$'));
