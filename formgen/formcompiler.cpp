@@ -89,22 +89,38 @@ ZvString bannerFileName(const ZvString &inputFile)
     return name;
 }
 
-// Widgets the writers construct, however reached; one without a class would
-// be constructed as nothing.
-class ClasslessWidgetSearch : public TreeWalker
+// Widgets and layouts the writers construct, however reached; one without a
+// class would be constructed as nothing, or as the form.
+class ClasslessSearch : public TreeWalker
 {
 public:
+    enum Found { None, Widget, Layout };
     void walkWidget(DomWidget *widget) override
     {
-        if (widget->attrClass().isEmpty())
-            m_found = true;
-        else
-            TreeWalker::walkWidget(widget);
+        if (m_found != None)
+            return;
+        if (widget->attrClass().isEmpty()) {
+            m_found = Widget;
+            return;
+        }
+        TreeWalker::walkWidget(widget);
+        // The base walk visits the first layout only; the writers see them all.
+        for (int i = 1; i < widget->elemLayout().size(); ++i)
+            walkLayout(widget->elemLayout().at(i));
     }
-    bool found() const { return m_found; }
+    void walkLayout(DomLayout *layout) override
+    {
+        if (m_found != None)
+            return;
+        if (layout->attrClass().isEmpty())
+            m_found = Layout;
+        else
+            TreeWalker::walkLayout(layout);
+    }
+    Found found() const { return m_found; }
 
 private:
-    bool m_found = false;
+    Found m_found = None;
 };
 
 // The line of the first start element the test accepts, the input read
@@ -172,17 +188,19 @@ bool FormCompiler::checkClasses(DomUi *ui) const
 {
     const char *message = nullptr;
     long long line = 0;
-    ClasslessWidgetSearch search;
+    ClasslessSearch search;
     search.walkWidget(ui->elemWidget());
     if (ui->elemClass().isEmpty()) {
         message = "%1:%2: Error: The form names no class.\n";
         line = lineOfFirstElement(m_input, [](const ZvXmlStreamReader &reader) {
             return zvFormNameMatches(reader.name(), ZvLatin1String("ui"));
         });
-    } else if (search.found()) {
-        message = "%1:%2: Error: A widget names no class.\n";
-        line = lineOfFirstElement(m_input, [](const ZvXmlStreamReader &reader) {
-            return zvFormNameMatches(reader.name(), ZvLatin1String("widget"))
+    } else if (search.found() != ClasslessSearch::None) {
+        const bool widget = search.found() == ClasslessSearch::Widget;
+        message = widget ? "%1:%2: Error: A widget names no class.\n" : "%1:%2: Error: A layout names no class.\n";
+        const ZvLatin1String element(widget ? "widget" : "layout");
+        line = lineOfFirstElement(m_input, [element](const ZvXmlStreamReader &reader) {
+            return zvFormNameMatches(reader.name(), element)
                 && reader.attributes().value(ZvLatin1String("class")).isEmpty();
         });
     }

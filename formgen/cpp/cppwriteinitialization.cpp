@@ -1464,14 +1464,17 @@ ZvString WriteInitialization::iconExpression(const DomResourceIcon *icon)
         m_output << m_indent;
         writeConstruction(m_output, zvText("ZvIcon"), variable, false);
         m_output << statementEnd;
-        m_output << m_indent << (!python && m_iconThemeVariableMissing ? "ZvString " : "") << "iconThemeName = "
+        const bool declared = !m_iconThemeVariable.isEmpty();
+        if (!declared)
+            m_iconThemeVariable = m_driver.uniqueName(zvText("iconThemeName"));
+        const ZvString &themeName = m_iconThemeVariable;
+        m_output << m_indent << (!python && !declared ? "ZvString " : "") << themeName << " = "
                  << statementLiteral(icon->attrTheme()) << statementEnd;
-        m_iconThemeVariableMissing = false;
         if (python)
-            m_output << m_indent << "if ZvIcon" << scopeSeparator << "hasThemeIcon(iconThemeName):\n";
+            m_output << m_indent << "if ZvIcon" << scopeSeparator << "hasThemeIcon(" << themeName << "):\n";
         else
-            m_output << m_indent << "if (ZvIcon" << scopeSeparator << "hasThemeIcon(iconThemeName)) {\n";
-        m_output << m_doubleIndent << variable << " = ZvIcon" << scopeSeparator << "fromTheme(iconThemeName)"
+            m_output << m_indent << "if (ZvIcon" << scopeSeparator << "hasThemeIcon(" << themeName << ")) {\n";
+        m_output << m_doubleIndent << variable << " = ZvIcon" << scopeSeparator << "fromTheme(" << themeName << ")"
                  << statementEnd;
         m_output << m_indent << (python ? "else:\n" : "} else {\n");
         writeIconStates(variable, m_doubleIndent, icon);

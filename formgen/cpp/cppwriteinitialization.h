@@ -204,7 +204,9 @@ private:
     ZvString m_delayedActionText;
     ZvTextStream *m_delayedActionStream;
     bool m_layoutWidget = false;
-    bool m_iconThemeVariableMissing = true;
+    // The theme name's local, declared at its first use: a name no object
+    // has, as the other locals are.
+    ZvString m_iconThemeVariable;
     bool m_connectSlotsByName = true;
     // Button groups made for names the form does not declare: their
     // addresses key the driver's names, so they live as long as the form.

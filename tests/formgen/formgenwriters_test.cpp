@@ -163,13 +163,13 @@ TEST(FormgenDeclaration, ClassHeadMembersAndNamespaces)
               "namespace Ui {\n    class Dialog: public Ui_Dialog {};\n} // namespace Ui\n\nVELA_END_NAMESPACE\n\n");
 
     const Compiled nested = compile(form("<exportmacro>MYLIB_EXPORT</exportmacro><widget class=\"ZvDialog\">"
-                                         "<widget class=\"ZvWidget\"/><widget class=\"Line\" name=\"line\"/><layout/></widget>"
+                                         "<widget class=\"ZvWidget\"/><widget class=\"Line\" name=\"line\"/><layout class=\"ZvGridLayout\"/></widget>"
                                          "<buttongroups><buttongroup name=\"group\"/></buttongroups>",
                                          "ns1::ns2::Dialog"),
                                     TargetLanguage::Cpp, [](CompilerOptions &o) { o.postfix = ZvString::fromLatin1("X"); });
     ASSERT_TRUE(nested.ok) << nested.err;
     EXPECT_EQ(declarationHead(nested.code), "namespace ns1 {\nnamespace ns2 {\n\nclass MYLIB_EXPORT Ui_DialogX\n{\npublic:\n"
-                                            "    ZvWidget *widget;\n    ZvFrame *line;\n    ZvLayout *var;\n"
+                                            "    ZvWidget *widget;\n    ZvFrame *line;\n    ZvGridLayout *gridLayout;\n"
                                             "    ZvButtonGroup *group;\n\n");
     EXPECT_EQ(declarationTail(nested.code),
               "} // namespace ns2\n} // namespace ns1\n\n"
