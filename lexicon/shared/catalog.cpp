@@ -7,6 +7,7 @@
 #include "text/zvlocale_p.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -209,11 +210,16 @@ void Catalog::insertByLocation(const CatalogMessage &message)
            message);
 }
 
-// The same placements as one insertByLocation after another. The messages
-// are kept in a linked order and each file-and-context group lists its
-// members in that order, so that a message's scan walks its own group only:
-// a gap between two members is a message of another group, which ends a
-// run there. The list is then put in that order by swaps, nothing copied.
+// The same placements as one insertByLocation after another, in time linear
+// in the messages for a group with few runs. The messages are kept in a
+// linked order. A run (a stretch of one file-and-context group, lines not
+// going down) only ever grows: a message placed in or at the edge of a run
+// joins it, one placed at the end of the list starts a new run, and a message
+// of one group never lands between two of another. So each group keeps its
+// runs in list order, each with what the rule asks of it: its size, its
+// first and last lines and a map from each of its lines to the first member
+// with that line, where the member before which a line belongs is found.
+// The list is then put in that order by swaps, nothing copied.
 void Catalog::placeByLocation(int first)
 {
     const int existing = first;
@@ -223,8 +229,6 @@ void Catalog::placeByLocation(int first)
     const int end = total; // the sentinel node: "before end" appends
     std::vector<int> next(total + 1);
     std::vector<int> previous(total + 1);
-    std::vector<int> lineOf(total);
-    std::vector<std::vector<int>> members;
     next[end] = previous[end] = end;
     const auto linkBefore = [&](int node, int before) {
         const int after = previous[before];
@@ -233,78 +237,100 @@ void Catalog::placeByLocation(int first)
         next[node] = before;
         previous[before] = node;
     };
-    ZvCatalogLocationGroups groups;
-    const auto membersOf = [&](const CatalogMessage &message) -> std::vector<int> & {
-        const int group = groups.groupOf(message);
-        if (group == int(members.size()))
-            members.emplace_back();
-        return members[group];
+
+    // A run that began where its group's lines went down (or with a message
+    // without a line) has a head the rule does not compare: the lines after
+    // it are compared from 0. Its other members are in lines, by line.
+    struct Run
+    {
+        int head = -1;
+        int last = -1;
+        int size = 0;
+        std::map<int, int> lines; // line -> first member with it
     };
+    std::vector<std::vector<Run>> runsOf;
+    ZvCatalogLocationGroups groups;
+    const auto runsFor = [&](const CatalogMessage &message) -> std::vector<Run> & {
+        const int group = groups.groupOf(message);
+        if (group == int(runsOf.size()))
+            runsOf.emplace_back();
+        return runsOf[group];
+    };
+    // node joins run, after every member with a line up to line.
+    const auto join = [](Run &run, int node, int line) {
+        if (run.lines.empty() || line >= run.lines.rbegin()->first)
+            run.last = node;
+        run.lines.emplace_hint(run.lines.end(), line, node);
+        ++run.size;
+    };
+    const auto startRun = [](std::vector<Run> &runs, int node, int line, bool compared) {
+        Run &run = runs.emplace_back();
+        run.size = 1;
+        run.last = node;
+        if (compared)
+            run.lines.emplace(line, node);
+        else
+            run.head = node;
+    };
+
+    // The runs of the messages already in place, as the rule's scan finds them.
+    int previousGroup = -1;
     for (int node = 0; node < existing; ++node) {
         const CatalogMessage &message = m_messages.at(node);
-        lineOf[node] = message.lineNumber();
+        const int line = message.lineNumber();
         linkBefore(node, end);
-        membersOf(message).push_back(node);
+        const int group = groups.groupOf(message);
+        if (group == int(runsOf.size()))
+            runsOf.emplace_back();
+        std::vector<Run> &runs = runsOf[group];
+        if (group == previousGroup) {
+            Run &run = runs.back();
+            const int previousLine = run.lines.empty() ? 0 : run.lines.rbegin()->first;
+            if (line >= previousLine)
+                join(run, node, line);
+            else
+                startRun(runs, node, line, false);
+        } else {
+            startRun(runs, node, line, line >= 0);
+        }
+        previousGroup = group;
     }
 
-    // A place to insert: before a node, and the index it takes among the
-    // group's members.
-    struct Place
-    {
-        int before;
-        int member;
-    };
     for (int node = existing; node < total; ++node) {
         const CatalogMessage &message = m_messages.at(node);
         const int line = message.lineNumber();
-        lineOf[node] = line;
-        std::vector<int> &group = membersOf(message);
-        const int size = int(group.size());
-        Place place{ end, size };
-        if (line >= 0) {
-            int runSize = 0, runScore = 0, previousLine = 0, bestScore = 0, bestSize = 0;
-            Place runPlace{ end, size }, bestPlace{ end, size };
-            const auto endRun = [&](Place at) {
-                if (runSize > 0) {
-                    if (runScore == 0) {
-                        runPlace = at;
-                        runScore = 1;
-                    }
-                    if (runScore > bestScore || (runScore == bestScore && runSize > bestSize)) {
-                        bestPlace = runPlace;
-                        bestScore = runScore;
-                        bestSize = runSize;
-                    }
-                }
-                runScore = 0;
-                previousLine = 0;
-            };
-            for (int j = 0; j < size; ++j) {
-                const int member = group[j];
-                if (j > 0 && next[group[j - 1]] != member) {
-                    endRun(Place{ next[group[j - 1]], j });
-                    runSize = 0;
-                }
-                const int n = lineOf[member];
-                if (n >= previousLine) {
-                    if (line >= previousLine && line < n) {
-                        runPlace = Place{ member, j };
-                        runScore = runSize > 0 ? 2 : 1;
-                    }
-                    previousLine = n;
-                    ++runSize;
-                } else {
-                    endRun(Place{ member, j });
-                    runSize = 1;
-                }
-            }
-            if (size > 0)
-                endRun(Place{ next[group[size - 1]], size });
-            if (bestScore > 0)
-                place = bestPlace;
+        std::vector<Run> &runs = runsFor(message);
+        if (line < 0 || runs.empty()) {
+            // At the end of the list, after no member of the group or as a
+            // line that goes down: a run of its own.
+            linkBefore(node, end);
+            startRun(runs, node, line, line >= 0);
+            continue;
         }
-        linkBefore(node, place.before);
-        group.insert(group.begin() + place.member, node);
+        // Inside a run scores 2, at its edge 1; the best score wins, then the
+        // longer run, then the earlier one.
+        int bestScore = 0, bestSize = 0, bestBefore = end;
+        Run *best = nullptr;
+        for (Run &run : runs) {
+            int score = 1;
+            int before;
+            if (run.head < 0 && line < run.lines.begin()->first) {
+                before = run.lines.begin()->second;
+            } else if (!run.lines.empty() && line < run.lines.rbegin()->first) {
+                score = 2;
+                before = run.lines.upper_bound(line)->second;
+            } else {
+                before = next[run.last];
+            }
+            if (score > bestScore || (score == bestScore && run.size > bestSize)) {
+                bestScore = score;
+                bestSize = run.size;
+                bestBefore = before;
+                best = &run;
+            }
+        }
+        linkBefore(node, bestBefore);
+        join(*best, node, line);
     }
 
     // Node numbers are the messages' positions before: each place k takes

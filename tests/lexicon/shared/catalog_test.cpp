@@ -183,7 +183,9 @@ TEST(CatalogTest, BatchReplaceSortedMatchesOneByOne)
 // other does, over random catalogs: few groups and lines so that
 // runs break, lines go down, groups interleave and messages without a line
 // (or with line 0) come up; duplicate keys so that the lookups after the
-// batch must answer as the one-by-one indexes do.
+// batch must answer as the one-by-one indexes do. The later rounds keep most
+// messages in one group with more lines, so that long runs grow, split by
+// the other groups and by lines going down, and new ones land inside them.
 TEST(CatalogTest, PlaceByLocationMatchesInsertByLocationOneByOne)
 {
     unsigned seed = 29;
@@ -193,16 +195,20 @@ TEST(CatalogTest, PlaceByLocationMatchesInsertByLocationOneByOne)
     };
     const char *contexts[] = { "a", "b", "c" };
     const char *files[] = { "f.cpp", "g.cpp", "" };
+    bool focused = false;
     const auto randomMessage = [&] {
-        const std::string source = "s" + std::to_string(next(40));
-        const int line = next(6) == 0 ? -1 : next(25);
-        CatalogMessage message = makeMessage(contexts[next(3)], source.c_str(), "", files[next(3)], line);
+        const std::string source = "s" + std::to_string(next(focused ? 400 : 40));
+        const int line = next(focused ? 30 : 6) == 0 ? -1 : next(focused ? 200 : 25);
+        const bool inGroup = focused && next(8) != 0;
+        CatalogMessage message = makeMessage(inGroup ? "a" : contexts[next(3)], source.c_str(), "",
+                                             inGroup ? "f.cpp" : files[next(3)], line);
         message.setTranslation(ZvString::number(next(1000)));
         return message;
     };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 500; ++round) {
+        focused = round >= 300;
         Catalog base;
-        for (int i = next(round < 100 ? 4 : 40); i > 0; --i) {
+        for (int i = next(round < 100 ? 4 : focused ? 150 : 40); i > 0; --i) {
             if (next(3) == 0)
                 base.insertByLocation(randomMessage());
             else
@@ -211,7 +217,7 @@ TEST(CatalogTest, PlaceByLocationMatchesInsertByLocationOneByOne)
         if (next(2) == 0)
             base.findMessage(makeMessage("a", "s1")); // live indexes before the batch
         ZvList<CatalogMessage> added;
-        for (int i = next(round < 100 ? 6 : 60); i > 0; --i)
+        for (int i = next(round < 100 ? 6 : focused ? 150 : 60); i > 0; --i)
             added.append(randomMessage());
 
         Catalog oneByOne = base;
