@@ -8,8 +8,10 @@
 // calls; also the scan alone, in process, for the split between scanning
 // and the update), the same shape in Java, and /usr/include's headers.
 // Scripts last: 2,000 generated ones of the same shape with zvsTr, and the
-// machine's JavaScript files with zvsTr spelled "require", and one script of
-// some 100 MB for the memory it takes. A table of peak memory ends the output.
+// machine's JavaScript files with zvsTr spelled "require", one C++ source with
+// 100,000 calls in one class (all in one file and context), and one script of
+// some 100 MB for its time and the memory it takes. A table of peak memory
+// ends the output.
 #include "benchpairs.h"
 #include "makerun.h"
 
@@ -408,6 +410,40 @@ std::string bigScript()
     return path;
 }
 
+// One C++ source with 100,000 tr calls in one class, made on first use:
+// every message lands in the same file and context.
+std::string oneContextSource()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    path = g_dir + "/onecontext.cpp";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::mt19937 random(3);
+    const char *words[] = { "open", "save", "close", "file", "edit", "view", "help", "quit", "print", "copy" };
+    out << "class K {\n    ZV_OBJECT\n    void run();\n};\nvoid K::run() {\n";
+    for (int i = 0; i < 100000; ++i) {
+        std::string t = "m" + std::to_string(i);
+        for (int k = 0; k < 3; ++k)
+            t += std::string(" ") + words[random() % 10];
+        out << "    label->setText(tr(\"" << t << "\"));\n";
+    }
+    out << "}\n";
+    return path;
+}
+
+void BM_tscollectOneContext(benchmark::State &state)
+{
+    makerun::runEach(state, TSCOLLECT_PROGRAM,
+                     { TSCOLLECT_PROGRAM, "-silent", oneContextSource(), "-ts", "onecontext.ts" }, "onecontext.ts");
+}
+
+void BM_xgettextOneContext(benchmark::State &state)
+{
+    makerun::runEach(state, "xgettext",
+                     { "xgettext", "-C", "-ktr", "--from-code=UTF-8", "-o", "onecontext.pot", oneContextSource() });
+}
+
 void BM_tscollectBigScript(benchmark::State &state)
 {
     runKeepingPeak(state, "tscollect big script", TSCOLLECT_PROGRAM,
@@ -456,6 +492,8 @@ int main(int argc, char **argv)
         { "xgettext -L JavaScript [gettext]", BM_xgettextScripts },
         { "tscollect machine scripts [ours]", BM_tscollectMachineScripts },
         { "xgettext machine scripts [gettext]", BM_xgettextMachineScripts },
+        { "tscollect one context [ours]", BM_tscollectOneContext },
+        { "xgettext one context [gettext]", BM_xgettextOneContext },
     };
     // Whole processes of a second or more (a minute for msgmerge with fuzzy
     // matching on a loaded machine): a few runs each.
@@ -464,7 +502,7 @@ int main(int argc, char **argv)
             ->Iterations(3)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-    // The big script for its memory: one run each.
+    // The big script, for its time and memory: one run each.
     benchmark::RegisterBenchmark("tscollect big script [ours]", BM_tscollectBigScript)
         ->Iterations(1)
         ->UseRealTime()
@@ -492,6 +530,10 @@ int main(int argc, char **argv)
               "xgettext -L JavaScript [gettext]/iterations:3/real_time" },
             { "machine scripts (require)", "tscollect machine scripts [ours]/iterations:3/real_time",
               "xgettext machine scripts [gettext]/iterations:3/real_time" },
+            { "100k messages, one context", "tscollect one context [ours]/iterations:3/real_time",
+              "xgettext one context [gettext]/iterations:3/real_time" },
+            { "one big script", "tscollect big script [ours]/iterations:1/real_time",
+              "xgettext big script [gettext]/iterations:1/real_time" },
         };
         std::printf("\n%d headers below /usr/include, %d of the machine's scripts\n", g_headerCount,
                     g_machineScriptCount);

@@ -75,11 +75,20 @@ bool CppSourceScanner::matchString(ZvString &out)
             out += transcodeEscapes(m_tokenText);
         else if (m_currentToken == RawStringLiteral)
             out.append(m_tokenText.constData(), m_tokenText.size());
+        else if (m_currentToken == WideStringLiteral)
+            break;
         else
             return taken;
         taken = true;
         advance();
     }
+    // Part of the text is in characters of another width: say so rather
+    // than keep a text cut short or leave the call out without a word.
+    diagnostic(m_tokenLine, zvCollectTr("The text of this call is left out: it holds a %1\"...\" literal, and only "
+                                        "plain and u8 literals are read\n")
+                                .arg(m_literalPrefix));
+    out.clear();
+    return false;
 }
 
 bool CppSourceScanner::matchStringOrNull(ZvString &out)
@@ -106,42 +115,47 @@ bool CppSourceScanner::matchEncoding()
     return false;
 }
 
+// A plural count: any expression, its tokens up to the comma or closing
+// parenthesis that ends the argument (casts, operators, templates and calls
+// inside it are read over). A statement's end or a closing bracket it did
+// not open means the call is broken.
 bool CppSourceScanner::matchExpression()
 {
-    if (match(Null) || match(Integer))
-        return true;
     int depth = 0;
-    while (match(Identifier) || depth > 0) {
+    for (;;) {
         switch (m_currentToken) {
+        case Comma:
+            if (depth == 0)
+                return true;
+            break;
         case RightParen:
             if (depth == 0)
                 return true;
             --depth;
-            advance();
             break;
         case LeftParen:
-            advance();
-            if (m_currentToken == RightParen)
-                advance();
-            else
-                ++depth;
+        case LeftBracket:
+        case LeftBrace:
+            ++depth;
             break;
-        case Identifier:
+        case RightBracket:
+        case RightBrace:
+            if (depth == 0)
+                return false;
+            --depth;
             break;
-        case Arrow:
-            advance();
+        case Semicolon:
+            if (depth == 0)
+                return false;
             break;
         case Cancel:
         case EndOfInput:
             return false;
         default:
-            if (depth == 0)
-                return false;
-            advance();
             break;
         }
+        advance();
     }
-    return true;
 }
 
 bool CppSourceScanner::hasPendingMeta() const
@@ -204,6 +218,12 @@ void CppSourceScanner::handleTr(ZvString &prefix, bool plural)
             && m_currentToken != RightParen) {
             if (match(Comma))
                 plural = true;
+        }
+        // A wide comment: without it the text would stand for another message.
+        if (m_currentToken == WideStringLiteral) {
+            clearPendingMeta();
+            m_metaExpected = false;
+            return;
         }
         if (!m_pendingContext.isEmpty() && !prefix.startsWith(ZvLatin1String("::"))) {
             ScopePath unresolved;

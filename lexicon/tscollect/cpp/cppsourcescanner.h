@@ -50,7 +50,10 @@ enum CppTokenKind {
     Integer,
     QuotedInclude,
     AngledInclude,
-    Other
+    Other,
+    // An ordinary literal with the prefix L, u or U; tokenText holds the
+    // characters between the quotes.
+    WideStringLiteral
 };
 
 // A namespace or class name with its hash computed once.
@@ -197,6 +200,11 @@ private:
     // Tokenizer.
     int nextChar();
     void readChar() { m_currentChar = nextChar(); }
+    // The character after the current one, without reading it (a line
+    // splice between them is not followed).
+    int peekChar() const { return m_inputText.at(m_inputPosition).unicode(); }
+    void readDigits(bool (*isNumberDigit)(int));
+    bool isDigitSeparator() const;
     CppTokenKind lookAheadForSemicolonOrBrace() const;
     void diagnostic(int line, const ZvString &message) const;
     void saveState(ScannerSnapshot &snapshot) const;
@@ -285,6 +293,8 @@ public:
     bool m_inDefine = false;
     // The character of the last Other token: '<' or '>'.
     char m_angleBracket = 0;
+    // The prefix of the last prefixed ordinary literal.
+    ZvString m_literalPrefix;
     // The identifier the parser just passed.
     ZvString m_lastIdentifier;
     // The last look-ahead: where it started, where it stopped, what it found.

@@ -290,6 +290,10 @@ CppTokenKind CppSourceScanner::nextToken()
             readStringLiteral();
             return StringLiteral;
         case '\'':
+            if (isDigitSeparator()) {
+                readChar();
+                continue;
+            }
             skipCharLiteral();
             continue;
         case '(':
@@ -379,26 +383,51 @@ CppTokenKind CppSourceScanner::nextToken()
             readChar();
             if (m_currentChar == 'x') {
                 readChar();
-                while (isHexDigit(m_currentChar))
-                    readChar();
+                readDigits(isHexDigit);
                 return Integer;
             }
-            if (isDigit(m_currentChar)) {
-                while (isDigit(m_currentChar))
-                    readChar();
+            if (isDigit(m_currentChar) || (m_currentChar == '\'' && isDigit(peekChar()))) {
+                readDigits(isDigit);
                 return Integer;
             }
             return Null;
         default:
             if (c >= '1' && c <= '9') {
-                while (isDigit(m_currentChar))
-                    readChar();
+                readDigits(isDigit);
                 return Integer;
             }
             readChar();
             continue;
         }
     }
+}
+
+// Digits of a number, with the apostrophes that separate them: one between
+// two digits is no character literal.
+void CppSourceScanner::readDigits(bool (*isNumberDigit)(int))
+{
+    for (;;) {
+        if (isNumberDigit(m_currentChar))
+            readChar();
+        else if (m_currentChar == '\'' && isNumberDigit(peekChar()))
+            readChar();
+        else
+            return;
+    }
+}
+
+// True when the current apostrophe follows a word that begins with a digit
+// (0b1'0, 0XF'F, 1'0e1'0): it separates the characters of a number, as the
+// look-ahead reads it too, and opens no character literal.
+bool CppSourceScanner::isDigitSeparator() const
+{
+    const ZvChar *input = m_inputText.constData();
+    int start = m_inputPosition - 1;
+    if (start < 1 || input[start].unicode() != '\'')
+        return false;
+    while (start > 0 && isIdentifierChar(input[start - 1].unicode()))
+        --start;
+    return start < m_inputPosition - 1 && isDigit(input[start].unicode());
 }
 
 ZvChar *CppSourceScanner::openTokenText()
@@ -478,6 +507,15 @@ CppTokenKind CppSourceScanner::readIdentifier()
         break;
     default:
         break;
+    }
+    // The prefix of an ordinary literal belongs to it: u8 text holds the
+    // same characters as a plain one, the others a wider kind of character.
+    if (m_currentChar == '"'
+        && (word == ZvLatin1String("u8") || word == ZvLatin1String("L") || word == ZvLatin1String("u")
+            || word == ZvLatin1String("U"))) {
+        m_literalPrefix = ZvString(word.constData(), word.size());
+        readStringLiteral();
+        return m_literalPrefix == ZvLatin1String("u8") ? StringLiteral : WideStringLiteral;
     }
     if (m_currentChar == '"'
         && (word == ZvLatin1String("R") || word == ZvLatin1String("LR") || word == ZvLatin1String("u8R")

@@ -20,7 +20,7 @@ const char *const tokenNames[] = { "EndOfInput", "ClassKey", "Friend", "Namespac
                                    "RawStringLiteral", "Arrow", "Colon", "ColonColon", "Equals", "LeftBracket",
                                    "RightBracket", "QuestionMark", "LeftBrace", "RightBrace", "LeftParen",
                                    "RightParen", "Comma", "Semicolon", "Null", "Integer", "QuotedInclude",
-                                   "AngledInclude", "Other" };
+                                   "AngledInclude", "Other", "WideStringLiteral" };
 
 // The tokens of a source, "Kind" or "Kind:text", with the final depths;
 // diagnostics go to err.
@@ -39,7 +39,7 @@ std::string tokenDump(const std::string &source, std::string *err = nullptr)
             dump += " ";
         dump += tokenNames[kind];
         if (kind == Identifier || kind == StringLiteral || kind == RawStringLiteral || kind == QuotedInclude
-            || kind == AngledInclude)
+            || kind == AngledInclude || kind == WideStringLiteral)
             dump += ":" + str(scanner.tokenText());
         if (kind == EndOfInput)
             break;
@@ -114,7 +114,17 @@ TEST(CppTokenizer, TokenTable)
         { "[]{}(),;=?<>", "LeftBracket RightBracket LeftBrace RightBrace LeftParen RightParen Comma Semicolon "
                           "Equals QuestionMark Other Other EndOfInput",
           "" },
-        { "L\"x\" u8\"y\"", "Identifier:L StringLiteral:x Identifier:u8 StringLiteral:y EndOfInput", "" },
+        // A prefix belongs to its literal: u8 text is plain text, the others are wide.
+        { "L\"x\" u8\"y\" u\"z\" U\"w\" Lx\"v\"",
+          "WideStringLiteral:x StringLiteral:y WideStringLiteral:z WideStringLiteral:w Identifier:Lx StringLiteral:v "
+          "EndOfInput",
+          "" },
+        { "u8'a' L'b' x", "Identifier:u8 Identifier:L Identifier:x EndOfInput", "" },
+        // Apostrophes between the digits of a number separate them.
+        { "g(1'000); 0x1'F 01'7 0'7", "Identifier:g LeftParen Integer RightParen Semicolon Integer Integer Integer EndOfInput",
+          "" },
+        { "0b1'0 1'0e1'0 x", "Null Identifier:b1 Null Integer Identifier:e1 Null Identifier:x EndOfInput", "" },
+        { "'1' 'a'", "EndOfInput", "" },
         { "u8R\"(a\\n)\"", "RawStringLiteral:a\\n EndOfInput", "" },
         { "R\"xy(a)\"b)xy\"", "RawStringLiteral:a)\"b EndOfInput", "" },
         { "R\"(a)b)\" x", "RawStringLiteral:a)b Identifier:x EndOfInput", "" },
@@ -278,10 +288,33 @@ TEST(CppCallParser, MessageTable)
           "translate(\"C\", \"f\", \"c\", ZvCoreApplication::UnicodeUTF8, n);\n"
           "translate(\"C\", \"g\", \"c\", max(1, n)); translate(\"C\", \"h\", \"c\", 0); }",
           "C|a||||1\nC|b|c|||1\nC|d||||p|1\nC|e|c|||2\nC|f|c|||p|3\nC|g|c|||p|4\nC|h|c|||p|4\n", "" },
+        // A plural count is any expression up to the end of its argument.
+        { "void f() { translate(\"C\", \"a\", \"\", (int)v.size()); translate(\"C\", \"b\", \"\", static_cast<int>(n));\n"
+          "translate(\"C\", \"c\", \"\", n + 1); translate(\"C\", \"d\", \"\", f(a, b)[2] * 3);\n"
+          "translate(\"C\", \"e\", \"\", [&] { return n; }()); translate(\"C\", \"f\", \"\", -1); }",
+          "C|a||||p|1\nC|b||||p|1\nC|c||||p|2\nC|d||||p|2\nC|e||||p|3\nC|f||||p|3\n", "" },
+        { "void f() { translate(\"C\", \"a\", \"\", n, m); translate(\"C\", \"b\", \"\", n; }\n"
+          "void g() { translate(\"C\", \"c\", \"\", n }); }",
+          "",
+          "t.cpp:2: Excess closing brace in C++ code (or abuse of the C++ preprocessor)\n"
+          "t.cpp:1: Unbalanced opening parenthesis in C++ code (or abuse of the C++ preprocessor)\n" },
         { "void f() { translate(\"C\", \"a\", \"c\", Latin1); }", "C|a|c|||p|1\n",
           "t.cpp:1: Unsupported encoding Latin1\n" },
         { "void f() { VELA_TRANSLATE_N_NOOP(\"C\", \"a\"); findMessage(\"C\", \"b\"); }", "C|a||||p|1\nC|b||||1\n",
           "" },
+        // A digit separator opens no character literal: the scopes after it stay right.
+        { "void g(int);\nvoid f() { g(1'000); }\nclass K { ZV_OBJECT void r() { tr(\"in K\"); } };", "K|in K||||3\n", "" },
+        // Prefixed literals: u8 text is read; a wide one leaves its call out with a word.
+        { "class K { ZV_OBJECT void f() { tr(u8\"eight\"); tr(\"a\" u8\"b\");\ntr(L\"wide\"); tr(u\"x\", \"c\");\n"
+          "tr(U\"y\"); tr(\"cut\" L\" short\"); tr(\"t\", L\"c\"); const wchar_t *w = L\"no call\"; } };",
+          "K|eight||||1\nK|ab||||1\n",
+          "t.cpp:2: The text of this call is left out: it holds a L\"...\" literal, and only plain and u8 literals are read\n"
+          "t.cpp:2: The text of this call is left out: it holds a u\"...\" literal, and only plain and u8 literals are read\n"
+          "t.cpp:3: The text of this call is left out: it holds a U\"...\" literal, and only plain and u8 literals are read\n"
+          "t.cpp:3: The text of this call is left out: it holds a L\"...\" literal, and only plain and u8 literals are read\n"
+          "t.cpp:3: The text of this call is left out: it holds a L\"...\" literal, and only plain and u8 literals are read\n" },
+        { "void f() { translate(u8\"C\", u8\"a\"); translate(L\"C\", \"b\"); }", "C|a||||1\n",
+          "t.cpp:1: The text of this call is left out: it holds a L\"...\" literal, and only plain and u8 literals are read\n" },
         // Contexts, texts and comments are decoded once: an escaped backslash stays a backslash.
         { "void f() { translate(\"A\\\\tB\", \"x\\\\ty\", \"c\\\\n\"); translate(\"K\", \"a\", \"\\\\1\"); }",
           "A\\tB|x\\ty|c\\n|||1\nK|a|\\1|||1\n", "" },

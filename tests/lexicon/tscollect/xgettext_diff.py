@@ -86,7 +86,7 @@ def cpp_sources():
         add('    tr("only else %d");' % i, ("only else %d" % i, None))
         add("#endif")
         add('    tr(L"wide %d");' % i, ("wide %d" % i, None), missing=True)
-        add('    tr(u8"narrow %d");' % i, ("narrow %d" % i, None), missing=True)
+        add('    tr(u8"narrow %d");' % i, ("narrow %d" % i, None))
         add("}")
         add('const char *g%d = tr("file scope %d");' % (i, i), ("file scope %d" % i, None), missing=True)
         # The define body's call lies at file scope for us: no context, no message.
