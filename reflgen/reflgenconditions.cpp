@@ -32,33 +32,60 @@ int hexValue(char c)
     return -1;
 }
 
-// Reads the integer text of a literal with C base detection; false when the
-// text is no number or too large for 64 bits.
-bool readInteger(const char *t, int len, zvuint64 *value)
+enum class IntegerText { Valid, TooLarge, Invalid };
+
+// Reads the integer text of a literal with C base detection ("0x", "0b", a
+// leading "0"), digit separators and a suffix of u, l and ll in any case and
+// order.
+IntegerText readInteger(const char *t, int len, zvuint64 *value, bool *suffixUnsigned)
 {
     if (len <= 0)
-        return false;
+        return IntegerText::Invalid;
     int base = 10;
     int i = 0;
     if (len >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
         base = 16;
         i = 2;
-        if (len == 2)
-            return false;
+    } else if (len >= 2 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B')) {
+        base = 2;
+        i = 2;
     } else if (t[0] == '0') {
         base = 8;
     }
+    const int firstDigit = i;
     zvuint64 v = 0;
+    bool tooLarge = false;
     for (; i < len; ++i) {
+        if (t[i] == '\'' && i > firstDigit && i + 1 < len && hexValue(t[i + 1]) >= 0)
+            continue;
         const int digit = hexValue(t[i]);
         if (digit < 0 || digit >= base)
-            return false;
+            break;
         if (v > (~zvuint64(0) - zvuint64(digit)) / zvuint64(base))
-            return false;
+            tooLarge = true;
         v = v * zvuint64(base) + zvuint64(digit);
     }
+    if (i == firstDigit)
+        return IntegerText::Invalid;
+    // The suffix: an optional u before or after "", l or ll (one case).
+    const char *suffix = t + i;
+    int suffixLength = len - i;
+    bool isUnsigned = false;
+    if (suffixLength > 0 && (suffix[0] == 'u' || suffix[0] == 'U')) {
+        isUnsigned = true;
+        ++suffix;
+        --suffixLength;
+    } else if (suffixLength > 0 && (suffix[suffixLength - 1] == 'u' || suffix[suffixLength - 1] == 'U')) {
+        isUnsigned = true;
+        --suffixLength;
+    }
+    const bool longSuffix = suffixLength == 0 || (suffixLength == 1 && (suffix[0] == 'l' || suffix[0] == 'L'))
+        || (suffixLength == 2 && (suffix[0] == 'l' || suffix[0] == 'L') && suffix[1] == suffix[0]);
+    if (!longSuffix)
+        return IntegerText::Invalid;
+    *suffixUnsigned = isUnsigned;
     *value = v;
-    return true;
+    return tooLarge ? IntegerText::TooLarge : IntegerText::Valid;
 }
 
 // u, l and ll in any case and order; whether it holds a u.
@@ -201,6 +228,8 @@ private:
         if (peek() == Colon) {
             ++index;
             third = conditionalExpression();
+        } else {
+            malformed("'?' without ':'");
         }
         leave();
         ConditionValue result = condition.isTrue() ? second : third;
@@ -393,51 +422,143 @@ private:
     {
         if (reflgenStopRequested() || symbols.isEmpty())
             return {};
-        // At the end the last symbol is read again without advancing.
-        const ReflgenSymbol &s = index < symbols.size() ? symbols.at(index++) : symbols.last();
-        if (s.token == LeftParen) {
+        if (index >= symbols.size()) {
+            malformed("Missing operand");
+            return {};
+        }
+        const ReflgenSymbol &s = symbols.at(index++);
+        switch (s.token) {
+        case LeftParen: {
             if (!enter())
                 return {};
             const ConditionValue v = conditionalExpression();
             leave();
             if (peek() == RightParen)
                 ++index;
+            else
+                malformed("Missing ')'");
             return v;
         }
-        if (s.token == CharacterLiteral)
+        case CharacterLiteral:
             return ConditionValue::ofSigned(characterValue(s.textData(), s.textLength()));
+        case Identifier:
+            // A name that is no macro reads 0; so does a call of one (the
+            // compiler's own tests such as __has_include among them).
+            if (peek() == LeftParen)
+                skipParenthesised();
+            return ConditionValue::ofSigned(s.textEquals("true", 4) ? 1 : 0);
+        case IntegerLiteral:
+            break;
+        case FloatingLiteral:
+            malformed("Floating literal");
+            return {};
+        default:
+            --index;
+            malformed("Missing operand");
+            return {};
+        }
         ConditionValue v;
         zvuint64 bits = 0;
-        if (s.token != IntegerLiteral || !readInteger(s.textData(), s.textLength(), &bits))
+        bool suffixUnsigned = false;
+        const IntegerText read = readInteger(s.textData(), s.textLength(), &bits, &suffixUnsigned);
+        if (read == IntegerText::Invalid) {
+            malformed("Invalid integer");
+            return v;
+        }
+        if (read == IntegerText::TooLarge)
             return v;
         v.bits = bits;
-        v.isUnsigned = bits > zvuint64(std::numeric_limits<zvint64>::max());
+        v.isUnsigned = suffixUnsigned || bits > zvuint64(std::numeric_limits<zvint64>::max());
         // A suffix that the tokenizer split off (10u, 1ULL) belongs to the literal.
         if (index < symbols.size()) {
             const ReflgenSymbol &after = symbols.at(index);
-            bool suffixUnsigned = false;
+            bool splitUnsigned = false;
             if (after.token == Identifier && s.length >= 0 && after.length >= 0
                 && after.source.isSharedWith(s.source) && after.offset == s.offset + s.length
-                && isIntegerSuffix(after, &suffixUnsigned)) {
+                && isIntegerSuffix(after, &splitUnsigned)) {
                 ++index;
-                v.isUnsigned = v.isUnsigned || suffixUnsigned;
+                v.isUnsigned = v.isUnsigned || splitUnsigned;
             }
         }
         return v;
     }
 
+    // At a "(": steps over it and what it encloses.
+    void skipParenthesised()
+    {
+        int depth = 0;
+        while (index < symbols.size()) {
+            const ReflgenToken t = symbols.at(index).token;
+            if (t == Newline || t == NoToken)
+                break;
+            ++index;
+            if (t == LeftParen) {
+                ++depth;
+            } else if (t == RightParen && --depth == 0) {
+                return;
+            }
+        }
+        malformed("Missing ')'");
+    }
+
+    // The first fault found; the value is not used then.
+    void malformed(const char *what)
+    {
+        if (m_problem.isEmpty())
+            m_problem = what;
+    }
+
+public:
+    // What follows a whole expression must end the line.
+    void checkEnd()
+    {
+        if (index < symbols.size() && symbols.at(index).token != Newline && symbols.at(index).token != NoToken) {
+            ZvByteArray what("Unexpected \"");
+            what += symbols.at(index).lexeme();
+            what += "\"";
+            malformed(what.constData());
+        }
+    }
+    const ZvByteArray &problem() const { return m_problem; }
+
+private:
+    ZvByteArray m_problem;
     int m_depth = 0;
 };
 
 int ReflgenPreprocessor::evaluateConditionLine()
 {
+    // The directive, for the line and the name of a fault.
+    const int directive = index - 1;
     ConditionEvaluator evaluator;
     evaluator.includeStack = includeStack;
     expandConditionLine(evaluator.symbols);
-    if (reflgenStopRequested() || !evaluator.startsUnaryExpression())
+    if (reflgenStopRequested())
         return 0;
-    const ConditionValue v = evaluator.value();
-    return reflgenStopRequested() ? 0 : int(v.isTrue());
+    const bool isElif = directive >= 0 && symbols.at(directive).token == PpElif;
+    const ReflgenToken first = evaluator.symbols.isEmpty() ? NoToken : evaluator.symbols.first().token;
+    ZvByteArray problem;
+    if (first == Newline || first == NoToken) {
+        problem = isElif ? "#elif with no expression" : "#if with no expression";
+    } else {
+        const ConditionValue v = evaluator.value();
+        if (reflgenStopRequested())
+            return 0;
+        // #ifdef and #ifndef (no text of their own) only warn of the rest
+        // of their line in the compiler.
+        if (symbols.at(directive).length >= 0)
+            evaluator.checkEnd();
+        if (evaluator.problem().isEmpty())
+            return int(v.isTrue());
+        problem = evaluator.problem();
+        problem += isElif ? " in #elif expression" : " in #if expression";
+    }
+    // The compiler refuses the line: so does the run, at the directive.
+    const int after = index;
+    index = directive + 1;
+    error(problem.constData());
+    index = after;
+    return 0;
 }
 
 void ReflgenPreprocessor::expandConditionLine(ReflgenSymbols &out)

@@ -314,7 +314,12 @@ int runReflgen(int argc, char **argv)
     ReflgenPreprocessor pp;
     Reflgen reflgen;
     pp.defineMacro(ZvByteArrayLiteral("ZV_REFLGEN_RUN"), emptyMacro(false));
-    pp.defineMacro(ZvByteArrayLiteral("__cplusplus"), emptyMacro(false));
+    // The standard the reflection code is written for and checked under;
+    // -D__cplusplus=... names another.
+    ReflgenMacro standard;
+    standard.body = ReflgenPreprocessor::tokenize(ZvByteArrayLiteral("201703L"), 1, ReflgenPreprocessor::DefineBody);
+    standard.body.dropLast();
+    pp.defineMacro(ZvByteArrayLiteral("__cplusplus"), standard);
     pp.defineMacro(ZvByteArrayLiteral("__attribute__"), emptyMacro(true));
     pp.defineMacro(ZvByteArrayLiteral("__declspec"), emptyMacro(true));
 

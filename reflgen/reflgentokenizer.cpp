@@ -366,7 +366,7 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
             break;
         case Digit: {
             ReflgenToken numberKind;
-            p = skipNumber(start, p, false, &numberKind);
+            p = skipNumber(start, p, true, &numberKind);
             if (!dropping)
                 emit(numberKind, start, p);
             break;

@@ -112,7 +112,7 @@ struct Comparison
 Comparison compare(const std::string &header, const toolrun::ScratchDir &dir)
 {
     Comparison result;
-    std::vector<std::string> cppArgs = { "-P", "-undef", "-nostdinc", "-x", "c++", "-U__cplusplus", "-D__cplusplus=",
+    std::vector<std::string> cppArgs = { "-P", "-undef", "-nostdinc", "-x", "c++", "-U__cplusplus", "-D__cplusplus=201703L",
                                          "-DZV_REFLGEN_RUN=", "-D__attribute__(...)=", "-D__declspec(...)=" };
     std::vector<std::string> reflgenArgs = { "-E" };
     for (const std::string &d : includeDirs) {

@@ -37,7 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ConditionTest,
     ::testing::Values(
         ConditionCase { "", "X", false },
-        ConditionCase { "#define X\n", "defined X && X", false },
         ConditionCase { "", "!defined(X)", true },
         ConditionCase { "#define X 1\n", "defined(X", true },
         ConditionCase { "", "10 - 4 - 3 == 3", true },        // left grouping (was 9)
@@ -68,19 +67,22 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase { "#define C 'z'\n", "C - 'a' == 25", true },
         ConditionCase { "", "1 ? 0 : 1", false },
         ConditionCase { "", "0 ? 1 : 2 == 2", true },
-        ConditionCase { "", "1 ? 2", true },
         ConditionCase { "", "~0 == -1", true },
         ConditionCase { "", "!0 && -!0 == -1", true },
         ConditionCase { "", "1 || 0 && 0", true },
         ConditionCase { "", "(2 + 3) * 4 == 20", true },
         ConditionCase { "", "2 + 3 * 4 == 14", true },
-        ConditionCase { "", "1'000", false },                 // digit separators read 0
-        ConditionCase { "", "10 u", true },                   // a suffix after a blank is ignored
         ConditionCase { "#define V 0x7FFFFFFFFFFFFFFF\n", "V + 1 < 0", true },
         ConditionCase { "#define V 0x7FFFFFFFFFFFFFFFu\n", "V + 1 > 0", true },
         ConditionCase { "#define A 2\n#define B A + A\n", "B * 2 == 6", true },
-        ConditionCase { "", "", false },
-        ConditionCase { "", ") 1", false }));
+        ConditionCase { "", "1'000 == 1000 && 0x1'0 == 16", true }, // digit separators
+        ConditionCase { "", "0b101 == 5 && 10uLL == 10 && 7lu == 7", true },
+        ConditionCase { "", "__cplusplus >= 201103L", false },   // no run's macros here
+        ConditionCase { "", "true && !false", true },
+        // A name that is no macro, called, reads 0 (the compiler's own tests).
+        ConditionCase { "", "__has_include(<a (b).h>) || __has_cpp_attribute(x)", false },
+        ConditionCase { "", "!__has_include(<a.h>) && 1", true },
+        ConditionCase { "#define X\n", "defined X", true }));
 
 // With -E macro bodies keep their blanks; conditions read them as without -E.
 TEST(ConditionTest, SameBranchWithPreprocessOnly)
@@ -191,6 +193,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "t.h:2: Error: Macro invoked with too few parameters for a use of '#'" },
         ErrorCase { "#define S(x) x #\nS(1)\n", "t.h:2: Error: '#' or '##' found at the end of a macro argument" },
         ErrorCase { "#define F(x) x\nF(1\n", "t.h:2: Error: missing ')' in macro usage" },
+        // Lines the compiler refuses: named at their directive.
+        ErrorCase { "#if 1 +\n#endif\n", "t.h:1: Error: Missing operand in #if expression" },
+        ErrorCase { "\n#if 1 2\n#endif\n", "t.h:2: Error: Unexpected \"2\" in #if expression" },
+        ErrorCase { "#if\n#endif\n", "t.h:1: Error: #if with no expression" },
+        ErrorCase { "#if 0\n#elif\n#endif\n", "t.h:2: Error: #elif with no expression" },
+        ErrorCase { "#if 0\n#elif 1 1\n#endif\n", "t.h:2: Error: Unexpected \"1\" in #elif expression" },
+        ErrorCase { "#define X\n#if defined X && X\n#endif\n", "t.h:2: Error: Missing operand in #if expression" },
+        ErrorCase { "#if 1 ? 2\n#endif\n", "t.h:1: Error: '?' without ':' in #if expression" },
+        ErrorCase { "#if 10 u\n#endif\n", "t.h:1: Error: Unexpected \"u\" in #if expression" },
+        ErrorCase { "#if ) 1\n#endif\n", "t.h:1: Error: Missing operand in #if expression" },
+        ErrorCase { "#if (1\n#endif\n", "t.h:1: Error: Missing ')' in #if expression" },
+        ErrorCase { "#if 08 || 1\n#endif\n", "t.h:1: Error: Invalid integer in #if expression" },
+        ErrorCase { "#if 1.5\n#endif\n", "t.h:1: Error: Floating literal in #if expression" },
+        ErrorCase { "#if F(1\n#endif\n", "t.h:1: Error: Missing ')' in #if expression" },
         ErrorCase { deepCondition.c_str(), "t.h:1: Error: #if expression nested too deeply" },
         ErrorCase { deepNot.c_str(), "t.h:1: Error: #if expression nested too deeply" },
         ErrorCase { deepArguments.c_str(), "t.h:2: Error: Macro expansion nested too deeply" },

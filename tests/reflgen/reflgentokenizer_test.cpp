@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenizeCase { "<:", cpp, false, "LeftBracket:<:@1" },
         TokenizeCase { "0x1F'FFu", cpp, false, "IntegerLiteral:0x1F'FF@1 Identifier:u@1" },
         TokenizeCase { "0b101", cpp, false, "IntegerLiteral:0b101@1" },
-        TokenizeCase { "#if 0b101\n", cpp, false, "PpIf:if@1 IntegerLiteral:0@1 Identifier:b101@1 Newline:\n@2" },
+        TokenizeCase { "#if 0b101\n", cpp, false, "PpIf:if@1 IntegerLiteral:0b101@1 Newline:\n@2" },
         TokenizeCase { "1.5e+3f 1.5-2 .5", cpp, false,
                        "FloatingLiteral:1.5e+3f@1 FloatingLiteral:1.5@1 Minus:-@1 IntegerLiteral:2@1 "
                        "FloatingLiteral:.5@1" },
