@@ -113,6 +113,15 @@ public:
     void dropTranslations();
     // catalogName is what the warning about cut forms calls the catalog.
     void normalizeTranslations(ConversionOptions &options, const ZvString &catalogName = ZvString());
+    // The plural rule a PO file stated (kept in the catalog's extras), or
+    // an empty text; the plural messages hold their forms in its order.
+    ZvString statedPluralRule() const;
+    // For a format whose rule is the table's: each form moved to where the
+    // table's rule wants it, found by evaluating both rules, and the stated
+    // rule dropped. A form no place matches is not guessed: it is left
+    // empty, the message unfinished, with a warning naming it and the
+    // options' targetFileName. Nothing changes without a table rule.
+    void adoptTablePluralForms(ConversionOptions &options);
 
     void stripObsoleteMessages();
     void stripNonPluralForms();

@@ -3,6 +3,7 @@
 // removals leave the indexes stale for the next lookup to rebuild.
 #include "catalog.h"
 
+#include "catalogformats_p.h"
 #include "conversionoptions.h"
 #include "pluralrules.h"
 #include "poformat_p.h"
@@ -10,11 +11,17 @@
 #include "io/zvdir.h"
 #include "io/zvfileinfo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 const ZvLatin1String contextCommentSource("VELA_LEXICON_INTERNAL_CONTEXT_COMMENT");
+
+// The counts over which two plural rules are compared: the table's rules
+// repeat every hundred past the first ones.
+constexpr unsigned long pluralCountsCompared = 1000;
 
 // Content equality of duplicate detection: comments count only where there
 // is a source text.
@@ -78,6 +85,91 @@ void Catalog::removeMessagesIf(Predicate shouldGo)
         m_messages = kept;
 }
 
+ZvString Catalog::statedPluralRule() const
+{
+    return extra(poHeaderKey(ZvString(ZvLatin1String("Plural-Forms"))));
+}
+
+void Catalog::adoptTablePluralForms(ConversionOptions &options)
+{
+    const ZvString key = poHeaderKey(ZvString(ZvLatin1String("Plural-Forms")));
+    if (!m_extras.contains(key) || m_languageCode.isEmpty())
+        return;
+    ZvLocale::Language language;
+    ZvLocale::Country country;
+    languageAndCountry(m_languageCode, &language, &country);
+    ZvByteArray byteCode;
+    ZvStringList formNames;
+    if (language == ZvLocale::C || !lookupPluralRules(language, country, &byteCode, &formNames))
+        return;
+    const ZvString stated = m_extras.take(key);
+
+    // For each of the table's forms, the stated forms its counts select; -1
+    // stands for a count the stated rule gives no form.
+    const int tableForms = formNames.size();
+    ZvGettextPluralRule rule;
+    const bool readable = rule.parse(stated);
+    std::vector<std::vector<int>> sources(static_cast<size_t>(tableForms));
+    bool sameOrder = readable && rule.formCount() == tableForms;
+    if (readable) {
+        for (unsigned long n = 0; n < pluralCountsCompared; ++n) {
+            const int wanted = pluralFormOfByteCode(byteCode, n);
+            const int given = rule.form(n);
+            sameOrder = sameOrder && wanted == given;
+            if (wanted < 0 || wanted >= tableForms)
+                continue;
+            std::vector<int> &from = sources[size_t(wanted)];
+            if (std::find(from.begin(), from.end(), given) == from.end())
+                from.push_back(given);
+        }
+    }
+    if (sameOrder)
+        return;
+
+    for (CatalogMessage &message : m_messages) {
+        if (!message.isPlural())
+            continue;
+        const ZvStringList given = message.translations();
+        ZvStringList placed;
+        bool unplaced = false;
+        for (int t = 0; t < tableForms; ++t) {
+            // One text for every count of the form, or none: a form the
+            // stated rule splits is only taken when its texts agree.
+            ZvString text;
+            bool found = false;
+            bool agree = !sources[size_t(t)].empty();
+            for (int f : sources[size_t(t)]) {
+                const ZvString candidate = f >= 0 && f < given.size() ? given.at(f) : ZvString();
+                if (f < 0 || (found && candidate != text)) {
+                    agree = false;
+                    break;
+                }
+                text = candidate;
+                found = true;
+            }
+            if (!agree) {
+                text = ZvString(ZvLatin1String(""));
+                unplaced = true;
+            } else if (text.isNull()) {
+                text = ZvString(ZvLatin1String(""));
+            }
+            placed.append(text);
+        }
+        if (unplaced && message.isTranslated()) {
+            options.appendError(catalogArg3(catalogTr("Warning: the plural forms of %1 in %2 cannot all be placed "
+                                                      "by the forms of its language: the file's rule is '%3'; the "
+                                                      "forms that match no place are left out and the message "
+                                                      "unfinished"),
+                                            describeMessage(message), options.targetFileName, stated));
+            if (message.type() == CatalogMessage::Finished)
+                message.setType(CatalogMessage::Unfinished);
+            else if (message.type() == CatalogMessage::Vanished)
+                message.setType(CatalogMessage::Obsolete);
+        }
+        message.setTranslations(placed);
+    }
+}
+
 bool Catalog::hasTranslations() const
 {
     for (const CatalogMessage &message : m_messages) {
@@ -103,14 +195,13 @@ void Catalog::normalizeTranslations(ConversionOptions &options, const ZvString &
     languageAndCountry(m_languageCode, &language, &country);
     int forms = 1;
     ZvStringList formNames;
-    if (language != ZvLocale::C && lookupPluralRules(language, country, nullptr, &formNames)) {
+    // The count the file's own rule gives comes first: its forms are in
+    // that rule's order, and the writers of other rules move them.
+    const int statedForms = m_languageCode.isEmpty() ? -1 : pluralFormCount(statedPluralRule());
+    if (statedForms > 0)
+        forms = statedForms;
+    else if (language != ZvLocale::C && lookupPluralRules(language, country, nullptr, &formNames))
         forms = formNames.size();
-    } else if (!m_languageCode.isEmpty()) {
-        // A language the table has no row for: the count its PO header gave.
-        const int headerForms = pluralFormCount(extra(poHeaderKey(ZvString(ZvLatin1String("Plural-Forms")))));
-        if (headerForms > 0)
-            forms = headerForms;
-    }
 
     int cut = 0;
     for (CatalogMessage &message : m_messages) {

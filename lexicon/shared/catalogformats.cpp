@@ -135,6 +135,24 @@ ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &
     return VelaPrivate::argToZvString(ZvStringView(format), 2, args);
 }
 
+ZvString catalogArg3(const ZvString &format, const ZvString &a, const ZvString &b, const ZvString &c)
+{
+    const VelaPrivate::ZvStringViewArg first{ ZvStringView(a) };
+    const VelaPrivate::ZvStringViewArg second{ ZvStringView(b) };
+    const VelaPrivate::ZvStringViewArg third{ ZvStringView(c) };
+    const VelaPrivate::ArgBase *args[] = { &first, &second, &third };
+    return VelaPrivate::argToZvString(ZvStringView(format), 3, args);
+}
+
+const Catalog &withTablePluralForms(const Catalog &catalog, Catalog &copy, ConversionOptions &options)
+{
+    if (catalog.statedPluralRule().isNull())
+        return catalog;
+    copy = catalog;
+    copy.adoptTablePluralForms(options);
+    return copy;
+}
+
 ZvString characterCode(ushort c)
 {
     return ZvString::number(int(c), 16).toUpper().rightJustified(4, ZvChar('0'));

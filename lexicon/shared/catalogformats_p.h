@@ -21,6 +21,8 @@ ZvString catalogTr(const char *sourceText);
 // format with %1 and %2 replaced in one pass, so that place-holders inside
 // the two texts stay as they are.
 ZvString catalogArg2(const ZvString &format, const ZvString &a, const ZvString &b);
+// The same with %3.
+ZvString catalogArg3(const ZvString &format, const ZvString &a, const ZvString &b, const ZvString &c);
 
 // A reference's file name as a catalog written into the options'
 // targetDirectory names it: relative to that directory, with "/" only.
@@ -49,6 +51,10 @@ ZvString characterCode(ushort c);
 // with %1 for the code, %2 for the message and %3 for the file.
 ZvString leftOutWarning(const char *format, ushort c, const CatalogMessage &message,
                         const ConversionOptions &options);
+
+// The catalog as a format whose rule is the table's writes it: itself, or,
+// when it carries a rule of its own, copy after adoptTablePluralForms.
+const Catalog &withTablePluralForms(const Catalog &catalog, Catalog &copy, ConversionOptions &options);
 
 bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options);
 bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options);

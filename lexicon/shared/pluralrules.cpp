@@ -1,6 +1,8 @@
 #include "pluralrules.h"
 #include "pluralrules_p.h"
 
+#include <cstring>
+
 namespace {
 
 const PluralRuleRow *findRow(ZvLocale::Language language, ZvLocale::Country country)
@@ -109,4 +111,350 @@ ZvString pluralRulesListing()
     }
     lines.sort();
     return lines.join(ZvString());
+}
+
+int pluralFormOfByteCode(const ZvByteArray &byteCode, unsigned long n)
+{
+    enum : uchar { OperatorMask = 0x07, Equal = 1, LessThan = 2, LessThanEqual = 3, Between = 4, Not = 0x08,
+                   Mod10 = 0x10, Mod100 = 0x20, And = 0xfd, Or = 0xfe, NewRule = 0xff };
+    const uchar *rules = reinterpret_cast<const uchar *>(byteCode.constData());
+    const int length = byteCode.size();
+    int form = 0;
+    int i = 0;
+    while (i < length) {
+        bool ruleHolds = false;
+        uchar joiner = 0;
+        for (bool first = true;; first = false) {
+            if (i >= length)
+                return form;
+            const uchar op = rules[i++];
+            const unsigned long value = (op & Mod10) ? n % 10 : (op & Mod100) ? n % 100 : n;
+            const int operands = (op & OperatorMask) == Between ? 2 : 1;
+            if (i + operands > length)
+                return form;
+            const unsigned long left = rules[i];
+            bool holds;
+            switch (op & OperatorMask) {
+            case Equal: holds = value == left; break;
+            case LessThan: holds = value < left; break;
+            case LessThanEqual: holds = value <= left; break;
+            case Between: holds = value >= left && value <= rules[i + 1]; break;
+            default: return form;
+            }
+            i += operands;
+            if (op & Not)
+                holds = !holds;
+            ruleHolds = first ? holds : joiner == And ? (ruleHolds && holds) : (ruleHolds || holds);
+            if (i < length && (rules[i] == And || rules[i] == Or)) {
+                joiner = rules[i++];
+                continue;
+            }
+            break;
+        }
+        if (ruleHolds)
+            return form;
+        ++form;
+        if (i < length && rules[i] == NewRule)
+            ++i;
+        else
+            break;
+    }
+    return form;
+}
+
+// The gettext grammar of plural expressions, by recursive descent: ?:,
+// ||, &&, == !=, < > <= >=, + -, * / %, !, n, numbers and parentheses.
+class ZvGettextPluralParser
+{
+public:
+    ZvGettextPluralParser(const ZvString &text, int at, ZvGettextPluralRule &rule)
+        : m_text(text), m_at(at), m_rule(rule)
+    {
+    }
+
+    // The root node, -1 when the text from the start is no expression.
+    int parseAll(int *end)
+    {
+        const int root = conditional();
+        *end = m_at;
+        return m_failed ? -1 : root;
+    }
+
+private:
+    // Deeper and larger than any real rule; the bounds keep a hostile
+    // header off the stack, in the parse and in every evaluation.
+    static constexpr int maximumDepth = 200;
+    static constexpr size_t maximumNodes = 1000;
+
+    bool tooLarge() const { return m_rule.m_nodes.size() >= maximumNodes; }
+
+    ushort peek()
+    {
+        while (m_at < m_text.size() && (m_text.at(m_at) == ZvChar(' ') || m_text.at(m_at) == ZvChar('\t')))
+            ++m_at;
+        return m_at < m_text.size() ? m_text.at(m_at).unicode() : 0;
+    }
+    bool take(const char *op)
+    {
+        peek();
+        const int length = int(std::strlen(op));
+        if (m_at + length > m_text.size())
+            return false;
+        for (int i = 0; i < length; ++i) {
+            if (m_text.at(m_at + i) != ZvChar(op[i]))
+                return false;
+        }
+        // "<" is not the start of "<=", "!" not of "!=", "=" never stands alone.
+        if (length == 1 && m_at + 1 < m_text.size() && m_text.at(m_at + 1) == ZvChar('=')
+            && (op[0] == '<' || op[0] == '>' || op[0] == '!'))
+            return false;
+        m_at += length;
+        return true;
+    }
+    int node(char op, char op2, int a, int b = -1, int c = -1, unsigned long value = 0)
+    {
+        if (a < 0 || (op == '?' && (b < 0 || c < 0)) || tooLarge()) {
+            m_failed = true;
+            return -1;
+        }
+        m_rule.m_nodes.push_back(ZvGettextPluralRule::Node{ op, op2, a, b, c, value });
+        return int(m_rule.m_nodes.size()) - 1;
+    }
+    int binary(char op, char op2, int a, int b)
+    {
+        if (a < 0 || b < 0 || tooLarge()) {
+            m_failed = true;
+            return -1;
+        }
+        m_rule.m_nodes.push_back(ZvGettextPluralRule::Node{ op, op2, a, b, -1, 0 });
+        return int(m_rule.m_nodes.size()) - 1;
+    }
+    int conditional()
+    {
+        if (++m_depth > maximumDepth || m_failed) {
+            m_failed = true;
+            return -1;
+        }
+        int condition = logicalOr();
+        if (!m_failed && take("?")) {
+            const int then = conditional();
+            if (!take(":"))
+                m_failed = true;
+            const int otherwise = m_failed ? -1 : conditional();
+            condition = node('?', '\0', condition, then, otherwise);
+        }
+        --m_depth;
+        return m_failed ? -1 : condition;
+    }
+    int logicalOr()
+    {
+        int left = logicalAnd();
+        while (!m_failed && take("||"))
+            left = binary('|', '|', left, logicalAnd());
+        return left;
+    }
+    int logicalAnd()
+    {
+        int left = equality();
+        while (!m_failed && take("&&"))
+            left = binary('&', '&', left, equality());
+        return left;
+    }
+    int equality()
+    {
+        int left = relation();
+        for (;;) {
+            if (m_failed)
+                return -1;
+            if (take("=="))
+                left = binary('=', '=', left, relation());
+            else if (take("!="))
+                left = binary('!', '=', left, relation());
+            else
+                return left;
+        }
+    }
+    int relation()
+    {
+        int left = additive();
+        for (;;) {
+            if (m_failed)
+                return -1;
+            if (take("<="))
+                left = binary('<', '=', left, additive());
+            else if (take(">="))
+                left = binary('>', '=', left, additive());
+            else if (take("<"))
+                left = binary('<', '\0', left, additive());
+            else if (take(">"))
+                left = binary('>', '\0', left, additive());
+            else
+                return left;
+        }
+    }
+    int additive()
+    {
+        int left = multiplicative();
+        for (;;) {
+            if (m_failed)
+                return -1;
+            if (take("+"))
+                left = binary('+', '\0', left, multiplicative());
+            else if (take("-"))
+                left = binary('-', '\0', left, multiplicative());
+            else
+                return left;
+        }
+    }
+    int multiplicative()
+    {
+        int left = unary();
+        for (;;) {
+            if (m_failed)
+                return -1;
+            if (take("*"))
+                left = binary('*', '\0', left, unary());
+            else if (take("/"))
+                left = binary('/', '\0', left, unary());
+            else if (take("%"))
+                left = binary('%', '\0', left, unary());
+            else
+                return left;
+        }
+    }
+    int unary()
+    {
+        if (++m_depth > maximumDepth) {
+            m_failed = true;
+            return -1;
+        }
+        int result;
+        if (take("!"))
+            result = node('!', '\0', unary());
+        else
+            result = primary();
+        --m_depth;
+        return result;
+    }
+    int primary()
+    {
+        const ushort c = peek();
+        if (c == 'n') {
+            ++m_at;
+            return node('n', '\0', 0);
+        }
+        if (c >= '0' && c <= '9') {
+            unsigned long value = 0;
+            while (m_at < m_text.size() && m_text.at(m_at) >= ZvChar('0') && m_text.at(m_at) <= ZvChar('9')) {
+                const unsigned long digit = m_text.at(m_at).unicode() - '0';
+                if (value > (~0ul - digit) / 10) {
+                    m_failed = true;
+                    return -1;
+                }
+                value = value * 10 + digit;
+                ++m_at;
+            }
+            return node('0', '\0', 0, -1, -1, value);
+        }
+        if (take("(")) {
+            const int inner = conditional();
+            if (!take(")"))
+                m_failed = true;
+            return m_failed ? -1 : inner;
+        }
+        m_failed = true;
+        return -1;
+    }
+
+    const ZvString &m_text;
+    int m_at;
+    ZvGettextPluralRule &m_rule;
+    int m_depth = 0;
+    bool m_failed = false;
+};
+
+bool ZvGettextPluralRule::parse(const ZvString &pluralForms)
+{
+    m_nodes.clear();
+    m_root = -1;
+    m_formCount = -1;
+    const int forms = pluralFormCount(pluralForms);
+    if (forms < 1)
+        return false;
+    // "plural" as a word of its own, not the end of "nplurals".
+    int at = -1;
+    for (int from = 0; (at = pluralForms.indexOf(ZvLatin1String("plural"), from)) >= 0; from = at + 1) {
+        if (at > 0 && pluralForms.at(at - 1).isLetterOrNumber())
+            continue;
+        int i = at + 6;
+        while (i < pluralForms.size() && pluralForms.at(i) == ZvChar(' '))
+            ++i;
+        if (i < pluralForms.size() && pluralForms.at(i) == ZvChar('=')) {
+            at = i + 1;
+            break;
+        }
+    }
+    if (at < 0)
+        return false;
+    ZvGettextPluralParser parser(pluralForms, at, *this);
+    int end;
+    const int root = parser.parseAll(&end);
+    if (root < 0)
+        return false;
+    // Only a separator may follow, and what another field holds after it.
+    while (end < pluralForms.size() && pluralForms.at(end) == ZvChar(' '))
+        ++end;
+    if (end < pluralForms.size() && pluralForms.at(end) != ZvChar(';')) {
+        m_nodes.clear();
+        return false;
+    }
+    m_root = root;
+    m_formCount = forms;
+    return true;
+}
+
+unsigned long ZvGettextPluralRule::evaluate(int index, unsigned long n, bool *ok) const
+{
+    const Node &x = m_nodes[size_t(index)];
+    switch (x.op) {
+    case 'n': return n;
+    case '0': return x.value;
+    case '?': return evaluate(x.a, n, ok) ? evaluate(x.b, n, ok) : evaluate(x.c, n, ok);
+    default: break;
+    }
+    if (x.op == '!' && x.op2 == '\0')
+        return !evaluate(x.a, n, ok);
+    const unsigned long a = evaluate(x.a, n, ok);
+    // The logical operators take their right side only when it counts.
+    if (x.op == '|')
+        return a || evaluate(x.b, n, ok);
+    if (x.op == '&')
+        return a && evaluate(x.b, n, ok);
+    const unsigned long b = evaluate(x.b, n, ok);
+    switch (x.op) {
+    case '=': return a == b;
+    case '!': return a != b;
+    case '<': return x.op2 == '=' ? a <= b : a < b;
+    case '>': return x.op2 == '=' ? a >= b : a > b;
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    case '/':
+    case '%':
+        if (b == 0) {
+            *ok = false;
+            return 0;
+        }
+        return x.op == '/' ? a / b : a % b;
+    default: *ok = false; return 0;
+    }
+}
+
+int ZvGettextPluralRule::form(unsigned long n) const
+{
+    if (m_root < 0)
+        return -1;
+    bool ok = true;
+    const unsigned long value = evaluate(m_root, n, &ok);
+    return ok && value < static_cast<unsigned long>(m_formCount) ? int(value) : -1;
 }

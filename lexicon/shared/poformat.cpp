@@ -24,17 +24,6 @@ const char *const defaultHeaderOrder[] = {
     "X-Language",       "X-Source-Language", "X-Vela-Contexts",
 };
 
-// Whether the writer finds a plural rule for the language code.
-bool hasPluralRules(const ZvString &languageCode)
-{
-    if (languageCode.isEmpty())
-        return false;
-    ZvLocale::Language language;
-    ZvLocale::Country country;
-    Catalog::languageAndCountry(languageCode, &language, &country);
-    return lookupPluralRules(language, country);
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -80,6 +69,7 @@ struct PoEntry
     ZvList<ZvByteArray> msgstr;
     bool isPlural = false;
     bool isFuzzy = false;
+    bool hasMsgctxt = false;
     ZvStringHash extra;
 };
 
@@ -141,6 +131,7 @@ private:
     int m_entryStart = -1; // the first line of the current entry, -1 before it
     bool m_invalidUtf8 = false; // some text of the current entry
     bool m_splitContext = false;
+    bool m_entrySeen = false; // an entry was finished: no header can follow
     bool m_error = false;
     int m_lastComment = -1;
 };
@@ -227,6 +218,7 @@ void PoReader::readComment(int &l)
                 m_entry.extra.insert(text("po-msgid_plural"), decode(plural));
             m_entry.isPlural = true;
         } else if (line.startsWith("#~ msgctxt ")) {
+            m_entry.hasMsgctxt = true;
             m_entry.msgctxt = readString(l, 11, "#~ ");
             if (m_splitContext)
                 splitPoContext(m_entry.msgctxt, m_entry.context);
@@ -338,8 +330,9 @@ bool PoReader::finishHeader()
     // Without a language the plural forms would be cut down to one.
     if (!xLanguageRead && !language.isEmpty())
         m_catalog.setLanguageCode(ZvString::fromLatin1(language));
-    // Kept where the writer cannot make it again from the language's table.
-    if (pluralFormsRead && !hasPluralRules(m_catalog.languageCode()))
+    // Kept as the file states it: the msgstr[i] follow this rule, which the
+    // table's rule for the language may order differently or not at all.
+    if (pluralFormsRead)
         headers.insert(poHeaderKey(text("Plural-Forms")), pluralForms);
 
     // In default order when each name comes later among the defaults than
@@ -449,18 +442,23 @@ bool PoReader::read(ZvIODevice &device)
                 else
                     break;
             }
-            if (m_entry.msgid.isEmpty()) {
+            // Only the first entry can be the header, and never one with a
+            // msgctxt: an empty msgid further on, or under a msgctxt, is a
+            // context's comment entry.
+            if (m_entry.msgid.isEmpty() && !m_entry.hasMsgctxt && !m_entrySeen) {
                 if (!finishHeader())
                     return false;
             } else {
                 finishMessage(obsolete);
             }
+            m_entrySeen = true;
             reportInvalidUtf8(l);
             m_entry = PoEntry();
             m_entryStart = -1;
         } else if (line.at(0) == '#') {
             readComment(l);
         } else if (line.startsWith("msgctxt ")) {
+            m_entry.hasMsgctxt = true;
             m_entry.msgctxt = readString(l, 8, "");
             if (m_splitContext)
                 splitPoContext(m_entry.msgctxt, m_entry.context);
@@ -984,7 +982,11 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
         Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
         const char *gettextRules = nullptr;
         if (lookupPluralRules(language, country, nullptr, nullptr, &gettextRules)) {
-            setPoHeader(headers, order, text("Plural-Forms"), ZvString::fromLatin1(gettextRules));
+            // The forms follow the rule the file read stated, when it
+            // stated one; else the table's.
+            const ZvString stated = catalog.statedPluralRule();
+            setPoHeader(headers, order, text("Plural-Forms"),
+                        pluralFormCount(stated) > 0 ? stated : ZvString::fromLatin1(gettextRules));
             pluralFormsSet = true;
         }
         setPoHeader(headers, order, text("X-Language"), catalog.languageCode());
@@ -1033,7 +1035,17 @@ bool savePo(const Catalog &catalog, ZvIODevice &device, ConversionOptions &optio
 
     const bool writeReferences = catalog.locationMode() != Catalog::None;
     ZvReferenceNames referenceNames(options);
+    // A context's comment entry goes in once: a second with the same
+    // comment would be the same msgctxt and msgid again, which no reader of
+    // PO files takes.
+    ZvSet<MessageKey> contextComments;
     for (const CatalogMessage &message : messages) {
+        if (message.sourceTextRef().isEmpty() && message.idRef().isEmpty() && !isVanishedOrObsolete(message)) {
+            const MessageKey key{ message.context(), ZvString(), message.comment() };
+            if (contextComments.contains(key))
+                continue;
+            contextComments.insert(key);
+        }
         if (const int c = poUncarriableCharacter(message); c >= 0) {
             options.appendError(leftOutWarning(
                 "Warning: the character U+%1 cannot be written in PO files: %2 is left out of %3", ushort(c),

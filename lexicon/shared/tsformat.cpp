@@ -905,6 +905,7 @@ bool loadTs(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 
 bool saveTs(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
-    TsWriter writer(catalog, options);
+    Catalog adopted;
+    TsWriter writer(withTablePluralForms(catalog, adopted, options), options);
     return writer.write(device);
 }

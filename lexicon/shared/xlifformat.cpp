@@ -183,7 +183,13 @@ void XliffWriter::protectInto(ZvString &result, const ZvString &value, bool make
             result += ZvChar(';');
             continue;
         }
-        if (c == '\t' || c == '\n' || c == '\r'
+        // A carriage return written as it is would come back as a line
+        // feed, or not at all: XML ends lines with line feeds only.
+        if (c == '\r') {
+            result += ZvLatin1String("&#xD;");
+            continue;
+        }
+        if (c == '\t' || c == '\n'
             || (c >= 0x20 && c != 0xfffe && c != 0xffff && !isLoneSurrogate(value, i))) {
             result += ZvChar(c);
             continue;
@@ -1097,19 +1103,10 @@ bool XLIFFHandler::characters(const ZvStringRef &chars)
         return true;
     if (!hasContext(Placeholder)) {
         m_bufferNull = false;
-        const size_t from = m_scratch.size();
         const char16_t *units = reinterpret_cast<const char16_t *>(chars.unicode());
         m_scratch.insert(m_scratch.end(), units, units + chars.size());
-        // Only a character reference can bring a carriage return this far.
-        if (reader.textMayHoldCarriageReturn()) {
-            char16_t *kept = m_scratch.data();
-            size_t to = from;
-            for (size_t i = from; i < m_scratch.size(); ++i) {
-                if (kept[i] != u'\r')
-                    kept[to++] = kept[i];
-            }
-            m_scratch.resize(to);
-        }
+        // Only a character reference brings a carriage return this far, and
+        // it is the text's own.
         return true;
     }
     if (!chars.isEmpty())
@@ -1231,6 +1228,7 @@ bool loadXliff(Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 
 bool saveXliff(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
 {
-    XliffWriter writer(catalog, options);
+    Catalog adopted;
+    XliffWriter writer(withTablePluralForms(catalog, adopted, options), options);
     return writer.write(device);
 }

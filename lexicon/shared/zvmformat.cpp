@@ -717,7 +717,15 @@ void fillReleaser(Releaser &releaser, ZvList<CatalogMessage> &messages, bool rel
             handedOver();
             continue;
         }
-        if (type == CatalogMessage::Finished) {
+        // A plural with a form left empty is not finished, whatever its
+        // type says: the count that selects that form would get no text.
+        bool allForms = true;
+        if (message.isPlural()) {
+            for (int f = 0; f < message.translationCount() && allForms; ++f)
+                allForms = !message.translationAt(f).isEmpty();
+        }
+        const bool isFinished = type == CatalogMessage::Finished && allForms;
+        if (isFinished) {
             ++finished;
         } else if (message.translation().isEmpty() && !options.idBased && options.untranslatedPrefix.isEmpty()) {
             ++untranslated;
@@ -730,7 +738,9 @@ void fillReleaser(Releaser &releaser, ZvList<CatalogMessage> &messages, bool rel
             ++unfinished;
         }
         ZvStringList translations = message.translations();
-        if (type == CatalogMessage::Unfinished && (options.idBased || !options.untranslatedPrefix.isEmpty())) {
+        // The counts of a form left empty get the source text, as the
+        // counts of a message left out do, not an empty text.
+        if (!isFinished && (options.idBased || !options.untranslatedPrefix.isEmpty() || message.isPlural())) {
             for (ZvString &translation : translations) {
                 if (translation.isEmpty()) {
                     translation = options.untranslatedPrefix;
@@ -782,8 +792,10 @@ void reportReleased(ConversionOptions &options, int finished, int unfinished, in
 
 } // namespace
 
-bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &options)
+bool saveZvm(const Catalog &given, ZvIODevice &device, ConversionOptions &options)
 {
+    Catalog adopted;
+    const Catalog &catalog = withTablePluralForms(given, adopted, options);
     Releaser releaser(catalog.languageCode());
     prepareReleaser(releaser, catalog.languageCode());
     ZvList<CatalogMessage> messages = catalog.messages();
@@ -800,6 +812,7 @@ bool saveZvm(const Catalog &catalog, ZvIODevice &device, ConversionOptions &opti
 
 bool compileZvm(Catalog &&catalog, ConversionOptions &options, ZvList<ZvByteArray> *parts)
 {
+    catalog.adoptTablePluralForms(options);
     const ZvString languageCode = catalog.languageCode();
     Releaser releaser(languageCode);
     prepareReleaser(releaser, languageCode);

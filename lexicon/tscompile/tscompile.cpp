@@ -174,6 +174,8 @@ bool compileCatalogToFile(Catalog &&catalog, const ZvString &outputName, Convers
     }
 
     catalog.normalizeTranslations(options, outputName);
+    // What the writer's warnings call the file.
+    options.targetFileName = outputName;
     // The catalog is not used again: its messages go as the releaser takes
     // them, and the file's blocks are written as they are, never joined.
     ZvList<ZvByteArray> parts;

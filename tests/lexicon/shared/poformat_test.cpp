@@ -398,7 +398,9 @@ TEST(PoReadTest, HeaderExtrasAndCodec)
     Catalog withLanguage;
     ASSERT_TRUE(loadPoText(withLanguage,
                            "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=1; plural=0;\\nX-Language: ja\\n\"\n", options));
-    EXPECT_FALSE(withLanguage.hasExtra(zs("po-header-plural_forms")));
+    // The file's rule is kept, also where the table knows the language: the
+    // forms are in its order.
+    EXPECT_EQ(withLanguage.extra(zs("po-header-plural_forms")), zs("nplurals=1; plural=0;"));
 
     // Language gives the catalog its language and stays a header of its own.
     Catalog fromLanguage;
@@ -406,7 +408,7 @@ TEST(PoReadTest, HeaderExtrasAndCodec)
                            "msgid \"\"\nmsgstr \"Language: pt_BR\\nPlural-Forms: nplurals=2; plural=(n > 1);\\n\"\n",
                            options));
     EXPECT_EQ(fromLanguage.languageCode(), zs("pt_BR"));
-    EXPECT_FALSE(fromLanguage.hasExtra(zs("po-header-plural_forms")));
+    EXPECT_EQ(fromLanguage.extra(zs("po-header-plural_forms")), zs("nplurals=2; plural=(n > 1);"));
     EXPECT_EQ(fromLanguage.extra(zs("po-header-language")), zs("pt_BR"));
     const std::string written = savePoText(fromLanguage);
     EXPECT_NE(written.find("\"Language: pt_BR\\n\"\n"), std::string::npos) << written;

@@ -525,8 +525,9 @@ TEST(XliffReadTest, NearMissNamesAndNamespaces)
 // units (texts of plain runs, raw and referenced carriage returns, entities,
 // CDATA, the length-variant separator; empty, null and missing elements;
 // white space of every kind between the tags) load to the texts the reader's
-// own events give, gathered the general way: every carriage return dropped,
-// the null text where no characters came.
+// own events give, gathered the general way: the carriage returns of
+// character references kept (the reader has already turned raw ones into
+// line feeds), the null text where no characters came.
 TEST(XliffReadTest, TextsMatchTheReaderEvents)
 {
     std::mt19937 random(72);
@@ -590,8 +591,7 @@ TEST(XliffReadTest, TextsMatchTheReaderEvents)
                     if (name == zs("trans-unit"))
                         expected.emplace_back();
                 } else if (token == ZvXmlStreamReader::TokenCharacters) {
-                    ZvString t = reader.text().toString();
-                    t.remove(ZvChar('\r'));
+                    const ZvString t = reader.text().toString();
                     gathered = gathered.isNull() ? t : gathered + t;
                     if (gathered.isNull())
                         gathered = zs("");
@@ -672,10 +672,8 @@ TEST(XliffGoldenTest, RichCatalogInAFreshProcess)
         EXPECT_EQ(a.extras(), b.extras()) << i;
         EXPECT_EQ(a.extraComment(), b.extraComment()) << i;
         EXPECT_EQ(a.translatorComment(), b.translatorComment()) << i;
-        // XML turns a carriage return into a line feed.
-        ZvString source = a.sourceText();
-        source.replace(ZvChar('\r'), ZvChar('\n'));
-        EXPECT_EQ(source, b.sourceText()) << i;
+        // A carriage return goes as a character reference and comes back.
+        EXPECT_EQ(a.sourceText(), b.sourceText()) << i;
         // Locations are written only for messages with a line number.
         if (a.lineNumber() != -1) {
             EXPECT_EQ(a.allReferences(), b.allReferences()) << i;

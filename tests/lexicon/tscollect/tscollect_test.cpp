@@ -524,6 +524,40 @@ TEST(TsCollectProgram, NoOpUpdatesKeepTheCatalog)
 // PO and XLIFF follow -locations as TS does: "none" writes no references,
 // and the others name the sources relative to the catalog's directory,
 // never by the machine's absolute paths.
+// A TRANSLATOR comment leaves a PO catalog as it was: its entry reads back
+// as the context's comment, not as a second header, so the next updates
+// change nothing, and two equal comments give one entry.
+TEST(TsCollectProgram, TranslatorCommentsInPo)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file(hostileDir).c_str(), 0755);
+    const std::string sub = std::string(hostileDir) + "/";
+    dir.write(sub + "trctx.cpp", "// TRANSLATOR Dlg The dialog that asks for a name\n"
+                                 "class Dlg { ZV_OBJECT\n  void f() { tr(\"Name\"); }\n};\n"
+                                 "// TRANSLATORS: keep it short\n// TRANSLATORS: keep it short\n");
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        const toolrun::Result result = tscollect(dir, { "-silent", sub + "trctx.cpp", "-ts", sub + "trctx_de.po" });
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "") << run;
+        const std::string po = dir.read(sub + "trctx_de.po");
+        EXPECT_EQ(msgfmtCheck(dir.file(sub + "trctx_de.po")), 0) << run << "\n" << po;
+        if (run == 0) {
+            first = po;
+        } else {
+            EXPECT_EQ(po, first) << run;
+        }
+    }
+    EXPECT_EQ(first.find("\"MIME-Version: 1.0\\n\""), first.rfind("\"MIME-Version: 1.0\\n\"")) << first;
+    const std::string entry = "msgctxt \"Dlg|The dialog that asks for a name\"\nmsgid \"\"\nmsgstr \"\"\n";
+    EXPECT_NE(first.find(entry), std::string::npos) << first;
+    EXPECT_EQ(first.find(entry), first.rfind(entry)) << first;
+    const std::string note = "msgctxt \"S:|keep it short\"\nmsgid \"\"\n";
+    EXPECT_NE(first.find(note), std::string::npos) << first;
+    EXPECT_EQ(first.find(note), first.rfind(note)) << first;
+    EXPECT_NE(first.find("msgctxt \"Dlg|\"\nmsgid \"Name\"\n"), std::string::npos) << first;
+}
+
 TEST(TsCollectProgram, LocationsInPoAndXliff)
 {
     ScratchDir dir;

@@ -7,8 +7,11 @@
 #include "catalog.h"
 #include "conversionoptions.h"
 
+#include "kernel/zvtranslator.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -350,9 +353,10 @@ TEST(TsConvertProgram, FailureTexts)
 
 // Catalogs as gettext's own tools give them back (Language header, no
 // X-Language, no language in the file name) keep their plural forms through
-// both programs, and msgfmt -c takes what tsconvert writes. Where the file
-// has more forms than the language's table, the table's count holds and the
-// warning names the catalog.
+// both programs, and msgfmt -c takes what tsconvert writes. Where the file's
+// rule has more forms than the language's table, the PO written keeps them
+// all, and the compact catalog leaves out what its rule cannot place, with a
+// warning that names the catalog.
 TEST(TsConvertProgram, GettextCatalogs)
 {
 #if defined(VELA_MSGFMT) && defined(VELA_MSGUNFMT)
@@ -391,13 +395,16 @@ TEST(TsConvertProgram, GettextCatalogs)
                                    + dir.file(name + ".mo") + "'"),
                   0)
             << name;
-        const bool cut = int(c.forms.size()) > c.kept;
-        const std::string warning = "Removed plural forms as the target language has less forms.\n"
-                                    "If this sounds wrong, possibly the target language is not set or recognized.\n";
-
+        const bool placeable = int(c.forms.size()) == c.kept;
         const toolrun::Result compiled = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", name + ".po" }, dir.path);
         EXPECT_EQ(compiled.status, 0) << name << compiled.err;
-        EXPECT_EQ(compiled.out, cut ? warning + name + ".zvm: 1 message(s) lost plural forms.\n" : "") << name;
+        if (placeable) {
+            EXPECT_EQ(compiled.out, "") << name;
+        } else {
+            EXPECT_TRUE(contains(compiled.out, "Warning: the plural forms of message '//%d file' in " + name
+                                     + ".zvm cannot all be placed"))
+                << name << compiled.out;
+        }
         Catalog zvm;
         ConversionOptions options;
         ASSERT_TRUE(zvm.load(ZvString::fromLocal8Bit(dir.file(name + ".zvm").c_str()), options, zs("auto"))) << name;
@@ -410,16 +417,18 @@ TEST(TsConvertProgram, GettextCatalogs)
                 ++plurals;
             }
         }
-        EXPECT_EQ(plurals, 1) << name;
+        // The first form has no place: the message is left out, as an
+        // untranslated one is.
+        EXPECT_EQ(plurals, placeable ? 1 : 0) << name;
 
         const toolrun::Result converted = tsconvert(dir, { name + ".po", "-o", name + "-out.po" });
         EXPECT_EQ(converted.status, 0) << name << converted.err;
-        EXPECT_EQ(converted.err, cut ? warning + name + ".po: 1 message(s) lost plural forms.\n" : "") << name;
+        EXPECT_EQ(converted.err, "") << name;
         const std::string out = dir.read(name + "-out.po");
-        for (int i = 0; i < c.kept; ++i)
-            EXPECT_TRUE(contains(out, "msgstr[" + std::to_string(i) + "] \"" + c.forms[size_t(i)] + "\"\n")) << out;
-        EXPECT_FALSE(contains(out, "msgstr[" + std::to_string(c.kept) + "]")) << out;
-        EXPECT_TRUE(contains(out, "nplurals=" + std::to_string(c.kept) + ";")) << out;
+        for (size_t i = 0; i < c.forms.size(); ++i)
+            EXPECT_TRUE(contains(out, "msgstr[" + std::to_string(i) + "] \"" + c.forms[i] + "\"\n")) << out;
+        EXPECT_FALSE(contains(out, "msgstr[" + std::to_string(c.forms.size()) + "]")) << out;
+        EXPECT_TRUE(contains(out, "nplurals=" + std::to_string(c.forms.size()) + ";")) << out;
         EXPECT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -c -o /dev/null '" + dir.file(name + "-out.po")
                                    + "' 2>/dev/null"),
                   0)
@@ -553,6 +562,257 @@ TEST(TsConvertProgram, XliffKeepsControlCharactersInAttributes)
     EXPECT_TRUE(contains(one, "id=\"x&#9;y\"")) << one;
     EXPECT_EQ(dir.read("three.ts"), one);
     EXPECT_EQ(dir.read("two.xlf"), dir.read("one.xlf"));
+}
+
+// One word for sh, whatever the path holds.
+std::string shellWord(const std::string &path)
+{
+    std::string word = "'";
+    for (char c : path)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+const char *const poHead = "msgid \"\"\nmsgstr \"\"\n\"MIME-Version: 1.0\\n\"\n"
+                           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Content-Transfer-Encoding: 8bit\\n\"\n";
+
+// What msgfmt's catalog gives for n = 0 to 200, through Python's gettext
+// module, one line per count: "(fallback)" where the catalog has no text.
+std::vector<std::string> gettextLookups(const ScratchDir &dir, const std::string &po, const std::string &msgid,
+                                        const std::string &plural)
+{
+    const std::string mo = po + ".mo";
+    if (toolrun::runTool(std::string(VELA_MSGFMT) + " -o " + shellWord(dir.file(mo)) + " " + shellWord(dir.file(po))
+                         + " 2>/dev/null")
+        != 0)
+        return { "msgfmt refused " + po };
+    dir.write("lookups.py", "import gettext, sys\n"
+                            "t = gettext.GNUTranslations(open(sys.argv[1], 'rb'))\n"
+                            "for n in range(201):\n"
+                            "    s = t.ngettext(sys.argv[2], sys.argv[3], n)\n"
+                            "    print('(fallback)' if s in (sys.argv[2], sys.argv[3]) else s)\n");
+    const std::string out = dir.file("lookups.out");
+    if (toolrun::runTool("PYTHONIOENCODING=utf-8 /usr/bin/python3 " + shellWord(dir.file("lookups.py")) + " "
+                         + shellWord(dir.file(mo)) + " " + shellWord(msgid) + " " + shellWord(plural) + " > "
+                         + shellWord(out))
+        != 0)
+        return { "python3 failed on " + mo };
+    std::vector<std::string> lines;
+    const std::string text = toolrun::readFile(out);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// What the run-time translator finds in a compact catalog for n = 0 to 200.
+std::vector<std::string> zvmLookups(const ScratchDir &dir, const std::string &zvm, const char *msgid)
+{
+    ZvTranslator translator;
+    if (!translator.load(ZvString::fromLocal8Bit(zvm.c_str()), ZvString::fromLocal8Bit(dir.path.c_str())))
+        return { "cannot load " + zvm };
+    std::vector<std::string> lines;
+    for (int n = 0; n <= 200; ++n) {
+        const ZvString text = translator.translate("", msgid, "", n);
+        lines.push_back(text.isNull() || text == ZvString::fromUtf8(msgid) ? "(fallback)" : str(text));
+    }
+    return lines;
+}
+
+// A PO catalog stating its own plural rule, compiled to a compact catalog
+// directly and through TS: every lookup of n = 0 to 200 gives the form
+// msgfmt's catalog gives. Where the table's rule cannot take the file's
+// forms one for one, the message is left unfinished with a warning, and a
+// lookup gives msgfmt's form or the source text, never another form. The
+// PO written keeps the rule and every form, and msgfmt -c takes it.
+TEST(TsConvertProgram, PluralFormsKeepTheirMeaning)
+{
+#ifdef VELA_MSGFMT
+    const struct
+    {
+        const char *name;
+        const char *language;
+        const char *rule;
+        bool placeable;
+    } cases[] = {
+        // The forms in another order than the table's.
+        { "sk", "sk", "nplurals=3; plural=(n==1) ? 1 : (n>=2 && n<=4) ? 2 : 0;", true },
+        { "sl", "sl", "nplurals=4; plural=(n%100==1 ? 1 : n%100==2 ? 2 : n%100==3 || n%100==4 ? 3 : 0);", true },
+        { "lv", "lv", "nplurals=3; plural=(n==0 ? 0 : n%10==1 && n%100!=11 ? 1 : 2);", true },
+        // Fewer forms than the table's.
+        { "kk", "kk", "nplurals=1; plural=0;", true },
+        // The table's rule, written as the table writes it or otherwise.
+        { "cs", "cs", "nplurals=3; plural=((n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2);", true },
+        { "pl", "pl", "nplurals=3; plural=n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<12 || n%100>14) ? 1 : 2;", true },
+        { "ru", "ru",
+          "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+          true },
+        { "ar", "ar",
+          "nplurals=6; plural=(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : (n%100>=3 && n%100<=10) ? 3 : n%100>=11 ? 4 : 5);",
+          true },
+        { "fr", "fr", "nplurals=2; plural=(n > 1);", true },
+        { "de", "de", "nplurals=2; plural=n != 1;", true },
+        { "ja", "ja", "nplurals=1; plural=0;", true },
+        // Rules the table's cannot follow form for form.
+        { "ga", "ga", "nplurals=5; plural=n==1 ? 0 : n==2 ? 1 : n<7 ? 2 : n<11 ? 3 : 4;", false },
+        { "ru-git", "ru",
+          "nplurals=4; plural=(n==1) ? 3 : (n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+          "n%100>=20) ? 1 : 2);",
+          false },
+    };
+    ScratchDir dir;
+    for (const auto &c : cases) {
+        const std::string name = c.name;
+        const int forms = std::atoi(c.rule + 9);
+        std::string po = std::string(poHead) + "\"Language: " + c.language + "\\n\"\n\"Plural-Forms: " + c.rule
+            + "\\n\"\n\nmsgid \"Close\"\nmsgstr \"Zu\"\n\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n";
+        std::string written;
+        for (int i = 0; i < forms; ++i)
+            written += "msgstr[" + std::to_string(i) + "] \"" + name + " s\xc3\xba" "bor " + std::to_string(i) + "\"\n";
+        po += written;
+        dir.write(name + ".po", po);
+        const std::vector<std::string> expected = gettextLookups(dir, name + ".po", "%d file", "%d files");
+        ASSERT_EQ(expected.size(), 201u) << expected.front();
+
+        const toolrun::Result direct = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", name + ".po" }, dir.path);
+        EXPECT_EQ(direct.status, 0) << name << direct.err;
+        const toolrun::Result ts = tsconvert(dir, { name + ".po", "-o", name + ".ts" });
+        EXPECT_EQ(ts.status, 0) << name << ts.err;
+        const toolrun::Result viaTs
+            = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", name + ".ts", "-zvm", name + "-ts.zvm" }, dir.path);
+        EXPECT_EQ(viaTs.status, 0) << name << viaTs.err;
+        if (c.placeable) {
+            EXPECT_EQ(direct.out, "") << name;
+            EXPECT_EQ(ts.err, "") << name;
+        } else {
+            EXPECT_TRUE(contains(direct.out, "Warning: the plural forms of ") && contains(direct.out, name + ".zvm")
+                        && contains(direct.out, "cannot all be placed"))
+                << name << direct.out;
+            EXPECT_TRUE(contains(ts.err, name + ".ts") && contains(ts.err, "cannot all be placed")) << name << ts.err;
+            EXPECT_TRUE(contains(dir.read(name + ".ts"), "type=\"unfinished\"")) << dir.read(name + ".ts");
+        }
+        for (const std::string &zvm : { name + ".zvm", name + "-ts.zvm" }) {
+            const std::vector<std::string> found = zvmLookups(dir, zvm, "%d file");
+            ASSERT_EQ(found.size(), expected.size()) << zvm << found.front();
+            for (int n = 0; n <= 200; ++n) {
+                if (c.placeable || found[size_t(n)] != "(fallback)") {
+                    EXPECT_EQ(found[size_t(n)], expected[size_t(n)]) << zvm << " n=" << n;
+                }
+            }
+            EXPECT_EQ(zvmLookups(dir, zvm, "Close").front(), "Zu") << zvm;
+        }
+
+        // PO to PO: the rule and every form as they were.
+        const toolrun::Result again = tsconvert(dir, { name + ".po", "-o", name + "-out.po" });
+        EXPECT_EQ(again.status, 0) << name;
+        EXPECT_EQ(again.err, "") << name;
+        const std::string out = dir.read(name + "-out.po");
+        EXPECT_TRUE(contains(out, std::string("\"Plural-Forms: ") + c.rule + "\\n\"\n")) << out;
+        EXPECT_TRUE(contains(out, "msgid_plural \"%d files\"\n" + written)) << out;
+        EXPECT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -c -o /dev/null " + shellWord(dir.file(name + "-out.po"))
+                                   + " 2>/dev/null"),
+                  0)
+            << out;
+    }
+
+    // The Slovak catalog as the text shows it, and the Kazakh one: one form
+    // for every count, no second form made up.
+    const toolrun::Result sk = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "sk.po" }, dir.path);
+    ASSERT_EQ(sk.status, 0);
+    const std::vector<std::string> skLookups = zvmLookups(dir, dir.file("sk.zvm"), "%d file");
+    EXPECT_EQ(skLookups[1], "sk s\xc3\xba" "bor 1");
+    EXPECT_EQ(skLookups[3], "sk s\xc3\xba" "bor 2");
+    EXPECT_EQ(skLookups[5], "sk s\xc3\xba" "bor 0");
+    const std::string kk = dir.read("kk-out.po");
+    EXPECT_FALSE(contains(kk, "msgstr[1]")) << kk;
+    EXPECT_EQ(zvmLookups(dir, dir.file("kk.zvm"), "%d file")[5], "kk s\xc3\xba" "bor 0");
+#else
+    GTEST_SKIP() << "msgfmt is not installed";
+#endif
+}
+
+// A plural whose forms are not all translated is not finished: a form
+// left empty gives the source text at run time, not an empty text, and a
+// message without its first form is left out, as msgfmt leaves it out.
+TEST(TsConvertProgram, PartialPluralIsUnfinished)
+{
+#ifdef VELA_MSGFMT
+    ScratchDir dir;
+    const std::string rule = "nplurals=4; plural=(n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3);";
+    dir.write("sl.po", std::string(poHead) + "\"Language: sl\\n\"\n\"Plural-Forms: " + rule
+                           + "\\n\"\n\nmsgid \"Close\"\nmsgstr \"Zapri\"\n\n"
+                             "msgid \"%d a\"\nmsgid_plural \"%d as\"\nmsgstr[0] \"\"\nmsgstr[1] \"\"\nmsgstr[2] \"\"\n"
+                             "msgstr[3] \"a3\"\n\n"
+                             "msgid \"%d b\"\nmsgid_plural \"%d bs\"\nmsgstr[0] \"b0\"\nmsgstr[1] \"\"\n"
+                             "msgstr[2] \"b2\"\nmsgstr[3] \"b3\"\n");
+    const toolrun::Result compiled = toolrun::run(TSCOMPILE_PROGRAM, { "sl.po" }, dir.path);
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+    EXPECT_TRUE(contains(compiled.out, "    Generated 2 translation(s) (1 finished and 1 unfinished)\n"
+                                       "    Ignored 1 untranslated source text(s)\n"))
+        << compiled.out;
+    const std::vector<std::string> a = gettextLookups(dir, "sl.po", "%d a", "%d as");
+    ASSERT_EQ(a.size(), 201u) << a.front();
+    EXPECT_EQ(zvmLookups(dir, dir.file("sl.zvm"), "%d a"), a);
+    const std::vector<std::string> b = gettextLookups(dir, "sl.po", "%d b", "%d bs");
+    const std::vector<std::string> found = zvmLookups(dir, dir.file("sl.zvm"), "%d b");
+    ASSERT_EQ(found.size(), b.size());
+    for (int n = 0; n <= 200; ++n)
+        EXPECT_EQ(found[size_t(n)], n % 100 == 2 ? "(fallback)" : b[size_t(n)]) << "n=" << n;
+#else
+    GTEST_SKIP() << "msgfmt is not installed";
+#endif
+}
+
+// A context's comment entry comes back from PO as the context comment it
+// is, not as a second header: TS, PO, TS keeps it.
+TEST(TsConvertProgram, ContextCommentsThroughPo)
+{
+    ScratchDir dir;
+    const std::string ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+                           "<context>\n    <name>Dlg</name>\n    <message>\n"
+                           "        <location filename=\"trctx.cpp\" line=\"1\"/>\n        <source></source>\n"
+                           "        <comment>The dialog that asks for a name</comment>\n"
+                           "        <translation></translation>\n    </message>\n    <message>\n"
+                           "        <location filename=\"trctx.cpp\" line=\"3\"/>\n        <source>Name</source>\n"
+                           "        <translation>Name</translation>\n    </message>\n</context>\n</TS>\n";
+    dir.write("in.ts", ts);
+    ASSERT_EQ(tsconvert(dir, { "in.ts", "-o", "mid.po" }).status, 0);
+    const toolrun::Result back = tsconvert(dir, { "mid.po", "-o", "back.ts" });
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(dir.read("back.ts"), ts);
+    ASSERT_EQ(tsconvert(dir, { "mid.po", "-o", "again.po" }).status, 0);
+    EXPECT_EQ(dir.read("again.po"), dir.read("mid.po"));
+#ifdef VELA_MSGFMT
+    EXPECT_EQ(toolrun::runTool(std::string(VELA_MSGFMT) + " -c -o /dev/null " + shellWord(dir.file("mid.po"))
+                               + " 2>/dev/null"),
+              0)
+        << dir.read("mid.po");
+#endif
+}
+
+// A carriage return goes into XLIFF as a character reference, so that the
+// text comes back with it.
+TEST(TsConvertProgram, XliffKeepsCarriageReturns)
+{
+    ScratchDir dir;
+    dir.write("cr.po", std::string(poHead) + "\"Language: de\\n\"\n\nmsgid \"line\\r\\n\"\nmsgstr \"Zeile\\r\\n\"\n\n"
+                                             "msgid \"a\\rb\"\nmsgstr \"c\\rd\"\n");
+    ASSERT_EQ(tsconvert(dir, { "cr.po", "-o", "cr.xlf" }).status, 0);
+    const std::string xliff = dir.read("cr.xlf");
+    EXPECT_TRUE(contains(xliff, ">line&#xD;\n</source>")) << xliff;
+    EXPECT_TRUE(contains(xliff, ">Zeile&#xD;\n</target>")) << xliff;
+    const toolrun::Result back = tsconvert(dir, { "cr.xlf", "-o", "back.po" });
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::string po = dir.read("back.po");
+    EXPECT_TRUE(contains(po, "msgid \"\"\n\"line\\r\\n\"\n")) << po;
+    EXPECT_TRUE(contains(po, "msgstr \"\"\n\"Zeile\\r\\n\"\n")) << po;
+    EXPECT_TRUE(contains(po, "msgid \"a\\rb\"\nmsgstr \"c\\rd\"\n")) << po;
+#ifdef VELA_XMLLINT
+    EXPECT_EQ(toolrun::runTool(std::string(VELA_XMLLINT) + " --noout " + shellWord(dir.file("cr.xlf"))), 0);
+#endif
 }
 
 } // namespace
