@@ -102,6 +102,61 @@ bool hasEnvironmentReference(const ZvString &text)
     return false;
 }
 
+// Whether name exists as it is written, taken from the current or the
+// output directory when relative.
+bool existsAsWritten(const ZvString &name)
+{
+    if (name.startsWith(ZvChar(u'/')))
+        return ZvFileInfo(name).exists();
+    const ZvString current = currentWorkingDir();
+    if (ZvFileInfo(current + ZvChar(u'/') + name).exists())
+        return true;
+    return !Option::outputDir.isEmpty() && Option::outputDir != current
+            && ZvFileInfo(Option::outputDir + ZvChar(u'/') + name).exists();
+}
+
+// On a target that separates with "/", a "\\" in a name the file system
+// gives (the current, project or output directory, a name a wildcard
+// found) is a character of it: of the names a "\\" may join there, the
+// longest that exists as it is written stays one name. A "\\" written in
+// a project for a separator joins nothing that exists and turns into "/".
+void turnBackslashes(ZvString &text)
+{
+    if (!text.contains(ZvChar(u'\\')))
+        return;
+    // The pieces between separators of either kind, each with the unit
+    // that ends it (0 for the last).
+    struct Piece
+    {
+        int from;
+        int to;
+        char16_t end;
+    };
+    std::vector<Piece> pieces;
+    const int n = text.size();
+    for (int from = 0, i = 0; i <= n; ++i) {
+        const char16_t u = i < n ? text.at(i).unicode() : 0;
+        if (i == n || u == u'/' || u == u'\\') {
+            pieces.push_back({ from, i, u });
+            from = i + 1;
+        }
+    }
+    ZvString out;
+    for (size_t i = 0; i < pieces.size();) {
+        // The longest run of pieces joined by "\\" that names something.
+        size_t last = i;
+        for (size_t j = i; j + 1 < pieces.size() && pieces[j].end == u'\\'; ++j) {
+            if (existsAsWritten(out + text.mid(pieces[i].from, pieces[j + 1].to - pieces[i].from)))
+                last = j + 1;
+        }
+        out += text.mid(pieces[i].from, pieces[last].to - pieces[i].from);
+        if (pieces[last].end)
+            out += ZvChar(u'/');
+        i = last + 1;
+    }
+    text = out;
+}
+
 void printMessage(const char *prefix, const ZvString &text, const ZvString &fileName, int line)
 {
     const ZvByteArray msg = text.toLocal8Bit();
@@ -304,13 +359,20 @@ ZvString Option::fixPathString(const ZvString &string, unsigned char flags)
     if ((flags & FixPathCanonicalize) && !zvIsCleanPath(text))
         text = ZvDir::cleanPath(text);
     if (flags & (FixPathToLocalSeparators | FixPathToNormalSeparators)) {
-        text.replace(ZvChar(u'\\'), ZvChar(u'/'));
+        // Before a project has chosen its target, the host's names.
+        if (dirSeparator.isEmpty() || dirSeparator == ZvLatin1String("/"))
+            turnBackslashes(text);
+        else
+            text.replace(ZvChar(u'\\'), ZvChar(u'/'));
     } else if (flags & FixPathToTargetSeparators) {
         // With "/" as the separator the first replacement would only copy
         // the text.
-        if (dirSeparator != ZvLatin1String("/"))
+        if (dirSeparator != ZvLatin1String("/")) {
             text.replace(ZvChar(u'/'), dirSeparator);
-        text.replace(ZvChar(u'\\'), dirSeparator);
+            text.replace(ZvChar(u'\\'), dirSeparator);
+        } else {
+            turnBackslashes(text);
+        }
     }
     if ((text.startsWith(ZvChar(u'"')) && text.endsWith(ZvChar(u'"')))
         || (text.startsWith(ZvChar(u'\'')) && text.endsWith(ZvChar(u'\''))))

@@ -326,6 +326,52 @@ TEST_F(OptionTest, FixPathString)
     ::unsetenv("FP_OUTER");
 }
 
+// On a target that separates with "/", a "\" in a name the file system
+// holds as it is (a directory, a file) is a character of it, from the
+// current or the output directory or absolute; one written for a
+// separator, naming nothing as it is, turns into "/" as before. A Windows
+// target turns every one.
+TEST_F(OptionTest, BackslashOfAnExistingNameStays)
+{
+    makeDir("q\\te");
+    makeFile("q\\te/m.cpp", "");
+    makeDir("q\\te/sub");
+    makeDir("out");
+    makeDir("out/b\\ack");
+    makeDir("src");
+    makeFile("src/x.cpp", "");
+    Option::outputDir = qs(at("out"));
+    struct Case
+    {
+        std::string text;
+        unsigned char flags;
+        std::string expected;
+    };
+    const unsigned char target = Option::FixPathToTargetSeparators | Option::FixPathCanonicalize;
+    const unsigned char normal = Option::FixPathToNormalSeparators | Option::FixPathCanonicalize;
+    const Case cases[] = {
+        { at("q\\te") + "/.tmp/p1.0.0", target, at("q\\te") + "/.tmp/p1.0.0" },
+        { at("q\\te"), normal, at("q\\te") },
+        { "q\\te/m.cpp", target, "q\\te/m.cpp" },
+        { "q\\te\\m.cpp", target, "q\\te/m.cpp" },
+        { "../q\\te/m.cpp", Option::FixPathToLocalSeparators, "../q\\te/m.cpp" },
+        { "b\\ack/n.cpp", target, "b\\ack/n.cpp" }, // from the output directory
+        { "src\\x.cpp", target, "src/x.cpp" },
+        { at("src") + "\\x.cpp", normal, at("src") + "/x.cpp" },
+        { "q\\nothing\\m.cpp", target, "q/nothing/m.cpp" },
+        { at("q\\te") + "\\sub\\y.cpp", normal, at("q\\te") + "/sub/y.cpp" }, // $$PWD\\sub\\y.cpp
+    };
+    Option::dirSeparator = qs("/");
+    for (const Case &c : cases)
+        EXPECT_EQ(toStd(Option::fixPathString(qs(c.text), c.flags)), c.expected) << c.text;
+    Option::dirSeparator = ZvString();
+    EXPECT_EQ(toStd(Option::fixPathString(qs("q\\te/m.cpp"), normal)), "q\\te/m.cpp");
+    Option::dirSeparator = qs("\\");
+    EXPECT_EQ(toStd(Option::fixPathString(qs("q\\te/m.cpp"), target)), "q\\te\\m.cpp");
+    EXPECT_EQ(toStd(Option::fixPathString(qs("q\\te/m.cpp"), normal)), "q/te/m.cpp");
+    Option::dirSeparator = qs("/");
+}
+
 // The clean-path test that lets path fixing skip cleaning, against
 // cleaning itself: every text of up to nine characters over "a", "." and
 // "/", and random longer ones with backslashes and other letters. A text

@@ -8,6 +8,7 @@
 #include "unixmakefiletestutil.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -306,6 +307,79 @@ TEST_F(OddProject, HostileNamesRunNothing)
         for (const auto &e : std::filesystem::recursive_directory_iterator(at("t")))
             EXPECT_NE(e.path().filename().string(), "MARK") << e.path() << "\n" << build.text << install.text
                                                            << dist.text;
+    }
+}
+
+// Every file below dir, with its contents, but what lies below skip.
+std::map<std::string, std::string> treeBelow(const std::string &dir, const std::string &skip)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().string();
+        if (name == skip || name.rfind(skip + "/", 0) == 0)
+            continue;
+        files[name] = e.is_regular_file() ? filetest::readFile(name) : std::string("(dir)");
+    }
+    return files;
+}
+
+// A build directory whose name holds "\", beside a directory that the
+// name would be read as (q\te beside q/te): the
+// specification tree, near enough to be named relatively, is named at the
+// right depth, so make builds and then finds nothing to do instead of
+// running cobble without end; make dist packs the sources and make install
+// installs, and nothing outside the build directory (the sibling, its
+// files) changes.
+TEST_F(OddProject, BuildDirectoryNamesAreNamesOfOneDirectory)
+{
+    const struct
+    {
+        const char *name;
+        const char *dir;
+        const char *sibling;
+    } cases[] = {
+        { "backslash", "q\\te", "q/te" },
+    };
+    std::filesystem::copy(COBBLE_DATA_DIR, at("spec"), std::filesystem::copy_options::recursive);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(at("t"));
+        const std::string dir = std::string("t/") + c.dir;
+        std::filesystem::create_directories(at(dir));
+        std::filesystem::create_directories(at(std::string("t/") + c.sibling));
+        makeFile(std::string("t/") + c.sibling + "/main.cpp", "sibling's own\n");
+        makeFile(std::string("t/") + c.sibling + "/p.pro", "sibling's own\n");
+        // Where make dist would pack when it took the sibling for its own.
+        std::filesystem::create_directories(at(std::string("t/") + c.sibling + "/.tmp/p1.0.0"));
+        makeFile(std::string("t/") + c.sibling + "/.tmp/p1.0.0/keep", "sibling's own\n");
+        makeFile(dir + "/main.cpp", "int other();\nint main() { return other(); }\n");
+        makeFile(dir + "/other.cpp", "int other() { return 0; }\n");
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp o*.cpp\ntarget.path = /bin\n"
+                                 "INSTALLS += target\n");
+        const auto before = treeBelow(at("t"), at(dir));
+
+        // make would run cobble again with the same settings.
+        const std::string settings = "env -u COBBLEFLAGS -u COBBLESPEC -u XCOBBLESPEC -u COBBLEFEATURES HOME='" + root
+                + "' XDG_CONFIG_HOME='" + root + "' COBBLEPATH='" + at("spec") + "' ";
+        const Output generated = run(dir, settings + "'" COBBLE_PROGRAM "' p.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const std::string makefile = file(dir + "/Makefile");
+        EXPECT_NE(makefile.find(" ../../spec/mkspecs/linux-g++/cobble.conf"), std::string::npos) << makefile;
+        const Output build = run(dir, settings + "timeout 60 make");
+        ASSERT_EQ(build.status, 0) << build.text;
+        EXPECT_EQ(run(dir, "./p").status, 0);
+        const Output again = run(dir, settings + "timeout 60 make");
+        EXPECT_EQ(again.status, 0) << again.text;
+        EXPECT_EQ(again.text.find("cobble"), std::string::npos) << again.text;
+        EXPECT_EQ(run(dir, settings + "timeout 60 make -q").status, 0);
+        const Output dist = run(dir, settings + "timeout 60 make dist");
+        ASSERT_EQ(dist.status, 0) << dist.text;
+        EXPECT_EQ(run(dir, "tar tzf p1.0.0.tar.gz | sort").text,
+                  "p1.0.0/\np1.0.0/main.cpp\np1.0.0/other.cpp\n");
+        const Output install = run(dir, settings + "timeout 60 make install INSTALL_ROOT='" + at("root") + "'");
+        EXPECT_EQ(install.status, 0) << install.text;
+        EXPECT_TRUE(std::filesystem::exists(at("root/bin/p"))) << install.text;
+        EXPECT_EQ(treeBelow(at("t"), at(dir)), before);
     }
 }
 
