@@ -10,6 +10,7 @@
 
 #include "io/zvdir.h"
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
 #include "io/zvreplacingwriter.h"
 #include "text/zvstringconverter_p.h"
 
@@ -140,8 +141,9 @@ void ProjectBuilderMakefileGenerator::writeScheme()
         text.replace(ZvLatin1String("@TARGET_PBX_KEY@"), field(objectKey(projectBundleDir + l1("COBBLE_PBX_TARGET"))));
         text.replace(ZvLatin1String("@TEST_BUNDLE_PBX_KEY@"), field(objectKey(l1("COBBLE_TEST_BUNDLE_REFERENCE"))));
         text.replace(ZvLatin1String("@COBBLE_RELATIVE_PBX_DIR@"), field(fixifyPath(projectBundleDir, PathFixNone, true)));
-        const ZvString schemeFile =
-                schemeDir + Option::dirSeparator + firstOf(p, "COBBLE_ORIG_TARGET") + l1(".xcscheme");
+        // Named as the product is: a target's directory is no part of it.
+        const ZvString schemeFile = schemeDir + Option::dirSeparator
+                                    + ZvFileInfo(firstOf(p, "COBBLE_ORIG_TARGET")).fileName() + l1(".xcscheme");
         const ZvString workspaceDir = projectBundleDir + l1("/project.xcworkspace/xcshareddata");
         if (m_invalidText.isEmpty() && writeWholeText(schemeFile, text) && makeDirectory(workspaceDir)) {
             // Copied once and never replaced: the user's own changes stay.

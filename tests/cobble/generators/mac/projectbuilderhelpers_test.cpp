@@ -362,6 +362,22 @@ TEST_F(PbxBuilt, NonAsciiNamesNameTheirFiles)
     EXPECT_EQ(filetest::readFile(at(pbxproj)), before);
 }
 
+// A target named with a directory: the scheme is named by the target's own
+// name inside the bundle, and no warning says it failed.
+TEST_F(PbxBuilt, SchemeOfATargetWithADirectory)
+{
+    makeDir("w/sub");
+    makeFile("w/sub/main.cpp", "");
+    makeFile("w/sub/p.pro", "TEMPLATE = app\nTARGET = ../bin/foo\nSOURCES = main.cpp\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "p.pro" }, "w/sub");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Failed to generate schemes"), std::string::npos) << r.err;
+    const std::string schemes = "w/sub/../bin/foo.xcodeproj/xcshareddata/xcschemes/";
+    ASSERT_TRUE(std::filesystem::exists(at(schemes + "foo.xcscheme"))) << r.err;
+    EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at(schemes + "foo.xcscheme") }), 0);
+    EXPECT_FALSE(std::filesystem::exists(at("w/sub/../bin/foo.xcodeproj/xcshareddata/bin")));
+}
+
 // Built apart from its sources: the icon is the project directory's, and
 // the project file has one reference, to itself.
 TEST_F(PbxBuilt, ShadowBuildFindsItsIcon)
