@@ -29,6 +29,13 @@ ZvString withoutTrailingBackslash(const ZvString &text)
     return result;
 }
 
+// The Windows shell runs the commands exactly when the target's directory
+// separator is a backslash; with "/" (a cross build) a POSIX shell does.
+bool targetsWindowsShell()
+{
+    return Option::dirSeparator == ZvString(ZvChar(u'\\'));
+}
+
 bool holdsSeparator(const ProString &flag)
 {
     return flag.toString().contains(ZvChar(u'/')) || flag.toString().contains(ZvChar(u'\\'));
@@ -180,11 +187,20 @@ ZvStringList &MingwMakefileGenerator::dependenciesOf(const ZvString &file)
     return list;
 }
 
-// GNU make runs the commands: a lone "$" is written "$$" for it, and a ";",
-// where its shell ends a command, is quoted as a blank is.
+// GNU make runs the commands: a lone "$" is written "$$" for it. For the
+// Windows shell a ";", where it ends a command, is quoted as a blank is; a
+// POSIX shell gets the quoting of the Unix makefiles, as double quotes stop
+// neither "`" nor "$(".
 ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
 {
-    return zvWithMakeDollarsDoubled(Win32MakefileGenerator::escapeFilePath(path));
+    if (targetsWindowsShell())
+        return zvWithMakeDollarsDoubled(Win32MakefileGenerator::escapeFilePath(path));
+    if (path.isEmpty())
+        return path;
+    const ZvString escaped = zvQuoteForUnixMakeCommand(path);
+    if (Option::debugLevel >= 2)
+        debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
+    return escaped;
 }
 
 bool MingwMakefileGenerator::needsCommandQuotes(const ZvString &path) const
@@ -196,7 +212,8 @@ ZvString MingwMakefileGenerator::escapeDependencyPath(const ZvString &path) cons
 {
     ZvString result = path;
     result.replace(ZvChar(u'\\'), ZvChar(u'/'));
-    return MakefileGenerator::escapeDependencyPath(result);
+    // A "$" of the name is make's own on a rule line too.
+    return zvWithMakeDollarsDoubled(MakefileGenerator::escapeDependencyPath(result));
 }
 
 ZvString MingwMakefileGenerator::installRootPrefix() const
@@ -270,7 +287,14 @@ void MingwMakefileGenerator::writeObjectList(ZvTextStream &t)
 {
     CobbleProject *p = project();
     if (!usesObjectScript()) {
-        m_linkObjectsText = latin1("$(OBJECTS)");
+        // $(OBJECTS) holds the names as prerequisites, for make; a name
+        // that the shell would read otherwise goes to the link as a word
+        // of the shell's.
+        const ProStringList &objects = p->values(ProVarName("OBJECTS"));
+        const bool asWords = std::any_of(objects.begin(), objects.end(), [this](const ProString &object) {
+            return escapeFilePath(object.toString()) != object.toString();
+        });
+        m_linkObjectsText = asWords ? joinContinued(escapeFilePathList(objects)) : latin1("$(OBJECTS)");
     } else {
         ZvString script = joinedValue(ProVarName("COBBLE_LINK_OBJECT_SCRIPT")) + latin1(".")
                           + joinedValue(ProVarName("TARGET"));

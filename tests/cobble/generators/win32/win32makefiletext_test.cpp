@@ -277,7 +277,8 @@ TEST_F(Win32CrossInstall, SemicolonDirectoryAndDollarIncludePath)
     EXPECT_TRUE(std::filesystem::exists(at("w/w.exe"))) << built.text;
     EXPECT_FALSE(std::filesystem::exists(at("w/MARK"))) << built.text;
     const unixmake::Output planned = run("w", "make -n -B");
-    EXPECT_NE(planned.text.find(" -Ii$x "), std::string::npos) << planned.text;
+    // Quoted for the POSIX shell the cross makefiles run their commands in.
+    EXPECT_NE(planned.text.find(" -I'i$x' "), std::string::npos) << planned.text;
 }
 
 // Through the cross variant: a copy that fails fails the run, and a target
