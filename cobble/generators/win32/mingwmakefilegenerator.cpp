@@ -91,8 +91,11 @@ void MingwMakefileGenerator::init()
     }
 
     if (!p->isEmpty(ProVarName("DEF_FILE"))) {
-        const ZvString defFile = escapeFilePath(fixifyPath(first("DEF_FILE")));
-        values("COBBLE_LFLAGS").append(ProString(latin1("-Wl,") + defFile));
+        const ZvString defFile = fixifyPath(first("DEF_FILE"));
+        values("COBBLE_LFLAGS").append(ProString(latin1("-Wl,") + escapeFilePath(defFile)));
+        // The exports are the link's input: a changed file links again.
+        if (!p->isConfigActive(ProString("staticlib")))
+            values("POST_TARGETDEPS").append(ProString(defFile));
     }
 
     if (p->isConfigActive(ProString("staticlib")) && templ == "lib")

@@ -102,8 +102,13 @@ void NmakeMakefileGenerator::init()
         const ProStringList resources = values("RES_FILE");
         values("LIBS").append(resources);
     }
-    if (!p->isEmpty(ProVarName("DEF_FILE")))
-        values("COBBLE_LFLAGS").append(ProString(latin1("/DEF:") + escapeFilePath(fixifyPath(first("DEF_FILE")))));
+    if (!p->isEmpty(ProVarName("DEF_FILE"))) {
+        const ZvString defFile = fixifyPath(first("DEF_FILE"));
+        values("COBBLE_LFLAGS").append(ProString(latin1("/DEF:") + escapeFilePath(defFile)));
+        // The exports are the link's input: a changed file links again.
+        if (!p->isConfigActive(ProString("staticlib")))
+            values("POST_TARGETDEPS").append(ProString(defFile));
+    }
 
     // The image version holds a major and a minor number only.
     ZvString version = first("VERSION_PE_HEADER");

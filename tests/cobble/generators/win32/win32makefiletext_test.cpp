@@ -310,4 +310,40 @@ TEST_F(Win32CrossInstall, FailedInstallsFailAndBlanksInstall)
     EXPECT_EQ(failed.text.find("(ignored)"), std::string::npos) << failed.text;
 }
 
+// The module-definition file is an input of the DLL's link: an export
+// taken out of it is gone after the next make. NMake's DLL rule names it
+// too.
+TEST_F(Win32CrossInstall, ChangedDefinitionFileLinksAgain)
+{
+    writeSpec();
+    makeDir("w");
+    makeFile("w/l.cpp", "extern \"C\" int one() { return 1; }\nextern \"C\" int two() { return 2; }\n");
+    makeFile("w/l.def", "EXPORTS\n    one\n    two\n");
+    makeFile("w/w.pro", "TEMPLATE = lib\nTARGET = l\nDEF_FILE = l.def\nSOURCES = l.cpp\n");
+    ASSERT_EQ(cobble("w", "-spec " + crossSpec() + " w.pro").status, 0);
+    ASSERT_EQ(run("w", "make").status, 0);
+    EXPECT_NE(run("w", "x86_64-w64-mingw32-objdump -p l.dll").text.find("] two"), std::string::npos);
+    // Later than the DLL, whatever the file system's time resolution.
+    makeFile("w/l.def", "EXPORTS\n    one\n");
+    ASSERT_EQ(run("w", "touch -d '+2 seconds' l.def").status, 0);
+    const unixmake::Output rebuilt = run("w", "make");
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.text;
+    EXPECT_EQ(rebuilt.text.find("Nothing to be done"), std::string::npos) << rebuilt.text;
+    const std::string exports = run("w", "x86_64-w64-mingw32-objdump -p l.dll").text;
+    EXPECT_EQ(exports.find("] two"), std::string::npos) << exports;
+    EXPECT_NE(exports.find("] one"), std::string::npos) << exports;
+}
+
+TEST_F(Win32MakefileText, DefinitionFileIsAPrerequisiteOfTheDll)
+{
+    for (const char *spec : { "win32-msvc", "win32-g++" }) {
+        const std::string text = makefileOf(spec, "TEMPLATE = lib\nTARGET = foo\nDEF_FILE = l.def\nSOURCES = a.cpp\n");
+        EXPECT_NE(text.find(":  $(OBJECTS) l.def"), std::string::npos) << spec << "\n" << text;
+        // A static library links nothing.
+        const std::string stat = makefileOf(spec, "TEMPLATE = lib\nCONFIG += staticlib\nTARGET = foo\n"
+                                                  "DEF_FILE = l.def\nSOURCES = a.cpp\n");
+        EXPECT_EQ(stat.find("$(OBJECTS) l.def"), std::string::npos) << spec << "\n" << stat;
+    }
+}
+
 } // namespace

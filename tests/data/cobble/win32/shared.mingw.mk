@@ -65,7 +65,7 @@ DESTDIR_TARGET = lib\core2.dll
 first: all
 all: Makefile  lib/core2.dll
 
-lib/core2.dll:  $(OBJECTS) core_resource_res.o
+lib/core2.dll:  $(OBJECTS) core_resource_res.o core.def
 	$(LINKER) $(LFLAGS) -o $(DESTDIR_TARGET) $(OBJECTS)  $(LIBS)
 	-$(COPY_FILE) $(DESTDIR_TARGET) bin\
 

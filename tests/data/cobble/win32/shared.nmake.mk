@@ -89,7 +89,7 @@ DESTDIR_TARGET = lib\core2.dll
 first: all
 all: Makefile  lib\core2.dll
 
-lib\core2.dll:  $(OBJECTS) core_resource.res
+lib\core2.dll:  $(OBJECTS) core_resource.res core.def
 	$(LINKER) $(LFLAGS) /OUT:$(DESTDIR_TARGET) @<<
 a.obj
 $(LIBS)
