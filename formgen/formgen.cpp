@@ -36,6 +36,11 @@ ZvCommandLineOption option(const char *names, const char *description, const cha
 bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile)
 {
     const ZvByteArray path = outputFile.toLocal8Bit();
+    // A FIFO is only checked: an open and a close would hand its reader an
+    // end of file before the form comes.
+    struct stat existing;
+    if (::stat(path.constData(), &existing) == 0 && S_ISFIFO(existing.st_mode))
+        return ::access(path.constData(), W_OK) == 0;
     // Not blocking on a pipe that has no reader yet: that is no refusal.
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
@@ -131,6 +136,8 @@ int runFormgen(int argc, char **argv)
         return driver.listDependencies(inputFile) ? 0 : 1;
 
     const bool toFile = !options.outputFile.isEmpty();
+    // Whether this run makes the output: only then does a failure remove it.
+    const bool outputTaken = toFile && zvOutputNameTaken(options.outputFile);
     if (toFile && !checkOutputFile(options.outputFile, inputFile)) {
         std::fputs("Could not create output file\n", stderr);
         return 1;
@@ -163,7 +170,7 @@ int runFormgen(int argc, char **argv)
     if (compiled && written)
         return 0;
     if (toFile)
-        zvRemoveFailedOutput(options.outputFile);
+        zvRemoveFailedOutput(options.outputFile, outputTaken);
     if (!compiled) {
         const ZvByteArray name = inputFile.isEmpty() ? ZvByteArray("<stdin>") : inputFile.toLocal8Bit();
         std::fprintf(stderr, "File '%s' is not valid\n", name.constData());

@@ -53,10 +53,10 @@ bool writeWhole(ZvFile &outFile, const ZvString &outName, const ZvByteArray &con
     return false;
 }
 
-// After a failed run the output goes again (a regular file only, see
+// After a failed run the output goes again where the run made it (see
 // zvRemoveFailedOutput). Standard output has no name; removing it only warns
 // about that.
-void removeFailedOutput(ZvFile &outFile)
+void removeFailedOutput(ZvFile &outFile, bool takenBefore)
 {
     const ZvString name = outFile.fileName();
     if (name.isEmpty()) {
@@ -64,7 +64,7 @@ void removeFailedOutput(ZvFile &outFile)
         return;
     }
     outFile.close();
-    zvRemoveFailedOutput(name);
+    zvRemoveFailedOutput(name, takenBefore);
 }
 
 // The temporary file that pass 2 reads and the output it writes are one
@@ -241,6 +241,8 @@ int runResourceCompiler(int argc, char **argv)
     if (format != ResourceCompiler::Binary && format != ResourceCompiler::Pass2)
         mode |= ZvIODevice::Text;
     ZvFile outFile;
+    // Whether anything stood at the output's name before this run.
+    bool outputTaken = true;
     if (toStdout) {
         outFile.open(stdout, mode);
     } else {
@@ -248,6 +250,7 @@ int runResourceCompiler(int argc, char **argv)
         // without truncating: the replacing writer gives the file its new
         // contents in one piece, so a failed run never leaves them half written.
         outFile.setFileName(outFilename);
+        outputTaken = zvOutputNameTaken(outFilename);
         const bool opened = format != ResourceCompiler::Pass2 || list || map ? zvOpenOutputFile(outFile, mode)
                                                                               : outFile.open(mode);
         if (!opened) {
@@ -290,14 +293,14 @@ int runResourceCompiler(int argc, char **argv)
             library.message(zvFormatMessage(
                 "RESPACK: Error: A path with a character make cannot read cannot go into depfile %1: %2\n",
                 { depFilename, refused }));
-            removeFailedOutput(outFile);
+            removeFailedOutput(outFile, outputTaken);
             return 1;
         }
         ZvReplacingWriter writer(depFilename);
         if (!writer.write(contents)) {
             library.message(zvFormatMessage("Unable to open depfile %1 for writing: %2\n",
                                             { depFilename, writer.errorString() }));
-            removeFailedOutput(outFile);
+            removeFailedOutput(outFile, outputTaken);
             return 1;
         }
     }
@@ -308,13 +311,13 @@ int runResourceCompiler(int argc, char **argv)
         if (!tempFile.open(ZvIODevice::ReadOnly)) {
             library.message(zvFormatMessage("Unable to open temporary file %1 for reading: %2\n",
                                             { tempFilename, tempFile.errorString() }));
-            removeFailedOutput(outFile);
+            removeFailedOutput(outFile, outputTaken);
             return 1;
         }
     }
 
     if (!library.writeOutput(outFile, tempFile, errorDevice)) {
-        removeFailedOutput(outFile);
+        removeFailedOutput(outFile, outputTaken);
         return 1;
     }
     return 0;

@@ -2,8 +2,9 @@
 
 #include "io/zvfilesystementry_p.h"
 
-#include <cstdlib>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool zvOpenOutputFile(ZvFile &file, ZvIODevice::OpenMode mode)
 {
@@ -12,29 +13,28 @@ bool zvOpenOutputFile(ZvFile &file, ZvIODevice::OpenMode mode)
     // stat follows links: what counts is the file written to. A name that
     // cannot be looked at is opened as a new regular file would be; the open
     // then reports why it fails.
-    const bool regular = name.isEmpty() || ::stat(name.constData(), &st) != 0 || S_ISREG(st.st_mode);
-    if (regular)
+    const bool looked = !name.isEmpty() && ::stat(name.constData(), &st) == 0;
+    if (looked && S_ISFIFO(st.st_mode))
+        return ::access(name.constData(), W_OK) == 0 || file.open(mode);
+    if (!looked || S_ISREG(st.st_mode))
         mode |= ZvIODevice::Append;
     return file.open(mode);
 }
 
-void zvRemoveFailedOutput(const ZvString &fileName)
+bool zvOutputNameTaken(const ZvString &fileName)
 {
     const ZvByteArray path = ZvFileSystemEntry(fileName).nativeFilePath();
     struct stat st;
-    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
+    return !path.isEmpty() && (::lstat(path.constData(), &st) == 0 || errno != ENOENT);
+}
+
+void zvRemoveFailedOutput(const ZvString &fileName, bool takenBefore)
+{
+    if (takenBefore)
         return;
-    if (S_ISREG(st.st_mode)) {
+    const ZvByteArray path = ZvFileSystemEntry(fileName).nativeFilePath();
+    struct stat st;
+    // lstat: a link made meanwhile is not followed to a file of somebody's.
+    if (!path.isEmpty() && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
         ZvFile::remove(fileName);
-        return;
-    }
-    if (!S_ISLNK(st.st_mode))
-        return;
-    char *const resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return;
-    const ZvByteArray target(resolved);
-    std::free(resolved);
-    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ZvFile::remove(ZvString::fromLocal8Bit(target));
 }

@@ -146,6 +146,50 @@ ZvByteArray temporaryStem(const ZvByteArray &directory, const ZvByteArray &base)
     return base.left(cut > 0 ? cut : room);
 }
 
+// The descriptor of this process's that a name reaches: /dev/stdin,
+// /dev/stdout, /dev/stderr and the entries of /dev/fd and /proc/self/fd
+// (in whatever spelling the directories resolve to), directly or through
+// symbolic links; -1 for any other name, and for a descriptor that is not
+// open. Such a name is the caller's own open file (a shell's redirection,
+// say): written through the descriptor, what the shell wrote before and
+// after stays, and a file opened to append is appended to.
+int descriptorOfName(const ZvByteArray &name)
+{
+    ZvByteArray path = name;
+    for (int hop = 0; hop < 40 && !path.isEmpty(); ++hop) {
+        const int slash = path.lastIndexOf('/');
+        const ZvByteArray base = path.mid(slash + 1);
+        ZvByteArray directory = slash < 0 ? ZvByteArray(".") : slash == 0 ? ZvByteArray("/") : path.left(slash);
+        if (char *const resolved = systemCalls().realpath(directory.constData(), nullptr)) {
+            directory = ZvByteArray(resolved);
+            std::free(resolved);
+        }
+        int fd = -1;
+        if (directory == "/dev") {
+            fd = base == "stdin" ? 0 : base == "stdout" ? 1 : base == "stderr" ? 2 : -1;
+        } else if (!base.isEmpty() && base.size() <= 9
+                   && std::all_of(base.begin(), base.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            char own[64];
+            std::snprintf(own, sizeof own, "/proc/%ld/fd", long(::getpid()));
+            char thread[64];
+            std::snprintf(thread, sizeof thread, "/proc/%ld/task/%ld/fd", long(::getpid()), long(::gettid()));
+            if (directory == own || directory == thread || directory == "/proc/self/fd"
+                || directory == "/proc/thread-self/fd")
+                fd = std::atoi(base.constData());
+        }
+        if (fd >= 0)
+            return ::fcntl(fd, F_GETFD) == -1 ? -1 : fd;
+        // Another link: its target is looked at the same way.
+        char target[PATH_MAX];
+        const ssize_t length = systemCalls().readlink(path.constData(), target, sizeof target - 1);
+        if (length <= 0)
+            return -1;
+        const ZvByteArray next(target, int(length));
+        path = next.startsWith('/') || slash < 0 ? next : path.left(slash + 1) + next;
+    }
+    return -1;
+}
+
 } // namespace
 
 ZvReplacingWriter::ZvReplacingWriter(const ZvString &fileName)
@@ -188,6 +232,7 @@ void ZvReplacingWriter::removeStaged()
                                        ignored);
     }
     m_staged = NotStaged;
+    m_stagedDescriptor = -1;
     m_stagedTemporary.clear();
     delete[] m_stagedParts;
     m_stagedParts = nullptr;
@@ -214,7 +259,7 @@ bool ZvReplacingWriter::stageInPlace(const ZvByteArray &path, bool existed)
 bool ZvReplacingWriter::sync()
 {
     if (m_staged != StagedTemporary)
-        return m_staged == StagedInPlace;
+        return m_staged == StagedInPlace || m_staged == StagedDescriptor;
     int fd;
     do {
         fd = systemCalls().open(m_stagedTemporary.constData(), O_RDONLY | O_CLOEXEC, 0);
@@ -243,7 +288,12 @@ bool ZvReplacingWriter::commit()
         return false;
     const Contents contents{ m_stagedParts, m_stagedCount, m_streamFd, m_streamSize };
     bool ok;
-    if (m_staged == StagedInPlace) {
+    if (m_staged == StagedDescriptor) {
+        int failure = 0;
+        ok = writeAll(m_stagedDescriptor, contents.parts, contents.count, contents.sourceFd, contents.sourceSize,
+                      &failure)
+            || fail(failure);
+    } else if (m_staged == StagedInPlace) {
         ok = writeInPlace(m_stagedTarget, m_stagedExisted, contents);
     } else if (systemCalls().rename(m_stagedTemporary.constData(), m_stagedTarget.constData()) == 0) {
         m_staged = NotStaged; // renamed: nothing to remove
@@ -291,7 +341,8 @@ void ZvReplacingWriter::open()
     // for it; wherever the target turns out to be then, the bytes are
     // copied from here.
     ZvByteArray target = ZvFileSystemEntry(m_fileName).nativeFilePath();
-    if (target.isEmpty())
+    // A descriptor's name is written through the descriptor: held until then.
+    if (target.isEmpty() || descriptorOfName(target) >= 0)
         return;
     struct stat st;
     if (systemCalls().lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -419,6 +470,12 @@ bool ZvReplacingWriter::prepareContents(Contents contents)
     const ZvByteArray name = ZvFileSystemEntry(m_fileName).nativeFilePath();
     if (name.isEmpty())
         return fail(ENOENT);
+    const int descriptor = descriptorOfName(name);
+    if (descriptor >= 0) {
+        m_staged = StagedDescriptor;
+        m_stagedDescriptor = descriptor;
+        return true;
+    }
 
     struct stat st;
     if (systemCalls().lstat(name.constData(), &st) != 0) {
@@ -667,13 +724,19 @@ int reserveRoom(int fd, off_t length)
 bool ZvReplacingWriter::writeInPlace(const ZvByteArray &path, bool existed, Contents contents)
 {
     int fd;
+    // A FIFO or a device is opened for writing only: a FIFO opened to read
+    // too would take the bytes without waiting for its reader, and lose
+    // them at the close if none came.
+    struct stat before;
+    const bool special = existed && systemCalls().stat(path.constData(), &before) == 0 && !S_ISREG(before.st_mode);
     // Read and write, to keep the old bytes; a file this process may only
     // write is written without that safety net.
     do {
-        fd = systemCalls().open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd = special ? systemCalls().open(path.constData(), O_WRONLY | O_CLOEXEC, 0)
+                     : systemCalls().open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     } while (fd == -1 && errno == EINTR);
-    bool readable = fd != -1;
-    if (fd == -1 && errno == EACCES) {
+    bool readable = fd != -1 && !special;
+    if (fd == -1 && errno == EACCES && !special) {
         do {
             fd = systemCalls().open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         } while (fd == -1 && errno == EINTR);

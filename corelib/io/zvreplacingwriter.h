@@ -9,7 +9,10 @@
 // refuses the temporary file or the rename, or the directory is
 // append-only (nothing named there could be taken back). A symbolic link is
 // kept and the file it points to is replaced; a link to nothing is written
-// through.
+// through. A name of one of the process's own descriptors (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N, or a link to one) is written through that
+// descriptor, where the caller's redirection put it: nothing is renamed
+// over the file behind it, and a file opened to append is appended to.
 #ifndef ZVREPLACINGWRITER_H
 #define ZVREPLACINGWRITER_H
 
@@ -70,8 +73,9 @@ public:
     void setSyncLater(bool later) { m_syncLater = later; }
     bool sync();
     // Whether commit writes the file in place (through the old bytes,
-    // which a failure puts back).
-    bool writesInPlace() const { return m_staged == StagedInPlace; }
+    // which a failure puts back), or through a descriptor of the process's
+    // that the name reaches (/dev/stdout, /dev/fd/N, /proc/self/fd/N).
+    bool writesInPlace() const { return m_staged == StagedInPlace || m_staged == StagedDescriptor; }
 
     ~ZvReplacingWriter();
     ZvReplacingWriter(const ZvReplacingWriter &) = delete;
@@ -81,7 +85,7 @@ public:
 
 private:
     enum Outcome { Replaced, Failed, WriteInPlace };
-    enum Staged { NotStaged, StagedTemporary, StagedInPlace };
+    enum Staged { NotStaged, StagedTemporary, StagedInPlace, StagedDescriptor };
 
     // The bytes to write: parts in memory, or the streamed temporary file
     // (read back where they must be copied to another file).
@@ -117,6 +121,7 @@ private:
     ZvByteArray m_stagedTarget;
     ZvByteArray m_stagedTemporary;
     bool m_stagedExisted = false;
+    int m_stagedDescriptor = -1;
     ZvByteArray *m_stagedParts = nullptr;
     int m_stagedCount = 0;
     // Streamed contents: the unnamed temporary they go to (-1 where they

@@ -264,7 +264,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
     } else {
         // Opening for appending meets the same refusals as opening for
         // writing, but truncates nothing: the old contents stay until replaced.
-        created = !ZvFileInfo(fileName).exists();
+        created = !zvOutputNameTaken(fileName);
         output.setFileName(fileName);
         if (!zvOpenOutputFile(output, ZvIODevice::WriteOnly)) {
             options.appendError(catalogArg2(text("Cannot create %1: %2"), fileName, output.errorString()));
@@ -296,7 +296,7 @@ bool Catalog::save(const ZvString &fileName, ConversionOptions &options, const Z
         }
     }
     // The empty file made by the probe above goes again when nothing came of it.
-    if (!ok && created)
-        ZvFile::remove(fileName);
+    if (!ok)
+        zvRemoveFailedOutput(fileName, !created);
     return ok;
 }

@@ -163,7 +163,7 @@ bool compileCatalogToFile(Catalog &&catalog, const ZvString &outputName, Convers
 
     // Opening for appending meets the refusals of opening for writing but
     // truncates nothing: the old file stays until the new one replaces it.
-    const bool existed = ZvFileInfo(outputName).exists();
+    const bool existed = zvOutputNameTaken(outputName);
     {
         ZvFile probe(outputName);
         if (!zvOpenOutputFile(probe, ZvIODevice::WriteOnly)) {
@@ -201,8 +201,7 @@ bool compileCatalogToFile(Catalog &&catalog, const ZvString &outputName, Convers
     } else {
         printErr(catalogArg2(tr("tscompile error: cannot save '%1': %2"), outputName, failure));
         // The empty file of the probe goes again when nothing came of it.
-        if (!existed)
-            ZvFile::remove(outputName);
+        zvRemoveFailedOutput(outputName, existed);
     }
     options.clearErrors();
     return ok;

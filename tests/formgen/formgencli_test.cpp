@@ -131,14 +131,17 @@ TEST(FormgenCli, OutputFileContents)
     EXPECT_NE(dir.read("stdin.h").find("reading UI file ''"), std::string::npos);
 }
 
+// A failed run leaves no output of its own; a file that was there before
+// is somebody's and stays as it was.
 TEST(FormgenCli, AFailedRunLeavesNoOutput)
 {
     ScratchDir dir;
     dir.write("bad.ui", "<ui version=\"4.0\"/>");
     dir.write("out.h", "old header\n");
-    const toolrun::Result result = toolrun::run(program, { "-o", "out.h", "bad.ui" }, dir.path);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_FALSE(dir.has("out.h"));
+    EXPECT_EQ(toolrun::run(program, { "-o", "new.h", "bad.ui" }, dir.path).status, 1);
+    EXPECT_FALSE(dir.has("new.h"));
+    EXPECT_EQ(toolrun::run(program, { "-o", "out.h", "bad.ui" }, dir.path).status, 1);
+    EXPECT_EQ(dir.read("out.h"), "old header\n");
 }
 
 TEST(FormgenCli, OutputThatCannotBeWritten)

@@ -194,8 +194,9 @@ TEST(RespackDriver, OutputsThatCannotSeekWarnNothing)
     EXPECT_EQ(piped.out.substr(0, 4), "zres");
 }
 
-// A failed run removes a regular output, and through a link the regular file
-// it leads to; a device, a FIFO or a link itself is never removed.
+// A failed run removes only the regular output it made itself: a file that
+// was there before, a link and the file it leads to, a device or a FIFO is
+// never removed.
 TEST(RespackDriver, FailedRunsRemoveOnlyRegularOutputs)
 {
     ScratchDir dir;
@@ -208,8 +209,9 @@ TEST(RespackDriver, FailedRunsRemoveOnlyRegularOutputs)
     ASSERT_EQ(symlink("fifo", (dir / "fifo-link").c_str()), 0);
     struct Case { const char *output; std::vector<const char *> kept, removed; };
     const Case cases[] = {
-        { "out.cpp", {}, { "out.cpp" } },
-        { "file-link", { "file-link" }, { "target.cpp" } },
+        { "new.cpp", {}, { "new.cpp" } },
+        { "out.cpp", { "out.cpp" }, {} },
+        { "file-link", { "file-link", "target.cpp" }, {} },
         { "fifo", { "fifo" }, {} },
         { "fifo-link", { "fifo-link", "fifo" }, {} },
         { "null-link", { "null-link" }, {} },
@@ -229,6 +231,8 @@ TEST(RespackDriver, FailedRunsRemoveOnlyRegularOutputs)
         }
         for (const char *removed : c.removed)
             EXPECT_FALSE(fileExists(dir / removed)) << c.output << ": " << removed;
+        EXPECT_EQ(readFile(dir / "out.cpp"), "old") << c.output;
+        EXPECT_EQ(readFile(dir / "target.cpp"), "old") << c.output;
     }
     close(reader);
 }

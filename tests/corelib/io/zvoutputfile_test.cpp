@@ -57,15 +57,13 @@ TEST_F(OutputFileTest, RegularOutputsKeepTheirContents)
 }
 
 // Outputs that cannot seek are opened for plain writing: no seek, no
-// warning, and the bytes go where the name leads.
+// warning, and the bytes go where the name leads. A FIFO is only checked:
+// an open and a close would hand its reader an end of file before the
+// output comes.
 TEST_F(OutputFileTest, OutputsThatCannotSeekOpenWithoutAppend)
 {
-    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-    // A reader, so that opening the FIFO for writing does not wait.
-    const int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_NE(reader, -1);
     ASSERT_EQ(symlink("/dev/null", path("null-link").c_str()), 0);
-    for (const std::string &name : { std::string("/dev/null"), path("fifo"), path("null-link") }) {
+    for (const std::string &name : { std::string("/dev/null"), path("null-link") }) {
         ZvFile file(qs(name));
         testing::internal::CaptureStderr();
         ASSERT_TRUE(zvOpenOutputFile(file, ZvIODevice::WriteOnly)) << name;
@@ -73,10 +71,51 @@ TEST_F(OutputFileTest, OutputsThatCannotSeekOpenWithoutAppend)
         file.close();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
     }
-    char buffer[8] = {};
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 3);
-    EXPECT_EQ(std::string(buffer), "abc");
-    ::close(reader);
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    ZvFile fifo(qs(path("fifo")));
+    EXPECT_TRUE(zvOpenOutputFile(fifo, ZvIODevice::WriteOnly));
+    EXPECT_FALSE(fifo.isOpen());
+    ASSERT_EQ(mkfifo(path("closed-fifo").c_str(), 0400), 0);
+    if (::geteuid() != 0) {
+        ZvFile refused(qs(path("closed-fifo")));
+        EXPECT_FALSE(zvOpenOutputFile(refused, ZvIODevice::WriteOnly));
+    }
+}
+
+// After a failed run only what the run created goes: a regular file where
+// nothing stood before. Whatever stood there, and anything that is not a
+// regular file of the run's own, stays.
+TEST_F(OutputFileTest, FailedOutputsGoOnlyWhereTheRunMadeThem)
+{
+    writeFile(path("precious"), "precious");
+    ASSERT_EQ(symlink("precious", path("link").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", path("dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    writeFile(path("old"), "old");
+    struct Case { const char *name; bool taken; };
+    const Case cases[] = { { "link", true }, { "dangling", true }, { "fifo", true }, { "old", true },
+                           { "precious", true }, { "new", false } };
+    for (const Case &c : cases)
+        EXPECT_EQ(zvOutputNameTaken(qs(path(c.name))), c.taken) << c.name;
+
+    writeFile(path("new"), "made by the run");
+    for (const Case &c : cases)
+        zvRemoveFailedOutput(qs(path(c.name)), c.taken);
+    EXPECT_FALSE(std::filesystem::exists(path("new")));
+    EXPECT_EQ(readFile(path("precious")), "precious");
+    EXPECT_EQ(readFile(path("old")), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling")));
+    EXPECT_TRUE(std::filesystem::is_fifo(path("fifo")));
+
+    // A link put where the run's output was to be is not followed.
+    ASSERT_EQ(symlink("precious", path("late-link").c_str()), 0);
+    zvRemoveFailedOutput(qs(path("late-link")), false);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("late-link")));
+    EXPECT_EQ(readFile(path("precious")), "precious");
+    // Descriptor names stand for somebody's open file.
+    zvRemoveFailedOutput(ZvString::fromUtf8("/dev/stdout"), zvOutputNameTaken(ZvString::fromUtf8("/dev/stdout")));
+    EXPECT_TRUE(std::filesystem::exists("/dev/stdout"));
 }
 
 // The open's own refusals stay.

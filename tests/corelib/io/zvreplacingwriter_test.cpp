@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -133,7 +135,7 @@ protected:
     // rest.
     bool write(const std::string &name, const std::string &contents)
     {
-        ZvReplacingWriter writer(qat(name));
+        ZvReplacingWriter writer(name.front() == '/' ? filetest::qs(name) : qat(name));
         bool ok;
         if (streamed) {
             ok = stream(writer, name, contents);
@@ -919,4 +921,83 @@ TEST_F(ReplacingWriterTest, StreamedInTwoSteps)
     EXPECT_FALSE(c.prepare());
     EXPECT_FALSE(c.commit());
     EXPECT_EQ(entries(), (std::vector<std::string>{ "a", "b" }));
+}
+
+// Names of the process's own descriptors (a shell's redirection handed to a
+// tool as /dev/stdout, say) are written through the descriptor: at its
+// offset, appending where it was opened to append, with nothing renamed over
+// the file behind it, so that what the shell wrote before and after stays.
+TEST_F(ReplacingWriterTest, DescriptorNamesAreWrittenThrough)
+{
+    struct Case
+    {
+        const char *what;
+        bool append;
+        std::string (*name)(int fd);
+    };
+    const Case cases[] = {
+        { "/dev/fd/N, appending", true, [](int fd) { return "/dev/fd/" + std::to_string(fd); } },
+        { "/dev/fd/N, at its offset", false, [](int fd) { return "/dev/fd/" + std::to_string(fd); } },
+        { "/proc/self/fd/N", false, [](int fd) { return "/proc/self/fd/" + std::to_string(fd); } },
+        { "/dev/stdout", true, [](int) { return std::string("/dev/stdout"); } },
+        { "a link to /dev/fd/N", true, [](int) { return std::string("fdlink"); } },
+    };
+    for (int mode = 0; mode < 3; ++mode) {
+        streamed = mode == 1;
+        inParts = mode == 2;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (streamed ? ", streamed" : inParts ? ", in parts" : ", whole"));
+            std::filesystem::remove(at("shell.out"));
+            std::filesystem::remove(at("fdlink"));
+            makeFile("shell.out", "old\n", 0644);
+            const int fd = ::open(at("shell.out").c_str(), O_WRONLY | (c.append ? O_APPEND : O_TRUNC));
+            ASSERT_NE(fd, -1);
+            ASSERT_EQ(::write(fd, "head\n", 5), 5);
+            const ino_t inode = statOf("shell.out").st_ino;
+            makeLink("/dev/fd/" + std::to_string(fd), "fdlink");
+            const std::string name = c.name(fd);
+            const int savedStdout = ::dup(1);
+            if (name == "/dev/stdout")
+                ::dup2(fd, 1);
+            const bool ok = write(name, "body\n");
+            if (name == "/dev/stdout") {
+                ::dup2(savedStdout, 1);
+            }
+            ::close(savedStdout);
+            EXPECT_TRUE(ok) << error;
+            ASSERT_EQ(::write(fd, "foot\n", 5), 5);
+            ::close(fd);
+            EXPECT_EQ(readFile(at("shell.out")), std::string(c.append ? "old\n" : "") + "head\nbody\nfoot\n");
+            EXPECT_EQ(statOf("shell.out").st_ino, inode) << "replaced behind the descriptor";
+            EXPECT_EQ(entries(), (std::vector<std::string>{ "fdlink", "shell.out" }));
+        }
+    }
+}
+
+// A FIFO is written through and its reader gets every byte; the writer
+// waits for the reader rather than losing the bytes at its close.
+TEST_F(ReplacingWriterTest, FifoReaderGetsEveryByte)
+{
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+    const std::string contents(200000, 'x');
+    for (int mode = 0; mode < 2; ++mode) {
+        streamed = mode == 1;
+        std::string got;
+        std::thread reader([&] {
+            // Opened once the writer is under way: nothing may be lost before.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const int fd = ::open(at("fifo").c_str(), O_RDONLY);
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+                got.append(buffer, size_t(n));
+            ::close(fd);
+        });
+        EXPECT_TRUE(write("fifo", contents)) << error;
+        reader.join();
+        EXPECT_EQ(got.size(), contents.size());
+        struct stat st;
+        ASSERT_EQ(::lstat(at("fifo").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
 }
