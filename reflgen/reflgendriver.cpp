@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ReflgenKinds;
 
@@ -104,6 +106,41 @@ bool writeOutput(const ZvString &fileName, const ZvByteArray &contents)
     std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", fileName.toLocal8Bit().constData(),
                  writer.errorString().toLocal8Bit().constData());
     return false;
+}
+
+// Why an output named name could not be written, before anything is:
+// a directory, a path through a file, a file or directory that refuses
+// writing (an errno value), or 0. The writer finds these only when it
+// gives the file its bytes in place, after other outputs have changed.
+int outputRefusal(const ZvString &name)
+{
+    const ZvByteArray path = name.toLocal8Bit();
+    if (path.isEmpty())
+        return ENOENT;
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (S_ISREG(st.st_mode) && ::access(path.constData(), W_OK) != 0)
+            return errno;
+        return 0;
+    }
+    if (errno != ENOENT)
+        return errno;
+    if (::lstat(path.constData(), &st) == 0)
+        return 0; // a link to nothing: writing creates what it names
+    const int slash = path.lastIndexOf('/');
+    const ZvByteArray directory = slash < 0 ? ZvByteArray(".") : slash == 0 ? ZvByteArray("/") : path.left(slash);
+    if (::stat(directory.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    return ::access(directory.constData(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+ZvByteArray errorText(int error)
+{
+    return ZvByteArray(std::strerror(error));
 }
 
 // A name the #include line carries as it stands: nothing that ends the
@@ -538,7 +575,20 @@ int runReflgen(int argc, char **argv)
     std::unique_ptr<ZvReplacingWriter> depWriter;
     bool prepared = true;
     int status = 0;
+    const ZvString jsonName = output + text(".json");
     if (!output.isEmpty()) {
+        if (const int refusal = outputRefusal(output)) {
+            std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", output.toLocal8Bit().constData(),
+                         errorText(refusal).constData());
+            return 1;
+        }
+        if (wantsJson) {
+            if (const int refusal = outputRefusal(jsonName)) {
+                std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n",
+                             jsonName.toLocal8Bit().constData(), errorText(refusal).constData());
+                return 1;
+            }
+        }
         codeWriter.reset(new ZvReplacingWriter(output));
         codeWriter->setSyncLater(true);
         if (!codeWriter->prepare(contents)) {
@@ -547,7 +597,6 @@ int runReflgen(int argc, char **argv)
             prepared = false;
         }
     }
-    const ZvString jsonName = output + text(".json");
     if (prepared && wantsJson) {
         jsonWriter.reset(new ZvReplacingWriter(jsonName));
         jsonWriter->setSyncLater(true);
@@ -583,14 +632,12 @@ int runReflgen(int argc, char **argv)
             dependencyFileText(ruleName, inputFile, includes, reflgen.pluginMetadataFiles, headers);
         depWriter.reset(new ZvReplacingWriter(depPath));
         depWriter->setSyncLater(true);
-        if (!depWriter->prepare(depText)) {
+        const int refusal = outputRefusal(depPath);
+        if (refusal || !depWriter->prepare(depText)) {
             std::fprintf(stderr, "reflgen: Cannot create dep output file '%s'. %s\n", depPath.toLocal8Bit().constData(),
-                         depWriter->errorString().toLocal8Bit().constData());
+                         refusal ? errorText(refusal).constData() : depWriter->errorString().toLocal8Bit().constData());
             depWriter.reset();
-            // Without a path the file was never asked for by name: the run
-            // keeps its outputs and its status.
-            if (!depPath.isEmpty())
-                prepared = false;
+            prepared = false;
         }
     }
     // The syncs after all writes: one flush of the journal serves them all.
@@ -605,23 +652,36 @@ int runReflgen(int argc, char **argv)
     if (!prepared)
         return 1;
 
-    if (output.isEmpty()) {
-        if (!writeOutput(ZvString(), contents))
-            status = 1;
-    } else if (!codeWriter->commit()) {
-        std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", output.toLocal8Bit().constData(),
-                     codeWriter->errorString().toLocal8Bit().constData());
+    // The outputs written in place (a device, a file with several names, a
+    // link to nothing) are the ones whose writing can still fail: they go
+    // first, and the first failure keeps every output not yet changed.
+    auto commit = [&](ZvReplacingWriter *writer) {
+        if (!writer || status != 0 || writer->commit())
+            return;
+        if (writer == codeWriter.get())
+            std::fprintf(stderr, "reflgen: Cannot write %s. %s\n", output.toLocal8Bit().constData(),
+                         writer->errorString().toLocal8Bit().constData());
+        else if (writer == jsonWriter.get())
+            std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
+                         writer->errorString().toLocal8Bit().constData());
+        else
+            std::fprintf(stderr, "reflgen: Cannot create dep output file '%s'. %s\n", depPath.toLocal8Bit().constData(),
+                         writer->errorString().toLocal8Bit().constData());
         status = 1;
+    };
+    ZvReplacingWriter *const writers[] = { codeWriter.get(), jsonWriter.get(), depWriter.get() };
+    bool inPlace[3];
+    for (int i = 0; i < 3; ++i)
+        inPlace[i] = writers[i] && writers[i]->writesInPlace();
+    for (int i = 0; i < 3; ++i) {
+        if (inPlace[i])
+            commit(writers[i]);
     }
-    if (jsonWriter && !jsonWriter->commit()) {
-        std::fprintf(stderr, "reflgen: Cannot create JSON output file %s. %s\n", jsonName.toLocal8Bit().constData(),
-                     jsonWriter->errorString().toLocal8Bit().constData());
+    if (output.isEmpty() && status == 0 && !writeOutput(ZvString(), contents))
         status = 1;
-    }
-    if (depWriter && !depWriter->commit()) {
-        std::fprintf(stderr, "reflgen: Cannot create dep output file '%s'. %s\n", depPath.toLocal8Bit().constData(),
-                     depWriter->errorString().toLocal8Bit().constData());
-        status = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (!inPlace[i])
+            commit(writers[i]);
     }
     return status;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -112,12 +113,83 @@ TEST(ReflgenRunTest, DependencyFileFailuresAndTheStandardOutput)
     EXPECT_NE(dir.read("out.cpp.json").find("\"className\": \"Obj\""), std::string::npos);
     EXPECT_EQ(dir.read("deps.d").rfind("my\\ rule: a.h \\\n  ", 0), 0u);
 
-    // To standard output without a path: the warning, the create error, status 0.
+    // To standard output without a path: the warning, the create error,
+    // status 1 and no code either.
     r = reflgen(dir, { "--output-dep-file", "a.h" });
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "reflgen: Writing to stdout, but no depfile path specified.\n"
                      "reflgen: Cannot create dep output file ''. No such file or directory\n");
-    EXPECT_NE(r.out.find("Obj::vela_metacall"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+}
+
+// An output that cannot be written fails the run before any output
+// changes, also where the writer would only find out while writing it in
+// place (a directory, a path through a file, a device that refuses bytes).
+TEST(ReflgenRunTest, FailedRunsKeepEveryOutput)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> args;
+        const char *err;
+    };
+    const Case cases[] = {
+        { "JSON a directory", { "--output-json", "-o", "out.cpp" },
+          "reflgen: Cannot create JSON output file out.cpp.json. Is a directory\n" },
+        { "dep file through a file", { "--output-dep-file", "--dep-file-path", "afile/d", "-o", "out.cpp" },
+          "reflgen: Cannot create dep output file 'afile/d'. Not a directory\n" },
+        { "output a directory", { "--output-json", "-o", "outdir" }, "reflgen: Cannot write outdir. Is a directory\n" },
+        { "dep file refusing bytes", { "--output-json", "--output-dep-file", "--dep-file-path", "/dev/full", "-o", "out.cpp" },
+          "reflgen: Cannot create dep output file '/dev/full'. No space left on device\n" },
+    };
+    for (const Case &c : cases) {
+        toolrun::ScratchDir dir;
+        ::mkdir(dir.file("inc").c_str(), 0755);
+        ::mkdir(dir.file("out.cpp.json").c_str(), 0755);
+        ::mkdir(dir.file("outdir").c_str(), 0755);
+        dir.write("inc/dep.h", "\n");
+        dir.write("a.h", objectHeader);
+        dir.write("afile", "a file\n");
+        dir.write("out.cpp", "old code\n");
+        if (std::string(c.name) == "dep file refusing bytes")
+            ::rmdir(dir.file("out.cpp.json").c_str());
+        std::vector<std::string> args = c.args;
+        args.push_back("a.h");
+        const toolrun::Result r = reflgen(dir, args);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(dir.read("out.cpp"), "old code\n") << c.name;
+        EXPECT_FALSE(dir.has("outdir.json")) << c.name;
+        EXPECT_FALSE(dir.has("out.cpp.d")) << c.name;
+        if (std::string(c.name) == "dep file refusing bytes") {
+            EXPECT_FALSE(dir.has("out.cpp.json")) << c.name;
+        }
+    }
+
+    // make: a failed run leaves no up-to-date target behind, so the next
+    // make runs it again.
+    toolrun::ScratchDir dir;
+    ::mkdir(dir.file("inc").c_str(), 0755);
+    dir.write("inc/dep.h", "\n");
+    dir.write("a.h", objectHeader);
+    dir.write("Makefile", "out.cpp: a.h\n\t\"$$REFLGEN\" --output-json -o out.cpp a.h\n");
+    toolrun::Options options;
+    options.env.emplace("REFLGEN", program);
+    options.env.emplace("CPATH", "");
+    options.env.emplace("CPLUS_INCLUDE_PATH", "");
+    toolrun::Result r = toolrun::run("/usr/bin/make", { "-s", "-f", "Makefile" }, dir.path, options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ::unlink(dir.file("out.cpp.json").c_str());
+    ::mkdir(dir.file("out.cpp.json").c_str(), 0755);
+    // The header changes after the output was made.
+    struct stat made;
+    ASSERT_EQ(::stat(dir.file("out.cpp").c_str(), &made), 0);
+    const struct timespec times[2] = { { made.st_mtime + 10, 0 }, { made.st_mtime + 10, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("a.h").c_str(), times, 0), 0);
+    r = toolrun::run("/usr/bin/make", { "-s", "-f", "Makefile" }, dir.path, options);
+    EXPECT_NE(r.status, 0);
+    r = toolrun::run("/usr/bin/make", { "-q", "-f", "Makefile" }, dir.path, options);
+    EXPECT_EQ(r.status, 1) << "make takes out.cpp as up to date";
 }
 
 TEST(ReflgenRunTest, MetadataValuesAndPluginFiles)
