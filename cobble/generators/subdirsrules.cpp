@@ -82,7 +82,9 @@ void MakefileGenerator::writeSubdirsMakefile(ZvTextStream &t)
         writeSubdirTargets(body, targets, flags);
         body.flush();
     }
-    const ZvString text = ZvString::fromUtf8(rules);
+    // The stream held one unit a byte, as t writes them: names keep the
+    // bytes the file system gave (UTF-8), read back one unit a byte again.
+    const ZvString text = ZvString::fromLatin1(rules);
     if (!project()->isEmpty(ProVarName("COBBLE_INSTALL_REPLACE")) && installRulesRunStreamEditor(text))
         t << "SED           = " << joinedValue(ProVarName("COBBLE_STREAM_EDITOR")) << "\n\n";
     t << text;

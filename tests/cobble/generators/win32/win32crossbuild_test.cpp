@@ -148,4 +148,53 @@ TEST_F(Win32CrossBuild, SubdirsTreeBuildsRunsInstallsAndCleans)
     EXPECT_EQ(entries("src"), initial);
 }
 
+// Sub-projects under a directory with a non-ASCII name, and with such names
+// themselves (SUBDIRS = ü, s.subdir = dö): every dialect's subdirs makefile
+// names them in the bytes the file system holds (UTF-8), so the Unix and
+// the MinGW makefiles build them under make and the NMake one names files
+// that exist.
+TEST_F(Win32CrossBuild, SubdirsUnderANonAsciiDirectoryInEveryDialect)
+{
+    writeSpec();
+    const struct
+    {
+        const char *name;
+        std::string spec;
+        const char *program; // built in each sub-project, or empty: not run
+    } dialects[] = {
+        { "unix", "", "p" },
+        { "mingw", "-spec " + crossSpec(), "p.exe" },
+        { "nmake", "-spec win32-msvc", "" },
+    };
+    for (const auto &d : dialects) {
+        SCOPED_TRACE(d.name);
+        std::filesystem::remove_all(at("\xc3\xa9"));
+        makeDir("\xc3\xa9");
+        makeFile("\xc3\xa9/top.pro", "TEMPLATE = subdirs\nSUBDIRS = sub \xc3\xbc s\ns.subdir = d\xc3\xb6\n");
+        for (const char *sub : { "sub", "\xc3\xbc", "d\xc3\xb6" }) {
+            const std::string dir = std::string("\xc3\xa9/") + sub;
+            makeDir(dir);
+            makeFile(dir + "/" + sub + ".pro",
+                     "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
+            makeFile(dir + "/main.cpp", "int main() { return 0; }\n");
+        }
+        const unixmake::Output generated = cobble("\xc3\xa9", d.spec + " top.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const std::string makefile = filetest::readFile(at("\xc3\xa9/Makefile"));
+        // No name went out one byte a unit (Latin-1).
+        for (const char *latin1 : { "\xe9", "\xfc", "\xf6" })
+            EXPECT_EQ(makefile.find(std::string(latin1) + "/"), std::string::npos) << makefile;
+        if (*d.program) {
+            const unixmake::Output built = run("\xc3\xa9", "timeout 300 make");
+            ASSERT_EQ(built.status, 0) << built.text;
+            for (const char *sub : { "sub", "\xc3\xbc", "d\xc3\xb6" })
+                EXPECT_TRUE(std::filesystem::exists(at(std::string("\xc3\xa9/") + sub + "/" + d.program))) << sub;
+        } else {
+            for (const char *sub : { "sub", "\xc3\xbc", "d\xc3\xb6" })
+                EXPECT_NE(makefile.find(std::string("\xc3\xa9\\") + sub + "\\" + sub + ".pro"), std::string::npos)
+                        << sub << "\n" << makefile;
+        }
+    }
+}
+
 } // namespace
