@@ -2,13 +2,16 @@
 
 #include "io/zvbuffer.h"
 #include "io/zvdir.h"
+#include "io/zvdiriterator.h"
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
 #include "io/zvmakenames.h"
 #include "io/zvreplacingwriter.h"
 #include "serialization/zvtextstream.h"
+#include "text/zvascii_p.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,10 +110,31 @@ ZvString escapedElementText(const ZvString &text)
 
 } // namespace
 
+// The skeleton is text: an entry whose name is not text in the local
+// encoding cannot be written into it, nor found again by name. Says which
+// ones the listing leaves out (the files and directories it would list).
+void reportUnlisted(const ZvDir &directory, ZvFlags<ZvDir::Filter> filter)
+{
+    ZvDirIterator it(directory.path(), ZvStringList{ ZvString(ZvLatin1String("*")) }, filter);
+    while (it.hasNext())
+        it.next();
+    for (const ZvByteArray &path : it.unlistedNativePaths()) {
+        const int slash = path.lastIndexOf('/');
+        struct stat info;
+        if (path.at(slash + 1) == '.' || ::lstat(path.constData(), &info) != 0
+            || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+            continue;
+        std::fprintf(stderr, "RESPACK: Warning: '%s' is left out of the skeleton: its name is not valid in the local "
+                             "encoding\n",
+                     VelaPrivate::escapedNonAscii(path).constData());
+    }
+}
+
 void listDirectoryEntries(const ZvDir &directory, ZvTextStream &stream)
 {
-    const ZvList<ZvFileInfo> entries =
-        directory.entryInfoList(ZvFlags<ZvDir::Filter>(ZvDir::Filter(0x600B)), ZvFlags<ZvDir::SortFlag>(ZvDir::NoSort));
+    const ZvFlags<ZvDir::Filter> filter(ZvDir::Filter(0x600B));
+    reportUnlisted(directory, filter);
+    const ZvList<ZvFileInfo> entries = directory.entryInfoList(filter, ZvFlags<ZvDir::SortFlag>(ZvDir::NoSort));
     for (const ZvFileInfo &entry : entries) {
         if (entry.isDir()) {
             listDirectoryEntries(ZvDir(entry.filePath()), stream);

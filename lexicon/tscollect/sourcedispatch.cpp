@@ -6,7 +6,11 @@
 #include "conversionoptions.h"
 #include "extractor.h"
 
+#include "io/zvdiriterator.h"
 #include "text/zvascii_p.h"
+
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -61,11 +65,56 @@ bool absorbCatalogSource(Catalog &fetched, const ZvString &fileName, ConversionO
     return true;
 }
 
+namespace {
+
+// The bytes after the last full stop of a native name's last part.
+ZvByteArray nativeSuffix(const ZvByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    const int dot = path.lastIndexOf('.');
+    return dot > slash ? path.mid(dot + 1) : ZvByteArray();
+}
+
+// Says which entries the listing passed over because their names are not
+// text in the local encoding, where the walk would have taken them: files
+// with a source suffix (symbolic links as the filter says) and, in a
+// recursive walk, directories. No other name could reach the scanners.
+void reportUnlisted(const std::vector<ZvByteArray> &unlisted, const ZvSet<ZvString> &extensions,
+                    ZvFlags<ZvDir::Filter> filter)
+{
+    for (const ZvByteArray &path : unlisted) {
+        struct stat info;
+        const bool followLinks = !(filter & ZvDir::NoSymLinks);
+        if ((followLinks ? ::stat(path.constData(), &info) : ::lstat(path.constData(), &info)) != 0)
+            continue;
+        const int slash = path.lastIndexOf('/');
+        if (path.at(slash + 1) == '.' && !(filter & ZvDir::Hidden))
+            continue;
+        const bool wanted = S_ISDIR(info.st_mode)
+            ? bool(filter & ZvDir::AllDirs)
+            : S_ISREG(info.st_mode) && extensions.contains(ZvString::fromLocal8Bit(nativeSuffix(path)));
+        if (!wanted)
+            continue;
+        printToStderr(zvCollectTr("tscollect warning: '%1' is left out: its name is not valid in the local "
+                                  "encoding.\n")
+                          .arg(ZvString::fromLatin1(VelaPrivate::escapedNonAscii(path))));
+    }
+}
+
+} // namespace
+
 ZvList<ZvFileInfo> collectFilesRecursively(const ZvDir &directory, const ZvSet<ZvString> &extensions,
                                            ZvFlags<ZvDir::Filter> filter)
 {
     ZvList<ZvFileInfo> found;
-    const ZvList<ZvFileInfo> entries = directory.entryInfoList(filter, ZvDir::Unsorted);
+    // The listing's own walk, so that what it passes over can be named.
+    ZvList<ZvFileInfo> entries;
+    ZvDirIterator it(directory.path(), ZvStringList{ ZvString(ZvLatin1String("*")) }, filter);
+    while (it.hasNext()) {
+        it.next();
+        entries.append(it.fileInfo());
+    }
+    reportUnlisted(it.unlistedNativePaths(), extensions, filter);
     for (const ZvFileInfo &entry : entries) {
         if (entry.isDir())
             found += collectFilesRecursively(ZvDir(entry.absoluteFilePath()), extensions, filter);

@@ -24,6 +24,7 @@
 #include "io/zvfileinfo.h"
 #include "kernel/zvcoreapplication.h"
 #include "kernel/zvtranslator.h"
+#include "text/zvascii_p.h"
 #include "tools/zvhash.h"
 
 ZvString defaultSourceExtensions;
@@ -124,6 +125,23 @@ bool hasSuffix(const ZvString &name, const char *suffix, Vela::CaseSensitivity c
     return name.endsWith(ZvLatin1String(suffix), cs);
 }
 
+// The names given (arguments, list file lines) whose bytes are not text in
+// the local encoding, by the text they were read as: such a file cannot be
+// opened by that text, and is not missing either.
+ZvHash<ZvString, ZvByteArray> &undecodableNames()
+{
+    static ZvHash<ZvString, ZvByteArray> names;
+    return names;
+}
+
+ZvString readName(const ZvByteArray &bytes)
+{
+    const ZvString name = ZvString::fromLocal8Bit(bytes.constData(), bytes.size());
+    if (name.toLocal8Bit() != bytes)
+        undecodableNames().insert(name, bytes);
+    return name;
+}
+
 // What the command line gathers before the work starts.
 struct ZvCollectRequest
 {
@@ -165,8 +183,11 @@ bool fileArgumentEntries(const ZvString &argument, ZvCollectRequest &request, Zv
         return false;
     }
     while (!file.atEnd()) {
-        const ZvByteArray bytes = file.readLine().trimmed();
-        const ZvString line = ZvString::fromLocal8Bit(bytes.constData());
+        ZvByteArray bytes = file.readLine().trimmed();
+        const int nul = bytes.indexOf('\0');
+        if (nul >= 0)
+            bytes.truncate(nul);
+        const ZvString line = readName(bytes);
         if (line.startsWith(ZvLatin1String("-I"))) {
             if (line.size() == 2) {
                 printToStderr(zvCollectTr("The -I option should be followed by a path.\n"));
@@ -224,6 +245,13 @@ bool addSourceEntry(const ZvString &entry, ZvCollectRequest &request)
 {
     const ZvFileInfo info(entry);
     if (!info.exists()) {
+        const auto undecodable = undecodableNames().constFind(entry);
+        if (undecodable != undecodableNames().constEnd()) {
+            printToStderr(zvCollectTr("tscollect error: File '%1' cannot be read: its name is not valid in the "
+                                      "local encoding.\n")
+                              .arg(ZvString::fromLatin1(VelaPrivate::escapedNonAscii(undecodable.value()))));
+            return false;
+        }
         printToStderr(zvCollectTr("tscollect error: File '%1' does not exist.\n").arg(entry));
         return false;
     }
@@ -499,6 +527,8 @@ int runTsCollect(int argc, char **argv)
     ZvTextCodec::installLocaleCodec();
     zvSetGlobalZvHashSeed(0);
     ZvCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        readName(ZvByteArray(argv[i]));
     ZvTranslator lexiconTranslator;
     ZvTranslator velaTranslator;
     zvInstallToolTranslators(lexiconTranslator, velaTranslator);

@@ -619,6 +619,27 @@ TEST(RespackSkeleton, ListsTheTreeAndReadsBack)
     EXPECT_EQ(missing.status, 1);
 }
 
+// A name the UTF-8 locale cannot carry cannot go into the skeleton, which
+// is text: the file or directory is left out with a warning that names it
+// in escapes, and the rest is listed.
+TEST(RespackSkeleton, NameNotInTheLocalEncoding)
+{
+    ScratchDir dir;
+    writeFile(dir / "a.png", "a");
+    writeFile(dir / "sub/caf\xe9.png", "latin-1 name");
+    writeFile(dir / "bad\xff/x.png", "in a directory with such a name");
+    writeFile(dir / ".hid\xff", "hidden");
+    const RunResult r = runRespack({ "-project" }, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("<file>./a.png</file>\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("caf"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("x.png"), std::string::npos) << r.out;
+    const std::string why = "' is left out of the skeleton: its name is not valid in the local encoding\n";
+    EXPECT_NE(r.err.find("RESPACK: Warning: './sub/caf\\xe9.png" + why), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("RESPACK: Warning: './bad\\xff" + why), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("hid"), std::string::npos) << r.err;
+}
+
 // Names with the characters XML gives a meaning to are written as text
 // that reads back: xmllint accepts the skeleton and respack lists the same
 // files from it.

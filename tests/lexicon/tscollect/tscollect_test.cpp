@@ -824,6 +824,50 @@ TEST(TsCollectProgram, FailuresAndRefusals)
     expectValidCatalogs(dir);
 }
 
+// A source whose name is not text in the (UTF-8) local encoding cannot be
+// opened by name: in a walked directory it is left out with a warning that
+// names it in escapes, named directly or in a list file the run fails
+// saying why, never that the file does not exist.
+TEST(TsCollectProgram, SourceNameNotInTheLocalEncoding)
+{
+    ScratchDir dir;
+    const std::string source = "class K { ZV_OBJECT void f() { tr(\"from %1\"); } };\n";
+    ASSERT_EQ(::mkdir(dir.file("s").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("s/sub\xfe").c_str(), 0755), 0);
+    dir.write("s/ok.cpp", source);
+    dir.write("s/bad\xff.cpp", source);
+    dir.write("s/other\xff.txt", "no source");
+    dir.write("s/.hidden\xff.cpp", source);
+    dir.write("s/sub\xfe/deep.cpp", source);
+    toolrun::Options utf8;
+    utf8.env["LC_ALL"] = "C.UTF-8";
+    const auto run = [&](const std::vector<std::string> &args) {
+        return toolrun::run(TSCOLLECT_PROGRAM, args, dir.path, utf8);
+    };
+    toolrun::Result r = run({ "-silent", "s", "-ts", "walk.po" });
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string why = "' is left out: its name is not valid in the local encoding.\n";
+    EXPECT_NE(r.err.find("/s/bad\\xff.cpp" + why), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/s/sub\\xfe" + why), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("other"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("hidden"), std::string::npos) << r.err;
+    EXPECT_NE(dir.read("walk.po").find("msgid \"from %1\""), std::string::npos);
+
+    const std::string refused =
+        "tscollect error: File 's/bad\\xff.cpp' cannot be read: its name is not valid in the local encoding.\n";
+    r = run({ "-silent", "s/bad\xff.cpp", "-ts", "named.po" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, refused);
+    dir.write("list.txt", "s/ok.cpp\ns/bad\xff.cpp\n");
+    r = run({ "-silent", "@list.txt", "-ts", "listed.po" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, refused);
+    // A name that is text but names nothing is still missing.
+    r = run({ "-silent", "s/gone.cpp", "-ts", "gone.po" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tscollect error: File 's/gone.cpp' does not exist.\n");
+}
+
 TEST(TsCollectProgram, PermissionsAsAnotherUser)
 {
     ScratchDir dir;
