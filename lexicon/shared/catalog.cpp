@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -210,16 +211,97 @@ void Catalog::insertByLocation(const CatalogMessage &message)
            message);
 }
 
+namespace {
+
+// One run of a file-and-context group while placeByLocation works: a
+// stretch of the group's messages in list order with lines not going down.
+// A run that began where the lines went down (or with a message without a
+// line) has a head the rule does not compare: the lines after it are
+// compared from 0. Its other members are in lines.
+struct ZvPlacementRun
+{
+    int head = -1;
+    int last = -1; // the last member in list order
+    int size = 0;
+    int firstLine = 0; // the lowest and highest line in lines
+    int lastLine = 0;
+    std::map<int, int> lines; // line -> first member with it, in list order
+
+    // A new line in [low, high) lands inside the run and scores 2.
+    int low() const { return head < 0 ? firstLine : 0; }
+    int high() const { return lines.empty() ? 0 : lastLine; }
+    bool holds(int line) const { return low() <= line && line < high(); }
+};
+
+// The runs that hold a line, for a group with many runs: a segment tree over
+// the group's lines whose nodes list the runs that cover them. The part of
+// the lines a run holds only grows, so what it covered stays covered and a
+// growth adds the new part alone; each run then lies at most once on the
+// way from a leaf to the root.
+class ZvRunIndex
+{
+public:
+    explicit ZvRunIndex(std::vector<int> lines) : m_lines(std::move(lines))
+    {
+        while (m_width < int(m_lines.size()))
+            m_width *= 2;
+        m_nodes.resize(size_t(2 * m_width));
+    }
+
+    // The lines from "from" up to, not including, "to".
+    void cover(int from, int to, int run)
+    {
+        for (int lo = coordinate(from) + m_width, hi = coordinate(to) + m_width; lo < hi; lo >>= 1, hi >>= 1) {
+            if (lo & 1)
+                m_nodes[size_t(lo++)].push_back(run);
+            if (hi & 1)
+                m_nodes[size_t(--hi)].push_back(run);
+        }
+    }
+
+    template <typename Visit>
+    void visitHolders(int line, Visit visit) const
+    {
+        for (int i = coordinate(line) + m_width; i >= 1; i >>= 1) {
+            for (const int run : m_nodes[size_t(i)])
+                visit(run);
+        }
+    }
+
+private:
+    int coordinate(int line) const
+    {
+        return int(std::lower_bound(m_lines.begin(), m_lines.end(), line) - m_lines.begin());
+    }
+
+    std::vector<int> m_lines; // sorted, each once
+    int m_width = 1;
+    std::vector<std::vector<int>> m_nodes;
+};
+
+struct ZvPlacementGroup
+{
+    std::vector<ZvPlacementRun> runs;
+    int largest = -1; // the longest run, the earliest of equals
+    std::unique_ptr<ZvRunIndex> index;
+};
+
+// Groups with more runs than this find the runs holding a line by the index.
+constexpr int zvIndexedRunCount = 8;
+
+} // namespace
+
 // The same placements as one insertByLocation after another, in time linear
-// in the messages for a group with few runs. The messages are kept in a
-// linked order. A run (a stretch of one file-and-context group, lines not
-// going down) only ever grows: a message placed in or at the edge of a run
-// joins it, one placed at the end of the list starts a new run, and a message
-// of one group never lands between two of another. So each group keeps its
-// runs in list order, each with what the rule asks of it: its size, its
-// first and last lines and a map from each of its lines to the first member
-// with that line, where the member before which a line belongs is found.
-// The list is then put in that order by swaps, nothing copied.
+// in the messages. The messages are kept in a linked order. A run only ever
+// grows: a message placed in or at the edge of a run joins it, one placed at
+// the end of the list starts a new run, and a message of one group never
+// lands between two of another. So each group keeps its runs in list order,
+// with what the rule asks of them: the longest run holding the new line
+// inside wins (score 2), else the longest run (score 1, at its edge or before
+// its first member); the earlier of equals. Lengths only grow, so the longest
+// run is kept as the runs grow; the holders of a line are found by
+// an index once a group has many runs. The list is then put in that order by
+// swaps, nothing copied.
 void Catalog::placeByLocation(int first)
 {
     const int existing = first;
@@ -238,99 +320,142 @@ void Catalog::placeByLocation(int first)
         previous[before] = node;
     };
 
-    // A run that began where its group's lines went down (or with a message
-    // without a line) has a head the rule does not compare: the lines after
-    // it are compared from 0. Its other members are in lines, by line.
-    struct Run
+    std::vector<int> groupOf(total);
+    int groupCount = 0;
     {
-        int head = -1;
-        int last = -1;
-        int size = 0;
-        std::map<int, int> lines; // line -> first member with it
+        ZvCatalogLocationGroups groups;
+        for (int node = 0; node < total; ++node) {
+            groupOf[node] = groups.groupOf(m_messages.at(node));
+            groupCount = std::max(groupCount, groupOf[node] + 1);
+        }
+    }
+    std::vector<ZvPlacementGroup> placementGroups(groupCount);
+    // Each group's lines, made when the first group needs its index.
+    std::vector<std::vector<int>> linesOfGroup;
+    const auto buildIndex = [&](ZvPlacementGroup &group, int groupNumber) {
+        if (linesOfGroup.empty()) {
+            linesOfGroup.resize(groupCount);
+            for (int node = 0; node < total; ++node) {
+                const int line = m_messages.at(node).lineNumber();
+                if (line > 0)
+                    linesOfGroup[groupOf[node]].push_back(line);
+            }
+        }
+        std::vector<int> lines = std::move(linesOfGroup[groupNumber]);
+        lines.push_back(0);
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        group.index = std::make_unique<ZvRunIndex>(std::move(lines));
+        for (int r = 0; r < int(group.runs.size()); ++r) {
+            const ZvPlacementRun &run = group.runs[r];
+            if (run.low() < run.high())
+                group.index->cover(run.low(), run.high(), r);
+        }
     };
-    std::vector<std::vector<Run>> runsOf;
-    ZvCatalogLocationGroups groups;
-    const auto runsFor = [&](const CatalogMessage &message) -> std::vector<Run> & {
-        const int group = groups.groupOf(message);
-        if (group == int(runsOf.size()))
-            runsOf.emplace_back();
-        return runsOf[group];
-    };
-    // node joins run, after every member with a line up to line.
-    const auto join = [](Run &run, int node, int line) {
-        if (run.lines.empty() || line >= run.lines.rbegin()->first)
+    // node joins run r, after every member with a line up to line.
+    const auto join = [](ZvPlacementGroup &group, int r, int node, int line) {
+        ZvPlacementRun &run = group.runs[r];
+        const int oldLow = run.low();
+        const int oldHigh = run.high();
+        if (run.lines.empty()) {
+            run.firstLine = run.lastLine = line;
             run.last = node;
+        } else if (line >= run.lastLine) {
+            run.lastLine = line;
+            run.last = node;
+        } else if (line < run.firstLine) {
+            run.firstLine = line;
+        }
         run.lines.emplace_hint(run.lines.end(), line, node);
         ++run.size;
+        const ZvPlacementRun &longest = group.runs[group.largest];
+        if (run.size > longest.size || (run.size == longest.size && r < group.largest))
+            group.largest = r;
+        if (group.index) {
+            if (oldLow >= oldHigh) {
+                if (run.low() < run.high())
+                    group.index->cover(run.low(), run.high(), r);
+            } else {
+                if (run.low() < oldLow)
+                    group.index->cover(run.low(), oldLow, r);
+                if (run.high() > oldHigh)
+                    group.index->cover(oldHigh, run.high(), r);
+            }
+        }
     };
-    const auto startRun = [](std::vector<Run> &runs, int node, int line, bool compared) {
-        Run &run = runs.emplace_back();
+    // A run of its own; the caller has put node at the end of the list.
+    const auto startRun = [&](int groupNumber, int node, int line, bool compared) {
+        ZvPlacementGroup &group = placementGroups[groupNumber];
+        ZvPlacementRun &run = group.runs.emplace_back();
         run.size = 1;
         run.last = node;
-        if (compared)
+        if (compared) {
             run.lines.emplace(line, node);
-        else
+            run.firstLine = run.lastLine = line;
+        } else {
             run.head = node;
+        }
+        // Longer runs come first; an equal one that began earlier too.
+        if (group.largest < 0)
+            group.largest = int(group.runs.size()) - 1;
+        if (!group.index && int(group.runs.size()) > zvIndexedRunCount)
+            buildIndex(group, groupNumber);
     };
 
     // The runs of the messages already in place, as the rule's scan finds them.
-    int previousGroup = -1;
     for (int node = 0; node < existing; ++node) {
-        const CatalogMessage &message = m_messages.at(node);
-        const int line = message.lineNumber();
+        const int line = m_messages.at(node).lineNumber();
         linkBefore(node, end);
-        const int group = groups.groupOf(message);
-        if (group == int(runsOf.size()))
-            runsOf.emplace_back();
-        std::vector<Run> &runs = runsOf[group];
-        if (group == previousGroup) {
-            Run &run = runs.back();
-            const int previousLine = run.lines.empty() ? 0 : run.lines.rbegin()->first;
-            if (line >= previousLine)
-                join(run, node, line);
-            else
-                startRun(runs, node, line, false);
+        const int groupNumber = groupOf[node];
+        ZvPlacementGroup &group = placementGroups[groupNumber];
+        if (node > 0 && groupOf[node - 1] == groupNumber) {
+            const ZvPlacementRun &run = group.runs.back();
+            if (line >= (run.lines.empty() ? 0 : run.lastLine)) {
+                join(group, int(group.runs.size()) - 1, node, line);
+                continue;
+            }
+            startRun(groupNumber, node, line, false);
         } else {
-            startRun(runs, node, line, line >= 0);
+            startRun(groupNumber, node, line, line >= 0);
         }
-        previousGroup = group;
     }
 
     for (int node = existing; node < total; ++node) {
-        const CatalogMessage &message = m_messages.at(node);
-        const int line = message.lineNumber();
-        std::vector<Run> &runs = runsFor(message);
-        if (line < 0 || runs.empty()) {
+        const int line = m_messages.at(node).lineNumber();
+        const int groupNumber = groupOf[node];
+        ZvPlacementGroup &group = placementGroups[groupNumber];
+        if (line < 0 || group.runs.empty()) {
             // At the end of the list, after no member of the group or as a
             // line that goes down: a run of its own.
             linkBefore(node, end);
-            startRun(runs, node, line, line >= 0);
+            startRun(groupNumber, node, line, line >= 0);
             continue;
         }
-        // Inside a run scores 2, at its edge 1; the best score wins, then the
-        // longer run, then the earlier one.
-        int bestScore = 0, bestSize = 0, bestBefore = end;
-        Run *best = nullptr;
-        for (Run &run : runs) {
-            int score = 1;
-            int before;
-            if (run.head < 0 && line < run.lines.begin()->first) {
-                before = run.lines.begin()->second;
-            } else if (!run.lines.empty() && line < run.lines.rbegin()->first) {
-                score = 2;
-                before = run.lines.upper_bound(line)->second;
-            } else {
-                before = next[run.last];
+        int chosen = -1;
+        int chosenSize = 0;
+        const auto consider = [&](int r) {
+            const ZvPlacementRun &run = group.runs[r];
+            if (run.holds(line) && (run.size > chosenSize || (run.size == chosenSize && r < chosen))) {
+                chosen = r;
+                chosenSize = run.size;
             }
-            if (score > bestScore || (score == bestScore && run.size > bestSize)) {
-                bestScore = score;
-                bestSize = run.size;
-                bestBefore = before;
-                best = &run;
-            }
+        };
+        if (group.index) {
+            group.index->visitHolders(line, consider);
+        } else {
+            for (int r = 0; r < int(group.runs.size()); ++r)
+                consider(r);
         }
-        linkBefore(node, bestBefore);
-        join(*best, node, line);
+        int before;
+        if (chosen >= 0) {
+            before = group.runs[chosen].lines.upper_bound(line)->second;
+        } else {
+            chosen = group.largest;
+            const ZvPlacementRun &run = group.runs[chosen];
+            before = run.head < 0 && line < run.firstLine ? run.lines.begin()->second : next[run.last];
+        }
+        linkBefore(node, before);
+        join(group, chosen, node, line);
     }
 
     // Node numbers are the messages' positions before: each place k takes
