@@ -212,9 +212,8 @@ void VcprojGenerator::initFilters()
         filter.Guid = latin1("{E0D8C965-CC5F-43d7-AD63-FAEF0BBC0F85}-") + compiler.toString();
 
         if (!isHandledByBuiltinTool(firstExtraCompilerOutput(compiler))) {
-            const ProString variableOut = p->firstValue(compilerVariable(compiler, ".variable_out"));
-            if (!variableOut.isEmpty() && isOtherFilterVariable(variableOut))
-                continue;
+            // An output that another filter lists (a header in HEADERS)
+            // still needs its step, which hangs on the inputs listed here.
             const ZvString pattern = outputs.isEmpty() ? ZvString() : outputs.first();
             if (p->values(compilerVariable(compiler, ".CONFIG")).contains(ProString("combine"))) {
                 filter.addFile(filterPath(

@@ -653,6 +653,45 @@ TEST_F(VcxprojCli, StepCommandsMatchTheOlderFormat)
     EXPECT_EQ(read(at("w/steps.txt")).rfind("ok ", 0), 0u) << read(at("w/steps.txt"));
 }
 
+// An extra compiler whose output is a header that another list takes (its
+// variable_out): the input carries the step in both formats, and the
+// header is listed as a header.
+TEST_F(VcxprojCli, StepOfACompilerWritingAHeader)
+{
+    makeDir("w/in");
+    makeFile("w/in/t.json", "{}\n");
+    makeFile("w/main.cpp", "");
+    for (const char *variableOut : { "HEADERS", "SOURCES", "GENERATED_SOURCES" }) {
+        makeFile("w/j.pro", std::string("TEMPLATE = vcapp\nTARGET = j\nBUILDS = Release\nSOURCES = main.cpp\n"
+                                        "JS = in/t.json\nj.input = JS\nj.output = ${COBBLE_FILE_IN_BASE}_gen.h\n"
+                                        "j.commands = tools/jgen.exe ${COBBLE_FILE_IN} ${COBBLE_FILE_OUT}\n"
+                                        "j.variable_out = ")
+                                    + variableOut + "\nCOBBLE_EXTRA_COMPILERS += j\n");
+        const programrun::Result r = run({ "MSVC_VER=14.0", "j.pro" });
+        ASSERT_EQ(r.status, 0) << variableOut << r.err;
+        const programrun::Result older =
+                run({ "MSVC_VER=14.0", "MAKEFILE_GENERATOR=MSVC.NET", "VCPROJ_EXTENSION=.vcproj", "j.pro" });
+        ASSERT_EQ(older.status, 0) << variableOut << older.err;
+        const std::string project = read(at("w/j.vcxproj"));
+        const size_t step = project.find("<CustomBuild Include=\"in\\t.json\">");
+        ASSERT_NE(step, std::string::npos) << variableOut << "\n" << project;
+        EXPECT_NE(project.find(">tools/jgen.exe in\\t.json t_gen.h</Command>", step), std::string::npos)
+                << variableOut << "\n" << project;
+        EXPECT_NE(project.find(">t_gen.h;%(Outputs)</Outputs>", step),
+                  std::string::npos)
+                << variableOut << "\n" << project;
+        EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at("w/j.vcxproj"), at("w/j.vcxproj.filters"),
+                                        at("w/j.vcproj") }),
+                  0);
+        // The older format's step is the same one.
+        EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" \"$2\" > \"$3\" 2>&1", STEPS_READER,
+                                        at("w/j.vcxproj"), at("w/j.vcproj"), at("w/steps.txt") }),
+                  0)
+                << variableOut << read(at("w/steps.txt"));
+        EXPECT_EQ(read(at("w/steps.txt")), "ok 1\n") << variableOut;
+    }
+}
+
 // Every golden project and companion against a schema of the elements
 // they hold, in their order: the engine's installed Microsoft.Build.xsd
 // when libxml2 can compile it (it cannot read the engine's common types,
