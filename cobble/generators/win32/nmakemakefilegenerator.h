@@ -32,6 +32,8 @@ public:
     void writeLinkCommand(ZvTextStream &t, const ZvString &extraOptions, const ZvString &extraInlineText);
     // File names for an inline file, in lines of at most 1000 characters.
     void writeResponseFileObjects(ZvTextStream &t, const ProStringList &values);
+    // Compile rules of the objects whose base names differ from their sources'.
+    ZvString renamedObjectRules();
     // MSVC_VER as a number (14.2 gives 1420); 800 when it is no number.
     int msvcVersionCode() const;
     // The names the duplicate scan looks at: every C, then C++ extension.
@@ -45,6 +47,8 @@ private:
     ZvString m_cxxPchFile;
     ZvString m_cPchObject;
     ZvString m_cPchFile;
+    // Written after the first target: see renamedObjectRules.
+    ZvString m_renamedObjectRules;
     bool m_cxxPchEnabled = false;
     bool m_cPchEnabled = false;
 };

@@ -5,6 +5,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/compilecommandline.h"
 #include "generators/localfilename.h"
 
 #include "io/zvdiriterator.h"
@@ -13,6 +14,7 @@
 #include "tools/zvhash.h"
 #include "tools/zvset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 
@@ -125,6 +127,10 @@ void NmakeMakefileGenerator::writeImplicitRules(ZvTextStream &t)
     }
 
     if (batch) {
+        // An object named apart from its source ("se;mi.cpp" gives
+        // se_mi.obj) matches no inference rule: it keeps the command,
+        // written after the first target.
+        m_renamedObjectRules = renamedObjectRules();
         p->values(ProVarName("COBBLE_RUN_CXX")).clear();
         p->values(ProVarName("COBBLE_RUN_CC")).clear();
         ZvString objectsDir = joinedValue(ProVarName("OBJECTS_DIR"));
@@ -174,6 +180,42 @@ void NmakeMakefileGenerator::writeImplicitRules(ZvTextStream &t)
                   << Vela::endl << Vela::endl;
         }
     }
+}
+
+ZvString NmakeMakefileGenerator::renamedObjectRules()
+{
+    CobbleProject *p = project();
+    ZvString rules;
+    const auto baseName = [](const ZvString &path) {
+        return ZvFileInfo(ZvString(path).replace(ZvChar(u'\\'), ZvChar(u'/'))).completeBaseName();
+    };
+    const struct
+    {
+        const ZvStringList &extensions;
+        const char *command;
+    } languages[] = {
+        { Option::cppExtensions, "COBBLE_RUN_CXX" },
+        { Option::cExtensions, "COBBLE_RUN_CC" },
+    };
+    for (const char *variable : { "SOURCES", "GENERATED_SOURCES" }) {
+        for (const ProString &source : p->values(ProVarName(variable))) {
+            const ZvString src = source.toString();
+            for (const auto &language : languages) {
+                if (!std::any_of(language.extensions.begin(), language.extensions.end(),
+                                 [&src](const ZvString &extension) { return src.endsWith(extension); }))
+                    continue;
+                const ProStringList objects = objectFileNames(ProStringList(source));
+                const ZvString obj = objects.isEmpty() ? ZvString() : objects.first().toString();
+                if (obj.isEmpty() || baseName(obj) == baseName(src))
+                    break;
+                const CompileCommandLine command(joinedValue(ProVarName(language.command)));
+                rules += escapeDependencyPath(obj) + latin1(": ") + escapeDependencyPath(src) + latin1("\n\t")
+                         + command.expand(escapeFilePath(src), escapeFilePath(obj)) + latin1("\n\n");
+                break;
+            }
+        }
+    }
+    return rules;
 }
 
 void NmakeMakefileGenerator::writeResponseFileObjects(ZvTextStream &t, const ProStringList &values)
@@ -235,6 +277,7 @@ void NmakeMakefileGenerator::writeBuildRules(ZvTextStream &t)
     t << "all: " << escapeDependencyPath(fixifyPath(Option::output.fileName())) << " "
       << joinEscapedDependencyPaths(ProVarName("ALL_DEPS")) << " " << joinEscapedDependencyPaths(ProVarName("DEST_TARGET"))
       << "\n\n";
+    t << m_renamedObjectRules;
     t << joinEscapedDependencyPaths(ProVarName("DEST_TARGET")) << ": "
       << joinEscapedDependencyPaths(ProVarName("PRE_TARGETDEPS")) << " $(OBJECTS) "
       << joinEscapedDependencyPaths(ProVarName("POST_TARGETDEPS"));

@@ -81,6 +81,7 @@ const Fixture fixtures[] = {
                 "dbg.OBJECTS_DIR = dbg\nrel.OBJECTS_DIR = rel\n",
       "mn" },
     { "subdirs", "TEMPLATE = subdirs\nSUBDIRS = one two\ntwo.depends = one\n", "mn" },
+    { "renamed", "TEMPLATE = app\nTARGET = r\nSOURCES = main.cpp \"se;mi.cpp\" \"c&d.c\"\nOBJECTS_DIR = obj\n", "n" },
     { "pkgconfig", "TEMPLATE = lib\nCONFIG += staticlib create_pc\nTARGET = pc\nSOURCES = a.cpp\nVERSION = 1.0\n"
                    "target.path = /usr/lib\nINSTALLS = target\n",
       "m" },
@@ -97,6 +98,8 @@ protected:
         for (const char *source : { "main.cpp", "a.cpp", "util.cpp", "p.cpp" })
             makeFile(dir + "/" + source, "#include \"util.h\"\nint f() { return 0; }\n");
         makeFile(dir + "/c.c", "int g(void) { return 1; }\n");
+        makeFile(dir + "/se;mi.cpp", "int h() { return 2; }\n");
+        makeFile(dir + "/c&d.c", "int i(void) { return 3; }\n");
         makeFile(dir + "/util.h", "int f();\n");
         makeFile(dir + "/pch.h", "#include \"util.h\"\n");
         makeFile(dir + "/core.def", "EXPORTS\n");
