@@ -2,11 +2,13 @@
 """Runs every shell block of the README, so that what it tells a user to type
 keeps working.
 
-Usage: check_readme.py README BINDIR EXAMPLES FIXTURE
+Usage: check_readme.py README BINDIR EXAMPLES
 
-Each block fenced as "```sh" runs on its own with bash -e in a fresh scratch
-directory that holds a copy of EXAMPLES (as examples/) and of FIXTURE's
-files, with BINDIR first on PATH. Blocks fenced as "```sh no-check" are not
+The README's input files are blocks whose fence names them ("```cpp
+file=greeter.h"): what a reader copies is what the commands run on. Each
+block fenced as "```sh" runs on its own with bash -e in a fresh scratch
+directory that holds a copy of EXAMPLES (as examples/) and every file block,
+with BINDIR first on PATH. Blocks fenced as "```sh no-check" are not
 run (the quick start, which installs packages); "```sh needs=A,B" runs only
 where the programs A and B are found (names or paths), and is reported as
 skipped otherwise. Exit status 0 when every block succeeds, 1 otherwise
@@ -20,8 +22,10 @@ import tempfile
 
 
 def blocks(readme):
-    """The (line, text, programs needed) of each block to run."""
+    """The (line, text, programs needed) of each block to run, and the
+    (name, text) of each file block."""
     found = []
+    files = []
     lines = open(readme, encoding='utf-8').read().split('\n')
     i = 0
     while i < len(lines):
@@ -32,11 +36,14 @@ def blocks(readme):
             i += 1
             while i < len(lines) and lines[i].strip() != '```':
                 i += 1
-            if info[:1] == ['sh'] and 'no-check' not in info[1:]:
+            named = [word[5:] for word in info[1:] if word.startswith('file=')]
+            if named:
+                files.append((named[0], '\n'.join(lines[start:i]) + '\n'))
+            elif info[:1] == ['sh'] and 'no-check' not in info[1:]:
                 needs = [n for word in info[1:] if word.startswith('needs=') for n in word[6:].split(',') if n]
                 found.append((start, '\n'.join(lines[start:i]), needs))
         i += 1
-    return found
+    return found, files
 
 
 def copy_sources(examples, target):
@@ -54,12 +61,12 @@ def copy_sources(examples, target):
 
 
 def main(argv):
-    readme, bindir, examples, fixture = argv[1:5]
+    readme, bindir, examples = argv[1:4]
     env = dict(os.environ)
     env['PATH'] = os.path.abspath(bindir) + os.pathsep + env.get('PATH', '')
     env['MAKEFLAGS'] = ''
     failures = 0
-    found = blocks(readme)
+    found, files = blocks(readme)
     if not found:
         print(f'{readme}: no shell blocks found', file=sys.stderr)
         return 1
@@ -72,7 +79,11 @@ def main(argv):
             continue
         with tempfile.TemporaryDirectory(prefix='readme.') as scratch:
             copy_sources(examples, os.path.join(scratch, 'examples'))
-            shutil.copytree(fixture, scratch, dirs_exist_ok=True)
+            for name, contents in files:
+                path = os.path.join(scratch, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, 'w', encoding='utf-8') as f:
+                    f.write(contents)
             try:
                 run = subprocess.run(['bash', '-e', '-c', text], cwd=scratch, env=env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
