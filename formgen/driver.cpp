@@ -47,12 +47,24 @@ Driver::~Driver()
 ZvString Driver::identifierFromName(const ZvString &text)
 {
     ZvString result = text;
-    ZvChar *units = result.data();
-    for (int i = 0; i < result.size(); ++i) {
-        const ZvChar c = units[i];
-        const bool kept = isAsciiLetter(c) || isAsciiDigit(c) || (c.unicode() >= 0x80 && c.isLetterOrNumber());
-        if (!kept)
-            units[i] = ZvChar(u'_');
+    const auto replaceOthers = [](ZvString &name) {
+        ZvChar *units = name.data();
+        for (int i = 0; i < name.size(); ++i) {
+            const ZvChar c = units[i];
+            // Other numbers ("\u00B2", "\u00BD") are no part of an identifier.
+            const bool kept = isAsciiLetter(c) || isAsciiDigit(c)
+                || (c.unicode() >= 0x80 && (c.isLetter() || c.category() == ZvChar::Number_DecimalDigit
+                                            || c.category() == ZvChar::Number_Letter));
+            if (!kept)
+                units[i] = ZvChar(u'_');
+        }
+    };
+    replaceOthers(result);
+    // Python reads identifiers in their compatibility form: "\uFB01le" is
+    // "file" there, so the names are made unique in that form.
+    if (language::targetLanguage() == TargetLanguage::Python) {
+        vela_string_normalize(&result, 3);
+        replaceOthers(result);
     }
     // A variable cannot begin with a digit or be a word of the language.
     if (!result.isEmpty() && result.at(0).isDigit())
@@ -113,6 +125,10 @@ bool Driver::isReservedName(const ZvString &name) const
         if (name == ZvLatin1String(word))
             return true;
     }
+    // The framework's names and macros, which a member or the form's
+    // parameter would hide or break.
+    if (language::isReservedObjectName(name))
+        return true;
     return !m_generatedClassName.isEmpty() && name == m_generatedClassName;
 }
 

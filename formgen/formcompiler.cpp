@@ -137,6 +137,85 @@ template <typename Test> long long lineOfFirstElement(ZvIODevice *input, Test te
     return 0;
 }
 
+// The value texts the records read as numbers or booleans, and what they
+// read a text as when it is none: the form's value then is not the file's.
+struct ValueKind
+{
+    const char *name;
+    const char *readAs;
+    bool (*valid)(const ZvString &text);
+};
+
+template <typename Number, Number (ZvString::*convert)(bool *, int) const> bool converts(const ZvString &text)
+{
+    bool ok = false;
+    (text.*convert)(&ok, 10);
+    return ok;
+}
+
+bool convertsToReal(const ZvString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
+bool isBooleanText(const ZvString &text)
+{
+    return text == ZvLatin1String("true") || text == ZvLatin1String("false");
+}
+
+const ValueKind *valueElementKind(const ZvStringRef &name)
+{
+    static const ValueKind kinds[] = {
+        { "number", "0", converts<int, &ZvString::toInt> },
+        { "uint", "0", converts<uint, &ZvString::toUInt> },
+        { "longlong", "0", converts<zvlonglong, &ZvString::toLongLong> },
+        { "ulonglong", "0", converts<zvulonglong, &ZvString::toULongLong> },
+        { "float", "0", convertsToReal },
+        { "double", "0", convertsToReal },
+        { "bool", "false", isBooleanText },
+    };
+    for (const ValueKind &kind : kinds) {
+        if (zvFormNameMatches(name, ZvLatin1String(kind.name)))
+            return &kind;
+    }
+    return nullptr;
+}
+
+// Warns, with the line, of each number or boolean the form holds that its
+// records cannot read, and of item positions that are no numbers.
+void warnOfUnreadableValues(ZvIODevice *input, const ZvString &fileName)
+{
+    if (!input || !input->seek(0))
+        return;
+    ZvXmlStreamReader reader(input);
+    auto warn = [&](long long line, const char *what, const ZvString &text, const char *readAs) {
+        printFormgenError(formgenMessage("%1:%2: Warning: Invalid %3 '%4', read as %5.\n",
+                                         { fileName, ZvString::number(line), ZvString::fromLatin1(what), text,
+                                           ZvString::fromLatin1(readAs) }));
+    };
+    while (!reader.atEnd()) {
+        if (reader.readNext() != ZvXmlStreamReader::TokenElementStart)
+            continue;
+        const long long line = static_cast<long long>(reader.lineNumber());
+        if (zvFormNameMatches(reader.name(), ZvLatin1String("item"))) {
+            for (const char *position : { "row", "column", "rowspan", "colspan" }) {
+                const ZvStringRef value = reader.attributes().value(ZvLatin1String(position));
+                if (!value.isNull() && !converts<int, &ZvString::toInt>(value.toString()))
+                    warn(line, position, value.toString(), "0");
+            }
+            continue;
+        }
+        const ValueKind *kind = valueElementKind(reader.name());
+        if (!kind)
+            continue;
+        const ZvString text = reader.readElementText();
+        if (!kind->valid(text))
+            warn(line, kind->name, text, kind->readAs);
+    }
+}
+
 } // namespace
 
 bool openFormInput(ZvFile &input, const ZvString &fileName)
@@ -144,7 +223,10 @@ bool openFormInput(ZvFile &input, const ZvString &fileName)
     if (fileName.isEmpty())
         return input.open(stdin, ZvIODevice::ReadOnly);
     input.setFileName(fileName);
-    return input.open(ZvIODevice::ReadOnly);
+    if (input.open(ZvIODevice::ReadOnly))
+        return true;
+    printFormgenError(formgenMessage("formgen: Could not open '%1': %2\n", { fileName, input.errorString() }));
+    return false;
 }
 
 FormCompiler::FormCompiler(Driver *driver) : driver(driver), output(driver->output), options(&driver->options)
@@ -236,6 +318,8 @@ bool FormCompiler::compileDevice(ZvIODevice *device)
         return false;
     }
     m_input = device;
+    if (!m_listing)
+        warnOfUnreadableValues(device, driver->inputDisplayName());
     const bool compiled = compileForm(ui.get());
     m_input = nullptr;
     return compiled;
@@ -243,13 +327,25 @@ bool FormCompiler::compileDevice(ZvIODevice *device)
 
 bool FormCompiler::compileForm(DomUi *ui)
 {
-    if (!ui || !ui->elemWidget())
+    if (!ui)
         return false;
+    if (!ui->elemWidget()) {
+        const long long line = lineOfFirstElement(m_input, [](const ZvXmlStreamReader &reader) {
+            return zvFormNameMatches(reader.name(), ZvLatin1String("ui"));
+        });
+        printFormgenError(formgenMessage("%1:%2: Error: The form has no widget.\n",
+                                         { driver->inputDisplayName(), ZvString::number(line) }));
+        return false;
+    }
     // Nothing is written for a form whose identifiers would not be ones.
     databaseInfo.walkUi(ui);
-    if (!checkFormTexts(ui, databaseInfo) || !checkClasses(ui))
+    FormTextSource source;
+    source.fileName = driver->inputDisplayName();
+    source.input = m_input;
+    source.fromImports = options->fromImports;
+    if (!checkFormTexts(ui, databaseInfo, source) || !checkClasses(ui))
         return false;
-    return writeForm(ui);
+    return m_listing ? writeDependencies(ui) : writeForm(ui);
 }
 
 bool FormCompiler::writeForm(DomUi *ui)
@@ -305,22 +401,28 @@ bool FormCompiler::listDependencies()
     ZvFile input;
     if (!openFormInput(input, options->inputFile))
         return false;
-    ZvXmlStreamReader reader(&input);
-    const std::unique_ptr<DomUi> ui(parseForm(reader));
-    if (!ui)
-        return false;
+    // What the compile refuses is no dependency either.
+    m_listing = true;
+    const bool listed = compileDevice(&input);
+    m_listing = false;
+    return listed;
+}
+
+bool FormCompiler::writeDependencies(DomUi *ui)
+{
+    // UTF-8 whatever the locale, as the code names them.
     ZvByteArray listing;
     if (const DomIncludes *includes = ui->elemIncludes()) {
         for (const DomInclude *include : includes->elemInclude()) {
             if (!include->text().isEmpty())
-                listing += include->text().toLocal8Bit() + '\n';
+                listing += include->text().toUtf8() + '\n';
         }
     }
     if (const DomCustomWidgets *customWidgets = ui->elemCustomwidgets()) {
         for (const DomCustomWidget *customWidget : customWidgets->elemCustomwidget()) {
             const DomHeader *header = customWidget->elemHeader();
             if (header && !header->text().isEmpty())
-                listing += header->text().toLocal8Bit() + '\n';
+                listing += header->text().toUtf8() + '\n';
         }
     }
     return std::fwrite(listing.constData(), 1, size_t(listing.size()), stdout) == size_t(listing.size())

@@ -29,11 +29,14 @@ public:
     DomUi *parseForm(ZvXmlStreamReader &reader);
     bool compileDevice(ZvIODevice *device);
     bool compileForm(DomUi *ui);
-    // A form or a widget without a class is refused, with the line of its
-    // element in the input being compiled.
+    // A form, a widget or a layout without a class is refused, with the line
+    // of its element in the input being compiled.
     bool checkClasses(DomUi *ui) const;
     bool writeForm(DomUi *ui);
+    // Checks the form as compiling it does, and lists the headers it names
+    // instead of writing its code.
     bool listDependencies();
+    bool writeDependencies(DomUi *ui);
 
     void writeBanner(DomUi *ui);
     void writeBannerPython(DomUi *ui);
@@ -55,6 +58,7 @@ private:
     // The input of compileDevice while it runs, read again for the line of a
     // message.
     ZvIODevice *m_input = nullptr;
+    bool m_listing = false;
 };
 
 #endif // FORMGEN_FORMCOMPILER_H

@@ -1,6 +1,7 @@
 #include "formgen.h"
 
 #include "driver.h"
+#include "formtextcheck.h"
 #include "language.h"
 #include "messages.h"
 
@@ -32,28 +33,86 @@ ZvCommandLineOption option(const char *names, const char *description, const cha
 
 // Opens the output for writing without truncating it, as the check that the
 // file can be written before anything is compiled. Refuses the input itself,
-// which the failure path would delete.
-bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile)
+// which the failure path would delete. The reason of a refusal goes to
+// reason.
+bool checkOutputFile(const ZvString &outputFile, const ZvString &inputFile, ZvString *reason)
 {
     const ZvByteArray path = outputFile.toLocal8Bit();
     // A FIFO is only checked: an open and a close would hand its reader an
     // end of file before the form comes.
     struct stat existing;
-    if (::stat(path.constData(), &existing) == 0 && S_ISFIFO(existing.st_mode))
-        return ::access(path.constData(), W_OK) == 0;
+    if (::stat(path.constData(), &existing) == 0 && S_ISFIFO(existing.st_mode)) {
+        if (::access(path.constData(), W_OK) == 0)
+            return true;
+        *reason = ZvString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     // Not blocking on a pipe that has no reader yet: that is no refusal.
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return errno == ENXIO;
+    if (fd < 0) {
+        if (errno == ENXIO)
+            return true;
+        *reason = ZvString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     struct stat output;
     const bool statted = ::fstat(fd, &output) == 0;
+    const int statError = errno;
     ::close(fd);
     struct stat input;
-    if (!statted)
+    if (!statted) {
+        *reason = ZvString::fromLocal8Bit(std::strerror(statError));
         return false;
+    }
     if (!inputFile.isEmpty() && ::stat(inputFile.toLocal8Bit().constData(), &input) == 0
-        && input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+        && input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+        *reason = ZvString::fromLatin1("it is the input file");
         return false;
+    }
+    return true;
+}
+
+// The values of the command line that go into the code as they stand, held
+// to what the form's own values of those places must be; false after the
+// message for the first that is not.
+bool checkOptionValues(const CompilerOptions &options)
+{
+    const bool python = language::targetLanguage() == TargetLanguage::Python;
+    auto refuse = [](const char *what, const ZvString &value, const char *reason) {
+        printFormgenError(formgenMessage("formgen: Invalid %1 '%2': %3\n",
+                                         { ZvString::fromLatin1(what), value, ZvString::fromLatin1(reason) }));
+        return false;
+    };
+    auto reservedPart = [](const ZvString &name) {
+        for (const ZvString &part : name.split(ZvLatin1String("::"))) {
+            if (language::isReservedWord(part))
+                return true;
+        }
+        return false;
+    };
+    const ZvString &function = options.translateFunction;
+    if (!function.isEmpty()) {
+        if (!isFormQualifiedName(function))
+            return refuse("translate function", function, "it is no name");
+        if (reservedPart(function))
+            return refuse("translate function", function, "it holds a reserved word");
+        // Python has no scope operator: the name is written with dots there.
+        if (python && function.startsWith(ZvLatin1String("::")))
+            return refuse("translate function", function, "Python has no global scope");
+    }
+    // The postfix continues the form's class name.
+    const ZvString &postfix = options.postfix;
+    if (!postfix.isEmpty()) {
+        if (postfix.startsWith(ZvLatin1String("::")) || !isFormQualifiedName(ZvLatin1String("A") + postfix))
+            return refuse("postfix", postfix, "it does not continue a class name");
+        if (reservedPart(ZvLatin1String("A") + postfix))
+            return refuse("postfix", postfix, "it holds a reserved word");
+    }
+    // Written between angle brackets.
+    for (const ZvChar c : options.includeFile) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == ZvChar(u'>'))
+            return refuse("include", options.includeFile, "it is no header name");
+    }
     return true;
 }
 
@@ -132,14 +191,23 @@ int runFormgen(int argc, char **argv)
     else
         options.headerProtection = false;
 
-    if (options.dependencies)
-        return driver.listDependencies(inputFile) ? 0 : 1;
+    if (!checkOptionValues(options))
+        return 1;
+
+    if (options.dependencies) {
+        if (driver.listDependencies(inputFile))
+            return 0;
+        const ZvByteArray name = inputFile.isEmpty() ? ZvByteArray("<stdin>") : inputFile.toLocal8Bit();
+        std::fprintf(stderr, "File '%s' is not valid\n", name.constData());
+        return 1;
+    }
 
     const bool toFile = !options.outputFile.isEmpty();
     // Whether this run makes the output: only then does a failure remove it.
     const bool outputTaken = toFile && zvOutputNameTaken(options.outputFile);
-    if (toFile && !checkOutputFile(options.outputFile, inputFile)) {
-        std::fputs("Could not create output file\n", stderr);
+    ZvString reason;
+    if (toFile && !checkOutputFile(options.outputFile, inputFile, &reason)) {
+        printFormgenError(formgenMessage("Could not create output file '%1': %2\n", { options.outputFile, reason }));
         return 1;
     }
     // The code is made in memory and written once it is complete, so that a

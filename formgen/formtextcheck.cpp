@@ -3,8 +3,12 @@
 #include "customwidgetsinfo.h"
 #include "databaseinfo.h"
 #include "language.h"
+#include "messages.h"
 #include "pythonwriteimports.h"
 #include "treewalker.h"
+
+#include "io/zviodevice.h"
+#include "serialization/zvxmlstreamreader.h"
 
 #include <cstdio>
 
@@ -19,13 +23,103 @@ bool isIdentifierStart(ZvChar c)
 bool isIdentifierPart(ZvChar c)
 {
     const ushort u = c.unicode();
-    return isIdentifierStart(c) || (u >= '0' && u <= '9') || (u >= 0x80 && c.isNumber());
+    // Decimal digits and letter numbers; other numbers ("\u00B2") are no
+    // part of a Python identifier.
+    return isIdentifierStart(c) || (u >= '0' && u <= '9')
+        || (u >= 0x80 && (c.category() == ZvChar::Number_DecimalDigit || c.category() == ZvChar::Number_Letter));
 }
 
 void reportInvalid(const char *what, const ZvString &text)
 {
     const ZvByteArray bytes = text.toLocal8Bit();
     std::fprintf(stderr, "formgen: Invalid %s '%s'\n", what, bytes.constData());
+}
+
+// The form being checked, for the lines of refusals.
+const FormTextSource *currentSource = nullptr;
+
+// The line of the first attribute value or element text that is the text,
+// the input read again from its start; 0 when there is none.
+long long lineOfText(const ZvString &text)
+{
+    ZvIODevice *input = currentSource ? currentSource->input : nullptr;
+    if (!input || !input->seek(0))
+        return 0;
+    ZvXmlStreamReader reader(input);
+    long long elementLine = 0;
+    while (!reader.atEnd()) {
+        const ZvXmlStreamReader::TokenType token = reader.readNext();
+        if (token == ZvXmlStreamReader::TokenElementStart) {
+            elementLine = static_cast<long long>(reader.lineNumber());
+            for (const ZvXmlStreamAttribute &attribute : reader.attributes()) {
+                if (attribute.value() == text)
+                    return elementLine;
+            }
+        } else if (token == ZvXmlStreamReader::TokenCharacters && reader.text().trimmed() == text.trimmed()) {
+            return elementLine;
+        }
+    }
+    return 0;
+}
+
+// The first identifier in the text (between its scopes, dots, bars, slashes
+// and blanks) that the target language reserves; empty when there is none.
+ZvString reservedPartOf(const ZvString &text)
+{
+    int start = -1;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool part = i < text.size() && isIdentifierPart(text.at(i));
+        if (part && start < 0)
+            start = i;
+        if (!part && start >= 0) {
+            const ZvString word = text.mid(start, i - start);
+            if (language::isReservedWord(word))
+                return word;
+            start = -1;
+        }
+    }
+    return ZvString();
+}
+
+// Python writes a scope as a dot: a leading "::" would start a statement
+// with one.
+bool startsWithGlobalScope(const ZvString &text)
+{
+    if (language::targetLanguage() != TargetLanguage::Python)
+        return false;
+    for (const ZvString &part : text.split(ZvChar(u'|'))) {
+        if (part.trimmed().startsWith(ZvLatin1String("::")))
+            return true;
+    }
+    return false;
+}
+
+enum class Scoped { No, Yes };
+
+// Refuses, with the file and line, a name of the form that the generated
+// code would take as a word of its language; the name searched is the one
+// the form holds. True when it reported.
+bool reportReserved(const char *what, const ZvString &text, const ZvString &formText, Scoped scoped = Scoped::No)
+{
+    const ZvString word = reservedPartOf(text);
+    const bool global = scoped == Scoped::Yes && startsWithGlobalScope(text);
+    if (word.isEmpty() && !global)
+        return false;
+    const ZvString fileName = currentSource ? currentSource->fileName : ZvString();
+    const ZvString line = ZvString::number(lineOfText(formText));
+    if (!word.isEmpty()) {
+        printFormgenError(formgenMessage("%1:%2: Error: Invalid %3 '%4': '%5' is a reserved word.\n",
+                                         { fileName, line, ZvString::fromLatin1(what), formText, word }));
+    } else {
+        printFormgenError(formgenMessage("%1:%2: Error: Invalid %3 '%4': Python has no global scope.\n",
+                                         { fileName, line, ZvString::fromLatin1(what), formText }));
+    }
+    return true;
+}
+
+bool reportReserved(const char *what, const ZvString &text, Scoped scoped = Scoped::No)
+{
+    return reportReserved(what, text, text, scoped);
 }
 
 bool isFormInteger(const ZvString &text)
@@ -86,7 +180,7 @@ public:
                                       &layout->attrRowminimumheight(), &layout->attrColumnminimumwidth() }) {
             for (const ZvString &part : list->split(ZvChar(u','))) {
                 if (!part.isEmpty())
-                    checkText("stretch", part, isFormInteger(part));
+                    checkPlain("stretch", part, isFormInteger(part));
             }
         }
         for (DomProperty *attribute : layout->elemAttribute())
@@ -120,7 +214,7 @@ public:
     {
         const bool stdset = property->hasAttrStdset() ? property->attrStdset() != 0 : m_stdsetDefault;
         if (stdset)
-            checkText("property name", property->attrName(), isFormIdentifier(property->attrName()));
+            checkPlain("property name", property->attrName(), isFormIdentifier(property->attrName()));
         checkValue(property);
     }
 
@@ -213,7 +307,21 @@ public:
         }
     }
 
+    // A name or enumerator, which must also be no word of the language.
     void checkText(const char *what, const ZvString &text, bool valid)
+    {
+        if (m_failed)
+            return;
+        if (valid) {
+            m_failed = reportReserved(what, text, Scoped::Yes);
+            return;
+        }
+        reportInvalid(what, text);
+        m_failed = true;
+    }
+
+    // A number or a property's name, which no language reserves.
+    void checkPlain(const char *what, const ZvString &text, bool valid)
     {
         if (m_failed || valid)
             return;
@@ -223,10 +331,7 @@ public:
 
     void check(const char *what, const ZvString &text)
     {
-        if (m_failed || text.isEmpty() || isFormQualifiedName(text))
-            return;
-        reportInvalid(what, text);
-        m_failed = true;
+        checkText(what, text, text.isEmpty() || isFormQualifiedName(text));
     }
 
     bool failed() const { return m_failed; }
@@ -282,19 +387,29 @@ bool isFormQualifiedName(const ZvString &text)
     return !parts.isEmpty();
 }
 
-bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
+namespace {
+
+bool checkTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
 {
     ClassCheck check(!ui->hasAttrStdSetDef() || ui->attrStdSetDef() != 0);
     bool failed = false;
     auto identifier = [&](const char *what, const ZvString &text) {
-        if (failed || text.isEmpty() || isFormIdentifier(text))
+        if (failed || text.isEmpty())
             return;
+        if (isFormIdentifier(text)) {
+            failed = reportReserved(what, text);
+            return;
+        }
         reportInvalid(what, text);
         failed = true;
     };
     auto qualified = [&](const char *what, const ZvString &text) {
-        if (failed || text.isEmpty() || isFormQualifiedName(text))
+        if (failed || text.isEmpty())
             return;
+        if (isFormQualifiedName(text)) {
+            failed = reportReserved(what, text);
+            return;
+        }
         reportInvalid(what, text);
         failed = true;
     };
@@ -336,7 +451,8 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
         }
     }
     const bool python = language::targetLanguage() == TargetLanguage::Python;
-    auto dotted = [&](const char *what, const ZvString &text) {
+    // A module path, searched for as the form names it.
+    auto dotted = [&](const char *what, const ZvString &text, const ZvString &formText) {
         if (failed)
             return;
         for (const ZvString &part : text.split(ZvChar(u'.'))) {
@@ -346,6 +462,7 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
                 return;
             }
         }
+        failed = reportReserved(what, text, formText);
     };
     if (const DomCustomWidgets *customWidgets = ui->elemCustomwidgets()) {
         CustomWidgetsInfo info;
@@ -363,21 +480,27 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
             identifier("custom widget class", className);
             const ZvString module = Python::WriteImports::moduleOfCustomWidget(info, customWidget);
             if (!module.isEmpty())
-                dotted("header", module);
+                dotted("header", module, header ? header->text() : module);
             else if (header && !header->text().isEmpty()) {
                 ZvString path = header->text();
                 path.replace(ZvChar(u'/'), ZvChar(u'.'));
                 if (path.endsWith(ZvLatin1String(".h")))
                     path.chop(2);
-                dotted("header", path);
+                dotted("header", path, header->text());
             }
         }
     }
     if (python) {
         if (const DomResources *resources = ui->elemResources()) {
             for (const DomResource *resource : resources->elemInclude()) {
-                if (resource->hasAttrLocation())
-                    dotted("resource", Python::WriteImports::resourceModule(resource->attrLocation()));
+                if (!resource->hasAttrLocation())
+                    continue;
+                const ZvString module = Python::WriteImports::resourceModule(resource->attrLocation());
+                if (!failed && currentSource && currentSource->fromImports && !isFormIdentifier(module)) {
+                    reportInvalid("resource", module);
+                    failed = true;
+                }
+                dotted("resource", module, resource->attrLocation());
             }
         }
     }
@@ -399,8 +522,22 @@ bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo)
                     reportInvalid("signature", *signature);
                     return false;
                 }
+                // Python names the signal or slot as an attribute; C++ only
+                // quotes the signature.
+                if (python && reportReserved("signature", signature->left(signature->indexOf(ZvChar(u'('))), *signature))
+                    return false;
             }
         }
     }
     return true;
+}
+
+} // namespace
+
+bool checkFormTexts(DomUi *ui, const DatabaseInfo &databaseInfo, const FormTextSource &source)
+{
+    currentSource = &source;
+    const bool valid = checkTexts(ui, databaseInfo);
+    currentSource = nullptr;
+    return valid;
 }

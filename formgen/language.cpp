@@ -46,6 +46,22 @@ const char *const pythonWords[] = {
     "nonlocal", "not", "or", "pass", "raise", "return", "try", "while", "with", "yield",
 };
 
+// The framework's own names that are no keywords: the namespace, the
+// id-based translation function, the builtins and the standard namespace the
+// code calls, the macros the header uses. Its classes and macros are also
+// every name of its prefixes (below).
+struct FrameworkNameRow
+{
+    const char *name;
+    ReservedKind kind;
+};
+const FrameworkNameRow frameworkNames[] = {
+    { "Vela", ReservedKind::FrameworkName },      { "velaTrId", ReservedKind::FrameworkName },
+    { "std", ReservedKind::FrameworkName },       { "float", ReservedKind::FrameworkName },
+    { "object", ReservedKind::FrameworkName },    { "SIGNAL", ReservedKind::FrameworkMacro },
+    { "SLOT", ReservedKind::FrameworkMacro },
+};
+
 struct EnumRow
 {
     int value;
@@ -170,6 +186,35 @@ bool isKeyword(const ZvString &word)
     if (word.isEmpty() || word.size() > 16)
         return false;
     return (currentLanguage == TargetLanguage::Python ? pythonSet : cppSet).contains(word);
+}
+
+ReservedKind reservedKind(const ZvString &word)
+{
+    if (isKeyword(word))
+        return ReservedKind::Keyword;
+    for (const FrameworkNameRow &row : frameworkNames) {
+        if (word == ZvLatin1String(row.name))
+            return row.kind;
+    }
+    // The framework's macros begin with "VELA_" or "ZV_", its classes with
+    // "Zv" and a capital.
+    if (word.startsWith(ZvLatin1String("VELA_")) || word.startsWith(ZvLatin1String("ZV_")))
+        return ReservedKind::FrameworkMacro;
+    if (word.size() > 2 && word.startsWith(ZvLatin1String("Zv")) && word.at(2).unicode() >= 'A'
+        && word.at(2).unicode() <= 'Z')
+        return ReservedKind::FrameworkName;
+    return ReservedKind::None;
+}
+
+bool isReservedObjectName(const ZvString &word)
+{
+    return reservedKind(word) != ReservedKind::None;
+}
+
+bool isReservedWord(const ZvString &word)
+{
+    const ReservedKind kind = reservedKind(word);
+    return kind == ReservedKind::Keyword || (kind == ReservedKind::FrameworkMacro && currentLanguage == TargetLanguage::Cpp);
 }
 
 void configGuardExpr(ZvTextStream &stream, const char *feature)
@@ -371,8 +416,14 @@ ZvString realLiteral(double value, char format, int precision, RealType type)
         const double back = text.toDouble();
         return isFloat ? float(back) == float(value) : back == value;
     };
+    if (value == 0 && std::signbit(value)) {
+        // A negative zero keeps its sign, and stays a real: "-0" would be
+        // the integer 0 in both languages.
+        return format == 'f' ? ZvLatin1String("-") + ZvString::number(0.0, 'f', precision) : ZvString::fromLatin1("-0.0");
+    }
     ZvString text = ZvString::number(value, format, precision);
-    for (int digits = isFloat ? 6 : 15; format == 'f' && !keeps(text) && digits <= 17; ++digits)
+    const int shortest = format == 'f' ? (isFloat ? 6 : 15) : precision + 1;
+    for (int digits = shortest; !keeps(text) && digits <= 17; ++digits)
         text = ZvString::number(value, 'g', digits);
     return text;
 }

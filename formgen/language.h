@@ -36,6 +36,20 @@ bool isKeyword(const ZvString &word);
 const char *const *cppKeywords(int *count);
 const char *const *pythonKeywords(int *count);
 
+// What a name is to the generated code besides a name of the form: a keyword
+// of the current language, a macro of the framework (in C++), or one of the
+// framework's classes, namespaces and functions and the builtins the code
+// calls.
+enum class ReservedKind { None, Keyword, FrameworkMacro, FrameworkName };
+ReservedKind reservedKind(const ZvString &word);
+// A name no object may take: any reserved kind. The framework's names are
+// kept free in both languages, so that both name an object alike.
+bool isReservedObjectName(const ZvString &word);
+// A name that cannot stand where the form's own names go into the code as
+// they are (classes, modules, enumerators, page ids, methods, signals): a
+// keyword or a macro of the current language.
+bool isReservedWord(const ZvString &word);
+
 void configGuardExpr(ZvTextStream &stream, const char *feature);
 void writeConfigGuardBegin(ZvTextStream &stream, const char *feature);
 void writeConfigGuardEnd(ZvTextStream &stream, const char *feature);

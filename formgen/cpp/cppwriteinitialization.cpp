@@ -12,6 +12,7 @@
 #include "serialization/zvtextstream.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -1051,6 +1052,10 @@ ZvString WriteInitialization::valueExpression(const DomProperty *property, const
     case DomProperty::StringList:
         return stringListLiteral(property->elemStringList());
     case DomProperty::Number:
+        // The least value's digits alone are a wider literal negated, which
+        // makes a call taking a variant ambiguous.
+        if (!python && property->elemNumber() == std::numeric_limits<int>::min())
+            return zvText("(-2147483647 - 1)");
         return ZvString::number(property->elemNumber());
     case DomProperty::Float:
         return realLiteral(double(property->elemFloat()), 'f', 8, RealType::Float);
@@ -1092,7 +1097,10 @@ ZvString WriteInitialization::valueExpression(const DomProperty *property, const
         return ZvString();
     case DomProperty::LongLong: {
         // Python integers need no width macro.
-        const ZvString digits = ZvString::number(static_cast<long long>(property->elemLongLong()));
+        const long long value = property->elemLongLong();
+        if (!python && value == std::numeric_limits<long long>::min())
+            return zvText("(ZV_INT64_C(-9223372036854775807) - 1)");
+        const ZvString digits = ZvString::number(value);
         return python ? digits : zvText("ZV_INT64_C(") + digits + zvText(")");
     }
     case DomProperty::Char:
@@ -1125,7 +1133,7 @@ ZvString WriteInitialization::translationCall(const ZvString &text, const ZvStri
         return emptyStringExpression;
     ZvString call;
     if (!m_options.translateFunction.isEmpty()) {
-        call = m_options.translateFunction + zvText("(");
+        call = language::scopeToDot(m_options.translateFunction) + zvText("(");
         if (m_driver.idBasedTranslations) {
             call += literal(id, false);
         } else {

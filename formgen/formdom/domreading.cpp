@@ -6,7 +6,9 @@
 #include "serialization/zvxmlstreamreader.h"
 #include "text/zvchar.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -101,6 +103,22 @@ void zvFormSkipDeprecated(ZvXmlStreamReader &reader, const char *warning)
 {
     ZvMessageLogger(nullptr, 0, nullptr, "default").warning("%s", warning);
     reader.skipCurrentElement();
+}
+
+float zvFormFloat(const ZvString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        return 0.0f;
+    const double largest = double(std::numeric_limits<float>::max());
+    if (!(std::fabs(value) > largest))
+        return float(value);
+    // Halfway between the largest float and the next power of two rounds
+    // to even, which is infinity; below it, to the largest float.
+    const double halfway = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    const float limit = std::fabs(value) < halfway ? std::numeric_limits<float>::max() : std::numeric_limits<float>::infinity();
+    return value < 0 ? -limit : limit;
 }
 
 bool zvFormBoolean(const ZvString &text)

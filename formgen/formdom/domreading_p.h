@@ -119,6 +119,10 @@ inline int zvFormInt(const ZvString &text)
 ZvString zvFormSharedText(const ZvStringRef &text);
 ZvString zvFormSharedText(ZvString &&text);
 
+// A float text rounded to the nearest float: text just above the largest
+// float is that float, not infinity; 0 when it is no number.
+float zvFormFloat(const ZvString &text);
+
 // True exactly for the text "true".
 bool zvFormBoolean(const ZvString &text);
 bool zvFormBoolean(const ZvStringRef &text);

@@ -5138,7 +5138,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("float"))) {
-                    setFloat(reader.readElementText().toFloat());
+                    setFloat(zvFormFloat(reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("rectf"))) {

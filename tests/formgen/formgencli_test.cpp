@@ -65,10 +65,21 @@ TEST(FormgenCli, Table)
         { "a second input is ignored", { "form.ui", "missing.ui" }, simpleForm, 0, "@simple.h", "", false },
         { "-o writes the file", { "-o", "out.h", "form.ui" }, simpleForm, 0, "", "", true },
         { "-d ignores -o", { "-d", "-o", "out.h", "form.ui" },
-          "<ui version=\"4.0\"><widget/><includes><include>a.h</include><include/><include>a.h</include></includes>"
-          "<customwidgets><customwidget><header>c.h</header></customwidget></customwidgets></ui>",
+          "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/><includes><include>a.h</include>"
+          "<include/><include>a.h</include></includes>"
+          "<customwidgets><customwidget><class>C</class><header>c.h</header></customwidget></customwidgets></ui>",
           0, "a.h\na.h\nc.h\n", "", false },
-        { "missing input", { "-o", "out.h", "missing.ui" }, simpleForm, 1, "", "File 'missing.ui' is not valid\n", false },
+        { "-d refuses what the compile refuses", { "-d", "form.ui" },
+          "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/>"
+          "<customwidgets><customwidget><class>C</class><header>a&#10;b&#10;c.h</header></customwidget></customwidgets></ui>",
+          1, "", "formgen: Invalid header 'a\nb\nc.h'\nFile 'form.ui' is not valid\n", false },
+        { "-d refuses a form without a widget", { "-d", "form.ui" },
+          "<ui version=\"4.0\"><includes><include>a.h</include></includes></ui>", 1, "",
+          "form.ui:1: Error: The form has no widget.\nFile 'form.ui' is not valid\n", false },
+        { "-d on a missing input", { "-d", "missing.ui" }, simpleForm, 1, "",
+          "formgen: Could not open 'missing.ui': No such file or directory\nFile 'missing.ui' is not valid\n", false },
+        { "missing input", { "-o", "out.h", "missing.ui" }, simpleForm, 1, "",
+          "formgen: Could not open 'missing.ui': No such file or directory\nFile 'missing.ui' is not valid\n", false },
         { "too old while reading", { "form.ui" }, "<ui version=\"3.9\"><widget/></ui>", 1, "",
           "formgen: File generated with too old version of Vela Formcraft (3.9)\nFile 'form.ui' is not valid\n", false },
         { "no version", { "form.ui" }, "<ui><widget/></ui>", 1, "",
@@ -78,8 +89,23 @@ TEST(FormgenCli, Table)
         { "C++ in capitals", { "-p", "form.ui" },
           "<UI version=\"4.0\" language=\"C++\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></UI>", 0,
           "@simple_unguarded.h", "", false },
-        { "no widget", { "-o", "out.h", "form.ui" }, "<ui version=\"4.0\"/>", 1, "", "File 'form.ui' is not valid\n",
-          false },
+        { "no widget", { "-o", "out.h", "form.ui" }, "<ui version=\"4.0\"/>", 1, "",
+          "form.ui:1: Error: The form has no widget.\nFile 'form.ui' is not valid\n", false },
+        // Values of the command line that go into the code as they stand.
+        { "a translate function that is code", { "--tr", "zvtr(0));puts(\"INJECTED-TR\");(zvtr", "form.ui" }, simpleForm,
+          1, "", "formgen: Invalid translate function 'zvtr(0));puts(\"INJECTED-TR\");(zvtr': it is no name\n", false },
+        { "a translate function that is a keyword", { "-g", "python", "--tr", "lambda", "form.ui" }, simpleForm, 1, "",
+          "formgen: Invalid translate function 'lambda': it holds a reserved word\n", false },
+        { "a qualified translate function", { "--tr", "ns::tr", "-o", "out.h", "form.ui" }, simpleForm, 0, "", "", true },
+        { "an include that adds a line", { "--include", "x.h>\n<code>", "-o", "out.h", "form.ui" }, simpleForm, 1, "",
+          "formgen: Invalid include 'x.h>\n<code>': it is no header name\n", false },
+        { "a postfix that is code", { "--postfix", "X {}; int y", "-o", "out.h", "form.ui" }, simpleForm, 1, "",
+          "formgen: Invalid postfix 'X {}; int y': it does not continue a class name\n", false },
+        { "a qualified postfix", { "--postfix", "X::Y", "-o", "out.h", "form.ui" }, simpleForm, 0, "", "", true },
+        { "a dotted resource imported from the package", { "-g", "python", "--from-imports", "-o", "out.h", "form.ui" },
+          "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/><resources>"
+          "<include location=\"icons.v2.zvrc\"/></resources></ui>",
+          1, "", "formgen: Invalid resource 'icons.v2_rc'\nFile 'form.ui' is not valid\n", false },
         { "bad XML", { "form.ui" }, "<ui version=\"4.0\"><widget>", 1, "",
           "formgen: Error in line 1, column 26 : Premature end of document.\nFile 'form.ui' is not valid\n", false },
         { "a second root", { "form.ui" }, "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/></ui><ui/>", 1, "",
@@ -151,7 +177,7 @@ TEST(FormgenCli, OutputThatCannotBeWritten)
     // The output naming the input is refused before the form is touched.
     toolrun::Result result = toolrun::run(program, { "-o", "form.ui", "form.ui" }, dir.path);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Could not create output file\n");
+    EXPECT_EQ(result.err, "Could not create output file 'form.ui': it is the input file\n");
     EXPECT_EQ(dir.read("form.ui"), simpleForm);
     ASSERT_EQ(::symlink("form.ui", dir.file("link.h").c_str()), 0);
     result = toolrun::run(program, { "-o", "link.h", "form.ui" }, dir.path);
@@ -189,7 +215,7 @@ TEST(FormgenCli, ReadOnlyDirectory)
                                                   : script;
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(dir.read("err.txt"), "Could not create output file\n");
+    EXPECT_EQ(dir.read("err.txt"), "Could not create output file 'locked/out.h': Permission denied\n");
     EXPECT_FALSE(dir.has("locked/out.h"));
 }
 
@@ -212,6 +238,46 @@ TEST(FormgenCli, StandardOutputIsUtf8WhateverTheLocale)
             EXPECT_NE(printed.out.find("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"), std::string::npos) << printed.out;
         }
     }
+}
+
+TEST(FormgenCli, DependenciesAreUtf8WhateverTheLocale)
+{
+    ScratchDir dir;
+    dir.write("form.ui", "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\"/>"
+                         "<includes><include>\xe6\x97\xa5\xe6\x9c\xac.h</include></includes><customwidgets><customwidget>"
+                         "<class>Card</class><header>k\xc3\xa4rtchen.h</header></customwidget></customwidgets></ui>\n");
+    const std::string listed = "\xe6\x97\xa5\xe6\x9c\xac.h\nk\xc3\xa4rtchen.h\n";
+    for (const char *locale : { "C", "en_US.ISO-8859-1" }) {
+        SCOPED_TRACE(locale);
+        toolrun::Options options;
+        options.env = { { "LC_ALL", locale }, { "LANG", locale } };
+        const toolrun::Result result = toolrun::run(program, { "-d", "form.ui" }, dir.path, options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, listed);
+    }
+    // No locale at all.
+    std::string quoted = program;
+    for (size_t at = 0; (at = quoted.find('\'', at)) != std::string::npos; at += 4)
+        quoted.replace(at, 1, "'\\''");
+    const std::string command = "cd '" + dir.path + "' && env -i '" + quoted + "' -d form.ui > list.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.read("list.txt"), listed);
+    // The header says the same.
+    ASSERT_EQ(toolrun::run(program, { "-o", "ui_form.h", "form.ui" }, dir.path).status, 0);
+    EXPECT_NE(dir.read("ui_form.h").find("#include \"k\xc3\xa4rtchen.h\"\n"), std::string::npos);
+}
+
+TEST(FormgenCli, QualifiedTranslateFunctionInPython)
+{
+    ScratchDir dir;
+    dir.write("form.ui", "<ui version=\"4.0\"><class>Form</class><widget class=\"ZvWidget\" name=\"Form\">"
+                         "<property name=\"windowTitle\"><string>Hi</string></property></widget></ui>\n");
+    toolrun::Result result = toolrun::run(program, { "-g", "python", "--tr", "ns::tr", "form.ui" }, dir.path);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Form.setWindowTitle(ns.tr(u\"Hi\", None))\n"), std::string::npos) << result.out;
+    result = toolrun::run(program, { "-g", "python", "--tr", "::tr", "form.ui" }, dir.path);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "formgen: Invalid translate function '::tr': Python has no global scope\n");
 }
 
 TEST(FormgenCli, HelpGolden)

@@ -278,7 +278,8 @@ const Fixture fixtures[] = {
     // The connections' class comes from none of the three modules the
     // generated module imports, so only its import is run.
     { "database", "Ui::Records", "ZvDialog", "", { "icons_rc:" }, false, {}, {}, {}, nullptr },
-    { "settings", "Ui::SettingsDialog", "ZvDialog", "", {}, true, {},
+    // "True" is no boolean of the form: read as false, with a warning.
+    { "settings", "Ui::SettingsDialog", "ZvDialog", "", {}, true, { ":82: Warning: Invalid bool 'True', read as false." },
       { "ZvComboBox.addItem=3", "ZvComboBox.setItemText=4", "ZvButtonGroup.addButton=2" }, {}, nullptr },
     { "mainwindow", "Ui::MainWindow", "ZvMainWindow", "", {}, true, {},
       { "ZvPalette.setBrush=5", "ZvPalette.setColor=0", "ZvLinearGradient.setColorAt=2", "ZvLabel.setPalette=1" }, {},
@@ -359,8 +360,9 @@ TEST(FormgenGenerated, GoldensAndCompilers)
         toolrun::Result result = toolrun::run(program, arguments, dir.path);
         ASSERT_EQ(result.status, 0) << result.err;
         std::string warnings;
+        // A warning that names its line starts with it.
         for (const std::string &warning : fixture.warnings)
-            warnings += form + ": Warning: " + warning + "\n";
+            warnings += form + (warning.rfind(":", 0) == 0 ? "" : ": Warning: ") + warning + "\n";
         EXPECT_EQ(result.err, warnings);
         std::string code = dir.read(std::string("ui_") + fixture.name + ".h");
         expectGolden(std::string(fixture.name) + ".h", code);

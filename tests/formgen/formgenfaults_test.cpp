@@ -96,6 +96,43 @@ TEST(FormgenFaults, RealForms)
             "        self.label.setExtent(ZvSizeF(float(\"nan\"), float(\"inf\")))" },
           "object [Form]\nobject [spin]\nmaximum [inf]\nminimum [-inf]\nvalue [1e-300]\nstep [inf]\n"
           "object [label]\nsizef [nan] [inf]\n" },
+        { "numbers at their limits keep their values", "ZvWidget",
+          form("ZvWidget", "<widget class=\"ZvDoubleSpinBox\" name=\"spin\"><property name=\"maximum\"><float>3.4028235e38"
+                           "</float></property><property name=\"minimum\"><float>-3.4028235e38</float></property>"
+                           "<property name=\"value\"><double>-0.0</double></property>"
+                           "<property name=\"singleStep\"><float>-0</float></property></widget>\n"
+                           "<widget class=\"ZvLabel\" name=\"label\"><property name=\"extent\"><sizef><width>123456789.5"
+                           "</width><height>-0.0</height></sizef></property>"
+                           "<property name=\"least\" stdset=\"0\"><number>-2147483648</number></property>"
+                           "<property name=\"longLeast\" stdset=\"0\"><longlong>-9223372036854775808</longlong></property>"
+                           "<property name=\"most\" stdset=\"0\"><ulonglong>18446744073709551615</ulonglong></property>"
+                           "</widget>\n"),
+          0, "", { "        spin->setMaximum(340282346638528859811704183484516925440.00000000);",
+                   "        label->setExtent(ZvSizeF(123456789.5, -0.0));",
+                   "        label->setProperty(\"least\", ZvVariant((-2147483647 - 1)));" },
+          { "        self.spin.setMinimum(-340282346638528859811704183484516925440.00000000)",
+            "        self.spin.setValue(-0.000000000000000)", "        self.label.setExtent(ZvSizeF(123456789.5, -0.0))",
+            "        self.label.setProperty(\"least\", -2147483648)",
+            "        self.label.setProperty(\"longLeast\", -9223372036854775808)" },
+          "object [Form]\nobject [spin]\nmaximum [3.4028234663852886e+38]\nminimum [-3.4028234663852886e+38]\n"
+          "value [-0]\nstep [-0]\nobject [label]\nsizef [123456789.5] [-0]\nproperty [least] [int -2147483648]\n"
+          "property [longLeast] [longlong -9223372036854775808]\nproperty [most] [ulonglong 18446744073709551615]\n" },
+        { "unreadable numbers are reported", "ZvWidget",
+          form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\">\n"
+                           "<property name=\"a\" stdset=\"0\"><number>12abc</number></property>\n"
+                           "<property name=\"b\" stdset=\"0\"><number>99999999999999999999</number></property>\n"
+                           "<property name=\"c\" stdset=\"0\"><bool>maybe</bool></property>\n"
+                           "<property name=\"d\" stdset=\"0\"><double>1.5.2</double></property>\n"
+                           "</widget>\n<layout class=\"ZvVBoxLayout\" name=\"box\">\n"
+                           "<item row=\"x\" column=\"1\"><spacer name=\"gap\"/></item></layout>\n"),
+          0, "form.ui:5: Warning: Invalid number '12abc', read as 0.\n"
+             "form.ui:6: Warning: Invalid number '99999999999999999999', read as 0.\n"
+             "form.ui:7: Warning: Invalid bool 'maybe', read as false.\n"
+             "form.ui:8: Warning: Invalid double '1.5.2', read as 0.\n"
+             "form.ui:11: Warning: Invalid row 'x', read as 0.\n",
+          {}, {},
+          "object [Form]\nobject [label]\nproperty [a] [int 0]\nproperty [b] [int 0]\nproperty [c] [bool false]\n"
+          "property [d] [double 0]\nobject [box]\nitem\n" },
         { "an unknown gradient leaves its brush out", "ZvWidget",
           form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\"><property name=\"backdrop\"><brush "
                            "brushstyle=\"LinearGradientPattern\"><gradient type=\"Bogus\" spread=\"PadSpread\"/></brush>"
@@ -176,7 +213,7 @@ TEST(FormgenFaults, RealForms)
                 for (const char *mode : { "-std=c++11", "-std=c++17" }) {
                     SCOPED_TRACE(mode);
                     const std::string build = "cd '" + dir.path + "' && g++ " + mode
-                        + " -Wall -Wno-unused -I. -o form main.cpp 2> build.txt && ./form > run.txt";
+                        + " -Wall -Wno-unused -Werror -I. -o form main.cpp 2> build.txt && ./form > run.txt";
                     EXPECT_EQ(std::system(build.c_str()), 0) << dir.read("build.txt") << code;
                     EXPECT_EQ(dir.read("run.txt"), c.printed);
                 }

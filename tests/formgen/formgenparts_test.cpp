@@ -272,6 +272,8 @@ TEST(FormgenTextCheck, IdentifiersAndQualifiedNames)
     const std::pair<const char *, bool> identifiers[] = {
         { "Dialog", true }, { "_x9", true }, { "\xc3\xa9t\xc3\xa9", true }, { "9x", false },
         { "a b", false },   { "a;b", false }, { "", false },                 { "x\xd9\xa3", true },
+        // Letter numbers are parts of identifiers, other numbers are not.
+        { "x\xe2\x85\xa0", true }, { "x\xc2\xb2", false }, { "\xc2\xbdhalf", false },
     };
     for (const auto &[text, valid] : identifiers)
         EXPECT_EQ(isFormIdentifier(qs(text)), valid) << text;

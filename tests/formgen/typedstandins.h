@@ -17,9 +17,13 @@ inline const char *header()
 {
     return R"(#pragma once
 #include <cstdio>
+#include <string>
 #define VELA_BEGIN_NAMESPACE
 #define VELA_END_NAMESPACE
 #define VELA_CONFIG(feature) 1
+#define VELA_VERSION 0x050F08
+#define ZV_INT64_C(c) static_cast<long long>(c##LL)
+#define ZV_UINT64_C(c) static_cast<unsigned long long>(c##ULL)
 namespace Vela {
 enum AlignmentFlag { AlignLeft = 0x1, AlignRight = 0x2, AlignHCenter = 0x4, AlignTop = 0x20, AlignBottom = 0x40 };
 enum Orientation { Horizontal = 0x1, Vertical = 0x2 };
@@ -33,11 +37,25 @@ public:
     bool isEmpty() const { return !*m_text; }
     const char *m_text;
 };
+// One constructor per value type: a literal of no single type is ambiguous.
 class ZvVariant
 {
 public:
-    explicit ZvVariant(const ZvString &value) : m_value(value) {}
-    ZvString m_value;
+    explicit ZvVariant(const ZvString &value) : m_text(value.m_text) {}
+    ZvVariant(bool value) : m_text(value ? "bool true" : "bool false") {}
+    ZvVariant(int value) { print("int %d", value); }
+    ZvVariant(unsigned value) { print("uint %u", value); }
+    ZvVariant(long long value) { print("longlong %lld", value); }
+    ZvVariant(unsigned long long value) { print("ulonglong %llu", value); }
+    ZvVariant(float value) { print("float %.9g", double(value)); }
+    ZvVariant(double value) { print("double %.17g", value); }
+    template <typename Value> void print(const char *format, Value value)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        m_text = text;
+    }
+    std::string m_text;
 };
 class ZvSize
 {
@@ -48,7 +66,7 @@ public:
 class ZvSizeF
 {
 public:
-    ZvSizeF(double width, double height) { std::printf("sizef [%g] [%g]\n", width, height); }
+    ZvSizeF(double width, double height) { std::printf("sizef [%.17g] [%.17g]\n", width, height); }
 };
 class ZvColor
 {
@@ -83,7 +101,7 @@ class ZvObject
 public:
     void setObjectName(const ZvString &name) { m_name = name; std::printf("object [%s]\n", name.m_text); }
     ZvString objectName() const { return m_name; }
-    void setProperty(const char *name, const ZvVariant &value) { std::printf("property [%s] [%s]\n", name, value.m_value.m_text); }
+    void setProperty(const char *name, const ZvVariant &value) { std::printf("property [%s] [%s]\n", name, value.m_text.c_str()); }
     ZvString m_name;
 };
 class ZvLayoutItem

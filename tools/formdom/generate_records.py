@@ -252,7 +252,7 @@ def convert_text(type_, expr):
         "int": "zvFormInt(%s)" % expr,
         "double": "%s.toDouble()" % expr,
         "bool": "zvFormBoolean(%s)" % expr,
-        "float": "%s.toFloat()" % expr,
+        "float": "zvFormFloat(%s)" % expr,
         "longlong": "%s.toLongLong()" % expr,
         "uint": "%s.toUInt()" % expr,
         "ulonglong": "%s.toULongLong()" % expr,
