@@ -193,6 +193,16 @@ ZvString Driver::nameForLayoutItem(const DomLayoutItem *item)
     return ZvString();
 }
 
+ZvString Driver::connectionVariable(const ZvString &connection)
+{
+    const auto found = m_connectionNames.constFind(connection);
+    if (found != m_connectionNames.constEnd())
+        return found.value();
+    const ZvString name = uniqueName(connection + ZvLatin1String("Connection"));
+    m_connectionNames.insert(connection, name);
+    return name;
+}
+
 const DomWidget *Driver::findWidgetByName(const ZvString &name) const
 {
     return m_widgetNames.firstByName.value(name, static_cast<const DomWidget *>(nullptr));

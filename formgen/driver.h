@@ -39,6 +39,9 @@ public:
     ZvString nameForAction(const DomAction *action);
     ZvString nameForButtonGroup(const DomButtonGroup *buttonGroup);
     ZvString nameForLayoutItem(const DomLayoutItem *item);
+    // The variable of a database connection: the name and "Connection",
+    // numbered when an object has that name.
+    ZvString connectionVariable(const ZvString &connection);
 
     // The first-registered record of that name attribute, or null.
     const DomWidget *findWidgetByName(const ZvString &name) const;
@@ -83,6 +86,7 @@ private:
     // The next number to try for each base, so that many equal names are
     // numbered in linear time; every lower number is already taken.
     ZvHash<ZvString, int> m_nextNumber;
+    ZvHash<ZvString, ZvString> m_connectionNames;
 };
 
 #endif // FORMGEN_DRIVER_H

@@ -33,7 +33,7 @@ void WriteDeclaration::walkUi(DomUi *ui)
     out << "class " << exportMacro << m_options->prefix << className << "\n{\npublic:\n";
     for (const ZvString &connection : m_compiler->databaseInfo.connections()) {
         if (connection != ZvLatin1String("(default)"))
-            out << m_options->indent << "ZvSqlDatabase " << connection << "Connection;\n";
+            out << m_options->indent << "ZvSqlDatabase " << m_driver->connectionVariable(connection) << ";\n";
     }
     TreeWalker::walkWidget(ui->elemWidget());
     if (DomButtonGroups *groups = ui->elemButtongroups())

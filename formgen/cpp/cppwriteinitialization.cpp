@@ -202,7 +202,8 @@ void WriteInitialization::walkUi(DomUi *ui)
         if (connection == ZvLatin1String("(default)"))
             continue;
         // The class's scope in the target language: "::" is no Python.
-        m_output << m_indent << connection << "Connection = ZvSqlDatabase" << scopeSeparator << "database(";
+        m_output << m_indent << m_driver.connectionVariable(connection) << " = ZvSqlDatabase" << scopeSeparator
+                 << "database(";
         writeStringLiteral(m_output, connection, m_doubleIndent, false);
         m_output << ')' << statementEnd;
     }

@@ -96,6 +96,22 @@ TEST(FormgenFaults, RealForms)
             "        self.label.setExtent(ZvSizeF(float(\"nan\"), float(\"inf\")))" },
           "object [Form]\nobject [spin]\nmaximum [inf]\nminimum [-inf]\nvalue [1e-300]\nstep [inf]\n"
           "object [label]\nsizef [nan] [inf]\n" },
+        { "a database connection's variable clashes with no object", "ZvWidget",
+          form("ZvWidget", "<widget class=\"ZvLabel\" name=\"salesConnection\"><property name=\"database\"><stringlist>"
+                           "<string>sales</string><string>orders</string></stringlist></property></widget>\n"),
+          0, "", { "    ZvSqlDatabase salesConnection1;", "    ZvLabel *salesConnection;",
+                   "        salesConnection1 = ZvSqlDatabase::database(\"sales\");" },
+          { "        salesConnection1 = ZvSqlDatabase.database(u\"sales\")" },
+          "database [sales]\nobject [Form]\nobject [salesConnection]\n",
+          // The connection's class is in none of the modules the module imports.
+          false },
+        { "a database connection's variable clashes with no form", "ZvWidget",
+          form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\"><property name=\"database\"><stringlist>"
+                           "<string>sales</string><string>orders</string></stringlist></property></widget>\n",
+               "salesConnection"),
+          0, "", { "    void setupUi(ZvWidget *salesConnection)", "        salesConnection1 = ZvSqlDatabase::database(\"sales\");" },
+          { "        salesConnection1 = ZvSqlDatabase.database(u\"sales\")" },
+          "database [sales]\nobject [salesConnection]\nobject [label]\n", false },
         { "numbers at their limits keep their values", "ZvWidget",
           form("ZvWidget", "<widget class=\"ZvDoubleSpinBox\" name=\"spin\"><property name=\"maximum\"><float>3.4028235e38"
                            "</float></property><property name=\"minimum\"><float>-3.4028235e38</float></property>"

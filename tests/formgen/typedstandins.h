@@ -192,6 +192,15 @@ public:
         return ZvString::fromUtf8(source);
     }
 };
+class ZvSqlDatabase
+{
+public:
+    static ZvSqlDatabase database(const char *name)
+    {
+        std::printf("database [%s]\n", name);
+        return ZvSqlDatabase();
+    }
+};
 class ZvMetaObject
 {
 public:
