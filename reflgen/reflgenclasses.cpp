@@ -516,10 +516,9 @@ void Reflgen::readMainFileClass(ParseState &state)
 
 namespace {
 
-// A string literal's text without its quotes.
 ZvByteArray unquoted(const ZvByteArray &literal)
 {
-    return literal.size() >= 2 ? literal.mid(1, literal.size() - 2) : ZvByteArray();
+    return reflgenLiteralSpelling(literal);
 }
 
 } // namespace

@@ -88,32 +88,70 @@ IntegerText readInteger(const char *t, int len, zvuint64 *value, bool *suffixUns
     return tooLarge ? IntegerText::TooLarge : IntegerText::Valid;
 }
 
-// u, l and ll in any case and order; whether it holds a u.
-bool isIntegerSuffix(const ReflgenSymbol &s, bool *isUnsigned)
+// The value of a literal with an encoding prefix (u8, u, U, L) ending at
+// quote: its first character's code, read from UTF-8 or from an escape;
+// wchar_t is a signed 32-bit type, the others are unsigned.
+zvint64 prefixedCharacterValue(const char *t, int len, int quote)
 {
-    int us = 0;
-    int ls = 0;
-    const char *t = s.textData();
-    const int len = s.textLength();
-    for (int i = 0; i < len; ++i) {
-        if (t[i] == 'u' || t[i] == 'U')
-            ++us;
-        else if (t[i] == 'l' || t[i] == 'L')
-            ++ls;
-        else
-            return false;
+    int i = quote + 1;
+    const int end = len >= i + 1 && t[len - 1] == '\'' ? len - 1 : len;
+    if (i >= end)
+        return 0;
+    zvuint64 value = uchar(t[i]);
+    if (value == '\\' && i + 1 < end) {
+        const char c = t[i + 1];
+        i += 2;
+        switch (c) {
+        case 'n': value = '\n'; break;
+        case 't': value = '\t'; break;
+        case 'r': value = '\r'; break;
+        case 'v': value = '\v'; break;
+        case 'f': value = '\f'; break;
+        case 'b': value = '\b'; break;
+        case 'a': value = '\a'; break;
+        case 'x':
+        case 'u':
+        case 'U':
+            value = 0;
+            while (i < end && hexValue(t[i]) >= 0)
+                value = (value << 4) | zvuint64(hexValue(t[i++]));
+            break;
+        default:
+            if (c >= '0' && c <= '7') {
+                value = zvuint64(c - '0');
+                for (int k = 0; k < 2 && i < end && t[i] >= '0' && t[i] <= '7'; ++k)
+                    value = value * 8 + zvuint64(t[i++] - '0');
+            } else {
+                value = uchar(c);
+            }
+            break;
+        }
+    } else if (value >= 0x80) {
+        // A UTF-8 sequence: its code point.
+        const int n = value >= 0xf0 ? 4 : value >= 0xe0 ? 3 : 2;
+        value &= n == 4 ? 0x07 : n == 3 ? 0x0f : 0x1f;
+        for (int k = 1; k < n && i + k < end; ++k)
+            value = (value << 6) | (uchar(t[i + k]) & 0x3f);
     }
-    if (len == 0 || us > 1 || ls > 2)
-        return false;
-    *isUnsigned = us == 1;
-    return true;
+    if (t[0] == 'L')
+        return zvint64(zvint32(zvuint32(value)));
+    if (t[0] == 'u' && quote == 2)
+        return zvint64(value & 0xff); // char8_t
+    if (t[0] == 'u')
+        return zvint64(value & 0xffff);
+    return zvint64(zvuint32(value));
 }
 
 // The value of a character literal as the compiler gives it: one character
 // as a signed char, several folded into an int, byte after byte.
 zvint64 characterValue(const char *t, int len)
 {
-    int i = 1; // after the opening quote
+    int i = 0;
+    while (i < len && t[i] != '\'')
+        ++i;
+    if (i > 0)
+        return prefixedCharacterValue(t, len, i);
+    i = 1; // after the opening quote
     const int end = len >= 2 && t[len - 1] == '\'' ? len - 1 : len;
     int count = 0;
     zvuint64 folded = 0;
@@ -162,37 +200,6 @@ class ConditionEvaluator : public ReflgenParser
 {
 public:
     ConditionValue value() { return conditionalExpression(); }
-
-    bool startsPrimaryExpression() const
-    {
-        if (index >= symbols.size())
-            return false;
-        switch (symbols.at(index).token) {
-        case Identifier:
-        case IntegerLiteral:
-        case CharacterLiteral:
-        case FloatingLiteral:
-        case PpTrue:
-        case PpFalse:
-        case LeftParen: return true;
-        default: return false;
-        }
-    }
-    bool startsUnaryExpression() const
-    {
-        if (startsPrimaryExpression())
-            return true;
-        if (index >= symbols.size())
-            return false;
-        switch (symbols.at(index).token) {
-        case Plus:
-        case Minus:
-        case Tilde:
-        case Not:
-        case PpDefined: return true;
-        default: return false;
-        }
-    }
 
 private:
     ReflgenToken peek() const
@@ -469,17 +476,6 @@ private:
             return v;
         v.bits = bits;
         v.isUnsigned = suffixUnsigned || bits > zvuint64(std::numeric_limits<zvint64>::max());
-        // A suffix that the tokenizer split off (10u, 1ULL) belongs to the literal.
-        if (index < symbols.size()) {
-            const ReflgenSymbol &after = symbols.at(index);
-            bool splitUnsigned = false;
-            if (after.token == Identifier && s.length >= 0 && after.length >= 0
-                && after.source.isSharedWith(s.source) && after.offset == s.offset + s.length
-                && isIntegerSuffix(after, &splitUnsigned)) {
-                ++index;
-                v.isUnsigned = v.isUnsigned || splitUnsigned;
-            }
-        }
         return v;
     }
 

@@ -289,6 +289,10 @@ ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
     ReflgenToken kindBefore = NoToken;
     bool anyWritten = false;
     const ReflgenSymbol *last = nullptr; // the last written symbol
+    // The run of adjacent literals being written, from runStart on; -1 when
+    // the last literal written joins none.
+    ReflgenLiteralJoiner run;
+    int runStart = -1;
     auto remember = [&](ReflgenToken kind) {
         kindBefore = anyWritten ? lastKind : NoToken;
         lastKind = kind;
@@ -309,20 +313,25 @@ ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
                 remember(Whitespace);
             }
             continue;
-        case StringLiteral:
-            if (anyWritten && lastKind == StringLiteral && s.textLength() > 0) {
-                out.chop(1);
-                out.append(s.textData() + 1, s.textLength() - 1);
-                continue;
-            }
-            if (anyWritten && lastKind == Whitespace && kindBefore == StringLiteral && s.textLength() > 0) {
-                out.chop(2);
-                out.append(s.textData() + 1, s.textLength() - 1);
+        case StringLiteral: {
+            const bool joins = runStart >= 0 && run.accepts(s.textData(), s.textLength());
+            if (joins && anyWritten && (lastKind == StringLiteral || (lastKind == Whitespace && kindBefore == StringLiteral))) {
+                // The closing quote (and the blank) go; the value is joined on.
+                out.chop(lastKind == StringLiteral ? 1 : 2);
+                const bool hadPrefix = !run.prefix().isEmpty();
+                out += run.add(s.textData(), s.textLength());
+                out.append('"');
+                if (!hadPrefix && !run.prefix().isEmpty()) {
+                    const ZvByteArray &prefix = run.prefix();
+                    for (int k = prefix.size() - 1; k >= 0; --k)
+                        out.insert(runStart, prefix.at(k));
+                }
                 lastKind = StringLiteral;
                 kindBefore = NoToken;
                 continue;
             }
             break;
+        }
         default:
             break;
         }
@@ -333,6 +342,12 @@ ZvByteArray preprocessedText(const ReflgenSymbols &symbols)
                    && lexesTogether(last->textData(), last->textLength(), s.textData(), s.textLength())) {
             // Tokens of different origin: one blank keeps them apart.
             out.append(' ');
+        }
+        runStart = -1;
+        if (isJoinableStringLiteral(s)) {
+            runStart = out.size();
+            run = ReflgenLiteralJoiner();
+            run.add(s.textData(), s.textLength());
         }
         out.append(s.textData(), s.textLength());
         // A literal over several lines (a raw string) ends on a later line.

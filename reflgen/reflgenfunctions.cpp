@@ -339,10 +339,19 @@ bool Reflgen::readArguments(FunctionRecord &def)
         }
         if (arg.typeInfo.name == "void")
             break;
+        // Attributes after the name, or after an array bound, belong to the
+        // parameter and are no part of its type.
+        while (skipAttributeBrackets()) {
+        }
         if (test(Identifier))
             arg.name = lexeme();
-        while (test(LeftBracket))
+        while (skipAttributeBrackets()) {
+        }
+        while (test(LeftBracket)) {
             arg.typeSuffix += textUntil(RightBracket);
+            while (skipAttributeBrackets()) {
+            }
+        }
         if (test(Const)) {
             arg.typeSuffix += ' ';
             arg.typeSuffix += lexeme();

@@ -9,22 +9,15 @@ using namespace ReflgenKinds;
 
 namespace {
 
-inline bool startsName(char c) noexcept
+bool startsName(const ReflgenSymbol &s)
 {
-    return isIdentifierChar(c) && !(c >= '0' && c <= '9');
+    const int len = s.textLength();
+    return len > 0 && reflgenIdentifierCharLength(s.textData(), s.textData() + len, true) > 0;
 }
 
 bool isValidName(const ReflgenSymbol &s)
 {
-    const int len = s.textLength();
-    const char *t = s.textData();
-    if (len == 0 || !startsName(t[0]))
-        return false;
-    for (int i = 1; i < len; ++i) {
-        if (!isIdentifierChar(t[i]))
-            return false;
-    }
-    return true;
+    return reflgenIsIdentifier(s.textData(), s.textData() + s.textLength());
 }
 
 bool isEllipsis(const ReflgenSymbol &s)
@@ -120,7 +113,7 @@ void ReflgenPreprocessor::readDefinition()
         return;
     }
     const ReflgenSymbol name = symbols.at(index++);
-    if (name.textLength() == 0 || !startsName(name.textData()[0])) {
+    if (!startsName(name)) {
         error();
         return;
     }

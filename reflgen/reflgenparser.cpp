@@ -1,5 +1,7 @@
 #include "reflgenparser.h"
 
+#include "text/zvchar.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,7 +12,95 @@ namespace {
 ReflgenStopFunction stopFunction = nullptr;
 bool stopRequested = false;
 
+// The code point of the well-formed UTF-8 sequence at p, its length in *n;
+// false for a malformed, overlong or surrogate sequence.
+bool decodeUtf8(const char *p, const char *end, uint *codePoint, int *n) noexcept
+{
+    const uchar c = uchar(*p);
+    int length;
+    uint value;
+    uint least;
+    if ((c & 0xe0) == 0xc0) {
+        length = 2;
+        value = c & 0x1f;
+        least = 0x80;
+    } else if ((c & 0xf0) == 0xe0) {
+        length = 3;
+        value = c & 0x0f;
+        least = 0x800;
+    } else if ((c & 0xf8) == 0xf0) {
+        length = 4;
+        value = c & 0x07;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (end - p < length)
+        return false;
+    for (int k = 1; k < length; ++k) {
+        const uchar d = uchar(p[k]);
+        if ((d & 0xc0) != 0x80)
+            return false;
+        value = (value << 6) | (d & 0x3f);
+    }
+    if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+        return false;
+    *codePoint = value;
+    *n = length;
+    return true;
+}
+
 } // namespace
+
+int reflgenIdentifierCharLength(const char *p, const char *end, bool first) noexcept
+{
+    const uchar c = uchar(*p);
+    if (c < 0x80) {
+        if (first && c >= '0' && c <= '9')
+            return 0;
+        return isIdentifierChar(char(c)) ? 1 : 0;
+    }
+    uint codePoint;
+    int n;
+    if (!decodeUtf8(p, end, &codePoint, &n))
+        return 0;
+    switch (ZvChar::category(codePoint)) {
+    case ZvChar::Letter_Uppercase:
+    case ZvChar::Letter_Lowercase:
+    case ZvChar::Letter_Titlecase:
+    case ZvChar::Letter_Modifier:
+    case ZvChar::Letter_Other:
+    case ZvChar::Number_Letter:
+        return n;
+    case ZvChar::Mark_NonSpacing:
+    case ZvChar::Mark_SpacingCombining:
+    case ZvChar::Number_DecimalDigit:
+    case ZvChar::Punctuation_Connector:
+        return first ? 0 : n;
+    default:
+        return 0;
+    }
+}
+
+int reflgenCharacterLength(const char *p, const char *end) noexcept
+{
+    uint codePoint;
+    int n;
+    return decodeUtf8(p, end, &codePoint, &n) ? n : 1;
+}
+
+bool reflgenIsIdentifier(const char *p, const char *end) noexcept
+{
+    bool first = true;
+    while (p < end) {
+        const int n = reflgenIdentifierCharLength(p, end, first);
+        if (n == 0)
+            return false;
+        p += n;
+        first = false;
+    }
+    return !first;
+}
 
 void reflgenSetStopFunction(ReflgenStopFunction stop)
 {
@@ -35,6 +125,32 @@ void reflgenStop(int status)
         std::exit(status);
     stopRequested = true;
     stopFunction(status);
+}
+
+ZvByteArray reflgenLiteralSpelling(const ZvByteArray &literal)
+{
+    const int quote = literal.indexOf('"');
+    if (quote < 0 || quote > 3 || literal.size() < quote + 2)
+        return literal.size() >= 2 ? literal.mid(1, literal.size() - 2) : ZvByteArray();
+    if (quote == 0 || literal.at(quote - 1) != 'R')
+        return literal.mid(quote + 1, literal.size() - quote - 2);
+    // R"delimiter(characters)delimiter"
+    const int open = literal.indexOf('(', quote + 1);
+    const int delimiter = open - quote - 1;
+    const int length = literal.size() - open - 1 - delimiter - 2;
+    if (open < 0 || length < 0)
+        return ZvByteArray();
+    ZvByteArray spelling;
+    for (int i = open + 1; i < open + 1 + length; ++i) {
+        const char c = literal.at(i);
+        if (c == '\\' || c == '"')
+            spelling.append('\\');
+        if (c == '\n')
+            spelling.append("\\n");
+        else
+            spelling.append(c);
+    }
+    return spelling;
 }
 
 bool ReflgenParser::next(ReflgenToken kind)

@@ -18,11 +18,28 @@ bool reflgenStopRequested() noexcept;
 void reflgenClearStopRequest() noexcept;
 void reflgenStop(int status);
 
-// Letters, digits, "_" and "$".
+// Letters, digits, "_" and "$", and the bytes of non-ASCII characters: the
+// tokenizer lets only identifier characters into a name, so past it such a
+// byte belongs to one.
 inline bool isIdentifierChar(char c) noexcept
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+        || static_cast<unsigned char>(c) >= 0x80;
 }
+
+// The length of the identifier character at p (p < end): an ASCII letter,
+// digit, "_" or "$", or the UTF-8 sequence of a letter or letter number,
+// and where the character does not begin the name also of a mark, a decimal
+// digit or a connector; 0 for anything else (a digit first too).
+int reflgenIdentifierCharLength(const char *p, const char *end, bool first) noexcept;
+// The length of the UTF-8 sequence at p (p < end), 1 for a byte that begins
+// none.
+int reflgenCharacterLength(const char *p, const char *end) noexcept;
+// Whether [p, end) is one identifier.
+bool reflgenIsIdentifier(const char *p, const char *end) noexcept;
+// What a string literal spells between its quotes: without its encoding
+// prefix, and a raw literal's characters escaped as a plain one writes them.
+ZvByteArray reflgenLiteralSpelling(const ZvByteArray &literal);
 
 class ReflgenParser
 {

@@ -7,15 +7,6 @@
 
 using namespace ReflgenKinds;
 
-namespace {
-
-ZvByteArray withoutQuotes(const ZvByteArray &literal)
-{
-    return literal.size() >= 2 ? literal.mid(1, literal.size() - 2) : ZvByteArray();
-}
-
-} // namespace
-
 void Reflgen::readPluginMetadata(ClassRecord &def)
 {
     if (!next(LeftParen))
@@ -26,16 +17,16 @@ void Reflgen::readPluginMetadata(ClassRecord &def)
         if (item == "IID") {
             if (!next(StringLiteral))
                 return;
-            def.pluginMetadata.iid = withoutQuotes(lexeme());
+            def.pluginMetadata.iid = reflgenLiteralSpelling(lexeme());
         } else if (item == "URI") {
             if (!next(StringLiteral))
                 return;
-            def.pluginMetadata.uri = withoutQuotes(lexeme());
+            def.pluginMetadata.uri = reflgenLiteralSpelling(lexeme());
         } else if (item == "FILE") {
             if (!next(StringLiteral))
                 return;
             const ZvByteArray literal = lexeme();
-            const ZvString f = ZvString::fromLocal8Bit(withoutQuotes(literal));
+            const ZvString f = ZvString::fromLocal8Bit(reflgenLiteralSpelling(literal));
             const ZvByteArray current = includeStack.isEmpty() ? ZvByteArray() : includeStack.last();
             ZvFileInfo fi(ZvFileInfo(ZvString::fromLocal8Bit(current)).dir(), f);
             // Only regular files match: a directory, device or pipe of

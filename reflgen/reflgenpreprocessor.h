@@ -57,6 +57,36 @@ struct IncludeDirectory
 
 typedef ZvHash<ReflgenMacroName, ReflgenMacro> ReflgenMacroTable;
 
+// Adjacent string literals made one. The compiler joins their values after
+// reading their escapes, so an escape that the next literal's first
+// character would continue ("\1" "23", "\x4" "1") is kept whole by writing
+// that character as an escape of its own. The first encoding prefix given
+// is the joined literal's.
+class ReflgenLiteralJoiner
+{
+public:
+    // A whole literal: its prefix, its quotes and what lies between. The
+    // result: what its value adds to the joined literal's text, between
+    // the quotes.
+    ZvByteArray add(const char *text, int length);
+    // Whether the literal joins those added so far: no raw literal, and
+    // no encoding prefix other than theirs.
+    bool accepts(const char *text, int length) const;
+    ZvByteArray result() const;
+    const ZvByteArray &prefix() const { return m_prefix; }
+
+private:
+    enum Open { Closed, Octal, Hex };
+    ZvByteArray m_prefix;
+    ZvByteArray m_body;
+    Open m_open = Closed;
+};
+
+// A literal in double quotes after an optional encoding prefix, which its
+// neighbours join; a raw one stays apart, its text is not its value's
+// spelling.
+bool isJoinableStringLiteral(const ReflgenSymbol &symbol) noexcept;
+
 struct ExpansionStack;
 
 class ReflgenPreprocessor : public ReflgenParser

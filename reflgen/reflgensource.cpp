@@ -8,6 +8,7 @@
 #include "io/zvfileinfo.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace ReflgenKinds;
 
@@ -19,6 +20,22 @@ void reportTooLarge(const ZvByteArray &name)
 {
     std::fprintf(stderr, "reflgen: %s: File too large\n", name.constData());
     reflgenStop(1);
+}
+
+// NUL bytes are read as blanks (the compiler skips them too), with a
+// warning at the line of the first.
+void warnOfNul(const ZvByteArray &name, const ZvByteArray &contents, bool showWarnings)
+{
+    const char *const data = contents.constData();
+    const char *const nul = static_cast<const char *>(std::memchr(data, 0, size_t(contents.size())));
+    if (!nul || !showWarnings)
+        return;
+    int line = 1;
+    for (const char *p = data; p < nul; ++p) {
+        if (*p == '\n')
+            ++line;
+    }
+    std::fprintf(stderr, "%s:%d: Warning: Null character(s) read as blanks\n", name.constData(), line);
 }
 
 } // namespace
@@ -105,7 +122,8 @@ ZvByteArray ReflgenPreprocessor::normalizeSource(const ZvByteArray &input)
             *o++ = '\n';
             ++p;
         } else {
-            *o++ = c;
+            // A NUL byte would end the tokenizer's text: a blank instead.
+            *o++ = c ? c : ' ';
             ++p;
             continue;
         }
@@ -117,32 +135,127 @@ ZvByteArray ReflgenPreprocessor::normalizeSource(const ZvByteArray &input)
     return result;
 }
 
+namespace {
+
+bool isOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The length of the encoding prefix before the opening double quote of a
+// literal that is no raw one; -1 for any other text.
+int plainPrefixLength(const char *t, int n)
+{
+    int k = 0;
+    while (k < n && k < 3 && t[k] != '"')
+        ++k;
+    if (k >= n || t[k] != '"')
+        return -1;
+    if (k == 0 || (k == 1 && (t[0] == 'L' || t[0] == 'u' || t[0] == 'U')) || (k == 2 && t[0] == 'u' && t[1] == '8'))
+        return k;
+    return -1;
+}
+
+} // namespace
+
+bool isJoinableStringLiteral(const ReflgenSymbol &symbol) noexcept
+{
+    return symbol.token == StringLiteral && plainPrefixLength(symbol.textData(), symbol.textLength()) >= 0;
+}
+
+ZvByteArray ReflgenLiteralJoiner::add(const char *t, int n)
+{
+    const int prefix = plainPrefixLength(t, n);
+    if (prefix < 0)
+        return ZvByteArray();
+    if (m_prefix.isEmpty() && prefix > 0)
+        m_prefix = ZvByteArray(t, prefix);
+    // Between the quotes (an unterminated literal loses its last byte, as
+    // its end is not known).
+    const char *inner = t + prefix + 1;
+    const int length = n - prefix - 2;
+    if (length <= 0)
+        return ZvByteArray();
+    ZvByteArray piece;
+    int from = 0;
+    if ((m_open == Octal && isOctalDigit(inner[0])) || (m_open == Hex && isHexDigit(inner[0]))) {
+        const uchar c = uchar(inner[0]);
+        const char escape[] = { '\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)) };
+        piece.append(escape, 4);
+        from = 1;
+    }
+    piece.append(inner + from, length - from);
+    // Whether the text ends inside an escape that a digit would continue.
+    m_open = Closed;
+    for (int i = 0; i < length;) {
+        if (inner[i] != '\\' || i + 1 == length) {
+            ++i;
+            m_open = Closed;
+            continue;
+        }
+        const char c = inner[i + 1];
+        if (isOctalDigit(c)) {
+            int j = i + 1;
+            while (j < length && j < i + 4 && isOctalDigit(inner[j]))
+                ++j;
+            m_open = j == length && j < i + 4 ? Octal : Closed;
+            i = j;
+        } else if (c == 'x') {
+            int j = i + 2;
+            while (j < length && isHexDigit(inner[j]))
+                ++j;
+            m_open = j == length ? Hex : Closed;
+            i = j;
+        } else {
+            i += 2;
+            m_open = Closed;
+        }
+    }
+    m_body += piece;
+    return piece;
+}
+
+bool ReflgenLiteralJoiner::accepts(const char *t, int n) const
+{
+    const int prefix = plainPrefixLength(t, n);
+    return prefix == 0 || (prefix > 0 && (m_prefix.isEmpty() || (m_prefix.size() == prefix
+                                                                   && std::memcmp(m_prefix.constData(), t, size_t(prefix)) == 0)));
+}
+
+ZvByteArray ReflgenLiteralJoiner::result() const
+{
+    ZvByteArray text;
+    text.reserve(m_prefix.size() + m_body.size() + 2);
+    text += m_prefix;
+    text.append('"');
+    text += m_body;
+    text.append('"');
+    return text;
+}
+
 void ReflgenPreprocessor::joinStringLiterals(ReflgenSymbols &result)
 {
     int to = 0;
     const int count = result.size();
     for (int from = 0; from < count;) {
         int runEnd = from + 1;
-        int added = 0;
-        if (result.at(from).token == StringLiteral) {
-            while (runEnd < count && result.at(runEnd).token == StringLiteral) {
-                added += result.at(runEnd).textLength() - 2;
+        ReflgenLiteralJoiner joiner;
+        if (isJoinableStringLiteral(result.at(from))) {
+            joiner.add(result.at(from).textData(), result.at(from).textLength());
+            while (runEnd < count && result.at(runEnd).token == StringLiteral
+                   && joiner.accepts(result.at(runEnd).textData(), result.at(runEnd).textLength())) {
+                joiner.add(result.at(runEnd).textData(), result.at(runEnd).textLength());
                 ++runEnd;
             }
         }
-        if (added != 0) {
-            const ReflgenSymbol &first = result.at(from);
-            ZvByteArray joined;
-            joined.reserve(first.textLength() + added);
-            joined.append('"');
-            for (int k = from; k < runEnd; ++k) {
-                const ReflgenSymbol &part = result.at(k);
-                if (part.textLength() > 2)
-                    joined.append(part.textData() + 1, part.textLength() - 2);
-            }
-            joined.append('"');
-            const int line = first.line;
-            result[to++] = ReflgenSymbol(line, StringLiteral, joined);
+        if (runEnd - from > 1) {
+            const int line = result.at(from).line;
+            result[to++] = ReflgenSymbol(line, StringLiteral, joiner.result());
             from = runEnd;
         } else {
             for (; from < runEnd; ++from) {
@@ -166,6 +279,7 @@ ReflgenSymbols ReflgenPreprocessor::preprocessFile(const ZvByteArray &filename, 
     }
     if (input.isEmpty())
         return ReflgenSymbols();
+    warnOfNul(filename, input, showWarnings);
     index = 0;
     symbols = tokenize(normalizeSource(input), 1, CppText);
     ReflgenSymbols result;
@@ -200,6 +314,7 @@ void ReflgenPreprocessor::readInclude(const ZvByteArray &filename, ReflgenSymbol
     }
     if (contents.isEmpty())
         return;
+    warnOfNul(path, contents, showWarnings);
     // Cleaned while the mapping is still valid.
     const ZvByteArray cleaned = normalizeSource(contents);
     file.close();

@@ -25,17 +25,17 @@ inline bool isBlank(char c) noexcept
     return c == ' ' || c == '\t';
 }
 
-// Walks an automaton from state at p. Bytes of 128 and above are taken into
-// the text without moving. Returns the stop byte; *last is the last state.
+// Walks an automaton from state at p; a byte of 128 or above stops it.
+// Returns the stop byte; *last is the last state.
 inline const char *walk(const ReflgenKeywordState *states, const short (*rows)[128], int state, const char *p,
                         int *last) noexcept
 {
     for (;;) {
         const uchar c = uchar(*p);
-        if (c >= 128) {
-            ++p;
-            continue;
-        }
+        // A non-ASCII character continues no spelling: the name or number
+        // it may belong to is read on after the walk.
+        if (c >= 128)
+            break;
         const ReflgenKeywordState &s = states[state];
         int nextState;
         if (c == uchar(s.onlyChar))
@@ -53,48 +53,71 @@ inline const char *walk(const ReflgenKeywordState *states, const short (*rows)[1
     return p;
 }
 
+// The input is NUL-terminated: the end is only needed to decode a UTF-8
+// sequence, which a NUL ends anyway.
+inline int identifierCharLength(const char *p, bool first) noexcept
+{
+    return uchar(*p) < 0x80 ? (isIdentifierChar(*p) && !(first && isDigit(*p)) ? 1 : 0)
+                            : reflgenIdentifierCharLength(p, p + 4, first);
+}
+
+inline const char *skipIdentifier(const char *p) noexcept
+{
+    while (const int n = identifierCharLength(p, false))
+        p += n;
+    return p;
+}
+
 inline ReflgenToken recognised(const ReflgenKeywordState &s, const char *stop) noexcept
 {
-    return s.identToken != NoToken && isIdentifierChar(*stop) ? s.identToken : s.token;
+    return s.identToken != NoToken && identifierCharLength(stop, false) ? s.identToken : s.token;
 }
 
-inline const char *skipDigits(const char *p) noexcept
+// The rest of a preprocessing number, as the language reads one: digits,
+// identifier characters, ".", a sign after an exponent letter, and a digit
+// separator before a digit or letter.
+inline const char *skipPpNumber(const char *p) noexcept
 {
-    while (isDigit(*p) || *p == '\'')
-        ++p;
-    return p;
-}
-
-// After the "." of a floating literal: digits, an exponent, one suffix.
-inline const char *skipFloatingRest(const char *p) noexcept
-{
-    p = skipDigits(p);
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        if (*p == '+' || *p == '-')
+    for (;;) {
+        const char c = *p;
+        if ((c == 'e' || c == 'E' || c == 'p' || c == 'P') && (p[1] == '+' || p[1] == '-')) {
+            p += 2;
+        } else if (c == '.') {
             ++p;
-        p = skipDigits(p);
+        } else if (c == '\'' && identifierCharLength(p + 1, false)) {
+            ++p;
+        } else if (const int n = identifierCharLength(p, false)) {
+            p += n;
+        } else {
+            return p;
+        }
     }
-    if (*p == 'f' || *p == 'F' || *p == 'l' || *p == 'L')
-        ++p;
-    return p;
 }
 
-// A number that began with one digit (start); p is after that digit.
-inline const char *skipNumber(const char *start, const char *p, bool binary, ReflgenToken *kind) noexcept
+// An integer unless its digits run into a ".", or into an exponent
+// (e, or p after hexadecimal digits).
+inline ReflgenToken numberKind(const char *start, const char *end) noexcept
 {
-    *kind = IntegerLiteral;
-    p = skipDigits(p);
-    if (*p == '.') {
-        *kind = FloatingLiteral;
-        return skipFloatingRest(p + 1);
-    }
-    if (p - start == 1 && *start == '0' && (*p == 'x' || *p == 'X' || (binary && (*p == 'b' || *p == 'B')))) {
-        ++p;
-        while (isHexDigit(*p) || *p == '\'')
-            ++p;
-    }
-    return p;
+    const char *q = start;
+    if (*q == '.')
+        return FloatingLiteral;
+    const bool hex = q[0] == '0' && (q[1] == 'x' || q[1] == 'X');
+    if (hex)
+        q += 2;
+    while (q < end && (isDigit(*q) || *q == '\'' || (hex && isHexDigit(*q))))
+        ++q;
+    if (q < end && (*q == '.' || (!hex && (*q == 'e' || *q == 'E')) || (hex && (*q == 'p' || *q == 'P'))))
+        return FloatingLiteral;
+    return IntegerLiteral;
+}
+
+// The encoding prefixes of a string or character literal.
+inline bool isEncodingPrefix(const char *begin, const char *end) noexcept
+{
+    const int n = int(end - begin);
+    if (n == 1)
+        return begin[0] == 'L' || begin[0] == 'u' || begin[0] == 'U';
+    return n == 2 && begin[0] == 'u' && begin[1] == '8';
 }
 
 // p is after the opening double quote.
@@ -180,12 +203,6 @@ inline const char *skipRawStringLiteral(const char *p, bool oneLine, int *lineNu
     return nullptr;
 }
 
-// A literal in double quotes, which the next one joins; a raw one stays
-// apart, its text is not the characters between its quotes.
-inline bool isPlainStringLiteral(const ReflgenSymbol &symbol) noexcept
-{
-    return symbol.token == StringLiteral && symbol.textLength() > 0 && symbol.textData()[0] == '"';
-}
 
 inline const char *skipBlanks(const char *p) noexcept
 {
@@ -204,15 +221,56 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
     symbols.reserve(text.size() / 16);
     const char *const begin = text.constData();
     const char *p = begin;
+    // Only white space and comments so far on this line: a "#" here begins
+    // a directive, anywhere else it is a token.
+    bool lineStart = true;
 
     auto emit = [&](ReflgenToken kind, const char *from, const char *to) {
         symbols.append(ReflgenSymbol(lineNum, kind, text, int(from - begin), int(to - from)));
     };
+    // A literal in double quotes from start (its prefix included) to end.
+    auto stringLiteral = [&](const char *start, const char *end, bool joins) {
+        if (joins && !symbols.isEmpty() && isJoinableStringLiteral(symbols.last())) {
+            ReflgenLiteralJoiner joiner;
+            const ReflgenSymbol &previous = symbols.last();
+            joiner.add(previous.textData(), previous.textLength());
+            if (joiner.accepts(start, int(end - start))) {
+                // Adjacent literals become one, with a text of its own.
+                joiner.add(start, int(end - start));
+                const int previousLine = previous.line;
+                symbols.last() = ReflgenSymbol(previousLine, StringLiteral, joiner.result());
+                return;
+            }
+        }
+        emit(StringLiteral, start, end);
+    };
+    // The end of a block comment (after is after its "/*"); one with a line
+    // break in it leaves the next line at its start.
+    auto blockComment = [&](const char *after, bool wasLineStart) {
+        const int lineBefore = lineNum;
+        const char *end = skipBlanks(skipBlockComment(after, &lineNum));
+        lineStart = wasLineStart || lineNum != lineBefore;
+        return end;
+    };
 
     while (*p) {
         const char *const start = p;
+        const bool wasLineStart = lineStart;
+        lineStart = false;
         int last = 0;
         if (mode == CppText || mode == DefineBody) {
+            if (uchar(*p) >= 0x80) {
+                if (const int n = identifierCharLength(p, true)) {
+                    p = skipIdentifier(p + n);
+                    emit(Identifier, start, p);
+                } else {
+                    // A character no token begins with.
+                    p += reflgenCharacterLength(p, p + 4);
+                    if (onlyPreprocess)
+                        emit(NoToken, start, p);
+                }
+                continue;
+            }
             p = walk(keywordStates, keywordTransitions, 0, p, &last);
             const ReflgenToken kind = recognised(keywordStates[last], p);
             switch (kind) {
@@ -223,8 +281,7 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                     emit(NoToken, start, p);
                 break;
             case IdentifierStart:
-                while (isIdentifierChar(*p))
-                    ++p;
+                p = skipIdentifier(p);
                 if (*p == '"' && isRawStringPrefix(start, p)) {
                     // The literal keeps the line of its start, as a string.
                     const int line = lineNum;
@@ -234,36 +291,27 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                         break;
                     }
                 }
+                if ((*p == '"' || *p == '\'') && isEncodingPrefix(start, p)) {
+                    // The prefix is part of its literal.
+                    if (*p == '"') {
+                        p = skipStringLiteral(p + 1);
+                        stringLiteral(start, p, !onlyPreprocess);
+                    } else {
+                        p = skipCharacterLiteral(p + 1);
+                        emit(CharacterLiteral, start, p);
+                    }
+                    break;
+                }
                 emit(Identifier, start, p);
                 break;
-            case Digit: {
-                ReflgenToken numberKind;
-                p = skipNumber(start, p, true, &numberKind);
-                emit(numberKind, start, p);
-                break;
-            }
+            case Digit:
             case FloatingLiteral:
-                p = skipFloatingRest(p);
-                emit(FloatingLiteral, start, p);
+                p = skipPpNumber(p);
+                emit(numberKind(start, p), start, p);
                 break;
             case Quote:
                 p = skipStringLiteral(p);
-                if (!onlyPreprocess && !symbols.isEmpty() && isPlainStringLiteral(symbols.at(symbols.size() - 1))) {
-                    // Adjacent literals become one, with a text of its own.
-                    const ReflgenSymbol &previous = symbols.at(symbols.size() - 1);
-                    ZvByteArray joined;
-                    joined.reserve(previous.textLength() + int(p - start));
-                    joined.append('"');
-                    if (previous.textLength() >= 2)
-                        joined.append(previous.textData() + 1, previous.textLength() - 2);
-                    if (p - start >= 2)
-                        joined.append(start + 1, int(p - start) - 2);
-                    joined.append('"');
-                    const int previousLine = previous.line;
-                    symbols.last() = ReflgenSymbol(previousLine, StringLiteral, joined);
-                } else {
-                    emit(StringLiteral, start, p);
-                }
+                stringLiteral(start, p, !onlyPreprocess);
                 break;
             case SingleQuote:
                 p = skipCharacterLiteral(p);
@@ -273,29 +321,35 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                 p = start + 1;
                 emit(LeftAngle, start, p);
                 break;
+            case Incomplete:
+                // ".." is two dots.
+                p = start + 1;
+                emit(Dot, start, p);
+                break;
             case LineCommentStart:
                 while (*p && *p != '\n')
                     ++p;
+                lineStart = wasLineStart;
                 break;
             case BlockCommentStart:
-                p = skipBlanks(skipBlockComment(p, &lineNum));
+                p = blockComment(p, wasLineStart);
                 if (onlyPreprocess)
                     emit(Whitespace, start, p);
                 break;
             case Hash:
-                if (mode == CppText) {
+                if (mode == CppText && wasLineStart) {
                     p = skipBlanks(p);
-                    mode = isIdentifierChar(*p) ? DirectiveName : DirectiveStart;
+                    mode = isIdentifierChar(*p) && uchar(*p) < 0x80 ? DirectiveName : DirectiveStart;
                 } else {
                     emit(Hash, start, p);
                 }
                 break;
             case HashHash:
-                if (mode == DefineBody)
-                    emit(HashHash, start, p);
+                emit(HashHash, start, p);
                 break;
             case Newline:
                 ++lineNum;
+                lineStart = true;
                 if (mode == DefineBody) {
                     mode = CppText;
                     emit(Newline, start, p);
@@ -303,6 +357,7 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                 break;
             case Whitespace:
                 p = skipBlanks(p);
+                lineStart = wasLineStart;
                 if (onlyPreprocess)
                     emit(Whitespace, start, p);
                 break;
@@ -310,6 +365,7 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                 const char *q = skipBlanks(p);
                 if (*q == '\n') {
                     p = q + 1;
+                    lineStart = wasLineStart;
                 } else {
                     p = start + 1;
                     emit(Backslash, start, p);
@@ -326,11 +382,31 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
 
         // Directive lines.
         const bool nameMode = mode == DirectiveName;
+        const bool dropping = mode == DirectiveStart;
+        if (uchar(*p) >= 0x80 && !nameMode) {
+            const int n = identifierCharLength(p, true);
+            if (n && dropping) {
+                // Read again as the (unknown) directive's name.
+                mode = DirectiveName;
+            } else if (n) {
+                p = skipIdentifier(p + n);
+                emit(Identifier, start, p);
+                if (mode == DefineName) {
+                    if (*p != '(')
+                        symbols.append(ReflgenSymbol(lineNum, Whitespace));
+                    mode = DefineBody;
+                }
+            } else {
+                p += reflgenCharacterLength(p, p + 4);
+                if (!dropping)
+                    emit(NoToken, start, p);
+            }
+            continue;
+        }
         p = walk(ppKeywordStates, ppKeywordTransitions, nameMode ? ppKeywordHashState : 0, p, &last);
         if (nameMode)
             mode = DirectiveText;
         const ReflgenToken kind = recognised(ppKeywordStates[last], p);
-        const bool dropping = mode == DirectiveStart;
         switch (kind) {
         case NoToken:
             if (*p)
@@ -355,8 +431,14 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                 mode = DirectiveName;
                 break;
             }
-            while (isIdentifierChar(*p))
-                ++p;
+            p = skipIdentifier(p);
+            if (mode == DirectiveText && (*p == '"' || *p == '\'') && isEncodingPrefix(start, p)) {
+                // A prefixed literal, as in C++ text (never joined here).
+                const bool isString = *p == '"';
+                p = isString ? skipStringLiteral(p + 1) : skipCharacterLiteral(p + 1);
+                emit(isString ? StringLiteral : CharacterLiteral, start, p);
+                break;
+            }
             emit(Identifier, start, p);
             if (mode == DefineName) {
                 if (*p != '(')
@@ -364,17 +446,11 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
                 mode = DefineBody;
             }
             break;
-        case Digit: {
-            ReflgenToken numberKind;
-            p = skipNumber(start, p, true, &numberKind);
-            if (!dropping)
-                emit(numberKind, start, p);
-            break;
-        }
+        case Digit:
         case FloatingLiteral:
-            p = skipFloatingRest(p);
+            p = skipPpNumber(p);
             if (!dropping)
-                emit(FloatingLiteral, start, p);
+                emit(numberKind(start, p), start, p);
             break;
         case SingleQuote:
             p = skipCharacterLiteral(p);
@@ -399,6 +475,7 @@ ReflgenSymbols ReflgenPreprocessor::tokenize(const ZvByteArray &input, int lineN
         case Newline:
             ++lineNum;
             mode = CppText;
+            lineStart = true;
             emit(Newline, start, p);
             break;
         case Backslash: {

@@ -220,6 +220,16 @@ TEST(CompareTest, Constructs)
         "int a = -NEG; int b = +P(1); ZvList<ID(ZvList<int>)> c; int d = a -E-1;\n"
         "x = ID(<)ID(<)y; z = ID(.)ID(.)ID(.); w = ID(&)&v; u = ID(-)>m; t = ID(x)ID(y) ID(1)ID(2);\n"
         "#define S(x) #x\nconst char *s = S(a)S(b); int n = ID(1)ID(.5); q = ID(:):r; p = ID(<):;\n",
+        // Numbers as the language reads them, pasted and with exponents.
+        "#define e 7\n#define p 8\n#define DECL(n,s) void n##s(int);\nDECL(vertex, 2iv)\n"
+        "x = 1e+5 + 0x1p-3 + 1.5e+3f + 10uLL + 1'000 + 0x1e+5 + 1..2 + .5e-1;\n#if 1'0 == 10 && 0b11 == 3\nyes\n#endif\n",
+        // Encoding prefixes belong to their literal.
+        "#define L 1\n#define u 2\n#define U 3\n#define u8 4\n"
+        "a = L\"w\", u\"w\", U\"w\", u8\"w\", L'a', u'a', U'a', u8'a', L 'a', u8 \"w\";\n"
+        "#if U'a' == 97 && u8'a' == 97 && L'\\x41' == 65 && u'\\xff' > 0\nyes\n#endif\n",
+        // A "#" that is not first on its line is no directive.
+        "int q = 0; # define Q 1\nQ\n#define S(x) #x\nS(C# and F#) a #if 0\nafter\n#define H # x ## y\nH\n"
+        "/* c */ # define R 2\nR a .. b\n",
     };
     toolrun::ScratchDir dir;
     int i = 0;

@@ -90,6 +90,38 @@ TEST(DriverTest, ArgumentsMessagesAndStatuses)
     }
 }
 
+// -E keeps every token whole, as the compiler reads it: numbers, names,
+// prefixed literals, a "#" within a line, "..", a NUL byte as a blank, and
+// adjacent literals joined by their values.
+TEST(DriverTest, PreprocessOnlyKeepsTokensWhole)
+{
+    const struct
+    {
+        std::string text;
+        const char *out;
+        const char *err;
+    } cases[] = {
+        { "#define e 7\n#define iv 3\nx = 1e+5 + 2iv + 0x1p-3;\n", "\n\nx = 1e+5 + 2iv + 0x1p-3;\n", "" },
+        { "#define L 1\n#define u8 4\n#define U 3\nL\"w\" u8'a' U'a' L \"w\"\n#if U'a' == 97\nyes\n#endif\n",
+          "\n\n\nL\"w\" u8'a' U'a' 1 \"w\"\n\nyes\n", "" },
+        { "int q = 0; # define Q 1\nQ\na #if 0\nafter\n", "int q = 0; # define Q 1\nQ\na #if 0\nafter\n", "" },
+        { "#define S(x) #x\nS(C# and F#)\n", "\n\"C# and F#\"\n", "" },
+        { "a .. b a..b\n", "a .. b a..b\n", "" },
+        { "\"\\1\" \"23\" \"\\x4\" \"1\" u8\"a\" \"b\" \"c\" u8\"d\"\n", "u8\"\\1\\0623\\x4\\061abcd\"\n", "" },
+        { std::string("x\n\ny\0z\n", 7), "x\n\ny z\n", "n.h:3: Warning: Null character(s) read as blanks\n" },
+        { "void \xc3\xa4ndern(int);\n#define \xc3\x9c gr\xc3\xbc\xc3\x9f" "en\n\xc3\x9c\n",
+          "void \xc3\xa4ndern(int);\n\ngr\xc3\xbc\xc3\x9f" "en\n", "" },
+    };
+    toolrun::ScratchDir dir;
+    for (const auto &c : cases) {
+        dir.write("n.h", c.text);
+        const toolrun::Result r = reflgen(dir, { "-E", "n.h" });
+        EXPECT_EQ(r.status, 0) << c.text;
+        EXPECT_EQ(r.out, c.out) << c.text;
+        EXPECT_EQ(r.err, c.err) << c.text;
+    }
+}
+
 // Errors that show the help print it on standard output.
 TEST(DriverTest, HelpAfterUsageErrors)
 {

@@ -58,6 +58,7 @@ struct LinkCase
     std::string body;              // of main, after the reader's declarations
     std::string expected;          // the program's output
     const char *standard = "-std=c++17";
+    std::string err = "";          // reflgen's standard error
 };
 
 toolrun::Result reflgen(const toolrun::ScratchDir &dir, std::vector<std::string> args)
@@ -82,7 +83,7 @@ void expectProgramOutput(const LinkCase &c)
     args.insert(args.end(), { "h.h", "-o", "h_refl.cpp" });
     const toolrun::Result r = reflgen(dir, args);
     ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
-    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
     const toolrun::Result built =
         toolrun::run("/usr/bin/g++", { c.standard, "-Wall", "-Wno-unused-parameter", "-I", REFLGEN_STUB_DIR, "-I",
                                        ".", "-o", "prog", "main.cpp", "reader.cpp", "h_refl.cpp" },
@@ -118,7 +119,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "class Cpl : public ZvObject\n{\n    ZV_OBJECT\npublic:\n#if __cplusplus >= 201103L\nsignals:\n"
                    "    void modern(int);\n#endif\n#if __cplusplus > 201703L\n    void newest(int);\n#endif\n};\n",
                    "    Cpl c;\n    dump(Cpl::staticMetaObject);\n    c.newest(5);",
-                   "class Cpl\nmethod modern/1\nmethod newest/1\nsignal 1\n", "-std=c++20" }),
+                   "class Cpl\nmethod modern/1\nmethod newest/1\nsignal 1\n", "-std=c++20" },
+        // Names are whole: non-ASCII identifiers, a name pasted with a
+        // number, a parameter's attribute after its name.
+        LinkCase { "identifiers",
+                   {},
+                   "class \xc3\x9c : public ZvObject\n{\n    ZV_OBJECT\npublic slots:\n"
+                   "    void \xc3\xa4ndern(int v) { std::printf(\"\xc3\xa4ndern %d\\n\", v); }\n"
+                   "    void gr\xc3\xbc\xc3\x9f" "en() { std::printf(\"gr\xc3\xbc\xc3\x9f" "en\\n\"); }\n"
+                   "#define DECL(n, s) void n##s(int v) { std::printf(#n #s \" %d\\n\", v); }\n"
+                   "    DECL(vertex, 2iv)\n"
+                   "    void f(int a [[maybe_unused]], int b [[maybe_unused]]) { std::printf(\"f\\n\"); }\n"
+                   "signals:\n    void ge\xc3\xa4ndert(int wert [[maybe_unused]]);\n};\n",
+                   "    \xc3\x9c u;\n    dump(\xc3\x9c::staticMetaObject);\n    int v = 7;\n"
+                   "    void *args[] = { nullptr, &v, &v };\n"
+                   "    for (int i = 0; i < 5; ++i)\n"
+                   "        \xc3\x9c::vela_static_metacall(&u, ZvMetaObject::InvokeMetaMethod, i, args);",
+                   "class \\xc3\\x9c\nmethod ge\\xc3\\xa4ndert/1\nmethod \\xc3\\xa4ndern/1\n"
+                   "method gr\\xc3\\xbc\\xc3\\x9f" "en/0\nmethod vertex2iv/1\nmethod f/2\n"
+                   "signal 0\n\xc3\xa4ndern 7\ngr\xc3\xbc\xc3\x9f" "en\nvertex2iv 7\nf\n" },
+        // Class infos keep their bytes: literals joined by their values,
+        // a "#" inside a macro argument, prefixes that macros do not take.
+        LinkCase { "class infos",
+                   {},
+                   "#ifndef ZV_REFLGEN_RUN\n#define ZV_CLASSINFO(k, v)\n#endif\n#define S(x) #x\n#define L 1\n"
+                   "#define u8 4\n"
+                   "class Info : public ZvObject\n{\n    ZV_OBJECT\n    ZV_CLASSINFO(\"oct\", \"\\1\" \"23\")\n"
+                   "    ZV_CLASSINFO(\"hex\", \"\\x4\" \"1\")\n    ZV_CLASSINFO(\"lang\", S(C# and F#))\n"
+                   "    ZV_CLASSINFO(\"u8\", u8\"v\\u00e4\" \"1\")\n    ZV_CLASSINFO(\"raw\", R\"(a\\\"b)\")\n};\n"
+                   "inline const wchar_t *wide = L\"w\";\n",
+                   "    dump(Info::staticMetaObject);",
+                   "class Info\ninfo oct=\\x0123\ninfo hex=\\x041\ninfo lang=C# and F#\ninfo u8=v\\xc3\\xa41\ninfo raw=a\\\"b\n" },
+        // A NUL byte is read as a blank: the class after it is there.
+        LinkCase { "nul",
+                   {},
+                   std::string("class A : public ZvObject\n{\n    ZV_OBJECT\n};\n\0\n", 47)
+                       + "class B : public ZvObject\n{\n    ZV_OBJECT\n};\n",
+                   "    dump(A::staticMetaObject);\n    dump(B::staticMetaObject);",
+                   "class A\nclass B\n", "-std=c++17", "h.h:7: Warning: Null character(s) read as blanks\n" }),
     [](const ::testing::TestParamInfo<LinkCase> &info) {
         std::string name;
         for (const char *p = info.param.name; *p; ++p)

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase { "#if defined\n", "t.h:1: Parse error at \"defined\"" },
         ErrorCase { "\n#ifdef\n", "t.h:2: Parse error at \"\"" },
         ErrorCase { "#define\n", "t.h:2: Parse error at \"\n\"" },
-        ErrorCase { "#define 1x\n", "t.h:1: Parse error at \"1\"" },
+        ErrorCase { "#define 1x\n", "t.h:1: Parse error at \"1x\"" },
         ErrorCase { "#define E(a,a)\n", "t.h:1: Error: Duplicate macro parameter." },
         ErrorCase { "#define H(a\n", "t.h:2: Error: Unexpected character in macro argument list." },
         ErrorCase { "#define H(1)\n", "t.h:1: Error: Unexpected character in macro argument list." },

@@ -68,6 +68,8 @@ std::string kindName(ReflgenToken kind)
     case Newline: return "Newline";
     case Backslash: return "Backslash";
     case Hash: return "Hash";
+    case If: return "If";
+    case Void: return "Void";
     case HashHash: return "HashHash";
     case PpHash: return "PpHash";
     case PpDefine: return "PpDefine";
