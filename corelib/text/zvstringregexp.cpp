@@ -9,9 +9,6 @@
 
 namespace {
 
-// Matches collected before the string is rebuilt once.
-constexpr int ReplaceBatch = 2047;
-
 struct BackRef
 {
     int pos;
@@ -79,82 +76,56 @@ ZvString &ZvString::replace(const ZvRegExp &rx, const ZvString &after)
     ZvRegExp rx2(rx);
     if (isEmpty() && rx2.indexIn(*this) == -1)
         return *this;
-    // The replacement as it was, also when it is this string.
+    // Every match is found in the text as it was and the result is built
+    // once: rebuilding the whole text after each match (or each batch of
+    // them) made a replacement over a long text quadratic. The replacement
+    // is copied first, as it may be this string.
+    const ZvString source = *this;
     const ZvString afterCopy = after;
-    detach();
-
-    int index = 0;
     const int numCaptures = rx2.captureCount();
-    const int al = afterCopy.length();
-    ZvRegExp::CaretRule caretMode = ZvRegExp::CaretAtStringStart;
-
-    if (numCaptures > 0) {
-        ZvVarLengthArray<BackRef, 16> refs;
+    ZvVarLengthArray<BackRef, 16> refs;
+    if (numCaptures > 0)
         findBackRefs(afterCopy, numCaptures, refs);
+    const ZvChar *units = source.constData();
+    const int sourceLength = source.size();
 
-        if (refs.size() > 0) {
-            while (index <= length()) {
-                index = rx2.indexIn(*this, index, caretMode);
-                if (index == -1)
-                    break;
-                ZvString after2 = afterCopy;
-                for (int j = refs.size() - 1; j >= 0; --j) {
-                    const BackRef &r = refs.data()[j];
-                    after2.replace(r.pos, r.len, rx2.cap(r.no));
-                }
-                const int ml = rx2.matchedLength();
-                replace(index, ml, after2);
-                index += after2.length();
-                if (ml == 0)
-                    ++index;
-                caretMode = ZvRegExp::CaretMatchesNowhere;
-            }
-            return *this;
-        }
-    }
-
-    struct Replacement
-    {
-        int pos;
-        int length;
-    };
-    ZvVarLengthArray<Replacement, ReplaceBatch + 1> replacements(ReplaceBatch + 1);
-    while (index != -1) {
-        int n = 0;
-        int adjust = 0;
-        while (n < ReplaceBatch) {
-            index = rx2.indexIn(*this, index, caretMode);
-            if (index == -1)
-                break;
-            const int ml = rx2.matchedLength();
-            replacements.data()[n].pos = index;
-            replacements.data()[n].length = ml;
-            ++n;
-            index += ml ? ml : 1;
-            adjust += al - ml;
-        }
-        if (!n)
+    ZvString result;
+    int index = 0;
+    int copyStart = 0;
+    bool matched = false;
+    ZvRegExp::CaretRule caretMode = ZvRegExp::CaretAtStringStart;
+    while (index <= sourceLength) {
+        index = rx2.indexIn(source, index, caretMode);
+        if (index == -1)
             break;
-        replacements.data()[n].pos = size();
-        replacements.data()[n].length = 0;
-        const int newlen = size() + adjust;
-
-        // Later batches search the rebuilt string.
-        if (index != -1)
-            index += adjust;
-        ZvString newstring;
-        newstring.reserve(newlen);
-        int copystart = 0;
-        for (int i = 0; i < n; ++i) {
-            const int copyend = replacements.data()[i].pos;
-            newstring.append(constData() + copystart, copyend - copystart);
-            newstring.append(afterCopy.constData(), al);
-            copystart = copyend + replacements.data()[i].length;
+        if (!matched) {
+            // Room for the text and one replacement: most results grow
+            // little, and the appends double it when one grows much.
+            result.reserve(sourceLength + afterCopy.size());
+            matched = true;
         }
-        newstring.append(constData() + copystart, size() - copystart);
-        *this = newstring;
+        const int ml = rx2.matchedLength();
+        result.append(units + copyStart, index - copyStart);
+        if (refs.isEmpty()) {
+            result.append(afterCopy);
+        } else {
+            int from = 0;
+            for (int j = 0; j < refs.size(); ++j) {
+                const BackRef &r = refs.data()[j];
+                result.append(afterCopy.constData() + from, r.pos - from);
+                result.append(rx2.cap(r.no));
+                from = r.pos + r.len;
+            }
+            result.append(afterCopy.constData() + from, afterCopy.size() - from);
+        }
+        copyStart = index + ml;
+        index += ml ? ml : 1;
         caretMode = ZvRegExp::CaretMatchesNowhere;
     }
+    if (!matched)
+        return *this;
+    result.append(units + copyStart, sourceLength - copyStart);
+    *this = result;
     return *this;
 }
 

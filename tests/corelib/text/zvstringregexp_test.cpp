@@ -101,6 +101,18 @@ TEST(ZvStringRegExp, ReplaceInBatchesMatchesOneByOne)
     EXPECT_EQ(carets.size(), 2 * 5000);
     EXPECT_EQ(utf8(carets.left(4)), "--a-");
 
+    // Back-references over as many matches, each found in the text as it
+    // was: "\\b" sees the unit before the match there, not the replacement's.
+    ZvString swapped = base;
+    swapped.replace(rx("(a)(b)"), ZvString::fromUtf8("\\2\\1"));
+    ZvString expectedSwapped;
+    for (int i = 0; i < 5000; ++i)
+        expectedSwapped += ZvString::fromUtf8("ba");
+    EXPECT_TRUE(swapped == expectedSwapped);
+    ZvString words = ZvString::fromUtf8("a.a.a");
+    words.replace(rx("\\ba"), ZvString::fromUtf8("xa"));
+    EXPECT_EQ(utf8(words), "xa.xa.xa");
+
     // The replacement may be the string itself.
     ZvString self = ZvString::fromUtf8("ab");
     self.replace(rx("b"), self);
