@@ -1,4 +1,5 @@
 #include "generators/buildfilename.h"
+#include "generators/makefilenames.h"
 
 #include "driver/option.h"
 #include "library/ioutils.h"
@@ -17,5 +18,5 @@ bool zvIsRefusedFileName(const ZvString &name)
 void zvWarnRefusedFileName(const ZvString &name, const char *where)
 {
     warnMessage(Option::WarnLogic, "Leaving out %s (%s): the name holds a character that build files cannot carry",
-                name.toLatin1().constData(), where);
+                zvTextForMessage(name).toLatin1().constData(), where);
 }

@@ -7,6 +7,7 @@
 #include "driver/cobblemetainfo.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "io/zvreplacingwriter.h"
 #include "serialization/zvtextstream.h"
@@ -56,6 +57,7 @@ bool MakefileGenerator::writePrlFile()
     const ZvString dir = fileInfoCached(name).path();
     if (!dir.isEmpty())
         makeDirectory(dir);
+    zvSetRefusalFile(name);
     p->values(ProVarName("ALL_DEPS")).append(ProString(fixed));
     p->values(ProVarName("COBBLE_INTERNAL_PRL_FILE")).append(ProString(fixed));
     p->values(ProVarName("COBBLE_DISTCLEAN")).append(ProString(fixed));
@@ -65,6 +67,8 @@ bool MakefileGenerator::writePrlFile()
         writePrlBody(t);
         t.flush();
     }
+    if (zvMakeRefusalCount() != m_refusalsAtStart)
+        return false;
     // Written whole or not at all: a library's users read it back.
     ZvReplacingWriter writer(name);
     if (!writer.write(contents)) {
@@ -116,10 +120,12 @@ void MakefileGenerator::writePrlBody(ZvTextStream &t)
         t << "COBBLE_PRL_CXXFLAGS =" << quotedProjectValues(values("PRL_EXPORT_CXXFLAGS")) << '\n';
     if (!empty("CONFIG"))
         t << "COBBLE_PRL_CONFIG =" << quotedProjectValues(values("CONFIG")) << '\n';
+    // The two values written as they are: a line break in one would start
+    // lines of the project text its readers evaluate.
     if (!empty("TARGET_VERSION_EXT"))
-        t << "COBBLE_PRL_VERSION = " << first("TARGET_VERSION_EXT") << '\n';
+        t << "COBBLE_PRL_VERSION = " << zvMetaFileValue(first("TARGET_VERSION_EXT").toString()) << '\n';
     else if (!empty("VERSION"))
-        t << "COBBLE_PRL_VERSION = " << first("VERSION") << '\n';
+        t << "COBBLE_PRL_VERSION = " << zvMetaFileValue(first("VERSION").toString()) << '\n';
     const bool isStatic = p->isConfigActive(ProString("staticlib"));
     if (isStatic || p->isConfigActive(ProString("explicitlib"))) {
         ZvList<const char *> libVariables;
@@ -137,7 +143,7 @@ void MakefileGenerator::writePrlBody(ZvTextStream &t)
             joined.replace(ZvChar(u'\\'), latin1("\\\\"));
             forCmake << joined;
         }
-        t << "COBBLE_PRL_LIBS_FOR_CMAKE = " << forCmake.join(ZvChar(u';')) << '\n';
+        t << "COBBLE_PRL_LIBS_FOR_CMAKE = " << zvMetaFileValue(forCmake.join(ZvChar(u';'))) << '\n';
     }
 }
 

@@ -115,6 +115,7 @@ bool MakefileGenerator::write()
         // The writing asks about a file or two: the status records of all
         // the sources would only add to its peak.
         FileInfoCache::release();
+        zvSetRefusalFile(Option::output.fileName().isEmpty() ? m_project->projectFile : Option::output.fileName());
         bool written;
         ZvIODevice *pending = pendingOutputDevice();
         if (pending) {
@@ -125,6 +126,12 @@ bool MakefileGenerator::write()
             ZvTextStream t(&Option::output);
             written = writeMakefile(t);
             t.flush();
+        }
+        // A value refused for its place: the file is not replaced (the
+        // driver gives the run its status).
+        if (written && zvMakeRefusalCount() != m_refusalsAtStart) {
+            discardOutputFile();
+            return false;
         }
         if (!written) {
             warnMessage(Option::WarnLogic, "Unable to generate output for: %s [TEMPLATE %s]",

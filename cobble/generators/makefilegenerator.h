@@ -6,6 +6,7 @@
 #ifndef MAKEFILEGENERATOR_H
 #define MAKEFILEGENERATOR_H
 
+#include "generators/makefilenames.h"
 #include "generators/cobblesourcefileinfo.h"
 #include "generators/extracompilercachekey.h"
 #include "generators/localfilename.h"
@@ -85,6 +86,8 @@ public:
                                                   const ZvStringList &outputs, ExpandQuoting quoting);
     virtual ZvString escapeFilePath(const ZvString &path) const = 0;
     virtual ZvString escapeDependencyPath(const ZvString &path) const;
+    // The name as a rule's target; by default as a prerequisite.
+    virtual ZvString escapeRuleTarget(const ZvString &path) const { return escapeDependencyPath(path); }
     virtual void init();
     virtual bool skipsOutputDirCreation(const ProVarName &variable) const;
     virtual ZvStringList &dependenciesOf(const ZvString &file);
@@ -342,6 +345,9 @@ protected:
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
     bool m_writeFailed = false;
+    // The refusals of values made before this generator: one made since
+    // (while preparing or writing) means its files are not written.
+    int m_refusalsAtStart = zvMakeRefusalCount();
 
 private:
     // Whether CONFIG holds no_fixpath, asked for nearly every name fixed:

@@ -85,7 +85,7 @@ void MakefileGenerator::writeRegenerationRule(ZvTextStream &t, bool noCobbleAllR
     const ZvString regen = ZvString::fromLatin1("$(COBBLE)") + buildRegenerationArguments();
     const ZvString output = fixifyPath(Option::output.fileName());
     if (!output.isEmpty() && !m_project->isConfigActive(ProString("no_autocobble"))) {
-        t << escapeDependencyPath(output) << ": " << escapeDependencyPath(fixifyPath(m_project->projectFile)) << " ";
+        t << escapeRuleTarget(output) << ": " << escapeDependencyPath(fixifyPath(m_project->projectFile)) << " ";
         if (Option::globals && Option::globals->doCache) {
             for (const ZvString &file : { m_project->confFile(), m_project->cacheFile() }) {
                 if (!file.isEmpty())

@@ -8,6 +8,7 @@
 #include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
@@ -141,7 +142,7 @@ void MakefileGenerator::writeInstallRules(ZvTextStream &t, bool noBuild)
         if (commands.isEmpty())
             commands = p->lookupValues(ProVarName(set + ".commands"));
         if (!commands.isEmpty()) {
-            installCommands.append(commands.join(ZvChar(u' ')));
+            installCommands.append(zvMakeRecipeText(commands.join(ZvChar(u' '))));
             defaultInstall = false;
         }
 

@@ -290,7 +290,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
             continue;
         const ZvString obj = madeAtInit ? initObjects.at(initAt + i).toString() : objects.at(i % stretch).toString();
         rule.resize(0);
-        rule += escapeDependencyPath(obj);
+        rule += escapeRuleTarget(obj);
         rule += ZvLatin1String(": ");
         rule += escapeDependencyPath(src);
         rule += ZvChar(u' ');

@@ -4,6 +4,7 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "serialization/zvtextstream.h"
 
@@ -64,9 +65,9 @@ void MakefileGenerator::writeExtraTargets(ZvTextStream &t)
             target = fixifyPath(target, PathFixFromOutput, true);
         if (config.contains(ProString("phony")))
             deps += latin1(" FORCE");
-        t << escapeDependencyPath(target) << ":" << deps;
+        t << escapeRuleTarget(target) << ":" << deps;
         if (!commands.isEmpty())
-            t << "\n\t" << commands;
+            t << "\n\t" << zvMakeRecipeText(commands);
         t << Vela::endl << Vela::endl;
     }
 }
@@ -82,7 +83,7 @@ void MakefileGenerator::writeExtraCompilerTargets(ZvTextStream &t)
         const ProStringList config = m_project->values(keyOf(compiler, ".CONFIG"));
         const ProString firstOutput = m_project->firstValue(keyOf(compiler, ".output"));
         const ZvString output = fixifyPath(firstOutput.toString(), PathFixFromOutput, true);
-        const ZvString command = joinedValue(keyOf(compiler, ".commands"));
+        const ZvString command = zvMakeRecipeText(joinedValue(keyOf(compiler, ".commands")));
         const ZvString dependCommand = joinedValue(keyOf(compiler, ".depend_command"));
         const bool lineMode = config.contains(ProString("dep_lines"));
         const bool combine = config.contains(ProString("combine"));

@@ -15,16 +15,6 @@ namespace {
 // The continuation inside makefile values: blank, backslash, line end, two tabs.
 const char continuation[] = " \\\n\t\t";
 
-// Tab, blank, ":", "#" and "=" as bits of one word: a name's units are
-// tested against it one shift each.
-constexpr zvuint64 dependencyEscapeBits = (zvuint64(1) << '\t') | (zvuint64(1) << ' ') | (zvuint64(1) << ':')
-        | (zvuint64(1) << '#') | (zvuint64(1) << '=') | (zvuint64(1) << '$') | (zvuint64(1) << ';');
-
-inline bool needsDependencyEscape(char16_t u)
-{
-    return (u < 64 && (dependencyEscapeBits >> u) & 1) || u == u'|';
-}
-
 } // namespace
 
 ZvString operator+(const ZvString &text, char c)
@@ -99,56 +89,14 @@ ZvString MakefileGenerator::joinVariable(const ProVarName &variable, const ZvStr
     return joinValues(m_project->lookupValues(variable), before, glue, after);
 }
 
-// Slot 12: blanks, tabs, colons and "#" get a backslash; "=" becomes the
-// makefile's $(EQ); a "$" that starts no reference to a make variable is
-// written "$$". ";" and "|" would end the names of a rule line and no
-// escape carries them there: each becomes "?", which make's own wildcard
-// matches against the file.
+// Slot 12: the rule word's escape. ";" and "|" would end the names of a
+// rule line and no escape carries them there: each becomes "?", which
+// make's own wildcard matches against the file.
 ZvString MakefileGenerator::escapeDependencyPath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
-    // Most names need no escape: hand back the same text, no copy.
-    const ZvChar *units = path.unicode();
-    const int length = path.length();
-    int plain = 0;
-    while (plain < length && !needsDependencyEscape(units[plain].unicode()))
-        ++plain;
-    if (plain == length) {
-        if (Option::debugLevel >= 2)
-            debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), path.toLatin1().constData());
-        return path;
-    }
-    ZvString escaped;
-    escaped.reserve(path.length() + 8);
-    for (int i = 0; i < path.length(); ++i) {
-        const ZvChar c = path.at(i);
-        switch (c.unicode()) {
-        case u'\t': case u' ': case u':': case u'#':
-            escaped += ZvChar(u'\\');
-            escaped += c;
-            break;
-        case u'=':
-            escaped += ZvString::fromLatin1("$(EQ)");
-            break;
-        case u';': case u'|':
-            escaped += ZvChar(u'?');
-            break;
-        case u'$': {
-            const int reference = zvMakeReferenceLength(path, i);
-            if (reference) {
-                escaped += path.mid(i, reference);
-                i += reference - 1;
-            } else {
-                escaped += ZvString::fromLatin1("$$");
-            }
-            break;
-        }
-        default:
-            escaped += c;
-            break;
-        }
-    }
+    const ZvString escaped = zvMakeRuleWord(path);
     if (Option::debugLevel >= 2)
         debugMessage(2, "escapeDependencyPath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;

@@ -4,6 +4,7 @@
 #include "generators/makefilegenerator.h"
 
 #include "driver/cobbleproject.h"
+#include "generators/makefilenames.h"
 
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
@@ -35,7 +36,7 @@ void MakefileGenerator::writeToolVariables(ZvTextStream &t)
         { "MOVE          = ", "COBBLE_MOVE", "" },
     };
     for (const auto &tool : tools)
-        t << tool.line << joinedValue(ProVarName(tool.variable)) << tool.after << Vela::endl;
+        t << tool.line << zvMakeAssignmentValue(joinedValue(ProVarName(tool.variable))) << tool.after << Vela::endl;
 }
 
 void MakefileGenerator::writeExtraCompilerVariables(ZvTextStream &t)
@@ -49,8 +50,10 @@ void MakefileGenerator::writeExtraCompilerVariables(ZvTextStream &t)
                 t << "\n####### Custom Compiler Variables" << Vela::endl;
                 first = false;
             }
-            t << "COBBLE_COMP_" << variable << " = "
-              << joinContinued(m_project->lookupValues(ProVarName(variable))) << Vela::endl;
+            ProStringList values;
+            for (const ProString &value : m_project->lookupValues(ProVarName(variable)))
+                values.append(ProString(zvMakeAssignmentValue(value.toString())));
+            t << "COBBLE_COMP_" << variable << " = " << joinContinued(values) << Vela::endl;
         }
     }
     if (!first)
@@ -66,7 +69,7 @@ void MakefileGenerator::writeExportedVariables(ZvTextStream &t)
         const ProString name = m_project->firstValue(ProVarName(entry.toString() + ZvString::fromLatin1(".name")));
         const ProString value = m_project->firstValue(ProVarName(entry.toString() + ZvString::fromLatin1(".value")));
         if (!value.isEmpty())
-            t << name << " = " << value << Vela::endl;
+            t << name << " = " << zvMakeAssignmentValue(value.toString()) << Vela::endl;
         else
             t << name << " =\n";
     }
@@ -83,7 +86,7 @@ void MakefileGenerator::writeExtraVariables(ZvTextStream &t)
         for (auto it = variables.constBegin(); it != variables.constEnd(); ++it) {
             if (rx.exactMatch(it.key().toString()))
                 lines.append(ZvString::fromLatin1("EXPORT_") + it.key().toString() + ZvString::fromLatin1(" = ")
-                             + it.value().join(ZvChar(u' ')));
+                             + zvMakeAssignmentValue(it.value().join(ZvChar(u' '))));
         }
     }
     if (!lines.isEmpty())

@@ -1,12 +1,58 @@
 #include "generators/makefilenames.h"
 
 #include "text/zvbytearray.h"
+#include "tools/zvhash.h"
 
 #include <cstdio>
 
 namespace {
 
 bool lineBreakRefused = false;
+int refusalCount = 0;
+
+// The build file the refusal messages name, and the values refused for
+// it already: a value written at several places is reported once.
+struct Refusals
+{
+    ZvString file;
+    ZvHash<ZvString, bool> reported;
+};
+
+Refusals &refusals()
+{
+    static Refusals instance;
+    return instance;
+}
+
+constexpr bool isLineBreak(char16_t u)
+{
+    return u == u'\n' || u == u'\r';
+}
+
+bool holdsLineBreak(const ZvString &text)
+{
+    return text.contains(ZvChar(u'\n')) || text.contains(ZvChar(u'\r'));
+}
+
+// The text with its line breaks as blanks: what a refused value becomes,
+// so that nothing of it starts a line even in a file that is discarded.
+ZvString withoutLineBreaks(ZvString text)
+{
+    text.replace(ZvChar(u'\n'), ZvChar(u' '));
+    text.replace(ZvChar(u'\r'), ZvChar(u' '));
+    return text;
+}
+
+// Tab, blank, ":", "#", "=", "$" and ";" as bits of one word: a name's
+// units are tested against it one shift each.
+constexpr zvuint64 ruleEscapeBits = (zvuint64(1) << '\t') | (zvuint64(1) << ' ') | (zvuint64(1) << ':')
+        | (zvuint64(1) << '#') | (zvuint64(1) << '=') | (zvuint64(1) << '$') | (zvuint64(1) << ';')
+        | (zvuint64(1) << '\n') | (zvuint64(1) << '\r') | (zvuint64(1) << '%');
+
+inline bool needsRuleEscape(char16_t u)
+{
+    return (u < 64 && (ruleEscapeBits >> u) & 1) || u == u'|' || u == u'\\';
+}
 
 bool isNameUnit(char16_t u)
 {
@@ -122,6 +168,214 @@ int zvMakeReferenceLength(const ZvString &text, int from)
 }
 
 
+void zvSetRefusalFile(const ZvString &file)
+{
+    refusals().file = file;
+}
+
+void zvRefuseMakeValue(const ZvString &value, const char *what)
+{
+    lineBreakRefused = true;
+    ++refusalCount;
+    Refusals &r = refusals();
+    if (r.reported.contains(value))
+        return;
+    r.reported.insert(value, true);
+    std::fprintf(stderr, "%s: the value \"%s\" holds %s, which the file cannot carry there; the file is not written\n",
+                 zvTextForMessage(r.file).toLocal8Bit().constData(), zvTextForMessage(value).toLocal8Bit().constData(),
+                 what);
+}
+
+bool zvLineBreakRefused()
+{
+    return lineBreakRefused;
+}
+
+int zvMakeRefusalCount()
+{
+    return refusalCount;
+}
+
+ZvString zvMakeAssignmentValue(const ZvString &value)
+{
+    const ZvChar *units = value.unicode();
+    const int length = value.length();
+    int plain = 0;
+    while (plain < length && units[plain] != ZvChar(u'#') && !isLineBreak(units[plain].unicode()))
+        ++plain;
+    // Most values: the same text, no copy.
+    if (plain == length && !value.endsWith(ZvChar(u'\\')))
+        return value;
+    if (holdsLineBreak(value)) {
+        zvRefuseMakeValue(value, "a line break");
+        return zvMakeAssignmentValue(withoutLineBreaks(value));
+    }
+    ZvString out;
+    out.reserve(length + 4);
+    int backslashes = 0;
+    for (int i = 0; i < length; ++i) {
+        const ZvChar c = units[i];
+        if (c == ZvChar(u'#')) {
+            // make reads "\\#" as one backslash before a comment: the
+            // backslashes before "#" are doubled, then "#" escaped.
+            for (int j = 0; j < backslashes; ++j)
+                out += ZvChar(u'\\');
+            out += ZvChar(u'\\');
+        }
+        backslashes = c == ZvChar(u'\\') ? backslashes + 1 : 0;
+        out += c;
+    }
+    // An odd run of backslashes at the end would continue the line: an
+    // empty expansion after it ends the run.
+    if (backslashes % 2)
+        out += ZvLatin1String("$()");
+    return out;
+}
+
+namespace {
+
+ZvString ruleWord(const ZvString &path, bool target)
+{
+    if (path.isEmpty())
+        return path;
+    // Most names need no escape: hand back the same text, no copy.
+    const ZvChar *units = path.unicode();
+    const int length = path.length();
+    int plain = 0;
+    while (plain < length && !needsRuleEscape(units[plain].unicode()))
+        ++plain;
+    if (plain == length)
+        return path;
+    if (holdsLineBreak(path)) {
+        zvRefuseMakeValue(path, "a line break");
+        return ruleWord(withoutLineBreaks(path), target);
+    }
+    if (path.endsWith(ZvChar(u'\\'))) {
+        // Before the colon of its rule, it would escape that colon.
+        zvRefuseMakeValue(path, "a trailing backslash");
+        int kept = length;
+        while (kept > 0 && units[kept - 1] == ZvChar(u'\\'))
+            --kept;
+        return ruleWord(path.left(kept), target);
+    }
+    ZvString escaped;
+    escaped.reserve(length + 8);
+    escaped.append(units, plain);
+    int backslashes = 0;
+    for (int i = plain; i < length; ++i) {
+        const ZvChar c = units[i];
+        const int before = backslashes;
+        backslashes = c == ZvChar(u'\\') ? backslashes + 1 : 0;
+        switch (c.unicode()) {
+        case u'\t': case u' ': case u':': case u'#':
+            // make reads "\\#" as a backslash before a comment, "\\ " as
+            // one before a separator: the backslashes before are doubled.
+            for (int j = 0; j < before; ++j)
+                escaped += ZvChar(u'\\');
+            escaped += ZvChar(u'\\');
+            escaped += c;
+            break;
+        case u'=':
+            escaped += ZvLatin1String("$(EQ)");
+            break;
+        case u'%':
+            // A target with a raw "%" makes the rule a pattern rule.
+            if (target)
+                escaped += ZvChar(u'\\');
+            escaped += c;
+            break;
+        case u';': case u'|':
+            escaped += ZvChar(u'?');
+            break;
+        case u'$': {
+            const int reference = zvMakeReferenceLength(path, i);
+            if (reference) {
+                escaped.append(units + i, reference);
+                i += reference - 1;
+            } else {
+                escaped += ZvLatin1String("$$");
+            }
+            break;
+        }
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+ZvString zvMakeRuleWord(const ZvString &path)
+{
+    return ruleWord(path, false);
+}
+
+ZvString zvMakeRuleTarget(const ZvString &path)
+{
+    return ruleWord(path, true);
+}
+
+ZvString zvShRecipeWord(const ZvString &name)
+{
+    const ZvString quoted = zvQuoteForUnixMakeCommand(name);
+    // Only a name that needed quoting can hold a line break.
+    if (quoted.constData() != name.constData() && holdsLineBreak(name)) {
+        zvRefuseMakeValue(name, "a line break");
+        return zvQuoteForUnixMakeCommand(withoutLineBreaks(name));
+    }
+    return quoted;
+}
+
+ZvString zvMakeRecipeText(const ZvString &recipe)
+{
+    const int length = recipe.length();
+    for (int i = 0; i < length; ++i) {
+        const char16_t u = recipe.at(i).unicode();
+        if (u == u'\r' || (u == u'\n' && (i + 1 == length || recipe.at(i + 1) != ZvChar(u'\t')))) {
+            zvRefuseMakeValue(recipe, "a line break");
+            return withoutLineBreaks(recipe);
+        }
+    }
+    return recipe;
+}
+
+ZvString zvMetaFileValue(const ZvString &value)
+{
+    if (!holdsLineBreak(value))
+        return value;
+    zvRefuseMakeValue(value, "a line break");
+    return withoutLineBreaks(value);
+}
+
+ZvString zvTextForMessage(const ZvString &text)
+{
+    int first = 0;
+    while (first < text.length() && text.at(first).unicode() >= 0x20 && text.at(first).unicode() != 0x7f)
+        ++first;
+    if (first == text.length())
+        return text;
+    ZvString out = text.left(first);
+    for (int i = first; i < text.length(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == u'\n')
+            out += ZvLatin1String("\\n");
+        else if (u == u'\r')
+            out += ZvLatin1String("\\r");
+        else if (u == u'\t')
+            out += ZvLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += ZvLatin1String("\\x");
+            out += ZvChar(char16_t(hex[u >> 4]));
+            out += ZvChar(char16_t(hex[u & 15]));
+        } else
+            out += text.at(i);
+    }
+    return out;
+}
+
 ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
 {
     const ZvChar *units = name.unicode();
@@ -210,8 +464,9 @@ bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *
         return false;
     // The text itself is not printed: its line break would forge a message.
     std::fprintf(stderr, "%s: %s holds a line break, which the file cannot carry; the file is not written\n",
-                 file.toLocal8Bit().constData(), what);
+                 zvTextForMessage(file).toLocal8Bit().constData(), what);
     lineBreakRefused = true;
+    ++refusalCount;
     return true;
 }
 
@@ -219,5 +474,6 @@ bool zvTakeLineBreakRefusal()
 {
     const bool refused = lineBreakRefused;
     lineBreakRefused = false;
+    refusals().reported.clear();
     return refused;
 }

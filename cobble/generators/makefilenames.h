@@ -54,6 +54,70 @@ ZvString zvAsFileOperand(const ZvString &name);
 // prerequisites alike); with noDirectory, as a file operand.
 ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory);
 
+// The writer of make words. Every name or value reaches a makefile through
+// the escape of the place it lands, and the refusal of what that place
+// cannot carry (a line feed, a carriage return) happens in that escape,
+// once:
+//   zvMakeAssignmentValue  the value of "NAME = value"
+//   zvMakeRuleWord         a rule's prerequisite (zvMakeRuleTarget: target)
+//   zvShRecipeWord         one word of a recipe that sh runs
+//   (a word of a recipe that cmd.exe runs: the Windows makefiles' escape
+//   belongs here beside these, refusing through zvRefuseMakeValue)
+//   zvMakeRecipeText       a whole recipe the project wrote
+//   zvMetaFileValue        the value of a library meta-file line
+// A value of the project's text that its place cannot carry is an
+// evaluation error: the message, the run's status 3 (zvTakeLineBreakRefusal)
+// and no file replaced. A name found in the file system never gets this far:
+// it is left out before, with zvWarnRefusedFileName.
+
+// Records the refusal of value, a text of the project's that a place of the
+// file cannot carry (what it holds: "a line break"), with the message
+// naming the file (once per value).
+void zvRefuseMakeValue(const ZvString &value, const char *what);
+// The file the refusal messages name: the build file being written.
+void zvSetRefusalFile(const ZvString &file);
+// Whether a text was refused since the last zvTakeLineBreakRefusal.
+bool zvLineBreakRefused();
+// How many texts were refused in the run: a writer compares the count of
+// its start with the one of its end.
+int zvMakeRefusalCount();
+
+// The value as make reads it back after "NAME = ": "#" (with the
+// backslashes just before it) escaped, an odd run of backslashes at the end
+// followed by "$()" so that it continues no line. "$" stays make's: the values are
+// make text. A line break is refused.
+ZvString zvMakeAssignmentValue(const ZvString &value);
+
+// The name as a target or prerequisite: blanks, ":" and "#" escaped (with
+// the backslashes just before them doubled), "="
+// as $(EQ), ";" and "|" as "?", a "$" that starts no make reference
+// doubled. A line break, or a trailing backslash (it would escape the
+// colon after it), is refused.
+ZvString zvMakeRuleWord(const ZvString &name);
+
+// The name as a rule's target: the prerequisite's escape, and "%" as "\%"
+// (a raw one makes the rule a pattern rule; a prerequisite keeps it raw,
+// as make reads it there).
+ZvString zvMakeRuleTarget(const ZvString &name);
+
+// The name as one word of an sh recipe (zvQuoteForUnixMakeCommand); a line
+// break is refused.
+ZvString zvShRecipeWord(const ZvString &name);
+
+// A recipe the project wrote (extra targets' and compilers' commands, pre-
+// and post-link steps, install commands): a line feed followed by a tab
+// starts the recipe's next line and is kept; any other line break is
+// refused.
+ZvString zvMakeRecipeText(const ZvString &recipe);
+
+// The value of a line of a .prl, .pc or .la file: a line break is refused
+// (it would start lines of the reader's).
+ZvString zvMetaFileValue(const ZvString &value);
+
+// The text as a message quotes it: control characters as escapes ("\n",
+// "\r", "\t", "\x1b"), so that a name cannot forge lines of output.
+ZvString zvTextForMessage(const ZvString &text);
+
 // True, with a message naming the file and what holds it, when text holds
 // a line feed or a carriage return: a line of a generated file cannot carry
 // it, and one written raw would start lines of its own there. The refusal is

@@ -3,6 +3,7 @@
 // makefile made with cobble when missing, make run there for every standard
 // goal, with the aggregate, regeneration, extra-target and install rules.
 #include "generators/makefilegenerator.h"
+#include "generators/makefilenames.h"
 #include "generators/subdirtarget.h"
 
 #include "driver/cobbleproject.h"
@@ -141,10 +142,12 @@ void MakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<SubdirT
         if (!sourcePath.isEmpty() && parts.outDir.startsWith(sourcePath))
             // The output directory is kept without its closing separator.
             parts.outDir = withSeparator(Option::outputDir) + parts.outDir.mid(sourcePath.length());
-        parts.cdIn = parts.outDir.isEmpty() ? ZvString::fromLatin1("\n\t")
-                                            : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(parts.outDir)
+        // A directory named like an option goes to cd as "./-...".
+        parts.cdIn = parts.outDir.isEmpty()
+                ? ZvString::fromLatin1("\n\t")
+                : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(zvAsFileOperand(parts.outDir))
                         + ZvString::fromLatin1(" && ");
-        parts.makeFileArg = ZvString::fromLatin1(" -f ") + escapeFilePath(st->makefile);
+        parts.makeFileArg = ZvString::fromLatin1(" -f ") + escapeFilePath(zvAsFileOperand(st->makefile));
         if (!st->projectFile.isEmpty()) {
             parts.in = escapeFilePath(fixifyPath(parts.srcDir + st->projectFile, PathFixAbsolute));
             ZvString out = st->makefile;

@@ -82,6 +82,39 @@ OddSourceName oddSourceName(const ZvString &name)
     return OddSourceName::Blanks;
 }
 
+// The object directory, as the rule word the dependency file must hold,
+// in the replacement of the dependency rules' sed expression, which stands
+// in the shell's double quotes: escaped for sed ("\", "&", ","), then for
+// the double quotes, then "$" for make (the rule word's references are
+// the dependency file's to expand).
+ZvString sedReplacementInDoubleQuotes(const ZvString &dir)
+{
+    ZvString out;
+    out.reserve(dir.length() + 8);
+    for (const ZvChar c : dir) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += ZvLatin1String("\\\\\\\\");
+            break;
+        case u'&': case u',':
+            out += ZvLatin1String("\\\\");
+            out += c;
+            break;
+        case u'"': case u'`':
+            out += ZvChar(u'\\');
+            out += c;
+            break;
+        case u'$':
+            out += ZvLatin1String("\\$$");
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
 // The name in single quotes for the shell.
 ZvString singleQuoted(const ZvString &name)
 {
@@ -131,7 +164,8 @@ ZvString UnixMakefileGenerator::blankNameDependencyRule(const ZvString &source, 
         rule += latin1("@echo Creating depend for ") + singleQuoted(prerequisite) + latin1("\n\t");
     rule += mkdirCommand(singleQuoted(dir), false) + latin1("\n\t");
     rule += (cxx ? latin1("@$(CXX) ") : latin1("@$(CC) ")) + cmd + latin1(" ") + singleQuoted(prerequisite)
-            + latin1(" >") + quotedTmp + latin1(" && sed \"s,^\\(") + object + latin1("\\):,") + odir
+            + latin1(" >") + quotedTmp + latin1(" && sed \"s,^\\(") + object + latin1("\\):,")
+            + sedReplacementInDoubleQuotes(escapeDependencyPath(odir))
             + latin1("\\1:,g\" ") + quotedTmp + latin1(" >") + quotedDep + latin1(" && rm -f ") + quotedTmp
             + latin1(" || { rm -f ") + quotedDep + latin1(" ") + quotedTmp + latin1("; exit 1; }\n");
     return rule;
@@ -158,15 +192,15 @@ void UnixMakefileGenerator::writeToolVariables(ZvTextStream &t)
 {
     CobbleProject *p = project();
     MakefileGenerator::writeToolVariables(t);
-    t << "TAR           = " << joinedValue(ProVarName("COBBLE_TAR")) << Vela::endl;
-    t << "COMPRESS      = " << joinedValue(ProVarName("COBBLE_GZIP")) << Vela::endl;
+    t << "TAR           = " << zvMakeAssignmentValue(joinedValue(ProVarName("COBBLE_TAR"))) << Vela::endl;
+    t << "COMPRESS      = " << zvMakeAssignmentValue(joinedValue(ProVarName("COBBLE_GZIP"))) << Vela::endl;
     if (p->isEmpty(ProVarName("COBBLE_DISTNAME"))) {
         ZvString name = p->firstValue(ProVarName("COBBLE_ORIG_TARGET")).toString();
         if (!p->isConfigActive(ProString("no_dist_version")))
             name += p->firstValue(ProVarName("VERSION")).toString();
         p->values(ProVarName("COBBLE_DISTNAME")) = ProStringList(ProString(name));
     }
-    t << "DISTNAME      = " << joinEscapedFilePaths(ProVarName("COBBLE_DISTNAME")) << Vela::endl;
+    t << "DISTNAME      = " << zvMakeAssignmentValue(joinEscapedFilePaths(ProVarName("COBBLE_DISTNAME"))) << Vela::endl;
     if (p->isEmpty(ProVarName("COBBLE_DISTDIR")))
         p->values(ProVarName("COBBLE_DISTDIR")) = ProStringList(p->firstValue(ProVarName("COBBLE_DISTNAME")));
     ZvString dir = p->isEmpty(ProVarName("OBJECTS_DIR")) ? latin1(".tmp/")
@@ -175,7 +209,7 @@ void UnixMakefileGenerator::writeToolVariables(ZvTextStream &t)
     const ZvString distDir = fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true);
     const ZvString escapedDistDir = escapeFilePath(distDir);
     m_distDirQuoted = escapedDistDir != distDir;
-    t << "DISTDIR = " << escapedDistDir << Vela::endl;
+    t << "DISTDIR = " << zvMakeAssignmentValue(escapedDistDir) << Vela::endl;
 }
 
 ZvString UnixMakefileGenerator::distDirParent() const
@@ -188,8 +222,10 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     CobbleProject *p = project();
     auto empty = [p](const char *name) { return p->isEmpty(ProVarName(name)); };
     auto config = [p](const char *word) { return p->isConfigActive(ProString(word)); };
-    auto var = [this](const char *name) { return joinedValue(ProVarName(name)); };
-    auto fileVar = [this](const char *name) { return joinEscapedFilePaths(ProVarName(name)); };
+    // Every value of an assignment goes through the assignment's escape;
+    // names in it are sh words already.
+    auto var = [this](const char *name) { return zvMakeAssignmentValue(joinedValue(ProVarName(name))); };
+    auto fileVar = [this](const char *name) { return zvMakeAssignmentValue(joinEscapedFilePaths(ProVarName(name))); };
 
     // 1. Incremental linking.
     BodyState body;
@@ -204,29 +240,35 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     t << "####### Compiler, tools and options\n\n";
     t << "CC            = " << var("COBBLE_CC") << Vela::endl;
     t << "CXX           = " << var("COBBLE_CXX") << Vela::endl;
-    t << "DEFINES       = " << joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
-      << joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString()) << Vela::endl;
+    t << "DEFINES       = "
+      << zvMakeAssignmentValue(joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
+                               + joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString()))
+      << Vela::endl;
     t << "CFLAGS        = " << var("COBBLE_CFLAGS") << " $(DEFINES)\n";
     t << "CXXFLAGS      = " << var("COBBLE_CXXFLAGS") << " $(DEFINES)\n";
     t << "INCPATH       =";
     {
+        ZvString line;
         const ProStringList includes = p->values(ProVarName("INCLUDEPATH"));
         for (const ProString &dir : includes) {
             if (!dir.isEmpty())
-                t << " -I" << escapeFilePath(dir.toString());
+                line += latin1(" -I") + escapeFilePath(dir.toString());
         }
         if (!empty("COBBLE_FRAMEWORKPATH_FLAGS"))
-            t << " " << var("COBBLE_FRAMEWORKPATH_FLAGS");
+            line += latin1(" ") + joinedValue(ProVarName("COBBLE_FRAMEWORKPATH_FLAGS"));
+        t << zvMakeAssignmentValue(line);
     }
     t << Vela::endl;
     writeToolVariables(t);
     if (!config("staticlib")) {
         t << "LINK          = " << var("COBBLE_LINK") << Vela::endl;
         t << "LFLAGS        = " << var("COBBLE_LFLAGS") << Vela::endl;
-        t << "LIBS          = $(SUBLIBS) " << fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) << " "
-          << fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) << " "
-          << fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) << " "
-          << fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')) << Vela::endl;
+        t << "LIBS          = $(SUBLIBS) "
+          << zvMakeAssignmentValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
+                                   + fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) + latin1(" ")
+                                   + fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) + latin1(" ")
+                                   + fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')))
+          << Vela::endl;
     }
     t << "AR            = " << var("COBBLE_AR") << Vela::endl;
     t << "RANLIB        = " << var("COBBLE_RANLIB") << Vela::endl;
@@ -237,7 +279,7 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     // 4. Output directory.
     t << "####### Output directory\n\n";
     if (!empty("OBJECTS_DIR"))
-        t << "OBJECTS_DIR   = " << appendBackslashAfterTrailingBackslash(fileVar("OBJECTS_DIR")) << Vela::endl;
+        t << "OBJECTS_DIR   = " << fileVar("OBJECTS_DIR") << Vela::endl;
     else
         t << "OBJECTS_DIR   = ./\n";
     t << Vela::endl;
@@ -245,11 +287,7 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     // 5. Files.
     t << "####### Files\n\n";
     // A raw "#" would end the line for make: the names keep it escaped.
-    auto hashEscaped = [](ZvString text) {
-        if (text.contains(ZvChar(u'#')))
-            text.replace(ZvChar(u'#'), latin1("\\#"));
-        return text;
-    };
+    auto hashEscaped = [](const ZvString &text) { return zvMakeAssignmentValue(text); };
     // Lists with a name for every source go name by name.
     auto writeFileList = [this, p, &t, &hashEscaped](const char *name) {
         zvWriteJoined(t, p->lookupValues(ProVarName(name)), "", zvMakefileContinuation, "",
@@ -273,19 +311,23 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
         }
     }
     {
+        // "./" goes before a name that looks like an option after the
+        // fixing, which would take it away.
         ZvStringList dist;
         const ProStringList files = p->values(ProVarName("DISTFILES"));
         for (const ProString &file : files)
-            dist.append(zvAsFileOperand(file.toString()));
-        t << "DIST          = "
-          << hashEscaped(joinStringsContinued(escapeFilePathStrings(fixifyPaths(dist, PathFixNone, true)))) << " ";
+            dist.append(file.toString());
+        dist = fixifyPaths(dist, PathFixNone, true);
+        for (ZvString &file : dist)
+            file = hashEscaped(escapeFilePath(zvAsFileOperand(file)));
+        t << "DIST          = " << joinStringsContinued(dist) << " ";
         writeFileList("HEADERS");
         t << " ";
         writeFileList("SOURCES");
         t << Vela::endl;
     }
     t << "COBBLE_TARGET  = " << fileVar("COBBLE_ORIG_TARGET") << Vela::endl;
-    t << "DESTDIR       = " << appendBackslashAfterTrailingBackslash(fileVar("DESTDIR")) << Vela::endl;
+    t << "DESTDIR       = " << fileVar("DESTDIR") << Vela::endl;
     t << "TARGET        = " << fileVar("TARGET") << Vela::endl;
     if (config("plugin")) {
         t << "TARGETD       = " << fileVar("TARGET") << Vela::endl;
@@ -394,7 +436,23 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
     const ZvString odir = p->isEmpty(ProVarName("OBJECTS_DIR")) ? ZvString()
                                                                  : p->firstValue(ProVarName("OBJECTS_DIR")).toString();
     const ZvString odird = escapeDependencyPath(odir);
-    const ZvString pwd = escapeFilePath(fixifyPath(currentWorkingDir(), PathFixNone, true));
+    const ZvString odirInSed = sedReplacementInDoubleQuotes(odird);
+    // The directory is a prerequisite of the pattern rules, which pass it
+    // to the shell unquoted, and the compiler's rules name it raw: where
+    // either cannot carry it ("=", ":", what the shell acts on), no source
+    // is tracked.
+    const ZvString sourceDir = fixifyPath(currentWorkingDir(), PathFixNone, true);
+    if (oddSourceName(sourceDir) == OddSourceName::Untracked) {
+        zvWarnRefusedFileName(sourceDir, "header tracking");
+        return;
+    }
+    // The rules pass the object directory to the shell unquoted too ($@,
+    // $(@D)): one with blanks or anything the shell acts on is not tracked.
+    if (oddSourceName(odir) != OddSourceName::Plain) {
+        zvWarnRefusedFileName(odir, "header tracking");
+        return;
+    }
+    const ZvString pwd = escapeDependencyPath(sourceDir);
 
     t << "###### Dependencies\n\n";
     // The compiler's output goes to a temporary file first: a pipe into
@@ -407,7 +465,7 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         if (echo)
             t << "@echo Creating depend for $<\n\t";
         t << mkdirCommand(latin1("$(@D)"), false) << "\n\t";
-        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >$@.tmp && sed \"s,^\\($(*F).o\\):," << odir
+        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >$@.tmp && sed \"s,^\\($(*F).o\\):," << odirInSed
           << "\\1:,g\" $@.tmp >$@ && rm -f $@.tmp || { rm -f $@ $@.tmp; exit 1; }\n\n";
     }
 

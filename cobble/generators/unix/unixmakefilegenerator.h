@@ -20,6 +20,7 @@ public:
 
     // A backslash before every blank and tab.
     ZvString escapeFilePath(const ZvString &path) const override;
+    ZvString escapeRuleTarget(const ZvString &path) const override;
     bool writeMakefile(ZvTextStream &t) override;
     void writeToolVariables(ZvTextStream &t) override;
     void init() override;
@@ -100,6 +101,10 @@ private:
 
     bool m_metaFileFailed = false;
     bool m_distDirQuoted = false;
+    // How the link rules name the objects as prerequisites: $(OBJECTS),
+    // unless a name needs quoting for the shell (the commands' $(OBJECTS))
+    // that make would take as part of the file's name.
+    ZvString m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS)");
     // The per-source ".d" files the dependency rules name, for distclean:
     // kept as the UTF-8 of the part between m_dependencyFilesPrefix (UTF-8
     // too) and ".d", front-coded, instead of as one value each, and written where

@@ -44,10 +44,15 @@ ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
         return path;
     // A name reaches commands through this: the shell must read it as one
     // word whatever it holds.
-    const ZvString escaped = zvQuoteForUnixMakeCommand(path);
+    const ZvString escaped = zvShRecipeWord(path);
     if (Option::debugLevel)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;
+}
+
+ZvString UnixMakefileGenerator::escapeRuleTarget(const ZvString &path) const
+{
+    return zvMakeRuleTarget(path);
 }
 
 ProString UnixMakefileGenerator::fixLibFlag(const ProString &flag)

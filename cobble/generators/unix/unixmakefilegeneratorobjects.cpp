@@ -4,6 +4,7 @@
 #include "generators/unix/unixjoinedwriter.h"
 
 #include "driver/cobbleproject.h"
+#include "generators/makefilenames.h"
 
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
@@ -64,7 +65,28 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
         writeObjectScript(script, objects);
         result.objectsLinkText = ZvChar(u'@') + escapeFilePath(script);
     }
+    // The commands take the names as sh words and the rules as make's; the
+    // two differ only for a name (its object directory) that the shell
+    // would act on. Then the rules get a list of their own.
+    bool commandWordsDiffer = false;
+    for (const ProString &object : objects) {
+        const ZvString name = object.toString();
+        const ZvString word = escapeFilePath(name);
+        if (word.constData() != name.constData() && zvMakeAssignmentValue(word) != escapeDependencyPath(name)) {
+            commandWordsDiffer = true;
+            break;
+        }
+    }
     t << "OBJECTS       = ";
+    if (commandWordsDiffer) {
+        zvWriteJoined(t, objects, "", zvMakefileContinuation, "", [this](const ProString &object) {
+            return zvMakeAssignmentValue(escapeFilePath(object.toString()));
+        });
+        t << "\nOBJECTS_AS_PREREQUISITES = ";
+        m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS_AS_PREREQUISITES)");
+    } else {
+        m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS)");
+    }
     zvWriteJoined(t, objects, "", zvMakefileContinuation, "",
                   [this](const ProString &object) { return escapeDependencyPath(object.toString()); });
     t << '\n';

@@ -7,6 +7,7 @@
 #include "driver/cobblemetainfo.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "io/zvdir.h"
 
@@ -155,29 +156,30 @@ void UnixMakefileGenerator::writeApplicationRules(ZvTextStream &t, BodyState &bo
         }
         // The link reads the incremental product: under make -j it must
         // be complete first, and a rebuilt one relinks the target.
-        t << var("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " " << incrDeps << " "
+        t << escapeRuleTarget(first("TARGET")) << ": " << depVar("PRE_TARGETDEPS") << " " << incrDeps << " "
           << escapeDependencyPath(incrFile) << " " << body.prlTargetDeps << " " << depVar("POST_TARGETDEPS") << "\n\t";
         if (!destdir.isEmpty())
             t << "\n\t" << mkdirCommand(destdir, true) << "\n\t";
         if (!empty("COBBLE_PRE_LINK"))
-            t << var("COBBLE_PRE_LINK") << "\n\t";
+            t << zvMakeRecipeText(var("COBBLE_PRE_LINK")) << "\n\t";
         t << "$(LINK) $(LFLAGS) " << var("COBBLE_LINK_O_FLAG") << "$(TARGET) " << incrDeps << " " << incrObjs
           << " $(OBJCOMP) $(LIBS)";
         if (!empty("COBBLE_POST_LINK"))
-            t << "\n\t" << var("COBBLE_POST_LINK");
+            t << "\n\t" << zvMakeRecipeText(var("COBBLE_POST_LINK"));
         t << Vela::endl << Vela::endl;
     } else {
-        t << depVar("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " $(OBJECTS) " << body.prlTargetDeps << " "
+        t << escapeRuleTarget(first("TARGET")) << ": " << depVar("PRE_TARGETDEPS") << " " << m_objectsPrerequisites
+          << " " << body.prlTargetDeps << " "
           << depVar("POST_TARGETDEPS") << "\n\t";
         if (first("TEMPLATE") != latin1("aux")) {
             if (!destdir.isEmpty())
                 t << mkdirCommand(destdir, true) << "\n\t";
             if (!empty("COBBLE_PRE_LINK"))
-                t << var("COBBLE_PRE_LINK") << "\n\t";
+                t << zvMakeRecipeText(var("COBBLE_PRE_LINK")) << "\n\t";
             t << "$(LINK) $(LFLAGS) " << var("COBBLE_LINK_O_FLAG") << "$(TARGET) " << body.objectsLinkText
               << " $(OBJCOMP) $(LIBS)";
             if (!empty("COBBLE_POST_LINK"))
-                t << "\n\t" << var("COBBLE_POST_LINK");
+                t << "\n\t" << zvMakeRecipeText(var("COBBLE_POST_LINK"));
         }
         t << Vela::endl << Vela::endl;
     }
@@ -187,6 +189,7 @@ void UnixMakefileGenerator::writeApplicationRules(ZvTextStream &t, BodyState &bo
 void UnixMakefileGenerator::writeStaticLibraryRules(ZvTextStream &t, BodyState &body)
 {
     CobbleProject *p = project();
+    auto first = [p](const char *name) { return p->firstValue(ProVarName(name)).toString(); };
     auto empty = [p](const char *name) { return p->isEmpty(ProVarName(name)); };
     auto var = [this](const char *name) { return joinedValue(ProVarName(name)); };
     auto depVar = [this](const char *name) { return joinEscapedDependencyPaths(ProVarName(name)); };
@@ -196,15 +199,16 @@ void UnixMakefileGenerator::writeStaticLibraryRules(ZvTextStream &t, BodyState &
     const ZvString destdir = escapeFilePath(destdirRaw);
     body.allDeps = latin1(" ") + destdirD + depVar("TARGET");
     t << "staticlib: " << destdirD << "$(TARGET)\n\n"
-      << destdirD << depVar("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " $(OBJECTS) $(OBJCOMP) "
+      << destdirD << escapeRuleTarget(first("TARGET")) << ": " << depVar("PRE_TARGETDEPS") << " "
+      << m_objectsPrerequisites << " $(OBJCOMP) "
       << depVar("POST_TARGETDEPS") << "\n\t";
     if (!destdir.isEmpty())
         t << mkdirCommand(destdir, false) << "\n\t";
     if (!empty("COBBLE_PRE_LINK"))
-        t << var("COBBLE_PRE_LINK") << "\n\t";
+        t << zvMakeRecipeText(var("COBBLE_PRE_LINK")) << "\n\t";
     t << "-$(DEL_FILE) " << destdir << "$(TARGET)\n\t" << var("COBBLE_AR_CMD") << "\n";
     if (!empty("COBBLE_POST_LINK"))
-        t << "\t" << var("COBBLE_POST_LINK") << "\n";
+        t << "\t" << zvMakeRecipeText(var("COBBLE_POST_LINK")) << "\n";
     if (!empty("COBBLE_RANLIB"))
         t << "\t$(RANLIB) " << destdir << "$(TARGET)\n";
     t << Vela::endl << Vela::endl;
@@ -272,11 +276,13 @@ void UnixMakefileGenerator::writeSharedLibraryRules(ZvTextStream &t, BodyState &
             body.makefileDeps.insert(0, escapeDependencyPath(incrFile) + latin1(" "));
             incrDeps = latin1("$(OBJECTS)");
         }
-        t << destdirD << depVar("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " " << incrDeps << " $(SUBLIBS) "
+        t << destdirD << escapeRuleTarget(first("TARGET")) << ": " << depVar("PRE_TARGETDEPS") << " " << incrDeps
+          << " $(SUBLIBS) "
           << body.prlTargetDeps << " " << depVar("POST_TARGETDEPS");
     } else {
         editLinkCommand("$(OBJECTS)", body.objectsLinkText);
-        t << destdirD << depVar("TARGET") << ": " << depVar("PRE_TARGETDEPS") << " $(OBJECTS) $(SUBLIBS) $(OBJCOMP) "
+        t << destdirD << escapeRuleTarget(first("TARGET")) << ": " << depVar("PRE_TARGETDEPS") << " "
+          << m_objectsPrerequisites << " $(SUBLIBS) $(OBJCOMP) "
           << body.prlTargetDeps << " " << depVar("POST_TARGETDEPS");
     }
 
@@ -285,7 +291,7 @@ void UnixMakefileGenerator::writeSharedLibraryRules(ZvTextStream &t, BodyState &
     if (!destdir.isEmpty())
         t << "\n\t" << mkdirCommand(destdir, false);
     if (!empty("COBBLE_PRE_LINK"))
-        t << "\n\t" << var("COBBLE_PRE_LINK");
+        t << "\n\t" << zvMakeRecipeText(var("COBBLE_PRE_LINK"));
 
     // 4. The commands. The move of the target itself has no "-": a failed
     // move must fail the build, not leave the library where nobody looks.
@@ -325,7 +331,7 @@ void UnixMakefileGenerator::writeSharedLibraryRules(ZvTextStream &t, BodyState &
               << "$(TARGET)\n\t-$(MOVE) $(TARGET0) " << d << "$(TARGET0)\n\t";
     }
     if (!empty("COBBLE_POST_LINK"))
-        t << "\n\t" << var("COBBLE_POST_LINK");
+        t << "\n\t" << zvMakeRecipeText(var("COBBLE_POST_LINK"));
 
     // 5.
     t << Vela::endl << Vela::endl << Vela::endl << Vela::endl;
@@ -333,17 +339,18 @@ void UnixMakefileGenerator::writeSharedLibraryRules(ZvTextStream &t, BodyState &
     // 6. The same objects archived, for "make staticlib".
     if (!config("plugin")) {
         t << "staticlib: " << depVar("TARGETA") << "\n\n"
-          << depVar("TARGETA") << ": " << depVar("PRE_TARGETDEPS") << " $(OBJECTS) $(OBJCOMP)";
+          << escapeRuleTarget(first("TARGETA")) << ": " << depVar("PRE_TARGETDEPS") << " " << m_objectsPrerequisites
+          << " $(OBJCOMP)";
         if (body.doIncremental)
             t << " $(INCREMENTAL_OBJECTS)";
         t << " " << depVar("POST_TARGETDEPS") << "\n\t";
         if (!empty("COBBLE_PRE_LINK"))
-            t << var("COBBLE_PRE_LINK") << "\n\t";
+            t << zvMakeRecipeText(var("COBBLE_PRE_LINK")) << "\n\t";
         t << "-$(DEL_FILE) $(TARGETA) \n\t" << var("COBBLE_AR_CMD");
         if (body.doIncremental)
             t << " $(INCREMENTAL_OBJECTS)";
         if (!empty("COBBLE_POST_LINK"))
-            t << "\n\t" << var("COBBLE_POST_LINK");
+            t << "\n\t" << zvMakeRecipeText(var("COBBLE_POST_LINK"));
         if (!empty("COBBLE_RANLIB"))
             t << "\n\t$(RANLIB) $(TARGETA)";
         t << Vela::endl << Vela::endl;

@@ -150,7 +150,7 @@ TEST_F(ExtraCompilers, DependCommand)
     // character is left out, with the warning.
     testing::internal::CaptureStderr();
     generator.runDependCommand(entry, printer, qs("in.c"), qs("out.o"), true, lines, false, false);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Leaving out b.h\r (.depend_command)"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Leaving out b.h\\r (.depend_command)"), std::string::npos);
     EXPECT_EQ(toStd(lines.join(ZvChar(u'|'))), "a.h||inc/x.h");
     ZvStringList words;
     generator.runDependCommand(entry, printer, qs("in.c"), qs("out.o"), false, words, true, false);

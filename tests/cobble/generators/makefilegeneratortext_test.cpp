@@ -2,6 +2,7 @@
 // directory commands, and the generator's command line read back through
 // the shell.
 #include "generatortest.h"
+#include "generators/makefilenames.h"
 
 #include "library/cobbleglobals.h"
 
@@ -122,10 +123,15 @@ TEST_F(TextHelpers, DependencyPathsKeepMakeText)
 // character-by-character reference, debug line included.
 TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
 {
+    // The backslashes just before an escaped unit are doubled (make would
+    // read "\\#" as a backslash before a comment); a name ending in a
+    // backslash, which would escape what follows it on the line, is refused.
     const auto reference = [](const std::u16string &in) {
         std::u16string out;
+        int backslashes = 0;
         for (char16_t c : in) {
             if (c == u'\t' || c == u' ' || c == u':' || c == u'#') {
+                out.append(size_t(backslashes), u'\\');
                 out += u'\\';
                 out += c;
             } else if (c == u'=') {
@@ -133,6 +139,7 @@ TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
             } else {
                 out += c;
             }
+            backslashes = c == u'\\' ? backslashes + 1 : 0;
         }
         return out;
     };
@@ -149,7 +156,14 @@ TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
             if (at >= 0)
                 text[size_t(at)] = special[random() % 5];
             const ZvString given(reinterpret_cast<const ZvChar *>(text.data()), int(text.size()));
+            const int refusals = zvMakeRefusalCount();
+            testing::internal::CaptureStderr();
             const ZvString escaped = generator.escapeDependencyPath(given);
+            testing::internal::GetCapturedStderr();
+            if (!text.empty() && text.back() == u'\\') {
+                ASSERT_EQ(zvMakeRefusalCount(), refusals + 1) << length << " " << at;
+                continue;
+            }
             const std::u16string expected = reference(text);
             ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t *>(escaped.unicode()), size_t(escaped.length())),
                       expected)

@@ -1,0 +1,390 @@
+// The writer of make words, read back by GNU make: each place a name lands
+// (an assignment, a rule's target or prerequisite, a word of an sh recipe,
+// a recipe the project wrote) gives make back the name, or refuses what the
+// place cannot carry. Then projects whose names and values hold such text,
+// run through the built cobble, make, the program, make again, install,
+// dist, uninstall, clean and distclean, with a marker file that no step may
+// make.
+#include "unixmakefiletestutil.h"
+
+#include "generators/makefilenames.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using unixmake::Output;
+
+std::string toStd(const ZvString &text)
+{
+    const ZvByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+ZvString fromStd(const std::string &text)
+{
+    return ZvString::fromUtf8(text.data(), int(text.size()));
+}
+
+// Names that hold what make or sh would read as their own.
+const std::vector<std::string> hostileNames = {
+    "plain", "a b", "a\tb", "a#b", "#a", "a\\#b", "a\\\\#b", "a$b", "a`id`b", "a;b", "a&b", "a|b", "a'b",
+    "a\"b", "a(b)", "a\\b", "a\\ b", "50%", "-opt", "\xc3\xa9\xe2\x82\xac", "a:b", "a=b", "*.h", "~x", "a,b",
+};
+
+class MakeWords : public unixmake::UnixMakefileTest
+{
+protected:
+    void SetUp() override
+    {
+        unixmake::UnixMakefileTest::SetUp();
+        zvTakeLineBreakRefusal();
+    }
+
+    // A command run in dir (relative to the scratch root) with no path in
+    // its text: the programs are in the environment.
+    Output sh(const std::string &dir, const std::string &command)
+    {
+        ::setenv("COBBLE_UNDER_TEST", COBBLE_PROGRAM, 1);
+        ::setenv("COBBLEPATH", COBBLE_DATA_DIR, 1);
+        ::setenv("HOME", root.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+        for (const char *name : { "COBBLEFLAGS", "COBBLESPEC", "XCOBBLESPEC", "COBBLEFEATURES" })
+            ::unsetenv(name);
+        Output result;
+        if (::chdir(at(dir).c_str()) != 0)
+            return result;
+        FILE *pipe = ::popen(("{ " + command + " ; } 2>&1").c_str(), "r");
+        if (pipe) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                result.text.append(buffer, n);
+            const int status = ::pclose(pipe);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        EXPECT_EQ(::chdir(root.c_str()), 0);
+        return result;
+    }
+    Output cobbleIn(const std::string &dir, const std::string &arguments)
+    {
+        return sh(dir, "\"$COBBLE_UNDER_TEST\" " + arguments);
+    }
+    Output make(const std::string &dir, const std::string &arguments = std::string())
+    {
+        return sh(dir, "timeout 120 make " + arguments);
+    }
+    std::string file(const std::string &name) const { return filetest::readFile(at(name)); }
+    bool exists(const std::string &name) const { return std::filesystem::exists(at(name)); }
+};
+
+// An assignment's value comes back from make as the text (its "$" written
+// for make), whatever "#", backslashes or shell syntax it holds.
+TEST_F(MakeWords, AssignmentValuesReadBack)
+{
+    std::string makefile;
+    std::string expected;
+    int i = 0;
+    for (const std::string &name : hostileNames) {
+        const std::string variable = "V" + std::to_string(i++);
+        makefile += variable + " = " + toStd(zvMakeAssignmentValue(zvWithMakeDollarsDoubled(fromStd(name)))) + "\n";
+        makefile += "AFTER" + variable + " = after\n";
+        expected += name + "|after\n";
+    }
+    for (const std::string &name : { std::string("trail\\"), std::string("trail\\\\") }) {
+        const std::string variable = "V" + std::to_string(i++);
+        makefile += variable + " = " + toStd(zvMakeAssignmentValue(fromStd(name))) + "\n";
+        makefile += "AFTER" + variable + " = after\n";
+        expected += name + "|after\n";
+    }
+    makefile += "all:\n\t@:";
+    for (int j = 0; j < i; ++j)
+        makefile += "$(file >>out,$(V" + std::to_string(j) + ")|$(AFTERV" + std::to_string(j) + "))";
+    makefile += "\n";
+    makeFile("Makefile", makefile);
+    const Output run = make("");
+    ASSERT_EQ(run.status, 0) << run.text << makefile;
+    EXPECT_EQ(file("out"), expected) << makefile;
+    EXPECT_FALSE(zvLineBreakRefused());
+}
+
+// A name as a rule's target and prerequisite, made by an sh recipe that
+// names it as one word: make finds the rule, sh makes the file of that
+// name, and a second make has nothing to do.
+TEST_F(MakeWords, RuleWordsAndRecipeWordsReadBack)
+{
+    std::string makefile = "EQ = =\nall:";
+    std::string rules;
+    // ";" and "|" both become make's "?": one of them is enough here. A
+    // rule cannot carry a tab (make reads it as a blank), nor the form of
+    // an archive's member, "a(b)": the names that hold them are left out
+    // before they reach a rule.
+    std::vector<std::string> names = { "a(b" };
+    for (const std::string &name : hostileNames) {
+        if (name != "a|b" && name != "a\tb" && name != "a(b)")
+            names.push_back(name);
+    }
+    for (const std::string &name : names) {
+        makefile += " " + toStd(zvMakeRuleWord(fromStd(name)));
+        rules += toStd(zvMakeRuleTarget(fromStd(name))) + ":\n\t@touch ./" + toStd(zvShRecipeWord(fromStd(name)))
+                + " && printf '%s\\n' " + toStd(zvShRecipeWord(fromStd(name))) + " >>made\n";
+    }
+    makefile += "\n" + rules;
+    makeDir("w");
+    makeFile("w/Makefile", makefile);
+    const Output run = make("w");
+    ASSERT_EQ(run.status, 0) << run.text << makefile;
+    std::string expected;
+    for (const std::string &name : names) {
+        EXPECT_TRUE(exists("w/" + name)) << name << "\n" << run.text;
+        expected += name + "\n";
+    }
+    EXPECT_EQ(file("w/made"), expected);
+    // Every name is found again as the file it made: nothing is remade.
+    const Output again = make("w");
+    EXPECT_EQ(again.status, 0) << again.text;
+    EXPECT_EQ(file("w/made"), expected) << makefile;
+    EXPECT_FALSE(zvLineBreakRefused());
+}
+
+// What no place can carry is refused at the place: the text given back
+// starts no line, and the refusal is recorded for the run's status. A
+// recipe keeps a line feed before a tab (its next line).
+TEST_F(MakeWords, LineBreaksAreRefusedWhereTheyLand)
+{
+    struct Case
+    {
+        const char *what;
+        ZvString (*place)(const ZvString &);
+        const char *text;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "assignment", zvMakeAssignmentValue, "-lm\npwn:;touch PWN\nX=", true },
+        { "assignment CR", zvMakeAssignmentValue, "a\rb", true },
+        { "rule word", zvMakeRuleWord, "p\nfirst:;touch PWN\nq:", true },
+        { "rule target", zvMakeRuleTarget, "t\nx", true },
+        { "rule word, trailing backslash", zvMakeRuleWord, "name\\", true },
+        { "sh word", zvShRecipeWord, "p\nfirst:;touch PWN", true },
+        { "meta-file value", zvMetaFileValue, "1.0\nsystem(touch PWNED)", true },
+        { "recipe, line feed and tab", zvMakeRecipeText, "echo one\n\techo two", false },
+        { "recipe, lone line feed", zvMakeRecipeText, "echo one\npwn:;touch PWN", true },
+        { "recipe, trailing line feed", zvMakeRecipeText, "echo one\n", true },
+        { "recipe, CR", zvMakeRecipeText, "echo one\r\techo two", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ZvString written = c.place(ZvString::fromUtf8(c.text));
+        EXPECT_EQ(zvTakeLineBreakRefusal(), c.refused);
+        if (c.refused) {
+            EXPECT_FALSE(written.contains(ZvChar(u'\n')));
+            EXPECT_FALSE(written.contains(ZvChar(u'\r')));
+        } else {
+            EXPECT_EQ(written, ZvString::fromUtf8(c.text));
+        }
+    }
+    EXPECT_EQ(zvTextForMessage(ZvString::fromUtf8("a\nb\rc\td\x1b" "e")), ZvString::fromUtf8("a\\nb\\rc\\td\\x1be"));
+}
+
+const char mainSource[] = "#include <cstdio>\nint main() { std::puts(\"ran\"); return 0; }\n";
+
+// A line feed in a value of the project's that a makefile line would carry
+// raw: cobble refuses it with the value quoted (its line feeds as "\n"),
+// exits with status 3 and leaves the old makefile; nothing runs the command
+// the value holds.
+TEST_F(MakeWords, LineFeedsInProjectValuesAreRefused)
+{
+    struct Case
+    {
+        const char *what;
+        const char *project;
+        const char *output; // the file that must stay as it was
+    };
+    const char pwn[] = "\"p$${NL}first:;touch PWN$${NL}q=\"";
+    auto line = [&](const char *assignment) { return std::string(assignment) + pwn + "\n"; };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        { "LIBS", line("LIBS += ") },
+        { "LIBS_PRIVATE", line("LIBS_PRIVATE += ") },
+        { "DEFINES", line("DEFINES += ") },
+        { "INCLUDEPATH", line("INCLUDEPATH += ") },
+        { "COBBLE_CFLAGS", line("COBBLE_CFLAGS += ") },
+        { "COBBLE_CXXFLAGS", line("COBBLE_CXXFLAGS += ") },
+        { "COBBLE_LFLAGS", line("COBBLE_LFLAGS += ") },
+        { "VERSION", line("VERSION = ") },
+        { "COBBLE_RPATHDIR", line("COBBLE_RPATHDIR += ") },
+        { "TARGET", line("TARGET = ") },
+        { "DESTDIR", line("DESTDIR = ") },
+        { "OBJECTS_DIR", line("OBJECTS_DIR = ") },
+        { "PRE_TARGETDEPS", line("PRE_TARGETDEPS += ") },
+        { "target.path", line("INSTALLS += target\ntarget.path = ") },
+        { "extra target's name", "x.target = " + std::string(pwn) + "\nx.commands = true\nCOBBLE_EXTRA_TARGETS += x\n" },
+        { "extra target's commands", "x.commands = echo$${NL}first:;touch PWN\nCOBBLE_EXTRA_TARGETS += x\n" },
+        { "pre-link commands", "COBBLE_PRE_LINK = echo$${NL}first:;touch PWN\n" },
+        { "INSTALLS extra", "INSTALLS += e\ne.path = /x\ne.extra = echo$${NL}first:;touch PWN\n" },
+    };
+    int i = 0;
+    for (const auto &[what, assignment] : cases) {
+        SCOPED_TRACE(what);
+        const std::string dir = "lf" + std::to_string(i++);
+        makeDir(dir);
+        makeFile(dir + "/main.cpp", mainSource);
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nNL = $$escape_expand(\\\\n)\n"
+                                         + assignment);
+        makeFile(dir + "/Makefile", "old:\n\t@echo old\n");
+        const Output generated = cobbleIn(dir, "p.pro");
+        EXPECT_EQ(generated.status, 3) << generated.text;
+        EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
+        EXPECT_NE(generated.text.find("\\nfirst:;touch PWN"), std::string::npos) << generated.text;
+        EXPECT_EQ(generated.text.find("\nfirst:"), std::string::npos) << generated.text;
+        EXPECT_EQ(file(dir + "/Makefile"), "old:\n\t@echo old\n");
+        make(dir);
+        EXPECT_FALSE(exists(dir + "/PWN"));
+    }
+}
+
+// A recipe the project wrote keeps its lines: "$$escape_expand(\\n\\t)"
+// starts the recipe's next line, as projects rely on.
+TEST_F(MakeWords, RecipesKeepTheirLines)
+{
+    makeDir("r");
+    makeFile("r/main.cpp", mainSource);
+    makeFile("r/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n"
+                        "x.commands = echo one >one.txt$$escape_expand(\\\\n\\\\t)echo two >two.txt\n"
+                        "COBBLE_EXTRA_TARGETS += x\n");
+    const Output generated = cobbleIn("r", "p.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const Output run = make("r", "x");
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_EQ(file("r/one.txt"), "one\n");
+    EXPECT_EQ(file("r/two.txt"), "two\n");
+}
+
+// The library meta file is read as project text by every project linking
+// the library: a line feed in a value written there as it is would add a
+// line of code. It is refused, and no meta file is written.
+TEST_F(MakeWords, MetaFileCarriesNoLineOfCode)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        { "LIBS", "LIBS += -lm$${NL}system(touch${IFS}PWNED)$$LITERAL_HASH\n" },
+        { "VERSION", "VERSION = 1.0$$escape_expand(\\\\n)system(touch${IFS}PWNED)\n" },
+    };
+    int i = 0;
+    for (const auto &[what, assignment] : cases) {
+        SCOPED_TRACE(what);
+        const std::string dir = "prl" + std::to_string(i++);
+        makeDir(dir);
+        makeFile(dir + "/a.cpp", "int a() { return 1; }\n");
+        makeFile(dir + "/l.pro", "TEMPLATE = lib\nTARGET = l\nCONFIG += staticlib create_prl\nSOURCES = a.cpp\n"
+                                         "NL = $$escape_expand(\\\\n)\n" + assignment);
+        const Output generated = cobbleIn(dir, "l.pro");
+        EXPECT_EQ(generated.status, 3) << generated.text;
+        EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
+        EXPECT_FALSE(exists(dir + "/libl.prl"));
+        EXPECT_FALSE(exists(dir + "/PWNED"));
+    }
+}
+
+// Object directories that the shell would act on: the commands (link,
+// clean) get the objects quoted, the rules get them as make's names, and
+// every step runs without running anything the name holds.
+TEST_F(MakeWords, ObjectDirectoriesReachCommandsQuoted)
+{
+    const std::vector<std::string> dirs = { "o`touch PWN1`", "o&touch PWN2&b", "o<b>c", "o(b", "o'b", "o;b",
+                                            "o|b", "o b", "o$$b" };
+    int i = 0;
+    for (const std::string &odir : dirs) {
+        SCOPED_TRACE(odir);
+        const std::string dir = "od" + std::to_string(i++);
+        makeDir(dir);
+        makeFile(dir + "/main.cpp", mainSource);
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nOBJECTS_DIR = \"" + odir + "\"\n");
+        const Output generated = cobbleIn(dir, "p.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const Output build = make(dir);
+        ASSERT_EQ(build.status, 0) << build.text << file(dir + "/Makefile");
+        EXPECT_EQ(sh(dir, "./p").text, "ran\n");
+        EXPECT_EQ(make(dir, "-q").status, 0) << file(dir + "/Makefile");
+        EXPECT_EQ(make(dir, "clean").status, 0);
+        EXPECT_EQ(make(dir, "distclean").status, 0);
+        EXPECT_FALSE(exists(dir + "/p"));
+        for (const char *marker : { "PWN1", "PWN2", "b", "c" })
+            EXPECT_FALSE(exists(dir + "/" + marker)) << marker;
+    }
+}
+
+// "#" in the values of assignments: the target, its directory, the object
+// directory, an include directory and a library directory keep it, so the
+// program is linked under its name and a second make has nothing to do.
+TEST_F(MakeWords, HashKeptInAssignments)
+{
+    makeDir("h");
+    makeDir("h/inc#b");
+    makeFile("h/inc#b/h.h", "#define V 0\n");
+    makeFile("h/main.cpp", "#include \"h.h\"\n#include <cstdio>\nint main() { std::puts(\"ran\"); return V; }\n");
+    makeFile("h/p.pro", "TEMPLATE = app\nH = $$LITERAL_HASH\nTARGET = a$${H}b\nDESTDIR = d$${H}e\n"
+                        "OBJECTS_DIR = o$${H}p\nINCLUDEPATH += inc$${H}b\nLIBS += -Llib$${H}x\nSOURCES = main.cpp\n"
+                        "DEFINES += W=\\\\\\\"x$${H}y\\\\\\\"\n");
+    const Output generated = cobbleIn("h", "p.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const Output build = make("h");
+    ASSERT_EQ(build.status, 0) << build.text;
+    EXPECT_EQ(sh("h", "'d#e/a#b'").text, "ran\n");
+    EXPECT_TRUE(exists("h/o#p/main.o"));
+    EXPECT_EQ(make("h", "-q").status, 0) << file("h/Makefile");
+    EXPECT_EQ(make("h", "distclean").status, 0);
+    EXPECT_FALSE(exists("h/d#e/a#b"));
+}
+
+// A target named with "%" is linked by a rule of its own, not a pattern
+// rule; one ending in a backslash, which would escape its rule's colon, is
+// refused.
+TEST_F(MakeWords, PercentAndTrailingBackslashInTargets)
+{
+    makeDir("pc");
+    makeFile("pc/main.cpp", mainSource);
+    makeFile("pc/p.pro", "TEMPLATE = app\nTARGET = 50%\nSOURCES = main.cpp\n");
+    ASSERT_EQ(cobbleIn("pc", "p.pro").status, 0);
+    const Output build = make("pc");
+    ASSERT_EQ(build.status, 0) << build.text;
+    EXPECT_EQ(sh("pc", "./50%").text, "ran\n");
+    EXPECT_EQ(make("pc", "-q").status, 0);
+
+    makeDir("bs");
+    makeFile("bs/main.cpp", mainSource);
+    makeFile("bs/p.pro", "TEMPLATE = app\nTARGET = \"t\\\\\"\nSOURCES = main.cpp\n");
+    const Output refused = cobbleIn("bs", "p.pro");
+    EXPECT_EQ(refused.status, 3) << refused.text;
+    EXPECT_FALSE(exists("bs/Makefile"));
+}
+
+// Names that look like options reach the commands as "./-...": a
+// distributed file and a sub-directory.
+TEST_F(MakeWords, NamesLikeOptions)
+{
+    makeDir("o");
+    makeFile("o/main.cpp", mainSource);
+    makeFile("o/-oX.txt", "x\n");
+    makeFile("o/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nDISTFILES = -oX.txt\n");
+    ASSERT_EQ(cobbleIn("o", "p.pro").status, 0);
+    const Output dist = make("o", "dist");
+    ASSERT_EQ(dist.status, 0) << dist.text;
+    EXPECT_NE(sh("o", "tar tzf p1.0.0.tar.gz").text.find("p1.0.0/-oX.txt"), std::string::npos);
+
+    makeDir("s");
+    makeDir("s/-dash");
+    makeFile("s/-dash/main.cpp", mainSource);
+    makeFile("s/-dash/-dash.pro", "TEMPLATE = app\nTARGET = d\nSOURCES = main.cpp\n");
+    makeFile("s/s.pro", "TEMPLATE = subdirs\nSUBDIRS = -dash\n");
+    const Output generated = cobbleIn("s", "s.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const Output build = make("s");
+    ASSERT_EQ(build.status, 0) << build.text;
+    EXPECT_EQ(sh("s", "./-dash/d").text, "ran\n");
+    EXPECT_EQ(make("s", "distclean").status, 0);
+}
+
+} // namespace
