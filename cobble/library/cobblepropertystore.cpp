@@ -116,6 +116,13 @@ void CobblePropertyStore::ensureSettings()
     m_settings->setFallbacksEnabled(false);
 }
 
+void CobblePropertyStore::reportWriteFailure() const
+{
+    const ZvString reason = m_settings->errorString();
+    std::fprintf(stderr, "Failure to write file: %s\n",
+                 (reason.isEmpty() ? ZvString::fromLatin1("the settings file") : reason).toLocal8Bit().constData());
+}
+
 ProString CobblePropertyStore::value(const ProString &name)
 {
     const auto it = m_properties.constFind(name);
@@ -188,6 +195,8 @@ bool CobblePropertyStore::exec(Action action, const ZvStringList &names)
         // Changes reach the file before the call returns; a file that could
         // not be written is a failed request, not a success.
         const bool written = !m_settings || m_settings->status() != ZvSettings::StatusAccessError;
+        if (!written)
+            reportWriteFailure();
         return written && names.size() % 2 == 0;
     }
     case ActionUnset: {
@@ -197,7 +206,10 @@ bool CobblePropertyStore::exec(Action action, const ZvStringList &names)
             ensureSettings();
             m_settings->remove(name);
         }
-        return !m_settings || m_settings->status() != ZvSettings::StatusAccessError;
+        const bool written = !m_settings || m_settings->status() != ZvSettings::StatusAccessError;
+        if (!written)
+            reportWriteFailure();
+        return written;
     }
     case ActionNone:
         break;

@@ -40,6 +40,9 @@ public:
 
 private:
     void ensureSettings();
+    // The message of a -set or -unset whose change did not reach the file:
+    // the file and the system's reason.
+    void reportWriteFailure() const;
     void listAll();
 
     std::unique_ptr<ZvSettings> m_settings;

@@ -16,6 +16,7 @@
 #include "text/zvlatin1string.h"
 #include "tools/zvhash.h"
 
+#include <cerrno>
 #include <new>
 #include <sys/stat.h>
 
@@ -189,19 +190,31 @@ void ZvSettingsFile::release(ZvSettingsFile *file)
     globals->cacheCost += cost;
 }
 
-bool ZvSettingsFile::isWritable() const
+bool ZvSettingsFile::isWritable(ZvString *reason) const
 {
     const ZvFileInfo fileInfo(path);
     if (fileInfo.exists()) {
         ZvFile file(path);
-        return file.open(ZvIODevice::ReadWrite);
+        if (file.open(ZvIODevice::ReadWrite))
+            return true;
+        if (reason)
+            *reason = file.errorString();
+        return false;
     }
 
     const ZvString dirPath = fileInfo.absolutePath();
-    if (!ZvFileInfo(dirPath).isDir() && !ZvDir().mkpath(dirPath))
+    if (!ZvFileInfo(dirPath).isDir() && !ZvDir().mkpath(dirPath)) {
+        // errno is the failed directory creation's.
+        if (reason)
+            *reason = vela_error_string(errno);
         return false;
+    }
     ZvTemporaryFile probe(path);
-    return probe.open(ZvIODevice::ReadWrite);
+    if (probe.open(ZvIODevice::ReadWrite))
+        return true;
+    if (reason)
+        *reason = probe.errorString();
+    return false;
 }
 
 ZvParsedSettingsMap ZvSettingsFile::mergedKeys() const
@@ -520,8 +533,9 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
             return;
     }
 
-    if (changed && !file->isWritable()) {
-        setStatus(ZvSettings::StatusAccessError);
+    ZvString reason;
+    if (changed && !file->isWritable(&reason)) {
+        setAccessError(file->path, reason);
         return;
     }
 
@@ -538,7 +552,7 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
         if (!isNew) {
             ZvFile in(file->path);
             if (!in.open(ZvIODevice::ReadOnly)) {
-                setStatus(ZvSettings::StatusAccessError);
+                setAccessError(file->path, in.errorString());
                 return;
             }
             const ZvByteArray data = in.readAll();
@@ -554,8 +568,8 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
 
     parseAllSections(file);
     const ZvParsedSettingsMap merged = file->mergedKeys();
-    if (!writeFile(file, merged)) {
-        setStatus(ZvSettings::StatusAccessError);
+    if (!writeFile(file, merged, &reason)) {
+        setAccessError(file->path, reason);
         return;
     }
 
@@ -571,7 +585,7 @@ void ZvConfFileSettingsPrivate::syncFile(ZvSettingsFile *file)
 // Writes the whole map through the replacing writer, so that a failure
 // never leaves the file short and the file keeps its owner, mode and links;
 // a link is kept by replacing what it points to.
-bool ZvConfFileSettingsPrivate::writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map)
+bool ZvConfFileSettingsPrivate::writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map, ZvString *reason)
 {
     ZvByteArray text;
     {
@@ -582,7 +596,10 @@ bool ZvConfFileSettingsPrivate::writeFile(ZvSettingsFile *file, const ZvParsedSe
     ZvReplacingWriter writer(file->path);
     writer.setNewFilePermissions(ZvFileDevice::Permissions::fromInt(ZvFileSystemEngine::creationPermissions())
                                  | newFileExtraPermissions(file->userFile));
-    return writer.write(text);
+    if (writer.write(text))
+        return true;
+    *reason = writer.errorString();
+    return false;
 }
 
 // ---- the handle ----
@@ -686,4 +703,9 @@ void ZvSettings::setFallbacksEnabled(bool b)
 ZvSettings::Status ZvSettings::status() const
 {
     return d_ptr->status;
+}
+
+ZvString ZvSettings::errorString() const
+{
+    return d_ptr->errorText;
 }

@@ -40,6 +40,9 @@ public:
 
     // The first problem met since construction; later ones do not replace it.
     Status status() const;
+    // For an access error that came first, the file and the system's reason
+    // ("file: reason"); empty otherwise.
+    ZvString errorString() const;
 
 private:
     // Tests look at the file record behind the object.

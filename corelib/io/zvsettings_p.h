@@ -31,7 +31,8 @@ public:
     static ZvSettingsFile *acquire(const ZvString &name, bool userFile);
     static void release(ZvSettingsFile *file);
 
-    bool isWritable() const;
+    // With the system's reason in reason when it is not.
+    bool isWritable(ZvString *reason = nullptr) const;
     ZvParsedSettingsMap mergedKeys() const;
     int cost() const { return 10 + storedKeys.size() / 4; }
 
@@ -80,6 +81,14 @@ public:
         if (status == ZvSettings::StatusOk)
             status = s;
     }
+    // An access error with the file and the system's reason, kept for the
+    // caller's message when it is the first problem.
+    void setAccessError(const ZvString &file, const ZvString &reason) const
+    {
+        if (status == ZvSettings::StatusOk)
+            errorText = file + ZvLatin1String(": ") + reason;
+        setStatus(ZvSettings::StatusAccessError);
+    }
 
     // The INI format (zvsettingsini.cpp).
     static void iniEscapedKey(const ZvString &key, ZvByteArray &result);
@@ -107,6 +116,7 @@ public:
     bool fallbacks = true;
     bool pendingChanges = false;
     mutable ZvSettings::Status status = ZvSettings::StatusOk;
+    mutable ZvString errorText;
 
 };
 
@@ -143,7 +153,7 @@ private:
     void parseAllSections(ZvSettingsFile *file) const;
     void parseSectionsBelow(ZvSettingsFile *file, const ZvString &prefix) const;
     void syncFile(ZvSettingsFile *file);
-    bool writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map);
+    bool writeFile(ZvSettingsFile *file, const ZvParsedSettingsMap &map, ZvString *reason);
 
     ZvVector<ZvSettingsFile *> files;
     ZvString extension;

@@ -174,8 +174,13 @@ TEST_F(PropertyStoreTest, UnwritableStoreFails)
     runWithoutRootRights([&] {
         ASSERT_EQ(::chmod(at("xdg").c_str(), 0500), 0);
         bool ok = true;
+        // The failure says which file and why.
+        testing::internal::CaptureStderr();
         exec(CobblePropertyStore::ActionSet, { "A", "1" }, &ok);
+        const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(ok);
+        EXPECT_NE(message.find("Failure to write file: " + at("xdg")), std::string::npos) << message;
+        EXPECT_NE(message.find(": Permission denied"), std::string::npos) << message;
         ::chmod(at("xdg").c_str(), 0700);
     });
 }
