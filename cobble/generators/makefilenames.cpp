@@ -343,6 +343,11 @@ ZvString zvMakeRecipeText(const ZvString &recipe)
 
 ZvString zvMetaFileValue(const ZvString &value)
 {
+    return zvSingleLineValue(value);
+}
+
+ZvString zvSingleLineValue(const ZvString &value)
+{
     if (!holdsLineBreak(value))
         return value;
     zvRefuseMakeValue(value, "a line break");

@@ -114,6 +114,10 @@ ZvString zvMakeRecipeText(const ZvString &recipe);
 // (it would start lines of the reader's).
 ZvString zvMetaFileValue(const ZvString &value);
 
+// A value on a line whose escape is the Windows makefiles' own (NMake's,
+// or MinGW's through cmd.exe): only the refusal of a line break here.
+ZvString zvSingleLineValue(const ZvString &value);
+
 // The text as a message quotes it: control characters as escapes ("\n",
 // "\r", "\t", "\x1b"), so that a name cannot forge lines of output.
 ZvString zvTextForMessage(const ZvString &text);

@@ -145,18 +145,21 @@ void ProjectBuilderMakefileGenerator::writePreprocessBody(ZvTextStream &t)
     const char *const tools[][2] = { { "REFLGEN       = ", "COBBLE_REFLGEN" }, { "FORMGEN       = ", "COBBLE_FORMGEN" },
                                      { "LEX       = ", "COBBLE_LEX" },         { "LEXFLAGS  = ", "COBBLE_LEXFLAGS" },
                                      { "YACC      = ", "COBBLE_YACC" },        { "YACCFLAGS = ", "COBBLE_YACCFLAGS" } };
+    // The values through the assignment's escape, as in the makefiles.
     for (const auto &row : tools)
-        t << row[0] << joinedValue(ProVarName(row[1])) << Vela::endl;
-    t << "DEFINES       = " << joinVariable(ProVarName("PRL_EXPORT_DEFINES"), l1("-D"), l1(" -D"), l1(" "))
-      << joinVariable(ProVarName("DEFINES"), l1("-D"), l1(" -D"), ZvString()) << Vela::endl;
-    t << "INCPATH       =";
+        t << row[0] << zvMakeAssignmentValue(joinedValue(ProVarName(row[1]))) << Vela::endl;
+    t << "DEFINES       = "
+      << zvMakeAssignmentValue(joinVariable(ProVarName("PRL_EXPORT_DEFINES"), l1("-D"), l1(" -D"), l1(" "))
+                               + joinVariable(ProVarName("DEFINES"), l1("-D"), l1(" -D"), ZvString()))
+      << Vela::endl;
+    ZvString includes;
     for (const ProString &dir : p->values(ProVarName("INCLUDEPATH")))
-        t << " -I" << escapeFilePath(dir.toString());
+        includes += l1(" -I") + escapeFilePath(dir.toString());
     if (hasValue(p, "COBBLE_FRAMEWORKPATH_FLAGS"))
-        t << " " << joinedValue(ProVarName("COBBLE_FRAMEWORKPATH_FLAGS"));
-    t << Vela::endl;
-    t << "DEL_FILE  = " << joinedValue(ProVarName("COBBLE_DEL_FILE")) << Vela::endl;
-    t << "MOVE      = " << joinedValue(ProVarName("COBBLE_MOVE")) << Vela::endl << Vela::endl;
+        includes += l1(" ") + joinedValue(ProVarName("COBBLE_FRAMEWORKPATH_FLAGS"));
+    t << "INCPATH       =" << zvMakeAssignmentValue(includes) << Vela::endl;
+    t << "DEL_FILE  = " << zvMakeAssignmentValue(joinedValue(ProVarName("COBBLE_DEL_FILE"))) << Vela::endl;
+    t << "MOVE      = " << zvMakeAssignmentValue(joinedValue(ProVarName("COBBLE_MOVE"))) << Vela::endl << Vela::endl;
     t << "preprocess: compilers\n";
     t << "clean preprocess_clean: compiler_clean\n\n";
     writeExtraTargets(t);

@@ -110,6 +110,13 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
         discardOutputFile();
         return true;
     }
+    // A value refused for its place in the project or a helper: nothing
+    // is written.
+    if (zvMakeRefusalCount() != m_refusalsAtStart) {
+        m_stagedHelpers.clear();
+        discardOutputFile();
+        return true;
+    }
     // A helper that cannot be written fails the run and keeps the old
     // project: Xcode's make would fail on it at every build.
     if (!writeStagedHelpers()) {

@@ -273,11 +273,13 @@ void MingwMakefileGenerator::writeLinkerSection(ZvTextStream &t)
         return;
     }
     t << "LINKER      =        " << joinedValue(ProVarName("COBBLE_LINK")) << Vela::endl;
-    t << "LFLAGS        =        " << joinedValue(ProVarName("COBBLE_LFLAGS")) << Vela::endl;
-    t << "LIBS        =        " << fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) << ' '
-      << fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) << ' '
-      << fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) << ' '
-      << fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')) << Vela::endl;
+    t << "LFLAGS        =        " << zvSingleLineValue(joinedValue(ProVarName("COBBLE_LFLAGS"))) << Vela::endl;
+    t << "LIBS        =        "
+      << zvSingleLineValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
+                           + fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) + latin1(" ")
+                           + fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) + latin1(" ")
+                           + fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')))
+      << Vela::endl;
 }
 
 bool MingwMakefileGenerator::usesObjectScript() const

@@ -76,7 +76,8 @@ ZvString Win32MakefileGenerator::escapeFilePath(const ZvString &path) const
 {
     if (path.isEmpty())
         return path;
-    const ZvString result = needsCommandQuotes(path) ? quoted(path) : path;
+    const ZvString line = zvSingleLineValue(path);
+    const ZvString result = needsCommandQuotes(line) ? quoted(line) : line;
     if (Option::debugLevel >= 2)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), result.toLatin1().constData());
     return result;
@@ -86,7 +87,8 @@ ZvString Win32MakefileGenerator::escapeDependencyPath(const ZvString &path) cons
 {
     if (path.isEmpty())
         return path;
-    const ZvString result = holdsDependencyBreak(path) ? quoted(path) : path;
+    const ZvString line = zvSingleLineValue(path);
+    const ZvString result = holdsDependencyBreak(line) ? quoted(line) : line;
     if (Option::debugLevel >= 2)
         debugMessage(2, "EscapeDependencyPath: %s -> %s", path.toLatin1().constData(),
                      result.toLatin1().constData());
@@ -256,11 +258,13 @@ void Win32MakefileGenerator::writeLinkerSection(ZvTextStream &t)
         return;
     }
     t << lineHead("LINKER") << joinedValue(ProVarName("COBBLE_LINK")) << Vela::endl;
-    t << lineHead("LFLAGS") << joinedValue(ProVarName("COBBLE_LFLAGS")) << Vela::endl;
-    t << lineHead("LIBS") << fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) << ' '
-      << fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) << ' '
-      << fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) << ' '
-      << fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')) << Vela::endl;
+    t << lineHead("LFLAGS") << zvSingleLineValue(joinedValue(ProVarName("COBBLE_LFLAGS"))) << Vela::endl;
+    t << lineHead("LIBS")
+      << zvSingleLineValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
+                           + fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) + latin1(" ")
+                           + fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) + latin1(" ")
+                           + fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')))
+      << Vela::endl;
 }
 
 void Win32MakefileGenerator::writeObjectList(ZvTextStream &t)
@@ -278,11 +282,13 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     t << "####### Compiler, tools and options\n\n";
     t << lineHead("CC") << joinedValue(ProVarName("COBBLE_CC")) << Vela::endl;
     t << lineHead("CXX") << joinedValue(ProVarName("COBBLE_CXX")) << Vela::endl;
+    // A line feed in a value would start a line of the makefile's.
     t << lineHead("DEFINES")
-      << joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
-      << joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString()) << Vela::endl;
-    t << lineHead("CFLAGS") << joinedValue(ProVarName("COBBLE_CFLAGS")) << " $(DEFINES)\n";
-    t << lineHead("CXXFLAGS") << joinedValue(ProVarName("COBBLE_CXXFLAGS")) << " $(DEFINES)\n";
+      << zvSingleLineValue(joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
+                           + joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString()))
+      << Vela::endl;
+    t << lineHead("CFLAGS") << zvSingleLineValue(joinedValue(ProVarName("COBBLE_CFLAGS"))) << " $(DEFINES)\n";
+    t << lineHead("CXXFLAGS") << zvSingleLineValue(joinedValue(ProVarName("COBBLE_CXXFLAGS"))) << " $(DEFINES)\n";
     writeIncludePath(t);
     writeLinkerSection(t);
     writeToolVariables(t);
