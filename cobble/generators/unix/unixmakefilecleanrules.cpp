@@ -101,8 +101,13 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
       << joinValues(escapeDependencyPathList(p->values(ProVarName("ALL_DEPS"))), continuation, continuation, ZvString())
       << body.allDeps << Vela::endl << Vela::endl;
 
+    // tar takes an archive named "host:file" for a remote one.
+    const char *archive = p->firstValue(ProVarName("COBBLE_DISTNAME")).toString().contains(ZvChar(u':'))
+            ? "./$(DISTNAME).tar"
+            : "$(DISTNAME).tar";
     t << "dist: distdir FORCE\n\t"
-      << "(cd " << distDirParent() << " && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
+      << "(cd " << distDirParent() << " && $(TAR) " << archive << " $(DISTNAME) && $(COMPRESS) " << archive
+      << ") && "
       << "$(MOVE) " << distDirParent()
       << Option::dirSeparator << "$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)" << Vela::endl << Vela::endl;
     t << "distdir: FORCE\n\t" << mkdirCommand(latin1("$(DISTDIR)"), false) << Vela::endl;

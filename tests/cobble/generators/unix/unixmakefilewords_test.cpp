@@ -387,4 +387,58 @@ TEST_F(MakeWords, NamesLikeOptions)
     EXPECT_EQ(make("s", "distclean").status, 0);
 }
 
+// Messages that quote a name never print its control characters raw: an
+// INSTALLS wildcard's refused name and the pkg-config file's refusal name
+// them with "\n".
+TEST_F(MakeWords, MessagesWriteControlCharactersAsEscapes)
+{
+    makeDir("m");
+    makeDir("m/doc");
+    makeFile("m/doc/a\nforged line.txt", "x\n");
+    makeFile("m/doc/b.txt", "x\n");
+    makeFile("m/main.cpp", mainSource);
+    makeFile("m/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\ndocs.files = doc/*.txt\ndocs.path = /d\n"
+                        "INSTALLS += docs\n");
+    const Output installs = cobbleIn("m", "p.pro");
+    EXPECT_EQ(installs.status, 0) << installs.text;
+    EXPECT_NE(installs.text.find("Leaving out doc/a\\nforged line.txt ("), std::string::npos) << installs.text;
+    EXPECT_EQ(installs.text.find("\nforged line"), std::string::npos) << installs.text;
+
+    makeDir("k\nforged");
+    makeFile("k\nforged/a.cpp", "int a() { return 1; }\n");
+    makeFile("k\nforged/l.pro", "TEMPLATE = lib\nTARGET = l\nCONFIG += create_pc\nSOURCES = a.cpp\n"
+                                "COBBLE_PKGCONFIG_DESTDIR = pc\nCOBBLE_PKGCONFIG_PREFIX = $$PWD\n");
+    const Output pc = cobbleIn("k\nforged", "l.pro");
+    EXPECT_EQ(pc.status, 3) << pc.text;
+    EXPECT_NE(pc.text.find("k\\nforged"), std::string::npos) << pc.text;
+    EXPECT_EQ(pc.text.find("\nforged"), std::string::npos) << pc.text;
+}
+
+// Values refused in the Windows makefiles and the Xcode helpers too: a line
+// feed in LIBS or DEFINES starts no line of theirs.
+TEST_F(MakeWords, LineFeedsRefusedInOtherMakefiles)
+{
+    int i = 0;
+    for (const char *spec : { "win32-g++", "win32-msvc", "darwin-xcode" }) {
+        for (const char *assignment : { "LIBS += \"-lm$${NL}first:;touch PWN$${NL}X=\"\n",
+                                        "DEFINES += \"X$${NL}first:;touch PWN$${NL}Y=\"\n" }) {
+            SCOPED_TRACE(std::string(spec) + " " + assignment);
+            const std::string dir = "w" + std::to_string(i++);
+            makeDir(dir);
+            makeFile(dir + "/main.cpp", mainSource);
+            makeFile(dir + "/p.pro", std::string("TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n"
+                                                 "NL = $$escape_expand(\\\\n)\n") + assignment);
+            const Output generated = cobbleIn(dir, std::string("-spec ") + spec + " p.pro");
+            EXPECT_EQ(generated.status, 3) << generated.text;
+            EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
+            for (const auto &entry : std::filesystem::recursive_directory_iterator(at(dir))) {
+                if (!entry.is_regular_file())
+                    continue;
+                const std::string text = filetest::readFile(entry.path().string());
+                EXPECT_EQ(text.find("\nfirst:;touch PWN"), std::string::npos) << entry.path();
+            }
+        }
+    }
+}
+
 } // namespace
