@@ -397,6 +397,10 @@ bool SubdirsMetaMakefileGenerator::write()
     const ZvString savedWorkingDir = currentWorkingDir();
     const ZvString savedOutput = outputName();
     const ZvString savedOutputDir = Option::outputDir;
+    // A solution lists the projects it finds written: after a sub-project
+    // failed, one collected now would drop it, so the old one stays.
+    if (m_hasError && m_project->firstValue(ProVarName("TEMPLATE")) == "vcsubdirs")
+        return true;
     for (SubdirEntry *entry : m_subdirs) {
         setCurrentWorkingDir(entry->inputDir);
         Option::outputDir = ZvFileInfo(entry->outputDir).absoluteFilePath();

@@ -75,6 +75,8 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     if (!p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS"))) {
         std::fprintf(stderr, "Project file not generated because all requirements not met:\n\t%s\n",
                      joinedValue(ProVarName("COBBLE_FAILED_REQUIREMENTS")).toLatin1().constData());
+        // As the message says: the old project stays.
+        discardOutputFile();
         return true;
     }
     ProStringList &makefile = p->values(ProVarName("MAKEFILE"));

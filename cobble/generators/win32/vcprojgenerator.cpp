@@ -152,6 +152,8 @@ bool VcprojGenerator::writeBuildsMakefile()
     if (!p->isEmpty(failed)) {
         std::fprintf(stderr, "Project file not generated because all requirements not met:\n\t%s\n",
                      joinedValue(failed).toLocal8Bit().constData());
+        // As the message says: the old project and its companion stay.
+        discardOutputFile();
         return true;
     }
     const ProString templ = p->firstValue(ProVarName("TEMPLATE"));

@@ -199,6 +199,8 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
     if (!p->isEmpty(failed)) {
         std::fprintf(stderr, "Project file not generated because all requirements not met:\n\t%s\n",
                      joinedValue(failed).toLocal8Bit().constData());
+        // As the message says: the old solution stays.
+        discardOutputFile();
         return;
     }
     const int version = singleProject.Configuration.CompilerVersion;

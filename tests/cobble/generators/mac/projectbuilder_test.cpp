@@ -633,12 +633,24 @@ TEST_F(PbxProjects, OutputNamesAndRefusals)
     }
     EXPECT_FALSE(std::filesystem::exists(at("xcshareddata")));
     EXPECT_FALSE(std::filesystem::exists(at("w/out/vela_makecobble.mak")));
-    // Unmet requirements: the message, an empty file, success.
+    // Unmet requirements: the message, success, and no project file at
+    // all, never an empty one; an old project stays as it was and reads.
     makeFile("w/req.pro", "TEMPLATE = app\nREQUIRES = false\n");
     const programrun::Result req = run({ "-spec", "darwin-xcode", "req.pro" });
     EXPECT_EQ(req.status, 0);
     EXPECT_EQ(req.err, "Project file not generated because all requirements not met:\n\tfalse\n");
-    EXPECT_EQ(filetest::readFile(at("w/req.xcodeproj/project.pbxproj")), "");
+    EXPECT_FALSE(std::filesystem::exists(at("w/req.xcodeproj/project.pbxproj")));
+    makeFile("w/req.pro", "TEMPLATE = app\nTARGET = req\nSOURCES = main.cpp\n");
+    ASSERT_EQ(run({ "-spec", "darwin-xcode", "req.pro" }).status, 0);
+    const std::string old = filetest::readFile(at("w/req.xcodeproj/project.pbxproj"));
+    makeFile("w/req.pro", "TEMPLATE = app\nTARGET = req\nSOURCES = main.cpp\nrequires(false)\n");
+    const programrun::Result kept = run({ "-spec", "darwin-xcode", "req.pro" });
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_NE(kept.err.find("Project file not generated"), std::string::npos) << kept.err;
+    EXPECT_EQ(filetest::readFile(at("w/req.xcodeproj/project.pbxproj")), old);
+    const int read = check({ "req.xcodeproj/project.pbxproj" });
+    if (read != 77)
+        EXPECT_EQ(read, 0);
     // A template without a writer keeps the old file.
     makeFile("w/aux.pro", "TEMPLATE = aux\n");
     makeDir("w/aux.xcodeproj");

@@ -571,6 +571,65 @@ TEST_F(VcxprojCli, NamesASolutionCanCarry)
     EXPECT_EQ(read(at("w/top.sln")), solution);
 }
 
+// A project whose requirements are not met is not generated, as the
+// message says: the old project and its companion stay byte for byte
+// (status 0), and where there was none no empty file appears. The same for
+// a solution.
+TEST_F(VcxprojCli, UnmetRequirementsKeepTheOldFiles)
+{
+    for (const char *builds : { "", "BUILDS = Debug Release\n" }) {
+        SCOPED_TRACE(builds);
+        const std::string text = std::string("TEMPLATE = app\nTARGET = r\nSOURCES = main.cpp\n") + builds;
+        makeFile("w/main.cpp", "int main() { return 0; }\n");
+        makeFile("w/r.pro", text);
+        ASSERT_EQ(run({ "r.pro" }).status, 0);
+        const std::string project = read(at("w/r.vcxproj"));
+        const std::string filters = read(at("w/r.vcxproj.filters"));
+        ASSERT_NE(project.find("main.cpp"), std::string::npos);
+        makeFile("w/r.pro", text + "requires(false)\n");
+        const programrun::Result r = run({ "r.pro" });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Project file not generated because all requirements not met"), std::string::npos)
+                << r.err;
+        EXPECT_EQ(read(at("w/r.vcxproj")), project);
+        EXPECT_EQ(read(at("w/r.vcxproj.filters")), filters);
+        makeFile("w/n.pro", text + "requires(false)\n");
+        EXPECT_EQ(run({ "n.pro" }).status, 0);
+        EXPECT_FALSE(std::filesystem::exists(at("w/n.vcxproj")));
+    }
+    makeFile("w/r.pro", "TEMPLATE = app\nTARGET = r\nSOURCES = main.cpp\n");
+    ASSERT_EQ(run({ "r.pro" }).status, 0);
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = r.pro\n");
+    ASSERT_EQ(run({ "top.pro" }).status, 0);
+    const std::string solution = read(at("w/top.sln"));
+    ASSERT_NE(solution.find("r.vcxproj"), std::string::npos) << solution;
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = r.pro\nrequires(false)\n");
+    EXPECT_EQ(run({ "top.pro" }).status, 0);
+    EXPECT_EQ(read(at("w/top.sln")), solution);
+}
+
+// Under -r, a sub-project that fails (a name its project cannot carry)
+// fails the run, and the old solution stays instead of one without it.
+TEST_F(VcxprojCli, FailedSubProjectKeepsTheOldSolution)
+{
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b\n");
+    makeDir("w/a");
+    makeDir("w/b");
+    makeFile("w/a/a.pro", "TEMPLATE = app\nTARGET = a\nSOURCES = a.cpp\n");
+    makeFile("w/b/b.pro", "TEMPLATE = app\nTARGET = b\nSOURCES = b.cpp\n");
+    programrun::Result r = run({ "-r", "top.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string solution = read(at("w/top.sln"));
+    ASSERT_NE(solution.find("b.vcxproj"), std::string::npos) << solution;
+    // b's project refused (a source name that is not UTF-8) with no file of
+    // its own on the disk: a solution collected now would drop it.
+    std::filesystem::remove(at("w/b/b.vcxproj"));
+    makeFile("w/b/b.pro", "TEMPLATE = app\nTARGET = b\nSOURCES = b\xff.cpp\n");
+    r = run({ "-r", "top.pro" });
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(read(at("w/top.sln")), solution);
+}
+
 // Built apart from its sources, a project names every file from its own
 // directory, in both files and both formats.
 TEST_F(VcxprojCli, BuildApartFromTheSources)
