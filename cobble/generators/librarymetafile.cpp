@@ -54,7 +54,10 @@ bool MakefileGenerator::writePrlFile()
         return true;
     const ZvString name = prlFileName(true);
     const ZvString fixed = fixifyPath(name, PathFixNone, true);
-    const ZvString dir = fileInfoCached(name).path();
+    // The name has the target's separators: the file system knows it by its
+    // local form.
+    const ZvString onDisk = zvHostFileName(name);
+    const ZvString dir = fileInfoCached(onDisk).path();
     if (!dir.isEmpty())
         makeDirectory(dir);
     zvSetRefusalFile(name);
@@ -70,7 +73,7 @@ bool MakefileGenerator::writePrlFile()
     if (zvMakeRefusalCount() != m_refusalsAtStart)
         return false;
     // Written whole or not at all: a library's users read it back.
-    ZvReplacingWriter writer(name);
+    ZvReplacingWriter writer(onDisk);
     if (!writer.write(contents)) {
         fprintf(stderr, "Cannot write meta file %s: %s\n", name.toLatin1().constData(),
                 writer.errorString().toLatin1().constData());

@@ -19,3 +19,10 @@ const ZvString &LocalFileName::localName() const
     }
     return m_local;
 }
+
+ZvString zvHostFileName(const ZvString &targetName)
+{
+    if (Option::dirSeparator != ZvLatin1String("\\") || !targetName.contains(ZvChar(u'\\')))
+        return targetName;
+    return ZvString(targetName).replace(ZvChar(u'\\'), ZvChar(u'/'));
+}

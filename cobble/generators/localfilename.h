@@ -29,4 +29,8 @@ private:
     bool m_null = true;
 };
 
+// The name the host's file system knows a path in the target's form by: a
+// target that separates with "\\" names the file that "/" separates here.
+ZvString zvHostFileName(const ZvString &targetName);
+
 #endif // LOCALFILENAME_H

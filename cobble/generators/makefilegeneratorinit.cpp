@@ -223,8 +223,10 @@ void MakefileGenerator::init()
         for (const ProString &dir : p->lookupValues(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")))
             paths.append(LocalFileName(dir.toString()));
         if (p->isConfigActive(ProString("depend_includepath"))) {
+            // The include directories are the makefile's by now, relative
+            // to the output directory; the scanner looks from the project's.
             for (const ProString &dir : p->lookupValues(ProVarName("INCLUDEPATH")))
-                paths.append(LocalFileName(dir.toString()));
+                paths.append(LocalFileName(fixifyPath(dir.toString(), PathFixFromOutput | PathFixToProject)));
         }
         setDependencyPaths(paths);
         // The generator's hooks fix a name from its cleaned form alone and

@@ -84,7 +84,7 @@ bool MakefileGenerator::writePkgConfigFile()
 {
     CobbleProject *p = project();
     const ZvString fileName = pkgConfigFileName(true);
-    makeDirectory(fileInfoCached(fileName).path());
+    makeDirectory(fileInfoCached(zvHostFileName(fileName)).path());
 
     const ZvString prefix = pkgConfigInstallPrefix();
     ZvString libDir = first(p, "COBBLE_PKGCONFIG_LIBDIR");
@@ -210,7 +210,9 @@ bool MakefileGenerator::writePkgConfigFile()
 // among the files "all" depends on and "distclean" removes.
 bool MakefileGenerator::writeListedMetaFile(const ZvString &fileName, const ZvByteArray &contents)
 {
-    ZvReplacingWriter writer(fileName);
+    // The name has the target's separators: the file system knows it by its
+    // local form.
+    ZvReplacingWriter writer(zvHostFileName(fileName));
     if (!writer.write(contents)) {
         std::fprintf(stderr, "Failure to write file: %s: %s\n", fileName.toLatin1().constData(),
                      writer.errorString().toLatin1().constData());

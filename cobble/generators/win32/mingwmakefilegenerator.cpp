@@ -363,8 +363,14 @@ void MingwMakefileGenerator::writeResourceRules(ZvTextStream &t)
     const ZvString script = fixifyPath(p->firstValue(ProVarName("RC_FILE")).toString());
     if (script.isEmpty())
         return;
-    ProStringList includeDirs = p->values(ProVarName("RC_INCLUDEPATH"));
-    includeDirs.prepend(ProString(fileInfoCached(script).path()));
+    // The project names its include directories from its own directory;
+    // windres runs in the output directory.
+    ProStringList includeDirs(ProString(Option::fixPathString(fileInfoCached(zvHostFileName(script)).path(),
+                                                              Option::FixPathToTargetSeparators)));
+    for (const ProString &dir : p->values(ProVarName("RC_INCLUDEPATH"))) {
+        const ZvString text = dir.toString();
+        includeDirs.append(text.isEmpty() || !ZvDir::isRelativePath(text) ? dir : ProString(fixifyPath(text)));
+    }
     ZvString includes;
     for (const ProString &dir : includeDirs) {
         const ZvString entry = dir.toString();

@@ -97,15 +97,20 @@ void NmakeMakefileGenerator::writeImplicitRules(ZvTextStream &t)
         ZvStringList scanned;
         for (const ZvString &dir : dirs)
             scanned.append(dir);
-        scanned = fixifyPaths(scanned, PathFixAbsolute);
-        scanned.removeDuplicates();
+        // The names are the makefile's, relative to the output directory.
+        scanned = fixifyPaths(scanned, PathFixAbsolute | PathFixFromOutput);
+        // Read through the local form, cleaned: the fixed path carries the
+        // target's separators, and one directory reached two ways is
+        // scanned once.
+        ZvStringList local;
+        for (const ZvString &dir : scanned)
+            local.append(ZvDir::cleanPath(LocalFileName(dir).localName()));
+        local.removeDuplicates();
         const ZvStringList filters = sourceFileNameFilters();
         ZvHash<ZvString, ZvString> seen;
         bool duplicate = false;
-        for (const ZvString &dir : scanned) {
-            // Read through the local form: the fixed path carries the
-            // target's separators.
-            ZvDirIterator it(LocalFileName(dir).localName(), filters, ZvDir::Files | ZvDir::NoDot | ZvDir::NoDotDot);
+        for (const ZvString &dir : local) {
+            ZvDirIterator it(dir, filters, ZvDir::Files | ZvDir::NoDot | ZvDir::NoDotDot);
             while (it.hasNext()) {
                 it.next();
                 const ZvFileInfo info = it.fileInfo();

@@ -236,8 +236,10 @@ void Win32MakefileGenerator::writeResourceRules(ZvTextStream &t)
     ZvString includes;
     const ProStringList includePath = p->values(ProVarName("RC_INCLUDEPATH"));
     for (const ProString &dir : includePath) {
-        if (!dir.isEmpty())
-            includes += latin1(" /i ") + escapeFilePath(dir.toString());
+        // Named from the project's directory; rc runs in the output directory.
+        const ZvString text = dir.toString();
+        if (!text.isEmpty())
+            includes += latin1(" /i ") + escapeFilePath(ZvDir::isRelativePath(text) ? fixifyPath(text) : text);
     }
     addSourceFile(script, SEEK_DEPS);
     ZvStringList dependencies;

@@ -197,4 +197,41 @@ TEST_F(Win32CrossBuild, SubdirsUnderANonAsciiDirectoryInEveryDialect)
     }
 }
 
+// Built apart from the sources (b/x beside src): the header an include
+// directory holds is a prerequisite of the object, so touching it builds
+// again, and windres finds the resource script's include through
+// RC_INCLUDEPATH named from the build directory. NMake's makefile names
+// the same header and directory.
+TEST_F(Win32CrossBuild, BuiltApartKeepsHeadersAndResourcePaths)
+{
+    writeSpec();
+    makeDir("src");
+    makeDir("src/inc");
+    makeDir("src/res");
+    makeFile("src/main.cpp", "#include \"v.h\"\nint main() { return V; }\n");
+    makeFile("src/inc/v.h", "#define V 0\n");
+    makeFile("src/app.rc", "#include \"r.h\"\n1 VERSIONINFO FILEVERSION R_VERSION\nBEGIN\nEND\n");
+    makeFile("src/res/r.h", "#define R_VERSION 1,2,3,4\n");
+    makeFile("src/t.pro", "TEMPLATE = app\nTARGET = t\nSOURCES = main.cpp\nINCLUDEPATH = inc\nRC_FILE = app.rc\n"
+                          "RC_INCLUDEPATH = res\n");
+    makeDir("b");
+    makeDir("b/x");
+    const unixmake::Output generated = cobble("b/x", "-spec " + crossSpec() + " ../../src/t.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const std::string makefile = filetest::readFile(at("b/x/Makefile"));
+    EXPECT_NE(makefile.find("main.o: ../../src/main.cpp ../../src/inc/v.h"), std::string::npos) << makefile;
+    const unixmake::Output built = run("b/x", "make");
+    ASSERT_EQ(built.status, 0) << built.text;
+    EXPECT_TRUE(std::filesystem::exists(at("b/x/t.exe")));
+    EXPECT_EQ(run("b/x", "make -q").status, 0);
+    run("src", "sleep 1 && touch inc/v.h");
+    EXPECT_EQ(run("b/x", "make -q").status, 1);
+
+    const unixmake::Output nmake = cobble("b/x", "-spec win32-msvc ../../src/t.pro");
+    ASSERT_EQ(nmake.status, 0) << nmake.text;
+    const std::string nmakefile = filetest::readFile(at("b/x/Makefile"));
+    EXPECT_NE(nmakefile.find("main.obj: ..\\..\\src\\main.cpp ..\\..\\src\\inc\\v.h"), std::string::npos) << nmakefile;
+    EXPECT_NE(nmakefile.find(" /i ..\\..\\src\\res "), std::string::npos) << nmakefile;
+}
+
 } // namespace

@@ -193,6 +193,55 @@ TEST_F(Win32DialectGolden, Fixtures)
 // Two sources of one base name turn the batch rules off, with one warning
 // per clash and one in all; the clash inside one directory is reported in
 // the order of the listing, so the pair counts as a set there.
+// Built apart from the sources (b beside src, with -r), both dialects leave
+// the source tree as it was: the library's meta files go to its build
+// directory as an in-source run puts them beside its makefile, and a
+// source directory reached two ways is no clash with itself.
+TEST_F(Win32DialectGolden, BuiltApartWritesOnlyTheBuildDirectory)
+{
+    for (const char *spec : { "win32-msvc", "win32-g++" }) {
+        SCOPED_TRACE(spec);
+        removeTree("src");
+        removeTree("b");
+        makeDir("src");
+        makeDir("src/greet");
+        makeDir("src/hello");
+        makeFile("src/src.pro", "TEMPLATE = subdirs\nSUBDIRS = greet hello\nhello.depends = greet\n");
+        makeFile("src/greet/greet.pro", "TEMPLATE = lib\nTARGET = greet\nCONFIG += staticlib create_prl create_pc\n"
+                                        "SOURCES = greet.cpp\nHEADERS = greet.h\n");
+        makeFile("src/greet/greet.cpp", "#include \"greet.h\"\nint greet() { return 1; }\n");
+        makeFile("src/greet/greet.h", "int greet();\n");
+        makeFile("src/hello/hello.pro", "TEMPLATE = app\nTARGET = hello\nSOURCES = main.cpp\n");
+        makeFile("src/hello/main.cpp", "int main() { return 0; }\n");
+        std::set<std::string> before;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(at("src")))
+            before.insert(e.path().string());
+        makeDir("b");
+        const unixmake::Output r = cobble("b", std::string("-spec ") + spec + " -r ../src/src.pro");
+        ASSERT_EQ(r.status, 0) << r.text;
+        EXPECT_EQ(r.text.find("conflicts with"), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("turning off"), std::string::npos) << r.text;
+        std::set<std::string> after;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(at("src")))
+            after.insert(e.path().string());
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(std::filesystem::exists(at("b/greet/greet.prl")));
+        if (std::string(spec) == "win32-g++") {
+            EXPECT_TRUE(std::filesystem::exists(at("b/greet/greet.pc")));
+        }
+    }
+    // A real clash built apart is still found.
+    makeDir("src/hello/sub");
+    makeDir("src/hello/sub2");
+    makeFile("src/hello/sub/x.cpp", "int a() { return 0; }\n");
+    makeFile("src/hello/sub2/x.cpp", "int b() { return 0; }\n");
+    makeFile("src/hello/hello.pro", "TEMPLATE = app\nTARGET = hello\nSOURCES = main.cpp sub/x.cpp sub2/x.cpp\n");
+    const unixmake::Output clash = cobble("b", "-spec win32-msvc -r ../src/src.pro");
+    EXPECT_EQ(clash.status, 0) << clash.text;
+    EXPECT_NE(clash.text.find("src/hello/sub2/x.cpp conflicts with " + at("src/hello/sub/x.cpp")), std::string::npos)
+            << clash.text;
+}
+
 TEST_F(Win32DialectGolden, BaseNameClashTurnsBatchRulesOff)
 {
     makeDir("clash");
