@@ -230,10 +230,12 @@ void VcprojGenerator::init()
 
     MakefileGenerator::init();
 
-    // The files the filters list name their place from the output
-    // directory, as the compiler's inputs do; the resource script comes
-    // back from the resource step as an absolute path.
-    for (const char *variable : { "HEADERS", "FORMS", "TRANSLATIONS", "EXTRA_TRANSLATIONS", "DISTFILES", "RC_FILE" }) {
+    // The files the filters list and the tools read name their place from
+    // the output directory, as the compiler's inputs do; the resource
+    // script comes back from the resource step as an absolute path.
+    for (const char *variable : { "HEADERS", "FORMS", "TRANSLATIONS", "EXTRA_TRANSLATIONS", "DISTFILES", "RC_FILE",
+                                  "DEF_FILE", "PRECOMPILED_SOURCE", "IDLSOURCES", "RES_FILE", "LEXSOURCES",
+                                  "YACCSOURCES", "RESOURCES" }) {
         for (ProString &value : p->values(ProVarName(variable))) {
             const ZvString text = value.toString();
             if (!text.isEmpty() && !ZvDir::isRelativePath(text))

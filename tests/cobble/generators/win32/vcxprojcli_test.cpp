@@ -630,6 +630,58 @@ TEST_F(VcxprojCli, FailedSubProjectKeepsTheOldSolution)
     EXPECT_EQ(read(at("w/top.sln")), solution);
 }
 
+// Built apart from its sources (b/deep), the inputs of the tools are named
+// from the project file's directory: the module-definition file, the
+// source that creates the precompiled header, the IDL, resource, lex and
+// yacc files. MSBuild's engine finds every item named (a stand-in target
+// says which it misses), and the linker's definition file exists.
+TEST_F(VcxprojCli, BuildApartNamesTheToolsInputs)
+{
+    makeDir("src");
+    for (const char *file : { "main.cpp", "x.def", "stable.h", "pre.cpp", "i.idl", "l.l", "y.y", "r.zvrc", "app.res" })
+        makeFile(std::string("src/") + file, "\n");
+    makeFile("src/p.pro", "TEMPLATE = app\nTARGET = p\nBUILDS = Release\nSOURCES = main.cpp\nDEF_FILE = x.def\n"
+                          "CONFIG += precompile_header\nPRECOMPILED_HEADER = stable.h\nPRECOMPILED_SOURCE = pre.cpp\n"
+                          "IDLSOURCES = i.idl\nLEXSOURCES = l.l\nYACCSOURCES = y.y\nRESOURCES = r.zvrc\n"
+                          "RES_FILE = app.res\n");
+    makeDir("b");
+    makeDir("b/deep");
+    std::vector<std::string> args = { "-o", "../b/deep/", "../src/p.pro" };
+    ASSERT_EQ(run(args).status, 0);
+    const std::string project = read(at("b/deep/p.vcxproj"));
+    const std::string open = "<ModuleDefinitionFile>";
+    const size_t def = project.find(open);
+    ASSERT_NE(def, std::string::npos) << project;
+    std::string defFile = project.substr(def + open.size(), project.find('<', def + open.size()) - def - open.size());
+    EXPECT_EQ(defFile, "..\\..\\src\\x.def");
+    EXPECT_NE(project.find("<ClCompile Include=\"..\\..\\src\\pre.cpp\">"), std::string::npos) << project;
+    for (const char *name : { "i.idl", "l.l", "y.y", "r.zvrc", "app.res" })
+        EXPECT_NE(project.find(std::string("Include=\"..\\..\\src\\") + name + "\""), std::string::npos) << name;
+
+    if (programrun::runTool({ "sh", "-c", "command -v xbuild >/dev/null" }) != 0)
+        GTEST_SKIP() << "xbuild is not installed (scripts/bootstrap.sh installs it)";
+    makeDir("vct");
+    for (const char *file : { "vct/Microsoft.Cpp.Default.props", "vct/Microsoft.Cpp.props" })
+        makeFile(file, "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\"/>\n");
+    std::string targets = "<Project xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\n"
+                          "  <Target Name=\"Build\">\n";
+    for (const char *item : { "ClCompile", "CustomBuild", "None" }) {
+        const std::string identity = std::string("%(") + item + ".Identity)";
+        targets += "    <Message Importance=\"high\" Text=\"SEEN " + identity + "\" />\n";
+        targets += "    <Message Importance=\"high\" Condition=\"!Exists('" + identity + "')\" Text=\"MISSING " +
+                   identity + "\" />\n";
+    }
+    makeFile("vct/Microsoft.Cpp.targets", targets + "  </Target>\n</Project>\n");
+    const int status = programrun::runTool({ "sh", "-c", "cd \"$0\" && xbuild /nologo /v:minimal \"/p:VCTargetsPath=$1/\" "
+                                                         "/p:Configuration=Release /p:Platform=x64 p.vcxproj > xbuild.txt 2>&1",
+                                             at("b/deep"), at("vct") });
+    const std::string out = read(at("b/deep/xbuild.txt"));
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("SEEN ../../src/pre.cpp"), std::string::npos) << out;
+    EXPECT_NE(out.find("SEEN ../../src/i.idl"), std::string::npos) << out;
+    EXPECT_EQ(out.find("MISSING"), std::string::npos) << out;
+}
+
 // Built apart from its sources, a project names every file from its own
 // directory, in both files and both formats.
 TEST_F(VcxprojCli, BuildApartFromTheSources)
