@@ -194,9 +194,12 @@ void MakefileGenerator::init()
                 texts.append(value.isEmpty() ? ZvString() : value.toString());
             // A long list (the sources) is asked about all at once.
             FileInfoCache::prefetch(texts);
+            // The output directory is made only when the build file is
+            // written: the first run into a new one names it as the next.
+            const ZvString outputDir = ZvDir::cleanPath(Option::outputDir);
             for (int i = 0; i < values.size(); ++i) {
                 const ZvString &text = texts.at(i);
-                if (!text.isEmpty() && fileInfoCached(text).exists())
+                if (!text.isEmpty() && (fileInfoCached(text).exists() || ZvDir::cleanPath(text) == outputDir))
                     values[i] = ProString(fixifyPath(text, PathFixNone));
             }
         }

@@ -319,6 +319,45 @@ TEST_F(CobbleGenerate, LogicWarningsAndFactoryErrors)
     EXPECT_EQ(filetest::readFile(at("w/xcode.xcodeproj/project.pbxproj")).substr(0, 16), "// !$*UTF8*$!\n{\n");
 }
 
+// The first run into an output directory that does not exist yet writes
+// what the second run writes, byte for byte, in every format: the output
+// directory on the include path is named "." both times, not by its
+// absolute name the first time. The same for a -r shadow tree.
+TEST_F(CobbleGenerate, FirstRunIntoANewOutputDirectoryWritesWhatTheSecondWrites)
+{
+    makeDir("w/s");
+    makeFile("w/s/main.cpp", "int main() { return 0; }\n");
+    makeFile("w/s/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> args;
+        const char *file;
+    } forms[] = {
+        { "unix", {}, "Makefile" },
+        { "nmake", { "-spec", "win32-msvc" }, "Makefile" },
+        { "msbuild", { "-spec", "win32-msvc", "-tp", "vc" }, "p.vcxproj" },
+        { "xcode", { "-spec", "darwin-xcode" }, "p.xcodeproj/project.pbxproj" },
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.name);
+        std::filesystem::remove_all(at("w/out"));
+        std::vector<std::string> args = f.args;
+        args.insert(args.end(), { "s/p.pro", "-o", "out/" });
+        ASSERT_EQ(run(args).status, 0);
+        const std::string first = filetest::readFile(at(std::string("w/out/") + f.file));
+        ASSERT_EQ(run(args).status, 0);
+        EXPECT_EQ(filetest::readFile(at(std::string("w/out/") + f.file)), first);
+    }
+
+    makeFile("w/t.pro", "TEMPLATE = subdirs\nSUBDIRS = s/p.pro\n");
+    makeDir("b");
+    ASSERT_EQ(run({ "-r", "../w/t.pro" }, "b").status, 0);
+    const std::string first = filetest::readFile(at("b/s/Makefile"));
+    ASSERT_EQ(run({ "-r", "../w/t.pro" }, "b").status, 0);
+    EXPECT_EQ(filetest::readFile(at("b/s/Makefile")), first);
+}
+
 TEST_F(CobbleGenerate, SubdirsRecurseWithProgressLines)
 {
     makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = sub x/y.pro skipped\n");
