@@ -182,8 +182,10 @@ void MakefileGenerator::init()
         for (const SourceVariableRecord &record : records)
             appendUnique(names, record.variable);
         // The headers too: "make dist" copies them from the output directory.
-        names << ProString("INCLUDEPATH") << ProString("COBBLE_INTERNAL_INCLUDED_FILES")
-              << ProString("PRECOMPILED_HEADER") << ProString("HEADERS");
+        // Each list once: a name fixed twice would be read again from the
+        // project directory, and another file might answer to it.
+        for (const char *name : { "INCLUDEPATH", "COBBLE_INTERNAL_INCLUDED_FILES", "PRECOMPILED_HEADER", "HEADERS" })
+            appendUnique(names, ProString(name));
         for (const ProString &name : names) {
             ProStringList &values = p->values(ProVarName(name));
             // One copy of each text serves as the cache's key and, when

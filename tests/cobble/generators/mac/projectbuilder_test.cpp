@@ -649,8 +649,9 @@ TEST_F(PbxProjects, OutputNamesAndRefusals)
     EXPECT_NE(kept.err.find("Project file not generated"), std::string::npos) << kept.err;
     EXPECT_EQ(filetest::readFile(at("w/req.xcodeproj/project.pbxproj")), old);
     const int read = check({ "req.xcodeproj/project.pbxproj" });
-    if (read != 77)
+    if (read != 77) {
         EXPECT_EQ(read, 0);
+    }
     // A template without a writer keeps the old file.
     makeFile("w/aux.pro", "TEMPLATE = aux\n");
     makeDir("w/aux.xcodeproj");
@@ -660,6 +661,37 @@ TEST_F(PbxProjects, OutputNamesAndRefusals)
     EXPECT_NE(aux.err.find("Unable to generate output for: "), std::string::npos) << aux.err;
     EXPECT_NE(aux.err.find(" [TEMPLATE aux]"), std::string::npos) << aux.err;
     EXPECT_EQ(filetest::readFile(at("w/aux.xcodeproj/project.pbxproj")), "old\n");
+}
+
+// Built apart (sources in w/real/a, build in w/b/c/a) beside an unrelated
+// real/a/stable.h one level above w: the prefix header the property-list
+// reader finds in every configuration, taken from the project's directory,
+// is the project's own.
+TEST_F(PbxProjects, PrefixHeaderBuiltApartIsTheProjectsOwn)
+{
+    for (const char *d : { "real", "real/a", "w/real", "w/real/a", "w/b", "w/b/c", "w/b/c/a" })
+        makeDir(d);
+    makeFile("real/a/stable.h", "// unrelated\n");
+    makeFile("w/real/a/stable.h", "// own\n");
+    makeFile("w/real/a/main.cpp", "int main() { return 0; }\n");
+    makeFile("w/real/a/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nCONFIG += precompile_header\n"
+                               "PRECOMPILED_HEADER = stable.h\n");
+    ASSERT_EQ(run({ "-spec", "darwin-xcode", "../../../real/a/p.pro" }, "w/b/c/a").status, 0);
+    const std::string out = at("scratch/prefix.txt");
+    const int status = programrun::runTool(
+            { "/usr/bin/python3", "-c",
+              "import sys, os, openstep_plist\n"
+              "d = openstep_plist.load(open(sys.argv[1]))\n"
+              "out = open(sys.argv[3], 'w')\n"
+              "for o in d['objects'].values():\n"
+              "    s = o.get('buildSettings', {})\n"
+              "    if 'GCC_PREFIX_HEADER' in s:\n"
+              "        out.write(open(os.path.join(sys.argv[2], s['GCC_PREFIX_HEADER'])).read())\n",
+              at("w/b/c/a/p.xcodeproj/project.pbxproj"), at("w/b/c/a"), out });
+    if (status == 1 && !std::filesystem::exists(out))
+        GTEST_SKIP() << "the property-list reader is not installed";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(filetest::readFile(out), "// own\n// own\n");
 }
 
 } // namespace

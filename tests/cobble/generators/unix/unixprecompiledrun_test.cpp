@@ -51,4 +51,27 @@ TEST_F(PrecompiledRun, GnuHeaderBuiltFirstUsedAndRebuilt)
     EXPECT_FALSE(std::filesystem::exists(at("main.o")));
 }
 
+// Built apart (sources in w/real/a, build in w/b/c/a) beside an unrelated
+// real/a/stable.h one level above w, which the build's name for the header
+// would name when read again from the source directory: the header
+// compiled is the project's own, so the build passes.
+TEST_F(PrecompiledRun, HeaderBuiltApartIsTheProjectsOwn)
+{
+    std::filesystem::create_directories(at("real/a"));
+    std::filesystem::create_directories(at("w/real/a"));
+    std::filesystem::create_directories(at("w/b/c/a"));
+    makeFile("real/a/stable.h", "#error the unrelated header\n");
+    makeFile("w/real/a/stable.h", "#define OWN 0\n");
+    makeFile("w/real/a/main.cpp", "int main() { return OWN; }\n");
+    makeFile("w/real/a/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nCONFIG += precompile_header\n"
+                               "PRECOMPILED_HEADER = stable.h\n");
+    const Output generated = cobble("w/b/c/a", "../../../real/a/p.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const std::string makefile = filetest::readFile(at("w/b/c/a/Makefile"));
+    EXPECT_NE(makefile.find(" ../../../real/a/stable.h "), std::string::npos) << makefile;
+    const Output built = run("w/b/c/a", "make");
+    EXPECT_EQ(built.status, 0) << built.text;
+    EXPECT_EQ(run("w/b/c/a", "./p").status, 0);
+}
+
 } // namespace
