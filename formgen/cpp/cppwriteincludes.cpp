@@ -32,10 +32,43 @@ ZvString completeBaseName(const ZvString &path)
     return name.toLower();
 }
 
+bool hasNonFiniteNumber(const DomBrush *brush)
+{
+    using language::isNonFinite;
+    const DomGradient *gradient = brush ? brush->elemGradient() : nullptr;
+    if (!gradient)
+        return false;
+    for (const double value : { gradient->attrStartx(), gradient->attrStarty(), gradient->attrEndx(), gradient->attrEndy(),
+                                gradient->attrCentralx(), gradient->attrCentraly(), gradient->attrFocalx(),
+                                gradient->attrFocaly(), gradient->attrRadius(), gradient->attrAngle() }) {
+        if (isNonFinite(value))
+            return true;
+    }
+    for (const DomGradientStop *stop : gradient->elemGradientstop()) {
+        if (isNonFinite(stop->attrPosition()))
+            return true;
+    }
+    return false;
+}
+
 bool hasNonFiniteNumber(const DomProperty *property)
 {
     using language::isNonFinite;
     switch (property->kind()) {
+    case DomProperty::Brush:
+        return hasNonFiniteNumber(property->elemBrush());
+    case DomProperty::Palette:
+        if (const DomPalette *palette = property->elemPalette()) {
+            for (const DomColorGroup *group : { palette->elemActive(), palette->elemInactive(), palette->elemDisabled() }) {
+                if (!group)
+                    continue;
+                for (const DomColorRole *role : group->elemColorrole()) {
+                    if (hasNonFiniteNumber(role->elemBrush()))
+                        return true;
+                }
+            }
+        }
+        return false;
     case DomProperty::Double:
         return isNonFinite(property->elemDouble());
     case DomProperty::Float:

@@ -1575,7 +1575,7 @@ void WriteInitialization::writeBrush(const DomBrush *brush, const ZvString &vari
             for (double value : values) {
                 if (!first)
                     m_output << ", ";
-                m_output << value;
+                m_output << realLiteral(value, 'g', 6);
                 first = false;
             }
             m_output << ')' << statementEnd;
@@ -1598,7 +1598,7 @@ void WriteInitialization::writeBrush(const DomBrush *brush, const ZvString &vari
             // A stop without its colour has nothing to set.
             if (!stop->elemColor())
                 continue;
-            m_output << m_indent << gradientVariable << ".setColorAt(" << stop->attrPosition() << ", "
+            m_output << m_indent << gradientVariable << ".setColorAt(" << realLiteral(stop->attrPosition(), 'g', 6) << ", "
                      << colorLiteral(stop->elemColor()) << ')' << statementEnd;
         }
         m_output << m_indent;

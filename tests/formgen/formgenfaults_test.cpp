@@ -149,6 +149,17 @@ TEST(FormgenFaults, RealForms)
           {}, {},
           "object [Form]\nobject [label]\nproperty [a] [int 0]\nproperty [b] [int 0]\nproperty [c] [bool false]\n"
           "property [d] [double 0]\nobject [box]\nitem\n" },
+        { "a gradient keeps its numbers", "ZvWidget",
+          form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\"><property name=\"backdrop\"><brush "
+                           "brushstyle=\"LinearGradientPattern\"><gradient type=\"LinearGradient\" spread=\"PadSpread\" "
+                           "startx=\"0.123456789\" starty=\"-0.0\" endx=\"1e-7\" endy=\"inf\"><gradientstop "
+                           "position=\"0.3333333333\"><color alpha=\"255\"><red>1</red><green>2</green><blue>3</blue>"
+                           "</color></gradientstop></gradient></brush></property></widget>\n"),
+          0, "", { "#include <limits>",
+                   "        ZvLinearGradient gradient(0.123456789, -0.0, 1e-07, std::numeric_limits<double>::infinity());",
+                   "        gradient.setColorAt(0.3333333333, ZvColor(1, 2, 3, 255));" },
+          { "        gradient = ZvLinearGradient(0.123456789, -0.0, 1e-07, float(\"inf\"))" },
+          "object [Form]\nobject [label]\nlinear [0.123456789] [-0] [9.9999999999999995e-08] [inf]\nstop [0.33333333329999998]\n" },
         { "an unknown gradient leaves its brush out", "ZvWidget",
           form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\"><property name=\"backdrop\"><brush "
                            "brushstyle=\"LinearGradientPattern\"><gradient type=\"Bogus\" spread=\"PadSpread\"/></brush>"

@@ -74,11 +74,27 @@ public:
     ZvColor(int, int, int) {}
     ZvColor(int, int, int, int) {}
 };
+class ZvGradient
+{
+public:
+    enum Spread { PadSpread, ReflectSpread, RepeatSpread };
+    void setSpread(Spread) {}
+    void setColorAt(double position, const ZvColor &) { std::printf("stop [%.17g]\n", position); }
+};
+class ZvLinearGradient : public ZvGradient
+{
+public:
+    ZvLinearGradient(double x1, double y1, double x2, double y2)
+    {
+        std::printf("linear [%.17g] [%.17g] [%.17g] [%.17g]\n", x1, y1, x2, y2);
+    }
+};
 class ZvBrush
 {
 public:
     ZvBrush() {}
     explicit ZvBrush(const ZvColor &) {}
+    explicit ZvBrush(const ZvGradient &) {}
     void setStyle(Vela::BrushStyle) {}
 };
 class ZvIcon
