@@ -61,10 +61,12 @@ inline void fuzzResave(const Catalog &catalog)
 }
 
 // The PO round: PO and TS saves (TS may refuse), and what was saved loads
-// again. The catalog's extras go into the header as they are, and a message
-// with an empty source text reads back as a header entry, so the strict
-// check runs on a copy without extras, and only when every message has a
-// source and its one-line fields (id, flags) hold no line break.
+// again. The catalog's extras go into the header as they are, and equal
+// entries without a source text (a context's comment) are written once, so
+// the strict check runs on a copy without extras, and only when every
+// message has a source and its one-line fields (id, flags) hold no line
+// break; a message holding a character PO cannot carry is left out with a
+// warning of its own.
 inline bool poOneLineFieldsBreak(const CatalogMessage &message)
 {
     return message.idRef().contains(ZvChar('\n'))
@@ -103,11 +105,21 @@ inline void fuzzResavePo(const Catalog &catalog)
     if (poWritesCleanly(catalog)) {
         Catalog bare = catalog;
         bare.setExtras(ZvStringHash());
-        const ZvByteArray barePo = fuzzSave(savePo, bare, &ok);
+        ZvByteArray barePo;
+        ZvBuffer buffer(&barePo);
+        buffer.open(ZvIODevice::WriteOnly);
+        ConversionOptions saveOptions;
+        FUZZ_CHECK(savePo(bare, buffer, saveOptions));
+        buffer.close();
+        int leftOut = 0;
+        for (const ZvString &error : saveOptions.errors) {
+            FUZZ_CHECK(error.startsWith(ZvLatin1String("Warning: the character U+")));
+            ++leftOut;
+        }
         Catalog fromBare;
         ConversionOptions bareOptions;
         FUZZ_CHECK(fuzzLoad(loadPo, fromBare, barePo, bareOptions));
-        FUZZ_CHECK(fromBare.messageCount() == catalog.messageCount());
+        FUZZ_CHECK(fromBare.messageCount() + leftOut == catalog.messageCount());
     }
 
     const ZvByteArray ts = fuzzSave(saveTs, catalog, &ok);

@@ -120,8 +120,10 @@ public:
     // table's rule wants it, found by evaluating both rules, and the stated
     // rule dropped. A form no place matches is not guessed: it is left
     // empty, the message unfinished, with a warning naming it and the
-    // options' targetFileName. Nothing changes without a table rule.
-    void adoptTablePluralForms(ConversionOptions &options);
+    // options' targetFileName. Nothing changes without a table rule. Only
+    // the messages from position from on are moved: those before it were
+    // read from other files, under their own rules.
+    void adoptTablePluralForms(ConversionOptions &options, int from = 0);
 
     void stripObsoleteMessages();
     void stripNonPluralForms();

@@ -90,7 +90,7 @@ ZvString Catalog::statedPluralRule() const
     return extra(poHeaderKey(ZvString(ZvLatin1String("Plural-Forms"))));
 }
 
-void Catalog::adoptTablePluralForms(ConversionOptions &options)
+void Catalog::adoptTablePluralForms(ConversionOptions &options, int from)
 {
     const ZvString key = poHeaderKey(ZvString(ZvLatin1String("Plural-Forms")));
     if (!m_extras.contains(key) || m_languageCode.isEmpty())
@@ -126,7 +126,8 @@ void Catalog::adoptTablePluralForms(ConversionOptions &options)
     if (sameOrder)
         return;
 
-    for (CatalogMessage &message : m_messages) {
+    for (int i = std::max(from, 0); i < m_messages.size(); ++i) {
+        CatalogMessage &message = m_messages[i];
         if (!message.isPlural())
             continue;
         const ZvStringList given = message.translations();

@@ -319,8 +319,16 @@ int runTsCompile(int argc, char **argv)
     }
 
     for (const ZvString &inputFile : inputFiles) {
+        const int first = shared.messageCount();
         if (!loadCatalogFile(shared, inputFile))
             return 1;
+        // Each file's plural forms follow its own rule: they are put in
+        // the table's order before the next file brings another.
+        ConversionOptions placing;
+        placing.targetFileName = outputFile;
+        shared.adoptTablePluralForms(placing, first);
+        if (!placing.errors.isEmpty())
+            printOut(placing.errorText());
     }
     return compileCatalogToFile(std::move(shared), outputFile, options, removeIdentical) ? 0 : 1;
 }

@@ -254,6 +254,14 @@ int runTsConvert(int argc, char **argv)
         Catalog next;
         if (!loadInput(next, inputFiles.at(i), options, verbose))
             return ReadFailure;
+        // Forms that follow two different rules meet in the table's order.
+        if (next.statedPluralRule() != result.statedPluralRule()) {
+            options.targetFileName = outputFile.isEmpty() ? ZvString(ZvLatin1String("stdout")) : outputFile;
+            if (next.languageCode().isEmpty())
+                next.setLanguageCode(result.languageCode());
+            result.adoptTablePluralForms(options);
+            next.adoptTablePluralForms(options);
+        }
         result.replaceSorted(next);
     }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -237,6 +238,84 @@ TEST(PluralFormCount, HeaderValues)
     EXPECT_STREQ(pluralRuleForFormCount(2), "nplurals=2; plural=(n != 1);");
     EXPECT_EQ(pluralRuleForFormCount(3), nullptr);
     EXPECT_EQ(pluralRuleForFormCount(0), nullptr);
+}
+
+// The gettext text of each table row evaluates to the form its byte code
+// gives for every count, but for the two rows whose notations differ as
+// listed (Macedonian's byte code tests n%10, Filipino's second row n<=1).
+TEST(GettextPluralRule, TableTextsAgreeWithTheirByteCodes)
+{
+    int rowCount;
+    const PluralRuleRow *rows = VelaPrivate::pluralRuleRows(&rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        ZvGettextPluralRule rule;
+        ASSERT_TRUE(rule.parse(zs(rows[r].gettextRules))) << rows[r].gettextRules;
+        int forms = 0;
+        while (rows[r].formNames[forms])
+            ++forms;
+        EXPECT_EQ(rule.formCount(), forms) << r;
+        const ZvByteArray code = rows[r].byteCode
+            ? ZvByteArray(reinterpret_cast<const char *>(rows[r].byteCode), rows[r].byteCodeLength)
+            : ZvByteArray();
+        int differing = 0;
+        std::set<int> seen;
+        for (unsigned long n = 0; n < 1000; ++n) {
+            differing += rule.form(n) != pluralFormOfByteCode(code, n);
+            seen.insert(pluralFormOfByteCode(code, n));
+        }
+        EXPECT_EQ(differing != 0, r == 8 || r == 17) << r << " " << rows[r].gettextRules;
+        // Every form of the row is met below a thousand.
+        EXPECT_EQ(int(seen.size()), forms) << r;
+    }
+}
+
+// Rules as files write them, and what is no rule: a count the rule gives no
+// form for is -1, and a hostile header is refused without a deep descent.
+TEST(GettextPluralRule, ParseAndEvaluate)
+{
+    const struct
+    {
+        const char *value;
+        int forms; // -1: refused
+        std::vector<int> firstCounts; // the forms of n = 0, 1, 2, ...
+    } cases[] = {
+        { "nplurals=3; plural=(n==1) ? 1 : (n>=2 && n<=4) ? 2 : 0;", 3, { 0, 1, 2, 2, 2, 0 } },
+        { "nplurals=2; plural=n != 1;", 2, { 1, 0, 1 } },
+        { "nplurals=2; plural=n>1", 2, { 0, 0, 1 } },
+        { "plural=(n != 1); nplurals=2;", 2, { 1, 0, 1 } },
+        { "nplurals=1; plural=0;", 1, { 0, 0, 0 } },
+        { "nplurals = 3 ; plural = n%10==1 && n%100!=11 ? 0 : !(n%10>=2) ? 2 : 1 ;", 3, { 2, 0, 1, 1 } },
+        { "nplurals=4; plural=n*2-n+1-1;", 4, { 0, 1, 2, 3, -1 } },
+        { "nplurals=2; plural=n/(n-1) > 1;", 2, { 0, -1, 1, 0 } },
+        { "nplurals=2; plural=n%0;", 2, { -1, -1 } },
+        { "nplurals=2; plural=2;", 2, { -1 } },
+        { "nplurals=2; plural=n<=1 || n>=5 && n<7;", 2, { 1, 1, 0, 0, 0, 1, 1, 0 } },
+        { "nplurals=2; plural=(n != 1;", -1, {} },
+        { "nplurals=2; plural=n != 1 x;", -1, {} },
+        { "nplurals=2; plural=n = 1;", -1, {} },
+        { "nplurals=2; plural=;", -1, {} },
+        { "nplurals=2; plural=n ? : 1;", -1, {} },
+        { "nplurals=2;", -1, {} },
+        { "nplurals=INTEGER; plural=EXPRESSION;", -1, {} },
+        { "nplurals=2; plural=99999999999999999999999;", -1, {} },
+    };
+    for (const auto &c : cases) {
+        ZvGettextPluralRule rule;
+        EXPECT_EQ(rule.parse(zs(c.value)), c.forms > 0) << c.value;
+        EXPECT_EQ(rule.formCount(), c.forms) << c.value;
+        for (size_t n = 0; n < c.firstCounts.size(); ++n)
+            EXPECT_EQ(rule.form(n), c.firstCounts[n]) << c.value << " n=" << n;
+    }
+    const std::string deep = "nplurals=2; plural=" + std::string(100000, '(') + "n" + std::string(100000, ')') + ";";
+    const std::string long_ = "nplurals=2; plural=" + std::string(50000, '!') + "n;";
+    std::string wide = "nplurals=2; plural=n";
+    for (int i = 0; i < 50000; ++i)
+        wide += "+n";
+    for (const std::string &hostile : { deep, long_, wide + ";" }) {
+        ZvGettextPluralRule rule;
+        EXPECT_FALSE(rule.parse(ZvString::fromLatin1(hostile.c_str())));
+        EXPECT_EQ(rule.form(1), -1);
+    }
 }
 
 } // namespace

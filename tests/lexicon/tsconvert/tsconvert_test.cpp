@@ -717,6 +717,27 @@ TEST(TsConvertProgram, PluralFormsKeepTheirMeaning)
             << out;
     }
 
+    // Two Slovak catalogs under two rules, compiled and converted together:
+    // each file's forms are placed by its own rule.
+    dir.write("sk2.po", std::string(poHead) + "\"Language: sk\\n\"\n\"Plural-Forms: nplurals=3; plural=((n==1) ? 0 "
+                                              ": (n>=2 && n<=4) ? 1 : 2);\\n\"\n\nmsgid \"%d dog\"\n"
+                                              "msgid_plural \"%d dogs\"\nmsgstr[0] \"pes\"\nmsgstr[1] \"psy\"\n"
+                                              "msgstr[2] \"ps\xc3\xadv\"\n");
+    const std::vector<std::string> dogs = gettextLookups(dir, "sk2.po", "%d dog", "%d dogs");
+    const std::vector<std::string> files = gettextLookups(dir, "sk.po", "%d file", "%d files");
+    const toolrun::Result both
+        = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "sk.po", "sk2.po", "-zvm", "both.zvm" }, dir.path);
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out, "");
+    const toolrun::Result merged = tsconvert(dir, { "sk2.po", "sk.po", "-o", "both.ts" });
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    ASSERT_EQ(toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "both.ts", "-zvm", "both-ts.zvm" }, dir.path).status, 0);
+    for (const char *zvm : { "both.zvm", "both-ts.zvm" }) {
+        EXPECT_EQ(zvmLookups(dir, dir.file(zvm), "%d dog"), dogs) << zvm;
+        EXPECT_EQ(zvmLookups(dir, dir.file(zvm), "%d file"), files) << zvm;
+    }
+
     // The Slovak catalog as the text shows it, and the Kazakh one: one form
     // for every count, no second form made up.
     const toolrun::Result sk = toolrun::run(TSCOMPILE_PROGRAM, { "-silent", "sk.po" }, dir.path);
