@@ -33,8 +33,11 @@ inline ZvByteArray fuzzSave(CatalogFormat::SaveFunction saver, const Catalog &ca
     *ok = saver(catalog, buffer, options);
     buffer.close();
     if (!*ok) {
-        FUZZ_CHECK(options.errors.size() == 1);
-        const ZvString &error = options.errors.first();
+        // Before the refusal only warnings of plural forms that had no place.
+        FUZZ_CHECK(!options.errors.isEmpty());
+        for (int i = 0; i + 1 < options.errors.size(); ++i)
+            FUZZ_CHECK(options.errors.at(i).startsWith(ZvLatin1String("Warning: the plural forms of ")));
+        const ZvString &error = options.errors.last();
         FUZZ_CHECK(error.startsWith(ZvLatin1String("Character U+"))
                    || error.startsWith(ZvLatin1String("Extra key '"))
                    || error.startsWith(ZvLatin1String("A line break cannot be written in a PO comment line: ")));

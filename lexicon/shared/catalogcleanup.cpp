@@ -19,9 +19,6 @@ namespace {
 
 const ZvLatin1String contextCommentSource("VELA_LEXICON_INTERNAL_CONTEXT_COMMENT");
 
-// The counts over which two plural rules are compared: the table's rules
-// repeat every hundred past the first ones.
-constexpr unsigned long pluralCountsCompared = 1000;
 
 // Content equality of duplicate detection: comments count only where there
 // is a source text.

@@ -458,3 +458,28 @@ int ZvGettextPluralRule::form(unsigned long n) const
     const unsigned long value = evaluate(m_root, n, &ok);
     return ok && value < static_cast<unsigned long>(m_formCount) ? int(value) : -1;
 }
+
+bool byteCodeForGettextRule(const ZvString &pluralForms, ZvByteArray *byteCode)
+{
+    ZvGettextPluralRule rule;
+    if (!rule.parse(pluralForms))
+        return false;
+    std::vector<int> forms(pluralCountsCompared);
+    for (unsigned long n = 0; n < pluralCountsCompared; ++n)
+        forms[n] = rule.form(n);
+    int rowCount;
+    const PluralRuleRow *const rows = VelaPrivate::pluralRuleRows(&rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        const ZvByteArray code = rows[r].byteCode
+            ? ZvByteArray::fromRawData(reinterpret_cast<const char *>(rows[r].byteCode), rows[r].byteCodeLength)
+            : ZvByteArray();
+        bool same = true;
+        for (unsigned long n = 0; n < pluralCountsCompared && same; ++n)
+            same = pluralFormOfByteCode(code, n) == forms[n];
+        if (same) {
+            *byteCode = code;
+            return true;
+        }
+    }
+    return false;
+}

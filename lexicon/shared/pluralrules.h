@@ -58,6 +58,15 @@ private:
     int m_formCount = -1;
 };
 
+// The byte code of the first table row whose rule selects the same form as
+// the gettext rule for every count compared, for a language the table
+// lacks; false when no row does.
+bool byteCodeForGettextRule(const ZvString &pluralForms, ZvByteArray *byteCode);
+
+// The counts over which two plural rules are compared: the table's rules
+// repeat every hundred past the first ones.
+constexpr unsigned long pluralCountsCompared = 1000;
+
 // One sorted line per language entry of the table, for -list-languages.
 ZvString pluralRulesListing();
 

@@ -768,13 +768,16 @@ void fillReleaser(Releaser &releaser, ZvList<CatalogMessage> &messages, bool rel
     *untranslatedCount = untranslated;
 }
 
-void prepareReleaser(Releaser &releaser, const ZvString &languageCode)
+void prepareReleaser(Releaser &releaser, const ZvString &languageCode, const ZvString &statedRule)
 {
     ZvLocale::Language language;
     ZvLocale::Country country;
     Catalog::languageAndCountry(languageCode, &language, &country);
     ZvByteArray rules;
-    if (lookupPluralRules(language, country, &rules))
+    // A language the table lacks takes the row that counts as its own rule
+    // does: without one every count would take the first form.
+    if (lookupPluralRules(language, country, &rules)
+        || (!statedRule.isEmpty() && byteCodeForGettextRule(statedRule, &rules)))
         releaser.setPluralRules(rules);
 }
 
@@ -797,7 +800,7 @@ bool saveZvm(const Catalog &given, ZvIODevice &device, ConversionOptions &option
     Catalog adopted;
     const Catalog &catalog = withTablePluralForms(given, adopted, options);
     Releaser releaser(catalog.languageCode());
-    prepareReleaser(releaser, catalog.languageCode());
+    prepareReleaser(releaser, catalog.languageCode(), catalog.statedPluralRule());
     ZvList<CatalogMessage> messages = catalog.messages();
     int finished, unfinished, untranslated;
     fillReleaser(releaser, messages, false, options, &finished, &unfinished, &untranslated);
@@ -815,7 +818,7 @@ bool compileZvm(Catalog &&catalog, ConversionOptions &options, ZvList<ZvByteArra
     catalog.adoptTablePluralForms(options);
     const ZvString languageCode = catalog.languageCode();
     Releaser releaser(languageCode);
-    prepareReleaser(releaser, languageCode);
+    prepareReleaser(releaser, languageCode, catalog.statedPluralRule());
     releaser.setDependencyList(catalog.dependencies());
     ZvList<CatalogMessage> messages = catalog.messages();
     catalog = Catalog();

@@ -1,20 +1,26 @@
 #include "catalogformats_p.h"
 #include "formattestutil.h"
+#include "pluralrules.h"
 #include "poformat_p.h"
 
 #include "codecs/zvtextcodec.h"
+#include "kernel/zvtranslator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -972,6 +978,118 @@ TEST(PoDifferentialTest, MachineCatalogs)
     std::printf("%zu UTF-8 catalogs checked, %zu with merged headers refused, %zu with the forms of the language's "
                 "table (%zu of them refused by msgfmt)\n",
                 checked, refused, reshapedCount, reshapedRefused);
+}
+
+// Every plural lookup of n = 0 to 200 in the compact catalog made from a
+// machine catalog (msgunfmt, the PO loader, the programs' normalising and
+// the ZVM writer, read by the run-time translator) gives the form Python's
+// gettext module gives from the catalog itself. Where the table's rule
+// cannot place a message's forms (with a warning) or msgfmt kept an empty
+// form, the lookup may give the source text instead, never another form.
+TEST(ZvmDifferentialTest, MachinePluralLookups)
+{
+    const bool all = std::getenv("VELA_PO_DIFFERENTIAL_ALL") != nullptr;
+    const size_t sample = 40;
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "-";
+    const std::string unpacked = dir + "zvm-diff.po";
+    const std::string zvm = dir + "zvm-diff.zvm";
+    const std::string lookups = dir + "zvm-diff.txt";
+    const std::string script = dir + "zvm-diff.py";
+    std::ofstream(script) << "import gettext, sys\n"
+                             "t = gettext.GNUTranslations(open(sys.argv[1], 'rb'))\n"
+                             "bad = 0\n"
+                             "for line in open(sys.argv[2]):\n"
+                             "    comment, source, unplaced, n, value = line.split()\n"
+                             "    comment = bytes.fromhex(comment[1:]).decode()\n"
+                             "    source = bytes.fromhex(source[1:]).decode()\n"
+                             "    n = int(n)\n"
+                             "    key = comment + '\\x04' + source if comment else source\n"
+                             // Python's module leaves out the texts with system-dependent
+                             // directives (%<PRIuMAX>) that C's gettext expands.
+                             "    if (key, 0) not in t._catalog:\n"
+                             "        continue\n"
+                             "    expected = t._catalog.get((key, t.plural(n)))\n"
+                             "    ours = None if value == '-' else bytes.fromhex(value[1:]).decode()\n"
+                             "    fallback = ours is None or ours == source\n"
+                             "    if ours != expected and not (fallback and (unplaced == '1' or expected == '')):\n"
+                             "        bad += 1\n"
+                             "        if bad <= 5:\n"
+                             "            print('%r n=%d: %r, not %r' % (key, n, ours, expected), file=sys.stderr)\n"
+                             "sys.exit(1 if bad else 0)\n";
+    size_t checked = 0;
+    size_t messages = 0;
+    size_t unplacedMessages = 0;
+    size_t withoutRule = 0;
+    for (const std::string &mo : machineCatalogs()) {
+        if (!all && checked == sample)
+            break;
+        if (runProgram({ "msgunfmt", "-o", unpacked, mo }) != 0)
+            continue;
+        const std::string original = readAll(unpacked);
+        if (original.find("charset=UTF-8\\n") == std::string::npos || original.find("msgstr[1]") == std::string::npos)
+            continue;
+        Catalog catalog;
+        ConversionOptions options;
+        if (!loadPoText(catalog, original, options))
+            continue; // refused headers: the PO differential above tells them apart
+        // A language the table lacks, counted as no row counts: the compact
+        // catalog has no rule to pick its forms by.
+        ZvLocale::Language language;
+        ZvLocale::Country country;
+        Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
+        ZvByteArray code;
+        if ((language == ZvLocale::C || !lookupPluralRules(language, country))
+            && !byteCodeForGettextRule(catalog.statedPluralRule(), &code)) {
+            ++withoutRule;
+            continue;
+        }
+        ++checked;
+        catalog.normalizeTranslations(options);
+        ConversionOptions saveOptions;
+        ASSERT_TRUE(catalog.save(ZvString::fromLocal8Bit(zvm.c_str()), saveOptions, zs("zvm"))) << mo;
+        Catalog placed = catalog;
+        ConversionOptions placeOptions;
+        placed.adoptTablePluralForms(placeOptions);
+
+        ZvTranslator translator;
+        ASSERT_TRUE(translator.load(ZvString::fromLocal8Bit(zvm.c_str()))) << mo;
+        const auto hex = [](const std::string &bytes) {
+            static const char digits[] = "0123456789abcdef";
+            std::string out;
+            for (unsigned char c : bytes) {
+                out += digits[c >> 4];
+                out += digits[c & 15];
+            }
+            return out;
+        };
+        std::ofstream out(lookups, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < catalog.messageCount(); ++i) {
+            const CatalogMessage &message = catalog.message(i);
+            if (!message.isPlural() || message.type() != CatalogMessage::Finished)
+                continue;
+            ++messages;
+            const bool unplaced = placed.message(i).type() != CatalogMessage::Finished;
+            unplacedMessages += unplaced;
+            const std::string source = str(message.sourceText());
+            const std::string comment = str(message.comment());
+            for (int n = 0; n <= 200; ++n) {
+                const ZvString found = translator.translate("", source.c_str(), comment.c_str(), n);
+                out << "x" + hex(comment) << " x" + hex(source) << (unplaced ? " 1 " : " 0 ") << n << " "
+                    << (found.isNull() ? std::string("-") : "x" + hex(str(found))) << "\n";
+            }
+        }
+        out.close();
+        std::string report;
+        const int status = runProgram({ "/usr/bin/python3", script, mo, lookups }, &report);
+        EXPECT_EQ(status, 0) << mo << "\n" << report;
+    }
+    for (const std::string &file : { unpacked, zvm, lookups, script })
+        ::unlink(file.c_str());
+    if (checked == 0)
+        GTEST_SKIP() << "no UTF-8 catalogs with plural forms under /usr/share/locale";
+    std::printf("%zu catalogs, %zu plural messages compared for n = 0..200; %zu left unfinished for forms "
+                "their rule could not place; %zu catalogs of languages without a rule of the table left out\n",
+                checked, messages, unplacedMessages, withoutRule);
 }
 
 } // namespace
