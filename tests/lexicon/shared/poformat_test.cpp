@@ -957,9 +957,7 @@ TEST(PoDifferentialTest, MachineCatalogs)
         // The language: X-Language, or gettext's Language without it.
         const bool hasLanguage = before.count("X-Language") || (before.count("Language") && !before.at("Language").empty());
         for (const auto &[name, value] : before) {
-            // With a target language the writer takes the plural rule from its table.
-            if (ZvString::fromUtf8(name.c_str()).toLower() == zs("plural-forms") && hasLanguage)
-                continue;
+            // The file's plural rule is kept as it is, whatever the language.
             const auto it = after.find(name);
             EXPECT_TRUE(it != after.end() && it->second == value) << mo << ": " << name << ": " << value;
         }
@@ -1038,8 +1036,10 @@ TEST(ZvmDifferentialTest, MachinePluralLookups)
         ZvLocale::Country country;
         Catalog::languageAndCountry(catalog.languageCode(), &language, &country);
         ZvByteArray code;
-        if ((language == ZvLocale::C || !lookupPluralRules(language, country))
-            && !byteCodeForGettextRule(catalog.statedPluralRule(), &code)) {
+        // No language at all: the programs keep one form, and say so.
+        if (catalog.languageCode().isEmpty()
+            || ((language == ZvLocale::C || !lookupPluralRules(language, country))
+                && !byteCodeForGettextRule(catalog.statedPluralRule(), &code))) {
             ++withoutRule;
             continue;
         }
@@ -1088,7 +1088,7 @@ TEST(ZvmDifferentialTest, MachinePluralLookups)
     if (checked == 0)
         GTEST_SKIP() << "no UTF-8 catalogs with plural forms under /usr/share/locale";
     std::printf("%zu catalogs, %zu plural messages compared for n = 0..200; %zu left unfinished for forms "
-                "their rule could not place; %zu catalogs of languages without a rule of the table left out\n",
+                "their rule could not place; %zu catalogs without a language or a rule of the table left out\n",
                 checked, messages, unplacedMessages, withoutRule);
 }
 
