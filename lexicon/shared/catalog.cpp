@@ -233,22 +233,35 @@ struct ZvPlacementRun
     bool holds(int line) const { return low() <= line && line < high(); }
 };
 
-// The runs that hold a line, for a group with many runs: a segment tree over
-// the group's lines whose nodes list the runs that cover them. The part of
-// the lines a run holds only grows, so what it covered stays covered and a
+// The runs that hold a line, for a group with many runs, over the group's
+// lines. Runs without a head hold a stretch [first line, last line): a
+// segment tree whose nodes list the runs that cover them finds them. The
+// stretch a run holds only grows, so what it covered stays covered and a
 // growth adds the new part alone; each run then lies at most once on the
-// way from a leaf to the root.
+// way from a leaf to the root. Runs with a head hold every line below their
+// last one, so many of them hold a line: a tree of the longest among those
+// that end at each line answers for them at once.
 class ZvRunIndex
 {
 public:
-    explicit ZvRunIndex(std::vector<int> lines) : m_lines(std::move(lines))
+    ZvRunIndex(std::vector<int> lines, const std::vector<ZvPlacementRun> &runs)
+        : m_lines(std::move(lines)), m_runs(runs)
     {
         while (m_width < int(m_lines.size()))
             m_width *= 2;
         m_nodes.resize(size_t(2 * m_width));
+        m_longest.assign(size_t(2 * m_width), -1);
+        m_endingAt.resize(size_t(m_width));
     }
 
-    // The lines from "from" up to, not including, "to".
+    // Run a (by number) is longer than run b, or as long and earlier.
+    bool longer(int a, int b) const
+    {
+        return b < 0 || m_runs[a].size > m_runs[b].size || (m_runs[a].size == m_runs[b].size && a < b);
+    }
+
+    // A run without a head now also holds the lines from "from" up to, not
+    // including, "to".
     void cover(int from, int to, int run)
     {
         for (int lo = coordinate(from) + m_width, hi = coordinate(to) + m_width; lo < hi; lo >>= 1, hi >>= 1) {
@@ -259,13 +272,62 @@ public:
         }
     }
 
-    template <typename Visit>
-    void visitHolders(int line, Visit visit) const
+    // A run with a head has grown: it has lines now, or more members, and
+    // may end at a higher line than oldLastLine (-1: it had no lines).
+    void headRunGrew(int run, int oldLastLine)
     {
-        for (int i = coordinate(line) + m_width; i >= 1; i >>= 1) {
+        const int leaf = coordinate(m_runs[run].lastLine);
+        const int oldLeaf = oldLastLine < 0 ? -1 : coordinate(oldLastLine);
+        if (oldLeaf != leaf) {
+            if (oldLeaf >= 0) {
+                std::vector<int> &ending = m_endingAt[size_t(oldLeaf)];
+                ending.erase(std::find(ending.begin(), ending.end(), run));
+                int best = -1;
+                for (const int other : ending) {
+                    if (longer(other, best))
+                        best = other;
+                }
+                int node = oldLeaf + m_width;
+                m_longest[size_t(node)] = best;
+                for (node >>= 1; node >= 1; node >>= 1) {
+                    const int left = m_longest[size_t(2 * node)];
+                    const int right = m_longest[size_t(2 * node + 1)];
+                    m_longest[size_t(node)] = left >= 0 && longer(left, right) ? left : right;
+                }
+            }
+            m_endingAt[size_t(leaf)].push_back(run);
+        }
+        // Only this run changed, and only grew.
+        for (int node = leaf + m_width; node >= 1; node >>= 1) {
+            if (longer(run, m_longest[size_t(node)]))
+                m_longest[size_t(node)] = run;
+        }
+    }
+
+    // Each run without a head that holds line; and the longest run with a
+    // head that holds it (its last line above line), or -1.
+    template <typename Visit>
+    int visitHolders(int line, Visit visit) const
+    {
+        const int leaf = coordinate(line);
+        for (int i = leaf + m_width; i >= 1; i >>= 1) {
             for (const int run : m_nodes[size_t(i)])
                 visit(run);
         }
+        int best = -1;
+        for (int lo = leaf + 1 + m_width, hi = 2 * m_width; lo < hi; lo >>= 1, hi >>= 1) {
+            if (lo & 1) {
+                const int run = m_longest[size_t(lo++)];
+                if (run >= 0 && longer(run, best))
+                    best = run;
+            }
+            if (hi & 1) {
+                const int run = m_longest[size_t(--hi)];
+                if (run >= 0 && longer(run, best))
+                    best = run;
+            }
+        }
+        return best;
     }
 
 private:
@@ -275,8 +337,11 @@ private:
     }
 
     std::vector<int> m_lines; // sorted, each once
+    const std::vector<ZvPlacementRun> &m_runs;
     int m_width = 1;
     std::vector<std::vector<int>> m_nodes;
+    std::vector<int> m_longest; // the longest run with a head ending below each node
+    std::vector<std::vector<int>> m_endingAt; // the runs with a head ending at each line
 };
 
 struct ZvPlacementGroup
@@ -345,10 +410,12 @@ void Catalog::placeByLocation(int first)
         lines.push_back(0);
         std::sort(lines.begin(), lines.end());
         lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-        group.index = std::make_unique<ZvRunIndex>(std::move(lines));
+        group.index = std::make_unique<ZvRunIndex>(std::move(lines), group.runs);
         for (int r = 0; r < int(group.runs.size()); ++r) {
             const ZvPlacementRun &run = group.runs[r];
-            if (run.low() < run.high())
+            if (run.head >= 0 && !run.lines.empty())
+                group.index->headRunGrew(r, -1);
+            else if (run.head < 0 && run.low() < run.high())
                 group.index->cover(run.low(), run.high(), r);
         }
     };
@@ -357,6 +424,7 @@ void Catalog::placeByLocation(int first)
         ZvPlacementRun &run = group.runs[r];
         const int oldLow = run.low();
         const int oldHigh = run.high();
+        const int oldLastLine = run.lines.empty() ? -1 : run.lastLine;
         if (run.lines.empty()) {
             run.firstLine = run.lastLine = line;
             run.last = node;
@@ -371,7 +439,9 @@ void Catalog::placeByLocation(int first)
         const ZvPlacementRun &longest = group.runs[group.largest];
         if (run.size > longest.size || (run.size == longest.size && r < group.largest))
             group.largest = r;
-        if (group.index) {
+        if (group.index && run.head >= 0) {
+            group.index->headRunGrew(r, oldLastLine);
+        } else if (group.index) {
             if (oldLow >= oldHigh) {
                 if (run.low() < run.high())
                     group.index->cover(run.low(), run.high(), r);
@@ -441,7 +511,9 @@ void Catalog::placeByLocation(int first)
             }
         };
         if (group.index) {
-            group.index->visitHolders(line, consider);
+            const int headRun = group.index->visitHolders(line, consider);
+            if (headRun >= 0)
+                consider(headRun);
         } else {
             for (int r = 0; r < int(group.runs.size()); ++r)
                 consider(r);
