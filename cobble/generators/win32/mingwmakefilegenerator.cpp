@@ -138,7 +138,10 @@ bool MingwMakefileGenerator::writeMakefile(ZvTextStream &t)
         if (p->isConfigActive(ProString("create_pc")) && templ == "lib" && !writePkgConfigFile())
             m_writeFailed = true;
         writePrecompiledHeaderRules(t);
-        return MakefileGenerator::writeMakefile(t);
+        const bool written = MakefileGenerator::writeMakefile(t);
+        if (refusedName())
+            m_writeFailed = true;
+        return written && !refusedName();
     }
     if (templ == "subdirs") {
         writeSubdirsMakefile(t);
@@ -197,7 +200,7 @@ ZvStringList &MingwMakefileGenerator::dependenciesOf(const ZvString &file)
 ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
 {
     if (targetsWindowsShell())
-        return zvWithMakeDollarsDoubled(Win32MakefileGenerator::escapeFilePath(path));
+        return zvWithMakeDollarsDoubled(commandWord(path));
     if (path.isEmpty())
         return path;
     const ZvString escaped = zvQuoteForUnixMakeCommand(path);

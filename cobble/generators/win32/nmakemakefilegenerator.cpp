@@ -197,18 +197,25 @@ void NmakeMakefileGenerator::init()
 namespace {
 
 // NMake reads "#" as a comment, "$" as a macro and "^" as its escape
-// anywhere in a makefile; a name keeps them through "^#", "$$" and "^^".
-// A "$(" opens a macro that the makefile itself names.
-ZvString nmakeEscaped(const ZvString &text)
+// anywhere in a makefile; a name keeps them through "^#", "$$" and "^^",
+// except that between double quotes a caret stands for itself. A "$("
+// opens a macro that the makefile itself names. In a command "%" starts a
+// file-name specifier, and "%%" is one "%".
+ZvString nmakeEscaped(const ZvString &text, bool command)
 {
     ZvString result;
     result.reserve(text.size());
+    bool quoted = false;
     for (int i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (c == u'#' || c == u'^')
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u'#' || (c == u'^' && !quoted))
             result += ZvChar(u'^');
         else if (c == u'$' && !(i + 1 < text.size() && text.at(i + 1) == ZvChar(u'(')))
             result += ZvChar(u'$');
+        else if (c == u'%' && command)
+            result += ZvChar(u'%');
         result += text.at(i);
     }
     return result;
@@ -218,12 +225,12 @@ ZvString nmakeEscaped(const ZvString &text)
 
 ZvString NmakeMakefileGenerator::escapeFilePath(const ZvString &path) const
 {
-    return nmakeEscaped(Win32MakefileGenerator::escapeFilePath(path));
+    return nmakeEscaped(commandWord(path), true);
 }
 
 ZvString NmakeMakefileGenerator::escapeDependencyPath(const ZvString &path) const
 {
-    return nmakeEscaped(Win32MakefileGenerator::escapeDependencyPath(path));
+    return nmakeEscaped(Win32MakefileGenerator::escapeDependencyPath(withoutRefusedQuotes(path)), false);
 }
 
 ZvString NmakeMakefileGenerator::joinedValue(const ProVarName &variable) const
@@ -249,7 +256,10 @@ bool NmakeMakefileGenerator::writeMakefile(ZvTextStream &t)
     const ProString templ = project()->firstValue(ProVarName("TEMPLATE"));
     if (templ == "app" || templ == "lib" || templ == "aux") {
         writePrecompiledHeaderRules(t);
-        return MakefileGenerator::writeMakefile(t);
+        const bool written = MakefileGenerator::writeMakefile(t);
+        if (refusedName())
+            m_writeFailed = true;
+        return written && !refusedName();
     }
     if (templ == "subdirs") {
         writeSubdirsMakefile(t);

@@ -9,6 +9,8 @@
 #include "io/zvfileinfo.h"
 #include "serialization/zvtextstream.h"
 
+#include <cstdio>
+
 namespace {
 
 ZvString latin1(const char *text)
@@ -70,6 +72,25 @@ Win32MakefileGenerator::~Win32MakefileGenerator() = default;
 bool Win32MakefileGenerator::needsCommandQuotes(const ZvString &path) const
 {
     return holdsCommandBreak(path);
+}
+
+ZvString Win32MakefileGenerator::withoutRefusedQuotes(const ZvString &path) const
+{
+    // cmd.exe has no way to carry a double quote inside a quoted name: one
+    // would close the quotes and let the rest of the name run.
+    if (!path.contains(ZvChar(u'"')))
+        return path;
+    if (!m_refusedQuote)
+        std::fprintf(stderr, "%s: the name %s holds a double quote, which the Windows shell cannot carry; "
+                             "the file is not written\n",
+                     Option::output.fileName().toLocal8Bit().constData(), path.toLocal8Bit().constData());
+    m_refusedQuote = true;
+    return ZvString(path).remove(ZvChar(u'"'));
+}
+
+ZvString Win32MakefileGenerator::commandWord(const ZvString &path) const
+{
+    return Win32MakefileGenerator::escapeFilePath(withoutRefusedQuotes(path));
 }
 
 ZvString Win32MakefileGenerator::escapeFilePath(const ZvString &path) const

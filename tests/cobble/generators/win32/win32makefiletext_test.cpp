@@ -149,18 +149,52 @@ TEST_F(Win32MakefileText, NmakeQuoting)
         { "OBJECTS_DIR = obj", " -Foobj\\ @<<\n", "-Fo @<<" },
         { "SOURCES += h$${LITERAL_HASH}sh.cpp", "h^#sh.obj", "h#sh" },
         { "SOURCES += \"d$ll.cpp\"", "d$$ll.cpp", "d$ll" },
-        { "SOURCES += \"c^ret.cpp\"", "c^^ret.obj", "c^ret" },
+        // Between double quotes a caret stands for itself.
+        { "SOURCES += \"c^ret.cpp\"", "c^^ret.obj: c^^ret.cpp", "\"c^^ret" },
+        { "SOURCES += \"c^ret.cpp\"", " \\\n\t\t\"c^ret.cpp\"", "c^ret.obj:" },
+        // In a command "%%" is one "%".
+        { "SOURCES += \"p%cent.cpp\"", " \\\n\t\t\"p%%cent.cpp\"", "\"p%cent.cpp\"" },
+        { "SOURCES += \"p%cent.cpp\"", "\np%cent.obj: p%cent.cpp", "p%%cent.obj:" },
     };
     for (const auto &c : cases) {
         const std::string dir = "p" + std::to_string(m_made);
         makeDir(dir);
-        for (const char *source : { "h#sh.cpp", "d$ll.cpp", "c^ret.cpp" })
+        for (const char *source : { "h#sh.cpp", "d$ll.cpp", "c^ret.cpp", "p%cent.cpp" })
             makeFile(dir + "/" + source, "int x;\n");
         const std::string text = makefileOf("win32-msvc", std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n")
                                                                 + c.settings + "\n");
         EXPECT_NE(text.find(c.line), std::string::npos) << c.settings << "\n" << text;
         EXPECT_EQ(text.find(c.absent), std::string::npos) << c.settings << "\n" << text;
     }
+}
+
+// cmd.exe cannot carry a double quote in a name: both dialects refuse it
+// and leave the old makefile; a name of other characters cmd.exe acts on
+// reaches the link quoted, in place of the list make reads.
+TEST_F(Win32MakefileText, NamesForTheWindowsShell)
+{
+    for (const char *spec : { "win32-g++", "win32-msvc" }) {
+        const std::string dir = "q" + std::to_string(m_made++);
+        makeDir(dir);
+        makeFile(dir + "/a.cpp", "int f() { return 1; }\n");
+        makeFile(dir + "/Makefile", "old\n");
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = \"a\\\";touch PWN;\\\"b\"\nSOURCES = a.cpp\n");
+        const unixmake::Output r = cobble(dir, std::string("-spec ") + spec + " p.pro");
+        EXPECT_NE(r.status, 0) << spec << r.text;
+        EXPECT_NE(r.text.find("Makefile: the name a\";touch PWN;\"b holds a double quote, which the Windows "
+                              "shell cannot carry; the file is not written\n"),
+                  std::string::npos)
+                << spec << r.text;
+        EXPECT_EQ(filetest::readFile(at(dir + "/Makefile")), "old\n") << spec;
+    }
+    const std::string mingw = makefileOf("win32-g++", "TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n"
+                                                      "OBJECTS_DIR = \"o&calc&x\"\n");
+    EXPECT_NE(mingw.find("\n\t$(LINKER) $(LFLAGS) -o $(DESTDIR_TARGET) \"o&calc&x\\a.o\"  $(LIBS)\n"),
+              std::string::npos)
+            << mingw;
+    const std::string nmake = makefileOf("win32-msvc", "TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n"
+                                                       "OBJECTS_DIR = \"o&calc&x\"\n");
+    EXPECT_NE(nmake.find("/OUT:$(DESTDIR_TARGET) @<<\n\"o&calc&x\\a.obj\"\n"), std::string::npos) << nmake;
 }
 
 // What a user sees besides the build: the archive of dist named as the
