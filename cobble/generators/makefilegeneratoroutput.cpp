@@ -81,7 +81,10 @@ bool MakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
     if (slash >= 0) {
         const ZvString dir = name.left(slash);
         if (!dir.isEmpty()) {
-            makeDirectory(dir);
+            // The directory of the very name opened: a "$(" in it is part
+            // of the name here, not an environment reference.
+            if (!ZvFileInfo::exists(dir))
+                ZvDir().mkpath(dir);
             // The file is written only on close: a directory that cannot
             // hold it is known now.
             if (!ZvFileInfo(dir).isDir())

@@ -126,6 +126,17 @@ ZvString ProjectBuilderMakefileGenerator::infoPlistFile()
     return l1("Info.plist");
 }
 
+namespace {
+
+// The bundle's own directories are named by the bundle's path as it is: a
+// "$(" of the target's name is no environment reference there.
+bool makeBundleDirectory(const ZvString &path)
+{
+    return ZvFileInfo::exists(path) || ZvDir().mkpath(path);
+}
+
+} // namespace
+
 void ProjectBuilderMakefileGenerator::writeScheme()
 {
     if (noIO() || !m_bundleFiles)
@@ -136,7 +147,7 @@ void ProjectBuilderMakefileGenerator::writeScheme()
     bool done = false;
     ZvString text;
     const auto field = [this](const ZvString &value) { return xmlEscaped(value, &m_invalidText); };
-    if (makeDirectory(schemeDir) && readWholeText(specDir + l1("/default.xcscheme"), &text)) {
+    if (makeBundleDirectory(schemeDir) && readWholeText(specDir + l1("/default.xcscheme"), &text)) {
         text.replace(ZvLatin1String("@COBBLE_ORIG_TARGET@"), field(firstOf(p, "COBBLE_ORIG_TARGET")));
         text.replace(ZvLatin1String("@TARGET_PBX_KEY@"), field(objectKey(projectBundleDir + l1("COBBLE_PBX_TARGET"))));
         text.replace(ZvLatin1String("@TEST_BUNDLE_PBX_KEY@"), field(objectKey(l1("COBBLE_TEST_BUNDLE_REFERENCE"))));
@@ -145,7 +156,7 @@ void ProjectBuilderMakefileGenerator::writeScheme()
         const ZvString schemeFile = schemeDir + Option::dirSeparator
                                     + ZvFileInfo(firstOf(p, "COBBLE_ORIG_TARGET")).fileName() + l1(".xcscheme");
         const ZvString workspaceDir = projectBundleDir + l1("/project.xcworkspace/xcshareddata");
-        if (m_invalidText.isEmpty() && writeWholeText(schemeFile, text) && makeDirectory(workspaceDir)) {
+        if (m_invalidText.isEmpty() && writeWholeText(schemeFile, text) && makeBundleDirectory(workspaceDir)) {
             // Copied once and never replaced: the user's own changes stay.
             ZvFile::copy(specDir + Option::dirSeparator + l1("WorkspaceSettings.xcsettings"),
                          workspaceDir + Option::dirSeparator + l1("WorkspaceSettings.xcsettings"));

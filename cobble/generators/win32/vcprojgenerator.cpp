@@ -249,9 +249,12 @@ void VcprojGenerator::init()
     for (const ProString &dir : p->values(ProVarName("INCLUDEPATH")))
         incpath.append(ProString(latin1("-I") + escapeFilePath(dir.toString())));
 
+    // A "$(" of the target's name is part of the name, as the makefiles
+    // take it: expanded, it would name the target by this machine's
+    // environment.
     const ZvString target =
             Option::fixPathString(p->firstValue(ProVarName("TARGET")).toString(),
-                                  Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToTargetSeparators)
+                                  Option::FixPathCanonicalize | Option::FixPathToTargetSeparators)
             + p->firstValue(ProVarName("TARGET_EXT")).toString();
     p->values(ProVarName("MSVCPROJ_TARGET")) = ProStringList(ProString(target));
 

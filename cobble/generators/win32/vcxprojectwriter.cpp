@@ -57,11 +57,11 @@ void writeConfigurationProperties(XmlOutput &xml, const VCConfiguration &config,
 {
     const ZvString condition = conditionFor(config);
     if (!config.OutputDirectory.isEmpty())
-        conditionalValue(xml, "OutDir", condition, valueTagItem(config.OutputDirectory));
+        conditionalValue(xml, "OutDir", condition, valueTagItem(zvMsbuildPathEscaped(config.OutputDirectory)));
     if (!config.IntermediateDirectory.isEmpty())
-        conditionalValue(xml, "IntDir", condition, valueTagItem(config.IntermediateDirectory));
+        conditionalValue(xml, "IntDir", condition, valueTagItem(zvMsbuildPathEscaped(config.IntermediateDirectory)));
     if (!config.PrimaryOutput.isEmpty())
-        conditionalValue(xml, "TargetName", condition, valueTagItem(config.PrimaryOutput));
+        conditionalValue(xml, "TargetName", condition, valueTagItem(zvMsbuildPathEscaped(config.PrimaryOutput)));
     if (!config.PrimaryOutputExtension.isEmpty())
         conditionalValue(xml, "TargetExt", condition, valueTagItem(config.PrimaryOutputExtension));
     if (config.linker.IgnoreImportLibrary != -1)
@@ -181,6 +181,40 @@ ZvString zvMsbuildEscaped(const ZvString &text)
         }
     }
     return out;
+}
+
+ZvString zvMsbuildPathEscaped(const ZvString &text)
+{
+    static const char *const own[] = { "$(OutDir)", "$(IntDir)", "$(ProjectDir)", "$(InputName)", "$(NOINHERIT)" };
+    if (!text.contains(ZvChar(u'$')))
+        return zvMsbuildEscaped(text);
+    ZvString out;
+    int from = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != ZvChar(u'$'))
+            continue;
+        for (const char *reference : own) {
+            const ZvLatin1String name(reference);
+            if (text.mid(i, int(std::strlen(reference))) == name) {
+                out += zvMsbuildEscaped(text.mid(from, i - from));
+                out += name;
+                from = i + int(std::strlen(reference));
+                i = from - 1;
+                break;
+            }
+        }
+    }
+    out += zvMsbuildEscaped(text.mid(from));
+    return out;
+}
+
+ZvStringList zvMsbuildPathsEscaped(const ZvStringList &texts)
+{
+    ZvStringList result;
+    result.reserve(texts.size());
+    for (const ZvString &text : texts)
+        result.append(zvMsbuildPathEscaped(text));
+    return result;
 }
 
 XmlOutputItem listPropertyItem(const char *name, const ZvStringList &values, const char *separator)

@@ -55,6 +55,12 @@ XmlOutputItem listPropertyItem(const char *name, const ZvStringList &values, con
 // meaning (lists, properties, item lists, metadata, wildcards, quotes) in
 // its %XX form.
 ZvString zvMsbuildEscaped(const ZvString &text);
+// A path of a property (a directory, an output, a library): escaped as
+// above, but for the references to properties the generator itself writes
+// ("$(OutDir)", "$(IntDir)", "$(ProjectDir)", "$(InputName)",
+// "$(NOINHERIT)"), which MSBuild is meant to expand.
+ZvString zvMsbuildPathEscaped(const ZvString &text);
+ZvStringList zvMsbuildPathsEscaped(const ZvStringList &texts);
 XmlOutputItem listValueItem(const ZvStringList &values, const ZvString &name, const char *separator);
 XmlOutputItem yesNoPropertyItem(const char *name, int value);
 

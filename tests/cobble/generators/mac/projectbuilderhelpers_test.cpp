@@ -378,6 +378,23 @@ TEST_F(PbxBuilt, SchemeOfATargetWithADirectory)
     EXPECT_FALSE(std::filesystem::exists(at("w/sub/../bin/foo.xcodeproj/xcshareddata/bin")));
 }
 
+// A "$(" in the target's name is part of the name: the bundle, its scheme
+// and its workspace settings are named with it, and nothing is made by
+// this machine's environment.
+TEST_F(PbxBuilt, TargetHoldingAReference)
+{
+    makeFile("w/main.cpp", "");
+    makeFile("w/p.pro", "TEMPLATE = app\nTARGET = \"q$${LITERAL_DOLLAR}(HOME)x\"\nSOURCES = main.cpp\n");
+    const programrun::Result r = run({ "-spec", "darwin-xcode", "p.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string bundle = "w/q$(HOME)x.xcodeproj/";
+    EXPECT_TRUE(std::filesystem::exists(at(bundle + "project.pbxproj")));
+    EXPECT_TRUE(std::filesystem::exists(at(bundle + "xcshareddata/xcschemes/q$(HOME)x.xcscheme")));
+    EXPECT_TRUE(std::filesystem::exists(at(bundle + "project.xcworkspace/xcshareddata/WorkspaceSettings.xcsettings")));
+    EXPECT_FALSE(std::filesystem::exists(at("w/q")));
+}
+
 // Built apart from its sources: the icon is the project directory's, and
 // the project file has one reference, to itself.
 TEST_F(PbxBuilt, ShadowBuildFindsItsIcon)

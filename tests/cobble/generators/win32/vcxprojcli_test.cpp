@@ -481,6 +481,43 @@ TEST_F(VcxprojCli, HostileNamesReadBackByMsbuildEngine)
     }
 }
 
+// Names in the properties (the target's name and directory, include
+// directories, libraries, the output file) read back as they were written
+// from an independent reader of MSBuild's properties, which expands none of
+// their "$(" references.
+TEST_F(VcxprojCli, PropertyNamesReadBackAsWritten)
+{
+    makeFile("w/a.cpp", "");
+    makeFile("w/n.pro", "TEMPLATE = app\nBUILDS = Release\nTARGET = \"t%41;x\"\nDESTDIR = \"o%25d\"\nSOURCES = a.cpp\n"
+                        "INCLUDEPATH += \"inc;dir\" \"i$${LITERAL_DOLLAR}(HOME)c\"\n"
+                        "LIBS += \"l;x.lib\" \"$${LITERAL_DOLLAR}(HOME).lib\"\n");
+    const programrun::Result r = run({ "n.pro" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(at("w/t%41;x.vcxproj")));
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" TargetName OutDir AdditionalIncludeDirectories "
+                                                "AdditionalDependencies OutputFile > \"$2\" 2>&1",
+                                    PROPS_READER, at("w/t%41;x.vcxproj"), at("w/props.txt") }),
+              0)
+            << read(at("w/props.txt"));
+    const std::string props = read(at("w/props.txt"));
+    for (const char *line : { "TargetName t%41;x\n", "OutDir o%25d\\\n", "AdditionalIncludeDirectories inc;dir\n",
+                              "AdditionalIncludeDirectories i$(HOME)c\n",
+                              "AdditionalDependencies l;x.lib\n", "AdditionalDependencies $(HOME).lib\n",
+                              "OutputFile $(OutDir)\\t%41;x.exe\n" })
+        EXPECT_NE(props.find(line), std::string::npos) << line << props;
+
+    // A reference in the target's name is part of the name, never this
+    // machine's environment. (MSBuild's engine here decodes an escape
+    // twice: it is not asked.)
+    makeFile("w/n.pro", "TEMPLATE = app\nBUILDS = Release\nTARGET = \"q$${LITERAL_DOLLAR}(HOME)x\"\nSOURCES = a.cpp\n");
+    ASSERT_EQ(run({ "n.pro" }).status, 0);
+    EXPECT_EQ(programrun::runTool({ "sh", "-c", "python3 \"$0\" \"$1\" TargetName OutputFile > \"$2\" 2>&1",
+                                    PROPS_READER, at("w/q$(HOME)x.vcxproj"), at("w/props.txt") }),
+              0)
+            << read(at("w/props.txt"));
+    EXPECT_EQ(read(at("w/props.txt")), "TargetName q$(HOME)x\nOutputFile $(OutDir)\\q$(HOME)x.exe\n");
+}
+
 // Names beyond ASCII in a UTF-8 project file read back the same from the
 // project, its companion, the older format and the solution; a byte that
 // is no UTF-8 is refused with the file and the text named, the old files
