@@ -79,6 +79,10 @@ ZvByteArray ReflgenPreprocessor::normalizeSource(const ZvByteArray &input)
     char *o = out;
     const char *p = input.constData();
     const char *const end = p + size;
+    // A byte-order mark is no part of the text (the line it starts may be
+    // a directive).
+    if (size >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
+        p += 3;
     int removedLineEnds = 0;
     bool lineStart = true;
     while (p < end) {

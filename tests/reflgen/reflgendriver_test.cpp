@@ -108,6 +108,8 @@ TEST(DriverTest, PreprocessOnlyKeepsTokensWhole)
         { "#define S(x) #x\nS(C# and F#)\n", "\n\"C# and F#\"\n", "" },
         { "a .. b a..b\n", "a .. b a..b\n", "" },
         { "\"\\1\" \"23\" \"\\x4\" \"1\" u8\"a\" \"b\" \"c\" u8\"d\"\n", "u8\"\\1\\0623\\x4\\061abcd\"\n", "" },
+        // A byte-order mark at the start is no token: the directive after it is one.
+        { "\xef\xbb\xbf#define X 1\nX \xef\xbb\xbf\n", "\n1 \xef\xbb\xbf\n", "" },
         { std::string("x\n\ny\0z\n", 7), "x\n\ny z\n", "n.h:3: Warning: Null character(s) read as blanks\n" },
         { "void \xc3\xa4ndern(int);\n#define \xc3\x9c gr\xc3\xbc\xc3\x9f" "en\n\xc3\x9c\n",
           "void \xc3\xa4ndern(int);\n\ngr\xc3\xbc\xc3\x9f" "en\n", "" },
