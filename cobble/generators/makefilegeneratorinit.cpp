@@ -75,6 +75,8 @@ private:
 void MakefileGenerator::init()
 {
     CobbleProject *p = m_project;
+    // Values refused while preparing are the project's: its file is named.
+    zvSetRefusalFile(p->projectFile);
     checkExtraCompilers();
     prepareOutputDirectories();
 

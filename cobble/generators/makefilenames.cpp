@@ -438,7 +438,8 @@ ZvString zvWithMakeDollarsDoubled(const ZvString &text)
 ZvString zvAsFileOperand(const ZvString &name)
 {
     const char16_t first = name.isEmpty() ? u'\0' : name.at(0).unicode();
-    if (first == u'-' || first == u'=' || first == u'#')
+    // A pattern that begins the name could match a name beginning with "-".
+    if (first == u'-' || first == u'=' || first == u'#' || first == u'*' || first == u'?' || first == u'[')
         return ZvString::fromLatin1("./") + name;
     return name;
 }

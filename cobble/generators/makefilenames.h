@@ -45,7 +45,8 @@ ZvString zvWithMakeDollarsDoubled(const ZvString &text);
 
 // The name with "./" before it when it begins with "-", "=" or "#", so that
 // no program takes it for an option or (the linker) a name below the system
-// root, and no shell for a comment.
+// root, and no shell for a comment; or with "*", "?" or "[", a pattern the
+// shell could expand to such a name.
 ZvString zvAsFileOperand(const ZvString &name);
 
 // The base of an object file's name, made from its source's: shell-active

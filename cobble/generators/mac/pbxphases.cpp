@@ -132,9 +132,12 @@ void ProjectBuilderMakefileGenerator::writeMakeCobbleBody(ZvTextStream &t)
               "Use CONFIG+=no_autocobble to prevent this behavior in the future, "
               "at the cost of requiring manual project change tracking.'"));
     // A library's meta-file rule would otherwise be the first goal, and
-    // the phase would never regenerate the project.
-    if (p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS")) && !p->isEmpty(ProVarName("COBBLE_INTERNAL_PRL_FILE")))
-        t << ".DEFAULT_GOAL = " << escapeDependencyPath(fixifyPath(Option::output.fileName())) << Vela::endl;
+    // the phase would never regenerate the project; make takes no target
+    // holding "%" (a project named so) for its default goal either.
+    const ZvString output = fixifyPath(Option::output.fileName());
+    if ((p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS")) && !p->isEmpty(ProVarName("COBBLE_INTERNAL_PRL_FILE")))
+        || output.contains(ZvChar(u'%')))
+        t << ".DEFAULT_GOAL = " << escapeDependencyPath(output) << Vela::endl;
     writeRegenerationRule(t, false);
 }
 

@@ -165,8 +165,8 @@ ZvString UnixMakefileGenerator::blankNameDependencyRule(const ZvString &source, 
     rule += mkdirCommand(singleQuoted(dir), false) + latin1("\n\t");
     rule += (cxx ? latin1("@$(CXX) ") : latin1("@$(CC) ")) + cmd + latin1(" ") + singleQuoted(prerequisite)
             + latin1(" >") + quotedTmp + latin1(" && sed \"s,^\\(") + object + latin1("\\):,")
-            + sedReplacementInDoubleQuotes(escapeDependencyPath(odir))
-            + latin1("\\1:,g\" ") + quotedTmp + latin1(" >") + quotedDep + latin1(" && rm -f ") + quotedTmp
+            + sedReplacementInDoubleQuotes(escapeDependencyPath(odir)) + latin1("\\1:,g") + m_dependencySedMore
+            + latin1("\" ") + quotedTmp + latin1(" >") + quotedDep + latin1(" && rm -f ") + quotedTmp
             + latin1(" || { rm -f ") + quotedDep + latin1(" ") + quotedTmp + latin1("; exit 1; }\n");
     return rule;
 }
@@ -447,12 +447,35 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         return;
     }
     // The rules pass the object directory to the shell unquoted too ($@,
-    // $(@D)): one with blanks or anything the shell acts on is not tracked.
-    if (oddSourceName(odir) != OddSourceName::Plain) {
+    // $(@D)): one with blanks or anything the shell acts on (but references
+    // to make's variables, which make expands first) is not tracked.
+    ZvString odirText;
+    for (int i = 0; i < odir.length(); ++i) {
+        const int reference = odir.at(i) == ZvChar(u'$') ? zvMakeReferenceLength(odir, i) : 0;
+        if (reference)
+            i += reference - 1;
+        else
+            odirText += odir.at(i);
+    }
+    if (oddSourceName(odirText) != OddSourceName::Plain) {
         zvWarnRefusedFileName(odir, "header tracking");
         return;
     }
     const ZvString pwd = escapeDependencyPath(sourceDir);
+    // The compiler writes the names of the headers it finds as they are: in
+    // an include directory holding ";", "|" or ":", make would read them as
+    // a recipe, an order-only list or another target. Those headers are
+    // taken out of the rule (the words of its prerequisites that hold one).
+    m_dependencySedMore.clear();
+    for (const char *variable : { "INCLUDEPATH", "DEPENDPATH" }) {
+        for (const ProString &dir : p->values(ProVarName(variable))) {
+            const ZvString name = dir.toString();
+            if (name.contains(ZvChar(u';')) || name.contains(ZvChar(u'|')) || name.contains(ZvChar(u':'))) {
+                zvWarnRefusedFileName(name, "header tracking");
+                m_dependencySedMore = latin1(";s/ [^ ]*[;|:][^ ]*//g");
+            }
+        }
+    }
 
     t << "###### Dependencies\n\n";
     // The compiler's output goes to a temporary file first: a pipe into
@@ -466,7 +489,7 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             t << "@echo Creating depend for $<\n\t";
         t << mkdirCommand(latin1("$(@D)"), false) << "\n\t";
         t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >$@.tmp && sed \"s,^\\($(*F).o\\):," << odirInSed
-          << "\\1:,g\" $@.tmp >$@ && rm -f $@.tmp || { rm -f $@ $@.tmp; exit 1; }\n\n";
+          << "\\1:,g" << m_dependencySedMore << "\" $@.tmp >$@ && rm -f $@.tmp || { rm -f $@ $@.tmp; exit 1; }\n\n";
     }
 
     const GeneratedNameMatcher generated(Option::hReflgenModifier, Option::cppReflgenExtension);

@@ -105,6 +105,9 @@ private:
     // unless a name needs quoting for the shell (the commands' $(OBJECTS))
     // that make would take as part of the file's name.
     ZvString m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS)");
+    // More of the dependency rules' sed expression: what takes out of the
+    // compiler's rule the headers of directories it cannot carry.
+    ZvString m_dependencySedMore;
     // The per-source ".d" files the dependency rules name, for distclean:
     // kept as the UTF-8 of the part between m_dependencyFilesPrefix (UTF-8
     // too) and ".d", front-coded, instead of as one value each, and written where

@@ -14,6 +14,7 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
     CobbleProject *p = project();
     ObjectsSection result;
     const ProStringList objects = p->values(ProVarName("OBJECTS"));
+    m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS)");
     if (doIncremental) {
         t << "OBJECTS       = ";
         ZvList<ZvRegExp> patterns;
@@ -84,8 +85,6 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
         });
         t << "\nOBJECTS_AS_PREREQUISITES = ";
         m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS_AS_PREREQUISITES)");
-    } else {
-        m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS)");
     }
     zvWriteJoined(t, objects, "", zvMakefileContinuation, "",
                   [this](const ProString &object) { return escapeDependencyPath(object.toString()); });

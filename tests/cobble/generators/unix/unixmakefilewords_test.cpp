@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -374,6 +375,19 @@ TEST_F(MakeWords, NamesLikeOptions)
     ASSERT_EQ(dist.status, 0) << dist.text;
     EXPECT_NE(sh("o", "tar tzf p1.0.0.tar.gz").text.find("p1.0.0/-oX.txt"), std::string::npos);
 
+    // A pattern the shell expands at dist time, to a name like an option.
+    makeDir("g");
+    makeFile("g/main.cpp", mainSource);
+    makeFile("g/a.h", "\n");
+    makeFile("g/-h.h", "\n");
+    makeFile("g/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nHEADERS = *.h\n");
+    ASSERT_EQ(cobbleIn("g", "p.pro").status, 0);
+    const Output globbed = make("g", "dist");
+    ASSERT_EQ(globbed.status, 0) << globbed.text;
+    const std::string listed = sh("g", "tar tzf p1.0.0.tar.gz").text;
+    EXPECT_NE(listed.find("p1.0.0/-h.h"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("p1.0.0/a.h"), std::string::npos) << listed;
+
     makeDir("s");
     makeDir("s/-dash");
     makeFile("s/-dash/main.cpp", mainSource);
@@ -439,6 +453,52 @@ TEST_F(MakeWords, LineFeedsRefusedInOtherMakefiles)
             }
         }
     }
+}
+
+// Headers found in include directories holding ";", "|" or ":" are taken
+// out of the compiler's rules, with the warning: make builds, twice, and
+// headers elsewhere are still tracked.
+TEST_F(MakeWords, IncludeDirectoriesTheDependencyRulesCannotCarry)
+{
+    int i = 0;
+    for (const char *dir : { "i;x", "i|x", "i:x" }) {
+        SCOPED_TRACE(dir);
+        const std::string p = "inc" + std::to_string(i++);
+        makeDir(p);
+        makeDir(p + "/" + dir);
+        makeFile(p + "/" + dir + "/h.h", "#define V 0\n");
+        makeFile(p + "/g.h", "#define W 0\n");
+        makeFile(p + "/main.cpp", "#include \"h.h\"\n#include \"g.h\"\nint main() { return V + W; }\n");
+        makeFile(p + "/name.txt", std::string(dir) + "\n");
+        makeFile(p + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nINCLUDEPATH += $$cat(name.txt, lines)\n");
+        const Output generated = cobbleIn(p, "p.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        EXPECT_NE(generated.text.find(std::string("Leaving out ") + dir + " (header tracking)"), std::string::npos)
+                << generated.text;
+        const Output build = make(p);
+        ASSERT_EQ(build.status, 0) << build.text;
+        const Output again = make(p);
+        EXPECT_EQ(again.status, 0) << again.text;
+        EXPECT_EQ(again.text.find("g++"), std::string::npos) << again.text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        sh(p, "touch g.h");
+        EXPECT_EQ(make(p, "-q").status, 1);
+    }
+}
+
+// An Xcode project named with "%": the helper's regeneration rule is no
+// pattern rule, and its default goal, so the phase regenerates the project.
+TEST_F(MakeWords, PercentInAnXcodeTarget)
+{
+    makeDir("x");
+    makeFile("x/main.cpp", mainSource);
+    makeFile("x/p.pro", "TEMPLATE = app\nTARGET = \"50%\"\nSOURCES = main.cpp\n");
+    ASSERT_EQ(cobbleIn("x", "-spec darwin-xcode p.pro").status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    sh("x", "touch p.pro");
+    const Output phase = make("x", "-f 50%.xcodeproj/vela_makecobble.mak");
+    EXPECT_EQ(phase.status, 0) << phase.text;
+    EXPECT_NE(phase.text.find("regenerated"), std::string::npos) << phase.text;
 }
 
 } // namespace
