@@ -1,6 +1,8 @@
 // The built launcher as its own process: which build it starts for each
 // environment and argument 0, the vector, environment and input the build
 // gets, and the messages and statuses of each failure.
+#include "testpaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -68,7 +70,7 @@ protected:
         for (const char *name : { "tool-64", "tool-32", "tool-arm", "tool-" })
             ASSERT_TRUE(copyFile(ARCHWRAP_STUB, m_dir + "/bin/" + name, 0755));
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void TearDown() override { std::system(("rm -rf " + testpaths::shellWord(m_dir)).c_str()); }
 
     std::string path(const std::string &name) const { return m_dir + "/" + name; }
 
@@ -102,7 +104,7 @@ protected:
             ::dup2(errFd, 2);
             if (prepare)
                 prepare();
-            ::execve(ARCHWRAP_PROGRAM, argv.data(), envp.data());
+            ::execve(m_program.c_str(), argv.data(), envp.data());
             ::_exit(127);
         }
         Launch result;
@@ -143,6 +145,7 @@ protected:
     }
 
     std::string m_dir;
+    std::string m_program = ARCHWRAP_PROGRAM; // the launcher run
 };
 
 struct TargetCase
@@ -316,6 +319,10 @@ void forbidNewProcesses()
 
 TEST_F(ArchwrapProgram, AChildThatCannotBeCreatedNamesArgumentZero)
 {
+    // The ordinary user runs a copy in the scratch tree, which it reaches
+    // wherever the build lies.
+    ASSERT_TRUE(copyFile(ARCHWRAP_PROGRAM, path("archwrap"), 0755));
+    m_program = path("archwrap");
     // The leak checker of a sanitized build needs a thread at exit, which the
     // limit refuses too.
     const Launch result = launch({ "tool", "x" }, { "PATH=" + path("bin"), "ASAN_OPTIONS=detect_leaks=0" }, std::string(),
@@ -331,7 +338,7 @@ TEST(ArchwrapLinkage, NeedsNoSharedLibrary)
     if (ARCHWRAP_SANITIZED)
         GTEST_SKIP() << "the sanitizers bring their own run-time libraries";
     // The C library is linked in: nothing is loaded before the launcher runs.
-    FILE *pipe = ::popen("readelf -d -l '" ARCHWRAP_PROGRAM "'", "r");
+    FILE *pipe = ::popen(("readelf -d -l " + testpaths::shellWord(ARCHWRAP_PROGRAM)).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string headers;
     char buffer[4096];

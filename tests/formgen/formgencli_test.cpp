@@ -1,6 +1,7 @@
 // formgen as a process: options, inputs and outputs, statuses and messages,
 // the banners and guards, and every way the output can fail.
 #include "../lexicon/toolrun.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +196,8 @@ TEST(FormgenCli, OutputThatCannotBeWritten)
     ASSERT_EQ(::lstat(dir.file("full").c_str(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 
-    const std::string command = "'" + program + "' form.ui > full 2> err.txt";
-    const int status = std::system(("cd '" + dir.path + "' && " + command).c_str());
+    const std::string command = testpaths::shellWord(program) + " form.ui > full 2> err.txt";
+    const int status = std::system(("cd " + testpaths::shellWord(dir.path) + " && " + command).c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(dir.read("err.txt"), "formgen: Could not write to standard output: No space left on device\n");
     ASSERT_EQ(::lstat(dir.file("full").c_str(), &info), 0);
@@ -208,14 +209,25 @@ TEST(FormgenCli, ReadOnlyDirectory)
     ScratchDir dir;
     dir.write("form.ui", simpleForm);
     ASSERT_EQ(::mkdir(dir.file("locked").c_str(), 0555), 0);
-    const std::string script = "cd '" + dir.path + "' && '" + program + "' -o locked/out.h form.ui 2> err.txt";
-    // File modes do not bind root: run as an ordinary user where we can.
-    const std::string command = ::geteuid() == 0 ? "chmod 755 '" + dir.path + "'; chmod 644 '" + dir.file("form.ui")
-            + "'; chmod 777 '" + dir.path + "'; setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"" + script + "\""
-                                                  : script;
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(dir.read("err.txt"), "Could not create output file 'locked/out.h': Permission denied\n");
+    const std::vector<std::string> args = { "-o", "locked/out.h", "form.ui" };
+    toolrun::Result result;
+    if (::geteuid() == 0) {
+        // File modes do not bind root: an ordinary user runs a copy of the
+        // program that it can reach wherever the build lies.
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(dir.file("form.ui").c_str(), 0644), 0);
+        const std::string copy = testpaths::copyProgramForOtherUsers(program, dir.file("bin"));
+        ASSERT_FALSE(copy.empty()) << "cannot copy " << program;
+        std::vector<std::string> asUser = { "--reuid=65534", "--regid=65534", "--clear-groups", copy };
+        asUser.insert(asUser.end(), args.begin(), args.end());
+        toolrun::Options options;
+        options.env["LD_LIBRARY_PATH"] = dir.file("bin");
+        result = toolrun::run("/usr/bin/setpriv", asUser, dir.path, options);
+    } else {
+        result = toolrun::run(program, args, dir.path);
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Could not create output file 'locked/out.h': Permission denied\n");
     EXPECT_FALSE(dir.has("locked/out.h"));
 }
 

@@ -3,6 +3,7 @@
 // (python3, g++, make).
 #include "respacklisting.h"
 #include "respacktestsupport.h"
+#include "testpaths.h"
 
 #include "io/zvbuffer.h"
 
@@ -459,8 +460,13 @@ TEST(RespackListing, DepfileNamesUnderMake)
     collection += "</zvresource></RESPACK>";
     writeFile(dir / "assets/x1.png", "not listed");
     writeFile(dir / "c.zvrc", collection);
-    const std::string command = std::string(RESPACK_PROGRAM) + " -o res.cpp -d res.d c.zvrc";
-    writeFile(dir / "Makefile", "-include res.d\nres.cpp: c.zvrc\n\t" + command + "\n");
+    // The program's path may hold a blank or a "$": one shell word, each "$"
+    // doubled for make.
+    const std::string command = testpaths::shellWord(RESPACK_PROGRAM) + " -o res.cpp -d res.d c.zvrc";
+    std::string recipe;
+    for (char c : command)
+        recipe += c == '$' ? std::string("$$") : std::string(1, c);
+    writeFile(dir / "Makefile", "-include res.d\nres.cpp: c.zvrc\n\t" + recipe + "\n");
     const std::vector<std::pair<std::string, std::string>> env{ { "LC_ALL", "C.UTF-8" } };
     const RunResult first = runProgram({ "make" }, dir.path, env);
     ASSERT_EQ(first.status, 0) << first.err;

@@ -96,7 +96,10 @@ TEST_F(CobbleGenerate, DumpOverTheOwnSpecificationTree)
     EXPECT_EQ(lineOf(lines, "MAKEFILE_GENERATOR"), "MAKEFILE_GENERATOR = UNIX");
     EXPECT_EQ(lineOf(lines, "COBBLE_DIR_SEP"), "COBBLE_DIR_SEP = /");
     EXPECT_EQ(lineOf(lines, "COBBLE_EXT_PRL"), "COBBLE_EXT_PRL = .prl");
-    EXPECT_EQ(lineOf(lines, "COBBLESPEC"), "COBBLESPEC = " + mkspecs + "/linux-g++");
+    // A value holding a blank (the build's path may) is dumped in quotes.
+    const std::string spec = mkspecs + "/linux-g++";
+    EXPECT_EQ(lineOf(lines, "COBBLESPEC"),
+              "COBBLESPEC = " + (spec.find(' ') == std::string::npos ? spec : "\"" + spec + "\""));
     EXPECT_EQ(lineOf(lines, "A"), "A = 1");
     EXPECT_EQ(lineOf(lines, "PWD"), "PWD =");
     const std::string files = lineOf(lines, "COBBLE_INTERNAL_INCLUDED_FILES");

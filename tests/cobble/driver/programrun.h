@@ -26,8 +26,10 @@ struct Result
 };
 
 // env: a value replaces the variable, a missing optional (nullptr) removes it.
-inline Result run(const std::string &argv0, const std::vector<std::string> &args, const std::string &cwd,
-                  const std::map<std::string, const char *> &env, const std::string &scratch)
+// program is the file run (a copy of cobble, say, that another user can reach).
+inline Result runProgram(const std::string &program, const std::string &argv0, const std::vector<std::string> &args,
+                         const std::string &cwd, const std::map<std::string, const char *> &env,
+                         const std::string &scratch)
 {
     std::vector<std::string> envStrings;
     for (char **e = environ; *e; ++e) {
@@ -59,7 +61,7 @@ inline Result run(const std::string &argv0, const std::vector<std::string> &args
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     Result result;
     pid_t pid;
-    if (posix_spawn(&pid, COBBLE_PROGRAM, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -70,6 +72,13 @@ inline Result run(const std::string &argv0, const std::vector<std::string> &args
     ::unlink(outFile.c_str());
     ::unlink(errFile.c_str());
     return result;
+}
+
+// The built cobble.
+inline Result run(const std::string &argv0, const std::vector<std::string> &args, const std::string &cwd,
+                  const std::map<std::string, const char *> &env, const std::string &scratch)
+{
+    return runProgram(COBBLE_PROGRAM, argv0, args, cwd, env, scratch);
 }
 
 // Runs an outside program found on PATH; its exit status, -1 when it could

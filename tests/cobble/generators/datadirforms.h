@@ -1,9 +1,12 @@
 // The ways a build file can name the build tree's specification directory:
 // as it is, and, where a scratch root and the build tree share an ancestor
 // below "/", relatively ("../" up to that ancestor, then the rest of the
-// path). Golden tests write each of them as @DATA@.
+// path). Golden tests write each of them as @DATA@ (testpaths::replacePath,
+// which also takes the quoted and escaped forms of a path with a blank).
 #ifndef DATADIRFORMS_H
 #define DATADIRFORMS_H
+
+#include "testpaths.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 // The makefile header, the regeneration rule and the requirements stub as
 // golden fragments from tiny projects.
 #include "generatortest.h"
+#include "testpaths.h"
 
 #include "library/cobbleglobals.h"
 #include "serialization/zvtextstream.h"
@@ -61,7 +62,9 @@ TEST_F(MakefileHeader, HeaderAndRegenerationRule)
                                            "# Project:  " + name + "\n# Template: app\n# Command: /bin/cobble " +
                                            name + " CONFIG+=debug\n" + banner + "\n\nMAKEFILE      = Makefile\n\n"
                                            "EQ            = =\n\n");
-    EXPECT_EQ(write(false, true), "Makefile: " + name + " " + spec + " a.prf \\\n\t\tsub\\ dir/b.prf\n"
+    // The specification's path as make reads it.
+    EXPECT_EQ(write(false, true), "Makefile: " + name + " " + testpaths::blanksEscaped(spec)
+                                          + " a.prf \\\n\t\tsub\\ dir/b.prf\n"
                                   "\t$(COBBLE) " + name + " CONFIG+=debug\na.prf:\nsub\\ dir/b.prf:\n"
                                   "cobble: FORCE\n\t@$(COBBLE) " + name + " CONFIG+=debug\n\ncobble_all: FORCE\n\n");
 }

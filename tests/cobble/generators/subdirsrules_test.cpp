@@ -5,6 +5,7 @@
 #include "generatortest.h"
 #include "generators/subdirtarget.h"
 #include "generators/unix/unixmakefilegenerator.h"
+#include "testpaths.h"
 
 #include "serialization/zvtextstream.h"
 #include "text/zvbytearray.h"
@@ -81,10 +82,10 @@ std::string withoutDataDir(const std::string &text)
             std::string relative;
             for (int i = 0; i < up; ++i)
                 relative += "../";
-            result = replaceAll(result, relative + data.substr(cut + 1), "@DATA@");
+            result = testpaths::replacePath(result, relative + data.substr(cut + 1), "@DATA@");
         }
     }
-    return replaceAll(result, COBBLE_DATA_DIR, "@DATA@");
+    return testpaths::replacePath(result, COBBLE_DATA_DIR, "@DATA@");
 }
 
 // The golden file's text; VELA_REGENERATE_GOLDEN=1 rewrites it first.

@@ -5,6 +5,7 @@
 #include "builtincases.h"
 #include "dirtestutil.h"
 #include "evaltest.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ protected:
             for (int to : tos)
                 edges << item(from) << ' ' << item(to) << '\n';
         edges.close();
-        const std::string command = "tsort " + at("edges") + " > " + at("order") + " 2>/dev/null";
+        const std::string command = "tsort " + testpaths::shellWord(at("edges")) + " > " + testpaths::shellWord(at("order")) + " 2>/dev/null";
         EXPECT_NE(std::system(command.c_str()), -1);
         std::istringstream in(filetest::readFile(at("order")));
         std::vector<std::string> order;
@@ -178,7 +179,7 @@ TEST_F(DependsBesideTsort, CyclesAreLeftOut)
     EXPECT_TRUE(e.handler.messages.empty());
     // tsort finds the same loop (it says so and exits non-zero).
     tsort(g);
-    EXPECT_NE(std::system(("tsort " + at("edges") + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(std::system(("tsort " + testpaths::shellWord(at("edges")) + " >/dev/null 2>&1").c_str()), 0);
 }
 
 TEST(CobbleBuiltinDepends, LongChainDoesNotExhaustTheStack)

@@ -5,6 +5,7 @@
 #include "builtincases.h"
 #include "dirtestutil.h"
 #include "evaltest.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,8 @@ class BuiltinJsonAgainstPython : public dirtest::TempDirTest
 TEST_F(BuiltinJsonAgainstPython, GeneratedDocuments)
 {
     const int count = 300;
-    const std::string command = "python3 " COBBLE_LIBRARY_TEST_DIR "/jsonvariables.py " + root + " " +
-                                std::to_string(count);
+    const std::string command = "python3 " + testpaths::shellWord(COBBLE_LIBRARY_TEST_DIR "/jsonvariables.py") + " "
+                                + testpaths::shellWord(root) + " " + std::to_string(count);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int i = 0; i < count; ++i) {
         const std::string name = root + "/doc" + std::to_string(i);

@@ -6,6 +6,7 @@
 #include "catalog.h"
 #include "conversionoptions.h"
 #include "lexicontestutil.h"
+#include "testpaths.h"
 
 #include "io/zvbuffer.h"
 
@@ -75,7 +76,8 @@ inline bool xmllintAccepts(const std::string &document)
         return false;
     const bool written = ::write(fd, document.data(), document.size()) == ssize_t(document.size());
     ::close(fd);
-    const std::string command = std::string(VELA_XMLLINT) + " --noout " + path + " 2>/dev/null";
+    const std::string command = testpaths::shellWord(VELA_XMLLINT) + " --noout " + testpaths::shellWord(path)
+                                + " 2>/dev/null";
     const bool accepted = written && std::system(command.c_str()) == 0;
     ::unlink(path);
     return accepted;

@@ -1,6 +1,7 @@
 #include "catalogformats_p.h"
 #include "formattestutil.h"
 #include "pluralrules.h"
+#include "testpaths.h"
 #include "zvmformat_p.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,8 @@ bool pythonChecks(const std::vector<std::string> &files, int mode)
 {
 #ifdef VELA_PYTHON3
     std::vector<std::string> paths;
-    std::string command = std::string(VELA_PYTHON3) + " " + VELA_ZVMCHECK + " " + std::to_string(mode);
+    std::string command = testpaths::shellWord(VELA_PYTHON3) + " " + testpaths::shellWord(VELA_ZVMCHECK) + " "
+                          + std::to_string(mode);
     for (const std::string &file : files) {
         char path[] = "/tmp/lexicon-zvm-XXXXXX";
         const int fd = ::mkstemp(path);
@@ -121,7 +123,7 @@ bool pythonChecks(const std::vector<std::string> &files, int mode)
             return false;
         ::close(fd);
         paths.push_back(path);
-        command += std::string(" ") + path;
+        command += " " + testpaths::shellWord(path);
     }
     const bool held = std::system(command.c_str()) == 0;
     for (const std::string &path : paths)

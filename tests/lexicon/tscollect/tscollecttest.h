@@ -5,6 +5,7 @@
 #define TSCOLLECTTEST_H
 
 #include "../toolrun.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,20 @@ inline toolrun::Result tscollect(const ScratchDir &dir, const std::vector<std::s
     return toolrun::run(TSCOLLECT_PROGRAM, args, dir.path);
 }
 
-// As the user nobody (uid and gid 65534), for whom permissions count.
+// As the user nobody (uid and gid 65534), for whom permissions count: a copy
+// of the program in the scratch directory, which nobody reaches wherever the
+// build lies.
 inline toolrun::Result tscollectAsNobody(const ScratchDir &dir, const std::vector<std::string> &args)
 {
     ::chmod(dir.path.c_str(), 0777);
-    std::vector<std::string> all{ "--reuid=65534", "--regid=65534", "--clear-groups", TSCOLLECT_PROGRAM };
+    const std::string copy = testpaths::copyProgramForOtherUsers(TSCOLLECT_PROGRAM, dir.file(".bin"));
+    if (copy.empty())
+        ADD_FAILURE() << "cannot copy " << TSCOLLECT_PROGRAM;
+    std::vector<std::string> all{ "--reuid=65534", "--regid=65534", "--clear-groups", copy };
     all.insert(all.end(), args.begin(), args.end());
-    return toolrun::run("/usr/bin/setpriv", all, dir.path);
+    toolrun::Options options;
+    options.env["LD_LIBRARY_PATH"] = dir.file(".bin");
+    return toolrun::run("/usr/bin/setpriv", all, dir.path, options);
 }
 
 // A form of class Dialog with the given strings, one per line from line 3.

@@ -2,6 +2,7 @@
 // offsets, the data array decoded, the static meta-call function, the
 // signals, the casts and the plugin metadata bytes.
 #include "harnessclasses.h"
+#include "testpaths.h"
 
 #include <VelaCore/zvplugin.h>
 
@@ -347,8 +348,8 @@ TEST(HarnessTest, PluginMetadataDecodesEqualToTheJson)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, zvLastPluginExport.data, zvLastPluginExport.size), ssize_t(zvLastPluginExport.size));
     close(fd);
-    const std::string command = std::string("/usr/bin/python3 ") + HARNESS_SOURCE_DIR "/check_cbor.py " + name + " "
-        + HARNESS_FIXTURE_DIR "/plugin_expected.json";
+    const std::string command = "/usr/bin/python3 " + testpaths::shellWord(HARNESS_SOURCE_DIR "/check_cbor.py") + " "
+        + testpaths::shellWord(name) + " " + testpaths::shellWord(HARNESS_FIXTURE_DIR "/plugin_expected.json");
     const int status = std::system(command.c_str());
     unlink(name);
     EXPECT_EQ(status, 0);

@@ -7,6 +7,7 @@
 
 #include "generators/mac/projectbuildermakefilegenerator.h"
 #include "programrun.h"
+#include "testpaths.h"
 
 #include "serialization/zvtextstream.h"
 
@@ -56,9 +57,23 @@ protected:
     programrun::Result run(const std::vector<std::string> &args, const std::string &dir = "w",
                            std::map<std::string, const char *> env = {})
     {
-        env["COBBLEPATH"] = COBBLE_DATA_DIR;
-        return programrun::run(COBBLE_PROGRAM, args, at(dir), env, at("scratch"));
+        env["COBBLEPATH"] = dataDir.c_str();
+        return programrun::runProgram(program, program, args, at(dir), env, at("scratch"));
     }
+    // Runs from here on take a copy of cobble and its specification tree
+    // in the scratch tree, which the ordinary user of runWithoutRootRights
+    // reaches wherever the build lies.
+    void runCopies()
+    {
+        makeDir("tool");
+        makeDir("tool/bin");
+        ASSERT_TRUE(testpaths::copyForOtherUsers(COBBLE_PROGRAM, at("tool/bin/cobble")));
+        ASSERT_TRUE(testpaths::copyForOtherUsers(COBBLE_DATA_DIR, at("tool/lib64")));
+        program = at("tool/bin/cobble");
+        dataDir = at("tool/lib64");
+    }
+    std::string program = COBBLE_PROGRAM;
+    std::string dataDir = COBBLE_DATA_DIR;
     // The reader's verdict on each file; 77 when it is not installed.
     int check(const std::vector<std::string> &files)
     {
@@ -559,9 +574,11 @@ TEST_F(PbxBuilt, GoldenHelpersAndPhases)
             if (!std::filesystem::exists(at(bundle + file)))
                 continue;
             std::string text = filetest::readFile(at(bundle + file));
+            // The project file quotes its strings whatever they hold.
+            const bool quotesGoWithPath = std::string(file) != "project.pbxproj";
             for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
-                text = replaced(text, form, "@DATA@");
-            text = replaced(text, COBBLE_PROGRAM, "@COBBLE@");
+                text = testpaths::replacePath(text, form, "@DATA@", quotesGoWithPath);
+            text = testpaths::replacePath(text, COBBLE_PROGRAM, "@COBBLE@", quotesGoWithPath);
             text = replaced(text, at(""), "@ROOT@/");
             const std::string golden = goldenDir + f.name + "." + file;
             if (regenerate) {
@@ -825,6 +842,7 @@ TEST_F(PbxSubdirs, UnenterableDirectorySkipped)
     makeFile("w/locked.pro", "TEMPLATE = app\nTARGET = wrong\n");
     makeDir("w/wrong.xcodeproj");
     makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = locked\n");
+    runCopies();
     ASSERT_EQ(::chmod(at("w/locked").c_str(), 0), 0);
     runWithoutRootRights([&] {
         const programrun::Result r = run({ "-spec", "darwin-xcode", "top.pro" });

@@ -1,6 +1,7 @@
 // Bundle rules as golden text: PkgInfo, resource file, Info.plist with its
 // sed arguments and identifier, icon, data files and version links.
 #include "../installtest.h"
+#include "testpaths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(BundleRules, ApplicationBundle)
               "-e \"s,@ICON@,app.icns,g\" -e \"s,\\$${ASSETCATALOG_COMPILER_APPICON_NAME},app.icns,g\" "
               "-e \"s,@EXECUTABLE@,App,g\" -e \"s,@LIBRARY@,App,g\" -e \"s,\\$${EXECUTABLE_NAME},App,g\" "
               "-e \"s,@TYPEINFO@,abcd,g\" -e \"s,\\$${COBBLE_PKGINFO_TYPEINFO},abcd,g\" "
-              + anonymized(spec) + "/Info.plist.app >App.app/Contents/Info.plist\n"
+              + testpaths::blanksEscaped(anonymized(spec)) + "/Info.plist.app >App.app/Contents/Info.plist\n"
               "App.app/Contents/Resources/app.icns: app.icns\n\t" + mk
               + "App.app/Contents/Resources/ || $(MKDIR) App.app/Contents/Resources/\n"
               "\t@$(DEL_FILE) App.app/Contents/Resources/app.icns\n"

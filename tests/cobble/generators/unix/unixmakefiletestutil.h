@@ -6,6 +6,7 @@
 
 #include "dirtestutil.h"
 #include "filetestutil.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct Output
 inline Output shell(const std::string &dir, const std::string &command)
 {
     Output result;
-    const std::string line = "cd '" + dir + "' && { " + command + " ; } 2>&1";
+    const std::string line = "cd " + testpaths::shellWord(dir) + " && { " + command + " ; } 2>&1";
     FILE *pipe = ::popen(line.c_str(), "r");
     if (!pipe)
         return result;
@@ -52,25 +53,26 @@ protected:
     // bundled specification and no settings of the caller's environment.
     Output cobble(const std::string &dir, const std::string &arguments = std::string())
     {
-        return shell(at(dir), "env -u COBBLEFLAGS -u COBBLESPEC -u XCOBBLESPEC -u COBBLEFEATURES HOME='" + root
-                             + "' XDG_CONFIG_HOME='" + root + "' COBBLEPATH='" COBBLE_DATA_DIR "' '" COBBLE_PROGRAM
-                             "' " + arguments);
+        return shell(at(dir), "env -u COBBLEFLAGS -u COBBLESPEC -u XCOBBLESPEC -u COBBLEFEATURES HOME="
+                             + testpaths::shellWord(root) + " XDG_CONFIG_HOME=" + testpaths::shellWord(root)
+                             + " COBBLEPATH=" + testpaths::shellWord(COBBLE_DATA_DIR) + " "
+                             + testpaths::shellWord(COBBLE_PROGRAM) + " " + arguments);
     }
     Output run(const std::string &dir, const std::string &command) { return shell(at(dir), command); }
 
     // The text with the machine's paths put as placeholders.
     std::string normalized(std::string text) const
     {
-        replaceAll(text, COBBLE_PROGRAM, "@COBBLE@");
+        text = testpaths::replacePath(text, COBBLE_PROGRAM, "@COBBLE@");
         // Where the scratch root and the build tree share an ancestor below
         // "/", the makefiles of its fixture directories name the
         // specification relatively.
         const std::string relativeSpec =
                 std::filesystem::path(COBBLE_DATA_DIR).lexically_relative(std::filesystem::path(root) / "x").string();
         if (relativeSpec.rfind("../", 0) == 0)
-            replaceAll(text, relativeSpec, "@SPEC@");
-        replaceAll(text, COBBLE_DATA_DIR, "@SPEC@");
-        replaceAll(text, root, "@ROOT@");
+            text = testpaths::replacePath(text, relativeSpec, "@SPEC@");
+        text = testpaths::replacePath(text, COBBLE_DATA_DIR, "@SPEC@");
+        text = testpaths::replacePath(text, root, "@ROOT@");
         return text;
     }
 };

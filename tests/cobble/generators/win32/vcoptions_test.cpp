@@ -2,6 +2,7 @@
 // the exact warnings, both sides of each version threshold, and the one
 // suppression hint of a run.
 #include "generators/win32/vcproject.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -616,7 +617,7 @@ TEST(OptionWarnings, OneHintPerRunAndSuppression)
 
 std::string run(const std::string &arguments, int *status)
 {
-    const std::string command = std::string(VCFLAGS_PROGRAM) + " " + arguments + " 2>&1";
+    const std::string command = testpaths::shellWord(VCFLAGS_PROGRAM) + " " + arguments + " 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[512];

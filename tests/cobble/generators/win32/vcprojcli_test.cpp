@@ -77,7 +77,7 @@ std::string masked(std::string text)
         for (char &c : form)
             if (c == '/')
                 c = '\\';
-        text = replaced(text, form, "@SPEC@");
+        text = testpaths::replacePath(text, form, "@SPEC@");
     }
     return text;
 }

@@ -90,7 +90,7 @@ std::string backslashed(std::string text)
 std::string masked(std::string text, const std::string &root)
 {
     for (const std::string &form : dataDirForms(std::string(COBBLE_DATA_DIR) + "/mkspecs/win32-msvc"))
-        text = replaced(text, backslashed(form), "@SPEC@");
+        text = testpaths::replacePath(text, backslashed(form), "@SPEC@");
     // A deployed file's folders above the scratch directory vary with it.
     for (size_t slash = root.rfind('/'); slash != std::string::npos && slash > 0; slash = root.rfind('/', slash - 1))
         text = replaced(text, "  <ItemGroup>\n    <Filter Include=\"Deployment Files" + backslashed(root.substr(0, slash)) +

@@ -27,7 +27,7 @@ protected:
                 doubled += c == '/' ? std::string("\\\\") : std::string(1, c);
             }
             for (const std::string &from : { doubled, single, path })
-                unixmake::replaceAll(text, from, to);
+                text = testpaths::replacePath(text, from, to);
         };
         replace(COBBLE_PROGRAM, "@COBBLE@");
         for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))

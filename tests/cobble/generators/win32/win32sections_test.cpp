@@ -38,10 +38,8 @@ protected:
                 single += c == '/' ? '\\' : c;
                 doubled += c == '/' ? std::string("\\\\") : std::string(1, c);
             }
-            for (const std::string &from : { doubled, single, path }) {
-                for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
-                    text.replace(at, from.size(), to);
-            }
+            for (const std::string &from : { doubled, single, path })
+                text = testpaths::replacePath(text, from, to);
         };
         for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
             replace(form, "@DATA@");
