@@ -22,7 +22,7 @@ class OddProject : public unixmake::UnixMakefileTest
 protected:
     Output make(const std::string &dir, const std::string &arguments = std::string())
     {
-        return run(dir, "timeout 120 make " + arguments);
+        return run(dir, "timeout 120 " + unixmake::boundedMake + " " + arguments);
     }
     std::string file(const std::string &name) const { return filetest::readFile(at(name)); }
     static void tick() { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); }

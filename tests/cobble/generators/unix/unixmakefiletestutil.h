@@ -40,6 +40,13 @@ inline Output shell(const std::string &dir, const std::string &command)
     return result;
 }
 
+// make as the tests run it: a makefile that remakes itself without end (its
+// regeneration rule never satisfied) ends the run with a message after a few
+// restarts instead of hanging it.
+inline const std::string boundedMake =
+        "make '--eval=$(if $(filter 8,$(MAKE_RESTARTS)),$(error make restarted 8 times: "
+        "the makefile is remade without end))'";
+
 inline void replaceAll(std::string &text, const std::string &from, const std::string &to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -20,7 +20,7 @@ protected:
     // must fail the test, not hang it.
     Output make(const std::string &dir, const std::string &arguments = std::string())
     {
-        return run(dir, "timeout 60 make " + arguments);
+        return run(dir, "timeout 60 " + unixmake::boundedMake + " " + arguments);
     }
 
     // The bundled example's sources below dir; built files of an earlier
