@@ -331,7 +331,8 @@ int Option::init(int argc, char **argv)
     fieldSeparator = ' ';
     const bool haveArguments = argc != 0 && argv != nullptr;
     if (haveArguments) {
-        const ZvString argv0 = ZvString::fromUtf8(argv[0]);
+        // Like every other name read, in the bytes the file system holds.
+        const ZvString argv0 = ZvString::fromLocal8Bit(argv[0]);
         if (mode == ModeNothing)
             mode = defaultModeForProgram(argv0);
         const ZvString found = locateProgram(argv0);

@@ -286,6 +286,16 @@ TEST_F(OptionTest, OwnLocation)
 
     EXPECT_EQ(toStd(Option::ownAbsoluteLocation()), at("bin/tool"));
     EXPECT_EQ(toStd(Option::configFileForLibraryInfo()), at("bin/vela.conf"));
+
+    // A directory named in non-ASCII letters: the program's path keeps the
+    // bytes the file system holds, as every other name read does, so the
+    // makefiles name a program that exists.
+    makeDir("bin/jos\xc3\xa9");
+    makeFile("bin/jos\xc3\xa9/tool", "", 0755);
+    Option::resetForTesting();
+    init({ at("bin/jos\xc3\xa9/tool"), "x.pro" });
+    EXPECT_EQ(toStd(globals.ownLocation), at("bin/jos\xc3\xa9/tool"));
+    EXPECT_EQ(toStd(Option::ownAbsoluteLocation()), at("bin/jos\xc3\xa9/tool"));
     globals.configFile = qs("/given/vela.conf");
     EXPECT_EQ(toStd(Option::configFileForLibraryInfo()), "/given/vela.conf");
 }
