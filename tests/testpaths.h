@@ -31,6 +31,44 @@ inline std::string blanksEscaped(const std::string &path)
     return escaped;
 }
 
+// path with each letter beyond ASCII (the path read as UTF-8) written as
+// prefix, its UTF-16 code in four hexadecimal digits, and suffix: "\\U" and
+// "" in lower case as property lists write it, "&#x" and ";" in upper case
+// as XML character references do.
+inline std::string nonAsciiEscaped(const std::string &path, const std::string &prefix, const std::string &suffix,
+                                   bool upperCase)
+{
+    std::string escaped;
+    const auto unit = [&](unsigned code) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, upperCase ? "%04X" : "%04x", code);
+        escaped += prefix + digits + suffix;
+    };
+    for (size_t at = 0; at < path.size();) {
+        const unsigned char lead = static_cast<unsigned char>(path[at]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        unsigned code = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+        bool valid = length > 0 && at + length <= path.size();
+        for (int i = 1; valid && i < length; ++i) {
+            const unsigned char next = static_cast<unsigned char>(path[at + i]);
+            valid = (next >> 6) == 2;
+            code = (code << 6) | (next & 0x3f);
+        }
+        if (!valid || length == 1) {
+            escaped += path[at++];
+            continue;
+        }
+        if (code > 0xffff) {
+            unit(0xd800 + ((code - 0x10000) >> 10));
+            unit(0xdc00 + ((code - 0x10000) & 0x3ff));
+        } else {
+            unit(code);
+        }
+        at += length;
+    }
+    return escaped;
+}
+
 // text with each mention of path written as placeholder, for goldens that
 // must not hold the build's path. A path holding a blank is written quoted
 // (a word in double quotes, also as "&quot;", or in single quotes) or with

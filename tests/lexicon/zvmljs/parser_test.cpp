@@ -304,7 +304,8 @@ TEST(ZvmlParser, LongSumParsesAndWalks)
 // class. ZVML_UPDATE_GOLDENS=1 rewrites them.
 TEST(ZvmlParser, TreeGoldensCoverEveryClass)
 {
-    const ZvString dir = ZvString::fromUtf8(ZVML_PARSER_FIXTURES);
+    // In the bytes the file system holds, whatever the build's path.
+    const ZvString dir = ZvString::fromLocal8Bit(ZVML_PARSER_FIXTURES);
     const bool update = std::getenv("ZVML_UPDATE_GOLDENS") != nullptr;
     const char *inputs[] = { "document.zvml", "members.zvml", "expressions.js", "statements.js", "module.mjs" };
     int counts[128] = {};

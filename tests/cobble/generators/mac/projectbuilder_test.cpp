@@ -554,8 +554,11 @@ TEST_F(PbxProjects, GoldenProjects)
         const std::string file = std::string(f.name) + ".xcodeproj/project.pbxproj";
         ASSERT_EQ(check({ "--unmunged", file }) % 77, 0) << f.name;
         std::string text = filetest::readFile(at("w/" + file));
-        for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
-            text = replaced(text, form, "@DATA@");
+        // The project file writes letters beyond ASCII as "\\U" escapes.
+        for (const std::string &form : dataDirForms(COBBLE_DATA_DIR)) {
+            text = testpaths::replacePath(text, testpaths::nonAsciiEscaped(form, "\\U", "", false), "@DATA@", false);
+            text = testpaths::replacePath(text, form, "@DATA@", false);
+        }
         text = replaced(text, at(""), "@ROOT@/");
         const std::string golden = goldenDir + f.name + ".pbxproj";
         if (regenerate) {

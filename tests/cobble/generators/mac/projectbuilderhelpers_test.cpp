@@ -576,8 +576,12 @@ TEST_F(PbxBuilt, GoldenHelpersAndPhases)
             std::string text = filetest::readFile(at(bundle + file));
             // The project file quotes its strings whatever they hold.
             const bool quotesGoWithPath = std::string(file) != "project.pbxproj";
-            for (const std::string &form : dataDirForms(COBBLE_DATA_DIR))
+            for (const std::string &form : dataDirForms(COBBLE_DATA_DIR)) {
+                // The project file writes letters beyond ASCII as "\\U" escapes.
+                text = testpaths::replacePath(text, testpaths::nonAsciiEscaped(form, "\\U", "", false), "@DATA@",
+                                              quotesGoWithPath);
                 text = testpaths::replacePath(text, form, "@DATA@", quotesGoWithPath);
+            }
             text = testpaths::replacePath(text, COBBLE_PROGRAM, "@COBBLE@", quotesGoWithPath);
             text = replaced(text, at(""), "@ROOT@/");
             const std::string golden = goldenDir + f.name + "." + file;

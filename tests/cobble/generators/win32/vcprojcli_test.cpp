@@ -77,6 +77,8 @@ std::string masked(std::string text)
         for (char &c : form)
             if (c == '/')
                 c = '\\';
+        // Letters beyond ASCII as character references, or as they are.
+        text = testpaths::replacePath(text, testpaths::nonAsciiEscaped(form, "&#x", ";", true), "@SPEC@");
         text = testpaths::replacePath(text, form, "@SPEC@");
     }
     return text;

@@ -38,7 +38,10 @@ public:
     void field(const char *name, zvint64 value) { put(name, std::to_string(value)); }
     std::string finish() const { return "{" + m_out + "}"; }
 
-    static std::string quoted(const ZvString &s) { return zvJsonQuoted(s); }
+    // In the bytes the project text is written in (toStd below), as the
+    // reader reads both: a path of the build tree holds its bytes one
+    // character each.
+    static std::string quoted(const ZvString &s) { return zvJsonQuoted(ZvString::fromUtf8(toStd(s).c_str())); }
 
 private:
     void put(const char *name, const std::string &value)
