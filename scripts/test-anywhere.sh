@@ -13,7 +13,8 @@
 # CMD (default scripts/test.sh) runs in each clone's top directory, e.g.
 # --command .ci/run or --command "scripts/test.sh --sanitize". The status is
 # 0 when it passed in every clone. The builds use as many jobs as nproc
-# reports: run under taskset to use fewer cores.
+# reports: run under taskset to use fewer cores. ccache (where the build uses
+# it) writes to its own cache as it always does.
 set -euo pipefail
 
 usage() {
@@ -56,7 +57,9 @@ for base in "$@"; do
     log="$work/$name.log"
     echo "test-anywhere: $clone: $command (log $log)"
     start=$(date +%s)
-    if (cd "$clone" && bash -c "$command") >"$log" 2>&1 </dev/null; then
+    # ccache takes paths below the clone as relative ones, so that what other
+    # checkouts compiled serves here too.
+    if (cd "$clone" && CCACHE_BASEDIR="$clone" bash -c "$command") >"$log" 2>&1 </dev/null; then
       result=passed
     else
       result="FAILED (status $?)"
