@@ -137,85 +137,6 @@ template <typename Test> long long lineOfFirstElement(ZvIODevice *input, Test te
     return 0;
 }
 
-// The value texts the records read as numbers or booleans, and what they
-// read a text as when it is none: the form's value then is not the file's.
-struct ValueKind
-{
-    const char *name;
-    const char *readAs;
-    bool (*valid)(const ZvString &text);
-};
-
-template <typename Number, Number (ZvString::*convert)(bool *, int) const> bool converts(const ZvString &text)
-{
-    bool ok = false;
-    (text.*convert)(&ok, 10);
-    return ok;
-}
-
-bool convertsToReal(const ZvString &text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok;
-}
-
-bool isBooleanText(const ZvString &text)
-{
-    return text == ZvLatin1String("true") || text == ZvLatin1String("false");
-}
-
-const ValueKind *valueElementKind(const ZvStringRef &name)
-{
-    static const ValueKind kinds[] = {
-        { "number", "0", converts<int, &ZvString::toInt> },
-        { "uint", "0", converts<uint, &ZvString::toUInt> },
-        { "longlong", "0", converts<zvlonglong, &ZvString::toLongLong> },
-        { "ulonglong", "0", converts<zvulonglong, &ZvString::toULongLong> },
-        { "float", "0", convertsToReal },
-        { "double", "0", convertsToReal },
-        { "bool", "false", isBooleanText },
-    };
-    for (const ValueKind &kind : kinds) {
-        if (zvFormNameMatches(name, ZvLatin1String(kind.name)))
-            return &kind;
-    }
-    return nullptr;
-}
-
-// Warns, with the line, of each number or boolean the form holds that its
-// records cannot read, and of item positions that are no numbers.
-void warnOfUnreadableValues(ZvIODevice *input, const ZvString &fileName)
-{
-    if (!input || !input->seek(0))
-        return;
-    ZvXmlStreamReader reader(input);
-    auto warn = [&](long long line, const char *what, const ZvString &text, const char *readAs) {
-        printFormgenError(formgenMessage("%1:%2: Warning: Invalid %3 '%4', read as %5.\n",
-                                         { fileName, ZvString::number(line), ZvString::fromLatin1(what), text,
-                                           ZvString::fromLatin1(readAs) }));
-    };
-    while (!reader.atEnd()) {
-        if (reader.readNext() != ZvXmlStreamReader::TokenElementStart)
-            continue;
-        const long long line = static_cast<long long>(reader.lineNumber());
-        if (zvFormNameMatches(reader.name(), ZvLatin1String("item"))) {
-            for (const char *position : { "row", "column", "rowspan", "colspan" }) {
-                const ZvStringRef value = reader.attributes().value(ZvLatin1String(position));
-                if (!value.isNull() && !converts<int, &ZvString::toInt>(value.toString()))
-                    warn(line, position, value.toString(), "0");
-            }
-            continue;
-        }
-        const ValueKind *kind = valueElementKind(reader.name());
-        if (!kind)
-            continue;
-        const ZvString text = reader.readElementText();
-        if (!kind->valid(text))
-            warn(line, kind->name, text, kind->readAs);
-    }
-}
-
 } // namespace
 
 bool openFormInput(ZvFile &input, const ZvString &fileName)
@@ -317,9 +238,17 @@ bool FormCompiler::compileDevice(ZvIODevice *device)
         printFormgenError(formgenMessage("formgen: File is not a \"c++\" ui file, language=%1\n", { languageName }));
         return false;
     }
+    // The numbers and booleans the records could not read: the form's value
+    // then is not the file's.
+    if (!m_listing) {
+        for (const ZvFormUnreadableValue &value : zvFormTakeUnreadableValues()) {
+            printFormgenError(formgenMessage("%1:%2: Warning: Invalid %3 '%4', read as %5.\n",
+                                             { driver->inputDisplayName(), ZvString::number(value.line),
+                                               ZvString::fromLatin1(value.name), value.text,
+                                               ZvString::fromLatin1(value.readAs) }));
+        }
+    }
     m_input = device;
-    if (!m_listing)
-        warnOfUnreadableValues(device, driver->inputDisplayName());
     const bool compiled = compileForm(ui.get());
     m_input = nullptr;
     return compiled;

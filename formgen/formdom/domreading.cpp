@@ -24,6 +24,9 @@ struct ZvFormTextTable
 
 // One reading at a time per thread: the form compiler reads one document.
 thread_local int readDepth = 0;
+// The unreadable values of the reading under way (or the last one).
+constexpr size_t mostUnreadableValues = 100;
+thread_local std::vector<ZvFormUnreadableValue> unreadableValues;
 // Lives from the outermost record's reading to its end.
 thread_local ZvFormTextTable *textTable = nullptr;
 
@@ -49,6 +52,7 @@ ZvFormReadDepth::ZvFormReadDepth(ZvXmlStreamReader &reader)
     if (readDepth++ == 0) {
         textTable = new ZvFormTextTable;
         zvFormBeginRecordBlocks();
+        unreadableValues.clear();
     }
     m_exceeded = readDepth > ZvFormMaxReadDepth;
     if (m_exceeded)
@@ -119,6 +123,133 @@ float zvFormFloat(const ZvString &text)
     const double halfway = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
     const float limit = std::fabs(value) < halfway ? std::numeric_limits<float>::max() : std::numeric_limits<float>::infinity();
     return value < 0 ? -limit : limit;
+}
+
+std::vector<ZvFormUnreadableValue> zvFormTakeUnreadableValues()
+{
+    std::vector<ZvFormUnreadableValue> taken;
+    taken.swap(unreadableValues);
+    return taken;
+}
+
+namespace {
+
+ZvString textOf(const ZvString &text)
+{
+    return text;
+}
+
+ZvString textOf(const ZvStringRef &text)
+{
+    return text.toString();
+}
+
+void noteUnreadable(ZvXmlStreamReader &reader, const char *name, const ZvString &text, const char *readAs)
+{
+    if (unreadableValues.size() < mostUnreadableValues)
+        unreadableValues.push_back({ static_cast<long long>(reader.lineNumber()), name, text, readAs });
+}
+
+template <typename Text> int readInt(ZvXmlStreamReader &reader, const char *name, const Text &text)
+{
+    int value;
+    if (zvFormPlainInt(text.unicode(), text.size(), &value))
+        return value;
+    bool ok = false;
+    value = text.toInt(&ok);
+    if (!ok)
+        noteUnreadable(reader, name, textOf(text), "0");
+    return value;
+}
+
+template <typename Text> double readDouble(ZvXmlStreamReader &reader, const char *name, const Text &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        noteUnreadable(reader, name, textOf(text), "0");
+    return value;
+}
+
+template <typename Text> bool readBoolean(ZvXmlStreamReader &reader, const char *name, const Text &text)
+{
+    if (text == ZvLatin1String("true"))
+        return true;
+    if (text != ZvLatin1String("false"))
+        noteUnreadable(reader, name, textOf(text), "false");
+    return false;
+}
+
+template <typename Number, Number (ZvString::*convert)(bool *, int) const>
+Number readNumber(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    bool ok = false;
+    const Number value = (text.*convert)(&ok, 10);
+    if (!ok)
+        noteUnreadable(reader, name, text, "0");
+    return value;
+}
+
+} // namespace
+
+int zvFormReadInt(ZvXmlStreamReader &reader, const char *name, const ZvStringRef &text)
+{
+    return readInt(reader, name, text);
+}
+
+int zvFormReadInt(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    return readInt(reader, name, text);
+}
+
+double zvFormReadDouble(ZvXmlStreamReader &reader, const char *name, const ZvStringRef &text)
+{
+    return readDouble(reader, name, text);
+}
+
+double zvFormReadDouble(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    return readDouble(reader, name, text);
+}
+
+bool zvFormReadBoolean(ZvXmlStreamReader &reader, const char *name, const ZvStringRef &text)
+{
+    return readBoolean(reader, name, text);
+}
+
+bool zvFormReadBoolean(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    return readBoolean(reader, name, text);
+}
+
+float zvFormReadFloat(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    if (!ok)
+        noteUnreadable(reader, name, text, "0");
+    return zvFormFloat(text);
+}
+
+zvint64 zvFormReadLongLong(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    return readNumber<zvlonglong, &ZvString::toLongLong>(reader, name, text);
+}
+
+uint zvFormReadUInt(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    return readNumber<uint, &ZvString::toUInt>(reader, name, text);
+}
+
+zvuint64 zvFormReadULongLong(ZvXmlStreamReader &reader, const char *name, const ZvString &text)
+{
+    return readNumber<zvulonglong, &ZvString::toULongLong>(reader, name, text);
+}
+
+ZvString zvFormCheckedBooleanText(ZvXmlStreamReader &reader, const char *name, ZvString &&text)
+{
+    readBoolean(reader, name, text);
+    return zvFormSharedText(std::move(text));
 }
 
 bool zvFormBoolean(const ZvString &text)

@@ -8,6 +8,8 @@
 #include "text/zvstring.h"
 #include "text/zvstringref.h"
 
+#include <vector>
+
 // Records nested deeper than this make reading fail instead of recursing on.
 constexpr int ZvFormMaxReadDepth = 512;
 
@@ -122,6 +124,36 @@ ZvString zvFormSharedText(ZvString &&text);
 // A float text rounded to the nearest float: text just above the largest
 // float is that float, not infinity; 0 when it is no number.
 float zvFormFloat(const ZvString &text);
+
+// A number or boolean text that a record could not read, so that its value
+// is not the file's: the reader's line, the member's name, the text and
+// what it was read as.
+struct ZvFormUnreadableValue
+{
+    long long line;
+    const char *name;
+    ZvString text;
+    const char *readAs;
+};
+// The texts noted since the outermost record began reading (the first 100),
+// handed to the caller and forgotten.
+std::vector<ZvFormUnreadableValue> zvFormTakeUnreadableValues();
+
+// The members' conversions: as ZvString's and zvFormInt, noting a text they
+// cannot read.
+int zvFormReadInt(ZvXmlStreamReader &reader, const char *name, const ZvStringRef &text);
+int zvFormReadInt(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+double zvFormReadDouble(ZvXmlStreamReader &reader, const char *name, const ZvStringRef &text);
+double zvFormReadDouble(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+bool zvFormReadBoolean(ZvXmlStreamReader &reader, const char *name, const ZvStringRef &text);
+bool zvFormReadBoolean(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+float zvFormReadFloat(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+zvint64 zvFormReadLongLong(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+uint zvFormReadUInt(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+zvuint64 zvFormReadULongLong(ZvXmlStreamReader &reader, const char *name, const ZvString &text);
+// A boolean kept as its text ("true" is true, all else false), noted unless
+// it is "true" or "false".
+ZvString zvFormCheckedBooleanText(ZvXmlStreamReader &reader, const char *name, ZvString &&text);
 
 // True exactly for the text "true".
 bool zvFormBoolean(const ZvString &text);

@@ -291,19 +291,19 @@ void DomUi::read(ZvXmlStreamReader &reader)
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("idbasedtr"))) {
-                setAttrIdbasedtr(zvFormBoolean(attribute.value()));
+                setAttrIdbasedtr(zvFormReadBoolean(reader, "idbasedtr", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("connectslotsbyname"))) {
-                setAttrConnectslotsbyname(zvFormBoolean(attribute.value()));
+                setAttrConnectslotsbyname(zvFormReadBoolean(reader, "connectslotsbyname", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("stdsetdef"))) {
-                setAttrStdsetdef(zvFormInt(attribute.value()));
+                setAttrStdsetdef(zvFormReadInt(reader, "stdsetdef", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("stdSetDef"))) {
-                setAttrStdSetDef(zvFormInt(attribute.value()));
+                setAttrStdSetDef(zvFormReadInt(reader, "stdSetDef", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1332,7 +1332,7 @@ void DomCustomWidget::read(ZvXmlStreamReader &reader)
                 break;
             case 9:
                 if (zvFormNameMatches(tag, ZvLatin1String("container"))) {
-                    setElemContainer(zvFormInt(reader.readElementText()));
+                    setElemContainer(zvFormReadInt(reader, "container", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -1416,11 +1416,11 @@ void DomLayoutDefault::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("spacing"))) {
-                setAttrSpacing(zvFormInt(attribute.value()));
+                setAttrSpacing(zvFormReadInt(reader, "spacing", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("margin"))) {
-                setAttrMargin(zvFormInt(attribute.value()));
+                setAttrMargin(zvFormReadInt(reader, "margin", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -1764,19 +1764,19 @@ void DomLayoutItem::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("row"))) {
-                setAttrRow(zvFormInt(attribute.value()));
+                setAttrRow(zvFormReadInt(reader, "row", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("column"))) {
-                setAttrColumn(zvFormInt(attribute.value()));
+                setAttrColumn(zvFormReadInt(reader, "column", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("rowspan"))) {
-                setAttrRowspan(zvFormInt(attribute.value()));
+                setAttrRowspan(zvFormReadInt(reader, "rowspan", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("colspan"))) {
-                setAttrColspan(zvFormInt(attribute.value()));
+                setAttrColspan(zvFormReadInt(reader, "colspan", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("alignment"))) {
@@ -1983,11 +1983,11 @@ void DomItem::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("row"))) {
-                setAttrRow(zvFormInt(attribute.value()));
+                setAttrRow(zvFormReadInt(reader, "row", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("column"))) {
-                setAttrColumn(zvFormInt(attribute.value()));
+                setAttrColumn(zvFormReadInt(reader, "column", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2098,7 +2098,7 @@ void DomWidget::read(ZvXmlStreamReader &reader)
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("native"))) {
-                setAttrNative(zvFormBoolean(attribute.value()));
+                setAttrNative(zvFormReadBoolean(reader, "native", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2333,7 +2333,7 @@ void DomColor::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("alpha"))) {
-                setAttrAlpha(zvFormInt(attribute.value()));
+                setAttrAlpha(zvFormReadInt(reader, "alpha", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2346,19 +2346,19 @@ void DomColor::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 3:
                 if (zvFormNameMatches(tag, ZvLatin1String("red"))) {
-                    setElemRed(zvFormInt(reader.readElementText()));
+                    setElemRed(zvFormReadInt(reader, "red", reader.readElementText()));
                     continue;
                 }
                 break;
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("blue"))) {
-                    setElemBlue(zvFormInt(reader.readElementText()));
+                    setElemBlue(zvFormReadInt(reader, "blue", reader.readElementText()));
                     continue;
                 }
                 break;
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("green"))) {
-                    setElemGreen(zvFormInt(reader.readElementText()));
+                    setElemGreen(zvFormReadInt(reader, "green", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -2431,7 +2431,7 @@ void DomGradientStop::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("position"))) {
-                setAttrPosition(attribute.value().toDouble());
+                setAttrPosition(zvFormReadDouble(reader, "position", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -2495,43 +2495,43 @@ void DomGradient::read(ZvXmlStreamReader &reader)
         for (const ZvXmlStreamAttribute &attribute : attributes) {
             const ZvStringRef name = attribute.name();
             if (zvFormAttributeIs(name, ZvLatin1String("startx"))) {
-                setAttrStartx(attribute.value().toDouble());
+                setAttrStartx(zvFormReadDouble(reader, "startx", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("starty"))) {
-                setAttrStarty(attribute.value().toDouble());
+                setAttrStarty(zvFormReadDouble(reader, "starty", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("endx"))) {
-                setAttrEndx(attribute.value().toDouble());
+                setAttrEndx(zvFormReadDouble(reader, "endx", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("endy"))) {
-                setAttrEndy(attribute.value().toDouble());
+                setAttrEndy(zvFormReadDouble(reader, "endy", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("centralx"))) {
-                setAttrCentralx(attribute.value().toDouble());
+                setAttrCentralx(zvFormReadDouble(reader, "centralx", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("centraly"))) {
-                setAttrCentraly(attribute.value().toDouble());
+                setAttrCentraly(zvFormReadDouble(reader, "centraly", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("focalx"))) {
-                setAttrFocalx(attribute.value().toDouble());
+                setAttrFocalx(zvFormReadDouble(reader, "focalx", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("focaly"))) {
-                setAttrFocaly(attribute.value().toDouble());
+                setAttrFocaly(zvFormReadDouble(reader, "focaly", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("radius"))) {
-                setAttrRadius(attribute.value().toDouble());
+                setAttrRadius(zvFormReadDouble(reader, "radius", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("angle"))) {
-                setAttrAngle(attribute.value().toDouble());
+                setAttrAngle(zvFormReadDouble(reader, "angle", attribute.value()));
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("type"))) {
@@ -3074,7 +3074,7 @@ void DomFont::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("bold"))) {
-                    setElemBold(zvFormBoolean(reader.readElementText()));
+                    setElemBold(zvFormReadBoolean(reader, "bold", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3084,37 +3084,37 @@ void DomFont::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("weight"))) {
-                    setElemWeight(zvFormInt(reader.readElementText()));
+                    setElemWeight(zvFormReadInt(reader, "weight", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("italic"))) {
-                    setElemItalic(zvFormBoolean(reader.readElementText()));
+                    setElemItalic(zvFormReadBoolean(reader, "italic", reader.readElementText()));
                     continue;
                 }
                 break;
             case 7:
                 if (zvFormNameMatches(tag, ZvLatin1String("kerning"))) {
-                    setElemKerning(zvFormBoolean(reader.readElementText()));
+                    setElemKerning(zvFormReadBoolean(reader, "kerning", reader.readElementText()));
                     continue;
                 }
                 break;
             case 9:
                 if (zvFormNameMatches(tag, ZvLatin1String("pointsize"))) {
-                    setElemPointsize(zvFormInt(reader.readElementText()));
+                    setElemPointsize(zvFormReadInt(reader, "pointsize", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("underline"))) {
-                    setElemUnderline(zvFormBoolean(reader.readElementText()));
+                    setElemUnderline(zvFormReadBoolean(reader, "underline", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("strikeout"))) {
-                    setElemStrikeout(zvFormBoolean(reader.readElementText()));
+                    setElemStrikeout(zvFormReadBoolean(reader, "strikeout", reader.readElementText()));
                     continue;
                 }
                 break;
             case 12:
                 if (zvFormNameMatches(tag, ZvLatin1String("antialiasing"))) {
-                    setElemAntialiasing(zvFormBoolean(reader.readElementText()));
+                    setElemAntialiasing(zvFormReadBoolean(reader, "antialiasing", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3184,11 +3184,11 @@ void DomPoint::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 1:
                 if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                    setElemX(zvFormInt(reader.readElementText()));
+                    setElemX(zvFormReadInt(reader, "x", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                    setElemY(zvFormInt(reader.readElementText()));
+                    setElemY(zvFormReadInt(reader, "y", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3236,23 +3236,23 @@ void DomRect::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 1:
                 if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                    setElemX(zvFormInt(reader.readElementText()));
+                    setElemX(zvFormReadInt(reader, "x", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                    setElemY(zvFormInt(reader.readElementText()));
+                    setElemY(zvFormReadInt(reader, "y", reader.readElementText()));
                     continue;
                 }
                 break;
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                    setElemWidth(zvFormInt(reader.readElementText()));
+                    setElemWidth(zvFormReadInt(reader, "width", reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                    setElemHeight(zvFormInt(reader.readElementText()));
+                    setElemHeight(zvFormReadInt(reader, "height", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3372,21 +3372,21 @@ void DomSizePolicy::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 9:
                 if (zvFormNameMatches(tag, ZvLatin1String("hsizetype"))) {
-                    setElemHsizetype(zvFormInt(reader.readElementText()));
+                    setElemHsizetype(zvFormReadInt(reader, "hsizetype", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("vsizetype"))) {
-                    setElemVsizetype(zvFormInt(reader.readElementText()));
+                    setElemVsizetype(zvFormReadInt(reader, "vsizetype", reader.readElementText()));
                     continue;
                 }
                 break;
             case 10:
                 if (zvFormNameMatches(tag, ZvLatin1String("horstretch"))) {
-                    setElemHorstretch(zvFormInt(reader.readElementText()));
+                    setElemHorstretch(zvFormReadInt(reader, "horstretch", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("verstretch"))) {
-                    setElemVerstretch(zvFormInt(reader.readElementText()));
+                    setElemVerstretch(zvFormReadInt(reader, "verstretch", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3442,13 +3442,13 @@ void DomSize::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                    setElemWidth(zvFormInt(reader.readElementText()));
+                    setElemWidth(zvFormReadInt(reader, "width", reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                    setElemHeight(zvFormInt(reader.readElementText()));
+                    setElemHeight(zvFormReadInt(reader, "height", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3496,19 +3496,19 @@ void DomDate::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 3:
                 if (zvFormNameMatches(tag, ZvLatin1String("day"))) {
-                    setElemDay(zvFormInt(reader.readElementText()));
+                    setElemDay(zvFormReadInt(reader, "day", reader.readElementText()));
                     continue;
                 }
                 break;
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("year"))) {
-                    setElemYear(zvFormInt(reader.readElementText()));
+                    setElemYear(zvFormReadInt(reader, "year", reader.readElementText()));
                     continue;
                 }
                 break;
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("month"))) {
-                    setElemMonth(zvFormInt(reader.readElementText()));
+                    setElemMonth(zvFormReadInt(reader, "month", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3558,17 +3558,17 @@ void DomTime::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("hour"))) {
-                    setElemHour(zvFormInt(reader.readElementText()));
+                    setElemHour(zvFormReadInt(reader, "hour", reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("minute"))) {
-                    setElemMinute(zvFormInt(reader.readElementText()));
+                    setElemMinute(zvFormReadInt(reader, "minute", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("second"))) {
-                    setElemSecond(zvFormInt(reader.readElementText()));
+                    setElemSecond(zvFormReadInt(reader, "second", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -3618,33 +3618,33 @@ void DomDateTime::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 3:
                 if (zvFormNameMatches(tag, ZvLatin1String("day"))) {
-                    setElemDay(zvFormInt(reader.readElementText()));
+                    setElemDay(zvFormReadInt(reader, "day", reader.readElementText()));
                     continue;
                 }
                 break;
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("hour"))) {
-                    setElemHour(zvFormInt(reader.readElementText()));
+                    setElemHour(zvFormReadInt(reader, "hour", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("year"))) {
-                    setElemYear(zvFormInt(reader.readElementText()));
+                    setElemYear(zvFormReadInt(reader, "year", reader.readElementText()));
                     continue;
                 }
                 break;
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("month"))) {
-                    setElemMonth(zvFormInt(reader.readElementText()));
+                    setElemMonth(zvFormReadInt(reader, "month", reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("minute"))) {
-                    setElemMinute(zvFormInt(reader.readElementText()));
+                    setElemMinute(zvFormReadInt(reader, "minute", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("second"))) {
-                    setElemSecond(zvFormInt(reader.readElementText()));
+                    setElemSecond(zvFormReadInt(reader, "second", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -4232,11 +4232,11 @@ void DomPointF::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 1:
                 if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                    setElemX(reader.readElementText().toDouble());
+                    setElemX(zvFormReadDouble(reader, "x", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                    setElemY(reader.readElementText().toDouble());
+                    setElemY(zvFormReadDouble(reader, "y", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -4284,23 +4284,23 @@ void DomRectF::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 1:
                 if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                    setElemX(reader.readElementText().toDouble());
+                    setElemX(zvFormReadDouble(reader, "x", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                    setElemY(reader.readElementText().toDouble());
+                    setElemY(zvFormReadDouble(reader, "y", reader.readElementText()));
                     continue;
                 }
                 break;
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                    setElemWidth(reader.readElementText().toDouble());
+                    setElemWidth(zvFormReadDouble(reader, "width", reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                    setElemHeight(reader.readElementText().toDouble());
+                    setElemHeight(zvFormReadDouble(reader, "height", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -4352,13 +4352,13 @@ void DomSizeF::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 5:
                 if (zvFormNameMatches(tag, ZvLatin1String("width"))) {
-                    setElemWidth(reader.readElementText().toDouble());
+                    setElemWidth(zvFormReadDouble(reader, "width", reader.readElementText()));
                     continue;
                 }
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("height"))) {
-                    setElemHeight(reader.readElementText().toDouble());
+                    setElemHeight(zvFormReadDouble(reader, "height", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -4406,7 +4406,7 @@ void DomChar::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 7:
                 if (zvFormNameMatches(tag, ZvLatin1String("unicode"))) {
-                    setElemUnicode(zvFormInt(reader.readElementText()));
+                    setElemUnicode(zvFormReadInt(reader, "unicode", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5051,7 +5051,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                 continue;
             }
             if (zvFormAttributeIs(name, ZvLatin1String("stdset"))) {
-                setAttrStdset(zvFormInt(attribute.value()));
+                setAttrStdset(zvFormReadInt(reader, "stdset", attribute.value()));
                 continue;
             }
             zvFormUnexpectedAttribute(reader, name);
@@ -5076,7 +5076,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                 break;
             case 4:
                 if (zvFormNameMatches(tag, ZvLatin1String("bool"))) {
-                    setBool(zvFormSharedText(reader.readElementText()));
+                    setBool(zvFormCheckedBooleanText(reader, "bool", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("enum"))) {
@@ -5120,7 +5120,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("uint"))) {
-                    setUInt(reader.readElementText().toUInt());
+                    setUInt(zvFormReadUInt(reader, "uint", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5138,7 +5138,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("float"))) {
-                    setFloat(zvFormFloat(reader.readElementText()));
+                    setFloat(zvFormReadFloat(reader, "float", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("rectf"))) {
@@ -5162,7 +5162,7 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                 break;
             case 6:
                 if (zvFormNameMatches(tag, ZvLatin1String("cursor"))) {
-                    setCursor(zvFormInt(reader.readElementText()));
+                    setCursor(zvFormReadInt(reader, "cursor", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("pixmap"))) {
@@ -5184,11 +5184,11 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("number"))) {
-                    setNumber(zvFormInt(reader.readElementText()));
+                    setNumber(zvFormReadInt(reader, "number", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("double"))) {
-                    setDouble(reader.readElementText().toDouble());
+                    setDouble(zvFormReadDouble(reader, "double", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("pointf"))) {
@@ -5224,13 +5224,13 @@ void DomProperty::read(ZvXmlStreamReader &reader)
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("longlong"))) {
-                    setLongLong(reader.readElementText().toLongLong());
+                    setLongLong(zvFormReadLongLong(reader, "longlong", reader.readElementText()));
                     continue;
                 }
                 break;
             case 9:
                 if (zvFormNameMatches(tag, ZvLatin1String("ulonglong"))) {
-                    setULongLong(reader.readElementText().toULongLong());
+                    setULongLong(zvFormReadULongLong(reader, "ulonglong", reader.readElementText()));
                     continue;
                 }
                 break;
@@ -5636,11 +5636,11 @@ void DomConnectionHint::read(ZvXmlStreamReader &reader)
             switch (tag.size()) {
             case 1:
                 if (zvFormNameMatches(tag, ZvLatin1String("x"))) {
-                    setElemX(zvFormInt(reader.readElementText()));
+                    setElemX(zvFormReadInt(reader, "x", reader.readElementText()));
                     continue;
                 }
                 if (zvFormNameMatches(tag, ZvLatin1String("y"))) {
-                    setElemY(zvFormInt(reader.readElementText()));
+                    setElemY(zvFormReadInt(reader, "y", reader.readElementText()));
                     continue;
                 }
                 break;

@@ -160,6 +160,16 @@ TEST(FormgenFaults, RealForms)
                    "        gradient.setColorAt(0.3333333333, ZvColor(1, 2, 3, 255));" },
           { "        gradient = ZvLinearGradient(0.123456789, -0.0, 1e-07, float(\"inf\"))" },
           "object [Form]\nobject [label]\nlinear [0.123456789] [-0] [9.9999999999999995e-08] [inf]\nstop [0.33333333329999998]\n" },
+        { "unreadable numbers of every record are reported", "ZvWidget",
+          form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\">\n"
+                           "<property name=\"extent\"><sizef><width>abc</width><height>2</height></sizef></property>\n"
+                           "<property name=\"backdrop\"><brush brushstyle=\"SolidPattern\"><color alpha=\"x\"><red>1</red>"
+                           "<green>2.5</green><blue>3</blue></color></brush></property>\n"
+                           "<property name=\"most\" stdset=\"0\"><ulonglong>-1</ulonglong></property>\n</widget>\n"),
+          0, "form.ui:5: Warning: Invalid width 'abc', read as 0.\nform.ui:6: Warning: Invalid alpha 'x', read as 0.\n"
+             "form.ui:6: Warning: Invalid green '2.5', read as 0.\nform.ui:7: Warning: Invalid ulonglong '-1', read as 0.\n",
+          { "        label->setExtent(ZvSizeF(0, 2));", "        ZvBrush brush(ZvColor(1, 0, 3, 0));" }, {},
+          "object [Form]\nobject [label]\nsizef [0] [2]\nproperty [most] [ulonglong 0]\n" },
         { "an unknown gradient leaves its brush out", "ZvWidget",
           form("ZvWidget", "<widget class=\"ZvLabel\" name=\"label\"><property name=\"backdrop\"><brush "
                            "brushstyle=\"LinearGradientPattern\"><gradient type=\"Bogus\" spread=\"PadSpread\"/></brush>"

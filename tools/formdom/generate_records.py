@@ -245,27 +245,27 @@ def header(records):
     return "".join(out)
 
 
-def convert_text(type_, expr):
+# Numbers and booleans are read through functions that note a text they
+# cannot read (with the reader's line and the member's name) for the caller.
+def convert_text(type_, expr, name):
+    if type_ == "text" and name == "bool":
+        # The boolean alternative keeps its text; it is read when written.
+        return 'zvFormCheckedBooleanText(reader, "%s", %s)' % (name, expr)
     return {
         "string": "zvFormSharedText(%s)" % expr,
         "text": "zvFormSharedText(%s)" % expr,
-        "int": "zvFormInt(%s)" % expr,
-        "double": "%s.toDouble()" % expr,
-        "bool": "zvFormBoolean(%s)" % expr,
-        "float": "zvFormFloat(%s)" % expr,
-        "longlong": "%s.toLongLong()" % expr,
-        "uint": "%s.toUInt()" % expr,
-        "ulonglong": "%s.toULongLong()" % expr,
+        "int": 'zvFormReadInt(reader, "%s", %s)' % (name, expr),
+        "double": 'zvFormReadDouble(reader, "%s", %s)' % (name, expr),
+        "bool": 'zvFormReadBoolean(reader, "%s", %s)' % (name, expr),
+        "float": 'zvFormReadFloat(reader, "%s", %s)' % (name, expr),
+        "longlong": 'zvFormReadLongLong(reader, "%s", %s)' % (name, expr),
+        "uint": 'zvFormReadUInt(reader, "%s", %s)' % (name, expr),
+        "ulonglong": 'zvFormReadULongLong(reader, "%s", %s)' % (name, expr),
     }[type_]
 
 
-def convert_attribute(type_):
-    return {
-        "string": "zvFormSharedText(attribute.value())",
-        "int": "zvFormInt(attribute.value())",
-        "double": "attribute.value().toDouble()",
-        "bool": "zvFormBoolean(attribute.value())",
-    }[type_]
+def convert_attribute(type_, name):
+    return convert_text(type_, "attribute.value()", name)
 
 
 def format_value(type_, expr):
@@ -291,11 +291,11 @@ def element_reading(m):
         return ["auto *record = new %s();" % m.type, "record->read(reader);",
                 "%s.append(record);" % var]
     if m.count == "list":
-        return ["%s.append(%s);" % (var, convert_text(m.type, "reader.readElementText()"))]
+        return ["%s.append(%s);" % (var, convert_text(m.type, "reader.readElementText()", m.name))]
     if m.is_record:
         return ["auto *record = new %s();" % m.type, "record->read(reader);",
                 "setElem%s(record);" % m.cap]
-    return ["setElem%s(%s);" % (m.cap, convert_text(m.type, "reader.readElementText()"))]
+    return ["setElem%s(%s);" % (m.cap, convert_text(m.type, "reader.readElementText()", m.name))]
 
 
 def kind_reading(k):
@@ -303,7 +303,7 @@ def kind_reading(k):
     if k.is_record:
         return ["auto *record = new %s();" % k.type, "record->read(reader);",
                 "set%s(record);" % k.enumerator]
-    return ["set%s(%s);" % (k.enumerator, convert_text(k.type, "reader.readElementText()"))]
+    return ["set%s(%s);" % (k.enumerator, convert_text(k.type, "reader.readElementText()", k.name))]
 
 
 def source(records):
@@ -374,7 +374,7 @@ def source(records):
             out.append("            const ZvStringRef name = attribute.name();\n")
             for a in r.attrs:
                 out.append("            if (zvFormAttributeIs(name, %s)) {\n                setAttr%s(%s);\n                continue;\n            }\n"
-                           % (latin1(a.name), a.cap, convert_attribute(a.type)))
+                           % (latin1(a.name), a.cap, convert_attribute(a.type, a.name)))
             out.append("            zvFormUnexpectedAttribute(reader, name);\n        }\n    }\n")
         out.append("    while (!zvFormReadingFailed(reader)) {\n")
         out.append("        switch (reader.readNext()) {\n")
