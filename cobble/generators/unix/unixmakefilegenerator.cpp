@@ -87,7 +87,9 @@ void UnixMakefileGenerator::init()
                     continue;
                 if (!name.startsWith(root) || name.length() <= root.length() || name.at(root.length()) != ZvChar(u'/'))
                     continue;
-                values("DISTFILES").append(ProString(fixifyPath(name, PathFixRelative, true)));
+                // Named from the project's directory, as the project names
+                // its own: the distribution rules fix them once, from there.
+                values("DISTFILES").append(ProString(fixifyPath(name, PathFixToProject | PathFixRelative, true)));
             }
         }
     }

@@ -25,8 +25,16 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
     t << " FORCE\n\t" << mkdirCommand(ZvString::fromLatin1("$(DISTDIR)"), false) << Vela::endl;
     // cp fails on an empty list: with no file to copy the line is left out.
     const ZvString distFiles = joinEscapedFilePaths(ProVarName("DISTFILES"));
-    if (!distFiles.isEmpty())
-        t << "\t$(COPY_FILE) --parents " << distFiles << " $(DISTDIR)" << sep << Vela::endl;
+    if (!distFiles.isEmpty()) {
+        // Named from the project's directory: built apart, they are copied
+        // from there, by their paths from it.
+        ZvStringList files;
+        for (const ProString &file : project()->values(ProVarName("DISTFILES"))) {
+            if (!file.isEmpty())
+                files.append(file.toString());
+        }
+        writeDistCopy(t, files, distFiles, true);
+    }
     t << Vela::endl;
 
     const ZvString sourcePath = project()->firstValue(ProVarName("COBBLE_ABSOLUTE_SOURCE_PATH")).toString();

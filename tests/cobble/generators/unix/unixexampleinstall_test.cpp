@@ -199,6 +199,33 @@ TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
                             "examples1.0.0/mathbits/mathbits.pro\n");
 }
 
+// Built apart (b beside the sources, with -r), make dist at the top packs
+// the same files: the top project's own are copied from its directory into
+// the archive, none beside it.
+TEST_F(ExampleInstall, DistributionBuiltApartHoldsEveryFile)
+{
+    copyExample();
+    makeDir("b");
+    const Output top = cobble("b", "-r ../examples.pro");
+    ASSERT_EQ(top.status, 0) << top.text;
+    ASSERT_EQ(run("b", "make -j8").status, 0);
+    const Output dist = run("b", "make dist");
+    ASSERT_EQ(dist.status, 0) << dist.text;
+    const Output listing = run("b", "tar tzf examples1.0.0.tar.gz | grep -v '/$' | sort");
+    EXPECT_EQ(listing.text, "examples1.0.0/.cobble.conf\n"
+                            "examples1.0.0/examples.pro\n"
+                            "examples1.0.0/greet/greet.cpp\n"
+                            "examples1.0.0/greet/greet.h\n"
+                            "examples1.0.0/greet/greet.pro\n"
+                            "examples1.0.0/hello/hello.pro\n"
+                            "examples1.0.0/hello/main.cpp\n"
+                            "examples1.0.0/mathbits/mathbits.cpp\n"
+                            "examples1.0.0/mathbits/mathbits.h\n"
+                            "examples1.0.0/mathbits/mathbits.pro\n");
+    // Nothing was copied beside the distribution directory.
+    EXPECT_EQ(run("b", "find .tmp").text, ".tmp\n");
+}
+
 // "-r" writes every makefile at once, in SUBDIRS order (the libraries
 // first), and make builds from them.
 TEST_F(ExampleInstall, RecursiveRunWritesEveryMakefileInListOrder)
