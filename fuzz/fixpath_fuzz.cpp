@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ::setenv("FZ_A", parts[1].c_str(), 1);
     ::setenv("FZ_B", parts[2].c_str(), 1);
     Option::warnLevel = Option::WarnNone;
-    Option::dirSeparator = ZvString::fromLatin1((data[0] & 0x10) ? "\\" : "::");
+    // "/" too: a backslash there may be a character of an existing name.
+    Option::dirSeparator = ZvString::fromLatin1((data[0] & 0x10) ? "\\" : (data[0] & 0x20) ? "/" : "::");
 
     const ZvString text = ZvString::fromLatin1(parts[0].data(), int(parts[0].size()));
     const ZvString result = Option::fixPathString(text, flags);

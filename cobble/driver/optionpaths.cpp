@@ -120,6 +120,9 @@ bool existsAsWritten(const ZvString &name)
 // found) is a character of it: of the names a "\\" may join there, the
 // longest that exists as it is written stays one name. A "\\" written in
 // a project for a separator joins nothing that exists and turns into "/".
+// Below a name that does not exist nothing is asked, a name joined so is
+// no longer than a file name can be, and the looks are bounded: a text
+// made to hold many backslashes turns them all after a few looks.
 void turnBackslashes(ZvString &text)
 {
     if (!text.contains(ZvChar(u'\\')))
@@ -141,17 +144,33 @@ void turnBackslashes(ZvString &text)
             from = i + 1;
         }
     }
+    // The longest name one directory entry may have, and the looks one
+    // text may take (a real name takes one or two for each "\\" in it).
+    constexpr int maxNameLength = 255;
+    int looks = 64;
+    const auto exists = [&looks](const ZvString &name) { return looks-- > 0 && existsAsWritten(name); };
     ZvString out;
+    bool below = true; // out names an existing directory (or nothing yet)
     for (size_t i = 0; i < pieces.size();) {
-        // The longest run of pieces joined by "\\" that names something.
         size_t last = i;
-        for (size_t j = i; j + 1 < pieces.size() && pieces[j].end == u'\\'; ++j) {
-            if (existsAsWritten(out + text.mid(pieces[i].from, pieces[j + 1].to - pieces[i].from)))
-                last = j + 1;
+        if (below && pieces[i].end == u'\\') {
+            // The longest run of pieces joined by "\\" that names something.
+            for (size_t j = i; j + 1 < pieces.size() && pieces[j].end == u'\\' && looks > 0; ++j) {
+                if (pieces[j + 1].to - pieces[i].from > maxNameLength)
+                    break;
+                if (exists(out + text.mid(pieces[i].from, pieces[j + 1].to - pieces[i].from)))
+                    last = j + 1;
+            }
         }
         out += text.mid(pieces[i].from, pieces[last].to - pieces[i].from);
-        if (pieces[last].end)
+        if (pieces[last].end) {
+            // Whether the name so far is a directory to look below.
+            if (below && last == i && pieces[i].to > pieces[i].from)
+                below = exists(out);
+            if (looks <= 0)
+                below = false;
             out += ZvChar(u'/');
+        }
         i = last + 1;
     }
     text = out;

@@ -374,6 +374,19 @@ TEST_F(OptionTest, BackslashOfAnExistingNameStays)
     Option::dirSeparator = qs("/");
     for (const Case &c : cases)
         EXPECT_EQ(toStd(Option::fixPathString(qs(c.text), c.flags)), c.expected) << c.text;
+    // Many "\\" below an existing directory: each turns, after a few looks
+    // (a name longer than an entry may be is not asked about).
+    std::string many = at("q\\te");
+    for (int i = 0; i < 100000; ++i)
+        many += "\\x";
+    std::string turned = many.substr(0, at("q\\te").size());
+    for (int i = 0; i < 100000; ++i)
+        turned += "/x";
+    EXPECT_EQ(toStd(Option::fixPathString(qs(many), target)), turned);
+    // The same for "\\" in a row, as an environment value may expand to.
+    const std::string row(20000, '\\');
+    EXPECT_EQ(toStd(Option::fixPathString(qs(at("q\\te") + row + "x"), normal)),
+              at("q\\te") + std::string(20000, '/') + "x");
     Option::dirSeparator = ZvString();
     EXPECT_EQ(toStd(Option::fixPathString(qs("q\\te/m.cpp"), normal)), "q\\te/m.cpp");
     Option::dirSeparator = qs("\\");
