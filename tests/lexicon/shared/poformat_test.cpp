@@ -957,7 +957,12 @@ TEST(PoDifferentialTest, MachineCatalogs)
         // The language: X-Language, or gettext's Language without it.
         const bool hasLanguage = before.count("X-Language") || (before.count("Language") && !before.at("Language").empty());
         for (const auto &[name, value] : before) {
-            // The file's plural rule is kept as it is, whatever the language.
+            // The file's plural rule is kept as it is, but where the forms
+            // do not follow it: no language (one form is kept) or a value
+            // that counts no forms (the table's count holds).
+            if (ZvString::fromUtf8(name.c_str()).toLower() == zs("plural-forms")
+                && (!hasLanguage || pluralFormCount(ZvString::fromUtf8(value.c_str())) < 0))
+                continue;
             const auto it = after.find(name);
             EXPECT_TRUE(it != after.end() && it->second == value) << mo << ": " << name << ": " << value;
         }
