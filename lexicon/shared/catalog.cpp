@@ -634,7 +634,7 @@ void Catalog::absorbMessage(const CatalogMessage &message, ConversionOptions &op
         return;
     }
 
-    stored.addReferenceUnique(message.fileName(), message.lineNumber());
+    addAbsorbedReference(position, message.fileNameRef(), message.lineNumber());
 
     const ZvString extraComment = message.extraComment();
     if (extraComment.isEmpty())
@@ -648,6 +648,39 @@ void Catalog::absorbMessage(const CatalogMessage &message, ConversionOptions &op
         parts.append(extraComment);
         stored.setExtraComment(parts.join(extraCommentSeparator));
     }
+}
+
+// addReferenceUnique on the message at position. That compares the new
+// reference with each one the message has: a text met all over a large
+// source would cost in the square of its uses, so long lists are looked up
+// in a set.
+void Catalog::addAbsorbedReference(int position, const ZvString &fileName, int lineNumber)
+{
+    constexpr int longList = 16;
+    CatalogMessage &stored = m_messages[position];
+    CatalogMessage::References extra = stored.extraReferences();
+    if (extra.size() < longList) {
+        extra = CatalogMessage::References(); // the message's list alone again
+        stored.addReferenceUnique(fileName, lineNumber);
+        return;
+    }
+    AbsorbedReferences &absorbed = m_absorbedReferences[position];
+    if (absorbed.extra.size() != extra.size() || &absorbed.extra.at(0) != &extra.at(0)) {
+        absorbed.all.clear();
+        for (const CatalogMessage::Reference &reference : stored.allReferences())
+            absorbed.all.insert(reference);
+    }
+    CatalogMessage::Reference reference{ fileName, lineNumber };
+    if (absorbed.all.contains(reference)) {
+        absorbed.extra = extra;
+        return;
+    }
+    // Unshared, the message's list grows in place.
+    absorbed.extra = CatalogMessage::References();
+    extra = CatalogMessage::References();
+    stored.addReference(fileName, lineNumber);
+    absorbed.extra = stored.extraReferences();
+    absorbed.all.insert(reference);
 }
 
 void Catalog::dump() const

@@ -33,6 +33,11 @@ inline uint zvHash(const MessageKey &key, uint seed = 0) noexcept
     return zvHash(key.context, seed) ^ zvHash(key.sourceText, seed) ^ zvHash(key.comment, seed);
 }
 
+inline uint zvHash(const CatalogMessage::Reference &reference, uint seed = 0) noexcept
+{
+    return zvHash(reference.fileName, seed) ^ uint(reference.lineNumber);
+}
+
 // What resolveDuplicates dropped: positions of the kept partners.
 struct DuplicateSets
 {
@@ -144,6 +149,7 @@ private:
     void ensureIndexes() const;
     int newSlot(int position) const;
     int positionOf(int slot) const { return slot < 0 ? -1 : m_slotPositions.at(slot); }
+    void addAbsorbedReference(int position, const ZvString &fileName, int lineNumber);
     template <typename Predicate>
     void removeMessagesIf(Predicate shouldGo);
 
@@ -164,6 +170,19 @@ private:
     mutable ZvHash<ZvString, int> m_idIndex;
     mutable ZvHash<MessageKey, int> m_keyIndex;
     mutable ZvVector<int> m_slotPositions;
+    // The references of messages absorbed with many of them, as sets, so
+    // that a new one is told from one met before at once. An entry keeps a
+    // copy of the very list of extra references it was made from: a change
+    // to the message's list gives the message a list of its own (lists are
+    // shared, never changed while shared), so the entry holds exactly while
+    // the message at its position still shares that list, whatever moved or
+    // changed the messages meanwhile.
+    struct AbsorbedReferences
+    {
+        CatalogMessage::References extra;
+        ZvSet<CatalogMessage::Reference> all;
+    };
+    ZvHash<int, AbsorbedReferences> m_absorbedReferences;
 };
 
 #endif // CATALOG_H

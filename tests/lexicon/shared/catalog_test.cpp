@@ -450,6 +450,46 @@ TEST(CatalogTest, AbsorbFillsSourceAndMergesReferences)
     EXPECT_TRUE(options.errors.isEmpty());
 }
 
+// A text absorbed many times keeps each reference once, in the order first
+// met, as one addReferenceUnique after another gives them: also after the
+// message's references were changed in place (same number, other ones) and
+// after it moved to another position.
+TEST(CatalogTest, AbsorbManyReferencesKeepsEachOnce)
+{
+    unsigned seed = 5;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(range));
+    };
+    Catalog catalog;
+    ConversionOptions options;
+    CatalogMessage expected = makeMessage("c", "s");
+    const CatalogMessage key = makeMessage("c", "s");
+    for (int round = 0; round < 3000; ++round) {
+        const std::string file = "f" + std::to_string(next(3)) + ".cpp";
+        const int line = next(80);
+        catalog.absorbMessage(makeMessage("c", "s", "", file.c_str(), line), options);
+        expected.addReferenceUnique(zs(file.c_str()), line);
+        if (round % 700 == 350) {
+            const Refs now = catalog.message(catalog.findMessage(key)).allReferences();
+            Refs changed;
+            for (int i = now.size() - 1; i >= 0; --i)
+                changed.append(now.at(i));
+            changed[0].lineNumber += 1000;
+            catalog.message(catalog.findMessage(key)).setReferences(changed);
+            expected.setReferences(changed);
+        }
+        if (round == 1500)
+            catalog.insert(0, makeMessage("c", "other", "", "z.cpp", 1));
+        if (round % 600 == 0) {
+            const Refs got = catalog.message(catalog.findMessage(key)).allReferences();
+            ASSERT_EQ(got, expected.allReferences()) << "round " << round;
+        }
+    }
+    EXPECT_EQ(catalog.message(catalog.findMessage(key)).allReferences(), expected.allReferences());
+    EXPECT_GT(expected.allReferences().size(), 200);
+}
+
 TEST(CatalogTest, AbsorbTwiceAndExtraComments)
 {
     Catalog catalog;
