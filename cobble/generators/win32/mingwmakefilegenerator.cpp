@@ -391,6 +391,7 @@ void MingwMakefileGenerator::writeResourceRules(ZvTextStream &t)
     ZvStringList prerequisites;
     prerequisites.append(script);
     prerequisites += scannedDependencies(script);
+    prerequisites += generatedScriptInputs();
     t << escapeDependencyPath(joinedValue(ProVarName("RES_FILE"))) << ": "
       << escapeDependencyPathStrings(prerequisites).join(ZvChar(u' ')) << "\n\t" << joinedValue(ProVarName("COBBLE_RC"))
       << " -i " << escapeFilePath(script) << " -o " << joinEscapedFilePaths(ProVarName("RES_FILE")) << includes

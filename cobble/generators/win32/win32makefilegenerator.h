@@ -70,11 +70,16 @@ protected:
     virtual bool embedsManifest() const { return false; }
     // Directories the build makes and clean empties, which distclean removes.
     virtual ZvStringList distcleanDirectories() const { return ZvStringList(); }
+    // The icons and manifest of the resource script cobble writes, as
+    // prerequisites of the compiled resource: the script names them
+    // outside the includes the scanner follows.
+    ZvStringList generatedScriptInputs();
     // The install set's directory, absolute, ending with the separator.
     ZvString installDirectory(const ZvString &installSet) const;
 
 private:
     mutable bool m_refusedQuote = false;
+    ZvStringList m_generatedScriptInputs;
 };
 
 #endif // WIN32MAKEFILEGENERATOR_H

@@ -116,8 +116,12 @@ void Win32MakefileGenerator::writeResourceScript()
 
         ZvStringList icons;
         const ProStringList iconValues = p->values(ProVarName("RC_ICONS"));
-        for (const ProString &icon : iconValues)
+        for (const ProString &icon : iconValues) {
             icons.append(fixifyPath(icon.toString(), PathFixAbsolute));
+            m_generatedScriptInputs.append(icon.toString());
+        }
+        if (!manifest.isEmpty())
+            m_generatedScriptInputs.append(p->firstValue(ProVarName("COBBLE_MANIFEST")).toString());
         auto joined = [p](const char *name) { return p->values(ProVarName(name)).join(ZvChar(u' ')); };
         const ZvString company = joined("COBBLE_TARGET_COMPANY");
         const ZvString description = joined("COBBLE_TARGET_DESCRIPTION");
@@ -245,6 +249,7 @@ void Win32MakefileGenerator::writeResourceRules(ZvTextStream &t)
     ZvStringList dependencies;
     dependencies.append(script);
     dependencies += scannedDependencies(script);
+    dependencies += generatedScriptInputs();
     ZvString defines = joinVariable(ProVarName("RC_DEFINES"), latin1(" -D"), latin1(" -D"), ZvString());
     if (defines.isEmpty())
         defines = latin1(" $(DEFINES)");
@@ -252,6 +257,14 @@ void Win32MakefileGenerator::writeResourceRules(ZvTextStream &t)
       << "\n\t" << joinedValue(ProVarName("COBBLE_RC"))
       << (p->isConfigActive(ProString("debug")) ? " -D_DEBUG" : "") << defines << includes << " -fo "
       << escapeFilePath(resource) << " " << escapeFilePath(script) << Vela::endl << Vela::endl;
+}
+
+ZvStringList Win32MakefileGenerator::generatedScriptInputs()
+{
+    ZvStringList inputs;
+    for (const ZvString &input : m_generatedScriptInputs)
+        inputs.append(fixifyPath(input));
+    return inputs;
 }
 
 ZvString Win32MakefileGenerator::installDirectory(const ZvString &installSet) const

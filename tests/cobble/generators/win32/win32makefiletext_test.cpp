@@ -368,6 +368,26 @@ TEST_F(Win32CrossInstall, ChangedDefinitionFileLinksAgain)
     EXPECT_NE(exports.find("] one"), std::string::npos) << exports;
 }
 
+// The icon of the resource script cobble writes is an input of the
+// compiled resource: a changed icon compiles it again.
+TEST_F(Win32CrossInstall, ChangedIconCompilesTheResourceAgain)
+{
+    writeSpec();
+    makeDir("w");
+    makeFile("w/main.cpp", "int main() { return 0; }\n");
+    makeFile("w/w.pro", "TEMPLATE = app\nTARGET = w\nSOURCES = main.cpp\nRC_ICONS = app.ico\n");
+    std::string icon(22, '\0');
+    icon[2] = 1; // an icon directory of no images
+    filetest::writeFile(at("w/app.ico"), icon);
+    ASSERT_EQ(cobble("w", "-spec " + crossSpec() + " w.pro").status, 0);
+    const unixmake::Output built = run("w", "make");
+    ASSERT_EQ(built.status, 0) << built.text;
+    ASSERT_EQ(run("w", "touch -d '+2 seconds' app.ico").status, 0);
+    const unixmake::Output again = run("w", "make");
+    EXPECT_EQ(again.status, 0) << again.text;
+    EXPECT_NE(again.text.find("windres -i w_resource.rc"), std::string::npos) << again.text;
+}
+
 TEST_F(Win32MakefileText, DefinitionFileIsAPrerequisiteOfTheDll)
 {
     for (const char *spec : { "win32-msvc", "win32-g++" }) {

@@ -68,7 +68,7 @@ all: Makefile  iconic.exe
 iconic.exe:  $(OBJECTS) obj/iconic_resource_res.o
 	$(LINKER) $(LFLAGS) -o $(DESTDIR_TARGET) $(OBJECTS)  $(LIBS)
 
-obj/iconic_resource_res.o: iconic_resource.rc
+obj/iconic_resource_res.o: iconic_resource.rc app.ico
 	windres -i iconic_resource.rc -o obj\iconic_resource_res.o --include-dir=. $(DEFINES)
 
 Makefile: icons.pro @SPEC@/mkspecs/win32-g++/cobble.conf @SPEC@/mkspecs/features/spec_pre.prf \

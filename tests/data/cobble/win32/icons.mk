@@ -51,7 +51,7 @@ DESTDIR_TARGET = iconic.exe
 ####### Build rules
 
 
-obj\iconic_resource.res: iconic_resource.rc
+obj\iconic_resource.res: iconic_resource.rc app.ico
 	rc $(DEFINES) -fo obj\iconic_resource.res iconic_resource.rc
 
 cobble: FORCE

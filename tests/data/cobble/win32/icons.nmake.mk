@@ -95,7 +95,7 @@ obj\main.obj
 $(LIBS)
 <<
 
-obj\iconic_resource.res: iconic_resource.rc
+obj\iconic_resource.res: iconic_resource.rc app.ico
 	rc /NOLOGO $(DEFINES) -fo obj\iconic_resource.res iconic_resource.rc
 
 Makefile: icons.pro @SPEC@\mkspecs\win32-msvc\cobble.conf @SPEC@\mkspecs\features\spec_pre.prf \
