@@ -138,10 +138,7 @@ bool MingwMakefileGenerator::writeMakefile(ZvTextStream &t)
         if (p->isConfigActive(ProString("create_pc")) && templ == "lib" && !writePkgConfigFile())
             m_writeFailed = true;
         writePrecompiledHeaderRules(t);
-        const bool written = MakefileGenerator::writeMakefile(t);
-        if (refusedName())
-            m_writeFailed = true;
-        return written && !refusedName();
+        return MakefileGenerator::writeMakefile(t);
     }
     if (templ == "subdirs") {
         writeSubdirsMakefile(t);
@@ -203,7 +200,7 @@ ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
         return zvWithMakeDollarsDoubled(commandWord(path));
     if (path.isEmpty())
         return path;
-    const ZvString escaped = zvQuoteForUnixMakeCommand(path);
+    const ZvString escaped = zvShRecipeWord(path);
     if (Option::debugLevel >= 2)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;

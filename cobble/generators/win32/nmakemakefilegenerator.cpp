@@ -256,10 +256,7 @@ bool NmakeMakefileGenerator::writeMakefile(ZvTextStream &t)
     const ProString templ = project()->firstValue(ProVarName("TEMPLATE"));
     if (templ == "app" || templ == "lib" || templ == "aux") {
         writePrecompiledHeaderRules(t);
-        const bool written = MakefileGenerator::writeMakefile(t);
-        if (refusedName())
-            m_writeFailed = true;
-        return written && !refusedName();
+        return MakefileGenerator::writeMakefile(t);
     }
     if (templ == "subdirs") {
         writeSubdirsMakefile(t);

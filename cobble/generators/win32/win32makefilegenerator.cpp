@@ -80,11 +80,7 @@ ZvString Win32MakefileGenerator::withoutRefusedQuotes(const ZvString &path) cons
     // would close the quotes and let the rest of the name run.
     if (!path.contains(ZvChar(u'"')))
         return path;
-    if (!m_refusedQuote)
-        std::fprintf(stderr, "%s: the name %s holds a double quote, which the Windows shell cannot carry; "
-                             "the file is not written\n",
-                     Option::output.fileName().toLocal8Bit().constData(), path.toLocal8Bit().constData());
-    m_refusedQuote = true;
+    zvRefuseMakeValue(path, "a double quote");
     return ZvString(path).remove(ZvChar(u'"'));
 }
 

@@ -56,12 +56,11 @@ protected:
     // Whether a name in a command needs double quotes to stay one word.
     virtual bool needsCommandQuotes(const ZvString &path) const;
     // The name as one word of a cmd.exe command (escapeFilePath of this
-    // class); a name holding a double quote is refused: a message, and the
-    // makefile is not written (refusedName).
+    // class); a name holding a double quote is refused (zvRefuseMakeValue):
+    // a message, and the makefile is not written.
     ZvString commandWord(const ZvString &path) const;
     // The name without its double quotes, refused as above when it held any.
     ZvString withoutRefusedQuotes(const ZvString &path) const;
-    bool refusedName() const { return m_refusedQuote; }
     // One delete command per batch of files, each line at most 2047 characters.
     void writeDeleteCommands(ZvTextStream &t, const ProStringList &files, const ZvString &command);
     static void exitProcess(int status);
@@ -78,7 +77,6 @@ protected:
     ZvString installDirectory(const ZvString &installSet) const;
 
 private:
-    mutable bool m_refusedQuote = false;
     ZvStringList m_generatedScriptInputs;
 };
 
