@@ -49,7 +49,7 @@ protected:
 
 // One project a name, the name in six roles: the target, its directory, the
 // object directory, a source, a header, a file of the dist archive, and an
-// include directory and the install directory besides.
+// include directory and the install directories besides.
 TEST_F(Win32CrossNames, NamesInEveryRoleBuildArchiveAndInstall)
 {
     writeSpec();
@@ -68,7 +68,10 @@ TEST_F(Win32CrossNames, NamesInEveryRoleBuildArchiveAndInstall)
                                          + "\nHEADERS = " + inProject("h" + name + ".h")
                                          + "\nDISTFILES = " + inProject("f" + name + ".txt")
                                          + "\nINCLUDEPATH += " + inProject("i" + name)
-                                         + "\ntarget.path = " + inProject("/bin" + name) + "\nINSTALLS += target\n");
+                                         + "\ntarget.path = " + inProject("/bin" + name)
+                                         + "\nheaders.files = " + inProject("h" + name + ".h")
+                                         + "\nheaders.path = " + inProject("/inc" + name)
+                                         + "\nINSTALLS += target headers\n");
         const unixmake::Output generated = cobble(dir, "-spec " + crossSpec() + " p.pro");
         ASSERT_EQ(generated.status, 0) << name << "\n" << generated.text;
         const std::string makefile = filetest::readFile(at(dir + "/Makefile"));
@@ -88,6 +91,8 @@ TEST_F(Win32CrossNames, NamesInEveryRoleBuildArchiveAndInstall)
         const unixmake::Output installed = run(dir, "make install INSTALL_ROOT='" + at(dir + "/root") + "'");
         EXPECT_EQ(installed.status, 0) << name << "\n" << installed.text;
         EXPECT_TRUE(std::filesystem::exists(at(dir + "/root/bin" + name + "/t" + name + ".exe")))
+                << name << installed.text;
+        EXPECT_TRUE(std::filesystem::exists(at(dir + "/root/inc" + name + "/h" + name + ".h")))
                 << name << installed.text;
         if (name == "b blank") {
             // A program of such a name runs.
