@@ -206,6 +206,13 @@ ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
     return escaped;
 }
 
+// A "#" is make's comment in an assignment, whichever shell runs the
+// commands; other values stay as they are, byte for byte.
+ZvString MingwMakefileGenerator::assignmentValue(const ZvString &value) const
+{
+    return value.contains(ZvChar(u'#')) ? zvMakeAssignmentValue(value) : value;
+}
+
 bool MingwMakefileGenerator::needsCommandQuotes(const ZvString &path) const
 {
     return path.contains(ZvChar(u';')) || Win32MakefileGenerator::needsCommandQuotes(path);
@@ -261,7 +268,7 @@ void MingwMakefileGenerator::writeIncludePath(ZvTextStream &t)
     t << "INCPATH       = ";
     const ProStringList paths = project()->values(ProVarName("INCLUDEPATH"));
     for (const ProString &path : paths)
-        t << "-I" << escapeFilePath(withoutTrailingBackslash(path.toString())) << " ";
+        t << "-I" << assignmentValue(escapeFilePath(withoutTrailingBackslash(path.toString()))) << " ";
     t << Vela::endl;
 }
 

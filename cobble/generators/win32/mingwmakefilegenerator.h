@@ -32,6 +32,7 @@ public:
 
 protected:
     bool needsCommandQuotes(const ZvString &path) const override;
+    ZvString assignmentValue(const ZvString &value) const override;
     ZvStringList distcleanDirectories() const override;
 
 private:

@@ -169,8 +169,8 @@ void Win32MakefileGenerator::writeToolVariables(ZvTextStream &t)
     t << lineHead("COMREG") << comreg << Vela::endl;
     t << lineHead("IDL") << idl << Vela::endl;
     t << lineHead("ZIP") << joinedValue(ProVarName("COBBLE_ZIP")) << Vela::endl;
-    t << lineHead("DEF_FILE") << joinEscapedFilePaths(ProVarName("DEF_FILE")) << Vela::endl;
-    t << lineHead("RES_FILE") << joinEscapedFilePaths(ProVarName("RES_FILE")) << Vela::endl;
+    t << lineHead("DEF_FILE") << assignmentValue(joinEscapedFilePaths(ProVarName("DEF_FILE"))) << Vela::endl;
+    t << lineHead("RES_FILE") << assignmentValue(joinEscapedFilePaths(ProVarName("RES_FILE"))) << Vela::endl;
     t << lineHead("SED") << joinedValue(ProVarName("COBBLE_STREAM_EDITOR")) << Vela::endl;
     t << lineHead("MOVE") << joinedValue(ProVarName("COBBLE_MOVE")) << Vela::endl;
 }
@@ -316,15 +316,15 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
         ZvString dir = joinedValue(ProVarName("OBJECTS_DIR"));
         if (dir.endsWith(ZvChar(u'\\')))
             dir.chop(1);
-        t << lineHead("OBJECTS_DIR") << escapeFilePath(dir) << Vela::endl;
+        t << lineHead("OBJECTS_DIR") << assignmentValue(escapeFilePath(dir)) << Vela::endl;
     } else {
         t << "OBJECTS_DIR   = . \n";
     }
     t << Vela::endl;
 
     t << "####### Files\n\n";
-    t << lineHead("SOURCES") << joinEscapedFilePathsContinued(ProVarName("SOURCES")) << " "
-      << joinEscapedFilePathsContinued(ProVarName("GENERATED_SOURCES")) << Vela::endl;
+    t << lineHead("SOURCES") << assignmentValue(joinEscapedFilePathsContinued(ProVarName("SOURCES"))) << " "
+      << assignmentValue(joinEscapedFilePathsContinued(ProVarName("GENERATED_SOURCES"))) << Vela::endl;
 
     const ZvString destDirValue = joinedValue(ProVarName("DESTDIR"));
     ZvString destDir = Option::fixPathString(destDirValue, targetFix);
@@ -343,13 +343,15 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     writeExtraCompilerVariables(t);
     writeExtraVariables(t);
 
-    t << lineHead("DIST") << joinEscapedFilePathsContinued(ProVarName("DISTFILES")) << " "
-      << joinEscapedFilePathsContinued(ProVarName("HEADERS")) << " "
-      << joinEscapedFilePathsContinued(ProVarName("SOURCES")) << Vela::endl;
-    t << lineHead("COBBLE_TARGET") << joinEscapedFilePaths(ProVarName("COBBLE_ORIG_TARGET")) << Vela::endl;
-    t << lineHead("DESTDIR", 15) << escapeFilePath(destDir) << " #avoid trailing-slash linebreak\n";
-    t << lineHead("TARGET", 15) << escapeFilePath(target) << Vela::endl;
-    t << lineHead("DESTDIR_TARGET", 15) << joinEscapedFilePaths(ProVarName("DEST_TARGET")) << Vela::endl;
+    t << lineHead("DIST") << assignmentValue(joinEscapedFilePathsContinued(ProVarName("DISTFILES"))) << " "
+      << assignmentValue(joinEscapedFilePathsContinued(ProVarName("HEADERS"))) << " "
+      << assignmentValue(joinEscapedFilePathsContinued(ProVarName("SOURCES"))) << Vela::endl;
+    t << lineHead("COBBLE_TARGET") << assignmentValue(joinEscapedFilePaths(ProVarName("COBBLE_ORIG_TARGET")))
+      << Vela::endl;
+    t << lineHead("DESTDIR", 15) << assignmentValue(escapeFilePath(destDir)) << " #avoid trailing-slash linebreak\n";
+    t << lineHead("TARGET", 15) << assignmentValue(escapeFilePath(target)) << Vela::endl;
+    t << lineHead("DESTDIR_TARGET", 15) << assignmentValue(joinEscapedFilePaths(ProVarName("DEST_TARGET")))
+      << Vela::endl;
     t << Vela::endl;
 
     writeImplicitRules(t);

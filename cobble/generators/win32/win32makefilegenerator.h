@@ -53,6 +53,9 @@ public:
     static void setExitFunctionForTesting(ExitFunction function);
 
 protected:
+    // A value of escaped names after "NAME = ": as it is here; GNU make
+    // would read a "#" there as a comment.
+    virtual ZvString assignmentValue(const ZvString &value) const { return value; }
     // Whether a name in a command needs double quotes to stay one word.
     virtual bool needsCommandQuotes(const ZvString &path) const;
     // The name as one word of a cmd.exe command (escapeFilePath of this

@@ -27,8 +27,9 @@ const std::vector<std::string> &hostileNames()
     static const std::vector<std::string> names = {
         "b`touch PWN`c", "b$(touch PWN)c", "b;touch PWN;c", "b&touch PWN&c", "b|touch PWN|c", "b>PWN",
         "b'touch PWN'c", "b\"touch PWN\"c", "b$HOME c",      "b[bracket]",    "b blank",       "b+plus",
-        "b%cent%",       "b^caret",        "b(paren)",      "b!bang",        "b*star",        "b?mark",
+        "b#hash",        "b^caret",        "b(paren)",      "b!bang",        "b*star",        "b?mark",
         "b=equals",      "b~tilde",        "b@at",          "caf\xc3\xa9",   "b,comma",       "b{brace}",
+        "b%cent%",
     };
     return names;
 }
