@@ -222,8 +222,7 @@ ZvString MingwMakefileGenerator::escapeDependencyPath(const ZvString &path) cons
 {
     ZvString result = path;
     result.replace(ZvChar(u'\\'), ZvChar(u'/'));
-    // A "$" of the name is make's own on a rule line too.
-    return zvWithMakeDollarsDoubled(MakefileGenerator::escapeDependencyPath(result));
+    return MakefileGenerator::escapeDependencyPath(result);
 }
 
 ZvString MingwMakefileGenerator::installRootPrefix() const
