@@ -262,8 +262,11 @@ TEST_F(OddProject, LibtoolArchiveOfANameWithABlank)
 // Names from outside reach compile, link, install and dist commands as one
 // word each: a project directory or a name written in the project that
 // holds shell syntax runs nothing at make time, and make reads the file.
+// The specification is a copy beside the tree, so that the makefiles name it
+// relatively wherever the build lies.
 TEST_F(OddProject, HostileNamesRunNothing)
 {
+    std::filesystem::copy(COBBLE_DATA_DIR, at("spec"), std::filesystem::copy_options::recursive);
     const struct
     {
         const char *name;
@@ -293,8 +296,9 @@ TEST_F(OddProject, HostileNamesRunNothing)
         makeFile(dir + "/p.pro", std::string("TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\ntarget.path = /bin\n"
                                              "INSTALLS += target\n")
                                          + c.project);
-        const Output generated = cobble(dir, "p.pro");
+        const Output generated = cobble(dir, "p.pro", at("spec"));
         ASSERT_EQ(generated.status, 0) << generated.text;
+        EXPECT_NE(file(dir + "/Makefile").find(" ../../spec/mkspecs/linux-g++/cobble.conf"), std::string::npos);
         // Naming the objects is no write through a shared text.
         EXPECT_EQ(generated.text.find("not already detached"), std::string::npos) << generated.text;
         const Output build = make(dir);

@@ -57,12 +57,14 @@ class UnixMakefileTest : public dirtest::TempDirTest
 {
 protected:
     // The built cobble in dir (relative to the scratch root), with the
-    // bundled specification and no settings of the caller's environment.
-    Output cobble(const std::string &dir, const std::string &arguments = std::string())
+    // bundled specification (or the copy in dataDir) and no settings of the
+    // caller's environment.
+    Output cobble(const std::string &dir, const std::string &arguments = std::string(),
+                  const std::string &dataDir = COBBLE_DATA_DIR)
     {
         return shell(at(dir), "env -u COBBLEFLAGS -u COBBLESPEC -u XCOBBLESPEC -u COBBLEFEATURES HOME="
                              + testpaths::shellWord(root) + " XDG_CONFIG_HOME=" + testpaths::shellWord(root)
-                             + " COBBLEPATH=" + testpaths::shellWord(COBBLE_DATA_DIR) + " "
+                             + " COBBLEPATH=" + testpaths::shellWord(dataDir) + " "
                              + testpaths::shellWord(COBBLE_PROGRAM) + " " + arguments);
     }
     Output run(const std::string &dir, const std::string &command) { return shell(at(dir), command); }
