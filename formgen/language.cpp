@@ -58,8 +58,7 @@ struct FrameworkNameRow
 const FrameworkNameRow frameworkNames[] = {
     { "Vela", ReservedKind::FrameworkName },      { "velaTrId", ReservedKind::FrameworkName },
     { "std", ReservedKind::FrameworkName },       { "float", ReservedKind::FrameworkName },
-    { "object", ReservedKind::FrameworkName },    { "SIGNAL", ReservedKind::FrameworkMacro },
-    { "SLOT", ReservedKind::FrameworkMacro },
+    { "SIGNAL", ReservedKind::FrameworkMacro },   { "SLOT", ReservedKind::FrameworkMacro },
 };
 
 struct EnumRow
