@@ -3,7 +3,8 @@
 // matches against std::regex and regexec, and the compile cost of a{1000};
 // then small patterns that used to run for minutes (the matching-time table
 // of the regexp tests), timed alone; then ordinary patterns on texts of a few
-// KB against regexec.
+// KB against regexec; then one replacement of every unit of texts of 1 to 8
+// M units against std::regex_replace.
 #include "text/zvregexp.h"
 #include "text/zvregexp_p.h"
 #include "text/zvstringlist.h"
@@ -301,5 +302,33 @@ void BM_LongTextRegexec(benchmark::State &state)
     regfree(&rx);
 }
 BENCHMARK(BM_LongTextRegexec)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// Every unit replaced, as $$replace(A, x, y) does over a long value: the
+// result is built once, so the time grows with the text.
+void BM_ReplaceEveryUnitZvString(benchmark::State &state)
+{
+    const ZvString text(int(state.range(0)), ZvChar(u'x'));
+    const ZvRegExp rx(ZvString::fromLatin1("x"));
+    const ZvString after = ZvString::fromLatin1("y");
+    for (auto _ : state) {
+        ZvString copy = text;
+        copy.replace(rx, after);
+        benchmark::DoNotOptimize(copy.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReplaceEveryUnitZvString)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceEveryUnitStdRegex(benchmark::State &state)
+{
+    const std::string text(size_t(state.range(0)), 'x');
+    const std::regex rx("x");
+    for (auto _ : state) {
+        std::string result = std::regex_replace(text, rx, "y");
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReplaceEveryUnitStdRegex)->RangeMultiplier(2)->Range(1 << 20, 1 << 23)->Unit(benchmark::kMillisecond);
 
 } // namespace
