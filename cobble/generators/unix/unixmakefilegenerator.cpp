@@ -1,7 +1,9 @@
 #include "generators/unix/unixmakefilegenerator.h"
 
+#include "driver/cobbledriver.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "io/zvdir.h"
 
 #include "text/zvlatin1string.h"
 
@@ -40,6 +42,14 @@ bool UnixMakefileGenerator::usesPrecompiledHeaders()
 void UnixMakefileGenerator::init()
 {
     CobbleProject *p = project();
+    m_literalDirectories.clear();
+    for (const ZvString &dir : { p->projectDirectory, Option::outputDir, currentWorkingDir() }) {
+        const ZvString clean = ZvDir::cleanPath(dir);
+        // One with a line break is refused where it lands, as any name.
+        if (clean.contains(ZvChar(u'$')) && clean.length() > 1 && !clean.contains(ZvChar(u'\n'))
+            && !clean.contains(ZvChar(u'\r')) && !m_literalDirectories.contains(clean))
+            m_literalDirectories.append(clean);
+    }
     auto values = [p](const char *name) -> ProStringList & { return p->values(ProVarName(name)); };
     auto valuesOf = [p](const ZvString &name) -> ProStringList & { return p->values(ProVarName(name)); };
     auto first = [p](const char *name) { return p->firstValue(ProVarName(name)); };

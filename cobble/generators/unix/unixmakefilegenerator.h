@@ -108,6 +108,10 @@ private:
     // More of the dependency rules' sed expression: what takes out of the
     // compiler's rule the headers of directories it cannot carry.
     ZvString m_dependencySedMore;
+    // The project's, build and current directories when one holds "$": a
+    // name of the file system, whose "$(X)" or "$$" is no make text. A path
+    // inside one gets it quoted as it is.
+    ZvStringList m_literalDirectories;
     // The per-source ".d" files the dependency rules name, for distclean:
     // kept as the UTF-8 of the part between m_dependencyFilesPrefix (UTF-8
     // too) and ".d", front-coded, instead of as one value each, and written where

@@ -44,6 +44,23 @@ ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
         return path;
     // A name reaches commands through this: the shell must read it as one
     // word whatever it holds.
+    for (const ZvString &dir : m_literalDirectories) {
+        if (path.startsWith(dir) && (path.length() == dir.length() || path.at(dir.length()) == ZvChar(u'/'))) {
+            // The directory in quotes with its "$" for make; the rest as
+            // any word (the two make one word for the shell).
+            ZvString quoted = ZvString(ZvChar(u'\''));
+            for (const ZvChar c : dir) {
+                if (c == ZvChar(u'\''))
+                    quoted += ZvLatin1String("'\\''");
+                else if (c == ZvChar(u'$'))
+                    quoted += ZvLatin1String("$$");
+                else
+                    quoted += c;
+            }
+            quoted += ZvChar(u'\'');
+            return quoted + zvShRecipeWord(path.mid(dir.length()));
+        }
+    }
     const ZvString escaped = zvShRecipeWord(path);
     if (Option::debugLevel)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());

@@ -501,4 +501,31 @@ TEST_F(MakeWords, PercentInAnXcodeTarget)
     EXPECT_NE(phase.text.find("regenerated"), std::string::npos) << phase.text;
 }
 
+// A project's directory named with what make reads as a reference ("$(X)",
+// "${X}", "$$"): the install commands name its files as they are.
+TEST_F(MakeWords, MakeReferencesInTheProjectDirectory)
+{
+    int i = 0;
+    for (const char *name : { "a$(X)b", "a${X}b", "a$$b" }) {
+        SCOPED_TRACE(name);
+        const std::string dir = "ref" + std::to_string(i++) + "/" + name;
+        makeDir("ref" + std::to_string(i - 1));
+        makeDir(dir);
+        makeFile(dir + "/main.cpp", mainSource);
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\ntarget.path = /inst\n"
+                                 "doc.files = main.cpp\ndoc.path = /doc\nINSTALLS += target doc\n");
+        ASSERT_EQ(cobbleIn(dir, "p.pro").status, 0);
+        ASSERT_EQ(make(dir).status, 0);
+        const Output install = make(dir, "install INSTALL_ROOT=root");
+        EXPECT_EQ(install.status, 0) << install.text;
+        EXPECT_TRUE(exists(dir + "/root/doc/main.cpp"));
+        EXPECT_TRUE(exists(dir + "/root/inst/p"));
+        EXPECT_EQ(make(dir, "uninstall INSTALL_ROOT=root").status, 0);
+        EXPECT_FALSE(exists(dir + "/root/doc/main.cpp"));
+        const Output dist = make(dir, "dist");
+        EXPECT_EQ(dist.status, 0) << dist.text;
+        EXPECT_EQ(make(dir, "distclean").status, 0);
+    }
+}
+
 } // namespace
