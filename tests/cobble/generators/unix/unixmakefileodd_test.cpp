@@ -327,13 +327,13 @@ std::map<std::string, std::string> treeBelow(const std::string &dir, const std::
     return files;
 }
 
-// A build directory whose name holds "\", beside a directory that the
-// name would be read as (q\te beside q/te): the
+// A build directory whose name holds "\" or "#", beside a directory that
+// the name would be read as (q\te beside q/te, w#x beside w): the
 // specification tree, near enough to be named relatively, is named at the
 // right depth, so make builds and then finds nothing to do instead of
 // running cobble without end; make dist packs the sources and make install
 // installs, and nothing outside the build directory (the sibling, its
-// files) changes.
+// files) changes. The project names a library directory by $$PWD.
 TEST_F(OddProject, BuildDirectoryNamesAreNamesOfOneDirectory)
 {
     const struct
@@ -343,6 +343,7 @@ TEST_F(OddProject, BuildDirectoryNamesAreNamesOfOneDirectory)
         const char *sibling;
     } cases[] = {
         { "backslash", "q\\te", "q/te" },
+        { "hash", "w#x", "w" },
     };
     std::filesystem::copy(COBBLE_DATA_DIR, at("spec"), std::filesystem::copy_options::recursive);
     for (const auto &c : cases) {
@@ -356,10 +357,15 @@ TEST_F(OddProject, BuildDirectoryNamesAreNamesOfOneDirectory)
         // Where make dist would pack when it took the sibling for its own.
         std::filesystem::create_directories(at(std::string("t/") + c.sibling + "/.tmp/p1.0.0"));
         makeFile(std::string("t/") + c.sibling + "/.tmp/p1.0.0/keep", "sibling's own\n");
-        makeFile(dir + "/main.cpp", "int other();\nint main() { return other(); }\n");
+        std::filesystem::create_directories(at(dir + "/inc"));
+        std::filesystem::create_directories(at(dir + "/lib"));
+        makeFile(dir + "/inc/v.h", "#define V 0\n");
+        makeFile(dir + "/lib/v.cpp", "int v() { return V; }\n");
+        ASSERT_EQ(run(dir + "/lib", "g++ -DV=0 -c v.cpp && ar rc libv.a v.o && rm v.o v.cpp").status, 0);
+        makeFile(dir + "/main.cpp", "#include <v.h>\nint other();\nint v();\nint main() { return other() + v() + V; }\n");
         makeFile(dir + "/other.cpp", "int other() { return 0; }\n");
         makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp o*.cpp\ntarget.path = /bin\n"
-                                 "INSTALLS += target\n");
+                                 "INSTALLS += target\nINCLUDEPATH = $$PWD/inc\nLIBS += -L$$PWD/lib -lv\n");
         const auto before = treeBelow(at("t"), at(dir));
 
         // make would run cobble again with the same settings.
