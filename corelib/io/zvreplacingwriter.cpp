@@ -159,7 +159,7 @@ int descriptorOfName(const ZvByteArray &name)
     for (int hop = 0; hop < 40 && !path.isEmpty(); ++hop) {
         const int slash = path.lastIndexOf('/');
         const ZvByteArray base = path.mid(slash + 1);
-        ZvByteArray directory = slash < 0 ? ZvByteArray(".") : slash == 0 ? ZvByteArray("/") : path.left(slash);
+        ZvByteArray directory = directoryOf(path);
         if (char *const resolved = systemCalls().realpath(directory.constData(), nullptr)) {
             directory = ZvByteArray(resolved);
             std::free(resolved);

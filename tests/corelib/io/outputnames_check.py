@@ -79,6 +79,17 @@ def run(program, args, cwd, timeout=60, **kw):
                           timeout=timeout, **kw)
 
 
+def run_on_descriptor_7(program, work, path, flags):
+    """The good run with -o /dev/fd/7, descriptor 7 being path opened with flags."""
+    fd = os.open(path, flags)
+    os.dup2(fd, 7)
+    os.close(fd)
+    try:
+        return run(program, program.good('/dev/fd/7'), work, stdout=subprocess.DEVNULL, pass_fds=(7,))
+    finally:
+        os.close(7)
+
+
 def fresh(program, base):
     work = tempfile.mkdtemp(prefix=program.name + '.', dir=base)
     for name, data in program.files.items():
@@ -233,13 +244,7 @@ def check_program(program, base):
     with open(shell_file, 'wb') as f:
         f.write(b'first\n')
     expected = reference(program, work, '/dev/fd/7')
-    fd = os.open(shell_file, os.O_WRONLY | os.O_APPEND)
-    os.dup2(fd, 7)
-    os.close(fd)
-    try:
-        result = run(program, program.good('/dev/fd/7'), work, stdout=subprocess.DEVNULL, pass_fds=(7,))
-    finally:
-        os.close(7)
+    result = run_on_descriptor_7(program, work, shell_file, os.O_WRONLY | os.O_APPEND)
     check(result.returncode == 0, program, '/dev/fd/7', 'status %d' % result.returncode)
     got = read(shell_file)
     check(got.startswith(b'first\n') and matches(got[len(b'first\n'):], expected, work, '/dev/fd/7'), program,
@@ -248,13 +253,7 @@ def check_program(program, base):
     # A write that fails through a descriptor (a full device): reported,
     # and nothing removed.
     work = fresh(program, base)
-    fd = os.open('/dev/full', os.O_WRONLY)
-    os.dup2(fd, 7)
-    os.close(fd)
-    try:
-        result = run(program, program.good('/dev/fd/7'), work, stdout=subprocess.DEVNULL, pass_fds=(7,))
-    finally:
-        os.close(7)
+    result = run_on_descriptor_7(program, work, '/dev/full', os.O_WRONLY)
     check(result.returncode != 0, program, 'full device', 'a failed write reported as success')
 
     # A FIFO: its reader gets the whole output, and a failed run leaves it.
