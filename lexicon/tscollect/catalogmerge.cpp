@@ -251,12 +251,25 @@ Catalog mergeCatalogs(const Catalog &oldCatalog, const Catalog &fetched, const Z
     // looks the result up before the supplementary catalogs.
     const int firstNew = result.messageCount();
     const ZvReferenceIndex oldByReferences(oldCatalog);
+    // The same comment for a context in several places of the sources is
+    // one entry with all their references: two would be duplicates that
+    // every reader of the catalog drops, each time with a warning.
+    ZvHash<MessageKey, int> newContextComments;
     for (int i = 0; i < fetched.messageCount(); ++i) {
         const CatalogMessage &f = fetched.message(i);
         const bool contextComment = isContextComment(f);
         if (contextComment) {
             if (oldCatalog.findContextComment(f.context()) >= 0)
                 continue;
+            const MessageKey key{ f.context(), ZvString(), f.comment() };
+            const auto known = newContextComments.constFind(key);
+            if (known != newContextComments.cend()) {
+                CatalogMessage &entry = result.message(known.value());
+                for (const CatalogMessage::Reference &reference : f.allReferences())
+                    entry.addReferenceUnique(reference.fileName, reference.lineNumber);
+                continue;
+            }
+            newContextComments.insert(key, result.messageCount());
         } else {
             if (oldCatalog.findMessage(f) >= 0)
                 continue;

@@ -558,6 +558,56 @@ TEST(TsCollectProgram, TranslatorCommentsInPo)
     EXPECT_NE(first.find("msgctxt \"Dlg|\"\nmsgid \"Name\"\n"), std::string::npos) << first;
 }
 
+// The same translator comment in two places of the sources, twice in one
+// file and once in another, is one entry of its context in every format,
+// holding the references of all three: TS reads back with no duplicate for
+// tsconvert to drop, and PO loses no place.
+TEST(TsCollectProgram, EqualTranslatorCommentsAreOneEntry)
+{
+    ScratchDir dir;
+    ::mkdir(dir.file(hostileDir).c_str(), 0755);
+    const std::string sub = std::string(hostileDir) + "/";
+    dir.write(sub + "a.cpp", "// TRANSLATORS: keep it short\nint x;\n// TRANSLATORS: keep it short\n");
+    dir.write(sub + "b.cpp", "int y;\n/* TRANSLATORS: keep it short */\n");
+    const std::string note = "keep it short";
+    for (const char *catalog : { "notes.ts", "notes.po", "notes.xlf" }) {
+        const std::string name = sub + catalog;
+        const toolrun::Result result = tscollect(dir, { "-silent", sub + "a.cpp", sub + "b.cpp", "-ts", name });
+        ASSERT_EQ(result.status, 0) << catalog << result.err;
+        EXPECT_EQ(result.err, "") << catalog;
+        const std::string text = dir.read(name);
+        std::vector<std::string> places;
+        if (std::string(catalog) == "notes.ts") {
+            places = { "<location filename=\"a.cpp\" line=\"1\"/>", "<location filename=\"a.cpp\" line=\"3\"/>",
+                       "<location filename=\"b.cpp\" line=\"2\"/>" };
+            EXPECT_EQ(xmllint(dir.file(name)), 0) << text;
+        } else if (std::string(catalog) == "notes.po") {
+            places = { "#: a.cpp:1 a.cpp:3 b.cpp:2\n" };
+            EXPECT_EQ(msgfmtCheck(dir.file(name)), 0) << text;
+        } else {
+            places = { "<context context-type=\"linenumber\">1</context>",
+                       "<context context-type=\"linenumber\">3</context>",
+                       "<context context-type=\"linenumber\">2</context>" };
+        }
+        EXPECT_NE(text.find(note), std::string::npos) << catalog << "\n" << text;
+        EXPECT_EQ(text.find(note), text.rfind(note)) << catalog << "\n" << text;
+        for (const std::string &place : places)
+            EXPECT_NE(text.find(place), std::string::npos) << catalog << ": " << place << "\n" << text;
+
+        const toolrun::Result converted = toolrun::run(TSCONVERT_PROGRAM, { name, "-o", name + ".po" }, dir.path);
+        EXPECT_EQ(converted.status, 0) << catalog << converted.err;
+        EXPECT_EQ(converted.err, "") << catalog;
+        const std::string po = dir.read(name + ".po");
+        EXPECT_NE(po.find("#: a.cpp:1 a.cpp:3 b.cpp:2\n"), std::string::npos) << catalog << "\n" << po;
+        EXPECT_EQ(msgfmtCheck(dir.file(name + ".po")), 0) << po;
+
+        // Updated again, the catalog stays as it is.
+        const toolrun::Result again = tscollect(dir, { "-silent", sub + "a.cpp", sub + "b.cpp", "-ts", name });
+        EXPECT_EQ(again.status, 0) << catalog << again.err;
+        EXPECT_EQ(dir.read(name), text) << catalog;
+    }
+}
+
 TEST(TsCollectProgram, LocationsInPoAndXliff)
 {
     ScratchDir dir;
