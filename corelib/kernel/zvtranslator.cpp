@@ -2,6 +2,7 @@
 // memory as read; a lookup binary-searches the hash block and compares the
 // records that carry the hash, so loading costs one read and no parsing.
 #include "kernel/zvtranslator.h"
+#include "kernel/zvtranslator_p.h"
 
 #include "io/zvfile.h"
 #include "io/zvfileinfo.h"
@@ -58,56 +59,36 @@ uint zvmHash(const ZvByteArray &bytes)
     return h ? h : 1;
 }
 
-// The form that count n selects; rules that are malformed select the last
-// form seen so far rather than reading past the code.
-int pluralForm(const uchar *rules, int length, int n)
+} // namespace
+
+int VelaPrivate::zvmPluralForm(const uchar *rules, int length, unsigned long n) noexcept
 {
     int form = 0;
     int i = 0;
     while (i < length) {
         bool ruleHolds = false;
-        bool first = true;
         uchar joiner = 0;
-        for (;;) {
+        for (bool first = true;; first = false) {
             if (i >= length)
                 return form;
             const uchar op = rules[i++];
-            int value = n;
-            if (op & Mod10)
-                value = n % 10;
-            else if (op & Mod100)
-                value = n % 100;
-            bool holds = false;
+            const unsigned long value = (op & Mod10) ? n % 10 : (op & Mod100) ? n % 100 : n;
             const int operands = (op & OperatorMask) == Between ? 2 : 1;
             if (i + operands > length)
                 return form;
-            const int left = rules[i];
+            const unsigned long left = rules[i];
+            bool holds;
             switch (op & OperatorMask) {
-            case Equal:
-                holds = value == left;
-                break;
-            case LessThan:
-                holds = value < left;
-                break;
-            case LessThanEqual:
-                holds = value <= left;
-                break;
-            case Between:
-                holds = value >= left && value <= int(rules[i + 1]);
-                break;
-            default:
-                return form;
+            case Equal: holds = value == left; break;
+            case LessThan: holds = value < left; break;
+            case LessThanEqual: holds = value <= left; break;
+            case Between: holds = value >= left && value <= rules[i + 1]; break;
+            default: return form;
             }
             i += operands;
             if (op & Not)
                 holds = !holds;
-            if (first)
-                ruleHolds = holds;
-            else if (joiner == And)
-                ruleHolds = ruleHolds && holds;
-            else
-                ruleHolds = ruleHolds || holds;
-            first = false;
+            ruleHolds = first ? holds : joiner == And ? (ruleHolds && holds) : (ruleHolds || holds);
             if (i < length && (rules[i] == And || rules[i] == Or)) {
                 joiner = rules[i++];
                 continue;
@@ -124,8 +105,6 @@ int pluralForm(const uchar *rules, int length, int n)
     }
     return form;
 }
-
-} // namespace
 
 ZvTranslator::~ZvTranslator() = default;
 
@@ -250,7 +229,9 @@ ZvString ZvTranslator::find(const ZvByteArray &context, const ZvByteArray &sourc
             high = middle;
     }
 
-    const int form = (n >= 0 && m_rulesLength > 0) ? pluralForm(base + m_rulesOffset, m_rulesLength, n) : 0;
+    const int form = (n >= 0 && m_rulesLength > 0)
+        ? VelaPrivate::zvmPluralForm(base + m_rulesOffset, m_rulesLength, static_cast<unsigned long>(n))
+        : 0;
     for (int entry = low; entry < m_hashesLength / 8 && read32(hashes + 8 * entry) == hash; ++entry) {
         int at = int(read32(hashes + 8 * entry + 4));
         bool matches = true;

@@ -1,6 +1,8 @@
 #include "pluralrules.h"
 #include "pluralrules_p.h"
 
+#include "kernel/zvtranslator_p.h"
+
 #include <cstring>
 
 namespace {
@@ -115,51 +117,7 @@ ZvString pluralRulesListing()
 
 int pluralFormOfByteCode(const ZvByteArray &byteCode, unsigned long n)
 {
-    enum : uchar { OperatorMask = 0x07, Equal = 1, LessThan = 2, LessThanEqual = 3, Between = 4, Not = 0x08,
-                   Mod10 = 0x10, Mod100 = 0x20, And = 0xfd, Or = 0xfe, NewRule = 0xff };
-    const uchar *rules = reinterpret_cast<const uchar *>(byteCode.constData());
-    const int length = byteCode.size();
-    int form = 0;
-    int i = 0;
-    while (i < length) {
-        bool ruleHolds = false;
-        uchar joiner = 0;
-        for (bool first = true;; first = false) {
-            if (i >= length)
-                return form;
-            const uchar op = rules[i++];
-            const unsigned long value = (op & Mod10) ? n % 10 : (op & Mod100) ? n % 100 : n;
-            const int operands = (op & OperatorMask) == Between ? 2 : 1;
-            if (i + operands > length)
-                return form;
-            const unsigned long left = rules[i];
-            bool holds;
-            switch (op & OperatorMask) {
-            case Equal: holds = value == left; break;
-            case LessThan: holds = value < left; break;
-            case LessThanEqual: holds = value <= left; break;
-            case Between: holds = value >= left && value <= rules[i + 1]; break;
-            default: return form;
-            }
-            i += operands;
-            if (op & Not)
-                holds = !holds;
-            ruleHolds = first ? holds : joiner == And ? (ruleHolds && holds) : (ruleHolds || holds);
-            if (i < length && (rules[i] == And || rules[i] == Or)) {
-                joiner = rules[i++];
-                continue;
-            }
-            break;
-        }
-        if (ruleHolds)
-            return form;
-        ++form;
-        if (i < length && rules[i] == NewRule)
-            ++i;
-        else
-            break;
-    }
-    return form;
+    return VelaPrivate::zvmPluralForm(reinterpret_cast<const uchar *>(byteCode.constData()), byteCode.size(), n);
 }
 
 // The gettext grammar of plural expressions, by recursive descent: ?:,
