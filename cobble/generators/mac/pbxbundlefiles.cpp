@@ -14,6 +14,9 @@
 #include "io/zvreplacingwriter.h"
 #include "text/zvstringconverter_p.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 ZvString l1(const char *text)
@@ -64,6 +67,16 @@ bool writeWholeText(const ZvString &path, const ZvString &text)
 {
     ZvReplacingWriter writer(path);
     return writer.write(text.toUtf8());
+}
+
+// Whether a write in place could open the file for writing now: a writer
+// that writes in place only tries when it commits.
+bool openableInPlace(const ZvString &path)
+{
+    const ZvFileInfo info(path);
+    if (info.exists())
+        return !info.isDir() && info.isWritable();
+    return ZvFileInfo(info.absolutePath()).isWritable();
 }
 
 } // namespace
@@ -119,10 +132,17 @@ ZvString ProjectBuilderMakefileGenerator::infoPlistFile()
     // A field that is not UTF-8 refuses the whole run, which keeps this file.
     if (!m_invalidText.isEmpty())
         return l1("Info.plist");
-    if (!noIO() && !writeWholeText(output, text)) {
+    if (noIO())
+        return l1("Info.plist");
+    // Prepared beside its place and put there with the helpers, once the
+    // whole run is known to be sound: a refused run keeps the old file.
+    auto writer = std::make_unique<ZvReplacingWriter>(output);
+    if (!writer->prepare(text.toUtf8()) || (writer->writesInPlace() && !openableInPlace(output))) {
         warnMessage(Option::WarnLogic, "Could not write Info.plist: '%s'.", output.toLatin1().constData());
         return ZvString();
     }
+    m_infoPlist = std::move(writer);
+    m_infoPlistName = output;
     return l1("Info.plist");
 }
 

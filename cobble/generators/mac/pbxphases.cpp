@@ -18,6 +18,9 @@
 #include "tools/zvset.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,22 +79,38 @@ void ProjectBuilderMakefileGenerator::stageHelperMakefile(const char *fileName,
     m_stagedHelpers.emplace_back(path, contents);
 }
 
-bool ProjectBuilderMakefileGenerator::writeStagedHelpers()
+bool ProjectBuilderMakefileGenerator::writeStagedFiles()
 {
     std::vector<std::pair<ZvString, ZvByteArray>> staged;
     staged.swap(m_stagedHelpers);
-    for (const auto &helper : staged) {
-        ZvReplacingWriter writer(helper.first);
-        if (writer.write(helper.second))
-            continue;
-        // Xcode's make would fail on the missing helper at every build.
-        std::fprintf(stderr, "Cannot write file %s: %s\n",
-                     ZvDir::toNativeSeparators(helper.first).toLocal8Bit().constData(),
-                     writer.errorString().toLocal8Bit().constData());
-        m_writeFailed = true;
-        return false;
+    std::vector<std::pair<ZvString, std::unique_ptr<ZvReplacingWriter>>> writers;
+    for (const auto &helper : staged)
+        writers.emplace_back(helper.first, std::make_unique<ZvReplacingWriter>(helper.first));
+    if (m_infoPlist)
+        writers.emplace_back(m_infoPlistName, std::move(m_infoPlist));
+    // All are prepared before any is put in place; writes in place can
+    // still fail when committed, so they go before the renames.
+    const size_t none = writers.size();
+    size_t failed = none;
+    for (size_t i = 0; failed == none && i < staged.size(); ++i) {
+        if (!writers[i].second->prepare(staged[i].second))
+            failed = i;
     }
-    return true;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; failed == none && i < writers.size(); ++i) {
+            if (writers[i].second->writesInPlace() == (pass == 0) && !writers[i].second->commit())
+                failed = i;
+        }
+    }
+    if (failed == none)
+        return true;
+    // Xcode's make would fail on a missing helper at every build, and the
+    // project already names the Info.plist.
+    std::fprintf(stderr, "Cannot write file %s: %s\n",
+                 ZvDir::toNativeSeparators(writers[failed].first).toLocal8Bit().constData(),
+                 writers[failed].second->errorString().toLocal8Bit().constData());
+    m_writeFailed = true;
+    return false;
 }
 
 void ProjectBuilderMakefileGenerator::writeScriptPhase(ZvTextStream &t, const char *fileName, const char *name,

@@ -7,6 +7,9 @@
 
 #include "io/zvdir.h"
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "io/zvfilesystemengine_p.h"
+#include "io/zvreplacingwriter.h"
 #include "io/zvsettings.h"
 #include "serialization/zvtextstream.h"
 #include "text/zvascii_p.h"
@@ -68,9 +71,38 @@ bool ProjectBuilderMakefileGenerator::wantsDependencies()
     return helperMakefileMode && UnixMakefileGenerator::wantsDependencies();
 }
 
+bool ProjectBuilderMakefileGenerator::write()
+{
+    m_projectWritten = false;
+    const bool ok = UnixMakefileGenerator::write();
+    m_stagedHelpers.clear();
+    m_infoPlist.reset();
+    // No project written (refused, failed or kept): nothing of the run is
+    // left behind, not even the bundle directory it made for it.
+    if (!ok || !m_projectWritten) {
+        if (!ok)
+            discardOutputFile();
+        removeMadeDirectories();
+    }
+    m_madeDirectories.clear();
+    return ok;
+}
+
+void ProjectBuilderMakefileGenerator::removeMadeDirectories()
+{
+    // Only an empty directory goes: whatever came into one meanwhile stays,
+    // and so does every directory above it.
+    for (const ZvString &dir : m_madeDirectories) {
+        if (!ZvFileSystemEngine::removeDirectory(ZvFileSystemEntry(dir), false))
+            break;
+    }
+    m_madeDirectories.clear();
+}
+
 bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
 {
     helperMakefileMode = false;
+    m_infoPlist.reset();
     CobbleProject *p = project();
     if (!p->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS"))) {
         std::fprintf(stderr, "Project file not generated because all requirements not met:\n\t%s\n",
@@ -108,6 +140,7 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
                      ZvDir::toNativeSeparators(Option::output.fileName()).toLocal8Bit().constData(),
                      VelaPrivate::escapedNonAscii(m_invalidText).constData());
         m_stagedHelpers.clear();
+        m_infoPlist.reset();
         m_writeFailed = true;
         discardOutputFile();
         return true;
@@ -116,18 +149,20 @@ bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
     // is written.
     if (zvMakeRefusalCount() != m_refusalsAtStart) {
         m_stagedHelpers.clear();
+        m_infoPlist.reset();
         discardOutputFile();
         return true;
     }
     // A helper that cannot be written fails the run and keeps the old
     // project: Xcode's make would fail on it at every build.
-    if (!writeStagedHelpers()) {
+    if (!writeStagedFiles()) {
         discardOutputFile();
         return true;
     }
     t.flush();
     if (t.device()->write(text) != text.size())
         m_writeFailed = true;
+    m_projectWritten = true;
     if (project)
         writeScheme();
     return true;
@@ -170,5 +205,22 @@ bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvStrin
     projectBundleDir = separator < 0 ? Option::outputDir
                                      : Option::outputDir + Option::dirSeparator + name.left(separator);
     m_bundleFiles = true;
-    return UnixMakefileGenerator::openOutputFile(file, buildName);
+    // The directories the opening makes, so that a run that writes no
+    // project can take them away again.
+    ZvStringList missing;
+    const ZvString absolute = ZvDir(Option::outputDir).absoluteFilePath(name);
+    for (int slash = absolute.lastIndexOf(ZvChar(u'/')); slash > 0;
+         slash = absolute.lastIndexOf(ZvChar(u'/'), slash - 1)) {
+        const ZvString dir = absolute.left(slash);
+        if (ZvFileInfo::exists(dir))
+            break;
+        missing.append(dir);
+    }
+    const bool opened = UnixMakefileGenerator::openOutputFile(file, buildName);
+    m_madeDirectories.clear();
+    for (const ZvString &dir : missing) {
+        if (ZvFileInfo(dir).isDir())
+            m_madeDirectories.append(dir);
+    }
+    return opened;
 }

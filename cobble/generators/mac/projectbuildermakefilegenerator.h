@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class ZvReplacingWriter;
+
 // Where the development-team choice finds the user's provisioning teams;
 // tests hand in their own.
 class ZvProvisioningTeamSource
@@ -32,6 +34,7 @@ public:
     ProjectBuilderMakefileGenerator();
     ~ProjectBuilderMakefileGenerator() override;
 
+    bool write() override;
     bool writeMakefile(ZvTextStream &t) override;
     bool skipsOutputDirCreation(const ProVarName &variable) const override;
     bool wantsDependencies() override;
@@ -91,11 +94,15 @@ private:
     // ICON made absolute from the project's directory; empty when unset.
     ZvString iconPath() const;
     void writeSources(ZvTextStream &t);
-    // The helper makefiles and their script phases. The helpers are staged
-    // and written once the project text is known to be sound; false when
-    // one cannot be written (the project is then not replaced).
+    // The helper makefiles and their script phases. The helpers and the
+    // Info.plist are staged and put in place once the project text is known
+    // to be sound; false when one cannot be written (the project is then not
+    // replaced).
     void stageHelperMakefile(const char *fileName, void (ProjectBuilderMakefileGenerator::*body)(ZvTextStream &));
-    bool writeStagedHelpers();
+    bool writeStagedFiles();
+    // The directories openOutputFile made for the bundle, removed again
+    // when the run writes no project and they are still empty.
+    void removeMadeDirectories();
     void writeScriptPhase(ZvTextStream &t, const char *fileName, const char *name, const char *keyText,
                           const ProStringList *inputs, const ProStringList *outputs);
     void writeMakeCobbleBody(ZvTextStream &t);
@@ -124,6 +131,13 @@ private:
     ProStringList m_preprocessInputs;
     ProStringList m_preprocessOutputs;
     std::vector<std::pair<ZvString, ZvByteArray>> m_stagedHelpers;
+    // The generated Info.plist, prepared beside its place; empty when none.
+    std::unique_ptr<ZvReplacingWriter> m_infoPlist;
+    ZvString m_infoPlistName;
+    // Made by openOutputFile, the deepest first.
+    ZvStringList m_madeDirectories;
+    // Whether writeMakefile handed the project text to the output.
+    bool m_projectWritten = false;
     // The file and build-file objects the source pass wrote: a later use
     // of the same file refers to them instead of writing them again.
     ZvHash<ZvString, bool> m_writtenFileKeys;

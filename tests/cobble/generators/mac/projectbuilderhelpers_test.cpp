@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <utime.h>
@@ -280,6 +281,85 @@ TEST_F(PbxBuilt, UnwritableHelperFails)
     EXPECT_EQ(filetest::readFile(at("w/x.xcodeproj/project.pbxproj")), "old\n");
 }
 
+// Every file of the tree below dir (directories end with "/"), each with
+// its contents.
+std::map<std::string, std::string> treeOf(const std::string &dir)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string name = std::filesystem::relative(e.path(), dir).string();
+        if (e.is_directory())
+            tree[name + "/"] = "";
+        else
+            tree[name] = filetest::readFile(e.path().string());
+    }
+    return tree;
+}
+
+// A value refused for its place (status 3) replaces no file and leaves
+// nothing new: not the Info.plist beside the project, not the helpers or
+// the project of an existing bundle, and no bundle directory the run would
+// have made, however deep. A sound run after it writes them all.
+TEST_F(PbxBuilt, RefusedRunWritesNothing)
+{
+    const std::string nl = "NL = $$escape_expand(\\\\n)\n";
+    const struct
+    {
+        const char *name;
+        std::string text;
+        std::vector<std::string> options;
+        bool bundleBefore;
+        std::string bundle;
+    } cases[] = {
+        { "DEFINES", nl + "DEFINES += \"X$${NL}pwn:;touch PWN$${NL}Y=\"\n", {}, false, "p.xcodeproj" },
+        { "TARGET", nl + "TARGET = \"a 'b$${NL}pwn:;touch PWN$${NL}c\"\n", {}, false, "p.xcodeproj" },
+        { "INCLUDEPATH", nl + "INCLUDEPATH += \"in c$${NL}pwn:;touch PWN$${NL}Y=\"\n", {}, false, "p.xcodeproj" },
+        { "LIBS", nl + "LIBS += \"-lm$${NL}pwn:;touch PWN$${NL}X=\"\n", {}, false, "p.xcodeproj" },
+        { "SUBLIBS", nl + "SUBLIBS = \"s$${NL}t\"\n", {}, false, "p.xcodeproj" },
+        { "existing bundle", nl + "DEFINES += \"X$${NL}pwn:;touch PWN$${NL}Y=\"\n", {}, true, "p.xcodeproj" },
+        { "nested output", nl + "LIBS += \"-lm$${NL}pwn:;touch PWN$${NL}X=\"\n",
+          { "-o", "o u$t/n 'e\"w/q.xcodeproj" }, false, "o u$t" },
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A project directory whose name the shell and make would misread.
+        const std::string dir = "w/" + std::to_string(i++) + " $x 'q\" ;#`";
+        makeDir(dir);
+        makeFile(dir + "/main.cpp", "int main() { return 0; }\n");
+        makeFile(dir + "/Info.plist", "old\n");
+        if (c.bundleBefore) {
+            makeDir(dir + "/" + c.bundle);
+            for (const char *f : { "project.pbxproj", "vela_preprocess.mak", "vela_makecobble.mak" })
+                makeFile(dir + "/" + c.bundle + "/" + f, std::string("old ") + f + "\n");
+        }
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nSOURCES = main.cpp\n" + c.text);
+        const std::map<std::string, std::string> before = treeOf(at(dir));
+        std::vector<std::string> args = { "-spec", "darwin-xcode" };
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("p.pro");
+        const programrun::Result r = run(args, dir);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find("holds a line break, which the file cannot carry there; the file is not written"),
+                  std::string::npos)
+                << r.err;
+        EXPECT_EQ(treeOf(at(dir)), before);
+
+        // The same project without the refused value.
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = \"R&D 'x' $y\"\nSOURCES = main.cpp\n");
+        const programrun::Result good = run(args, dir);
+        ASSERT_EQ(good.status, 0) << good.err;
+        const std::string plist = dir + (c.options.empty() ? "" : "/o u$t/n 'e\"w") + "/Info.plist";
+        EXPECT_EQ(tool({ "plist", at(plist), "CFBundleExecutable=R&D 'x' $y" }) % 77, 0);
+        const std::string bundle = dir + "/" + (c.options.empty() ? "R&D 'x' $y.xcodeproj" : c.options[1]);
+        for (const char *f : { "project.pbxproj", "vela_preprocess.mak", "vela_makecobble.mak",
+                               "xcshareddata/xcschemes/R&D 'x' $y.xcscheme" })
+            EXPECT_TRUE(std::filesystem::is_regular_file(at(bundle + "/" + f))) << f;
+        EXPECT_EQ(check({ bundle + "/project.pbxproj" }) % 77, 0);
+        EXPECT_FALSE(std::filesystem::exists(at(dir + "/PWN")));
+    }
+}
+
 // Written to standard output there is no bundle: no file goes beside the
 // text, and the phases name the bundle an unnamed output would get.
 TEST_F(PbxBuilt, StandardOutputWritesNoBundleFiles)
@@ -525,6 +605,52 @@ TEST_F(PbxBuilt, InfoPlistNotWritable)
     EXPECT_EQ(count(r.err, "WARNING: Could not write Info.plist: '" + at("w/Info.plist") + "'.\n"), 2u) << r.err;
     EXPECT_EQ(count(filetest::readFile(at("w/a.xcodeproj/project.pbxproj")), "INFOPLIST_FILE"), 0u);
     EXPECT_EQ(check({ "w/a.xcodeproj/project.pbxproj" }) % 77, 0);
+}
+
+// The same for a user who may not write the file or its directory (the
+// file is put in place only at the end of the run, so this is known when
+// the setting is written); the old file stays as it was.
+TEST_F(PbxBuilt, InfoPlistNotWritableByTheUser)
+{
+    const struct
+    {
+        const char *name;
+        const char *dir;
+        mode_t dirMode;
+        bool oldFile;
+    } cases[] = {
+        { "read-only output directory", "w/ro dir $x", 0555, false },
+        { "read-only file", "w/ro file 'q'", 0755, true },
+    };
+    runCopies();
+    for (const auto &c : cases) {
+        makeDir(c.dir);
+        makeFile(std::string(c.dir) + "/a.pro", "TEMPLATE = app\nTARGET = a\n");
+        // The bundle exists: only Info.plist is in the way.
+        makeDir(std::string(c.dir) + "/a.xcodeproj");
+        if (c.oldFile)
+            makeFile(std::string(c.dir) + "/Info.plist", "old\n", 0444);
+    }
+    for (const auto &c : cases)
+        ASSERT_EQ(::chmod(at(c.dir).c_str(), c.dirMode), 0);
+    runWithoutRootRights([&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string plist = std::string(c.dir) + "/Info.plist";
+            const programrun::Result r = run({ "-spec", "darwin-xcode", "a.pro" }, c.dir);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(count(r.err, "WARNING: Could not write Info.plist: '" + at(plist) + "'.\n"), 2u) << r.err;
+            const std::string pbxproj = std::string(c.dir) + "/a.xcodeproj/project.pbxproj";
+            EXPECT_EQ(count(filetest::readFile(at(pbxproj)), "INFOPLIST_FILE"), 0u);
+            EXPECT_EQ(check({ pbxproj }) % 77, 0);
+            if (c.oldFile)
+                EXPECT_EQ(filetest::readFile(at(plist)), "old\n");
+            else
+                EXPECT_FALSE(std::filesystem::exists(at(plist)));
+        }
+    });
+    for (const auto &c : cases)
+        ::chmod(at(c.dir).c_str(), 0755);
 }
 
 // Phases and bundle data, as golden files, with the helpers beside them.
