@@ -592,6 +592,8 @@ void Catalog::replaceSorted(const Catalog &other)
         groupAt.insert(position, group);
         lineAt.insert(position, line);
     }
+    for (auto it = other.m_readPlaces.cbegin(); it != other.m_readPlaces.cend(); ++it)
+        m_readPlaces.insert(it.key(), it.value());
 }
 
 void Catalog::replaceSorted(const CatalogMessage &message)
@@ -681,6 +683,20 @@ void Catalog::addAbsorbedReference(int position, const ZvString &fileName, int l
     stored.addReference(fileName, lineNumber);
     absorbed.extra = stored.extraReferences();
     absorbed.all.insert(reference);
+}
+
+void Catalog::noteReadPlace(const CatalogMessage &message, const ZvString &fileName, int lineNumber)
+{
+    const MessageKey key{ message.contextRef(), message.sourceTextRef(), message.commentRef() };
+    const auto known = m_readPlaces.constFind(key);
+    if (known != m_readPlaces.cend() && known.value().fileName == fileName)
+        return;
+    m_readPlaces.insert(key, CatalogMessage::Reference{ fileName, lineNumber });
+}
+
+CatalogMessage::Reference Catalog::readPlace(const CatalogMessage &message) const
+{
+    return m_readPlaces.value(MessageKey{ message.contextRef(), message.sourceTextRef(), message.commentRef() });
 }
 
 void Catalog::dump() const

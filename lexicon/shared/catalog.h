@@ -95,6 +95,15 @@ public:
     void absorbMessage(const CatalogMessage &message, ConversionOptions &options);
     void dump() const;
 
+    // Where a plural message was read: the input file and the line of its
+    // msgid (-1 when the reader knows none), for the warnings about its
+    // forms, which are given when the catalog is written. A later file
+    // replaces the place; a second message of the same file keeps the
+    // first's, as duplicate removal keeps the first message.
+    void noteReadPlace(const CatalogMessage &message, const ZvString &fileName, int lineNumber);
+    // An empty file name where no load noted one.
+    CatalogMessage::Reference readPlace(const CatalogMessage &message) const;
+
     // ---- lookup: positions, -1 when absent ----
     int findMessage(const CatalogMessage &message) const;
     int findContextComment(const ZvString &context) const;
@@ -124,8 +133,9 @@ public:
     // For a format whose rule is the table's: each form moved to where the
     // table's rule wants it, found by evaluating both rules, and the stated
     // rule dropped. A form no place matches is not guessed: it is left
-    // empty, the message unfinished, with a warning naming it and the
-    // options' targetFileName. Nothing changes without a table rule. Only
+    // empty, the message unfinished, with a warning naming it and the place
+    // it was read (readPlace; for a message no load noted, the options'
+    // targetFileName). Nothing changes without a table rule. Only
     // the messages from position from on are moved: those before it were
     // read from other files, under their own rules.
     void adoptTablePluralForms(ConversionOptions &options, int from = 0);
@@ -159,6 +169,8 @@ private:
     ZvString m_sourceLanguageCode;
     ZvStringList m_dependencies;
     ZvStringHash m_extras;
+    // Plural messages only: the others are never warned about.
+    ZvHash<MessageKey, CatalogMessage::Reference> m_readPlaces;
     // The indexes are a cache over m_messages, rebuilt by lookups. They map
     // to slots and m_slotPositions gives each slot's position, so that an
     // insertion moves the positions behind it in one pass over an array.

@@ -154,11 +154,16 @@ void Catalog::adoptTablePluralForms(ConversionOptions &options, int from)
             placed.append(text);
         }
         if (unplaced && message.isTranslated()) {
-            options.appendError(catalogArg3(catalogTr("Warning: the plural forms of %1 in %2 cannot all be placed "
+            // About the file the forms were read from, not the one written.
+            const CatalogMessage::Reference read = readPlace(message);
+            ZvString place = read.fileName.isEmpty() ? options.targetFileName : read.fileName;
+            if (!read.fileName.isEmpty() && read.lineNumber > 0)
+                place += ZvLatin1String(":") + ZvString::number(read.lineNumber);
+            options.appendError(catalogArg3(catalogTr("%1: Warning: the plural forms of %2 cannot all be placed "
                                                       "by the forms of its language: the file's rule is '%3'; the "
                                                       "forms that match no place are left out and the message "
                                                       "unfinished"),
-                                            describeMessage(message), options.targetFileName, stated));
+                                            place, describeMessage(message), stated));
             if (message.type() == CatalogMessage::Finished)
                 message.setType(CatalogMessage::Unfinished);
             else if (message.type() == CatalogMessage::Vanished)

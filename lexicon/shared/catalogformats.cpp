@@ -238,7 +238,16 @@ bool Catalog::load(const ZvString &fileName, ConversionOptions &options, const Z
         options.appendError(text("No loader for format %1 found").arg(guessed));
         return false;
     }
-    return loadFormat->loader(*this, file, options);
+    // Every reader's plural messages are known by their file, those of
+    // readers that count lines by their line too.
+    const int first = m_messages.size();
+    const bool loaded = loadFormat->loader(*this, file, options);
+    const ZvString shownName = isStandardStream(fileName) ? text("stdin") : fileName;
+    for (int i = first; i < m_messages.size(); ++i) {
+        if (m_messages.at(i).isPlural())
+            noteReadPlace(m_messages.at(i), shownName, -1);
+    }
+    return loaded;
 }
 
 // The saver writes into memory; only a complete result replaces the file, so

@@ -70,6 +70,7 @@ struct PoEntry
     bool isPlural = false;
     bool isFuzzy = false;
     bool hasMsgctxt = false;
+    int msgidLine = -1; // counted from 1
     ZvStringHash extra;
 };
 
@@ -211,6 +212,7 @@ void PoReader::readComment(int &l)
         return;
     case '~':
         if (line.startsWith("#~ msgid ")) {
+            m_entry.msgidLine = l + 1;
             m_entry.msgid = readString(l, 9, "#~ ");
         } else if (line.startsWith("#~ msgid_plural ")) {
             const ZvByteArray plural = readString(l, 16, "#~ ");
@@ -409,6 +411,12 @@ void PoReader::finishMessage(bool obsolete)
     else
         message.setType(obsolete ? CatalogMessage::Vanished : CatalogMessage::Finished);
     message.setExtras(m_entry.extra);
+    if (message.isPlural()) {
+        const ZvString &fileName = m_options.sourceFileName;
+        m_catalog.noteReadPlace(message,
+                                fileName.isEmpty() || fileName == ZvLatin1String("-") ? text("stdin") : fileName,
+                                m_entry.msgidLine);
+    }
     m_catalog.append(std::move(message));
 }
 
@@ -463,6 +471,7 @@ bool PoReader::read(ZvIODevice &device)
             if (m_splitContext)
                 splitPoContext(m_entry.msgctxt, m_entry.context);
         } else if (line.startsWith("msgid ")) {
+            m_entry.msgidLine = l + 1;
             m_entry.msgid = readString(l, 6, "");
         } else if (line.startsWith("msgid_plural ")) {
             const ZvByteArray plural = readString(l, 13, "");

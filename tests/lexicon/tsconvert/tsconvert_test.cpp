@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ bool hasSaver(const char *extension)
 bool contains(const std::string &text, const std::string &part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// "file:line" of the first line of a file's text that begins with start.
+std::string placeOf(const std::string &fileName, const std::string &text, const std::string &start)
+{
+    const size_t at = text.find("\n" + start);
+    if (at == std::string::npos)
+        return fileName + ":?";
+    return fileName + ":" + std::to_string(std::count(text.begin(), text.begin() + long(at) + 1, '\n') + 1);
 }
 
 // The format lines as the registry has them now.
@@ -401,8 +411,8 @@ TEST(TsConvertProgram, GettextCatalogs)
         if (placeable) {
             EXPECT_EQ(compiled.out, "") << name;
         } else {
-            EXPECT_TRUE(contains(compiled.out, "Warning: the plural forms of message '//%d file' in " + name
-                                     + ".zvm cannot all be placed"))
+            EXPECT_TRUE(contains(compiled.out, placeOf(name + ".po", dir.read(name + ".po"), "msgid \"%d file\"")
+                                     + ": Warning: the plural forms of message '//%d file' cannot all be placed"))
                 << name << compiled.out;
         }
         Catalog zvm;
@@ -687,10 +697,10 @@ TEST(TsConvertProgram, PluralFormsKeepTheirMeaning)
             EXPECT_EQ(direct.out, "") << name;
             EXPECT_EQ(ts.err, "") << name;
         } else {
-            EXPECT_TRUE(contains(direct.out, "Warning: the plural forms of ") && contains(direct.out, name + ".zvm")
-                        && contains(direct.out, "cannot all be placed"))
-                << name << direct.out;
-            EXPECT_TRUE(contains(ts.err, name + ".ts") && contains(ts.err, "cannot all be placed")) << name << ts.err;
+            const std::string warning = placeOf(name + ".po", po, "msgid \"%d file\"")
+                + ": Warning: the plural forms of message '//%d file' cannot all be placed";
+            EXPECT_TRUE(contains(direct.out, warning)) << name << direct.out;
+            EXPECT_TRUE(contains(ts.err, warning)) << name << ts.err;
             EXPECT_TRUE(contains(dir.read(name + ".ts"), "type=\"unfinished\"")) << dir.read(name + ".ts");
         }
         for (const std::string &zvm : { name + ".zvm", name + "-ts.zvm" }) {
@@ -752,6 +762,46 @@ TEST(TsConvertProgram, PluralFormsKeepTheirMeaning)
 #else
     GTEST_SKIP() << "msgfmt is not installed";
 #endif
+}
+
+// The warning about forms that cannot be placed is about the catalog read:
+// it names that file and the line of the message's msgid, whatever the
+// output is and wherever the file stands among the inputs.
+TEST(TsConvertProgram, UnplaceablePluralFormsNameTheirInput)
+{
+    ScratchDir dir;
+    const std::string head = std::string(poHead) + "\"Language: sk\\n\"\n";
+    // Four forms where the table's Slovak rule has three: 2 and 3 share one.
+    dir.write("skbad.po", head + "\"Plural-Forms: nplurals=4; plural=(n==1) ? 0 : (n==2) ? 1 : (n>=3 && n<=4) ? 2 : 3;\\n\"\n"
+                                 "\nmsgid \"Close\"\nmsgstr \"Zu\"\n\n#: main.cpp:7\nmsgid \"%d file\"\n"
+                                 "msgid_plural \"%d files\"\nmsgstr[0] \"a\"\nmsgstr[1] \"b\"\nmsgstr[2] \"c\"\n"
+                                 "msgstr[3] \"d\"\n");
+    dir.write("skok.po", head + "\"Plural-Forms: nplurals=3; plural=((n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2);\\n\"\n"
+                                "\nmsgid \"%d dog\"\nmsgid_plural \"%d dogs\"\nmsgstr[0] \"pes\"\nmsgstr[1] \"psy\"\n"
+                                "msgstr[2] \"ps\xc3\xadv\"\n");
+    const std::string warning = "skbad.po:13: Warning: the plural forms of message '//%d file' cannot all be placed";
+    const struct
+    {
+        const char *program;
+        std::vector<std::string> args;
+        const char *output;
+    } runs[] = {
+        { TSCOMPILE_PROGRAM, { "-silent", "skbad.po" }, "skbad.zvm" },
+        { TSCOMPILE_PROGRAM, { "-silent", "skok.po", "skbad.po", "-zvm", "shared.zvm" }, "shared.zvm" },
+        { TSCOMPILE_PROGRAM, { "-silent", "skbad.po", "skok.po", "-zvm", "shared2.zvm" }, "shared2.zvm" },
+        { TSCONVERT_PROGRAM, { "skbad.po", "-o", "skbad.ts" }, "skbad.ts" },
+        { TSCONVERT_PROGRAM, { "skbad.po", "-o", "skbad.xlf" }, "skbad.xlf" },
+        { TSCONVERT_PROGRAM, { "skok.po", "skbad.po", "-o", "both.ts" }, "both.ts" },
+        { TSCONVERT_PROGRAM, { "skbad.po", "skok.po", "-o", "both2.ts" }, "both2.ts" },
+    };
+    for (const auto &run : runs) {
+        const toolrun::Result result = toolrun::run(run.program, run.args, dir.path);
+        EXPECT_EQ(result.status, 0) << run.output << result.err;
+        const std::string said = result.out + result.err;
+        EXPECT_TRUE(contains(said, warning + " by the forms of its language")) << run.output << "\n" << said;
+        EXPECT_FALSE(contains(said, run.output)) << run.output << "\n" << said;
+        EXPECT_FALSE(dir.read(run.output).empty()) << run.output;
+    }
 }
 
 // A plural whose forms are not all translated is not finished: a form
