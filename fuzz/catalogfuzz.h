@@ -36,7 +36,7 @@ inline ZvByteArray fuzzSave(CatalogFormat::SaveFunction saver, const Catalog &ca
         // Before the refusal only warnings of plural forms that had no place.
         FUZZ_CHECK(!options.errors.isEmpty());
         for (int i = 0; i + 1 < options.errors.size(); ++i)
-            FUZZ_CHECK(options.errors.at(i).startsWith(ZvLatin1String("Warning: the plural forms of ")));
+            FUZZ_CHECK(options.errors.at(i).contains(ZvLatin1String(": Warning: the plural forms of ")));
         const ZvString &error = options.errors.last();
         FUZZ_CHECK(error.startsWith(ZvLatin1String("Character U+"))
                    || error.startsWith(ZvLatin1String("Extra key '"))
