@@ -63,23 +63,43 @@ std::vector<CacheClearEntry> &cacheClearRegistry()
     return registry;
 }
 
+bool isEnvironmentNameUnit(ZvChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
 // Expands "$(NAME)" from the start again after each replacement, so a value
 // may refer to further variables; a value that leads back to itself would
 // never end, so the replacements and the text's length are bounded and the
-// rest is left unexpanded.
+// rest is left unexpanded. Only a name of letters, digits and "_" is a
+// reference, as the makefiles read one: "$(touch x)" is text, in the
+// directory cobble makes as in the makefile that names it.
 ZvString expandEnvironmentReferences(const ZvString &input)
 {
     ZvString text = input;
-    for (int replacements = 0;; ++replacements) {
-        const int p = text.indexOf(ZvLatin1String("$("));
+    int from = 0;
+    for (int replacements = 0;;) {
+        const int p = text.indexOf(ZvLatin1String("$("), from);
         if (p < 0)
             break;
-        const int e = text.indexOf(ZvChar(u')'), p + 2);
-        if (e < 0)
+        // A name ends at the first unit that cannot be in one: no search
+        // for ")" past it, so texts of many "$(" stay linear.
+        int n = p + 2;
+        while (n < text.length() && isEnvironmentNameUnit(text.at(n)))
+            ++n;
+        if (n == text.length())
             break;
+        if (n == p + 2 || text.at(n) != ZvChar(u')')) {
+            from = p + 2;
+            continue;
+        }
+        const int e = n;
+        from = p;
+        ++replacements;
         const ZvByteArray name = text.mid(p + 2, e - p - 2).toLatin1();
         const ZvString value = ZvString::fromLocal8Bit(zvgetenv(name.constData()).constData());
-        if (replacements >= Option::MaxEnvReplacements
+        if (replacements > Option::MaxEnvReplacements
             || zvint64(text.length()) - (e - p + 1) + value.length() > Option::MaxFixedPathLength) {
             warnMessage(Option::WarnLogic, "Environment references in %s expand without end; left unexpanded",
                         input.toLocal8Bit().constData());

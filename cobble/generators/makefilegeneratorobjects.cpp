@@ -87,6 +87,10 @@ void MakefileGenerator::prepareOutputDirectories()
         ZvString fixed = fixifyPath(before, PathFixFromOutput);
         if (!fixed.endsWith(Option::dirSeparator))
             fixed += Option::dirSeparator;
+        // Every command names what is below the directory from its name:
+        // one like an option gets "./" before it, once, here.
+        if (Option::dirSeparator == ZvString(ZvChar(u'/')))
+            fixed = zvAsFileOperand(fixed);
         values[0] = ProString(fixed);
         if (noFileAccess || subdirs || skipsOutputDirCreation(variable))
             continue;
@@ -312,7 +316,7 @@ void MakefileGenerator::writeObjectRules(ZvTextStream &t, const ProVarName &vari
         if (command->present) {
             const ZvString escapedSrc = escapeFilePath(zvAsFileOperand(src));
             rule += ZvLatin1String("\n\t");
-            command->line.appendExpanded(rule, escapedSrc, escapeFilePath(obj));
+            command->line.appendExpanded(rule, escapedSrc, escapeOutputPath(obj));
         }
         // Plain newlines: the stream flushes when its buffer fills, not per rule.
         rule += ZvLatin1String("\n\n");

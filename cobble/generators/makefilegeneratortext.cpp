@@ -300,8 +300,19 @@ ZvString MakefileGenerator::mkdirCommand(const ZvString &directory, bool escape)
 
 bool MakefileGenerator::makeDirectory(const ZvString &path) const
 {
+    // The directory the makefile names: make takes "${NAME}" from the
+    // environment as it takes "$(NAME)".
+    ZvString named = path;
+    for (int at = named.indexOf(ZvLatin1String("${")); at >= 0; at = named.indexOf(ZvLatin1String("${"), at + 2)) {
+        const int length = zvMakeReferenceLength(named, at);
+        if (length > 3 && named.at(at + length - 1) == ZvChar(u'}')
+            && !named.mid(at, length).contains(ZvChar(u':'))) {
+            named[at + 1] = ZvChar(u'(');
+            named[at + length - 1] = ZvChar(u')');
+        }
+    }
     const ZvString fixed = Option::fixPathString(
-            path, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators);
+            named, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators);
     if (ZvFileInfo::exists(fixed))
         return true;
     return ZvDir().mkpath(fixed);

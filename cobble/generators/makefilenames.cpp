@@ -91,7 +91,14 @@ bool escapesDollar(const ZvChar *units, int i, int length)
     return i + 2 < length && units[i + 1] == ZvChar(u'$') && units[i + 2] == ZvChar(u'$');
 }
 
-RunKind kindOf(const ZvChar *units, int from, int to, int length)
+// A unit the shell takes for a pattern: "*", "?", "[" anywhere, "~" at the
+// start of a word.
+constexpr bool isPatternUnit(char16_t u, int index)
+{
+    return u == u'*' || u == u'?' || u == u'[' || (u == u'~' && index == 0);
+}
+
+RunKind kindOf(const ZvChar *units, int from, int to, int length, ZvShPatterns patterns)
 {
     RunKind kind = RunKind::Bare;
     for (int i = from; i < to; ++i) {
@@ -100,16 +107,17 @@ RunKind kindOf(const ZvChar *units, int from, int to, int length)
             kind = RunKind::Blanks;
         else if (u == u'\\' && i + 1 == to && escapesDollar(units, i, length))
             continue;
-        else if (zvIsShellActiveUnit(u) || (u == u'#' && i == 0))
+        else if (zvIsShellActiveUnit(u) || (u == u'#' && i == 0)
+                 || (patterns == ZvShPatterns::Literal && isPatternUnit(u, i)))
             return RunKind::Quoted;
     }
     return kind;
 }
 
-void appendRun(ZvString &out, const ZvString &text, int from, int to)
+void appendRun(ZvString &out, const ZvString &text, int from, int to, ZvShPatterns patterns)
 {
     const ZvChar *units = text.unicode();
-    switch (kindOf(units, from, to, text.length())) {
+    switch (kindOf(units, from, to, text.length(), patterns)) {
     case RunKind::Bare:
         out.append(units + from, to - from);
         return;
@@ -317,13 +325,13 @@ ZvString zvMakeRuleTarget(const ZvString &path)
     return ruleWord(path, true);
 }
 
-ZvString zvShRecipeWord(const ZvString &name)
+ZvString zvShRecipeWord(const ZvString &name, ZvShPatterns patterns)
 {
-    const ZvString quoted = zvQuoteForUnixMakeCommand(name);
+    const ZvString quoted = zvQuoteForUnixMakeCommand(name, patterns);
     // Only a name that needed quoting can hold a line break.
     if (quoted.constData() != name.constData() && holdsLineBreak(name)) {
         zvRefuseMakeValue(name, "a line break");
-        return zvQuoteForUnixMakeCommand(withoutLineBreaks(name));
+        return zvQuoteForUnixMakeCommand(withoutLineBreaks(name), patterns);
     }
     return quoted;
 }
@@ -381,7 +389,7 @@ ZvString zvTextForMessage(const ZvString &text)
     return out;
 }
 
-ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
+ZvString zvQuoteForUnixMakeCommand(const ZvString &name, ZvShPatterns patterns)
 {
     const ZvChar *units = name.unicode();
     const int length = name.length();
@@ -389,8 +397,14 @@ ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
     // A word that begins with "#" is a comment to sh: the rest of the
     // command would be lost.
     if (!length || units[0] != ZvChar(u'#')) {
-        while (plain < length && isPlainUnit(units[plain].unicode()))
-            ++plain;
+        if (patterns == ZvShPatterns::Literal) {
+            while (plain < length && isPlainUnit(units[plain].unicode())
+                   && !isPatternUnit(units[plain].unicode(), plain))
+                ++plain;
+        } else {
+            while (plain < length && isPlainUnit(units[plain].unicode()))
+                ++plain;
+        }
     }
     // Most names: the same text, no copy.
     if (plain == length)
@@ -404,12 +418,12 @@ ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
             ++i;
             continue;
         }
-        appendRun(out, name, runStart, i);
+        appendRun(out, name, runStart, i, patterns);
         out.append(units + i, reference);
         i += reference;
         runStart = i;
     }
-    appendRun(out, name, runStart, length);
+    appendRun(out, name, runStart, length, patterns);
     return out;
 }
 

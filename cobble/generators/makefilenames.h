@@ -28,6 +28,11 @@ constexpr bool zvIsShellActiveUnit(char16_t unit)
     }
 }
 
+// Whether a word's "*", "?", "[" and leading "~" stay the shell's patterns
+// (a list of files the project writes as patterns) or are quoted with the
+// rest (a name: of a file the build makes, or found as it is).
+enum class ZvShPatterns { Expand, Literal };
+
 // The name as one word of a sh command inside make text. A name without
 // shell-active units or blanks comes back as it is; one whose only such
 // units are blanks and tabs gets a backslash before each. Any other name
@@ -37,7 +42,11 @@ constexpr bool zvIsShellActiveUnit(char16_t unit)
 // ("\$$ORIGIN") and is kept as it is. A name that begins with "#" goes in
 // quotes too, or sh would read the rest of the command as a comment; make's
 // own "\#" is left to the lines that need it.
-ZvString zvQuoteForUnixMakeCommand(const ZvString &name);
+ZvString zvQuoteForUnixMakeCommand(const ZvString &name, ZvShPatterns patterns);
+inline ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
+{
+    return zvQuoteForUnixMakeCommand(name, ZvShPatterns::Expand);
+}
 
 // The text with each "$" that starts nothing make reads as its own
 // (zvMakeReferenceLength) written "$$", so that make passes it on.
@@ -103,7 +112,11 @@ ZvString zvMakeRuleTarget(const ZvString &name);
 
 // The name as one word of an sh recipe (zvQuoteForUnixMakeCommand); a line
 // break is refused.
-ZvString zvShRecipeWord(const ZvString &name);
+ZvString zvShRecipeWord(const ZvString &name, ZvShPatterns patterns);
+inline ZvString zvShRecipeWord(const ZvString &name)
+{
+    return zvShRecipeWord(name, ZvShPatterns::Expand);
+}
 
 // A recipe the project wrote (extra targets' and compilers' commands, pre-
 // and post-link steps, install commands): a line feed followed by a tab

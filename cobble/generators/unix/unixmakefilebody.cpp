@@ -200,14 +200,28 @@ void UnixMakefileGenerator::writeToolVariables(ZvTextStream &t)
             name += p->firstValue(ProVarName("VERSION")).toString();
         p->values(ProVarName("COBBLE_DISTNAME")) = ProStringList(ProString(name));
     }
-    t << "DISTNAME      = " << zvMakeAssignmentValue(joinEscapedFilePaths(ProVarName("COBBLE_DISTNAME"))) << Vela::endl;
-    if (p->isEmpty(ProVarName("COBBLE_DISTDIR")))
-        p->values(ProVarName("COBBLE_DISTDIR")) = ProStringList(p->firstValue(ProVarName("COBBLE_DISTNAME")));
+    // The distribution is named as the target is: a pattern in the name is
+    // no pattern for tar or rm.
+    const ZvString distName = p->firstValue(ProVarName("COBBLE_DISTNAME")).toString();
+    t << "DISTNAME      = " << zvMakeAssignmentValue(escapeFileWord(distName, ZvShPatterns::Literal)) << Vela::endl;
+    const bool namedAsDist = p->isEmpty(ProVarName("COBBLE_DISTDIR"));
+    if (namedAsDist)
+        p->values(ProVarName("COBBLE_DISTDIR")) = ProStringList(ProString(distName));
     ZvString dir = p->isEmpty(ProVarName("OBJECTS_DIR")) ? latin1(".tmp/")
                                                          : p->firstValue(ProVarName("OBJECTS_DIR")).toString();
-    dir += p->firstValue(ProVarName("COBBLE_DISTDIR")).toString();
-    const ZvString distDir = fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true);
-    const ZvString escapedDistDir = escapeFilePath(distDir);
+    ZvString distDir;
+    if (namedAsDist) {
+        // The directory is the one tar packs by the name: a backslash in the
+        // name is the name's, no separator.
+        distDir = fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true);
+        if (!distDir.endsWith(Option::dirSeparator))
+            distDir += Option::dirSeparator;
+        distDir += distName;
+    } else {
+        dir += p->firstValue(ProVarName("COBBLE_DISTDIR")).toString();
+        distDir = fixifyPath(dir, PathFixFromOutput | PathFixAbsolute, true);
+    }
+    const ZvString escapedDistDir = escapeOutputPath(distDir);
     m_distDirQuoted = escapedDistDir != distDir;
     t << "DISTDIR = " << zvMakeAssignmentValue(escapedDistDir) << Vela::endl;
 }
@@ -225,7 +239,18 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     // Every value of an assignment goes through the assignment's escape;
     // names in it are sh words already.
     auto var = [this](const char *name) { return zvMakeAssignmentValue(joinedValue(ProVarName(name))); };
-    auto fileVar = [this](const char *name) { return zvMakeAssignmentValue(joinEscapedFilePaths(ProVarName(name))); };
+    // The names of what the build makes.
+    auto fileVar = [this, p](const char *name) {
+        ZvString joined;
+        for (const ProString &value : p->lookupValues(ProVarName(name))) {
+            if (value.isEmpty())
+                continue;
+            if (!joined.isEmpty())
+                joined += ZvChar(u' ');
+            joined += escapeOutputPath(value.toString());
+        }
+        return zvMakeAssignmentValue(joined);
+    };
 
     // 1. Incremental linking.
     BodyState body;
@@ -482,14 +507,19 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
     // sed would end with sed's status, and a failed run would leave an
     // empty file that make then trusts.
     const bool echo = p->isConfigActive(ProString("echo_depend_creation"));
+    // make names the target without the "./" that keeps an object directory
+    // like an option from reading as one: the commands put it back.
+    const char *self = odir.startsWith(latin1("./")) ? "./$@" : "$@";
+    const ZvString selfDirectory = latin1(odir.startsWith(latin1("./")) ? "./$(@D)" : "$(@D)");
     for (const char *kind : { "cpp", "c" }) {
         const bool cxx = kind[1] == 'p';
         t << odird << ".deps/%.d: " << pwd << "/%." << kind << "\n\t";
         if (echo)
             t << "@echo Creating depend for $<\n\t";
-        t << mkdirCommand(latin1("$(@D)"), false) << "\n\t";
-        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >$@.tmp && sed \"s,^\\($(*F).o\\):," << odirInSed
-          << "\\1:,g" << m_dependencySedMore << "\" $@.tmp >$@ && rm -f $@.tmp || { rm -f $@ $@.tmp; exit 1; }\n\n";
+        t << mkdirCommand(selfDirectory, false) << "\n\t";
+        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >" << self << ".tmp && sed \"s,^\\($(*F).o\\):,"
+          << odirInSed << "\\1:,g" << m_dependencySedMore << "\" " << self << ".tmp >" << self << " && rm -f "
+          << self << ".tmp || { rm -f " << self << ' ' << self << ".tmp; exit 1; }\n\n";
     }
 
     const GeneratedNameMatcher generated(Option::hReflgenModifier, Option::cppReflgenExtension);

@@ -50,6 +50,19 @@ void UnixMakefileGenerator::writeMetaFileRule(ZvTextStream &t)
 // a line of make dist's output naming each. inSourceText is the list as the
 // in-source line writes it when nothing is left out; files are named from
 // the output directory, or with namedFromProject from the project's.
+ZvString UnixMakefileGenerator::distPackCommand() const
+{
+    const ZvString name = project()->firstValue(ProVarName("COBBLE_DISTNAME")).toString();
+    // tar takes an archive named "host:file" for a remote one, and tar and
+    // the compressor a name that begins with "-" for options.
+    const bool optionLike = name.startsWith(ZvChar(u'-'));
+    const ZvString archive = latin1(optionLike || name.contains(ZvChar(u':')) ? "./$(DISTNAME).tar" : "$(DISTNAME).tar");
+    const ZvString member = latin1(optionLike ? "-- $(DISTNAME)" : "$(DISTNAME)");
+    return latin1("(cd ") + distDirParent() + latin1(" && $(TAR) ") + archive + latin1(" ") + member
+            + latin1(" && $(COMPRESS) ") + archive + latin1(") && $(MOVE) ") + distDirParent() + Option::dirSeparator
+            + latin1("$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)");
+}
+
 void UnixMakefileGenerator::writeDistCopy(ZvTextStream &t, const ZvStringList &files, const ZvString &inSourceText,
                                           bool namedFromProject)
 {
@@ -101,15 +114,7 @@ void UnixMakefileGenerator::writeAllAndDistRules(ZvTextStream &t, const BodyStat
       << joinValues(escapeDependencyPathList(p->values(ProVarName("ALL_DEPS"))), continuation, continuation, ZvString())
       << body.allDeps << Vela::endl << Vela::endl;
 
-    // tar takes an archive named "host:file" for a remote one.
-    const char *archive = p->firstValue(ProVarName("COBBLE_DISTNAME")).toString().contains(ZvChar(u':'))
-            ? "./$(DISTNAME).tar"
-            : "$(DISTNAME).tar";
-    t << "dist: distdir FORCE\n\t"
-      << "(cd " << distDirParent() << " && $(TAR) " << archive << " $(DISTNAME) && $(COMPRESS) " << archive
-      << ") && "
-      << "$(MOVE) " << distDirParent()
-      << Option::dirSeparator << "$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)" << Vela::endl << Vela::endl;
+    t << "dist: distdir FORCE\n\t" << distPackCommand() << Vela::endl << Vela::endl;
     t << "distdir: FORCE\n\t" << mkdirCommand(latin1("$(DISTDIR)"), false) << Vela::endl;
     // cp fails on an empty list: with no file to copy the line is left out.
     bool anyDistFile = false;
@@ -183,11 +188,11 @@ void UnixMakefileGenerator::writeCleanRules(ZvTextStream &t, const BodyState &bo
     t << "distclean: clean " << joinEscapedDependencyPaths(ProVarName("DISTCLEAN_DEPS")) << "\n";
     if (p->isEmpty(ProVarName("COBBLE_BUNDLE"))) {
         if (config("staticlib") || config("plugin")) {
-            t << "\t-$(DEL_FILE) " << escapeFilePath(destdir) << "$(TARGET) \n";
+            t << "\t-$(DEL_FILE) " << escapeOutputPath(destdir) << "$(TARGET) \n";
         } else if (!p->isEmpty(ProVarName("COBBLE_APP_FLAG"))) {
             t << "\t-$(DEL_FILE) $(TARGET) \n";
         } else {
-            const ZvString d = escapeFilePath(destdir);
+            const ZvString d = escapeOutputPath(destdir);
             t << "\t-$(DEL_FILE) " << d << "$(TARGET) \n";
             if (config("unversioned_libname"))
                 t << "\t-$(DEL_FILE) $(TARGETA)\n";

@@ -6,6 +6,7 @@
 #define UNIXMAKEFILEGENERATOR_H
 
 #include "generators/makefilegenerator.h"
+#include "generators/makefilenames.h"
 #include "generators/unix/frontcodednames.h"
 
 class UnixMakefileGenerator : public MakefileGenerator
@@ -20,6 +21,10 @@ public:
 
     // A backslash before every blank and tab.
     ZvString escapeFilePath(const ZvString &path) const override;
+    // The name of a file or directory the build makes (the target, its
+    // directory, the objects, the distribution): never a pattern, so that
+    // clean removes that file alone, and never an option.
+    ZvString escapeOutputPath(const ZvString &path) const override;
     ZvString escapeRuleTarget(const ZvString &path) const override;
     bool writeMakefile(ZvTextStream &t) override;
     void writeToolVariables(ZvTextStream &t) override;
@@ -87,6 +92,7 @@ protected:
     bool dependencyInclusion = false;
 
 private:
+    ZvString escapeFileWord(const ZvString &path, ZvShPatterns patterns) const;
     void resolveLibraryList(ProStringList &words, bool linkPrl, bool mergeFlags, const ProStringList &extensions,
                             ZvList<LocalFileName> &libDirs, int &libIndex, ZvList<LocalFileName> &frameworkDirs,
                             int &frameworkIndex);
@@ -96,6 +102,9 @@ private:
     // form that nests, when the directory holds anything the shell would
     // split or act on.
     ZvString distDirParent() const;
+    // The dist rule's command: pack the distribution directory, move the
+    // archive here, remove the directory.
+    ZvString distPackCommand() const;
     void writeDistCopy(ZvTextStream &t, const ZvStringList &files, const ZvString &inSourceText,
                        bool namedFromProject);
 

@@ -40,6 +40,17 @@ bool isLibraryFile(const ProString &word, const ProStringList &extensions)
 
 ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
 {
+    return escapeFileWord(path, ZvShPatterns::Expand);
+}
+
+ZvString UnixMakefileGenerator::escapeOutputPath(const ZvString &path) const
+{
+    return escapeFileWord(Option::dirSeparator == ZvString(ZvChar(u'/')) ? zvAsFileOperand(path) : path,
+                          ZvShPatterns::Literal);
+}
+
+ZvString UnixMakefileGenerator::escapeFileWord(const ZvString &path, ZvShPatterns patterns) const
+{
     if (path.isEmpty())
         return path;
     // A name reaches commands through this: the shell must read it as one
@@ -58,10 +69,10 @@ ZvString UnixMakefileGenerator::escapeFilePath(const ZvString &path) const
                     quoted += c;
             }
             quoted += ZvChar(u'\'');
-            return quoted + zvShRecipeWord(path.mid(dir.length()));
+            return quoted + zvShRecipeWord(path.mid(dir.length()), patterns);
         }
     }
-    const ZvString escaped = zvShRecipeWord(path);
+    const ZvString escaped = zvShRecipeWord(path, patterns);
     if (Option::debugLevel)
         debugMessage(2, "EscapeFilePath: %s -> %s", path.toLatin1().constData(), escaped.toLatin1().constData());
     return escaped;

@@ -72,7 +72,7 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
     bool commandWordsDiffer = false;
     for (const ProString &object : objects) {
         const ZvString name = object.toString();
-        const ZvString word = escapeFilePath(name);
+        const ZvString word = escapeOutputPath(name);
         if (word.constData() != name.constData() && zvMakeAssignmentValue(word) != escapeDependencyPath(name)) {
             commandWordsDiffer = true;
             break;
@@ -81,7 +81,7 @@ UnixMakefileGenerator::ObjectsSection UnixMakefileGenerator::writeObjectsSection
     t << "OBJECTS       = ";
     if (commandWordsDiffer) {
         zvWriteJoined(t, objects, "", zvMakefileContinuation, "", [this](const ProString &object) {
-            return zvMakeAssignmentValue(escapeFilePath(object.toString()));
+            return zvMakeAssignmentValue(escapeOutputPath(object.toString()));
         });
         t << "\nOBJECTS_AS_PREREQUISITES = ";
         m_objectsPrerequisites = ZvString::fromLatin1("$(OBJECTS_AS_PREREQUISITES)");

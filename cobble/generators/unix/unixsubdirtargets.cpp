@@ -15,9 +15,7 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
     const ZvString &sep = Option::dirSeparator;
 
     t << "dist: distdir FORCE" << Vela::endl;
-    t << "\t(cd " << distDirParent() << " && $(TAR) $(DISTNAME).tar $(DISTNAME) && $(COMPRESS) $(DISTNAME).tar) && "
-      << "$(MOVE) " << distDirParent() << "/$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)"
-      << Vela::endl << Vela::endl;
+    t << '\t' << distPackCommand() << Vela::endl << Vela::endl;
 
     t << "distdir:";
     for (const SubdirTarget *st : targets)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -450,14 +451,22 @@ TEST(FixPathShortcut, AgreesWithTheSteps)
 {
     auto steps = [](std::string text, unsigned char flags, const std::string &separator) {
         if (flags & Option::FixEnvVars) {
+            // A reference names a variable of letters, digits and "_";
+            // any other "$(" is text.
+            size_t from = 0;
             for (;;) {
-                const size_t p = text.find("$(");
+                const size_t p = text.find("$(", from);
                 if (p == std::string::npos)
                     break;
-                const size_t e = text.find(')', p + 2);
-                if (e == std::string::npos)
-                    break;
-                text.replace(p, e - p + 1, "");
+                size_t n = p + 2;
+                while (n < text.size() && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_'))
+                    ++n;
+                if (n == p + 2 || n >= text.size() || text[n] != ')') {
+                    from = p + 2;
+                    continue;
+                }
+                text.replace(p, n - p + 1, "");
+                from = p;
             }
         }
         if (flags & Option::FixPathCanonicalize)

@@ -401,6 +401,76 @@ TEST_F(MakeWords, NamesLikeOptions)
     EXPECT_EQ(make("s", "distclean").status, 0);
 }
 
+// The target, its directory and the object directory named as the whole
+// value with what a command could take for an option, a pattern, a
+// reference make leaves alone or a backslash that is part of the name: every
+// step works on the names as written, and touches nothing else (a bystander
+// file a pattern would match stays, no directory of another name is made).
+TEST_F(MakeWords, OutputNamesThroughEveryStep)
+{
+    struct Case
+    {
+        std::string project; // the lines naming the outputs
+        std::string program; // the program as sh names it
+        std::string distName;
+        std::string strayName; // what must not appear in the project's directory
+    };
+    const std::vector<Case> cases = {
+        { "TARGET = -xy", "./-xy", "-xy1.0.0", "" },
+        { "TARGET = p\nOBJECTS_DIR = -xy", "./p", "p1.0.0", "" },
+        { "TARGET = p\nDESTDIR = -dd", "./-dd/p", "p1.0.0", "" },
+        { "TARGET = -xy\nDESTDIR = -dd\nOBJECTS_DIR = -oo", "./-dd/-xy", "-xy1.0.0", "" },
+        { "TARGET = \"x\\\\y\"", "'./x\\y'", "x\\y1.0.0", "x" },
+        { "TARGET = st*r", "'./st*r'", "st*r1.0.0", "" },
+        { "TARGET = p\nOBJECTS_DIR = \"x$(touch PWN)y\"", "./p", "p1.0.0", "xy" },
+        { "TARGET = p\nDESTDIR = \"d$(touch PWN)e\"", "'./d$(touch PWN)e/p'", "p1.0.0", "de" },
+        { "TARGET = p\nDESTDIR = \"d${touch PWN}e\"", "'./d${touch PWN}e/p'", "p1.0.0", "de" },
+    };
+    int i = 0;
+    // One case a call: a failed step ends its case only.
+    auto check = [this](const Case &c, const std::string &dir) {
+        makeDir(dir);
+        makeFile(dir + "/main.cpp", mainSource);
+        // A file a pattern in the target's name matches.
+        makeFile(dir + "/stabr", "keep\n");
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nSOURCES = main.cpp\n" + c.project + "\n");
+        const Output generated = cobbleIn(dir, "p.pro");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        if (!c.strayName.empty()) {
+            EXPECT_FALSE(exists(dir + "/" + c.strayName)) << "made by cobble";
+        }
+        const Output build = make(dir);
+        ASSERT_EQ(build.status, 0) << build.text << file(dir + "/Makefile");
+        EXPECT_EQ(sh(dir, c.program).text, "ran\n");
+        // make reads a pattern in a rule's name as its own (no escape keeps
+        // it from matching the bystander): only the commands are asked.
+        if (c.program.find('*') == std::string::npos) {
+            EXPECT_EQ(make(dir, "-q").status, 0) << file(dir + "/Makefile");
+        }
+        const Output dist = make(dir, "dist");
+        EXPECT_EQ(dist.status, 0) << dist.text << file(dir + "/Makefile");
+        const std::string listed =
+                sh(dir, "tar --quoting-style=literal -tzf ./" + testpaths::shellWord(c.distName + ".tar.gz")).text;
+        EXPECT_NE(listed.find(c.distName + "/main.cpp\n"), std::string::npos) << listed;
+        const Output clean = make(dir, "clean");
+        EXPECT_EQ(clean.status, 0) << clean.text;
+        EXPECT_EQ(clean.text.find("invalid option"), std::string::npos) << clean.text;
+        const Output distclean = make(dir, "distclean");
+        EXPECT_EQ(distclean.status, 0) << distclean.text;
+        EXPECT_EQ(distclean.text.find("invalid option"), std::string::npos) << distclean.text;
+        EXPECT_NE(sh(dir, c.program + " 2>/dev/null").text, "ran\n") << "left after distclean";
+        EXPECT_EQ(file(dir + "/stabr"), "keep\n");
+        if (!c.strayName.empty()) {
+            EXPECT_FALSE(exists(dir + "/" + c.strayName));
+        }
+        EXPECT_FALSE(exists(dir + "/PWN"));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.project);
+        check(c, "on" + std::to_string(i++));
+    }
+}
+
 // Messages that quote a name never print its control characters raw: an
 // INSTALLS wildcard's refused name and the pkg-config file's refusal name
 // them with "\n".
