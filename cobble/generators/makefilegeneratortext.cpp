@@ -291,8 +291,14 @@ ProStringList MakefileGenerator::fixedLibFlags(const ProVarName &variable)
 
 ZvString MakefileGenerator::mkdirCommand(const ZvString &directory, bool escape) const
 {
-    const ZvString dir = escape ? escapeFilePath(Option::fixPathString(directory, Option::FixPathToTargetSeparators))
-                                : directory;
+    ZvString dir = directory;
+    if (escape) {
+        dir = Option::fixPathString(directory, Option::FixPathToTargetSeparators);
+        // test and mkdir would take a directory like an option for one.
+        if (Option::dirSeparator == ZvString(ZvChar(u'/')))
+            dir = zvAsFileOperand(dir);
+        dir = escapeFilePath(dir);
+    }
     ZvString command = mkdirCommandTemplate;
     command.replace(ZvString::fromLatin1("%1"), dir);
     return ZvString(ZvChar(u'@')) + command;

@@ -110,7 +110,7 @@ ZvString UnixMakefileGenerator::targetInstallCommands(const ZvString &setName)
         else
             source += inner;
     }
-    source = escapeFilePath(source);
+    source = escapeOutputPath(source);
     destination = escapeFilePath(destination);
 
     ZvString copy;

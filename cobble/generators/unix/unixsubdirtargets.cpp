@@ -2,6 +2,7 @@
 // which copy every sub-project's files into one distribution directory and
 // pack it as one archive.
 #include "generators/unix/unixmakefilegenerator.h"
+#include "generators/makefilenames.h"
 #include "generators/subdirtarget.h"
 
 #include "driver/cobbleproject.h"
@@ -51,9 +52,9 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
         if (!distDir.startsWith(sep))
             distDir = sep + distDir;
         const ZvString cdIn = outDir.isEmpty() ? ZvString::fromLatin1("\n\t")
-                                               : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(outDir)
+                                               : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(zvAsFileOperand(outDir))
                         + ZvString::fromLatin1(" && ");
-        const ZvString makeArguments = ZvString::fromLatin1(" -e -f ") + escapeFilePath(st->makefile)
+        const ZvString makeArguments = ZvString::fromLatin1(" -e -f ") + escapeFilePath(zvAsFileOperand(st->makefile))
                 + ZvString::fromLatin1(" distdir DISTDIR=$(DISTDIR)") + escapeFilePath(distDir);
         const ZvString in = escapeFilePath(fixifyPath(inDir + st->projectFile, PathFixAbsolute, true));
         ZvString out = st->makefile;

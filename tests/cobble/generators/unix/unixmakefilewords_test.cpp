@@ -398,6 +398,10 @@ TEST_F(MakeWords, NamesLikeOptions)
     const Output build = make("s");
     ASSERT_EQ(build.status, 0) << build.text;
     EXPECT_EQ(sh("s", "./-dash/d").text, "ran\n");
+    // The distribution gathers the sub-directory's files from inside it.
+    const Output subdirsDist = make("s", "dist");
+    EXPECT_EQ(subdirsDist.status, 0) << subdirsDist.text;
+    EXPECT_NE(sh("s", "tar tzf s1.0.0.tar.gz").text.find("s1.0.0/-dash/main.cpp"), std::string::npos);
     EXPECT_EQ(make("s", "distclean").status, 0);
 }
 
@@ -414,17 +418,18 @@ TEST_F(MakeWords, OutputNamesThroughEveryStep)
         std::string program; // the program as sh names it
         std::string distName;
         std::string strayName; // what must not appear in the project's directory
+        std::string installed;  // the program below the install root
     };
     const std::vector<Case> cases = {
-        { "TARGET = -xy", "./-xy", "-xy1.0.0", "" },
-        { "TARGET = p\nOBJECTS_DIR = -xy", "./p", "p1.0.0", "" },
-        { "TARGET = p\nDESTDIR = -dd", "./-dd/p", "p1.0.0", "" },
-        { "TARGET = -xy\nDESTDIR = -dd\nOBJECTS_DIR = -oo", "./-dd/-xy", "-xy1.0.0", "" },
-        { "TARGET = \"x\\\\y\"", "'./x\\y'", "x\\y1.0.0", "x" },
-        { "TARGET = st*r", "'./st*r'", "st*r1.0.0", "" },
-        { "TARGET = p\nOBJECTS_DIR = \"x$(touch PWN)y\"", "./p", "p1.0.0", "xy" },
-        { "TARGET = p\nDESTDIR = \"d$(touch PWN)e\"", "'./d$(touch PWN)e/p'", "p1.0.0", "de" },
-        { "TARGET = p\nDESTDIR = \"d${touch PWN}e\"", "'./d${touch PWN}e/p'", "p1.0.0", "de" },
+        { "TARGET = -xy", "./-xy", "-xy1.0.0", "", "-xy" },
+        { "TARGET = p\nOBJECTS_DIR = -xy", "./p", "p1.0.0", "", "p" },
+        { "TARGET = p\nDESTDIR = -dd", "./-dd/p", "p1.0.0", "", "p" },
+        { "TARGET = -xy\nDESTDIR = -dd\nOBJECTS_DIR = -oo", "./-dd/-xy", "-xy1.0.0", "", "-xy" },
+        { "TARGET = \"x\\\\y\"", "'./x\\y'", "x\\y1.0.0", "x", "x\\y" },
+        { "TARGET = st*r", "'./st*r'", "st*r1.0.0", "", "st*r" },
+        { "TARGET = p\nOBJECTS_DIR = \"x$(touch PWN)y\"", "./p", "p1.0.0", "xy", "p" },
+        { "TARGET = p\nDESTDIR = \"d$(touch PWN)e\"", "'./d$(touch PWN)e/p'", "p1.0.0", "de", "p" },
+        { "TARGET = p\nDESTDIR = \"d${touch PWN}e\"", "'./d${touch PWN}e/p'", "p1.0.0", "de", "p" },
     };
     int i = 0;
     // One case a call: a failed step ends its case only.
@@ -433,7 +438,8 @@ TEST_F(MakeWords, OutputNamesThroughEveryStep)
         makeFile(dir + "/main.cpp", mainSource);
         // A file a pattern in the target's name matches.
         makeFile(dir + "/stabr", "keep\n");
-        makeFile(dir + "/p.pro", "TEMPLATE = app\nSOURCES = main.cpp\n" + c.project + "\n");
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nSOURCES = main.cpp\ntarget.path = /inst\nINSTALLS += target\n"
+                                         + c.project + "\n");
         const Output generated = cobbleIn(dir, "p.pro");
         ASSERT_EQ(generated.status, 0) << generated.text;
         if (!c.strayName.empty()) {
@@ -447,6 +453,12 @@ TEST_F(MakeWords, OutputNamesThroughEveryStep)
         if (c.program.find('*') == std::string::npos) {
             EXPECT_EQ(make(dir, "-q").status, 0) << file(dir + "/Makefile");
         }
+        const Output install = make(dir, "install INSTALL_ROOT=root");
+        EXPECT_EQ(install.status, 0) << install.text;
+        EXPECT_EQ(sh(dir, "root/inst/" + testpaths::shellWord(c.installed)).text, "ran\n");
+        const Output uninstall = make(dir, "uninstall INSTALL_ROOT=root");
+        EXPECT_EQ(uninstall.status, 0) << uninstall.text;
+        EXPECT_FALSE(exists(dir + "/root/inst/" + c.installed));
         const Output dist = make(dir, "dist");
         EXPECT_EQ(dist.status, 0) << dist.text << file(dir + "/Makefile");
         const std::string listed =
