@@ -2,6 +2,9 @@
 // lines. Values are 64-bit and follow the compiler's rules for signedness, so
 // the branch taken is the one the compiler takes.
 #include "reflgenpreprocessor.h"
+#include "reflgenescapes.h"
+
+#include "text/zvascii_p.h"
 
 #include <limits>
 
@@ -19,18 +22,6 @@ struct ConditionValue
     zvint64 asSigned() const { return zvint64(bits); }
     bool isTrue() const { return bits != 0; }
 };
-
-// The value of a hexadecimal digit, -1 for any other character.
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 enum class IntegerText { Valid, TooLarge, Invalid };
 
@@ -56,9 +47,9 @@ IntegerText readInteger(const char *t, int len, zvuint64 *value, bool *suffixUns
     zvuint64 v = 0;
     bool tooLarge = false;
     for (; i < len; ++i) {
-        if (t[i] == '\'' && i > firstDigit && i + 1 < len && hexValue(t[i + 1]) >= 0)
+        if (t[i] == '\'' && i > firstDigit && i + 1 < len && VelaPrivate::hexDigitValue(t[i + 1]) >= 0)
             continue;
-        const int digit = hexValue(t[i]);
+        const int digit = VelaPrivate::hexDigitValue(t[i]);
         if (digit < 0 || digit >= base)
             break;
         if (v > (~zvuint64(0) - zvuint64(digit)) / zvuint64(base))
@@ -88,109 +79,44 @@ IntegerText readInteger(const char *t, int len, zvuint64 *value, bool *suffixUns
     return tooLarge ? IntegerText::TooLarge : IntegerText::Valid;
 }
 
-// The value of a literal with an encoding prefix (u8, u, U, L) ending at
-// quote: its first character's code, read from UTF-8 or from an escape;
-// wchar_t is a signed 32-bit type, the others are unsigned.
-zvint64 prefixedCharacterValue(const char *t, int len, int quote)
-{
-    int i = quote + 1;
-    const int end = len >= i + 1 && t[len - 1] == '\'' ? len - 1 : len;
-    if (i >= end)
-        return 0;
-    zvuint64 value = uchar(t[i]);
-    if (value == '\\' && i + 1 < end) {
-        const char c = t[i + 1];
-        i += 2;
-        switch (c) {
-        case 'n': value = '\n'; break;
-        case 't': value = '\t'; break;
-        case 'r': value = '\r'; break;
-        case 'v': value = '\v'; break;
-        case 'f': value = '\f'; break;
-        case 'b': value = '\b'; break;
-        case 'a': value = '\a'; break;
-        case 'x':
-        case 'u':
-        case 'U':
-            value = 0;
-            while (i < end && hexValue(t[i]) >= 0)
-                value = (value << 4) | zvuint64(hexValue(t[i++]));
-            break;
-        default:
-            if (c >= '0' && c <= '7') {
-                value = zvuint64(c - '0');
-                for (int k = 0; k < 2 && i < end && t[i] >= '0' && t[i] <= '7'; ++k)
-                    value = value * 8 + zvuint64(t[i++] - '0');
-            } else {
-                value = uchar(c);
-            }
-            break;
-        }
-    } else if (value >= 0x80) {
-        // A UTF-8 sequence: its code point.
-        const int n = value >= 0xf0 ? 4 : value >= 0xe0 ? 3 : 2;
-        value &= n == 4 ? 0x07 : n == 3 ? 0x0f : 0x1f;
-        for (int k = 1; k < n && i + k < end; ++k)
-            value = (value << 6) | (uchar(t[i + k]) & 0x3f);
-    }
-    if (t[0] == 'L')
-        return zvint64(zvint32(zvuint32(value)));
-    if (t[0] == 'u' && quote == 2)
-        return zvint64(value & 0xff); // char8_t
-    if (t[0] == 'u')
-        return zvint64(value & 0xffff);
-    return zvint64(zvuint32(value));
-}
-
-// The value of a character literal as the compiler gives it: one character
-// as a signed char, several folded into an int, byte after byte.
+// The value of a character literal as the compiler gives it. Without an
+// encoding prefix: its bytes (a universal character name's UTF-8 ones), one
+// as a signed char, several folded into an int. With one: the code of its
+// last character in the prefix's type; wchar_t is a signed 32-bit type, the
+// others are unsigned.
 zvint64 characterValue(const char *t, int len)
 {
-    int i = 0;
-    while (i < len && t[i] != '\'')
-        ++i;
-    if (i > 0)
-        return prefixedCharacterValue(t, len, i);
-    i = 1; // after the opening quote
-    const int end = len >= 2 && t[len - 1] == '\'' ? len - 1 : len;
+    int quote = 0;
+    while (quote < len && t[quote] != '\'')
+        ++quote;
+    const int end = len >= quote + 2 && t[len - 1] == '\'' ? len - 1 : len;
     int count = 0;
     zvuint64 folded = 0;
-    int last = 0;
-    while (i < end) {
-        unsigned value = uchar(t[i++]);
-        if (value == '\\' && i < end) {
-            const char c = t[i++];
-            switch (c) {
-            case 'n': value = '\n'; break;
-            case 't': value = '\t'; break;
-            case 'r': value = '\r'; break;
-            case 'v': value = '\v'; break;
-            case 'f': value = '\f'; break;
-            case 'b': value = '\b'; break;
-            case 'a': value = '\a'; break;
-            case 'x':
-                value = 0;
-                while (i < end && hexValue(t[i]) >= 0)
-                    value = (value << 4) | unsigned(hexValue(t[i++]));
-                break;
-            default:
-                if (c >= '0' && c <= '7') {
-                    value = unsigned(c - '0');
-                    for (int k = 0; k < 2 && i < end && t[i] >= '0' && t[i] <= '7'; ++k)
-                        value = value * 8 + unsigned(t[i++] - '0');
-                } else {
-                    value = uchar(c); // \\ \' \" \? and the rest stand for themselves
-                }
-                break;
+    zvuint64 last = 0;
+    for (int i = quote + 1; i < end;) {
+        const ReflgenLiteralCharacter c = reflgenLiteralCharacter(t, end, i);
+        if (quote > 0) {
+            last = c.value;
+        } else {
+            uchar bytes[4];
+            const int n = c.stored(t + i, bytes);
+            for (int k = 0; k < n; ++k) {
+                last = bytes[k];
+                folded = (folded << 8) | bytes[k];
+                ++count;
             }
         }
-        last = int(value & 0xff);
-        folded = (folded << 8) | (value & 0xff);
-        ++count;
+        i += c.length;
     }
-    if (count == 1)
-        return zvint64(static_cast<signed char>(last));
-    return zvint64(zvint32(zvuint32(folded)));
+    if (quote == 0)
+        return count == 1 ? zvint64(static_cast<signed char>(last)) : zvint64(zvint32(zvuint32(folded)));
+    if (t[0] == 'L')
+        return zvint64(zvint32(zvuint32(last)));
+    if (t[0] == 'u' && quote == 2)
+        return zvint64(last & 0xff); // char8_t
+    if (t[0] == 'u')
+        return zvint64(last & 0xffff);
+    return zvint64(zvuint32(last));
 }
 
 } // namespace

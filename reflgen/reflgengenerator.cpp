@@ -1,5 +1,6 @@
 // The string table, the data array and its tables, and the file frame.
 #include "reflgengenerator.h"
+#include "reflgenescapes.h"
 
 #include "kernel/zvmetatype.h"
 
@@ -14,58 +15,14 @@ const char velaVersion[] = "5.15.8";
 // Character arrays stay below this size.
 const int chunkLimit = 65535;
 
-// The length of the escape sequence at i (1 for a plain character).
-int escapeSequenceLength(const ZvByteArray &s, int i)
-{
-    const int n = s.size();
-    if (s.at(i) != '\\' || i + 1 >= n)
-        return 1;
-    int j = i + 1;
-    const char c = s.at(j);
-    if (c == 'x') {
-        ++j;
-        while (j < n && std::isxdigit(uchar(s.at(j))))
-            ++j;
-        return j - i;
-    }
-    if (c >= '0' && c <= '7') {
-        while (j < n && j < i + 4 && s.at(j) >= '0' && s.at(j) <= '7')
-            ++j;
-        return j - i;
-    }
-    if (c == 'u' || c == 'U') {
-        // A universal character name: four or eight hexadecimal digits.
-        const int digits = c == 'u' ? 4 : 8;
-        ++j;
-        while (j < n && j < i + 2 + digits && std::isxdigit(uchar(s.at(j))))
-            ++j;
-        return j - i;
-    }
-    return 2;
-}
-
-// The bytes the compiler stores for the sequence of the given length at i:
-// one, or the UTF-8 bytes of a universal character name.
-int storedBytes(const ZvByteArray &s, int i, int length)
-{
-    if (length < 3 || (s.at(i + 1) != 'u' && s.at(i + 1) != 'U'))
-        return 1;
-    zvuint32 codePoint = 0;
-    for (int k = i + 2; k < i + length; ++k) {
-        const char c = s.at(k);
-        codePoint = codePoint * 16 + zvuint32(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
-}
-
 // The bytes the compiler stores for a text written into a string literal.
 int storedLength(const ZvByteArray &s)
 {
     int length = 0;
     for (int j = 0; j < s.size();) {
-        const int sequence = escapeSequenceLength(s, j);
-        length += storedBytes(s, j, sequence);
-        j += sequence;
+        const ReflgenLiteralCharacter c = reflgenLiteralCharacter(s.constData(), s.size(), j);
+        length += c.stored(s.constData() + j);
+        j += c.length;
     }
     return length;
 }
@@ -421,7 +378,7 @@ void ReflgenGenerator::writeStringData()
             int length = n - p < 70 ? n - p : 70;
             const int backslash = s.lastIndexOf('\\', p + length - 1);
             if (backslash >= p) {
-                int end = backslash + escapeSequenceLength(s, backslash);
+                int end = backslash + reflgenLiteralCharacter(s.constData(), n, backslash).length;
                 if (end > n)
                     end = n;
                 if (end - p > length)

@@ -5,6 +5,7 @@
 #ifndef REFLGENPREPROCESSOR_H
 #define REFLGENPREPROCESSOR_H
 
+#include "reflgenescapes.h"
 #include "reflgenparser.h"
 
 #include "tools/zvhash.h"
@@ -76,10 +77,10 @@ public:
     const ZvByteArray &prefix() const { return m_prefix; }
 
 private:
-    enum Open { Closed, Octal, Hex };
     ZvByteArray m_prefix;
     ZvByteArray m_body;
-    Open m_open = Closed;
+    // The last character added, by which an escape may be open.
+    ReflgenLiteralCharacter m_last;
 };
 
 // A literal in double quotes after an optional encoding prefix, which its

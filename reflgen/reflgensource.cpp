@@ -141,16 +141,6 @@ ZvByteArray ReflgenPreprocessor::normalizeSource(const ZvByteArray &input)
 
 namespace {
 
-bool isOctalDigit(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The length of the encoding prefix before the opening double quote of a
 // literal that is no raw one; -1 for any other text.
 int plainPrefixLength(const char *t, int n)
@@ -187,39 +177,16 @@ ZvByteArray ReflgenLiteralJoiner::add(const char *t, int n)
         return ZvByteArray();
     ZvByteArray piece;
     int from = 0;
-    if ((m_open == Octal && isOctalDigit(inner[0])) || (m_open == Hex && isHexDigit(inner[0]))) {
+    if (m_last.continuedBy(inner[0])) {
         const uchar c = uchar(inner[0]);
         const char escape[] = { '\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)) };
         piece.append(escape, 4);
         from = 1;
     }
     piece.append(inner + from, length - from);
-    // Whether the text ends inside an escape that a digit would continue.
-    m_open = Closed;
-    for (int i = 0; i < length;) {
-        if (inner[i] != '\\' || i + 1 == length) {
-            ++i;
-            m_open = Closed;
-            continue;
-        }
-        const char c = inner[i + 1];
-        if (isOctalDigit(c)) {
-            int j = i + 1;
-            while (j < length && j < i + 4 && isOctalDigit(inner[j]))
-                ++j;
-            m_open = j == length && j < i + 4 ? Octal : Closed;
-            i = j;
-        } else if (c == 'x') {
-            int j = i + 2;
-            while (j < length && isHexDigit(inner[j]))
-                ++j;
-            m_open = j == length ? Hex : Closed;
-            i = j;
-        } else {
-            i += 2;
-            m_open = Closed;
-        }
-    }
+    // The last character: an escape that a digit would continue is open.
+    for (int i = 0; i < length; i += m_last.length)
+        m_last = reflgenLiteralCharacter(inner, length, i);
     m_body += piece;
     return piece;
 }

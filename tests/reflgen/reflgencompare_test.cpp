@@ -109,12 +109,16 @@ struct Comparison
     std::string difference;
 };
 
-Comparison compare(const std::string &header, const toolrun::ScratchDir &dir)
+// A header cpp warns about is skipped, unless its warnings are expected
+// (multi-character constants among the edge cases).
+Comparison compare(const std::string &header, const toolrun::ScratchDir &dir, bool warningsExpected = false)
 {
     Comparison result;
     std::vector<std::string> cppArgs = { "-P", "-undef", "-nostdinc", "-x", "c++", "-U__cplusplus", "-D__cplusplus=201703L",
                                          "-DZV_REFLGEN_RUN=", "-D__attribute__(...)=", "-D__declspec(...)=" };
     std::vector<std::string> reflgenArgs = { "-E" };
+    if (warningsExpected)
+        cppArgs.push_back("-w");
     for (const std::string &d : includeDirs) {
         cppArgs.push_back("-I" + d);
         reflgenArgs.push_back("-I" + d);
@@ -227,6 +231,10 @@ TEST(CompareTest, Constructs)
         "#define L 1\n#define u 2\n#define U 3\n#define u8 4\n"
         "a = L\"w\", u\"w\", U\"w\", u8\"w\", L'a', u'a', U'a', u8'a', L 'a', u8 \"w\";\n"
         "#if U'a' == 97 && u8'a' == 97 && L'\\x41' == 65 && u'\\xff' > 0\nyes\n#endif\n",
+        // Escapes in character literals have the compiler's values.
+        "#if '\\u0041' == 65 && '\\u00e9' == 0xC3A9 && '\\U0001F600' == -257976192 && '\\e' == 27\nyes\n#endif\n"
+        "#if '\\1234' == 0x5334 && '\\x4142' == 0x42 && '\\xff' < 0 && L'ab' == 98 && U'\\U0001F600' == 0x1F600\n"
+        "yes\n#endif\n",
         // A "#" that is not first on its line is no directive.
         "int q = 0; # define Q 1\nQ\n#define S(x) #x\nS(C# and F#) a #if 0\nafter\n#define H # x ## y\nH\n"
         "/* c */ # define R 2\nR a .. b\n",
@@ -236,7 +244,7 @@ TEST(CompareTest, Constructs)
     for (const char *text : texts) {
         const std::string name = "c" + std::to_string(i++) + ".h";
         dir.write(name, text);
-        const Comparison c = compare(dir.file(name), dir);
+        const Comparison c = compare(dir.file(name), dir, true);
         EXPECT_FALSE(c.skipped) << text;
         EXPECT_EQ(c.difference, "") << text;
     }

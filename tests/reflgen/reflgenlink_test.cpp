@@ -150,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "inline const wchar_t *wide = L\"w\";\n",
                    "    dump(Info::staticMetaObject);",
                    "class Info\ninfo oct=\\x0123\ninfo hex=\\x041\ninfo lang=C# and F#\ninfo u8=v\\xc3\\xa41\ninfo raw=a\\\"b\n" },
+        // Every escape keeps the bytes the compiler stores, joined or not,
+        // in the table's sizes and in the strings after it.
+        LinkCase { "escapes",
+                   {},
+                   "#ifndef ZV_REFLGEN_RUN\n#define ZV_CLASSINFO(k, v)\n#endif\n"
+                   "class Esc : public ZvObject\n{\n    ZV_OBJECT\n"
+                   "    ZV_CLASSINFO(\"ucn\", \"\\u00e9\" \"\\U0001F600\" \"\\u0041\" \"1\\u20ac\")\n"
+                   "    ZV_CLASSINFO(\"num\", \"\\x41\" \"\\101\" \"\\1234\" \"\\0\" \"1\" \"\\x4\" \"\" \"f\" \"\\e\\a\")\n"
+                   "    ZV_CLASSINFO(\"end\", \"a\\\\\" \"1\" \"\\\\x41\" \"\\x7e\")\n"
+                   "    ZV_CLASSINFO(\"after\", \"\\u00e9\\u00e9\\u00e9\")\n};\n",
+                   "    dump(Esc::staticMetaObject);",
+                   "class Esc\ninfo ucn=\\xc3\\xa9\\xf0\\x9f\\x98\\x80A1\\xe2\\x82\\xac\n"
+                   "info num=AAS4\\x001\\x04f\\x1b\\x07\ninfo end=a\\1\\x41~\n"
+                   "info after=\\xc3\\xa9\\xc3\\xa9\\xc3\\xa9\n" },
         // A NUL byte is read as a blank: the class after it is there.
         LinkCase { "nul",
                    {},

@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase { "", "'\\x41' == 65 && '\\101' == 65", true },
         ConditionCase { "", "'\\xff' < 0 && '\\377' == -1", true },
         ConditionCase { "", "'ab' == 24930", true },
+        // A universal character name stands for its UTF-8 bytes, folded like
+        // the bytes of the character written out; \e is the escape character.
+        ConditionCase { "", "'\\u0041' == 65 && '\\U00000041' == 65 && '\\u00e9' == 0xC3A9", true },
+        ConditionCase { "", "'\\u20ac' == 0xE282AC && '\\u20ac' == '\xe2\x82\xac' && '\\e' == 27", true },
+        ConditionCase { "", "'\\u00e9\\x41' == 0xC3A941 && '\\1234' == 0x5334 && '\\x4142' == 0x42", true },
+        // A wide literal of several characters is its last one.
+        ConditionCase { "", "L'ab' == 'b' && L'\\u00e9\\x41' == 65 && U'\\U0001F600' == 0x1F600", true },
         ConditionCase { "#define C 'z'\n", "C - 'a' == 25", true },
         ConditionCase { "", "1 ? 0 : 1", false },
         ConditionCase { "", "0 ? 1 : 2 == 2", true },
