@@ -12,7 +12,8 @@ texts, lists of texts). Each item-definition group of the project is read
 by its condition; in it each tool element, child by child, is mapped back:
 an enumeration's name to the numbers it stands for, "true"/"false" to a
 flag, a list split at its separator with the trailing inheritance entry
-dropped. A child that is absent must stand for a value that writes
+dropped; texts and list entries are unescaped as MSBuild's evaluator does
+(%XX is the character of that code). A child that is absent must stand for a value that writes
 nothing. Children must be known and in the tool's order; a configuration
 of type 4 has "Lib" in place of "Link". Prints "ok N" (the number of
 settings compared) and exits 0 when all agree, else prints each fault and
@@ -243,6 +244,10 @@ ROWS = {
 }
 
 
+def unescaped(text):
+    return re.sub(r"%([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), text)
+
+
 def inherited(text, element, separator):
     """The entries of an inherited list, or None when the last is not the
     inheritance entry (never written alone)."""
@@ -270,12 +275,13 @@ def check_row(tool, element, member, how, text, model, context, faults):
         elif element == "ProgramDataBaseFileName" and text == "":
             ok = (value == "" and context["CompilerVersion"] >= 0xB0 and model.get("DebugInformationFormat") == 0)
         else:
-            ok = value == "" if text is None else value == text
+            ok = value == "" if text is None else value == unescaped(text)
     elif kind == "list":
         if text is None:
             ok = value == []
         else:
             entries = inherited(text, element, how[1])
+            entries = entries and [unescaped(entry) for entry in entries]
             if element == "PreprocessorDefinitions" and tool == "ClCompile":
                 value = [entry.replace('\\"', '"') for entry in value]
             ok = entries is not None and entries == value

@@ -206,7 +206,7 @@ void releaseExtras(VCConfiguration &c)
 
 TEST_F(VcxprojTools, ReadBackEqualsTheModel)
 {
-    const char *common = "TARGET = tools\nDEFINES += V=\\\\\\\"1\\\\\\\" UNICODE\nINCLUDEPATH = inc \"sp ace\"\n"
+    const char *common = "TARGET = tools\nDEFINES += V=\\\\\\\"1\\\\\\\" UNICODE\nINCLUDEPATH = inc \"sp ace\" \"inc%41\"\n"
                          "RC_FILE = r.rc\nRC_INCLUDEPATH = res\nLIBS = -Lc:/lib one.lib\nVERSION = 2.5\n"
                          "SOURCES = main.cpp\n";
     const struct
