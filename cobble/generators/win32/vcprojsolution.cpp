@@ -2,6 +2,7 @@
 // its own directory, the project files an earlier run wrote recorded with
 // their identifiers and dependencies, then the solution text.
 #include "generators/win32/vcprojgenerator.h"
+#include "generators/makefilenames.h"
 #include "generators/xmloutput.h"
 
 #include "driver/cobbledriver.h"
@@ -150,14 +151,19 @@ ZvString mappedConfiguration(const ZvStringList &configurations, const ZvString 
 }
 
 // A solution's Project line quotes its texts with no escape: a quote or a
-// line break in one cannot be read back.
-bool solutionCanCarry(const ZvString &text)
+// control character (a line break among them) in one cannot be read back.
+// What the text holds that the line cannot carry, or nothing.
+const char *solutionRefusal(const ZvString &text)
 {
     for (const ZvChar c : text) {
-        if (c.unicode() == '"' || c.unicode() < 0x20)
-            return false;
+        if (c.unicode() == '"')
+            return "a double quote";
+        if (c.unicode() == '\n' || c.unicode() == '\r')
+            return "a line break";
+        if (c.unicode() < 0x20)
+            return "a control character";
     }
-    return true;
+    return nullptr;
 }
 
 const char *solutionHeader(int version)
@@ -240,16 +246,23 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
             }
         }
 
-        // Refused before anything is written: the old solution stays.
+        // Refused before anything is written: the old solution stays. A
+        // name the line cannot carry is the project's value refused for its
+        // place (the run's status 3), as in every other build file.
         for (const SolutionProject *sp : projects) {
             for (const ZvString &text : { sp->name, sp->projectFile }) {
-                const char *fault = !zvHeldBytesAreUtf8(text) ? "is not UTF-8"
-                        : !solutionCanCarry(text)            ? "cannot be written in a solution"
-                                                             : nullptr;
-                if (!fault)
+                const bool utf8 = zvHeldBytesAreUtf8(text);
+                const char *refusal = utf8 ? solutionRefusal(text) : nullptr;
+                if (utf8 && !refusal)
                     continue;
-                std::fprintf(stderr, "Cannot write %s: \"%s\" %s\n", Option::output.fileName().toLocal8Bit().constData(),
-                             zvShownBytes(text).constData(), fault);
+                if (refusal) {
+                    // The collection named each sub-project's file in turn.
+                    zvSetRefusalFile(Option::output.fileName());
+                    zvRefuseMakeValue(text, refusal);
+                } else {
+                    std::fprintf(stderr, "Cannot write %s: \"%s\" is not UTF-8\n",
+                                 Option::output.fileName().toLocal8Bit().constData(), zvShownBytes(text).constData());
+                }
                 m_writeFailed = true;
                 for (SolutionProject *record : projects)
                     delete record;

@@ -586,8 +586,10 @@ TEST_F(VcxprojCli, NamesInOneEncoding)
     EXPECT_EQ(programrun::runTool({ "xmllint", "--noout", at("w/l.vcxproj") }), 0);
 }
 
-// A name a solution's Project line cannot quote is refused and the old
-// solution kept; two projects of one name are named in a warning.
+// A name a solution's Project line cannot quote is refused as any value of
+// the project's a place cannot carry: the message, status 3, with -r or
+// without, the old solution kept; two projects of one name are named in a
+// warning.
 TEST_F(VcxprojCli, NamesASolutionCanCarry)
 {
     makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b\n");
@@ -599,13 +601,24 @@ TEST_F(VcxprojCli, NamesASolutionCanCarry)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("WARNING: Two projects of the solution are named same\n"), std::string::npos) << r.err;
     const std::string solution = read(at("w/top.sln"));
-    makeFile("w/a/a.pro", "TEMPLATE = app\nTARGET = \"x\\\"y\"\nSOURCES = a.cpp\n");
-    r = run({ "-r", "top.pro" });
-    EXPECT_EQ(r.status, 5) << r.err;
-    EXPECT_NE(r.err.find("Cannot write " + at("w/top.sln") + ": \"x\"y\" cannot be written in a solution\n"),
-              std::string::npos)
-            << r.err;
-    EXPECT_EQ(read(at("w/top.sln")), solution);
+    const struct
+    {
+        const char *target;
+        const char *refusal;
+    } refused[] = {
+        { "\"x\\\"y\"", ": the value \"x\"y\" holds a double quote, which " },
+        { "x$$escape_expand(\\\\n)y", ": the value \"x\\ny\" holds a line break, which " },
+    };
+    for (const auto &c : refused) {
+        makeFile("w/a/a.pro", std::string("TEMPLATE = app\nTARGET = ") + c.target + "\nSOURCES = a.cpp\n");
+        for (const std::vector<std::string> &args : { std::vector<std::string>{ "-r", "top.pro" },
+                                                      std::vector<std::string>{ "top.pro" } }) {
+            r = run(args);
+            EXPECT_EQ(r.status, 3) << c.target << " " << args.size() << "\n" << r.err;
+            EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+            EXPECT_EQ(read(at("w/top.sln")), solution) << c.target;
+        }
+    }
 }
 
 // A project whose requirements are not met is not generated, as the
