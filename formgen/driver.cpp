@@ -46,6 +46,13 @@ Driver::~Driver()
 
 ZvString Driver::identifierFromName(const ZvString &text)
 {
+    // Python reads identifiers in their compatibility form: "\uFB01le" is
+    // "file" there, so its variables are made unique in that form.
+    return identifier(text, language::targetLanguage() == TargetLanguage::Python);
+}
+
+ZvString Driver::identifier(const ZvString &text, bool compatibilityForm)
+{
     ZvString result = text;
     const auto replaceOthers = [](ZvString &name) {
         ZvChar *units = name.data();
@@ -60,9 +67,7 @@ ZvString Driver::identifierFromName(const ZvString &text)
         }
     };
     replaceOthers(result);
-    // Python reads identifiers in their compatibility form: "\uFB01le" is
-    // "file" there, so the names are made unique in that form.
-    if (language::targetLanguage() == TargetLanguage::Python) {
+    if (compatibilityForm) {
         vela_string_normalize(&result, 3);
         replaceOthers(result);
     }
@@ -92,28 +97,68 @@ ZvString Driver::objectNameFromClass(const ZvString &className)
     return name;
 }
 
+ZvString Driver::UsedNames::take(const ZvString &base, bool *clashed)
+{
+    ZvString result = base;
+    *clashed = names.contains(result);
+    if (*clashed) {
+        int number = nextNumber.value(base, 1);
+        while (names.contains(result = base + ZvString::number(number)))
+            ++number;
+        nextNumber.insert(base, number + 1);
+    }
+    names.insert(result, true);
+    return result;
+}
+
+ZvString Driver::baseName(const ZvString &name, bool compatibilityForm) const
+{
+    ZvString base = identifier(name, compatibilityForm);
+    if (isReservedName(base))
+        base.append(ZvChar(u'_'));
+    return base;
+}
+
+ZvString Driver::respelledObjectName(const ZvString &name)
+{
+    if (language::targetLanguage() != TargetLanguage::Python)
+        return ZvString();
+    const ZvString spelled = baseName(name, false);
+    if (spelled == baseName(name, true))
+        return ZvString();
+    // The object keeps the name C++ gives it; only the variable changes.
+    bool clashed;
+    return m_usedObjectNames.take(spelled, &clashed);
+}
+
+ZvString Driver::variableFor(const ZvString &name, const ZvString &className, const ZvString &respelledObject)
+{
+    const bool python = language::targetLanguage() == TargetLanguage::Python;
+    bool clashed;
+    const ZvString result = m_usedNames.take(baseName(name, python), &clashed);
+    if (!respelledObject.isEmpty())
+        m_respelledObjectNames.insert(result, respelledObject);
+    else if (python)
+        m_usedObjectNames.names.insert(result, true);
+    if (clashed && !className.isEmpty()) {
+        printFormgenError(formgenMessage("%1: Warning: The name '%2' (%3) is already in use, defaulting to '%4'.\n",
+                                         { inputDisplayName(), name, className, result }));
+    }
+    return result;
+}
+
 ZvString Driver::uniqueName(const ZvString &name, const ZvString &className)
 {
     if (name.isEmpty()) {
         const ZvString candidate = className.isEmpty() ? ZvString::fromLatin1("var") : objectNameFromClass(className);
         return uniqueName(candidate);
     }
-    ZvString base = identifierFromName(name);
-    if (isReservedName(base))
-        base.append(ZvChar(u'_'));
-    ZvString result = base;
-    if (m_usedNames.contains(result)) {
-        int number = m_nextNumber.value(base, 1);
-        while (m_usedNames.contains(result = base + ZvString::number(number)))
-            ++number;
-        m_nextNumber.insert(base, number + 1);
-        if (!className.isEmpty()) {
-            printFormgenError(formgenMessage("%1: Warning: The name '%2' (%3) is already in use, defaulting to '%4'.\n",
-                                             { inputDisplayName(), name, className, result }));
-        }
-    }
-    m_usedNames.insert(result, true);
-    return result;
+    return variableFor(name, className, respelledObjectName(name));
+}
+
+ZvString Driver::objectNameOf(const ZvString &variable) const
+{
+    return m_respelledObjectNames.value(variable, variable);
 }
 
 bool Driver::isReservedName(const ZvString &name) const
@@ -139,18 +184,32 @@ ZvString Driver::nameFor(NameTable<Record> &table, const Record *record, const Z
     const auto found = table.names.constFind(record);
     if (found != table.names.constEnd())
         return found.value();
-    ZvString name = uniqueName(record->attrName(), className);
+    const ZvString &given = record->attrName();
+    ZvString objectName;
+    if (table.deferred.contains(record)) {
+        const Deferred waiting = table.deferred.take(record);
+        objectName = waiting.objectName;
+        withMemberPrefix = waiting.withMemberPrefix;
+    } else {
+        if (!table.firstByName.contains(given))
+            table.firstByName.insert(given, record);
+        if (!given.isEmpty())
+            objectName = respelledObjectName(given);
+        if (!objectName.isEmpty() && m_deferringRespelled) {
+            table.deferred.insert(record, { objectName, withMemberPrefix });
+            return ZvString();
+        }
+    }
+    ZvString name = given.isEmpty() ? uniqueName(given, className) : variableFor(given, className, objectName);
     if (withMemberPrefix)
         name = language::selfPrefix + name;
     table.names.insert(record, name);
-    if (!table.firstByName.contains(record->attrName()))
-        table.firstByName.insert(record->attrName(), record);
     return name;
 }
 
 ZvString Driver::nameForWidget(const DomWidget *widget)
 {
-    return nameFor(m_widgetNames, widget, widget->attrClass(), !m_widgetNames.names.isEmpty());
+    return nameFor(m_widgetNames, widget, widget->attrClass(), !m_widgetNames.isEmpty());
 }
 
 ZvString Driver::nameForSpacer(const DomSpacer *spacer)

@@ -28,6 +28,14 @@ public:
     static ZvString identifierFromName(const ZvString &text);
     static ZvString objectNameFromClass(const ZvString &className);
     ZvString uniqueName(const ZvString &name, const ZvString &className = ZvString());
+    // Python reads identifiers in their compatibility form, so there a
+    // variable can be spelled otherwise than the object's name: the object
+    // name of a variable (without the member prefix), which is what C++ sets.
+    ZvString objectNameOf(const ZvString &variable) const;
+    // While set, an object whose name Python reads in another spelling gets
+    // no variable yet (an empty name), so that the objects the form names in
+    // that spelling take theirs first, wherever they stand in the form.
+    void setDeferringRespelled(bool deferring) { m_deferringRespelled = deferring; }
     // The generated class's own name, which no variable may take, as none
     // may take the names of its functions.
     void setGeneratedClassName(const ZvString &name) { m_generatedClassName = name; }
@@ -62,16 +70,39 @@ public:
     bool idBasedTranslations = false;
 
 private:
-    // One record kind's names: variable names by record, and the first record
-    // of each name attribute for find-by-name.
+    // A name Python reads otherwise, waiting for its variable.
+    struct Deferred
+    {
+        ZvString objectName;
+        bool withMemberPrefix;
+    };
+    // One record kind's names: variable names by record (or deferred), and
+    // the first record of each name attribute for find-by-name.
     template <typename Record> struct NameTable
     {
         ZvHash<const Record *, ZvString> names;
+        ZvHash<const Record *, Deferred> deferred;
         ZvHash<ZvString, const Record *> firstByName;
+        bool isEmpty() const { return names.isEmpty() && deferred.isEmpty(); }
+    };
+    // Names in use, and the next number to try for each base, so that many
+    // equal names are numbered in linear time (every lower number is taken).
+    struct UsedNames
+    {
+        ZvHash<ZvString, bool> names;
+        ZvHash<ZvString, int> nextNumber;
+        // The base, or the base numbered when it is in use; taken.
+        ZvString take(const ZvString &base, bool *clashed);
     };
 
     template <typename Record>
     ZvString nameFor(NameTable<Record> &table, const Record *record, const ZvString &className, bool withMemberPrefix);
+    static ZvString identifier(const ZvString &text, bool compatibilityForm);
+    ZvString baseName(const ZvString &name, bool compatibilityForm) const;
+    // The object name of a name Python reads otherwise (respelled), or empty
+    // when it reads the name as it stands.
+    ZvString respelledObjectName(const ZvString &name);
+    ZvString variableFor(const ZvString &name, const ZvString &className, const ZvString &respelledObject);
 
     NameTable<DomWidget> m_widgetNames;
     NameTable<DomSpacer> m_spacerNames;
@@ -82,10 +113,13 @@ private:
     bool isReservedName(const ZvString &name) const;
 
     ZvString m_generatedClassName;
-    ZvHash<ZvString, bool> m_usedNames;
-    // The next number to try for each base, so that many equal names are
-    // numbered in linear time; every lower number is already taken.
-    ZvHash<ZvString, int> m_nextNumber;
+    UsedNames m_usedNames;
+    // Python only: the object names as C++ gives them (a name Python reads as
+    // it stands is both variable and object name, and in both tables), and
+    // the object names of the variables spelled otherwise.
+    UsedNames m_usedObjectNames;
+    ZvHash<ZvString, ZvString> m_respelledObjectNames;
+    bool m_deferringRespelled = false;
     ZvHash<ZvString, ZvString> m_connectionNames;
 };
 

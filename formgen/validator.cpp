@@ -2,6 +2,7 @@
 
 #include "driver.h"
 #include "formcompiler.h"
+#include "language.h"
 
 Validator::Validator(FormCompiler *compiler) : m_driver(compiler->driver)
 {
@@ -9,6 +10,16 @@ Validator::Validator(FormCompiler *compiler) : m_driver(compiler->driver)
 
 void Validator::walkUi(DomUi *ui)
 {
+    if (language::targetLanguage() != TargetLanguage::Python) {
+        TreeWalker::walkUi(ui);
+        return;
+    }
+    // Python reads "\uFB01le" as "file": the objects the form names as
+    // Python reads them take their names first, the others then theirs, so
+    // that an object's name does not depend on where another stands.
+    m_driver->setDeferringRespelled(true);
+    TreeWalker::walkUi(ui);
+    m_driver->setDeferringRespelled(false);
     TreeWalker::walkUi(ui);
 }
 

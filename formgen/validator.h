@@ -1,5 +1,6 @@
 // Gives every widget, layout, layout item, action group and action its
-// variable name, in walking order, before any code uses one.
+// variable name, in walking order, before any code uses one (in Python those
+// whose names Python reads otherwise after the rest).
 #ifndef FORMGEN_VALIDATOR_H
 #define FORMGEN_VALIDATOR_H
 

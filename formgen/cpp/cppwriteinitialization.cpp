@@ -799,6 +799,8 @@ void WriteInitialization::writeWidgetProperties(const ZvString &varName, const Z
         ZvString name = varName;
         if (!selfPrefix.isEmpty() && name.startsWith(selfPrefix))
             name = name.mid(selfPrefix.size());
+        // The form's name, where Python spells the variable otherwise.
+        name = m_driver.objectNameOf(name);
         if (!m_widgetChain.last()) {
             if (python)
                 m_output << m_indent << "if not " << varName << ".objectName():\n";

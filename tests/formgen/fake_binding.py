@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs a generated Python form module against a fake binding.
 
-Usage: fake_binding.py [--import-only] [--expect KEY=N ...] CLASSES_FILE MODULE.py [EXTRA_MODULE ...]
+Usage: fake_binding.py [--import-only] [--objects] [--expect KEY=N ...] CLASSES_FILE MODULE.py [EXTRA_MODULE ...]
 
 CLASSES_FILE lists "module class" per line (the class table); the fake
 PyStrand2 package gets one submodule per framework module whose classes record
@@ -16,6 +16,10 @@ view of that object name (list, tree and table items, each of which must be
 constructed once and reach exactly one view), "Class.method" the calls of a
 method on objects of that class (static calls included), and "connect" the
 signal connections.
+
+With --objects, the object names are printed after the run in UTF-8, one a
+line: "(form) OBJECT-NAME" for the top-level widget, then "ATTRIBUTE
+OBJECT-NAME" for each attribute of the form that holds a framework object.
 """
 import ast
 import importlib.util
@@ -48,6 +52,8 @@ class BoundCall:
         count(type(owner).__name__ + "." + self.attribute)
         if self.attribute == "setObjectName" and args:
             owner._name = args[0]
+        if self.attribute == "objectName" and not args:
+            return owner._name or ""
         if self.attribute in ITEM_SETTERS and args and hasattr(args[-1], "_attached"):
             args[-1]._attached.append(owner)
         return Recorder()
@@ -129,6 +135,9 @@ def main():
     import_only = arguments[:1] == ["--import-only"]
     if import_only:
         arguments = arguments[1:]
+    list_objects = arguments[:1] == ["--objects"]
+    if list_objects:
+        arguments = arguments[1:]
     expected = {}
     while arguments[:1] == ["--expect"]:
         key, _, number = arguments[1].rpartition("=")
@@ -201,6 +210,12 @@ def main():
                 return 1
             holder = holder._attached[0]
         count("items:%s" % holder._name)
+    if list_objects:
+        sys.stdout.buffer.write(("(form) %s\n" % top._name).encode("utf-8"))
+        for attribute, value in vars(form).items():
+            if "_calls" in getattr(value, "__dict__", {}):
+                sys.stdout.buffer.write(("%s %s\n" % (attribute, value._name)).encode("utf-8"))
+        sys.stdout.flush()
     failed = False
     for key, number in sorted(expected.items()):
         if counts.get(key, 0) != number:

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,7 +112,7 @@ TEST(FormgenReservedNames, OneTableOverBothLanguages)
           { 0, "", { "        self.x_ = ZvLabel(Form)", "        self._half = ZvLabel(Form)" } } },
         { "objects one in Python's compatibility form", form(label + "\xef\xac\x81le\"/>\n" + label + "file\"/>\n"),
           { 0, "", { "    ZvLabel *\xef\xac\x81le;", "    ZvLabel *file;" } },
-          { 0, "form.ui: Warning: The name 'file' (ZvLabel) is already in use, defaulting to 'file1'.\n",
+          { 0, "form.ui: Warning: The name '\xef\xac\x81le' (ZvLabel) is already in use, defaulting to 'file1'.\n",
             { "        self.file = ZvLabel(Form)", "        self.file1 = ZvLabel(Form)" } } },
         // Names the code takes as they stand: refused.
         { "a keyword as a module", customForm("MyChart", "class.h"), written,
@@ -203,6 +205,130 @@ TEST(FormgenReservedNames, OneTableOverBothLanguages)
                     + "' && g++ -std=c++17 -Wall -Wno-unused -Werror -I. -o form main.cpp 2> build.txt && ./form > run.txt";
                 EXPECT_EQ(std::system(build.c_str()), 0) << dir.read("build.txt") << code;
             }
+        }
+    }
+}
+
+struct CompatibilityCase
+{
+    const char *what;
+    std::string content; // of the top-level widget
+    // Python attribute and object name of each object, in walking order; the
+    // object names are those the C++ code gives.
+    std::vector<std::pair<std::string, std::string>> objects;
+    std::string warnings;
+    std::string root = "Form"; // the top-level widget's name
+};
+
+std::string sorted(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Python reads identifiers in their compatibility form, so names the form
+// keeps apart can meet there. The object whose own name is that identifier
+// keeps it, in either order of the form; the one that only becomes it is
+// numbered with the warning. The object names set at run time stay those the
+// form gives, as in C++.
+TEST(FormgenReservedNames, PythonCompatibilityFormKeepsTheFormsNames)
+{
+    const std::string fi = "\xef\xac\x81"; // the "fi" ligature
+    const std::string wideFile = "\xef\xbd\x86\xef\xbd\x89\xef\xbd\x8c\xef\xbd\x85"; // fullwidth "file"
+    const std::string wideDef = "\xef\xbd\x84\xef\xbd\x85\xef\xbd\x86"; // fullwidth "def"
+    const auto label = [](const std::string &name) { return "<widget class=\"ZvLabel\" name=\"" + name + "\"/>\n"; };
+    const auto box = [](const std::string &name, const std::string &items) {
+        return "<layout class=\"ZvVBoxLayout\" name=\"" + name + "\">" + items + "</layout>\n";
+    };
+    const auto item = [&](const std::string &name) { return "<item>" + label(name) + "</item>"; };
+    const auto renamed = [](const std::string &name, const std::string &to) {
+        return "form.ui: Warning: The name '" + name + "' (ZvLabel) is already in use, defaulting to '" + to + "'.\n";
+    };
+    const CompatibilityCase cases[] = {
+        { "a ligature alone", label(fi + "le"), { { "file", fi + "le" } }, "" },
+        { "a ligature before the plain name", label(fi + "le") + label("file"),
+          { { "file1", fi + "le" }, { "file", "file" } }, renamed(fi + "le", "file1") },
+        { "a ligature after the plain name", label("file") + label(fi + "le"),
+          { { "file", "file" }, { "file1", fi + "le" } }, renamed(fi + "le", "file1") },
+        { "fullwidth letters before the plain name", label(wideFile) + label("file"),
+          { { "file1", wideFile }, { "file", "file" } }, renamed(wideFile, "file1") },
+        { "a ligature and fullwidth letters around the plain name", label(fi + "le") + label("file") + label(wideFile),
+          { { "file1", fi + "le" }, { "file", "file" }, { "file2", wideFile } },
+          renamed(fi + "le", "file1") + renamed(wideFile, "file2") },
+        { "the numbered name taken by the form as well", label(fi + "le") + label("file1") + label("file"),
+          { { "file2", fi + "le" }, { "file1", "file1" }, { "file", "file" } }, renamed(fi + "le", "file2") },
+        { "one ligature name twice", label(fi + "le") + label(fi + "le"),
+          { { "file", fi + "le" }, { "file1", fi + "le1" } }, renamed(fi + "le", "file1") },
+        { "a plain name twice and a ligature", label("file") + label(fi + "le") + label("file"),
+          { { "file", "file" }, { "file2", fi + "le" }, { "file1", "file1" } },
+          renamed("file", "file1") + renamed(fi + "le", "file2") },
+        { "a layout that only becomes a label's name", box(fi + "le", item("file")),
+          { { "file1", fi + "le" }, { "file", "file" } },
+          "form.ui: Warning: The name '" + fi + "le' (ZvVBoxLayout) is already in use, defaulting to 'file1'.\n" },
+        { "a keyword in fullwidth letters", label(wideDef) + label("def_"), { { "def_1", wideDef }, { "def_", "def_" } },
+          renamed(wideDef, "def_1") },
+        { "blanks and quotes around a ligature", label("my &quot;" + fi + "le&apos;s") + label("my &quot;file's"),
+          { { "my__file_s1", "my__" + fi + "le_s" }, { "my__file_s", "my__file_s" } },
+          renamed("my \"" + fi + "le's", "my__file_s1") },
+        { "the top-level widget only becoming a child's name", label("file"), { { "file", "file" } },
+          "form.ui: Warning: The name '" + fi + "le' (ZvWidget) is already in use, defaulting to 'file1'.\n", fi + "le" },
+    };
+    const bool cxx = haveProgram("g++");
+    const bool python = haveProgram("python3");
+    for (const CompatibilityCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        dir.write("form.ui", form(c.content, "", "Form", c.root));
+        dir.write("classes.txt", classList());
+        typedstandins::write(dir.path);
+        std::vector<std::string> pairs = { "(form) " + c.root };
+        std::vector<std::string> objectNames = { "object [" + c.root + "]" };
+        for (const auto &[attribute, objectName] : c.objects) {
+            pairs.push_back(attribute + " " + objectName);
+            objectNames.push_back("object [" + objectName + "]");
+        }
+
+        const toolrun::Result py = toolrun::run(program, { "-g", "python", "-o", "form.py", "form.ui" }, dir.path);
+        EXPECT_EQ(py.status, 0);
+        EXPECT_EQ(py.err, c.warnings);
+        const std::string module = dir.read("form.py");
+        for (const auto &[attribute, objectName] : c.objects)
+            EXPECT_NE(module.find("        self." + attribute + ".setObjectName(u\""), std::string::npos)
+                << attribute << "\nin\n" << module;
+        if (python) {
+            const std::string command = "cd '" + dir.path + "' && python3 '" + sourceDir
+                + "/fake_binding.py' --objects classes.txt form.py > run.txt 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << dir.read("run.txt") << module;
+            EXPECT_EQ(sorted(linesOf(dir.read("run.txt"))), sorted(pairs)) << module;
+        }
+
+        // C++ keeps the names apart and sets the same object names.
+        const toolrun::Result header = toolrun::run(program, { "-o", "ui_form.h", "form.ui" }, dir.path);
+        EXPECT_EQ(header.status, 0);
+        if (cxx) {
+            dir.write("main.cpp", "#include \"ui_form.h\"\nint main()\n{\n    ZvWidget top;\n    Ui::Form form;\n"
+                                  "    form.setupUi(&top);\n}\n");
+            const std::string build = "cd '" + dir.path
+                + "' && g++ -std=c++17 -Wall -Wno-unused -Werror -I. -o form main.cpp 2> build.txt && ./form > run.txt";
+            EXPECT_EQ(std::system(build.c_str()), 0) << dir.read("build.txt") << dir.read("ui_form.h");
+            std::vector<std::string> printed;
+            for (const std::string &line : linesOf(dir.read("run.txt"))) {
+                if (line.rfind("object [", 0) == 0)
+                    printed.push_back(line);
+            }
+            EXPECT_EQ(sorted(printed), sorted(objectNames)) << dir.read("ui_form.h");
         }
     }
 }
