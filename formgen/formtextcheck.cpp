@@ -283,17 +283,13 @@ public:
             checkBrush(property->elemBrush());
             break;
         case DomProperty::Palette:
-            if (const DomPalette *palette = property->elemPalette()) {
-                for (const DomColorGroup *group : { palette->elemActive(), palette->elemInactive(), palette->elemDisabled() }) {
-                    if (!group)
-                        continue;
-                    for (const DomColorRole *role : group->elemColorrole()) {
-                        if (role->hasAttrRole())
-                            checkText("colour role", role->attrRole(), isFormIdentifier(role->attrRole()));
-                        checkBrush(role->elemBrush());
-                    }
-                }
-            }
+            // Up to the first refusal: nothing is checked after one.
+            anyColorRole(property->elemPalette(), [this](const DomColorRole *role) {
+                if (role->hasAttrRole())
+                    checkText("colour role", role->attrRole(), isFormIdentifier(role->attrRole()));
+                checkBrush(role->elemBrush());
+                return m_failed;
+            });
             break;
         case DomProperty::String:
             // A wizard page's id is written as it stands.

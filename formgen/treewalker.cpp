@@ -2,6 +2,21 @@
 
 TreeWalker::~TreeWalker() = default;
 
+bool TreeWalker::anyColorRole(const DomPalette *palette, const std::function<bool(const DomColorRole *)> &test)
+{
+    if (!palette)
+        return false;
+    for (const DomColorGroup *group : { palette->elemActive(), palette->elemInactive(), palette->elemDisabled() }) {
+        if (!group)
+            continue;
+        for (const DomColorRole *role : group->elemColorrole()) {
+            if (test(role))
+                return true;
+        }
+    }
+    return false;
+}
+
 void TreeWalker::walkUi(DomUi *ui)
 {
     if (DomWidget *widget = ui->elemWidget())

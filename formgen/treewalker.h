@@ -6,6 +6,8 @@
 
 #include "domrecords.h"
 
+#include <functional>
+
 class TreeWalker
 {
 public:
@@ -13,6 +15,11 @@ public:
     virtual ~TreeWalker();
     TreeWalker(const TreeWalker &) = delete;
     TreeWalker &operator=(const TreeWalker &) = delete;
+
+    // The colour roles of a palette (none when null), its active, inactive
+    // and disabled groups in that order, until the test holds for one: true
+    // then. For the checks of a property's value outside the walk.
+    static bool anyColorRole(const DomPalette *palette, const std::function<bool(const DomColorRole *)> &test);
 
     virtual void walkUi(DomUi *ui);
     virtual void walkLayoutDefault(DomLayoutDefault *layoutDefault);

@@ -58,17 +58,8 @@ bool hasNonFiniteNumber(const DomProperty *property)
     case DomProperty::Brush:
         return hasNonFiniteNumber(property->elemBrush());
     case DomProperty::Palette:
-        if (const DomPalette *palette = property->elemPalette()) {
-            for (const DomColorGroup *group : { palette->elemActive(), palette->elemInactive(), palette->elemDisabled() }) {
-                if (!group)
-                    continue;
-                for (const DomColorRole *role : group->elemColorrole()) {
-                    if (hasNonFiniteNumber(role->elemBrush()))
-                        return true;
-                }
-            }
-        }
-        return false;
+        return TreeWalker::anyColorRole(property->elemPalette(),
+                                        [](const DomColorRole *role) { return hasNonFiniteNumber(role->elemBrush()); });
     case DomProperty::Double:
         return isNonFinite(property->elemDouble());
     case DomProperty::Float:

@@ -335,6 +335,14 @@ TEST(FormgenTextCheck, HostileFormTexts)
         { "<widget><property name=\"p\"><palette><active><colorrole role=\"Window;\"><brush/></colorrole></active></palette>"
           "</property></widget>",
           "formgen: Invalid colour role 'Window;'\n" },
+        // Every group of a palette, up to the first refusal.
+        { "<widget><property name=\"p\"><palette><active><colorrole role=\"Window\"><brush/></colorrole></active><disabled>"
+          "<colorrole role=\"Base\"><brush brushstyle=\"Solid Pattern\"/></colorrole><colorrole role=\"Text!\"/></disabled>"
+          "</palette></property></widget>",
+          "formgen: Invalid brush style 'Solid Pattern'\n" },
+        { "<widget><property name=\"p\"><palette><inactive><colorrole role=\"Base\"><brush brushstyle=\"LinearGradientPattern\">"
+          "<gradient spread=\"Pad\" coordinatemode=\"Logical-Mode\"/></brush></colorrole></inactive></palette></property></widget>",
+          "formgen: Invalid gradient coordinate mode 'Logical-Mode'\n" },
         { "<widget><widget><attribute name=\"pageId\"><string>1; x</string></attribute></widget></widget>",
           "formgen: Invalid page id '1; x'\n" },
         { "<widget><widget><attribute name=\"toolBarArea\"><enum>Top Area</enum></attribute></widget></widget>",

@@ -125,6 +125,20 @@ TEST(FormgenIncludes, Table)
           "#include <VelaCore/ZvDate>\n#include <VelaCore/ZvLocale>\n#include <VelaCore/ZvVariant>\n#include <VelaGui/ZvIcon>\n"
           "#include <VelaWidgets/ZvAction>\n#include <VelaWidgets/ZvApplication>\n#include <VelaWidgets/ZvButtonGroup>\n"
           "#include <VelaWidgets/ZvSpacerItem>\n#include <VelaWidgets/ZvVBoxLayout>\n#include <VelaWidgets/ZvWidget>\n", true, "" },
+        // A palette's numbers are written through the limits from any group.
+        { "a NaN in a palette's disabled group",
+          "<widget class=\"ZvWidget\"><property name=\"palette\"><palette><active><colorrole role=\"Window\"><brush>"
+          "<color><red>1</red></color></brush></colorrole></active><disabled><colorrole role=\"Text\"/><colorrole role=\"Base\">"
+          "<brush brushstyle=\"LinearGradientPattern\"><gradient type=\"LinearGradient\" spread=\"PadSpread\"><gradientstop "
+          "position=\"nan\"><color><red>1</red></color></gradientstop></gradient></brush></colorrole></disabled></palette>"
+          "</property></widget>",
+          base + "#include <VelaWidgets/ZvWidget>\n#include <limits>\n", true, "" },
+        { "finite numbers in a palette",
+          "<widget class=\"ZvWidget\"><property name=\"palette\"><palette><inactive><colorrole role=\"Base\">"
+          "<brush brushstyle=\"RadialGradientPattern\"><gradient type=\"RadialGradient\" spread=\"PadSpread\" radius=\"2\">"
+          "<gradientstop position=\"0.5\"><color><red>1</red></color></gradientstop></gradient></brush></colorrole></inactive>"
+          "</palette></property></widget>",
+          base + "#include <VelaWidgets/ZvWidget>\n", true, "" },
     };
     for (const IncludeCase &c : cases) {
         SCOPED_TRACE(c.what);
