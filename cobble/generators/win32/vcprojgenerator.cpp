@@ -7,11 +7,13 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
+#include "generators/makefilenames.h"
 #include "generators/xmloutput.h"
 #include "io/zvdir.h"
 #include "io/zvfile.h"
 #include "serialization/zvtextstream.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -196,6 +198,15 @@ bool VcprojGenerator::writeBuildsMakefile()
     XmlOutput xml(t, XmlOutput::XmlEscape);
     xml.setHeldBytes(true);
     projectWriter->write(xml, merged);
+    // A value refused while any build was prepared or written: the old
+    // project and its companion stay, as for a single build.
+    int refusalsAtStart = m_refusalsAtStart;
+    for (const VcprojGenerator *build : std::as_const(mergedBuilds))
+        refusalsAtStart = std::min(refusalsAtStart, build->m_refusalsAtStart);
+    if (zvMakeRefusalCount() != refusalsAtStart) {
+        discardOutputFile();
+        return false;
+    }
     return checkOutput(xml);
 }
 

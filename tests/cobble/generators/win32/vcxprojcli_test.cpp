@@ -680,6 +680,33 @@ TEST_F(VcxprojCli, FailedSubProjectKeepsTheOldSolution)
     EXPECT_EQ(read(at("w/top.sln")), solution);
 }
 
+// A value of the project's that its place cannot carry (a line break in an
+// include directory), in every build or in one of them: status 3 and the
+// old project and companion kept byte for byte, alone or as a sub-project
+// under -r with the old solution.
+TEST_F(VcxprojCli, RefusedValueKeepsTheOldFiles)
+{
+    makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a\n");
+    makeDir("w/a");
+    const std::string good = "TEMPLATE = app\nTARGET = a\nSOURCES = a.cpp\n";
+    makeFile("w/a/a.pro", good);
+    ASSERT_EQ(run({ "-r", "top.pro" }).status, 0);
+    const std::string solution = read(at("w/top.sln"));
+    const std::string project = read(at("w/a/a.vcxproj")), companion = read(at("w/a/a.vcxproj.filters"));
+    for (const char *scope : { "", "CONFIG(debug, debug|release): ", "BUILDS = Release\n" }) {
+        makeFile("w/a/a.pro", good + scope + "INCLUDEPATH += \"x$$escape_expand(\\\\n)y\"\n");
+        for (const std::vector<std::string> &args : { std::vector<std::string>{ "a/a.pro", "-o", "a/" },
+                                                      std::vector<std::string>{ "-r", "top.pro" } }) {
+            const programrun::Result r = run(args);
+            EXPECT_EQ(r.status, 3) << scope << args[0] << "\n" << r.err;
+            EXPECT_NE(r.err.find(": the value \"x\\ny\" holds a line break, which "), std::string::npos) << r.err;
+            EXPECT_TRUE(read(at("w/a/a.vcxproj")) == project) << scope << args[0];
+            EXPECT_TRUE(read(at("w/a/a.vcxproj.filters")) == companion) << scope << args[0];
+            EXPECT_TRUE(read(at("w/top.sln")) == solution) << scope << args[0];
+        }
+    }
+}
+
 // Built apart from its sources (b/deep), the inputs of the tools are named
 // from the project file's directory: the module-definition file, the
 // source that creates the precompiled header, the IDL, resource, lex and
