@@ -32,6 +32,13 @@ bool holdsGlob(const ZvString &path)
     return path.contains(ZvChar(u'*')) || path.contains(ZvChar(u'?')) || path.contains(ZvChar(u'['));
 }
 
+// A drive ("C:") before the rest of the path: the install root goes after
+// it. Only a letter names a drive; "/:x" is a directory ":x" below "/".
+bool startsWithDrive(const ZvString &path)
+{
+    return path.length() > 2 && path.at(1) == ZvChar(u':') && path.at(0).isLetter();
+}
+
 ZvString withSeparator(const ZvString &path)
 {
     if (path.endsWith(Option::dirSeparator))
@@ -44,7 +51,7 @@ ZvString withSeparator(const ZvString &path)
 ZvString MakefileGenerator::prefixInstallRoot(const ZvString &root, const ZvString &path) const
 {
     ZvString result = path;
-    if (result.length() > 2 && result.at(1) == ZvChar(u':'))
+    if (startsWithDrive(result))
         result.insert(2, root);
     else
         result.insert(0, root);
@@ -104,7 +111,7 @@ ZvString MakefileGenerator::installEntryDestination(const ZvString &root, const 
     if (!holdsGlob(path))
         return escapeFilePath(prefixInstallRoot(root, path));
     const ZvString bare = prefixInstallRoot(ZvString(), path);
-    if (bare.length() > 2 && bare.at(1) == ZvChar(u':'))
+    if (startsWithDrive(bare))
         return bare.left(2) + root + shellQuote(bare.mid(2));
     return root + shellQuote(bare);
 }

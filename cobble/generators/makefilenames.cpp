@@ -266,6 +266,14 @@ ZvString ruleWord(const ZvString &path, bool target)
             --kept;
         return ruleWord(path.left(kept), target);
     }
+    if (target && path.contains(ZvChar(u'\t'))) {
+        // make reads a prerequisite's "\<tab>" as a tab, but defines no
+        // target whose name holds one: its rule would never be found.
+        zvRefuseMakeValue(path, "a tab");
+        ZvString blanks = path;
+        blanks.replace(ZvChar(u'\t'), ZvChar(u' '));
+        return ruleWord(blanks, target);
+    }
     ZvString escaped;
     escaped.reserve(length + 8);
     escaped.append(units, plain);
@@ -452,8 +460,11 @@ ZvString zvWithMakeDollarsDoubled(const ZvString &text)
 ZvString zvAsFileOperand(const ZvString &name)
 {
     const char16_t first = name.isEmpty() ? u'\0' : name.at(0).unicode();
-    // A pattern that begins the name could match a name beginning with "-".
-    if (first == u'-' || first == u'=' || first == u'#' || first == u'*' || first == u'?' || first == u'[')
+    // A pattern that begins the name could match a name beginning with "-";
+    // the compiler and the linker read a word beginning with "@" as a file
+    // of more arguments.
+    if (first == u'-' || first == u'=' || first == u'#' || first == u'@' || first == u'*' || first == u'?'
+        || first == u'[')
         return ZvString::fromLatin1("./") + name;
     return name;
 }

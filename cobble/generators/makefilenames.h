@@ -52,10 +52,11 @@ inline ZvString zvQuoteForUnixMakeCommand(const ZvString &name)
 // (zvMakeReferenceLength) written "$$", so that make passes it on.
 ZvString zvWithMakeDollarsDoubled(const ZvString &text);
 
-// The name with "./" before it when it begins with "-", "=" or "#", so that
-// no program takes it for an option or (the linker) a name below the system
-// root, and no shell for a comment; or with "*", "?" or "[", a pattern the
-// shell could expand to such a name.
+// The name with "./" before it when it begins with "-", "=", "#" or "@", so
+// that no program takes it for an option, (the linker) a name below the
+// system root or (the compiler and the linker) a file of more arguments, and
+// no shell for a comment; or with "*", "?" or "[", a pattern the shell could
+// expand to such a name.
 ZvString zvAsFileOperand(const ZvString &name);
 
 // The base of an object file's name, made from its source's: shell-active
@@ -107,7 +108,8 @@ ZvString zvMakeRuleWord(const ZvString &name);
 
 // The name as a rule's target: the prerequisite's escape, and "%" as "\%"
 // (a raw one makes the rule a pattern rule; a prerequisite keeps it raw,
-// as make reads it there).
+// as make reads it there). A tab is refused: make defines no target whose
+// name holds one.
 ZvString zvMakeRuleTarget(const ZvString &name);
 
 // The name as one word of an sh recipe (zvQuoteForUnixMakeCommand); a line

@@ -28,6 +28,9 @@ TEST_F(InstallTest, PrefixInstallRoot)
         { "/usr/lib/", "$(INSTALL_ROOT)/usr/lib/" },
         { "C:\\dir\\", "C:$(INSTALL_ROOT)\\dir" },
         { "C:", "$(INSTALL_ROOT)C:" },
+        // Only a letter before the colon names a drive.
+        { "/:x/", "$(INSTALL_ROOT)/:x/" },
+        { "1:x", "$(INSTALL_ROOT)1:x" },
         { "rel\\\\", "$(INSTALL_ROOT)rel" },
         { "", "$(INSTALL_ROOT)" },
     };
