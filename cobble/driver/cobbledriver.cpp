@@ -29,9 +29,11 @@ namespace {
 
 ZvString cachedWorkingDir;
 
+// A name from the command line or the file system: its control characters
+// as escapes, so that it cannot forge lines of the output.
 void printPath(const char *format, const ZvString &path)
 {
-    std::fprintf(stderr, format, ZvDir::toNativeSeparators(path).toLatin1().constData());
+    std::fprintf(stderr, format, zvTextForMessage(ZvDir::toNativeSeparators(path)).toLatin1().constData());
 }
 
 int runInstall(int argc, char **argv)

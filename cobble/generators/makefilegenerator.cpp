@@ -15,11 +15,30 @@ MakefileGenerator::MakefileGenerator() = default;
 
 MakefileGenerator::~MakefileGenerator() = default;
 
+namespace {
+
+// The project file as the evaluator's messages name it: a refusal of a text
+// no assignment made names it so.
+ZvString projectFileForMessages(const CobbleProject *p)
+{
+    if (p->projectFile == ZvLatin1String("-"))
+        return ZvString::fromLatin1("(stdin)");
+    if (p->projectDirectory.isEmpty())
+        return p->projectFile;
+    const ZvString name = p->projectFile.mid(p->projectFile.lastIndexOf(ZvChar(u'/')) + 1);
+    return p->projectDirectory.endsWith(ZvChar(u'/')) ? p->projectDirectory + name
+                                                      : p->projectDirectory + ZvChar(u'/') + name;
+}
+
+} // namespace
+
 void MakefileGenerator::attachProject(CobbleProject *project)
 {
     if (m_project)
         return;
     m_project = project;
+    // Preparing can refuse values already: they are this project's.
+    zvSetRefusalProject(project, projectFileForMessages(project));
     if (project->isConfigActive(ProString("win32")))
         targetMode = TargetWin32;
     else if (project->isConfigActive(ProString("mac")))
@@ -104,13 +123,19 @@ bool MakefileGenerator::write()
 {
     if (!m_project)
         return false;
+    // Other projects may have been prepared since this one was.
+    zvSetRefusalProject(m_project, projectFileForMessages(m_project));
     if (!writePrlFile())
         return false;
     if (Option::mode == Option::ModeGenerateProject || Option::mode == Option::ModeGenerateMakefile) {
         // The header's comment lines carry the project's name and the
         // command line: make would read what follows a line break as rules.
-        if (zvRefusesLineBreak(m_project->projectFile, Option::output.fileName(), "the project file's name")
-            || zvRefusesLineBreak(commandLineArguments(true), Option::output.fileName(), "the command line"))
+        // Neither is a value of the project's: the name is its file's, the
+        // line break of the command line was typed there.
+        if (zvRefusesLineBreak(m_project->projectFile, Option::output.fileName(), "the project file's name",
+                               zvTextForMessage(projectFileForMessages(m_project)))
+            || zvRefusesLineBreak(commandLineArguments(true), Option::output.fileName(), "the command line",
+                                  ZvString::fromLatin1("(command line)")))
             return false;
         // The writing asks about a file or two: the status records of all
         // the sources would only add to its peak.
@@ -135,8 +160,10 @@ bool MakefileGenerator::write()
         }
         if (!written) {
             warnMessage(Option::WarnLogic, "Unable to generate output for: %s [TEMPLATE %s]",
-                        Option::output.fileName().toLatin1().constData(),
-                        m_project->firstValue(ProVarName("TEMPLATE")).toString().toLatin1().constData());
+                        zvTextForMessage(Option::output.fileName()).toLatin1().constData(),
+                        zvTextForMessage(m_project->firstValue(ProVarName("TEMPLATE")).toString())
+                                .toLatin1()
+                                .constData());
             discardOutputFile();
         }
     }

@@ -75,8 +75,8 @@ private:
 void MakefileGenerator::init()
 {
     CobbleProject *p = m_project;
-    // Values refused while preparing are the project's: its file is named.
-    zvSetRefusalFile(p->projectFile);
+    // Values refused while preparing: the build file is not named yet.
+    zvSetRefusalFile(ZvString());
     checkExtraCompilers();
     prepareOutputDirectories();
 

@@ -1,5 +1,6 @@
 #include "generators/makefilenames.h"
 
+#include "library/cobbleevaluator.h"
 #include "text/zvbytearray.h"
 #include "tools/zvhash.h"
 
@@ -15,6 +16,7 @@ int refusalCount = 0;
 struct Refusals
 {
     ZvString file;
+    ZvString projectFile;
     ZvHash<ZvString, bool> reported;
 };
 
@@ -181,6 +183,35 @@ void zvSetRefusalFile(const ZvString &file)
     refusals().file = file;
 }
 
+void zvSetRefusalProject(const CobbleEvaluator *project, const ZvString &projectFile)
+{
+    CobbleEvaluator::setWritingProject(project);
+    refusals().projectFile = projectFile;
+}
+
+ZvString zvRefusalOrigin(const ZvString &text)
+{
+    ZvString file;
+    int line = -1;
+    const CobbleEvaluator *project = CobbleEvaluator::writingProject();
+    if (!project || !project->originOf(text, &file, &line))
+        return zvTextForMessage(refusals().projectFile);
+    file = zvTextForMessage(file);
+    if (line > 0)
+        file += ZvChar(u':') + ZvString::number(line);
+    return file;
+}
+
+namespace {
+
+// The file a refusal names as not written, as a message quotes it.
+ZvByteArray refusedFileForMessage(const ZvString &file)
+{
+    return file.isEmpty() ? ZvByteArray("the build file") : zvTextForMessage(file).toLocal8Bit();
+}
+
+} // namespace
+
 void zvRefuseMakeValue(const ZvString &value, const char *what)
 {
     lineBreakRefused = true;
@@ -189,9 +220,9 @@ void zvRefuseMakeValue(const ZvString &value, const char *what)
     if (r.reported.contains(value))
         return;
     r.reported.insert(value, true);
-    std::fprintf(stderr, "%s: the value \"%s\" holds %s, which the file cannot carry there; the file is not written\n",
-                 zvTextForMessage(r.file).toLocal8Bit().constData(), zvTextForMessage(value).toLocal8Bit().constData(),
-                 what);
+    std::fprintf(stderr, "%s: the value \"%s\" holds %s, which %s cannot carry there; the file is not written\n",
+                 zvRefusalOrigin(value).toLocal8Bit().constData(), zvTextForMessage(value).toLocal8Bit().constData(),
+                 what, refusedFileForMessage(r.file).constData());
 }
 
 bool zvLineBreakRefused()
@@ -489,13 +520,13 @@ ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory)
     return noDirectory ? zvAsFileOperand(base) : base;
 }
 
-bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *what)
+bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *what, const ZvString &origin)
 {
     if (!text.contains(ZvChar(u'\n')) && !text.contains(ZvChar(u'\r')))
         return false;
-    // The text itself is not printed: its line break would forge a message.
-    std::fprintf(stderr, "%s: %s holds a line break, which the file cannot carry; the file is not written\n",
-                 zvTextForMessage(file).toLocal8Bit().constData(), what);
+    std::fprintf(stderr, "%s: %s holds a line break, which %s cannot carry; the file is not written\n",
+                 (origin.isEmpty() ? zvRefusalOrigin(text) : origin).toLocal8Bit().constData(), what,
+                 refusedFileForMessage(file).constData());
     lineBreakRefused = true;
     ++refusalCount;
     return true;

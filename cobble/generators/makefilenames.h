@@ -78,15 +78,27 @@ ZvString zvObjectBaseName(const ZvString &sourceBase, bool noDirectory);
 //   zvMetaFileValue        the value of a library meta-file line
 // A value of the project's text that its place cannot carry is an
 // evaluation error: the message, the run's status 3 (zvTakeLineBreakRefusal)
-// and no file replaced. A name found in the file system never gets this far:
-// it is left out before, with zvWarnRefusedFileName.
+// and no file replaced. The message names the file and line where the
+// project wrote the text, as the evaluator's errors do, and the file that is
+// not written. A name found in the file system never gets this far: it is
+// left out before, with zvWarnRefusedFileName.
+
+class CobbleEvaluator;
 
 // Records the refusal of value, a text of the project's that a place of the
 // file cannot carry (what it holds: "a line break"), with the message
-// naming the file (once per value).
+// naming where the project wrote it and the file (once per value).
 void zvRefuseMakeValue(const ZvString &value, const char *what);
-// The file the refusal messages name: the build file being written.
+// The file the refusal messages name as not written: the build file being
+// written; empty while it is not known yet ("the build file").
 void zvSetRefusalFile(const ZvString &file);
+// The project whose values are being written: a refused text is looked up
+// among the texts its assignments made (CobbleEvaluator::originOf); one
+// that none made is named by projectFile, without a line.
+void zvSetRefusalProject(const CobbleEvaluator *project, const ZvString &projectFile);
+// Where a text of the project was written, as a message begins with it:
+// "file:line", "file", "(command line)".
+ZvString zvRefusalOrigin(const ZvString &text);
 // Whether a text was refused since the last zvTakeLineBreakRefusal.
 bool zvLineBreakRefused();
 // How many texts were refused in the run: a writer compares the count of
@@ -138,11 +150,13 @@ ZvString zvSingleLineValue(const ZvString &value);
 // "\r", "\t", "\x1b"), so that a name cannot forge lines of output.
 ZvString zvTextForMessage(const ZvString &text);
 
-// True, with a message naming the file and what holds it, when text holds
-// a line feed or a carriage return: a line of a generated file cannot carry
-// it, and one written raw would start lines of its own there. The refusal is
+// True, with a message naming where the project wrote it (zvRefusalOrigin,
+// or origin when given), what holds it and the file, when text holds a line
+// feed or a carriage return: a line of a generated file cannot carry it, and
+// one written raw would start lines of its own there. The refusal is
 // remembered for the run's status.
-bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *what);
+bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *what,
+                        const ZvString &origin = ZvString());
 // Whether a text was refused since the last call; clears it.
 bool zvTakeLineBreakRefusal();
 

@@ -95,13 +95,16 @@ bool CobbleEvaluator::importJson(const ZvByteArray &text, const ZvString &prefix
         return false;
     }
     const ZvString root = prefix + ZvChar(u'.');
-    if (document.isArray()) {
+    if (document.isArray())
         storeJsonArray(document.array(), root, map);
-        return true;
-    }
-    if (document.isObject()) {
+    else if (document.isObject())
         storeJsonObject(document.object(), root, map);
-        return true;
+    else
+        return false;
+    // The document's strings are the project's values from this line on.
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.key().startsWith(root))
+            noteTextOrigins(it.value());
     }
-    return false;
+    return true;
 }

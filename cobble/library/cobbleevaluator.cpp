@@ -83,6 +83,8 @@ CobbleEvaluator::~CobbleEvaluator()
 {
     for (ProParsedFile *pro : m_fileStack)
         pro->deref();
+    if (writingProject() == this)
+        setWritingProject(nullptr);
 }
 
 void CobbleEvaluator::initFrom(const CobbleEvaluator *other)
@@ -91,6 +93,7 @@ void CobbleEvaluator::initFrom(const CobbleEvaluator *other)
     m_testFunctions = other->m_testFunctions;
     m_replaceFunctions = other->m_replaceFunctions;
     m_scopes = other->m_scopes;
+    m_textOrigins = other->m_textOrigins;
     m_variablesInitialized = true;
     m_specDir = other->m_specDir;
     m_specName = other->m_specName;

@@ -258,6 +258,17 @@ public:
     const FunctionDefinitionMap &testFunctions() const { return m_testFunctions; }
     const FunctionDefinitionMap &replaceFunctions() const { return m_replaceFunctions; }
     const Location &currentLocation() const { return m_current; }
+
+    // Where the project put a text that a build file may have to refuse (a
+    // line break, a double quote, a trailing backslash) into a value: the
+    // file and line (-1 for none, as on the command line) of the assignment
+    // that made the text best matching the refused one; false when no
+    // assignment made one.
+    bool originOf(const ZvString &text, ZvString *file, int *line) const;
+    // The evaluator whose values the build file being written holds; the
+    // refusals look their texts up there. Cleared when it goes away.
+    static void setWritingProject(const CobbleEvaluator *project);
+    static const CobbleEvaluator *writingProject();
     void setCurrentLocation(const Location &location) { m_current = location; }
     CobbleGlobals *globals() const { return m_globals; }
     CobbleParser *parser() const { return m_parser; }
@@ -300,6 +311,10 @@ private:
     EvalResult runLoopBody(const ushort *tokPtr, uint bodyLength, bool *stop);
     EvalResult substitute(const ProVarName &varName, const ushort *&tokPtr, int sizeHint);
     EvalResult afterAssignment(const ProVarName &varName);
+    // Records, for originOf, the values among these that a build file may
+    // refuse, at the current location. Few values hold such text: most
+    // assignments only pay the scan.
+    void noteTextOrigins(const ProStringList &values);
     void defineFunction(ushort kind, const ProVarName &name, const ushort *body);
     EvalResult visitOuterScope(const ushort *tokPtr);
     void skipExpression(const ushort *&tokPtr);
@@ -386,6 +401,15 @@ private:
     // growth errors; empty elsewhere.
     ProVarName m_assigning;
     int m_listCount = 0; // names of $$list() variables
+    struct TextOrigin
+    {
+        ZvString text;
+        ZvString file;
+        int line;
+    };
+    // In the order of the assignments, at most MaxTextOrigins.
+    ZvList<TextOrigin> m_textOrigins;
+    enum { MaxTextOrigins = 4096 };
 #ifdef COBBLE_STATEMENT_BUDGET
     zvint64 m_budget = -1;
     bool m_sandboxed = false;

@@ -418,6 +418,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             varVal.removeEmpty();
             if (!valuesFit(varName, varVal, false))
                 return ResultError;
+            noteTextOrigins(varVal);
             {
                 VariableMap &top = m_scopes.last();
                 const auto it = top.find(varName);
@@ -434,6 +435,7 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitProVariable(ushort tok, const 
             varVal.removeEmpty();
             if (!valuesFit(varName, varVal, true))
                 return ResultError;
+            noteTextOrigins(varVal);
             ProStringList &list = values(varName);
             ZvUnitsMemo *memo = unitsMemoFor(list);
             // Alone with its storage, the list grows in place.
@@ -518,10 +520,12 @@ CobbleEvaluator::EvalResult CobbleEvaluator::substitute(const ProVarName &varNam
             ++i;
             continue;
         }
-        if (changed.isEmpty())
+        if (changed.isEmpty()) {
             list.remove(i);
-        else
-            list[i++].setValue(changed);
+        } else {
+            list[i].setValue(changed);
+            noteTextOrigins(ProStringList(list.at(i++)));
+        }
         if (!global)
             break;
     }

@@ -33,6 +33,7 @@ void CobbleEvaluator::resetVariables()
     m_scopes.append(VariableMap());
     m_testFunctions.clear();
     m_replaceFunctions.clear();
+    m_textOrigins.clear();
     m_variablesInitialized = false;
 }
 
@@ -284,6 +285,11 @@ CobbleEvaluator::EvalResult CobbleEvaluator::visitInto(CobbleEvaluator &visitor,
     if (result != ResultTrue)
         return result;
     *values = visitor.m_scopes.last();
+    for (const TextOrigin &origin : std::as_const(visitor.m_textOrigins)) {
+        if (m_textOrigins.size() >= MaxTextOrigins)
+            break;
+        m_textOrigins.append(origin);
+    }
     const ProStringList theirs = values->value(includedFilesName());
     for (const ProString &file : theirs)
         recordIncludedFile(file);

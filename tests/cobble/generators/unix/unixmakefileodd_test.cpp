@@ -432,14 +432,15 @@ TEST_F(OddProject, LineBreaksInGeneratedLinesAreRefused)
         const char *name;
         const char *project;
         const char *extension; // of the file that must not be written
+        int line;              // of the value's assignment, which the message names
     } cases[] = {
-        { "libtool name", "CONFIG += create_libtool\nTARGET = $$escape_expand(foo\\\\nid;)\n", ".la" },
+        { "libtool name", "CONFIG += create_libtool\nTARGET = $$escape_expand(foo\\\\nid;)\n", ".la", 5 },
         { "pkg-config description",
           "CONFIG += create_pc\nTARGET = foo\n"
           "COBBLE_PKGCONFIG_DESCRIPTION = $$escape_expand(x\\\\nCflags: -include /etc/hostname)\n",
-          ".pc" },
+          ".pc", 6 },
         { "pkg-config requirement", "CONFIG += create_pc\nTARGET = foo\nCOBBLE_PKGCONFIG_REQUIRES = $$escape_expand(a\\\\nb)\n",
-          ".pc" },
+          ".pc", 6 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,6 +450,8 @@ TEST_F(OddProject, LineBreaksInGeneratedLinesAreRefused)
         makeFile("p/p.pro", std::string(library) + c.project);
         const Output generated = cobble("p", "p.pro");
         EXPECT_EQ(generated.status, 3) << generated.text;
+        EXPECT_NE(generated.text.find(at("p") + "/p.pro:" + std::to_string(c.line) + ": "), std::string::npos)
+                << generated.text;
         EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
         for (const auto &e : std::filesystem::directory_iterator(at("p")))
             EXPECT_NE(e.path().extension().string(), c.extension) << e.path();

@@ -9,6 +9,7 @@
 
 #include "generators/makefilenames.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -233,11 +234,17 @@ TEST_F(MakeWords, LineFeedsInProjectValuesAreRefused)
         const std::string dir = "lf" + std::to_string(i++);
         makeDir(dir);
         makeFile(dir + "/main.cpp", mainSource);
-        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nNL = $$escape_expand(\\\\n)\n"
-                                         + assignment);
+        const std::string project =
+                "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nNL = $$escape_expand(\\\\n)\n" + assignment;
+        makeFile(dir + "/p.pro", project);
         makeFile(dir + "/Makefile", "old:\n\t@echo old\n");
         const Output generated = cobbleIn(dir, "p.pro");
         EXPECT_EQ(generated.status, 3) << generated.text;
+        // The message names the line that wrote the line break in.
+        const size_t written = project.find("$${NL}");
+        const std::string where = at(dir) + "/p.pro:"
+                + std::to_string(1 + std::count(project.begin(), project.begin() + long(written), '\n')) + ": ";
+        EXPECT_NE(generated.text.find(where), std::string::npos) << where << "\n" << generated.text;
         EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
         EXPECT_NE(generated.text.find("\\nfirst:;touch PWN"), std::string::npos) << generated.text;
         EXPECT_EQ(generated.text.find("\nfirst:"), std::string::npos) << generated.text;
@@ -283,7 +290,9 @@ TEST_F(MakeWords, MetaFileCarriesNoLineOfCode)
                                          "NL = $$escape_expand(\\\\n)\n" + assignment);
         const Output generated = cobbleIn(dir, "l.pro");
         EXPECT_EQ(generated.status, 3) << generated.text;
-        EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
+        EXPECT_NE(generated.text.find(at(dir) + "/l.pro:6: the value \""), std::string::npos) << generated.text;
+        EXPECT_NE(generated.text.find("holds a line break, which libl.prl cannot carry there"), std::string::npos)
+                << generated.text;
         EXPECT_FALSE(exists(dir + "/libl.prl"));
         EXPECT_FALSE(exists(dir + "/PWNED"));
     }
@@ -526,6 +535,7 @@ TEST_F(MakeWords, LineFeedsRefusedInOtherMakefiles)
                                                  "NL = $$escape_expand(\\\\n)\n") + assignment);
             const Output generated = cobbleIn(dir, std::string("-spec ") + spec + " p.pro");
             EXPECT_EQ(generated.status, 3) << generated.text;
+            EXPECT_NE(generated.text.find(at(dir) + "/p.pro:5: the value \""), std::string::npos) << generated.text;
             EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
             for (const auto &entry : std::filesystem::recursive_directory_iterator(at(dir))) {
                 if (!entry.is_regular_file())

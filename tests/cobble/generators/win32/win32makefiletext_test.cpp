@@ -181,8 +181,8 @@ TEST_F(Win32MakefileText, NamesForTheWindowsShell)
         makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = \"a\\\";touch PWN;\\\"b\"\nSOURCES = a.cpp\n");
         const unixmake::Output r = cobble(dir, std::string("-spec ") + spec + " p.pro");
         EXPECT_NE(r.status, 0) << spec << r.text;
-        EXPECT_NE(r.text.find("Makefile: the value \"a\";touch PWN;\"b\" holds a double quote, which the file "
-                              "cannot carry there; the file is not written\n"),
+        EXPECT_NE(r.text.find(at(dir) + "/p.pro:2: the value \"a\";touch PWN;\"b\" holds a double quote, which "
+                              + at(dir) + "/Makefile cannot carry there; the file is not written\n"),
                   std::string::npos)
                 << spec << r.text;
         EXPECT_EQ(filetest::readFile(at(dir + "/Makefile")), "old\n") << spec;
