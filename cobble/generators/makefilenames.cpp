@@ -183,6 +183,11 @@ void zvSetRefusalFile(const ZvString &file)
     refusals().file = file;
 }
 
+ZvString zvRefusalFile()
+{
+    return refusals().file;
+}
+
 void zvSetRefusalProject(const CobbleEvaluator *project, const ZvString &projectFile)
 {
     CobbleEvaluator::setWritingProject(project);

@@ -92,6 +92,7 @@ void zvRefuseMakeValue(const ZvString &value, const char *what);
 // The file the refusal messages name as not written: the build file being
 // written; empty while it is not known yet ("the build file").
 void zvSetRefusalFile(const ZvString &file);
+ZvString zvRefusalFile();
 // The project whose values are being written: a refused text is looked up
 // among the texts its assignments made (CobbleEvaluator::originOf); one
 // that none made is named by projectFile, without a line.

@@ -7,6 +7,7 @@
 #include "driver/cobblemetainfo.h"
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "generators/makefilenames.h"
 
 #include "library/ioutils.h"
 
@@ -68,11 +69,15 @@ void ProjectBuilderMakefileGenerator::stageHelperMakefile(const char *fileName,
     ZvByteArray contents;
     helperMakefileMode = true;
     debugMessage(1, "pbuilder: Creating file: %s", path.toLatin1().constData());
+    // A value refused here is refused for the helper, not for the project.
+    const ZvString refusalFile = zvRefusalFile();
+    zvSetRefusalFile(path);
     {
         ZvTextStream t(&contents, ZvIODevice::WriteOnly);
         (this->*body)(t);
         t.flush();
     }
+    zvSetRefusalFile(refusalFile);
     helperMakefileMode = false;
     if (noIO() || !m_bundleFiles)
         return;

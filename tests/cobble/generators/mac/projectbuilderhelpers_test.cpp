@@ -340,9 +340,9 @@ TEST_F(PbxBuilt, RefusedRunWritesNothing)
         args.push_back("p.pro");
         const programrun::Result r = run(args, dir);
         EXPECT_EQ(r.status, 3) << r.err;
-        EXPECT_NE(r.err.find("holds a line break, which the file cannot carry there; the file is not written"),
-                  std::string::npos)
-                << r.err;
+        // Named where the project wrote the value.
+        EXPECT_NE(r.err.find(at(dir) + "/p.pro:4: the value \""), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot carry there; the file is not written"), std::string::npos) << r.err;
         EXPECT_EQ(treeOf(at(dir)), before);
 
         // The same project without the refused value.

@@ -76,7 +76,7 @@ std::vector<Case> cases()
                      "@D@/p.xcodeproj/project.pbxproj cannot carry there" } },
         { "Xcode helper makefile",
           { { "p.pro", std::string(app) + "DEFINES += \"X$${NL}pwn:;touch PWN$${NL}Y=\"\n" } }, "-spec darwin-xcode",
-          { atLibs + ": the value \"-DX\\npwn:;touch PWN\\nY=\" holds a line break" } },
+          { refusal(atLibs, "\"-DX\\npwn:;touch PWN\\nY=\"", "@D@/p.xcodeproj/vela_preprocess.mak") } },
         { "library meta file",
           { { "p.pro", std::string(lib) + "CONFIG += staticlib create_prl\n"
                                           "VERSION = 1.0$$escape_expand(\\\\n)system(touch${IFS}PWNED)\n" } },
