@@ -791,6 +791,7 @@ TEST(TsConvertProgram, UnplaceablePluralFormsNameTheirInput)
         { TSCOMPILE_PROGRAM, { "-silent", "skbad.po", "skok.po", "-zvm", "shared2.zvm" }, "shared2.zvm" },
         { TSCONVERT_PROGRAM, { "skbad.po", "-o", "skbad.ts" }, "skbad.ts" },
         { TSCONVERT_PROGRAM, { "skbad.po", "-o", "skbad.xlf" }, "skbad.xlf" },
+        { TSCONVERT_PROGRAM, { "skbad.po", "-o", "converted.zvm" }, "converted.zvm" },
         { TSCONVERT_PROGRAM, { "skok.po", "skbad.po", "-o", "both.ts" }, "both.ts" },
         { TSCONVERT_PROGRAM, { "skbad.po", "skok.po", "-o", "both2.ts" }, "both2.ts" },
     };
@@ -802,6 +803,12 @@ TEST(TsConvertProgram, UnplaceablePluralFormsNameTheirInput)
         EXPECT_FALSE(contains(said, run.output)) << run.output << "\n" << said;
         EXPECT_FALSE(dir.read(run.output).empty()) << run.output;
     }
+    // Read from standard input, the file is called so.
+    toolrun::Options fromStdin;
+    fromStdin.stdinFile = dir.file("skbad.po");
+    const toolrun::Result piped = tsconvert(dir, { "-if", "po", "-i", "-", "-o", "piped.ts" }, fromStdin);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(contains(piped.err, "stdin:13: Warning: the plural forms of message '//%d file'")) << piped.err;
 }
 
 // A plural whose forms are not all translated is not finished: a form
