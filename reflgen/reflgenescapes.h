@@ -28,7 +28,9 @@ struct ReflgenLiteralCharacter
     // as UTF-8), at most 4, copied to out unless it is null; at is where
     // the character starts in the text.
     int stored(const char *at, uchar *out = nullptr) const;
-    // Whether it ends at a place where a following digit would continue it.
+    // Whether c, standing right after it, would continue it: an octal
+    // escape of fewer than three digits and an octal digit, a hexadecimal
+    // escape and a hexadecimal digit.
     bool continuedBy(char c) const;
 };
 
