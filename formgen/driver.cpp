@@ -8,6 +8,7 @@
 #include "io/zvfileinfo.h"
 #include "serialization/zvtextstream.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -123,10 +124,15 @@ ZvString Driver::respelledObjectName(const ZvString &name)
 {
     if (language::targetLanguage() != TargetLanguage::Python)
         return ZvString();
+    // ASCII is its own compatibility form.
+    if (std::all_of(name.begin(), name.end(), [](ZvChar c) { return c.unicode() < 0x80; }))
+        return ZvString();
     const ZvString spelled = baseName(name, false);
     if (spelled == baseName(name, true))
         return ZvString();
     // The object keeps the name C++ gives it; only the variable changes.
+    // That name and its numbered forms are no compatibility forms, so only
+    // the object names of this kind can be in their way.
     bool clashed;
     return m_usedObjectNames.take(spelled, &clashed);
 }
@@ -138,8 +144,6 @@ ZvString Driver::variableFor(const ZvString &name, const ZvString &className, co
     const ZvString result = m_usedNames.take(baseName(name, python), &clashed);
     if (!respelledObject.isEmpty())
         m_respelledObjectNames.insert(result, respelledObject);
-    else if (python)
-        m_usedObjectNames.names.insert(result, true);
     if (clashed && !className.isEmpty()) {
         printFormgenError(formgenMessage("%1: Warning: The name '%2' (%3) is already in use, defaulting to '%4'.\n",
                                          { inputDisplayName(), name, className, result }));
@@ -158,7 +162,14 @@ ZvString Driver::uniqueName(const ZvString &name, const ZvString &className)
 
 ZvString Driver::objectNameOf(const ZvString &variable) const
 {
-    return m_respelledObjectNames.value(variable, variable);
+    return m_respelledObjectNames.isEmpty() ? variable : m_respelledObjectNames.value(variable, variable);
+}
+
+bool Driver::hasDeferredNames() const
+{
+    return !(m_widgetNames.deferred.isEmpty() && m_spacerNames.deferred.isEmpty() && m_layoutNames.deferred.isEmpty()
+             && m_actionGroupNames.deferred.isEmpty() && m_buttonGroupNames.deferred.isEmpty()
+             && m_actionNames.deferred.isEmpty());
 }
 
 bool Driver::isReservedName(const ZvString &name) const
@@ -186,7 +197,7 @@ ZvString Driver::nameFor(NameTable<Record> &table, const Record *record, const Z
         return found.value();
     const ZvString &given = record->attrName();
     ZvString objectName;
-    if (table.deferred.contains(record)) {
+    if (!table.deferred.isEmpty() && table.deferred.contains(record)) {
         const Deferred waiting = table.deferred.take(record);
         objectName = waiting.objectName;
         withMemberPrefix = waiting.withMemberPrefix;

@@ -36,6 +36,7 @@ public:
     // no variable yet (an empty name), so that the objects the form names in
     // that spelling take theirs first, wherever they stand in the form.
     void setDeferringRespelled(bool deferring) { m_deferringRespelled = deferring; }
+    bool hasDeferredNames() const;
     // The generated class's own name, which no variable may take, as none
     // may take the names of its functions.
     void setGeneratedClassName(const ZvString &name) { m_generatedClassName = name; }
@@ -114,9 +115,8 @@ private:
 
     ZvString m_generatedClassName;
     UsedNames m_usedNames;
-    // Python only: the object names as C++ gives them (a name Python reads as
-    // it stands is both variable and object name, and in both tables), and
-    // the object names of the variables spelled otherwise.
+    // Python only: the object names, as C++ gives them, of the objects whose
+    // variables are spelled otherwise, and those names by variable.
     UsedNames m_usedObjectNames;
     ZvHash<ZvString, ZvString> m_respelledObjectNames;
     bool m_deferringRespelled = false;

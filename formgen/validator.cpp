@@ -20,7 +20,8 @@ void Validator::walkUi(DomUi *ui)
     m_driver->setDeferringRespelled(true);
     TreeWalker::walkUi(ui);
     m_driver->setDeferringRespelled(false);
-    TreeWalker::walkUi(ui);
+    if (m_driver->hasDeferredNames())
+        TreeWalker::walkUi(ui);
 }
 
 void Validator::walkWidget(DomWidget *widget)
