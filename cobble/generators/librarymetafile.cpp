@@ -72,10 +72,23 @@ bool MakefileGenerator::writePrlFile()
     }
     if (zvMakeRefusalCount() != m_refusalsAtStart)
         return false;
+    // With the build file, and only if it is written: a run refused later
+    // keeps the old meta file too.
+    if (pendingOutputDevice())
+        return writeCompanionFile(onDisk, contents);
+    if (Option::mode == Option::ModeGenerateMakefile) {
+        m_metaFileAfterBuildFile = { onDisk, name, contents };
+        return true;
+    }
+    return writeMetaFile(m_metaFileAfterBuildFile = { onDisk, name, contents });
+}
+
+bool MakefileGenerator::writeMetaFile(const MetaFileText &file)
+{
     // Written whole or not at all: a library's users read it back.
-    ZvReplacingWriter writer(onDisk);
-    if (!writer.write(contents)) {
-        fprintf(stderr, "Cannot write meta file %s: %s\n", name.toLatin1().constData(),
+    ZvReplacingWriter writer(file.onDisk);
+    if (!writer.write(file.contents)) {
+        fprintf(stderr, "Cannot write meta file %s: %s\n", file.name.toLatin1().constData(),
                 writer.errorString().toLatin1().constData());
         m_writeFailed = true;
         return false;

@@ -121,6 +121,15 @@ ProString MakefileGenerator::fixLibFlag(const ProString &)
 
 bool MakefileGenerator::write()
 {
+    const bool written = writeFiles();
+    // A run that writes nothing leaves nothing behind.
+    if (!written)
+        removeMadeDirectories();
+    return written;
+}
+
+bool MakefileGenerator::writeFiles()
+{
     if (!m_project)
         return false;
     // Other projects may have been prepared since this one was.
@@ -165,6 +174,8 @@ bool MakefileGenerator::write()
                                 .toLatin1()
                                 .constData());
             discardOutputFile();
+        } else if (!m_metaFileAfterBuildFile.onDisk.isEmpty()) {
+            writeMetaFile(m_metaFileAfterBuildFile);
         }
     }
     return !m_writeFailed;

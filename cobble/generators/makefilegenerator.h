@@ -107,6 +107,8 @@ public:
     virtual bool readPrlFile(ZvString &library, const ZvString &fileName, const ZvString &pathWithoutExtension,
                              int fileNameOffset);
     virtual bool write();
+    // write's work: the library meta file, then the build file.
+    bool writeFiles();
     virtual bool writeBuildsMakefile();
     virtual bool supportsMultipleBuilds() const { return true; }
     virtual bool supportsMergedBuilds() const { return false; }
@@ -161,6 +163,16 @@ public:
     // file atomically and report a failure on standard error; the generator
     // then counts as failed (m_writeFailed).
     bool writePrlFile();
+    struct MetaFileText
+    {
+        ZvString onDisk;
+        ZvString name; // as messages name it
+        ZvByteArray contents;
+    };
+    bool writeMetaFile(const MetaFileText &file);
+    // A meta file beside a build file that is not staged (written to
+    // standard output): written once the build file is known sound.
+    MetaFileText m_metaFileAfterBuildFile;
     ZvString prlFileName(bool fixed = true);
     bool processPrlFileFor(ZvString &library, bool baseOnly);
     bool applyLibraryMetaFile(ZvString &library, const ZvString &name, const ZvString &metaFile);
@@ -348,6 +360,12 @@ protected:
     ZvHash<ExtraCompilerCacheKey, ZvString> expansionCache;
     TargetMode targetMode = TargetUnix;
     bool m_writeFailed = false;
+    // The directories this run made (for the output file, the object and
+    // target directories): a run that writes nothing takes them away again
+    // while they are empty.
+    void noteMissingDirectories(const ZvString &path);
+    void removeMadeDirectories();
+    ZvStringList m_madeDirectories;
     // The refusals of values made before this generator: one made since
     // (while preparing or writing) means its files are not written.
     int m_refusalsAtStart = zvMakeRefusalCount();

@@ -6,10 +6,14 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
+#include "io/zvdir.h"
 #include "io/zvfile.h"
+#include "io/zvfileinfo.h"
+#include "io/zvfilesystemengine_p.h"
 #include "io/zvreplacingwriter.h"
 #include "text/zvbytearray.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <memory>
@@ -83,8 +87,10 @@ bool MakefileGenerator::openOutputFile(ZvFile &file, const ZvString &buildName)
         if (!dir.isEmpty()) {
             // The directory of the very name opened: a "$(" in it is part
             // of the name here, not an environment reference.
-            if (!ZvFileInfo::exists(dir))
+            if (!ZvFileInfo::exists(dir)) {
+                noteMissingDirectories(dir);
                 ZvDir().mkpath(dir);
+            }
             // The file is written only on close: a directory that cannot
             // hold it is known now.
             if (!ZvFileInfo(dir).isDir())
@@ -160,6 +166,32 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
         return false;
     }
     return true;
+}
+
+void MakefileGenerator::noteMissingDirectories(const ZvString &path)
+{
+    // As mkpath takes it: from the current directory.
+    const ZvString absolute = ZvDir().absoluteFilePath(path);
+    if (!ZvFileInfo::exists(absolute))
+        m_madeDirectories.append(absolute);
+    for (int slash = absolute.lastIndexOf(ZvChar(u'/')); slash > 0;
+         slash = absolute.lastIndexOf(ZvChar(u'/'), slash - 1)) {
+        const ZvString dir = absolute.left(slash);
+        if (ZvFileInfo::exists(dir))
+            break;
+        m_madeDirectories.append(dir);
+    }
+}
+
+void MakefileGenerator::removeMadeDirectories()
+{
+    // The deepest first; only an empty one goes: whatever came into one
+    // meanwhile stays, and so does every directory above it.
+    std::stable_sort(m_madeDirectories.begin(), m_madeDirectories.end(),
+                     [](const ZvString &a, const ZvString &b) { return a.length() > b.length(); });
+    for (const ZvString &dir : m_madeDirectories)
+        ZvFileSystemEngine::removeDirectory(ZvFileSystemEntry(dir), false);
+    m_madeDirectories.clear();
 }
 
 bool MakefileGenerator::writeCompanionFile(const ZvString &fileName, const ZvByteArray &contents)

@@ -321,6 +321,7 @@ bool MakefileGenerator::makeDirectory(const ZvString &path) const
             named, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators);
     if (ZvFileInfo::exists(fixed))
         return true;
+    const_cast<MakefileGenerator *>(this)->noteMissingDirectories(fixed);
     return ZvDir().mkpath(fixed);
 }
 

@@ -84,19 +84,7 @@ bool ProjectBuilderMakefileGenerator::write()
             discardOutputFile();
         removeMadeDirectories();
     }
-    m_madeDirectories.clear();
     return ok;
-}
-
-void ProjectBuilderMakefileGenerator::removeMadeDirectories()
-{
-    // Only an empty directory goes: whatever came into one meanwhile stays,
-    // and so does every directory above it.
-    for (const ZvString &dir : m_madeDirectories) {
-        if (!ZvFileSystemEngine::removeDirectory(ZvFileSystemEntry(dir), false))
-            break;
-    }
-    m_madeDirectories.clear();
 }
 
 bool ProjectBuilderMakefileGenerator::writeMakefile(ZvTextStream &t)
@@ -205,22 +193,5 @@ bool ProjectBuilderMakefileGenerator::openOutputFile(ZvFile &file, const ZvStrin
     projectBundleDir = separator < 0 ? Option::outputDir
                                      : Option::outputDir + Option::dirSeparator + name.left(separator);
     m_bundleFiles = true;
-    // The directories the opening makes, so that a run that writes no
-    // project can take them away again.
-    ZvStringList missing;
-    const ZvString absolute = ZvDir(Option::outputDir).absoluteFilePath(name);
-    for (int slash = absolute.lastIndexOf(ZvChar(u'/')); slash > 0;
-         slash = absolute.lastIndexOf(ZvChar(u'/'), slash - 1)) {
-        const ZvString dir = absolute.left(slash);
-        if (ZvFileInfo::exists(dir))
-            break;
-        missing.append(dir);
-    }
-    const bool opened = UnixMakefileGenerator::openOutputFile(file, buildName);
-    m_madeDirectories.clear();
-    for (const ZvString &dir : missing) {
-        if (ZvFileInfo(dir).isDir())
-            m_madeDirectories.append(dir);
-    }
-    return opened;
+    return UnixMakefileGenerator::openOutputFile(file, buildName);
 }

@@ -100,9 +100,6 @@ private:
     // replaced).
     void stageHelperMakefile(const char *fileName, void (ProjectBuilderMakefileGenerator::*body)(ZvTextStream &));
     bool writeStagedFiles();
-    // The directories openOutputFile made for the bundle, removed again
-    // when the run writes no project and they are still empty.
-    void removeMadeDirectories();
     void writeScriptPhase(ZvTextStream &t, const char *fileName, const char *name, const char *keyText,
                           const ProStringList *inputs, const ProStringList *outputs);
     void writeMakeCobbleBody(ZvTextStream &t);
@@ -134,8 +131,6 @@ private:
     // The generated Info.plist, prepared beside its place; empty when none.
     std::unique_ptr<ZvReplacingWriter> m_infoPlist;
     ZvString m_infoPlistName;
-    // Made by openOutputFile, the deepest first.
-    ZvStringList m_madeDirectories;
     // Whether writeMakefile handed the project text to the output.
     bool m_projectWritten = false;
     // The file and build-file objects the source pass wrote: a later use

@@ -56,7 +56,8 @@ TEST_F(CobblePrl, WrittenInBothModesAndAFailureFailsTheRun)
     std::filesystem::create_directories(at("w/libfoo.prl"));
     const programrun::Result failed = run({ "foo.pro" });
     EXPECT_NE(failed.status, 0);
-    EXPECT_NE(failed.err.find("Cannot write meta file libfoo.prl"), std::string::npos) << failed.err;
+    // Staged with the makefile, it fails as a file of the build does.
+    EXPECT_NE(failed.err.find("Failure to write file: libfoo.prl: Is a directory"), std::string::npos) << failed.err;
     EXPECT_EQ(filetest::readFile(at("w/Makefile")), makefile);
 }
 

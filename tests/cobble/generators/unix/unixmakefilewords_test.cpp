@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -542,6 +543,49 @@ TEST_F(MakeWords, LineFeedsRefusedInOtherMakefiles)
                     continue;
                 const std::string text = filetest::readFile(entry.path().string());
                 EXPECT_EQ(text.find("\nfirst:;touch PWN"), std::string::npos) << entry.path();
+            }
+        }
+    }
+}
+
+// A refused run leaves the tree as it found it, whatever the spec: no new
+// directory (the output's, the target's or the objects'), the old library
+// meta file and makefile kept, written to a file or to standard output.
+TEST_F(MakeWords, RefusedRunsLeaveTheTreeAsItWas)
+{
+    // Every entry below dir with its contents ("/" for a directory).
+    auto snapshot = [this](const std::string &dir) {
+        std::map<std::string, std::string> entries;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(at(dir))) {
+            const std::string name = entry.path().lexically_relative(at(dir)).string();
+            entries[name] = entry.is_directory() ? "/" : filetest::readFile(entry.path().string());
+        }
+        return entries;
+    };
+    const std::vector<std::string> refusals = {
+        "DEFINES += \"X$${NL}first:;touch PWN$${NL}Y=\"",
+        "DESTDIR = \"d$${NL}e\"",
+        "OBJECTS_DIR = \"o$${NL}p\"",
+        "DESTDIR = new dest\nLIBS += \"-lm$${NL}x\"",
+    };
+    int i = 0;
+    for (const char *spec : { "linux-g++", "win32-g++", "win32-msvc" }) {
+        for (const std::string &refusal : refusals) {
+            for (const char *output : { "-o \"n w/s'b/Makefile\"", "-o Makefile", "-o -" }) {
+                SCOPED_TRACE(std::string(spec) + " " + output + "\n" + refusal);
+                const std::string dir = "rf" + std::to_string(i++);
+                makeDir(dir);
+                makeFile(dir + "/f.cpp", "int f() { return 1; }\n");
+                makeFile(dir + "/l.pro", "TEMPLATE = lib\nCONFIG += create_prl staticlib\nTARGET = l\n"
+                                         "SOURCES = f.cpp\nNL = $$escape_expand(\\\\n)\n" + refusal + "\n");
+                makeFile(dir + "/libl.prl", "old meta file\n");
+                makeFile(dir + "/l.prl", "old meta file\n");
+                makeFile(dir + "/Makefile", "old makefile\n");
+                const auto before = snapshot(dir);
+                const Output generated = cobbleIn(dir, std::string("-spec ") + spec + " " + output + " l.pro >/dev/null");
+                EXPECT_EQ(generated.status, 3) << generated.text;
+                EXPECT_NE(generated.text.find("holds a line break"), std::string::npos) << generated.text;
+                EXPECT_EQ(snapshot(dir), before);
             }
         }
     }
