@@ -131,6 +131,8 @@ private:
     ZvStringList m_collectionPath;
     // The directory the solution is written to: its entries are relative.
     ZvString m_solutionDir;
+    // The solution's file, as a refusal of a sub-project's name names it.
+    ZvString m_solutionFile;
     // False, with the reason on standard error, when the output refused a
     // character: the file must not be kept.
     bool checkOutput(const XmlOutput &xml) const;

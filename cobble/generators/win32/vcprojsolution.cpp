@@ -226,6 +226,7 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
     ZvHash<ZvString, ProStringList> nestedSolutions;
     const ZvString solutionFile = Option::output.fileName();
     m_solutionDir = solutionFile.isEmpty() ? Option::outputDir : ZvFileInfo(solutionFile).absolutePath();
+    m_solutionFile = solutionFile;
     {
         AfterTextGuard after;
         m_collectionPath = ZvStringList{ ZvFileInfo(p->projectFile).canonicalFilePath() };
@@ -246,23 +247,19 @@ void VcprojGenerator::writeSolution(ZvTextStream &t)
             }
         }
 
-        // Refused before anything is written: the old solution stays. A
-        // name the line cannot carry is the project's value refused for its
-        // place (the run's status 3), as in every other build file.
+        // Refused before anything is written: the old solution stays (the
+        // collection refused the names a Project line cannot carry).
+        if (m_writeFailed) {
+            for (SolutionProject *record : projects)
+                delete record;
+            return;
+        }
         for (const SolutionProject *sp : projects) {
             for (const ZvString &text : { sp->name, sp->projectFile }) {
-                const bool utf8 = zvHeldBytesAreUtf8(text);
-                const char *refusal = utf8 ? solutionRefusal(text) : nullptr;
-                if (utf8 && !refusal)
+                if (zvHeldBytesAreUtf8(text))
                     continue;
-                if (refusal) {
-                    // The collection named each sub-project's file in turn.
-                    zvSetRefusalFile(Option::output.fileName());
-                    zvRefuseMakeValue(text, refusal);
-                } else {
-                    std::fprintf(stderr, "Cannot write %s: \"%s\" is not UTF-8\n",
-                                 Option::output.fileName().toLocal8Bit().constData(), zvShownBytes(text).constData());
-                }
+                std::fprintf(stderr, "Cannot write %s: \"%s\" is not UTF-8\n",
+                             Option::output.fileName().toLocal8Bit().constData(), zvShownBytes(text).constData());
                 m_writeFailed = true;
                 for (SolutionProject *record : projects)
                     delete record;
@@ -459,6 +456,18 @@ ProStringList VcprojGenerator::collectSolutionProjects(
         // Relative to the solution, so the tree can move.
         record->projectFile = ZvDir(m_solutionDir).relativeFilePath(onDisk).replace(ZvChar(u'/'), ZvChar(u'\\'));
         record->name = name;
+        // A name the Project line cannot carry is the project's value refused
+        // for its place (the run's status 3), as in every other build file;
+        // refused here, the sub-project that wrote it is named.
+        for (const ZvString &text : { record->name, record->projectFile }) {
+            const char *refusal = zvHeldBytesAreUtf8(text) ? solutionRefusal(text) : nullptr;
+            if (refusal) {
+                zvSetRefusalFile(m_solutionFile);
+                zvRefuseMakeValue(text, refusal);
+                m_writeFailed = true;
+                break; // the file is named after the project
+            }
+        }
         record->configurations = projectConfigurations(sub, generator.targetIs64Bit);
         const ZvString msvcTarget = sub.firstValue(ProVarName("MSVCPROJ_TARGET")).toString();
         record->target = afterLastSeparator(msvcTarget);

@@ -587,9 +587,9 @@ TEST_F(VcxprojCli, NamesInOneEncoding)
 }
 
 // A name a solution's Project line cannot quote is refused as any value of
-// the project's a place cannot carry: the message, status 3, with -r or
-// without, the old solution kept; two projects of one name are named in a
-// warning.
+// the project's a place cannot carry: the message naming the line that
+// wrote it and the solution, status 3, with -r or without, the old solution
+// kept; two projects of one name are named in a warning.
 TEST_F(VcxprojCli, NamesASolutionCanCarry)
 {
     makeFile("w/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a b\n");
@@ -615,7 +615,10 @@ TEST_F(VcxprojCli, NamesASolutionCanCarry)
                                                       std::vector<std::string>{ "top.pro" } }) {
             r = run(args);
             EXPECT_EQ(r.status, 3) << c.target << " " << args.size() << "\n" << r.err;
-            EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(at("w/a/a.pro") + ":2" + c.refusal + at("w/top.sln") + " cannot carry there"),
+                      std::string::npos)
+                    << r.err;
+            EXPECT_EQ(r.err.find("vcxproj\" holds"), std::string::npos) << r.err;
             EXPECT_EQ(read(at("w/top.sln")), solution) << c.target;
         }
     }
