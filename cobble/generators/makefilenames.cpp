@@ -285,6 +285,12 @@ ZvString ruleWord(const ZvString &path, bool target)
     // Most names need no escape: hand back the same text, no copy.
     const ZvChar *units = path.unicode();
     const int length = path.length();
+    if (units[0] == ZvChar(u'~') && (length == 1 || units[1] == ZvChar(u'/'))) {
+        // make reads a target or prerequisite "~" or "~/..." as the home
+        // directory's, whatever escape comes before it.
+        zvRefuseMakeValue(path, "a leading \"~\"");
+        return ruleWord(ZvChar(u'_') + path.mid(1), target);
+    }
     int plain = 0;
     while (plain < length && !needsRuleEscape(units[plain].unicode()))
         ++plain;

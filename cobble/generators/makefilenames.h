@@ -115,8 +115,9 @@ ZvString zvMakeAssignmentValue(const ZvString &value);
 // The name as a target or prerequisite: blanks, ":" and "#" escaped (with
 // the backslashes just before them doubled), "="
 // as $(EQ), ";" and "|" as "?", a "$" that starts no make reference
-// doubled. A line break, or a trailing backslash (it would escape the
-// colon after it), is refused.
+// doubled. A line break, a trailing backslash (it would escape the colon
+// after it) or a leading "~" or "~/" (make reads the home directory there)
+// is refused.
 ZvString zvMakeRuleWord(const ZvString &name);
 
 // The name as a rule's target: the prerequisite's escape, and "%" as "\%"

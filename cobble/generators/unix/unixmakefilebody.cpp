@@ -491,16 +491,27 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
     // an include directory holding ";", "|" or ":", make would read them as
     // a recipe, an order-only list or another target. Those headers are
     // taken out of the rule (the words of its prerequisites that hold one).
+    // A backslash before "#" it writes as it is, before its "\#": make reads
+    // "\\#" as a backslash and a comment, so those words go too.
     m_dependencySedMore.clear();
+    bool separators = false;
+    bool backslashHash = false;
     for (const char *variable : { "INCLUDEPATH", "DEPENDPATH" }) {
         for (const ProString &dir : p->values(ProVarName(variable))) {
             const ZvString name = dir.toString();
-            if (name.contains(ZvChar(u';')) || name.contains(ZvChar(u'|')) || name.contains(ZvChar(u':'))) {
+            const bool separator =
+                    name.contains(ZvChar(u';')) || name.contains(ZvChar(u'|')) || name.contains(ZvChar(u':'));
+            const bool hash = name.contains(latin1("\\#"));
+            if (separator || hash)
                 zvWarnRefusedFileName(name, "header tracking");
-                m_dependencySedMore = latin1(";s/ [^ ]*[;|:][^ ]*//g");
-            }
+            separators = separators || separator;
+            backslashHash = backslashHash || hash;
         }
     }
+    if (separators)
+        m_dependencySedMore = latin1(";s/ [^ ]*[;|:][^ ]*//g");
+    if (backslashHash)
+        m_dependencySedMore += latin1(";s/ [^ ]*[\\][\\]#[^ ]*//g");
 
     t << "###### Dependencies\n\n";
     // The compiler's output goes to a temporary file first: a pipe into

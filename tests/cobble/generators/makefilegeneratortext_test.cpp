@@ -125,7 +125,9 @@ TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
 {
     // The backslashes just before an escaped unit are doubled (make would
     // read "\\#" as a backslash before a comment); a name ending in a
-    // backslash, which would escape what follows it on the line, is refused.
+    // backslash, which would escape what follows it on the line, or
+    // beginning "~" or "~/", which make reads as the home directory, is
+    // refused.
     const auto reference = [](const std::u16string &in) {
         std::u16string out;
         int backslashes = 0;
@@ -160,7 +162,8 @@ TEST_F(TextHelpers, EscapeDependencyPathMatchesTheReference)
             testing::internal::CaptureStderr();
             const ZvString escaped = generator.escapeDependencyPath(given);
             testing::internal::GetCapturedStderr();
-            if (!text.empty() && text.back() == u'\\') {
+            const bool homeLike = !text.empty() && text[0] == u'~' && (text.size() == 1 || text[1] == u'/');
+            if (!text.empty() && (text.back() == u'\\' || homeLike)) {
                 ASSERT_EQ(zvMakeRefusalCount(), refusals + 1) << length << " " << at;
                 continue;
             }

@@ -80,22 +80,17 @@ const std::vector<SweptName> sweptNames = {
     { "a&touch PWN&b" }, { "p|q" }, { "h#x" }, { "#x" }, { "e=q" }, { "c:l" }, { ":x" }, { "pc%t" },
     { "%x" }, { "br{x}" }, { "st*r" }, { "*x" }, { "?x" }, { "[ab]" }, { "x$y" }, { "lt<g>t" }, { "pa(r" },
     { "!" }, { "+" }, { "," },
-    { "-xy", 0, 0, 0, 0, Target | ObjectsDir | DestDir },
-    { "=x", 0, 0, 0, 0, ObjectsDir },
-    { "@", 0, 0, 0, 0, ObjectsDir },
-    { "~", 0, 0, 0, 0, ObjectsDir | DestDir },
-    { "x\\y", 0, 0, 0, Target, Target },
-    { "a\\ b", 0, 0, 0, Target, Target },
-    // The compiler writes the header "x\#y.i/i.h" as "x\\#y.i/i.h", which
-    // make reads as "x\" and a comment.
-    { "x\\#y", 0, 0, 0, Target, Target | IncludeDir },
+    { "-xy" }, { "=x" }, { "@" },
+    // make reads a leading "~" of a target or prerequisite as the home
+    // directory's.
+    { "~", 0, DestDir | ObjectsDir },
+    { "x\\y" }, { "a\\ b" }, { "x\\#y" },
     { "xy\\", Target, Target },
     { "t\tb", Target | DestDir | ObjectsDir, Target | DestDir | ObjectsDir },
-    { "$(X)", 0, 0, valuePlaces, ProjectDir, ProjectDir },
-    { "${X}", 0, 0, valuePlaces, ProjectDir, ProjectDir },
-    { "$$", 0, 0, valuePlaces, ProjectDir, ProjectDir },
-    { "x$(touch PWN)y", 0, 0, 0, BuildDir | Source | Header | DistFile | IncludeDir | ObjectsDir,
-      Source | Header | DistFile | IncludeDir | ObjectsDir },
+    { "$(X)", 0, 0, valuePlaces, ProjectDir },
+    { "${X}", 0, 0, valuePlaces, ProjectDir },
+    { "$$", 0, 0, valuePlaces, ProjectDir },
+    { "x$(touch PWN)y" },
     { "\xc3\xa9\xe2\x82\xac" },                                 // Latin, currency
     { "\xd0\xb6\xd1\x83\xd0\xba" },                             // Cyrillic
     { "\xce\xb1\xce\xb2\xce\xb3" },                             // Greek
