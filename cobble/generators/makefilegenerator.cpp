@@ -13,7 +13,13 @@
 
 MakefileGenerator::MakefileGenerator() = default;
 
-MakefileGenerator::~MakefileGenerator() = default;
+MakefileGenerator::~MakefileGenerator()
+{
+    // A sub-project prepared while another project is written (a solution
+    // collecting its projects): the refusals of the other's name it again.
+    if (m_refusalSerial && zvRefusalProject().serial == m_refusalSerial)
+        zvSetRefusalProject(m_refusalProjectBefore);
+}
 
 namespace {
 
@@ -38,6 +44,8 @@ void MakefileGenerator::attachProject(CobbleProject *project)
         return;
     m_project = project;
     // Preparing can refuse values already: they are this project's.
+    m_refusalProjectBefore = zvRefusalProject();
+    m_refusalSerial = project->serial();
     zvSetRefusalProject(project, projectFileForMessages(project));
     if (project->isConfigActive(ProString("win32")))
         targetMode = TargetWin32;
@@ -149,7 +157,8 @@ bool MakefileGenerator::writeFiles()
         // The writing asks about a file or two: the status records of all
         // the sources would only add to its peak.
         FileInfoCache::release();
-        zvSetRefusalFile(Option::output.fileName().isEmpty() ? m_project->projectFile : Option::output.fileName());
+        // Standard output has no name: "the build file".
+        zvSetRefusalFile(Option::output.fileName());
         bool written;
         ZvIODevice *pending = pendingOutputDevice();
         if (pending) {

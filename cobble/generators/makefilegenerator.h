@@ -369,6 +369,10 @@ protected:
     // The refusals of values made before this generator: one made since
     // (while preparing or writing) means its files are not written.
     int m_refusalsAtStart = zvMakeRefusalCount();
+    // The project refusals named before this generator took its own; given
+    // back when it goes.
+    ZvRefusalProject m_refusalProjectBefore;
+    zvuint64 m_refusalSerial = 0;
 
 private:
     // Whether CONFIG holds no_fixpath, asked for nearly every name fixed:

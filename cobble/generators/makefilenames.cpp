@@ -16,7 +16,7 @@ int refusalCount = 0;
 struct Refusals
 {
     ZvString file;
-    ZvString projectFile;
+    ZvRefusalProject project;
     ZvHash<ZvString, bool> reported;
 };
 
@@ -190,17 +190,27 @@ ZvString zvRefusalFile()
 
 void zvSetRefusalProject(const CobbleEvaluator *project, const ZvString &projectFile)
 {
-    CobbleEvaluator::setWritingProject(project);
-    refusals().projectFile = projectFile;
+    refusals().project = ZvRefusalProject{ project ? project->serial() : 0, projectFile };
+}
+
+ZvRefusalProject zvRefusalProject()
+{
+    return refusals().project;
+}
+
+void zvSetRefusalProject(const ZvRefusalProject &project)
+{
+    refusals().project = project;
 }
 
 ZvString zvRefusalOrigin(const ZvString &text)
 {
     ZvString file;
     int line = -1;
-    const CobbleEvaluator *project = CobbleEvaluator::writingProject();
+    const ZvRefusalProject &current = refusals().project;
+    const CobbleEvaluator *project = CobbleEvaluator::withSerial(current.serial);
     if (!project || !project->originOf(text, &file, &line))
-        return zvTextForMessage(refusals().projectFile);
+        return zvTextForMessage(current.projectFile);
     file = zvTextForMessage(file);
     if (line > 0)
         file += ZvChar(u':') + ZvString::number(line);

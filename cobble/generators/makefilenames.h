@@ -90,13 +90,24 @@ class CobbleEvaluator;
 // naming where the project wrote it and the file (once per value).
 void zvRefuseMakeValue(const ZvString &value, const char *what);
 // The file the refusal messages name as not written: the build file being
-// written; empty while it is not known yet ("the build file").
+// written; empty while it is not known yet, or for standard output ("the
+// build file").
 void zvSetRefusalFile(const ZvString &file);
 ZvString zvRefusalFile();
 // The project whose values are being written: a refused text is looked up
 // among the texts its assignments made (CobbleEvaluator::originOf); one
 // that none made is named by projectFile, without a line.
 void zvSetRefusalProject(const CobbleEvaluator *project, const ZvString &projectFile);
+// That project as a value that may outlive it: a generator preparing a
+// sub-project in the middle of another's writing gives the other its
+// project back when it is done.
+struct ZvRefusalProject
+{
+    zvuint64 serial = 0; // CobbleEvaluator::serial, 0 for none
+    ZvString projectFile;
+};
+ZvRefusalProject zvRefusalProject();
+void zvSetRefusalProject(const ZvRefusalProject &project);
 // Where a text of the project was written, as a message begins with it:
 // "file:line", "file", "(command line)".
 ZvString zvRefusalOrigin(const ZvString &text);

@@ -83,8 +83,7 @@ CobbleEvaluator::~CobbleEvaluator()
 {
     for (ProParsedFile *pro : m_fileStack)
         pro->deref();
-    if (writingProject() == this)
-        setWritingProject(nullptr);
+    zvForgetEvaluatorSerial(m_serial);
 }
 
 void CobbleEvaluator::initFrom(const CobbleEvaluator *other)

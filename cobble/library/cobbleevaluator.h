@@ -64,6 +64,11 @@ private:
 
 typedef ZvHash<ProVarName, FunctionDefinition> FunctionDefinitionMap;
 
+class CobbleEvaluator;
+// An evaluator's serial, registered until forgotten (CobbleEvaluator::withSerial).
+zvuint64 zvNewEvaluatorSerial(const CobbleEvaluator *evaluator);
+void zvForgetEvaluatorSerial(zvuint64 serial);
+
 // A registry value built from one row of the built-in tables.
 struct BuiltinFunctionInfo
 {
@@ -265,10 +270,11 @@ public:
     // that made the text best matching the refused one; false when no
     // assignment made one.
     bool originOf(const ZvString &text, ZvString *file, int *line) const;
-    // The evaluator whose values the build file being written holds; the
-    // refusals look their texts up there. Cleared when it goes away.
-    static void setWritingProject(const CobbleEvaluator *project);
-    static const CobbleEvaluator *writingProject();
+    // A number no other evaluator of the run has: a holder that may outlive
+    // the evaluator finds it again by withSerial, which gives null once the
+    // evaluator is gone.
+    zvuint64 serial() const { return m_serial; }
+    static const CobbleEvaluator *withSerial(zvuint64 serial);
     void setCurrentLocation(const Location &location) { m_current = location; }
     CobbleGlobals *globals() const { return m_globals; }
     CobbleParser *parser() const { return m_parser; }
@@ -410,6 +416,7 @@ private:
     // In the order of the assignments, at most MaxTextOrigins.
     ZvList<TextOrigin> m_textOrigins;
     enum { MaxTextOrigins = 4096 };
+    zvuint64 m_serial = zvNewEvaluatorSerial(this);
 #ifdef COBBLE_STATEMENT_BUDGET
     zvint64 m_budget = -1;
     bool m_sandboxed = false;

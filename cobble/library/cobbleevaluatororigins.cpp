@@ -2,10 +2,18 @@
 // name the file and line of the assignment when they refuse a value, as the
 // evaluator's own errors do.
 #include "library/cobbleevaluator.h"
+#include "library/cobbleevaluator_p.h"
 
 namespace {
 
-const CobbleEvaluator *writing = nullptr;
+// The evaluators alive, by serial: few at a time (a project, its base
+// environment, the visitors of files read into a prefix).
+ZvHash<zvuint64, const CobbleEvaluator *> &liveEvaluators()
+{
+    static ZvHash<zvuint64, const CobbleEvaluator *> live;
+    return live;
+}
+zvuint64 lastSerial = 0;
 
 // A line break or a double quote: what the refusals are about, besides a
 // trailing backslash.
@@ -62,14 +70,20 @@ int matchLength(const ZvString &origin, const ZvString &text)
 
 } // namespace
 
-void CobbleEvaluator::setWritingProject(const CobbleEvaluator *project)
+zvuint64 zvNewEvaluatorSerial(const CobbleEvaluator *evaluator)
 {
-    writing = project;
+    liveEvaluators().insert(++lastSerial, evaluator);
+    return lastSerial;
 }
 
-const CobbleEvaluator *CobbleEvaluator::writingProject()
+void zvForgetEvaluatorSerial(zvuint64 serial)
 {
-    return writing;
+    liveEvaluators().remove(serial);
+}
+
+const CobbleEvaluator *CobbleEvaluator::withSerial(zvuint64 serial)
+{
+    return liveEvaluators().value(serial, nullptr);
 }
 
 void CobbleEvaluator::noteTextOrigins(const ProStringList &values)

@@ -67,6 +67,8 @@ std::vector<Case> cases()
           { refusal("(command line)", "\"-lm\\nx\"", "@D@/Makefile") } },
         // The makefile's value is not the one written ("-l" taken away):
         // the line that made the text around the line breaks is named.
+        { "standard output", { { "p.pro", std::string(app) + "LIBS += " + pwn + "\n" } }, "-o -",
+          { refusal(atLibs, shownPwn, "the build file") } },
         { "MinGW", { { "p.pro", std::string(app) + "LIBS += " + pwn + "\n" } }, "-spec win32-g++",
           { refusal(atLibs, "\"m\\npwn:;touch PWN\\nX=\"", "@D@/Makefile") }, "Makefile" },
         { "NMake", { { "p.pro", std::string(app) + "DEFINES += \"X$${NL}Y\"\n" } }, "-spec win32-msvc",
@@ -154,6 +156,32 @@ TEST_F(RefusalOrigins, NamesWithoutALineAreEscaped)
     EXPECT_NE(directory.text.find("\nUnable to generate makefile for: k\\nforged/p.pro\n"), std::string::npos)
             << directory.text;
     EXPECT_EQ(directory.text.find("\nforged"), std::string::npos) << directory.text;
+}
+
+} // namespace
+
+namespace {
+
+// A solution reads its sub-projects one after the other: a value refused
+// after that is never named by the last one read (here b.pro, which wrote
+// nothing refused).
+TEST_F(RefusalOrigins, ALaterSubProjectIsNotNamed)
+{
+    makeDir("s");
+    makeDir("s/a");
+    makeDir("s/b");
+    makeFile("s/s.pro", "TEMPLATE = subdirs\nSUBDIRS = a b\n");
+    makeFile("s/a/a.pro", "TEMPLATE = app\nSOURCES = m.cpp\n\nTARGET = \"q\\\"x\"\n");
+    makeFile("s/b/b.pro", "TEMPLATE = app\nSOURCES = m.cpp\n");
+    makeFile("s/a/m.cpp", "int main() { return 0; }\n");
+    makeFile("s/b/m.cpp", "int main() { return 0; }\n");
+    const Output r = cobble("s", "-spec win32-msvc -tp vc -r s.pro");
+    EXPECT_EQ(r.status, 3) << r.text;
+    EXPECT_NE(r.text.find(": the value \"q\"x\" holds a double quote, which " + at("s") + "/s.sln cannot carry"),
+              std::string::npos)
+            << r.text;
+    EXPECT_EQ(r.text.find("b.pro:"), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("b.pro: the value"), std::string::npos) << r.text;
 }
 
 } // namespace
