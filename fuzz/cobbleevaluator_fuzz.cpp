@@ -3,7 +3,8 @@
 // and the evaluator refuses the built-ins that read or write files, run
 // commands or read standard input); loops
 // nested through recursion multiply, so a statement budget bounds the work.
-// Checks that every evaluation leaves the scope stack and location as found.
+// Checks that every evaluation leaves the scope stack and location as found,
+// and looks the input up among the texts the assignments recorded.
 #include "library/cobbleevaluator.h"
 #include "library/cobblefilestore.h"
 #include "library/cobbleglobals.h"
@@ -67,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(result >= CobbleEvaluator::ResultFalse && result <= CobbleEvaluator::ResultReturn);
         check(result != CobbleEvaluator::ResultBreak && result != CobbleEvaluator::ResultNext);
         check(eval.scopes().size() == 1);
+        // Where the texts a build file may refuse came from: the input
+        // itself stands for a refused value.
+        ZvString origin;
+        int line = 0;
+        if (eval.originOf(text, &origin, &line))
+            check(!origin.isEmpty() && (line == -1 || line >= 1));
         eval.leaveFile();
     }
     pro->deref();
