@@ -62,7 +62,8 @@ struct SweptName
     unsigned refusedInside = 0;
     unsigned refusedWhole = 0;
     // Places where the name is no name: "$(X)", "${X}" and "$$" in a value
-    // are make's references (the writer keeps them make's).
+    // are make's references (the writer keeps them make's); a flag's text
+    // is the tool's.
     unsigned notAName = 0;
     // Places whose faults are being mended elsewhere; the disabled test
     // runs them.
@@ -80,7 +81,9 @@ const std::vector<SweptName> sweptNames = {
     { "a&touch PWN&b" }, { "p|q" }, { "h#x" }, { "#x" }, { "e=q" }, { "c:l" }, { ":x" }, { "pc%t" },
     { "%x" }, { "br{x}" }, { "st*r" }, { "*x" }, { "?x" }, { "[ab]" }, { "x$y" }, { "lt<g>t" }, { "pa(r" },
     { "!" }, { "+" }, { "," },
-    { "-xy" }, { "=x" }, { "@" },
+    // "-L=dir" is the linker's: a directory below the system root.
+    { "=x", 0, 0, LibDir },
+    { "-xy" }, { "@" },
     // make reads a leading "~" of a target or prerequisite as the home
     // directory's.
     { "~", 0, DestDir | ObjectsDir },
@@ -106,6 +109,9 @@ const std::vector<SweptName> sweptNames = {
 const char steps[] = R"sh(st() { echo "status $1 $2"; }
 v() { cat "$T/$1"; }
 T=$PWD
+# The library the link takes from the library directory.
+(cd "./$(v libdir)" && printf 'int b() { return 0; }\n' >b.cpp && g++ -c b.cpp && ar cq libsw.a b.o \
+  && rm b.cpp b.o) || exit 91
 cd "./$(v build)" || exit 90
 "$COBBLE_UNDER_TEST" "$(v pro)" >cobble.out 2>&1; st cobble $?
 cat cobble.out
@@ -193,7 +199,7 @@ protected:
         writeFile(p / include / "i.h", "#define TWO 2\n");
         std::filesystem::create_directories(p / lib);
         writeFile(p / "main.cpp", "#include \"i.h\"\n#include <cstdio>\nint a();\n"
-                                  "int main() { std::printf(\"ran %d\\n\", a() + TWO); return 0; }\n");
+                                  "int b();\nint main() { std::printf(\"ran %d\\n\", a() + b() + TWO); return 0; }\n");
         writeFile(p / (file(Source, "a") + ".cpp"), "int a() { return 1; }\n");
         writeFile(p / (file(Header, "h") + ".h"), "\n");
         writeFile(p / (file(DistFile, "d") + ".txt"), "d\n");
@@ -225,11 +231,12 @@ protected:
         pro += "TARGET = " + target + "\nDESTDIR = " + destdir + "\nOBJECTS_DIR = " + objects
                 + "\nSOURCES = main.cpp " + source + ".cpp\nHEADERS = " + header + ".h\nDISTFILES = " + dist
                 + ".txt\nINCLUDEPATH += " + includeDir + (inside ? "" : ".i") + "\nLIBS += -L"
-                + (inside ? "$$PWD/" : "") + libDir + (inside ? "" : ".l") + "\ntarget.path = /" + install
+                + (inside ? "$$PWD/" : "") + libDir + (inside ? "" : ".l") + " -lsw\ntarget.path = /" + install
                 + "\nINSTALLS += target\n";
         writeFile(p / "p.pro", pro);
         // What the steps look for.
         writeFile(t / "build", build);
+        writeFile(t / "libdir", project + "/" + lib);
         writeFile(t / "pro", inside ? "../p.pro" : "p.pro");
         writeFile(t / "target", file(Target, "p"));
         writeFile(t / "destdir", file(DestDir, "dest"));
