@@ -124,8 +124,13 @@ int runProjects(CobbleProject &project, const ZvString &startDir)
             // relative to it, not to the directory of the entry before.
             debugMessage(1, "Resetting dir to: %s", startDir.toLocal8Bit().constData());
             setCurrentWorkingDir(startDir);
-            ZvString fn = Option::fixPathString(entry, Option::FixEnvVars | Option::FixPathCanonicalize
-                                                               | Option::FixPathToNormalSeparators);
+            // A file that exists by the name as written is that file: a
+            // "$(" in it is part of a directory's name (as the makefile's
+            // own regeneration names it), not a reference.
+            ZvString fn = Option::fixPathString(entry, Option::FixPathCanonicalize | Option::FixPathToNormalSeparators);
+            if (!ZvFile::exists(fn))
+                fn = Option::fixPathString(entry, Option::FixEnvVars | Option::FixPathCanonicalize
+                                                          | Option::FixPathToNormalSeparators);
             if (!ZvFile::exists(fn)) {
                 printPath("Cannot find file: %s.\n", fn);
                 status = 2;

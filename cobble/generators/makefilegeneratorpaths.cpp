@@ -11,6 +11,7 @@
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
 
+#include "io/zvfileinfo.h"
 #include "text/zvbytearray.h"
 
 namespace {
@@ -30,6 +31,7 @@ ZvString toNormal(const ZvString &path)
 {
     return Option::fixPathString(path, normalFlags);
 }
+
 
 // Only the output and the project directory come here, at every path
 // fixed. An existing one's cached information and its canonical name stay
@@ -74,6 +76,17 @@ bool pathFixShortcut = true;
 bool isRelativeName(const ZvString &path)
 {
     return path.isEmpty() || path.at(0) != ZvChar(u'/');
+}
+
+// toNormal, but a name that exists as written (from inDir, when relative)
+// keeps its "$(": it is part of a directory's name there, not a reference.
+ZvString toNormalFrom(const ZvString &path, const ZvString &inDir)
+{
+    if (!path.contains(ZvLatin1String("$(")))
+        return toNormal(path);
+    const ZvString asWritten = Option::fixPathString(path, static_cast<unsigned char>(normalFlags & ~Option::FixEnvVars));
+    const ZvString onDisk = isRelativeName(asWritten) ? inDir + ZvChar(u'/') + asWritten : asWritten;
+    return ZvFileInfo::exists(onDisk) ? asWritten : toNormal(path);
 }
 
 // A Windows target takes a name that starts with either separator or with a
@@ -200,7 +213,7 @@ ZvString MakefileGenerator::fixifyPath(const ZvString &given, PathFixFlags flags
         }
         result = toTarget(path, canonical);
     } else {
-        const ZvString normalPath = relativeInNormalForm ? path : toNormal(path);
+        const ZvString normalPath = relativeInNormalForm ? path : toNormalFrom(path, inDir);
         const bool normalPathRelative = isRelativeName(normalPath);
         if (outDir == inDir && normalPathRelative) {
             result = toTarget(path, canonical);

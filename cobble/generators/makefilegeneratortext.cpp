@@ -306,19 +306,33 @@ ZvString MakefileGenerator::mkdirCommand(const ZvString &directory, bool escape)
 
 bool MakefileGenerator::makeDirectory(const ZvString &path) const
 {
-    // The directory the makefile names: make takes "${NAME}" from the
-    // environment as it takes "$(NAME)".
+    const unsigned char plainFlags = Option::FixPathCanonicalize | Option::FixPathToNormalSeparators;
+    // A "$" inside a directory that exists as written is part of its name
+    // (the project's directory "a$(X)b"), as the makefile names it: no
+    // reference is expanded then.
+    bool asWritten = false;
+    if (path.contains(ZvChar(u'$'))) {
+        ZvString existing = Option::fixPathString(path, plainFlags);
+        while (!existing.isEmpty() && !ZvFileInfo::exists(existing)) {
+            const int slash = existing.lastIndexOf(ZvChar(u'/'));
+            existing = slash > 0 ? existing.left(slash) : ZvString();
+        }
+        asWritten = existing.contains(ZvChar(u'$'));
+    }
     ZvString named = path;
-    for (int at = named.indexOf(ZvLatin1String("${")); at >= 0; at = named.indexOf(ZvLatin1String("${"), at + 2)) {
-        const int length = zvMakeReferenceLength(named, at);
-        if (length > 3 && named.at(at + length - 1) == ZvChar(u'}')
-            && !named.mid(at, length).contains(ZvChar(u':'))) {
-            named[at + 1] = ZvChar(u'(');
-            named[at + length - 1] = ZvChar(u')');
+    if (!asWritten) {
+        // The directory the makefile names: make takes "${NAME}" from the
+        // environment as it takes "$(NAME)".
+        for (int at = named.indexOf(ZvLatin1String("${")); at >= 0;
+             at = named.indexOf(ZvLatin1String("${"), at + 2)) {
+            const int length = zvMakeReferenceLength(named, at);
+            if (length > 3 && named.at(at + length - 1) == ZvChar(u'}')
+                && !named.mid(at, length).contains(ZvChar(u':')))
+                named = named.left(at) + ZvString::fromLatin1("$(") + named.mid(at + 2, length - 3)
+                        + ZvString::fromLatin1(")") + named.mid(at + length);
         }
     }
-    const ZvString fixed = Option::fixPathString(
-            named, Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToNormalSeparators);
+    const ZvString fixed = Option::fixPathString(named, (asWritten ? 0 : Option::FixEnvVars) | plainFlags);
     if (ZvFileInfo::exists(fixed))
         return true;
     const_cast<MakefileGenerator *>(this)->noteMissingDirectories(fixed);

@@ -50,6 +50,16 @@ void UnixMakefileGenerator::init()
             && !clean.contains(ZvChar(u'\r')) && !m_literalDirectories.contains(clean))
             m_literalDirectories.append(clean);
     }
+    // The makefile names what lies below them from its own directory too
+    // ("../a$(X)b/main.cpp" built apart): those names are the directories'
+    // as well.
+    const ZvDir outputDir(Option::outputDir);
+    for (int i = 0, count = m_literalDirectories.size(); i < count; ++i) {
+        const ZvString relative = outputDir.relativeFilePath(m_literalDirectories.at(i));
+        if (relative.contains(ZvChar(u'$')) && relative != latin1(".") && ZvDir::isRelativePath(relative)
+            && !m_literalDirectories.contains(relative))
+            m_literalDirectories.append(relative);
+    }
     auto values = [p](const char *name) -> ProStringList & { return p->values(ProVarName(name)); };
     auto valuesOf = [p](const ZvString &name) -> ProStringList & { return p->values(ProVarName(name)); };
     auto first = [p](const char *name) { return p->firstValue(ProVarName(name)); };

@@ -25,6 +25,7 @@ public:
     // directory, the objects, the distribution): never a pattern, so that
     // clean removes that file alone, and never an option.
     ZvString escapeOutputPath(const ZvString &path) const override;
+    ZvString escapeDependencyPath(const ZvString &path) const override;
     ZvString escapeRuleTarget(const ZvString &path) const override;
     bool writeMakefile(ZvTextStream &t) override;
     void writeToolVariables(ZvTextStream &t) override;
@@ -93,6 +94,12 @@ protected:
 
 private:
     ZvString escapeFileWord(const ZvString &path, ZvShPatterns patterns) const;
+    // The path with the "$" of a directory named with one (the project's, the
+    // build's) as make's "$$": what make reads is the name.
+    ZvString withLiteralDirectoryDollars(const ZvString &path) const;
+    // How much of path, from its start, is a directory's (or file's) name
+    // holding a "$" as written: none when 0.
+    int literalPrefixLength(const ZvString &path) const;
     void resolveLibraryList(ProStringList &words, bool linkPrl, bool mergeFlags, const ProStringList &extensions,
                             ZvList<LocalFileName> &libDirs, int &libIndex, ZvList<LocalFileName> &frameworkDirs,
                             int &frameworkIndex);

@@ -5,6 +5,8 @@
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+#include "io/zvdir.h"
+#include "io/zvfileinfo.h"
 #include "generators/makefilenames.h"
 #include "generators/zvmergedoptions.h"
 
@@ -55,8 +57,10 @@ ZvString UnixMakefileGenerator::escapeFileWord(const ZvString &path, ZvShPattern
         return path;
     // A name reaches commands through this: the shell must read it as one
     // word whatever it holds.
-    for (const ZvString &dir : m_literalDirectories) {
-        if (path.startsWith(dir) && (path.length() == dir.length() || path.at(dir.length()) == ZvChar(u'/'))) {
+    const int literal = literalPrefixLength(path);
+    if (literal) {
+        const ZvString dir = path.left(literal);
+        {
             // The directory in quotes with its "$" for make; the rest as
             // any word (the two make one word for the shell).
             ZvString quoted = ZvString(ZvChar(u'\''));
@@ -78,9 +82,51 @@ ZvString UnixMakefileGenerator::escapeFileWord(const ZvString &path, ZvShPattern
     return escaped;
 }
 
+int UnixMakefileGenerator::literalPrefixLength(const ZvString &path) const
+{
+    for (const ZvString &dir : m_literalDirectories) {
+        if (path.startsWith(dir) && (path.length() == dir.length() || path.at(dir.length()) == ZvChar(u'/')))
+            return dir.length();
+    }
+    // Any other name with a "$": as much of it as exists as written, from
+    // the makefile's directory, is a name ("../a$(X)b/main.cpp" reached by
+    // another way); a reference names nothing there. A line break is
+    // refused where the name lands.
+    const int dollar = path.indexOf(ZvChar(u'$'));
+    if (dollar < 0 || path.contains(ZvChar(u'\n')) || path.contains(ZvChar(u'\r')))
+        return 0;
+    const ZvString base = ZvDir::isRelativePath(path) ? Option::outputDir + ZvChar(u'/') : ZvString();
+    int existing = 0;
+    for (int end = path.indexOf(ZvChar(u'/'), dollar);; end = path.indexOf(ZvChar(u'/'), end + 1)) {
+        const int length = end < 0 ? path.length() : end;
+        if (!ZvFileInfo::exists(base + path.left(length)))
+            break;
+        existing = length;
+        if (end < 0)
+            break;
+    }
+    return existing;
+}
+
+ZvString UnixMakefileGenerator::withLiteralDirectoryDollars(const ZvString &path) const
+{
+    const int literal = literalPrefixLength(path);
+    if (!literal)
+        return path;
+    // make reads "$$" as one "$" of the name.
+    ZvString doubled = path.left(literal);
+    doubled.replace(ZvChar(u'$'), latin1("$$"));
+    return doubled + path.mid(literal);
+}
+
+ZvString UnixMakefileGenerator::escapeDependencyPath(const ZvString &path) const
+{
+    return MakefileGenerator::escapeDependencyPath(withLiteralDirectoryDollars(path));
+}
+
 ZvString UnixMakefileGenerator::escapeRuleTarget(const ZvString &path) const
 {
-    return zvMakeRuleTarget(path);
+    return zvMakeRuleTarget(withLiteralDirectoryDollars(path));
 }
 
 ProString UnixMakefileGenerator::fixLibFlag(const ProString &flag)

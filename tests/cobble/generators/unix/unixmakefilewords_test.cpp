@@ -664,4 +664,46 @@ TEST_F(MakeWords, MakeReferencesInTheProjectDirectory)
     }
 }
 
+// The same directories with the build apart, beside them: the makefile
+// names the sources and the project relatively, through the directory, and
+// make reads those names as they are too (it builds, finds nothing more to
+// do, regenerates nothing, installs and distributes).
+TEST_F(MakeWords, MakeReferencesInTheProjectDirectoryBuiltApart)
+{
+    ::setenv("X", "elsewhere", 1);
+    int i = 0;
+    for (const char *name : { "a$(X)b", "a${X}b", "a$$b" }) {
+        SCOPED_TRACE(name);
+        const std::string top = "apart" + std::to_string(i++);
+        const std::string dir = top + "/" + name;
+        makeDir(top);
+        makeDir(dir);
+        makeDir(top + "/build");
+        makeFile(dir + "/main.cpp", mainSource);
+        makeFile(dir + "/h.h", "\n");
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nHEADERS = h.h\n"
+                                 "INCLUDEPATH += .\ntarget.path = /inst\nINSTALLS += target\n");
+        const std::string build = top + "/build";
+        const Output generated = cobbleIn(build, testpaths::shellWord(std::string("../") + name + "/p.pro"));
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        const Output built = make(build);
+        ASSERT_EQ(built.status, 0) << built.text << file(build + "/Makefile");
+        EXPECT_EQ(sh(build, "./p").text, "ran\n");
+        EXPECT_EQ(make(build, "-q").status, 0) << file(build + "/Makefile");
+        const Output again = make(build);
+        EXPECT_EQ(again.text.find("cobble"), std::string::npos) << again.text;
+        const Output install = make(build, "install INSTALL_ROOT=root");
+        EXPECT_EQ(install.status, 0) << install.text;
+        EXPECT_TRUE(exists(build + "/root/inst/p"));
+        const Output dist = make(build, "dist");
+        EXPECT_EQ(dist.status, 0) << dist.text;
+        const std::string listed = sh(build, "tar tzf p1.0.0.tar.gz").text;
+        EXPECT_NE(listed.find("p1.0.0/main.cpp"), std::string::npos) << listed;
+        EXPECT_NE(listed.find("p1.0.0/h.h"), std::string::npos) << listed;
+        EXPECT_EQ(make(build, "distclean").status, 0);
+        EXPECT_FALSE(exists(build + "/Makefile"));
+    }
+    ::unsetenv("X");
+}
+
 } // namespace
