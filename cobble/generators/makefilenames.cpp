@@ -219,6 +219,13 @@ ZvString zvRefusalOrigin(const ZvString &text)
 
 namespace {
 
+// What a refusal message begins with: where the text was written, when
+// known.
+ZvByteArray placeForMessage(const ZvString &origin)
+{
+    return origin.isEmpty() ? ZvByteArray() : (origin + ZvLatin1String(": ")).toLocal8Bit();
+}
+
 // The file a refusal names as not written, as a message quotes it.
 ZvByteArray refusedFileForMessage(const ZvString &file)
 {
@@ -235,8 +242,8 @@ void zvRefuseMakeValue(const ZvString &value, const char *what)
     if (r.reported.contains(value))
         return;
     r.reported.insert(value, true);
-    std::fprintf(stderr, "%s: the value \"%s\" holds %s, which %s cannot carry there; the file is not written\n",
-                 zvRefusalOrigin(value).toLocal8Bit().constData(), zvTextForMessage(value).toLocal8Bit().constData(),
+    std::fprintf(stderr, "%sthe value \"%s\" holds %s, which %s cannot carry there; the file is not written\n",
+                 placeForMessage(zvRefusalOrigin(value)).constData(), zvTextForMessage(value).toLocal8Bit().constData(),
                  what, refusedFileForMessage(r.file).constData());
 }
 
@@ -545,8 +552,8 @@ bool zvRefusesLineBreak(const ZvString &text, const ZvString &file, const char *
 {
     if (!text.contains(ZvChar(u'\n')) && !text.contains(ZvChar(u'\r')))
         return false;
-    std::fprintf(stderr, "%s: %s holds a line break, which %s cannot carry; the file is not written\n",
-                 (origin.isEmpty() ? zvRefusalOrigin(text) : origin).toLocal8Bit().constData(), what,
+    std::fprintf(stderr, "%s%s holds a line break, which %s cannot carry; the file is not written\n",
+                 placeForMessage(origin.isEmpty() ? zvRefusalOrigin(text) : origin).constData(), what,
                  refusedFileForMessage(file).constData());
     lineBreakRefused = true;
     ++refusalCount;
