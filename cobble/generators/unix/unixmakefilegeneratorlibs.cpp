@@ -131,6 +131,13 @@ ZvString UnixMakefileGenerator::escapeRuleTarget(const ZvString &path) const
 
 ProString UnixMakefileGenerator::fixLibFlag(const ProString &flag)
 {
+    // A library directory below one whose name holds "$" ("-L$$PWD/lib" in
+    // a project directory a$(X)b) keeps that name: its "$" is no reference.
+    if (flag.startsWith("-L")) {
+        const ZvString dir = flag.toString().mid(2);
+        if (literalPrefixLength(dir))
+            return ProString(latin1("-L") + escapeFilePath(dir));
+    }
     return ProString(escapeFilePathValue(flag).toString());
 }
 

@@ -65,10 +65,6 @@ struct SweptName
     // are make's references (the writer keeps them make's); a flag's text
     // is the tool's.
     unsigned notAName = 0;
-    // Places whose faults are being mended elsewhere; the disabled test
-    // runs them.
-    unsigned pendingInside = 0;
-    unsigned pendingWhole = 0;
 };
 
 const std::string longName(120, 'L');
@@ -90,9 +86,7 @@ const std::vector<SweptName> sweptNames = {
     { "x\\y" }, { "a\\ b" }, { "x\\#y" },
     { "xy\\", Target, Target },
     { "t\tb", Target | DestDir | ObjectsDir, Target | DestDir | ObjectsDir },
-    { "$(X)", 0, 0, valuePlaces, ProjectDir },
-    { "${X}", 0, 0, valuePlaces, ProjectDir },
-    { "$$", 0, 0, valuePlaces, ProjectDir },
+    { "$(X)", 0, 0, valuePlaces }, { "${X}", 0, 0, valuePlaces }, { "$$", 0, 0, valuePlaces },
     { "x$(touch PWN)y" },
     { "\xc3\xa9\xe2\x82\xac" },                                 // Latin, currency
     { "\xd0\xb6\xd1\x83\xd0\xba" },                             // Cyrillic
@@ -275,9 +269,8 @@ protected:
             EXPECT_NE(entry.path().filename().string(), "PWN") << entry.path();
     }
 
-    // Every name in every place that carries it, each step working; with
-    // pending, also the places whose faults are being mended.
-    void sweepCarried(bool pending)
+    // Every name in every place that carries it, each step working.
+    void sweepCarried()
     {
         struct Case
         {
@@ -290,11 +283,7 @@ protected:
             for (const Layout layout : { Layout::Inside, Layout::Whole }) {
                 const bool inside = layout == Layout::Inside;
                 const unsigned refused = inside ? swept.refusedInside : swept.refusedWhole;
-                const unsigned waiting = inside ? swept.pendingInside : swept.pendingWhole;
-                const unsigned mask = everyPlace & ~refused & ~swept.notAName & (pending ? everyPlace : ~waiting);
-                if (pending && !(mask & waiting))
-                    continue;
-                cases.push_back({ swept.name, layout, mask });
+                cases.push_back({ swept.name, layout, everyPlace & ~refused & ~swept.notAName });
             }
         }
         for (size_t i = 0; i < cases.size(); ++i)
@@ -315,14 +304,7 @@ protected:
 
 TEST_F(NameSweep, EveryPlaceOfAProject)
 {
-    sweepCarried(false);
-}
-
-// The places whose faults are being mended: run them with
-// --gtest_also_run_disabled_tests; once green, their marks go from the table.
-TEST_F(NameSweep, DISABLED_PlacesBeingMended)
-{
-    sweepCarried(true);
+    sweepCarried();
 }
 
 // A name a place cannot carry: cobble says so and writes no makefile, with
