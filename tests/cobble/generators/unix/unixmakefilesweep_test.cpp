@@ -5,8 +5,11 @@
 // install path; in a second tree it is the whole of each place (a project
 // directory named exactly the name, built in it, TARGET = $$N,
 // DESTDIR = $$N, OBJECTS_DIR = $$N, a source $$N.cpp, ...), where a name
-// beginning with "-", "#", "*" or "~" stands at the start of a word. The
-// built cobble writes the makefile; make builds, the program runs, make
+// beginning with "-", "#", "*" or "~" stands at the start of a word; in a
+// third the name is only in the places the compiler's dependency output
+// names (a source, a header, an include directory), the rest plain, so
+// that the headers are tracked (a directory make cannot read there leaves
+// the other trees untracked). The built cobble writes the makefile; make builds, the program runs, make
 // finds nothing more to do, and install, dist, uninstall, clean and
 // distclean work; no step runs a command a name holds (a marker file). A
 // place that cannot carry a name refuses it: status 3, a message, no
@@ -113,6 +116,7 @@ test -f Makefile; st written $?
 timeout 120 make >make.out 2>&1; st make $?
 cat make.out
 test -f "./$(v objects)/main.o"; st built $?
+test -f "./$(v objects)/.deps/main.d"; st tracked $?
 "./$(v destdir)/$(v target)"; st run $?
 timeout 120 make -q; st again $?
 timeout 120 make install INSTALL_ROOT=root; st install $?
@@ -277,24 +281,26 @@ protected:
             std::string name;
             Layout layout;
             unsigned mask;
+            const char *label;
         };
         std::vector<Case> cases;
         for (const SweptName &swept : sweptNames) {
-            for (const Layout layout : { Layout::Inside, Layout::Whole }) {
-                const bool inside = layout == Layout::Inside;
-                const unsigned refused = inside ? swept.refusedInside : swept.refusedWhole;
-                cases.push_back({ swept.name, layout, everyPlace & ~refused & ~swept.notAName });
-            }
+            const unsigned carried = ~swept.notAName;
+            cases.push_back({ swept.name, Layout::Inside, everyPlace & ~swept.refusedInside & carried, "inside" });
+            cases.push_back({ swept.name, Layout::Whole, everyPlace & ~swept.refusedWhole & carried, "whole" });
+            cases.push_back({ swept.name, Layout::Whole, (Source | Header | IncludeDir) & ~swept.refusedWhole & carried,
+                              "tracked" });
         }
         for (size_t i = 0; i < cases.size(); ++i)
             makeTree(int(i), cases[i].name, cases[i].layout, cases[i].mask);
         const std::vector<Output> outputs = runTrees(cases.size());
         for (size_t i = 0; i < cases.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "name \"" << cases[i].name << "\", "
-                                            << (cases[i].layout == Layout::Inside ? "inside" : "whole") << ", t"
-                                            << i);
+            SCOPED_TRACE(testing::Message() << "name \"" << cases[i].name << "\", " << cases[i].label << ", t" << i);
             const std::string &text = outputs[i].text;
             EXPECT_NE(text.find("ran 3\n"), std::string::npos) << text;
+            if (cases[i].label == std::string("tracked")) {
+                EXPECT_NE(text.find("status tracked 0\n"), std::string::npos) << text;
+            }
             for (const std::string &step : everyStep)
                 EXPECT_NE(text.find("status " + step + " 0\n"), std::string::npos) << step << "\n" << text;
         }
