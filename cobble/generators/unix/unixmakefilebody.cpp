@@ -508,10 +508,16 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             backslashHash = backslashHash || hash;
         }
     }
+    // A word of the compiler's output runs on past a blank it escapes
+    // ("a\ b"): the pattern takes the whole word, or a piece of it would
+    // stay behind as a name of its own. (In the recipe's double quotes sh
+    // halves the backslashes.)
+    const ZvString wordBefore = latin1(" \\([^ ]*\\\\\\\\ \\)*[^ ]*");
+    const ZvString wordAfter = latin1("[^ ]*\\(\\\\\\\\ [^ ]*\\)*");
     if (separators)
-        m_dependencySedMore = latin1(";s/ [^ ]*[;|:][^ ]*//g");
+        m_dependencySedMore = latin1(";s/") + wordBefore + latin1("[;|:]") + wordAfter + latin1("//g");
     if (backslashHash)
-        m_dependencySedMore += latin1(";s/ [^ ]*[\\][\\]#[^ ]*//g");
+        m_dependencySedMore += latin1(";s/") + wordBefore + latin1("[\\][\\]#") + wordAfter + latin1("//g");
 
     t << "###### Dependencies\n\n";
     // The compiler's output goes to a temporary file first: a pipe into

@@ -597,7 +597,9 @@ TEST_F(MakeWords, RefusedRunsLeaveTheTreeAsItWas)
 TEST_F(MakeWords, IncludeDirectoriesTheDependencyRulesCannotCarry)
 {
     int i = 0;
-    for (const char *dir : { "i;x", "i|x", "i:x" }) {
+    // The compiler writes a blank of a name as "\ ": the whole word goes,
+    // no piece of it stays behind as a name of its own.
+    for (const char *dir : { "i;x", "i|x", "i:x", "a b;x", "a;b c", "l b:c d", "w x\\#y", "s;t\\#u v" }) {
         SCOPED_TRACE(dir);
         const std::string p = "inc" + std::to_string(i++);
         makeDir(p);
