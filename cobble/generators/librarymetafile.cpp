@@ -153,10 +153,17 @@ void MakefileGenerator::writePrlBody(ZvTextStream &t)
         for (const char *variable : libVariables)
             t << quotedProjectValues(values(variable));
         t << '\n';
+        // The line is project text to cobble, which reads the file back: a
+        // "$", a quote of a name ("-L/src/l$$system(…)") is written
+        // escaped as the backslashes are, so that nothing of it is read as
+        // the language's own.
         ZvStringList forCmake;
         for (const char *variable : libVariables) {
             ZvString joined = values(variable).join(ZvChar(u';'));
             joined.replace(ZvChar(u'\\'), latin1("\\\\"));
+            joined.replace(ZvChar(u'$'), latin1("\\$"));
+            joined.replace(ZvChar(u'"'), latin1("\\\""));
+            joined.replace(ZvChar(u'\''), latin1("\\'"));
             forCmake << joined;
         }
         t << "COBBLE_PRL_LIBS_FOR_CMAKE = " << zvMetaFileValue(forCmake.join(ZvChar(u';'))) << '\n';

@@ -1,10 +1,13 @@
 // The records of a "subdirs" project: one per SUBDIRS entry, from the entry
 // and the settings under its key base.
 #include "generators/makefilegenerator.h"
+#include "generators/makefilenames.h"
 #include "generators/subdirtarget.h"
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
+
+#include "io/zvdir.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ ZvList<SubdirTarget *> MakefileGenerator::collectSubdirTargets()
         return ProVarName(base + ZvString::fromLatin1(suffix));
     };
     ZvList<SubdirTarget *> targets;
+    const ZvDir outputDir(Option::outputDir);
+    const ZvString ownName = ownMakefileName();
+    const ZvString ownMakefile = ownName.isEmpty() ? ZvString() : ZvDir::cleanPath(outputDir.absoluteFilePath(ownName));
     const ProStringList subdirs = p->values(ProVarName("SUBDIRS"));
     for (const ProString &subdir : subdirs) {
         const ZvString entry = subdir.toString();
@@ -97,6 +103,23 @@ ZvList<SubdirTarget *> MakefileGenerator::collectSubdirTargets()
                 && st->projectFile != st->sourceDir.section(sep, -1) + Option::proExtension)
                 st->makefile += ZvChar(u'.')
                         + st->projectFile.left(st->projectFile.length() - Option::proExtension.length());
+        }
+
+        // A sub-project whose makefile is this very one ("." or the
+        // project's own directory) would run it again, and so on without
+        // end: it is left out.
+        if (!ownMakefile.isEmpty()) {
+            const ZvString dir = st->buildDir.isEmpty() ? ZvString(ZvChar(u'.')) : st->buildDir;
+            const ZvString subMakefile = ZvDir::cleanPath(
+                    outputDir.absoluteFilePath(Option::fixPathString(dir + sep + st->makefile,
+                                                                     Option::FixPathToNormalSeparators)));
+            if (subMakefile == ownMakefile) {
+                warnMessage(Option::WarnLogic, "Ignoring SUBDIRS entry %s: its makefile is this project's own",
+                            zvTextForMessage(entry).toLocal8Bit().constData());
+                targets.removeAt(targets.size() - 1);
+                delete st;
+                continue;
+            }
         }
 
         const ProStringList depends = p->values(key(base, ".depends"));

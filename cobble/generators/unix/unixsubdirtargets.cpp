@@ -54,8 +54,17 @@ void UnixMakefileGenerator::writeSubdirTargets(ZvTextStream &t, const ZvList<Sub
         const ZvString cdIn = outDir.isEmpty() ? ZvString::fromLatin1("\n\t")
                                                : ZvString::fromLatin1("\n\tcd ") + escapeFilePath(zvAsFileOperand(outDir))
                         + ZvString::fromLatin1(" && ");
+        // The sub-make's DISTDIR is a word of its commands, as this one's is:
+        // the shell that passes the assignment must hand it over with its
+        // quotes, and make with its "$" for make. Both halves go in single
+        // quotes, this DISTDIR's by make's own text functions as it is
+        // expanded.
+        ZvString subWord = escapeFilePath(distDir);
+        subWord.replace(ZvString::fromLatin1("'"), ZvString::fromLatin1("'\\''"));
+        subWord.replace(ZvString::fromLatin1("$$"), ZvString::fromLatin1("$$$$"));
         const ZvString makeArguments = ZvString::fromLatin1(" -e -f ") + escapeFilePath(zvAsFileOperand(st->makefile))
-                + ZvString::fromLatin1(" distdir DISTDIR=$(DISTDIR)") + escapeFilePath(distDir);
+                + ZvString::fromLatin1(" distdir DISTDIR='$(subst ','\\'',$(subst $$,$$$$,$(DISTDIR)))''")
+                + subWord + ZvString::fromLatin1("'");
         const ZvString in = escapeFilePath(fixifyPath(inDir + st->projectFile, PathFixAbsolute, true));
         ZvString out = st->makefile;
         if (!inDir.isEmpty() && out.startsWith(inDir))

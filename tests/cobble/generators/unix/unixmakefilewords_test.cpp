@@ -299,6 +299,42 @@ TEST_F(MakeWords, MetaFileCarriesNoLineOfCode)
     }
 }
 
+// A library whose directory's name holds what the project language would
+// read (an expansion, quotes): the meta file's lines give its users the
+// names back, and reading them runs nothing.
+TEST_F(MakeWords, MetaFileOfADirectoryNamedWithProjectSyntax)
+{
+    int i = 0;
+    for (const char *name : { "l$$system(touch PWN)", "l\"q", "l'q", "l$${X}q" }) {
+        SCOPED_TRACE(name);
+        const std::string top = "mq" + std::to_string(i++);
+        const std::string lib = top + "/" + name;
+        makeDir(top);
+        makeDir(lib);
+        makeDir(lib + "/dep");
+        makeDir(top + "/app");
+        makeFile(lib + "/g.cpp", "int g() { return 7; }\n");
+        makeFile(lib + "/l.pro", "TEMPLATE = lib\nTARGET = greet\nCONFIG += create_prl staticlib\nSOURCES = g.cpp\n"
+                                 "LIBS += -L$$PWD/dep\n");
+        ASSERT_EQ(cobbleIn(lib, "l.pro").status, 0);
+        ASSERT_EQ(make(lib).status, 0);
+        makeFile(top + "/app/m.cpp", "#include <cstdio>\nint g();\nint main() { std::printf(\"%d\\n\", g()); }\n");
+        makeFile(top + "/app/libdir.txt", "../" + std::string(name) + "\n");
+        makeFile(top + "/app/a.pro", "TEMPLATE = app\nTARGET = a\nCONFIG += link_prl\nSOURCES = m.cpp\n"
+                                     "LIBS += -L$$cat(libdir.txt, lines) -lgreet\n");
+        const Output generated = cobbleIn(top + "/app", "a.pro");
+        EXPECT_EQ(generated.status, 0) << generated.text;
+        EXPECT_EQ(generated.text.find("Error processing meta file"), std::string::npos) << generated.text;
+        const Output built = make(top + "/app");
+        EXPECT_EQ(built.status, 0) << built.text;
+        EXPECT_EQ(sh(top + "/app", "./a").text, "7\n");
+        // The library's own directory reaches its users.
+        EXPECT_NE(file(top + "/app/Makefile").find("/dep"), std::string::npos);
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(at(top)))
+            EXPECT_NE(entry.path().filename().string(), "PWN") << entry.path();
+    }
+}
+
 // Object directories that the shell would act on: the commands (link,
 // clean) get the objects quoted, the rules get them as make's names, and
 // every step runs without running anything the name holds.
@@ -490,6 +526,66 @@ TEST_F(MakeWords, OutputNamesThroughEveryStep)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.project);
         check(c, "on" + std::to_string(i++));
+    }
+}
+
+// The distribution of a subdirs tree whose sub-directories (and the
+// tree's own directory) hold what sh acts on: each sub-make gets the
+// directory to copy into as a word of its commands, so nothing runs and
+// every file arrives, also a level further down.
+TEST_F(MakeWords, SubdirsDistCarriesEveryName)
+{
+    const std::string top = "sdist/top dir;x";
+    makeDir("sdist");
+    makeDir(top);
+    const std::vector<std::string> subs = { "s;touch PWN;t", "s p", "q'x", "n(e", "b`touch PWN`c", "d$x" };
+    std::string subdirs;
+    for (const std::string &name : subs) {
+        makeDir(top + "/" + name);
+        makeFile(top + "/" + name + "/main.cpp", mainSource);
+        makeFile(top + "/" + name + "/" + name + ".pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
+    }
+    makeDir(top + "/nest");
+    makeDir(top + "/nest/in;ner");
+    makeFile(top + "/nest/in;ner/main.cpp", mainSource);
+    makeFile(top + "/nest/in;ner/in;ner.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
+    makeFile(top + "/nest/nest.pro", "TEMPLATE = subdirs\nSUBDIRS = \"in;ner\"\n");
+    makeFile(top + "/names.txt", "s;touch PWN;t\ns p\nq'x\nn(e\nb`touch PWN`c\nd$x\nnest\n");
+    makeFile(top + "/top.pro", "TEMPLATE = subdirs\nSUBDIRS = $$cat(names.txt, lines)\n");
+    const Output generated = cobbleIn(top, "top.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const Output dist = make(top, "dist");
+    EXPECT_EQ(dist.status, 0) << dist.text;
+    const std::string listed = sh(top, "tar tzf top1.0.0.tar.gz").text;
+    for (const std::string &name : subs)
+        EXPECT_NE(listed.find("top1.0.0/" + name + "/main.cpp\n"), std::string::npos) << name << "\n" << listed;
+    EXPECT_NE(listed.find("top1.0.0/nest/in;ner/main.cpp\n"), std::string::npos) << listed;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(at("sdist")))
+        EXPECT_NE(entry.path().filename().string(), "PWN") << entry.path();
+}
+
+// A SUBDIRS entry whose makefile is the subdirs project's own (its own
+// directory, or an entry that names no directory): it is left out with a
+// warning, instead of a make that runs itself without end.
+TEST_F(MakeWords, SubdirsNamingTheirOwnMakefile)
+{
+    int i = 0;
+    // "@" stands for the project's directory.
+    for (std::string entry : { ".", "../@", "./", "\"$$LITERAL_DOLLAR(X)\"" }) {
+        SCOPED_TRACE(entry);
+        const std::string dir = "self" + std::to_string(i++);
+        unixmake::replaceAll(entry, "@", dir);
+        makeDir(dir);
+        makeDir(dir + "/sub");
+        makeFile(dir + "/sub/main.cpp", mainSource);
+        makeFile(dir + "/sub/sub.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
+        makeFile(dir + "/" + dir + ".pro", std::string("TEMPLATE = subdirs\nSUBDIRS = ") + entry + " sub\n");
+        const Output generated = cobbleIn(dir, dir + ".pro");
+        EXPECT_EQ(generated.status, 0) << generated.text;
+        EXPECT_NE(generated.text.find("its makefile is this project's own"), std::string::npos) << generated.text;
+        const Output built = sh(dir, "ulimit -u 400; timeout 60 make");
+        EXPECT_EQ(built.status, 0) << built.text;
+        EXPECT_EQ(sh(dir, "./sub/p").text, "ran\n");
     }
 }
 

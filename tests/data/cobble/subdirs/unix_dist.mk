@@ -133,12 +133,12 @@ distdir: sub-a-distdir sub-top-pro-distdir sub-src-b-distdir FORCE
 
 sub-a-distdir: FORCE
 	@test -d a/ || mkdir -p a/
-	cd a/ && ( test -e Makefile || $(COBBLE) -o Makefile ROOT/a/a.pro ) && $(MAKE) -e -f Makefile distdir DISTDIR=$(DISTDIR)/a
+	cd a/ && ( test -e Makefile || $(COBBLE) -o Makefile ROOT/a/a.pro ) && $(MAKE) -e -f Makefile distdir DISTDIR='$(subst ','\'',$(subst $$,$$$$,$(DISTDIR)))''/a'
 
 sub-top-pro-distdir: FORCE
-	( test -e Makefile.top || $(COBBLE) -o Makefile.top ROOT/top.pro ) && $(MAKE) -e -f Makefile.top distdir DISTDIR=$(DISTDIR)/
+	( test -e Makefile.top || $(COBBLE) -o Makefile.top ROOT/top.pro ) && $(MAKE) -e -f Makefile.top distdir DISTDIR='$(subst ','\'',$(subst $$,$$$$,$(DISTDIR)))''/'
 
 sub-src-b-distdir: FORCE
 	@test -d ROOT/b/ || mkdir -p ROOT/b/
-	cd ROOT/b/ && ( test -e Makefile || $(COBBLE) -o Makefile ROOT/src/b/b.pro ) && $(MAKE) -e -f Makefile distdir DISTDIR=$(DISTDIR)ROOT/b
+	cd ROOT/b/ && ( test -e Makefile || $(COBBLE) -o Makefile ROOT/src/b/b.pro ) && $(MAKE) -e -f Makefile distdir DISTDIR='$(subst ','\'',$(subst $$,$$$$,$(DISTDIR)))''ROOT/b'
 
