@@ -57,6 +57,11 @@ ZvString UnixMakefileGenerator::escapeFileWord(const ZvString &path, ZvShPattern
         return path;
     // A name reaches commands through this: the shell must read it as one
     // word whatever it holds.
+    // An absolute name below a make variable's directory
+    // ("$(INSTALL_ROOT)/src/a$(X)b/inst"): the name after it is a name too.
+    const int root = zvMakeReferenceLength(path, 0);
+    if (root > 0 && root < path.length() && path.at(root) == ZvChar(u'/') && literalPrefixLength(path.mid(root)))
+        return path.left(root) + escapeFileWord(path.mid(root), patterns);
     const int literal = literalPrefixLength(path);
     if (literal) {
         const ZvString dir = path.left(literal);

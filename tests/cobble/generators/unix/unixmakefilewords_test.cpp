@@ -780,7 +780,8 @@ TEST_F(MakeWords, MakeReferencesInTheProjectDirectoryBuiltApart)
         makeFile(dir + "/main.cpp", mainSource);
         makeFile(dir + "/h.h", "\n");
         makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nHEADERS = h.h\n"
-                                 "INCLUDEPATH += .\ntarget.path = /inst\nINSTALLS += target\n");
+                                 "INCLUDEPATH += .\ntarget.path = /inst\nINSTALLS += target\n"
+                                 "doc.files = h.h\ndoc.path = $$PWD/doc\nINSTALLS += doc\n");
         const std::string build = top + "/build";
         const Output generated = cobbleIn(build, testpaths::shellWord(std::string("../") + name + "/p.pro"));
         ASSERT_EQ(generated.status, 0) << generated.text;
@@ -793,6 +794,8 @@ TEST_F(MakeWords, MakeReferencesInTheProjectDirectoryBuiltApart)
         const Output install = make(build, "install INSTALL_ROOT=root");
         EXPECT_EQ(install.status, 0) << install.text;
         EXPECT_TRUE(exists(build + "/root/inst/p"));
+        // An install path below the project's directory, by its name.
+        EXPECT_TRUE(exists(build + "/root" + at(dir) + "/doc/h.h")) << install.text;
         const Output dist = make(build, "dist");
         EXPECT_EQ(dist.status, 0) << dist.text;
         const std::string listed = sh(build, "tar tzf p1.0.0.tar.gz").text;
