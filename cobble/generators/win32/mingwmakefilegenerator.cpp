@@ -206,11 +206,12 @@ ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
     return escaped;
 }
 
-// A "#" is make's comment in an assignment, whichever shell runs the
-// commands; other values stay as they are, byte for byte.
+// GNU make reads the assignments, whichever shell runs the commands: a "#"
+// is its comment there and a closing backslash continues the line, as in
+// the Unix makefiles.
 ZvString MingwMakefileGenerator::assignmentValue(const ZvString &value) const
 {
-    return value.contains(ZvChar(u'#')) ? zvMakeAssignmentValue(value) : value;
+    return zvMakeAssignmentValue(value);
 }
 
 bool MingwMakefileGenerator::needsCommandQuotes(const ZvString &path) const
@@ -266,8 +267,10 @@ void MingwMakefileGenerator::writeIncludePath(ZvTextStream &t)
 {
     t << "INCPATH       = ";
     const ProStringList paths = project()->values(ProVarName("INCLUDEPATH"));
+    // Each name with the blank after it: a backslash before a blank
+    // continues no line.
     for (const ProString &path : paths)
-        t << "-I" << assignmentValue(escapeFilePath(withoutTrailingBackslash(path.toString()))) << " ";
+        t << "-I" << assignmentValue(escapeFilePath(withoutTrailingBackslash(path.toString())) + latin1(" "));
     t << Vela::endl;
 }
 
@@ -275,13 +278,13 @@ void MingwMakefileGenerator::writeLinkerSection(ZvTextStream &t)
 {
     CobbleProject *p = project();
     if (p->isConfigActive(ProString("staticlib")) && p->firstValue(ProVarName("TEMPLATE")) == "lib") {
-        t << "LIB        =        " << joinedValue(ProVarName("COBBLE_LIB")) << Vela::endl;
+        t << "LIB        =        " << assignmentValue(joinedValue(ProVarName("COBBLE_LIB"))) << Vela::endl;
         return;
     }
-    t << "LINKER      =        " << joinedValue(ProVarName("COBBLE_LINK")) << Vela::endl;
-    t << "LFLAGS        =        " << zvSingleLineValue(joinedValue(ProVarName("COBBLE_LFLAGS"))) << Vela::endl;
+    t << "LINKER      =        " << assignmentValue(joinedValue(ProVarName("COBBLE_LINK"))) << Vela::endl;
+    t << "LFLAGS        =        " << assignmentValue(joinedValue(ProVarName("COBBLE_LFLAGS"))) << Vela::endl;
     t << "LIBS        =        "
-      << zvSingleLineValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
+      << assignmentValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
                            + fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) + latin1(" ")
                            + fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) + latin1(" ")
                            + fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')))

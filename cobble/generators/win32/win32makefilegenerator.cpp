@@ -74,6 +74,23 @@ bool Win32MakefileGenerator::needsCommandQuotes(const ZvString &path) const
     return holdsCommandBreak(path);
 }
 
+ZvString Win32MakefileGenerator::assignmentValue(const ZvString &value) const
+{
+    return zvSingleLineValue(value);
+}
+
+ZvString Win32MakefileGenerator::assignedFilePathsContinued(const ProVarName &variable) const
+{
+    // Each name alone: the continued lines between them are the makefile's.
+    ProStringList names;
+    for (const ProString &path : project()->values(variable)) {
+        const ZvString name = assignmentValue(escapeFilePath(path.toString()));
+        if (!name.isEmpty())
+            names.append(ProString(name));
+    }
+    return joinContinued(names);
+}
+
 ZvString Win32MakefileGenerator::withoutRefusedQuotes(const ZvString &path) const
 {
     // cmd.exe has no way to carry a double quote inside a quoted name: one
@@ -166,13 +183,13 @@ void Win32MakefileGenerator::writeToolVariables(ZvTextStream &t)
     const ZvString comreg = p->isEmpty(ProVarName("COBBLE_COMREG")) ? latin1("comreg")
                                                                      : joinedValue(ProVarName("COBBLE_COMREG"));
     const ZvString idl = p->isEmpty(ProVarName("COBBLE_IDL")) ? latin1("midl") : joinedValue(ProVarName("COBBLE_IDL"));
-    t << lineHead("COMREG") << comreg << Vela::endl;
-    t << lineHead("IDL") << idl << Vela::endl;
-    t << lineHead("ZIP") << joinedValue(ProVarName("COBBLE_ZIP")) << Vela::endl;
+    t << lineHead("COMREG") << assignmentValue(comreg) << Vela::endl;
+    t << lineHead("IDL") << assignmentValue(idl) << Vela::endl;
+    t << lineHead("ZIP") << assignmentValue(joinedValue(ProVarName("COBBLE_ZIP"))) << Vela::endl;
     t << lineHead("DEF_FILE") << assignmentValue(joinEscapedFilePaths(ProVarName("DEF_FILE"))) << Vela::endl;
     t << lineHead("RES_FILE") << assignmentValue(joinEscapedFilePaths(ProVarName("RES_FILE"))) << Vela::endl;
-    t << lineHead("SED") << joinedValue(ProVarName("COBBLE_STREAM_EDITOR")) << Vela::endl;
-    t << lineHead("MOVE") << joinedValue(ProVarName("COBBLE_MOVE")) << Vela::endl;
+    t << lineHead("SED") << assignmentValue(joinedValue(ProVarName("COBBLE_STREAM_EDITOR"))) << Vela::endl;
+    t << lineHead("MOVE") << assignmentValue(joinedValue(ProVarName("COBBLE_MOVE"))) << Vela::endl;
 }
 
 void Win32MakefileGenerator::normalizeVariables()
@@ -270,14 +287,14 @@ void Win32MakefileGenerator::writeLinkerSection(ZvTextStream &t)
 {
     CobbleProject *p = project();
     if (p->isConfigActive(ProString("staticlib")) && p->firstValue(ProVarName("TEMPLATE")) == "lib") {
-        t << lineHead("LIBAPP") << joinedValue(ProVarName("COBBLE_LIB")) << Vela::endl;
-        t << lineHead("LIBFLAGS") << joinedValue(ProVarName("COBBLE_LIBFLAGS")) << Vela::endl;
+        t << lineHead("LIBAPP") << assignmentValue(joinedValue(ProVarName("COBBLE_LIB"))) << Vela::endl;
+        t << lineHead("LIBFLAGS") << assignmentValue(joinedValue(ProVarName("COBBLE_LIBFLAGS"))) << Vela::endl;
         return;
     }
-    t << lineHead("LINKER") << joinedValue(ProVarName("COBBLE_LINK")) << Vela::endl;
-    t << lineHead("LFLAGS") << zvSingleLineValue(joinedValue(ProVarName("COBBLE_LFLAGS"))) << Vela::endl;
+    t << lineHead("LINKER") << assignmentValue(joinedValue(ProVarName("COBBLE_LINK"))) << Vela::endl;
+    t << lineHead("LFLAGS") << assignmentValue(joinedValue(ProVarName("COBBLE_LFLAGS"))) << Vela::endl;
     t << lineHead("LIBS")
-      << zvSingleLineValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
+      << assignmentValue(fixedLibFlags(ProVarName("LIBS")).join(ZvChar(u' ')) + latin1(" ")
                            + fixedLibFlags(ProVarName("LIBS_PRIVATE")).join(ZvChar(u' ')) + latin1(" ")
                            + fixedLibFlags(ProVarName("COBBLE_LIBS")).join(ZvChar(u' ')) + latin1(" ")
                            + fixedLibFlags(ProVarName("COBBLE_LIBS_PRIVATE")).join(ZvChar(u' ')))
@@ -297,15 +314,14 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     writeExportedVariables(t);
 
     t << "####### Compiler, tools and options\n\n";
-    t << lineHead("CC") << joinedValue(ProVarName("COBBLE_CC")) << Vela::endl;
-    t << lineHead("CXX") << joinedValue(ProVarName("COBBLE_CXX")) << Vela::endl;
-    // A line feed in a value would start a line of the makefile's.
+    t << lineHead("CC") << assignmentValue(joinedValue(ProVarName("COBBLE_CC"))) << Vela::endl;
+    t << lineHead("CXX") << assignmentValue(joinedValue(ProVarName("COBBLE_CXX"))) << Vela::endl;
     t << lineHead("DEFINES")
-      << zvSingleLineValue(joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
+      << assignmentValue(joinVariable(ProVarName("PRL_EXPORT_DEFINES"), latin1("-D"), latin1(" -D"), latin1(" "))
                            + joinVariable(ProVarName("DEFINES"), latin1("-D"), latin1(" -D"), ZvString()))
       << Vela::endl;
-    t << lineHead("CFLAGS") << zvSingleLineValue(joinedValue(ProVarName("COBBLE_CFLAGS"))) << " $(DEFINES)\n";
-    t << lineHead("CXXFLAGS") << zvSingleLineValue(joinedValue(ProVarName("COBBLE_CXXFLAGS"))) << " $(DEFINES)\n";
+    t << lineHead("CFLAGS") << assignmentValue(joinedValue(ProVarName("COBBLE_CFLAGS"))) << " $(DEFINES)\n";
+    t << lineHead("CXXFLAGS") << assignmentValue(joinedValue(ProVarName("COBBLE_CXXFLAGS"))) << " $(DEFINES)\n";
     writeIncludePath(t);
     writeLinkerSection(t);
     writeToolVariables(t);
@@ -323,8 +339,8 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     t << Vela::endl;
 
     t << "####### Files\n\n";
-    t << lineHead("SOURCES") << assignmentValue(joinEscapedFilePathsContinued(ProVarName("SOURCES"))) << " "
-      << assignmentValue(joinEscapedFilePathsContinued(ProVarName("GENERATED_SOURCES"))) << Vela::endl;
+    t << lineHead("SOURCES") << assignedFilePathsContinued(ProVarName("SOURCES")) << " "
+      << assignedFilePathsContinued(ProVarName("GENERATED_SOURCES")) << Vela::endl;
 
     const ZvString destDirValue = joinedValue(ProVarName("DESTDIR"));
     ZvString destDir = Option::fixPathString(destDirValue, targetFix);
@@ -343,12 +359,15 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     writeExtraCompilerVariables(t);
     writeExtraVariables(t);
 
-    t << lineHead("DIST") << assignmentValue(joinEscapedFilePathsContinued(ProVarName("DISTFILES"))) << " "
-      << assignmentValue(joinEscapedFilePathsContinued(ProVarName("HEADERS"))) << " "
-      << assignmentValue(joinEscapedFilePathsContinued(ProVarName("SOURCES"))) << Vela::endl;
+    t << lineHead("DIST") << assignedFilePathsContinued(ProVarName("DISTFILES")) << " "
+      << assignedFilePathsContinued(ProVarName("HEADERS")) << " " << assignedFilePathsContinued(ProVarName("SOURCES"))
+      << Vela::endl;
     t << lineHead("COBBLE_TARGET") << assignmentValue(joinEscapedFilePaths(ProVarName("COBBLE_ORIG_TARGET")))
       << Vela::endl;
-    t << lineHead("DESTDIR", 15) << assignmentValue(escapeFilePath(destDir)) << " #avoid trailing-slash linebreak\n";
+    // The blank and the comment after the value keep its closing separator
+    // from continuing the line.
+    t << lineHead("DESTDIR", 15) << assignmentValue(escapeFilePath(destDir) + latin1(" "))
+      << "#avoid trailing-slash linebreak\n";
     t << lineHead("TARGET", 15) << assignmentValue(escapeFilePath(target)) << Vela::endl;
     t << lineHead("DESTDIR_TARGET", 15) << assignmentValue(joinEscapedFilePaths(ProVarName("DEST_TARGET")))
       << Vela::endl;

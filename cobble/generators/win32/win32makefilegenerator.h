@@ -53,9 +53,14 @@ public:
     static void setExitFunctionForTesting(ExitFunction function);
 
 protected:
-    // A value of escaped names after "NAME = ": as it is here; GNU make
-    // would read a "#" there as a comment.
-    virtual ZvString assignmentValue(const ZvString &value) const { return value; }
+    // The value after "NAME = " as the dialect's make reads it back: every
+    // value of an assignment the dialect writes goes through it. Here only
+    // a line break is refused; GNU make and NMake read a "#" there as a
+    // comment and a closing backslash as a continued line.
+    virtual ZvString assignmentValue(const ZvString &value) const;
+    // The variable's names, each as a command word in an assignment, joined
+    // with continued lines.
+    ZvString assignedFilePathsContinued(const ProVarName &variable) const;
     // Whether a name in a command needs double quotes to stay one word.
     virtual bool needsCommandQuotes(const ZvString &path) const;
     // The name as one word of a cmd.exe command (escapeFilePath of this

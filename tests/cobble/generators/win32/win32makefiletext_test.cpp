@@ -288,9 +288,94 @@ TEST_F(Win32MakefileText, SemicolonsAndDollarsInNames)
     }
 }
 
+// Every assignment of the MinGW makefiles as GNU make reads it back: a "#"
+// of a value is no comment, a closing backslash continues no line, with
+// the shipped spec (cmd.exe quoting) and the cross variant (sh quoting).
+TEST_F(Win32MakefileText, MingwAssignmentsKeepHashesAndClosingBackslashes)
+{
+    makeDir("mkspecs");
+    makeDir("mkspecs/win32-cross");
+    makeFile("mkspecs/win32-cross/cobble.conf", win32cross::crossSpecText(COBBLE_DATA_DIR));
+    const struct
+    {
+        const char *settings;
+        const char *variable;
+        const char *value; // a part of the value make expands
+    } cases[] = {
+        { "DEFINES += \"D=1$${LITERAL_HASH}2\" E=3", "DEFINES", "-DD=1#2 -DE=3" },
+        { "DEFINES += \"A=b\\\\\"", "DEFINES", "-DA=b\\]" },
+        // The line after a closing backslash is still its own.
+        { "DEFINES += \"A=b\\\\\"", "CFLAGS", "-DA=b\\]" },
+        { "DEFINES += \"A=b\\\\\\\\\"", "DEFINES", "-DA=b\\\\]" },
+        { "LIBS += \"-Lz$${LITERAL_HASH}q\" -lm", "LIBS", "-Lz#q -lm" },
+        { "LIBS_PRIVATE += \"-Ly$${LITERAL_HASH}r\" -lk", "LIBS", "-Ly#r -lk" },
+        { "COBBLE_CXXFLAGS += \"-DC=x$${LITERAL_HASH}y\" -DF=1", "CXXFLAGS", "-DC=x#y -DF=1" },
+        { "COBBLE_CFLAGS += \"-DC=x\\\\$${LITERAL_HASH}y\"", "CFLAGS", "-DC=x\\#y" },
+        { "COBBLE_LFLAGS += \"-Wl,x$${LITERAL_HASH}y\" -Wl,z", "LFLAGS", "[-Wl,x#y -Wl,z" },
+        { "DEF_FILE = \"d$${LITERAL_HASH}f.def\"", "LFLAGS", "-Wl,d#f.def]" },
+        { "DEF_FILE = \"d$${LITERAL_HASH}f.def\"", "DEF_FILE", "[d#f.def]" },
+        { "RC_FILE = \"r$${LITERAL_HASH}c.rc\"", "LIBS", "r#c_res.o" },
+        { "RC_FILE = \"r$${LITERAL_HASH}c.rc\"", "RES_FILE", "[r#c_res.o]" },
+        { "SOURCES += \"h$${LITERAL_HASH}b.cpp\"", "SOURCES", "h#b.cpp" },
+        { "COBBLE_CXX = \"g++ -DX=$${LITERAL_HASH}\"", "CXX", "[g++ -DX=#]" },
+        { "COBBLE_ZIP = \"zip -z\\\\\"", "ZIP", "[zip -z\\]" },
+    };
+    for (const char *spec : { "win32-g++", "cross" }) {
+        for (const auto &c : cases) {
+            const std::string dir = "h" + std::to_string(m_made++);
+            makeDir(dir);
+            for (const char *file : { "a.cpp", "h#b.cpp", "d#f.def", "r#c.rc" })
+                makeFile(dir + "/" + file, "\n");
+            makeFile(dir + "/p.pro", std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n") + c.settings + "\n");
+            const std::string specPath = std::string(spec) == "cross" ? at("mkspecs/win32-cross") : spec;
+            const unixmake::Output generated = cobble(dir, "-spec '" + specPath + "' p.pro");
+            EXPECT_EQ(generated.status, 0) << spec << " " << c.settings << "\n" << generated.text;
+            if (generated.status != 0)
+                continue;
+            makeFile(dir + "/probe.mk", std::string("$(info [$(") + c.variable + ")])\nprobe: ; @:\n");
+            const unixmake::Output read = run(dir, "make -s -f Makefile -f probe.mk probe");
+            EXPECT_EQ(read.status, 0) << spec << " " << c.settings << "\n" << read.text;
+            EXPECT_NE(read.text.find(c.value), std::string::npos)
+                    << spec << " " << c.settings << "\n" << read.text << filetest::readFile(at(dir + "/Makefile"));
+        }
+    }
+}
+
+// Ordinary values are written as they were: a separator closing the
+// destination is followed by the comment, not by an escape.
+TEST_F(Win32MakefileText, MingwPlainAssignmentsUnchanged)
+{
+    const std::string text = makefileOf("win32-g++", "TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\nDESTDIR = out/\n");
+    EXPECT_NE(text.find("\nDESTDIR        = out\\ #avoid trailing-slash linebreak\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("$()"), std::string::npos) << text;
+}
+
 class Win32CrossInstall : public win32cross::CrossTest
 {
 };
+
+// Through the cross variant, a "#" in a definition, a compiler flag and a
+// library directory reaches the compiler and the linker whole.
+TEST_F(Win32CrossInstall, HashesReachTheCompilerAndTheLinker)
+{
+    writeSpec();
+    makeDir("w");
+    makeDir("w/l#b");
+    makeFile("w/l#b/sw.cpp", "int sw() { return 7; }\n");
+    ASSERT_EQ(run("w/l#b", "x86_64-w64-mingw32-g++ -c sw.cpp -o sw.o && x86_64-w64-mingw32-ar rc libsw.a sw.o").status,
+              0);
+    makeFile("w/main.cpp", "#define S(x) #x\n#define X(x) S(x)\nint sw();\n"
+                           "static_assert(sizeof(X(D)) == 4, \"D whole\");\nstatic_assert(E == 3, \"E\");\n"
+                           "static_assert(sizeof(X(C)) == 4, \"C whole\");\n"
+                           "int main() { return sw() - 7; }\n");
+    makeFile("w/w.pro", "TEMPLATE = app\nTARGET = w\nSOURCES = main.cpp\n"
+                        "DEFINES += \"D=1$${LITERAL_HASH}2\" E=3\nCOBBLE_CXXFLAGS += \"-DC=x$${LITERAL_HASH}y\"\n"
+                        "LIBS += \"-L$$PWD/l$${LITERAL_HASH}b\" -lsw\n");
+    ASSERT_EQ(cobble("w", "-spec " + crossSpec() + " w.pro").status, 0);
+    const unixmake::Output built = run("w", "make");
+    EXPECT_EQ(built.status, 0) << built.text;
+    EXPECT_TRUE(std::filesystem::exists(at("w/w.exe"))) << built.text;
+}
 
 // A source directory holding ";" and an include path holding "$" through
 // the cross variant: GNU make builds the program and runs nothing else, and
