@@ -467,10 +467,15 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
     // either cannot carry it ("=", ":", what the shell acts on), no source
     // is tracked.
     const ZvString sourceDir = fixifyPath(currentWorkingDir(), PathFixNone, true);
-    if (oddSourceName(sourceDir) == OddSourceName::Untracked) {
+    const OddSourceName oddSourceDir = oddSourceName(sourceDir);
+    if (oddSourceDir == OddSourceName::Untracked) {
         zvWarnRefusedFileName(sourceDir, "header tracking");
         return;
     }
+    // make hands the pattern rules' source to the shell as it is: under a
+    // directory with blanks it goes in single quotes, any "'" of it closed
+    // and reopened around.
+    const char *source = oddSourceDir == OddSourceName::Blanks ? "'$(subst ','\\'',$<)'" : "$<";
     // The rules pass the object directory to the shell unquoted too ($@,
     // $(@D)): one with blanks or anything the shell acts on (but references
     // to make's variables, which make expands first) is not tracked.
@@ -532,9 +537,9 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         const bool cxx = kind[1] == 'p';
         t << odird << ".deps/%.d: " << pwd << "/%." << kind << "\n\t";
         if (echo)
-            t << "@echo Creating depend for $<\n\t";
+            t << "@echo Creating depend for " << source << "\n\t";
         t << mkdirCommand(selfDirectory, false) << "\n\t";
-        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << " $< >" << self << ".tmp && sed \"s,^\\($(*F).o\\):,"
+        t << (cxx ? "@$(CXX) " : "@$(CC) ") << cmd << ' ' << source << " >" << self << ".tmp && sed \"s,^\\($(*F).o\\):,"
           << odirInSed << "\\1:,g" << m_dependencySedMore << "\" " << self << ".tmp >" << self << " && rm -f "
           << self << ".tmp || { rm -f " << self << ' ' << self << ".tmp; exit 1; }\n\n";
     }

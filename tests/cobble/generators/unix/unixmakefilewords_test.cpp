@@ -720,6 +720,60 @@ TEST_F(MakeWords, IncludeDirectoriesTheDependencyRulesCannotCarry)
     }
 }
 
+// Header tracking from a project directory with a blank, built apart, and
+// of sources whose names sed or make read as their own: the dependency file
+// is made, and once a header is touched make has work to do and makes the
+// object again.
+TEST_F(MakeWords, HeaderTrackingOfOddNames)
+{
+    struct Case
+    {
+        const char *projectDir; // below the case's tree, with "inc/i.h" in it
+        const char *buildDir;   // below the case's tree
+        const char *projectFile; // from the build directory
+        const char *source;     // a name as the project file lists it, ".cpp" after it
+        const char *objectsDir;
+    };
+    const Case cases[] = {
+        { "sp ace", "sp ace/b", "../p.pro", "main", "" },
+        { "sp ace", "sp ace/b", "../p.pro", "main", "o/" },
+        { "sp ace", "b", "../sp ace/p.pro", "main", "" },
+        { "My Projects", "My Projects/x/build", "../../p.pro", "main", "o/" },
+    };
+    int i = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.projectDir) + " | " + c.buildDir + " | " + c.source + " | " + c.objectsDir);
+        const std::string tree = "track" + std::to_string(i++);
+        makeDir(tree);
+        const std::string project = tree + "/" + c.projectDir;
+        std::filesystem::create_directories(at(project + "/inc"));
+        std::filesystem::create_directories(at(tree + "/" + c.buildDir));
+        const std::string source = std::string(c.source) + ".cpp";
+        makeFile(project + "/inc/i.h", "#define V 0\n");
+        makeFile(project + "/" + source, "#include \"i.h\"\nint main() { return V; }\n");
+        makeFile(project + "/name.txt", source + "\n");
+        makeFile(project + "/p.pro", std::string("TEMPLATE = app\nTARGET = p\nSOURCES = $$cat(name.txt, lines)\n"
+                                                 "INCLUDEPATH += inc\nOBJECTS_DIR = \"")
+                                             + c.objectsDir + "\"\n");
+        const std::string build = tree + "/" + c.buildDir;
+        const Output generated = cobbleIn(build, std::string("'") + c.projectFile + "'");
+        ASSERT_EQ(generated.status, 0) << generated.text;
+        EXPECT_EQ(generated.text.find("Leaving out"), std::string::npos) << generated.text;
+        const Output built = make(build);
+        ASSERT_EQ(built.status, 0) << built.text;
+        EXPECT_EQ(built.text.find("error"), std::string::npos) << built.text;
+        EXPECT_EQ(make(build, "-q").status, 0);
+        // Everything made before the header, with no clock in between.
+        ASSERT_EQ(sh(tree, "find . -exec touch -h -d 2000-01-01T00:00:00 {} + && touch " + std::string("'")
+                           + c.projectDir + "/inc/i.h'").status, 0);
+        EXPECT_EQ(make(build, "-q").status, 1);
+        const Output again = make(build);
+        EXPECT_EQ(again.status, 0) << again.text;
+        EXPECT_NE(again.text.find(" -c "), std::string::npos) << again.text;
+        EXPECT_EQ(make(build, "-q").status, 0);
+    }
+}
+
 // An Xcode project named with "%": the helper's regeneration rule is no
 // pattern rule, and its default goal, so the phase regenerates the project.
 TEST_F(MakeWords, PercentInAnXcodeTarget)
