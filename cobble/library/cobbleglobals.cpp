@@ -110,7 +110,10 @@ int CobbleGlobals::addCommandLineArguments(CobbleCmdLineState &state, ZvStringLi
                 dirSeparator = ZvString(ZvChar(u'/'));
             else
                 return ArgumentUnknown;
-        } else if (arg.contains(ZvChar(u'='))) {
+        } else if (arg.contains(ZvChar(u'='))
+                   && !ZvFile::exists(IoUtils::resolvePath(state.startDirectory, arg))) {
+            // A file that exists by the name is the file ("/src/a=b/a=b.pro",
+            // as a subdirs makefile names it), not an assignment.
             state.assignments[state.phase] << arg;
         } else {
             return ArgumentUnknown;

@@ -589,6 +589,28 @@ TEST_F(MakeWords, SubdirsNamingTheirOwnMakefile)
     }
 }
 
+// A sub-project in a directory named with "=", built apart: the subdirs
+// makefile runs cobble on its project file by that name, which is the file,
+// not an assignment.
+TEST_F(MakeWords, SubdirsBuiltApartWithAnEqualsSign)
+{
+    makeDir("eq");
+    makeDir("eq/src");
+    makeDir("eq/src/a=b");
+    makeDir("eq/build");
+    makeFile("eq/src/a=b/main.cpp", mainSource);
+    makeFile("eq/src/a=b/a=b.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\n");
+    makeFile("eq/src/top.pro", "TEMPLATE = subdirs\nSUBDIRS = a=b\n");
+    ASSERT_EQ(cobbleIn("eq/build", "../src/top.pro").status, 0);
+    const Output built = make("eq/build");
+    EXPECT_EQ(built.status, 0) << built.text;
+    EXPECT_EQ(sh("eq/build", "./a=b/p").text, "ran\n");
+    // An assignment on the command line is one still.
+    makeFile("eq/src/v.pro", "TEMPLATE = app\nSOURCES = a=b/main.cpp\nmessage(V is $$V)\n");
+    const Output assigned = cobbleIn("eq/build", "../src/v.pro V=w");
+    EXPECT_NE(assigned.text.find("V is w"), std::string::npos) << assigned.text;
+}
+
 // Messages that quote a name never print its control characters raw: an
 // INSTALLS wildcard's refused name and the pkg-config file's refusal name
 // them with "\n".
