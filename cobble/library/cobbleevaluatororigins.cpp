@@ -15,11 +15,11 @@ ZvHash<zvuint64, const CobbleEvaluator *> &liveEvaluators()
 }
 zvuint64 lastSerial = 0;
 
-// A line break or a double quote: what the refusals are about, besides a
-// trailing backslash.
+// A line break, a tab or a double quote: what the refusals are about,
+// besides a trailing backslash.
 inline bool isRefusableUnit(char16_t u)
 {
-    return u <= u'"' && (u == u'\n' || u == u'\r' || u == u'"');
+    return u <= u'"' && (u == u'\n' || u == u'\r' || u == u'\t' || u == u'"');
 }
 
 bool mayBeRefused(const ZvChar *units, int length)

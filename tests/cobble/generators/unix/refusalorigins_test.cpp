@@ -98,6 +98,9 @@ std::vector<Case> cases()
           "-spec win32-g++",
           { "@D@/p.pro:4: the value \"a\";touch PWN;\"b\" holds a double quote, which @D@/Makefile cannot carry "
             "there; the file is not written" } },
+        { "a tab in a target",
+          { { "p.pro", "TEMPLATE = app\nSOURCES = main.cpp\nTAB = $$escape_expand(\\\\t)\nTARGET = \"t$${TAB}x\"\n" } },
+          "", { "@D@/p.pro:4: the value \"t\\tx\" holds a tab" } },
     };
 }
 
