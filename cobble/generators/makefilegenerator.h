@@ -85,6 +85,9 @@ public:
     virtual ZvString expandExtraCompilerVariables(const ZvString &text, const ZvStringList &inputs,
                                                   const ZvStringList &outputs, ExpandQuoting quoting);
     virtual ZvString escapeFilePath(const ZvString &path) const = 0;
+    // The value after "NAME = " as the dialect's make reads it back
+    // (zvMakeAssignmentValue for GNU make).
+    virtual ZvString assignmentValue(const ZvString &value) const;
     // The name of a file the build makes, as a word of a command (the Unix
     // makefiles quote its patterns and keep it from reading as an option).
     virtual ZvString escapeOutputPath(const ZvString &path) const { return escapeFilePath(path); }

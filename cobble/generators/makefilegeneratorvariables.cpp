@@ -9,6 +9,11 @@
 #include "serialization/zvtextstream.h"
 #include "text/zvregexp.h"
 
+ZvString MakefileGenerator::assignmentValue(const ZvString &value) const
+{
+    return zvMakeAssignmentValue(value);
+}
+
 // Slot 6. The padding is as the makefiles have always had it.
 void MakefileGenerator::writeToolVariables(ZvTextStream &t)
 {
@@ -36,7 +41,7 @@ void MakefileGenerator::writeToolVariables(ZvTextStream &t)
         { "MOVE          = ", "COBBLE_MOVE", "" },
     };
     for (const auto &tool : tools)
-        t << tool.line << zvMakeAssignmentValue(joinedValue(ProVarName(tool.variable))) << tool.after << Vela::endl;
+        t << tool.line << assignmentValue(joinedValue(ProVarName(tool.variable))) << tool.after << Vela::endl;
 }
 
 void MakefileGenerator::writeExtraCompilerVariables(ZvTextStream &t)
@@ -52,7 +57,7 @@ void MakefileGenerator::writeExtraCompilerVariables(ZvTextStream &t)
             }
             ProStringList values;
             for (const ProString &value : m_project->lookupValues(ProVarName(variable)))
-                values.append(ProString(zvMakeAssignmentValue(value.toString())));
+                values.append(ProString(assignmentValue(value.toString())));
             t << "COBBLE_COMP_" << variable << " = " << joinContinued(values) << Vela::endl;
         }
     }
@@ -69,7 +74,7 @@ void MakefileGenerator::writeExportedVariables(ZvTextStream &t)
         const ProString name = m_project->firstValue(ProVarName(entry.toString() + ZvString::fromLatin1(".name")));
         const ProString value = m_project->firstValue(ProVarName(entry.toString() + ZvString::fromLatin1(".value")));
         if (!value.isEmpty())
-            t << name << " = " << zvMakeAssignmentValue(value.toString()) << Vela::endl;
+            t << name << " = " << assignmentValue(value.toString()) << Vela::endl;
         else
             t << name << " =\n";
     }
@@ -86,7 +91,7 @@ void MakefileGenerator::writeExtraVariables(ZvTextStream &t)
         for (auto it = variables.constBegin(); it != variables.constEnd(); ++it) {
             if (rx.exactMatch(it.key().toString()))
                 lines.append(ZvString::fromLatin1("EXPORT_") + it.key().toString() + ZvString::fromLatin1(" = ")
-                             + zvMakeAssignmentValue(it.value().join(ZvChar(u' '))));
+                             + assignmentValue(it.value().join(ZvChar(u' '))));
         }
     }
     if (!lines.isEmpty())

@@ -211,7 +211,7 @@ ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
 // the Unix makefiles.
 ZvString MingwMakefileGenerator::assignmentValue(const ZvString &value) const
 {
-    return zvMakeAssignmentValue(value);
+    return MakefileGenerator::assignmentValue(value);
 }
 
 bool MingwMakefileGenerator::needsCommandQuotes(const ZvString &path) const

@@ -221,7 +221,43 @@ ZvString nmakeEscaped(const ZvString &text, bool command)
     return result;
 }
 
+// Whether the unit at index at of text is escaped already, as NMake reads
+// it: outside double quotes a caret escapes it when an odd run of carets
+// stands before it (NMake reads "^^" as one caret), between them any caret
+// just before it does.
+bool escapedByCaret(const ZvString &text, int at, bool quoted)
+{
+    int carets = 0;
+    while (at - carets > 0 && text.at(at - carets - 1) == ZvChar(u'^'))
+        ++carets;
+    return quoted ? carets > 0 : carets % 2 == 1;
+}
+
 } // namespace
+
+// NMake reads a "#" anywhere in a line as its comment, and a backslash that
+// closes the line as a continued line; a caret escapes either. The value is
+// NMake's text ("$" its macros, "^" its escape), and what is escaped already
+// (the names of escapeFilePath) stays as it is.
+ZvString NmakeMakefileGenerator::assignmentValue(const ZvString &value) const
+{
+    const ZvString line = Win32MakefileGenerator::assignmentValue(value);
+    if (!line.contains(ZvChar(u'#')) && !line.endsWith(ZvChar(u'\\')))
+        return line;
+    ZvString result;
+    result.reserve(line.size() + 4);
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const ZvChar c = line.at(i);
+        if (c == ZvChar(u'"'))
+            quoted = !quoted;
+        const bool special = c == ZvChar(u'#') || (c == ZvChar(u'\\') && i + 1 == line.size());
+        if (special && !escapedByCaret(line, i, quoted))
+            result += ZvChar(u'^');
+        result += c;
+    }
+    return result;
+}
 
 ZvString NmakeMakefileGenerator::escapeFilePath(const ZvString &path) const
 {

@@ -23,6 +23,7 @@ public:
     ZvString joinedValue(const ProVarName &variable) const override;
     ZvString escapeFilePath(const ZvString &path) const override;
     ZvString escapeDependencyPath(const ZvString &path) const override;
+    ZvString assignmentValue(const ZvString &value) const override;
 
     void writeImplicitRules(ZvTextStream &t) override;
     void writeBuildRules(ZvTextStream &t) override;

@@ -57,7 +57,7 @@ protected:
     // value of an assignment the dialect writes goes through it. Here only
     // a line break is refused; GNU make and NMake read a "#" there as a
     // comment and a closing backslash as a continued line.
-    virtual ZvString assignmentValue(const ZvString &value) const;
+    ZvString assignmentValue(const ZvString &value) const override;
     // The variable's names, each as a command word in an assignment, joined
     // with continued lines.
     ZvString assignedFilePathsContinued(const ProVarName &variable) const;

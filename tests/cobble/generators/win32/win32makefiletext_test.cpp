@@ -350,6 +350,40 @@ TEST_F(Win32MakefileText, MingwPlainAssignmentsUnchanged)
     EXPECT_EQ(text.find("$()"), std::string::npos) << text;
 }
 
+// The NMake makefiles' assignments: a "#" of a value as "^#" and a closing
+// backslash as "^\", so that NMake reads neither as a comment or a
+// continued line; a name escaped already, and NMake's own escape written
+// in a value, are not escaped twice.
+TEST_F(Win32MakefileText, NmakeAssignmentsKeepHashesAndClosingBackslashes)
+{
+    const struct
+    {
+        const char *settings;
+        const char *line;
+        const char *absent;
+    } cases[] = {
+        { "DEFINES += \"D=1$${LITERAL_HASH}2\" E=3", " -DD=1^#2 -DE=3", "1#2" },
+        { "DEFINES += \"A=b\\\\\"", " -DA=b^\\\nCFLAGS ", "-DA=b\\\n" },
+        { "DEFINES += \"A=b\\\\\\\\\"", " -DA=b\\^\\\nCFLAGS ", "-DA=b\\\\\n" },
+        { "DEFINES += \"X=^$${LITERAL_HASH}\"", " -DX=^#", "^^#" },
+        { "COBBLE_CXXFLAGS += \"-DC=x$${LITERAL_HASH}y\"", " -DC=x^#y ", "x#y" },
+        { "COBBLE_CFLAGS += \"-DC=x$${LITERAL_HASH}y\"", " -DC=x^#y ", "x#y" },
+        { "COBBLE_LFLAGS += \"/X:a$${LITERAL_HASH}b\"", " /X:a^#b ", "a#b" },
+        { "LIBS += \"-Lz$${LITERAL_HASH}q\"", " /LIBPATH:z^#q ", "^^#" },
+        { "DEF_FILE = \"d$${LITERAL_HASH}f.def\"", " /DEF:d^#f.def", "^^#" },
+        { "OBJECTS_DIR = \"o$${LITERAL_HASH}b\"\nCONFIG += debug_info", " /Fdo^#b\\foo.vc.pdb ", "^^#" },
+        { "COBBLE_ZIP = \"zip -z\\\\\"", "\nZIP           = zip -z^\\\nDEF_FILE ", "zip -z\\\n" },
+        { "COBBLE_COPY = \"copy $${LITERAL_HASH}\"", "\nCOPY          = copy ^#\n", "\\#" },
+        { "COBBLE_CXX = \"cl -DX=$${LITERAL_HASH}\"", "\nCXX           = cl -DX=^#\n", "X=#" },
+    };
+    for (const auto &c : cases) {
+        const std::string text = makefileOf("win32-msvc", std::string("TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n")
+                                                                + c.settings + "\n");
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.settings << "\n" << text;
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << c.settings << "\n" << text;
+    }
+}
+
 class Win32CrossInstall : public win32cross::CrossTest
 {
 };
