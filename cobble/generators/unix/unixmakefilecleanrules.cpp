@@ -57,7 +57,9 @@ ZvString UnixMakefileGenerator::distPackCommand() const
     // the compressor a name that begins with "-" for options.
     const bool optionLike = name.startsWith(ZvChar(u'-'));
     const ZvString archive = latin1(optionLike || name.contains(ZvChar(u':')) ? "./$(DISTNAME).tar" : "$(DISTNAME).tar");
-    const ZvString member = latin1(optionLike ? "-- $(DISTNAME)" : "$(DISTNAME)");
+    // GNU tar reads "\b", "\n", "\101" in a name it is given as escapes.
+    const ZvString member = latin1(name.contains(ZvChar(u'\\')) ? "--no-unquote " : "")
+            + latin1(optionLike ? "-- $(DISTNAME)" : "$(DISTNAME)");
     return latin1("(cd ") + distDirParent() + latin1(" && $(TAR) ") + archive + latin1(" ") + member
             + latin1(" && $(COMPRESS) ") + archive + latin1(") && $(MOVE) ") + distDirParent() + Option::dirSeparator
             + latin1("$(DISTNAME).tar.gz . && $(DEL_FILE) -r $(DISTDIR)");

@@ -473,6 +473,9 @@ TEST_F(MakeWords, OutputNamesThroughEveryStep)
         { "TARGET = -xy\nDESTDIR = -dd\nOBJECTS_DIR = -oo", "./-dd/-xy", "-xy1.0.0", "", "-xy" },
         { "TARGET = \"x\\\\y\"", "'./x\\y'", "x\\y1.0.0", "x", "x\\y" },
         { "TARGET = st*r", "'./st*r'", "st*r1.0.0", "", "st*r" },
+        // Backslashes before what tar would read as escapes.
+        { "TARGET = \"a\\\\b\"", "'./a\\b'", "a\\b1.0.0", "", "a\\b" },
+        { "TARGET = \"x\\\\ny\\\\101\"", "'./x\\ny\\101'", "x\\ny\\1011.0.0", "", "x\\ny\\101" },
         { "TARGET = p\nOBJECTS_DIR = \"x$(touch PWN)y\"", "./p", "p1.0.0", "xy", "p" },
         { "TARGET = p\nDESTDIR = \"d$(touch PWN)e\"", "'./d$(touch PWN)e/p'", "p1.0.0", "de", "p" },
         { "TARGET = p\nDESTDIR = \"d${touch PWN}e\"", "'./d${touch PWN}e/p'", "p1.0.0", "de", "p" },
