@@ -32,7 +32,7 @@ void MakefileGenerator::writeMakefileHeader(ZvTextStream &t)
     const int cut = name.lastIndexOf(Option::dirSeparator);
     if (cut >= 0)
         name = name.mid(cut + Option::dirSeparator.length());
-    t << "MAKEFILE      = " << escapeFilePath(name) << Vela::endl << Vela::endl;
+    t << "MAKEFILE      = " << assignmentValue(escapeFilePath(name)) << Vela::endl << Vela::endl;
     t << "EQ            = =" << Vela::endl << Vela::endl;
 }
 

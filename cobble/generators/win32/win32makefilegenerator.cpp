@@ -277,8 +277,10 @@ void Win32MakefileGenerator::writeIncludePath(ZvTextStream &t)
         ZvString text = path.toString();
         if (text.endsWith(ZvChar(u'\\')))
             text.chop(1);
+        // With the blank after it: a backslash before a blank continues no
+        // line.
         if (!text.isEmpty())
-            t << "-I" << escapeFilePath(text) << " ";
+            t << "-I" << assignmentValue(escapeFilePath(text) + latin1(" "));
     }
     t << Vela::endl;
 }

@@ -341,6 +341,26 @@ TEST_F(Win32MakefileText, MingwAssignmentsKeepHashesAndClosingBackslashes)
     }
 }
 
+// The makefile's own name, as the regeneration and clean rules use it, is
+// read back whole.
+TEST_F(Win32MakefileText, MingwMakefileNameKeepsItsHash)
+{
+    makeDir("mkspecs");
+    makeDir("mkspecs/win32-cross");
+    makeFile("mkspecs/win32-cross/cobble.conf", win32cross::crossSpecText(COBBLE_DATA_DIR));
+    for (const std::string &spec : { std::string("win32-g++"), at("mkspecs/win32-cross") }) {
+        const std::string dir = "m" + std::to_string(m_made++);
+        makeDir(dir);
+        makeFile(dir + "/a.cpp", "\n");
+        makeFile(dir + "/p.pro", "TEMPLATE = app\nTARGET = foo\nSOURCES = a.cpp\n");
+        const unixmake::Output generated = cobble(dir, "-spec '" + spec + "' -o 'M#f' p.pro");
+        ASSERT_EQ(generated.status, 0) << spec << generated.text;
+        makeFile(dir + "/probe.mk", "$(info [$(MAKEFILE)])\nprobe: ; @:\n");
+        const unixmake::Output read = run(dir, "make -s -f 'M#f' -f probe.mk probe");
+        EXPECT_NE(read.text.find("[M#f]"), std::string::npos) << spec << "\n" << read.text;
+    }
+}
+
 // Ordinary values are written as they were: a separator closing the
 // destination is followed by the comment, not by an escape.
 TEST_F(Win32MakefileText, MingwPlainAssignmentsUnchanged)
