@@ -58,7 +58,9 @@ struct SourceUnitKinds
 };
 constexpr SourceUnitKinds sourceUnitKinds;
 
-OddSourceName oddSourceName(const ZvString &name)
+// A source's own rule (ownRule) carries a name with blanks that holds ",",
+// "#" or "%" too; the pattern rules' directory does not.
+OddSourceName oddSourceName(const ZvString &name, bool ownRule = false)
 {
     // sh reads the rest of the pattern rule's command as a comment.
     if (name.startsWith(ZvChar(u'#')))
@@ -75,8 +77,8 @@ OddSourceName oddSourceName(const ZvString &name)
         return OddSourceName::Plain;
     for (const ZvChar c : name) {
         if (c.unicode() < 0x20 || c == ZvChar(u'\'') || c == ZvChar(u'"') || c == ZvChar(u'\\')
-            || c == ZvChar(u'$') || c == ZvChar(u'`') || c == ZvChar(u',') || c == ZvChar(u'#')
-            || c == ZvChar(u'%') || c == ZvChar(u'='))
+            || c == ZvChar(u'$') || c == ZvChar(u'`') || c == ZvChar(u'=')
+            || (!ownRule && (c == ZvChar(u',') || c == ZvChar(u'#') || c == ZvChar(u'%'))))
             return OddSourceName::Untracked;
     }
     return OddSourceName::Blanks;
@@ -115,6 +117,84 @@ ZvString sedReplacementInDoubleQuotes(const ZvString &dir)
     return out;
 }
 
+// Whether the pattern rules' sed expression, which takes the object's name
+// as make hands it ($(*F)), cannot match the compiler's rule for it: a unit
+// sed reads as its own ("," ends the expression; "[", "*", "^", "\", "$"),
+// one the compiler writes escaped ("#" as "\#"), or a "%", which make
+// reads in the dependency file as a pattern rule's. Such a source gets a
+// rule of its own with the names written out.
+bool objectNameNeedsOwnRule(const ZvString &object)
+{
+    for (const ZvChar c : object) {
+        switch (c.unicode()) {
+        case u',': case u'[': case u'*': case u'^': case u'\\': case u'$': case u'#': case u'%':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The object's name as the compiler writes it before the colon of its rule
+// (blanks and "#" after a backslash, "$" doubled), as a sed pattern in the
+// shell's double quotes: what sed must read literally after a backslash,
+// each backslash for sed doubled for the double quotes, and "$" for make.
+ZvString sedPatternInDoubleQuotes(const ZvString &object)
+{
+    ZvString out;
+    out.reserve(object.length() + 8);
+    for (const ZvChar c : object) {
+        switch (c.unicode()) {
+        case u' ': case u'\t': case u'#':
+            out += ZvLatin1String("\\\\\\\\");
+            out += c;
+            break;
+        case u'\\':
+            out += ZvLatin1String("\\\\\\\\");
+            break;
+        case u'$':
+            out += ZvLatin1String("\\\\\\$$\\\\\\$$");
+            break;
+        case u',': case u'[': case u'*': case u'^':
+            out += ZvLatin1String("\\\\");
+            out += c;
+            break;
+        case u'"': case u'`':
+            out += ZvChar(u'\\');
+            out += c;
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+// The object's name as the dependency file must name it for make: as the
+// compiler writes it, with "%" escaped.
+ZvString dependencyFileTarget(const ZvString &object)
+{
+    ZvString out;
+    out.reserve(object.length() + 8);
+    for (const ZvChar c : object) {
+        switch (c.unicode()) {
+        case u' ': case u'\t': case u'#': case u'%':
+            out += ZvChar(u'\\');
+            out += c;
+            break;
+        case u'$':
+            out += ZvLatin1String("$$");
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
 // The name in single quotes for the shell.
 ZvString singleQuoted(const ZvString &name)
 {
@@ -128,13 +208,14 @@ ZvString singleQuoted(const ZvString &name)
 
 } // namespace
 
-// The dependency rule of one source whose name holds blanks: what the
-// pattern rule does, with the names written out. The compiler prints the
-// object's blanks with a backslash before each; the sed expression matches
-// that backslash.
-ZvString UnixMakefileGenerator::blankNameDependencyRule(const ZvString &source, const ZvString &fixed,
-                                                        const ZvString &depFile, const ZvString &odir,
-                                                        const ZvString &cmd, bool echo) const
+// The dependency rule of one source whose name holds blanks, or whose
+// object's name the pattern rules cannot match or write
+// (objectNameNeedsOwnRule): what the pattern rule does, with the names
+// written out and quoted. The sed expression matches the object as the
+// compiler writes it and writes it as make must read it.
+ZvString UnixMakefileGenerator::spelledOutDependencyRule(const ZvString &source, const ZvString &fixed,
+                                                         const ZvString &depFile, const ZvString &odir,
+                                                         const ZvString &cmd, bool echo) const
 {
     bool cxx = false;
     for (const ZvString &ext : Option::cppExtensions) {
@@ -153,21 +234,23 @@ ZvString UnixMakefileGenerator::blankNameDependencyRule(const ZvString &source, 
     const ZvString prerequisite = pwd + latin1("/") + fixed + source.mid(source.lastIndexOf(ZvChar(u'.')));
     const int cut = depFile.lastIndexOf(ZvChar(u'/'));
     const ZvString dir = cut < 0 ? latin1(".") : depFile.left(cut);
-    ZvString object = fixed.mid(fixed.lastIndexOf(ZvChar(u'/')) + 1) + latin1(".o");
-    // Two backslashes for the shell's double quotes, two for sed.
-    object.replace(ZvChar(u' '), latin1("\\\\\\\\ "));
-    object.replace(ZvChar(u'\t'), latin1("\\\\\\\\\t"));
+    const ZvString object = fixed.mid(fixed.lastIndexOf(ZvChar(u'/')) + 1) + latin1(".o");
+    // The compiler writes a "%" raw, which make would read as a pattern.
+    const bool percent = object.contains(ZvChar(u'%'));
+    const ZvString target = percent ? sedReplacementInDoubleQuotes(dependencyFileTarget(object)) : latin1("\\1");
     const ZvString quotedDep = singleQuoted(depFile);
     const ZvString quotedTmp = singleQuoted(depFile + latin1(".tmp"));
-    ZvString rule = escapeDependencyPath(depFile) + latin1(": ") + escapeDependencyPath(prerequisite) + latin1("\n\t");
+    ZvString rule = (depFile.contains(ZvChar(u'%')) ? escapeRuleTarget(depFile) : escapeDependencyPath(depFile))
+            + latin1(": ")
+            + escapeDependencyPath(prerequisite) + latin1("\n\t");
     if (echo)
         rule += latin1("@echo Creating depend for ") + singleQuoted(prerequisite) + latin1("\n\t");
     rule += mkdirCommand(singleQuoted(dir), false) + latin1("\n\t");
     rule += (cxx ? latin1("@$(CXX) ") : latin1("@$(CC) ")) + cmd + latin1(" ") + singleQuoted(prerequisite)
-            + latin1(" >") + quotedTmp + latin1(" && sed \"s,^\\(") + object + latin1("\\):,")
-            + sedReplacementInDoubleQuotes(escapeDependencyPath(odir)) + latin1("\\1:,g") + m_dependencySedMore
-            + latin1("\" ") + quotedTmp + latin1(" >") + quotedDep + latin1(" && rm -f ") + quotedTmp
-            + latin1(" || { rm -f ") + quotedDep + latin1(" ") + quotedTmp + latin1("; exit 1; }\n");
+            + latin1(" >") + quotedTmp + latin1(" && sed \"s,^\\(") + sedPatternInDoubleQuotes(object)
+            + latin1("\\):,") + sedReplacementInDoubleQuotes(escapeDependencyPath(odir)) + target + latin1(":,g")
+            + m_dependencySedMore + latin1("\" ") + quotedTmp + latin1(" >") + quotedDep + latin1(" && rm -f ")
+            + quotedTmp + latin1(" || { rm -f ") + quotedDep + latin1(" ") + quotedTmp + latin1("; exit 1; }\n");
     return rule;
 }
 
@@ -595,7 +678,7 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             if (!found)
                 continue;
             const ZvString fixed = fixifyPath(base, PathFixFromOutput | PathFixToProject, true);
-            const OddSourceName odd = oddSourceName(s);
+            const OddSourceName odd = oddSourceName(s, true);
             if (odd == OddSourceName::Untracked) {
                 zvWarnRefusedFileName(s, "header tracking");
                 continue;
@@ -607,15 +690,18 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
             d += ZvLatin1String(".d");
             const ZvString de = escapeDependencyPath(d);
             lines.resize(0);
-            if (odd == OddSourceName::Blanks)
-                lines += blankNameDependencyRule(s, fixed, d, odir, cmd, echo);
+            const bool ownRule = odd == OddSourceName::Blanks
+                    || objectNameNeedsOwnRule(fixed.mid(fixed.lastIndexOf(ZvChar(u'/')) + 1));
+            if (ownRule)
+                lines += spelledOutDependencyRule(s, fixed, d, odir, cmd, echo);
             ZvStringList deps;
             for (const ZvString &dep : dependenciesOf(s)) {
                 if (isGenerated(dep))
                     deps.append(dep);
             }
             if (!deps.isEmpty()) {
-                lines += de;
+                // A target with a "%" would make it a pattern rule.
+                lines += d.contains(ZvChar(u'%')) ? escapeRuleTarget(d) : de;
                 lines += ZvLatin1String(": ");
                 lines += finalizeDependencyPaths(deps).join(ZvChar(u' '));
                 lines += ZvChar(u'\n');

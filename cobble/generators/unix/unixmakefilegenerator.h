@@ -77,8 +77,8 @@ protected:
 
     void writeMakefileBody(ZvTextStream &t);
     void writeDependencyRules(ZvTextStream &t);
-    ZvString blankNameDependencyRule(const ZvString &source, const ZvString &fixed, const ZvString &depFile,
-                                     const ZvString &odir, const ZvString &cmd, bool echo) const;
+    ZvString spelledOutDependencyRule(const ZvString &source, const ZvString &fixed, const ZvString &depFile,
+                                      const ZvString &odir, const ZvString &cmd, bool echo) const;
     void writeBuildRules(ZvTextStream &t, BodyState &body);
     void writeApplicationRules(ZvTextStream &t, BodyState &body);
     void writeStaticLibraryRules(ZvTextStream &t, BodyState &body);

@@ -764,6 +764,19 @@ TEST_F(MakeWords, HeaderTrackingOfOddNames)
         { "sp ace", "sp ace/b", "../p.pro", "main", "o/" },
         { "sp ace", "b", "../sp ace/p.pro", "main", "" },
         { "My Projects", "My Projects/x/build", "../../p.pro", "main", "o/" },
+        // What sed reads in the object's name, what the compiler escapes in
+        // it, and "%", which make would read as a pattern rule's.
+        { "src", "src", "p.pro", "a,b", "" },
+        { "src", "src/b", "../p.pro", "a,b", "o/" },
+        { "src", "b", "../src/p.pro", "g%h", "" },
+        { "src", "src/b", "../p.pro", "g%h", "o/" },
+        { "src", "src", "p.pro", "a.b", "o/" },
+        { "src", "src/b", "../p.pro", "^a[b]*c", "o/" },
+        { "src", "src", "p.pro", "a#b", "o/" },
+        { "sp ace", "b", "../sp ace/p.pro", "a,b.c[d]*e^f#g%h", "o/" },
+        { "src", "src/b", "../p.pro", "x^ [y]*", "o/" },
+        { "src", "src/b", "../p.pro", "a b,c#d%e", "o/" },
+        { "src", "src", "p.pro", "x%y/a b", "o/" },
     };
     int i = 0;
     for (const Case &c : cases) {
@@ -774,6 +787,7 @@ TEST_F(MakeWords, HeaderTrackingOfOddNames)
         std::filesystem::create_directories(at(project + "/inc"));
         std::filesystem::create_directories(at(tree + "/" + c.buildDir));
         const std::string source = std::string(c.source) + ".cpp";
+        std::filesystem::create_directories(std::filesystem::path(at(project + "/" + source)).parent_path());
         makeFile(project + "/inc/i.h", "#define V 0\n");
         makeFile(project + "/" + source, "#include \"i.h\"\nint main() { return V; }\n");
         makeFile(project + "/name.txt", source + "\n");
