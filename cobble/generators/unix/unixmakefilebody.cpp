@@ -561,7 +561,8 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
     const char *source = oddSourceDir == OddSourceName::Blanks ? "'$(subst ','\\'',$<)'" : "$<";
     // The rules pass the object directory to the shell unquoted too ($@,
     // $(@D)): one with blanks or anything the shell acts on (but references
-    // to make's variables, which make expands first) is not tracked.
+    // to make's variables, which make expands first) is not tracked; nor is
+    // one holding "%", which would give the pattern rules' target a second.
     ZvString odirText;
     for (int i = 0; i < odir.length(); ++i) {
         const int reference = odir.at(i) == ZvChar(u'$') ? zvMakeReferenceLength(odir, i) : 0;
@@ -570,7 +571,7 @@ void UnixMakefileGenerator::writeDependencyRules(ZvTextStream &t)
         else
             odirText += odir.at(i);
     }
-    if (oddSourceName(odirText) != OddSourceName::Plain) {
+    if (oddSourceName(odirText) != OddSourceName::Plain || odirText.contains(ZvChar(u'%'))) {
         zvWarnRefusedFileName(odir, "header tracking");
         return;
     }

@@ -813,6 +813,22 @@ TEST_F(MakeWords, HeaderTrackingOfOddNames)
     }
 }
 
+// An object directory holding "%" would make the dependency rules' targets
+// patterns of two stems: it is left out of header tracking with the
+// warning, and the project still builds.
+TEST_F(MakeWords, PercentInTheObjectDirectoryLeftOutOfHeaderTracking)
+{
+    makeDir("pc");
+    makeFile("pc/main.cpp", mainSource);
+    makeFile("pc/p.pro", "TEMPLATE = app\nTARGET = p\nSOURCES = main.cpp\nOBJECTS_DIR = o%p/\n");
+    const Output generated = cobbleIn("pc", "p.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    EXPECT_NE(generated.text.find("Leaving out o%p/ (header tracking)"), std::string::npos) << generated.text;
+    const Output built = make("pc");
+    EXPECT_EQ(built.status, 0) << built.text;
+    EXPECT_EQ(make("pc", "-q").status, 0);
+}
+
 // An Xcode project named with "%": the helper's regeneration rule is no
 // pattern rule, and its default goal, so the phase regenerates the project.
 TEST_F(MakeWords, PercentInAnXcodeTarget)
