@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -739,8 +738,8 @@ TEST_F(MakeWords, IncludeDirectoriesTheDependencyRulesCannotCarry)
         const Output again = make(p);
         EXPECT_EQ(again.status, 0) << again.text;
         EXPECT_EQ(again.text.find("g++"), std::string::npos) << again.text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        sh(p, "touch g.h");
+        // Everything older, the header newer: no clock is waited for.
+        sh(p, "find . -exec touch -h -d 2000-01-01 {} + && touch g.h");
         EXPECT_EQ(make(p, "-q").status, 1);
     }
 }
@@ -837,8 +836,7 @@ TEST_F(MakeWords, PercentInAnXcodeTarget)
     makeFile("x/main.cpp", mainSource);
     makeFile("x/p.pro", "TEMPLATE = app\nTARGET = \"50%\"\nSOURCES = main.cpp\n");
     ASSERT_EQ(cobbleIn("x", "-spec darwin-xcode p.pro").status, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    sh("x", "touch p.pro");
+    sh("x", "find . -exec touch -h -d 2000-01-01 {} + && touch p.pro");
     const Output phase = make("x", "-f 50%.xcodeproj/vela_makecobble.mak");
     EXPECT_EQ(phase.status, 0) << phase.text;
     EXPECT_NE(phase.text.find("regenerated"), std::string::npos) << phase.text;
