@@ -206,6 +206,13 @@ ZvString MingwMakefileGenerator::escapeFilePath(const ZvString &path) const
     return escaped;
 }
 
+ZvString MingwMakefileGenerator::escapeOutputPath(const ZvString &path) const
+{
+    if (targetsWindowsShell() || Option::dirSeparator != ZvString(ZvChar(u'/')))
+        return escapeFilePath(path);
+    return escapeFilePath(zvAsFileOperand(path));
+}
+
 // GNU make reads the assignments, whichever shell runs the commands: a "#"
 // is its comment there and a closing backslash continues the line, as in
 // the Unix makefiles.

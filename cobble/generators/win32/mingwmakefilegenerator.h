@@ -15,6 +15,9 @@ public:
 
     bool writeMakefile(ZvTextStream &t) override;
     ZvString escapeFilePath(const ZvString &path) const override;
+    // Under sh a name like an option goes as ./-…; cmd.exe's commands take
+    // no such name for an option.
+    ZvString escapeOutputPath(const ZvString &path) const override;
     ZvString escapeDependencyPath(const ZvString &path) const override;
     void init() override;
     ZvStringList &dependenciesOf(const ZvString &file) override;

@@ -368,11 +368,20 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
       << Vela::endl;
     // The blank and the comment after the value keep its closing separator
     // from continuing the line.
-    t << lineHead("DESTDIR", 15) << assignmentValue(escapeFilePath(destDir) + latin1(" "))
+    t << lineHead("DESTDIR", 15) << assignmentValue(escapeOutputPath(destDir) + latin1(" "))
       << "#avoid trailing-slash linebreak\n";
-    t << lineHead("TARGET", 15) << assignmentValue(escapeFilePath(target)) << Vela::endl;
-    t << lineHead("DESTDIR_TARGET", 15) << assignmentValue(joinEscapedFilePaths(ProVarName("DEST_TARGET")))
-      << Vela::endl;
+    t << lineHead("TARGET", 15) << assignmentValue(escapeOutputPath(target)) << Vela::endl;
+    {
+        ZvString joined;
+        for (const ProString &value : p->values(ProVarName("DEST_TARGET"))) {
+            if (value.isEmpty())
+                continue;
+            if (!joined.isEmpty())
+                joined += ZvChar(u' ');
+            joined += escapeOutputPath(value.toString());
+        }
+        t << lineHead("DESTDIR_TARGET", 15) << assignmentValue(joined) << Vela::endl;
+    }
     t << Vela::endl;
 
     writeImplicitRules(t);
@@ -434,14 +443,14 @@ void Win32MakefileGenerator::writeDeleteCommands(ZvTextStream &t, const ProStrin
     const unsigned char fix = Option::FixEnvVars | Option::FixPathCanonicalize | Option::FixPathToTargetSeparators;
     if (project()->isConfigActive(ProString("no_delete_multiple_files"))) {
         for (const ProString &file : files)
-            t << "\n\t" << command << " " << escapeFilePath(Option::fixPathString(file.toString(), fix));
+            t << "\n\t" << command << " " << escapeOutputPath(Option::fixPathString(file.toString(), fix));
         return;
     }
     // Command lines of the Windows shell hold at most 2047 characters.
     const int limit = 2047;
     ZvString batch;
     for (const ProString &file : files) {
-        const ZvString piece = ZvChar(u' ') + escapeFilePath(Option::fixPathString(file.toString(), fix));
+        const ZvString piece = ZvChar(u' ') + escapeOutputPath(Option::fixPathString(file.toString(), fix));
         const int expanded = Option::fixPathString(piece, Option::FixEnvVars).length();
         // A first file that alone passes the limit still gets its own line:
         // a command with no file would delete nothing.

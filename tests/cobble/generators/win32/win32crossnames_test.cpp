@@ -111,4 +111,30 @@ TEST_F(Win32CrossNames, NamesInEveryRoleBuildArchiveAndInstall)
     }
 }
 
+// The target, its directory and the object directory named like options as
+// the whole values: under sh the commands take them as ./-…, so install,
+// clean and distclean work on them.
+TEST_F(Win32CrossNames, NamesLikeOptionsAsWholeValues)
+{
+    writeSpec();
+    makeDir("opt");
+    makeFile("opt/main.cpp", "int main() { return 0; }\n");
+    makeFile("opt/p.pro", "TEMPLATE = app\nTARGET = -dash\nDESTDIR = -d\nOBJECTS_DIR = -o\nSOURCES = main.cpp\n"
+                          "target.path = /bin\nINSTALLS += target\n");
+    const unixmake::Output generated = cobble("opt", "-spec " + crossSpec() + " p.pro");
+    ASSERT_EQ(generated.status, 0) << generated.text;
+    const unixmake::Output built = run("opt", "make");
+    ASSERT_EQ(built.status, 0) << built.text;
+    EXPECT_TRUE(std::filesystem::exists(at("opt/-d/-dash.exe")));
+    const unixmake::Output installed = run("opt", "make install INSTALL_ROOT='" + at("opt/root") + "'");
+    EXPECT_EQ(installed.status, 0) << installed.text;
+    EXPECT_TRUE(std::filesystem::exists(at("opt/root/bin/-dash.exe"))) << installed.text;
+    const unixmake::Output cleaned = run("opt", "make clean");
+    EXPECT_EQ(cleaned.text.find("invalid option"), std::string::npos) << cleaned.text;
+    EXPECT_FALSE(std::filesystem::exists(at("opt/-o/main.o")));
+    const unixmake::Output distcleaned = run("opt", "make distclean");
+    EXPECT_EQ(distcleaned.text.find("invalid option"), std::string::npos) << distcleaned.text;
+    EXPECT_FALSE(std::filesystem::exists(at("opt/-d/-dash.exe")));
+}
+
 } // namespace
