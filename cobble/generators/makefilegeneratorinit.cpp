@@ -20,6 +20,11 @@
 
 namespace {
 
+bool holdsShellPattern(const ZvString &text)
+{
+    return text.contains(ZvChar(u'*')) || text.contains(ZvChar(u'?')) || text.contains(ZvChar(u'['));
+}
+
 enum RecordFlag { BuiltIn = 1, NoDependencyScan = 2, DropMissing = 4, MakefileDependencies = 8 };
 
 struct SourceVariableRecord
@@ -201,9 +206,14 @@ void MakefileGenerator::init()
             // The output directory is made only when the build file is
             // written: the first run into a new one names it as the next.
             const ZvString outputDir = ZvDir::cleanPath(Option::outputDir);
+            // A header pattern is left for the shell of "make dist": it is
+            // named from the output directory as the files are.
+            const bool patternsToo = name == "HEADERS";
             for (int i = 0; i < values.size(); ++i) {
                 const ZvString &text = texts.at(i);
-                if (!text.isEmpty() && (fileInfoCached(text).exists() || ZvDir::cleanPath(text) == outputDir))
+                if (!text.isEmpty()
+                    && (fileInfoCached(text).exists() || ZvDir::cleanPath(text) == outputDir
+                        || (patternsToo && holdsShellPattern(text))))
                     values[i] = ProString(fixifyPath(text, PathFixNone));
             }
         }

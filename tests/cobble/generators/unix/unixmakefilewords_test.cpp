@@ -432,6 +432,14 @@ TEST_F(MakeWords, NamesLikeOptions)
     const std::string listed = sh("g", "tar tzf p1.0.0.tar.gz").text;
     EXPECT_NE(listed.find("p1.0.0/-h.h"), std::string::npos) << listed;
     EXPECT_NE(listed.find("p1.0.0/a.h"), std::string::npos) << listed;
+    // The same built apart: the pattern is named from the build directory.
+    makeDir("g/b");
+    ASSERT_EQ(cobbleIn("g/b", "../p.pro").status, 0);
+    const Output apart = make("g/b", "dist");
+    ASSERT_EQ(apart.status, 0) << apart.text;
+    const std::string listedApart = sh("g/b", "tar tzf p1.0.0.tar.gz").text;
+    EXPECT_NE(listedApart.find("p1.0.0/-h.h"), std::string::npos) << listedApart;
+    EXPECT_NE(listedApart.find("p1.0.0/a.h"), std::string::npos) << listedApart;
 
     makeDir("s");
     makeDir("s/-dash");
