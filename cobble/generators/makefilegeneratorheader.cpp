@@ -1,6 +1,7 @@
 // What every makefile starts with, the rules that regenerate it, and the
 // placeholder makefile of a project whose requirements failed.
 #include "generators/makefilegenerator.h"
+#include "generators/makefilenames.h"
 
 #include "driver/cobbleproject.h"
 #include "driver/option.h"
@@ -128,12 +129,22 @@ bool MakefileGenerator::writeRequirementsStub(ZvTextStream &t)
 {
     if (m_project->isEmpty(ProVarName("COBBLE_FAILED_REQUIREMENTS")))
         return false;
-    t << "COBBLE    = " << joinedValue(ProVarName("COBBLE_COBBLE")) << Vela::endl;
+    t << "COBBLE    = " << assignmentValue(joinedValue(ProVarName("COBBLE_COBBLE"))) << Vela::endl;
     for (const ProString &target : m_project->lookupValues(ProVarName("COBBLE_EXTRA_TARGETS")))
-        t << target << " ";
+        t << escapeRuleTarget(target.toString()) << " ";
     t << "first all clean install distclean uninstall cobble_all:" << Vela::endl << "\t";
-    t << "@echo \"Some of the required modules (" << joinedValue(ProVarName("COBBLE_FAILED_REQUIREMENTS"))
-      << ") are not available.\"" << Vela::endl << "\t";
+    // The requirements are the project's text, echoed: nothing of it is a
+    // command for the shell or a reference for make.
+    ZvString requirements = zvSingleLineValue(joinedValue(ProVarName("COBBLE_FAILED_REQUIREMENTS")));
+    if (Option::dirSeparator == ZvString(ZvChar(u'\\'))) {
+        requirements.replace(ZvChar(u'"'), ZvChar(u'\''));
+    } else {
+        for (const char *active : { "\\", "\"", "`" })
+            requirements.replace(ZvString::fromLatin1(active), ZvString::fromLatin1("\\") + ZvString::fromLatin1(active));
+        requirements.replace(ZvChar(u'$'), ZvString::fromLatin1("\\$"));
+    }
+    requirements.replace(ZvChar(u'$'), ZvString::fromLatin1("$$"));
+    t << "@echo \"Some of the required modules (" << requirements << ") are not available.\"" << Vela::endl << "\t";
     t << "@echo \"Skipped.\"" << Vela::endl << Vela::endl;
     writeRegenerationRule(t, false);
     t << "FORCE:" << Vela::endl << Vela::endl;

@@ -621,6 +621,23 @@ TEST_F(MakeWords, SubdirsBuiltApartWithAnEqualsSign)
     EXPECT_NE(assigned.text.find("V is w"), std::string::npos) << assigned.text;
 }
 
+// A project whose requirements fail gets a makefile that only says so: the
+// requirement's text is echoed as it is, none of it run by the shell or
+// expanded by make.
+TEST_F(MakeWords, FailedRequirementsAreEchoedAsText)
+{
+    makeDir("rq");
+    makeFile("rq/p.pro", "TEMPLATE = app\nrequires(exists(\"a`touch PWN`$$LITERAL_DOLLAR(shell touch PWN)\\\\\\\"b\"))\n");
+    ASSERT_EQ(cobbleIn("rq", "p.pro").status, 0);
+    const Output said = make("rq");
+    EXPECT_EQ(said.status, 0) << said.text << file("rq/Makefile");
+    EXPECT_NE(said.text.find("Some of the required modules (exists(a`touch PWN`$(shell touch PWN)\\\"b)) are not "
+                             "available."),
+              std::string::npos)
+            << said.text;
+    EXPECT_FALSE(exists("rq/PWN"));
+}
+
 // Messages that quote a name never print its control characters raw: an
 // INSTALLS wildcard's refused name and the pkg-config file's refusal name
 // them with "\n".
