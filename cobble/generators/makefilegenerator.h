@@ -153,6 +153,9 @@ public:
     // The same final forms appended to out, glue between them, with no list.
     void appendFinalizedDependencyPaths(ZvString &out, const ZvStringList &paths, const char *glue) const;
     ZvString joinEscapedFilePaths(const ProVarName &variable) const;
+    // The values as the names of what the build makes (escapeOutputPath),
+    // joined by blanks.
+    ZvString joinEscapedOutputPaths(const ProVarName &variable) const;
     ZvString joinEscapedFilePathsWith(const ProVarName &variable, const ZvString &before, const ZvString &glue,
                                       const ZvString &after) const;
     ZvString joinEscapedFilePathsContinued(const ProVarName &variable) const;
@@ -366,9 +369,9 @@ protected:
     // The directories this run made (for the output file, the object and
     // target directories): a run that writes nothing takes them away again
     // while they are empty.
-    void noteMissingDirectories(const ZvString &path);
+    void noteMissingDirectories(const ZvString &path) const;
     void removeMadeDirectories();
-    ZvStringList m_madeDirectories;
+    mutable ZvStringList m_madeDirectories;
     // The refusals of values made before this generator: one made since
     // (while preparing or writing) means its files are not written.
     int m_refusalsAtStart = zvMakeRefusalCount();

@@ -168,7 +168,7 @@ bool MakefileGenerator::closeOutputFile(ZvFile &file, bool keep)
     return true;
 }
 
-void MakefileGenerator::noteMissingDirectories(const ZvString &path)
+void MakefileGenerator::noteMissingDirectories(const ZvString &path) const
 {
     // As mkpath takes it: from the current directory.
     const ZvString absolute = ZvDir().absoluteFilePath(path);

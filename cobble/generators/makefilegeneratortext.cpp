@@ -251,6 +251,12 @@ ZvString MakefileGenerator::joinEscapedFilePaths(const ProVarName &variable) con
     return joinEscapedFilePathsWith(variable, ZvString(), ZvString(ZvChar(u' ')), ZvString());
 }
 
+ZvString MakefileGenerator::joinEscapedOutputPaths(const ProVarName &variable) const
+{
+    return joinEscaped(m_project->lookupValues(variable), ZvString(), ZvString(ZvChar(u' ')), ZvString(),
+                       [this](const ZvString &path) { return escapeOutputPath(path); });
+}
+
 ZvString MakefileGenerator::joinEscapedFilePathsWith(const ProVarName &variable, const ZvString &before,
                                                      const ZvString &glue, const ZvString &after) const
 {
@@ -335,7 +341,7 @@ bool MakefileGenerator::makeDirectory(const ZvString &path) const
     const ZvString fixed = Option::fixPathString(named, (asWritten ? 0 : Option::FixEnvVars) | plainFlags);
     if (ZvFileInfo::exists(fixed))
         return true;
-    const_cast<MakefileGenerator *>(this)->noteMissingDirectories(fixed);
+    noteMissingDirectories(fixed);
     return ZvDir().mkpath(fixed);
 }
 

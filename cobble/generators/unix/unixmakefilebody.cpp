@@ -323,17 +323,7 @@ void UnixMakefileGenerator::writeMakefileBody(ZvTextStream &t)
     // names in it are sh words already.
     auto var = [this](const char *name) { return zvMakeAssignmentValue(joinedValue(ProVarName(name))); };
     // The names of what the build makes.
-    auto fileVar = [this, p](const char *name) {
-        ZvString joined;
-        for (const ProString &value : p->lookupValues(ProVarName(name))) {
-            if (value.isEmpty())
-                continue;
-            if (!joined.isEmpty())
-                joined += ZvChar(u' ');
-            joined += escapeOutputPath(value.toString());
-        }
-        return zvMakeAssignmentValue(joined);
-    };
+    auto fileVar = [this](const char *name) { return zvMakeAssignmentValue(joinEscapedOutputPaths(ProVarName(name))); };
 
     // 1. Incremental linking.
     BodyState body;

@@ -64,22 +64,19 @@ ZvString UnixMakefileGenerator::escapeFileWord(const ZvString &path, ZvShPattern
         return path.left(root) + escapeFileWord(path.mid(root), patterns);
     const int literal = literalPrefixLength(path);
     if (literal) {
-        const ZvString dir = path.left(literal);
-        {
-            // The directory in quotes with its "$" for make; the rest as
-            // any word (the two make one word for the shell).
-            ZvString quoted = ZvString(ZvChar(u'\''));
-            for (const ZvChar c : dir) {
-                if (c == ZvChar(u'\''))
-                    quoted += ZvLatin1String("'\\''");
-                else if (c == ZvChar(u'$'))
-                    quoted += ZvLatin1String("$$");
-                else
-                    quoted += c;
-            }
-            quoted += ZvChar(u'\'');
-            return quoted + zvShRecipeWord(path.mid(dir.length()), patterns);
+        // The directory in quotes with its "$" for make; the rest as any
+        // word (the two make one word for the shell).
+        ZvString quoted = ZvString(ZvChar(u'\''));
+        for (const ZvChar c : path.left(literal)) {
+            if (c == ZvChar(u'\''))
+                quoted += ZvLatin1String("'\\''");
+            else if (c == ZvChar(u'$'))
+                quoted += ZvLatin1String("$$");
+            else
+                quoted += c;
         }
+        quoted += ZvChar(u'\'');
+        return quoted + zvShRecipeWord(path.mid(literal), patterns);
     }
     const ZvString escaped = zvShRecipeWord(path, patterns);
     if (Option::debugLevel)

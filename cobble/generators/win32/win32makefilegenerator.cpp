@@ -371,17 +371,8 @@ void Win32MakefileGenerator::writeStandardSections(ZvTextStream &t)
     t << lineHead("DESTDIR", 15) << assignmentValue(escapeOutputPath(destDir) + latin1(" "))
       << "#avoid trailing-slash linebreak\n";
     t << lineHead("TARGET", 15) << assignmentValue(escapeOutputPath(target)) << Vela::endl;
-    {
-        ZvString joined;
-        for (const ProString &value : p->values(ProVarName("DEST_TARGET"))) {
-            if (value.isEmpty())
-                continue;
-            if (!joined.isEmpty())
-                joined += ZvChar(u' ');
-            joined += escapeOutputPath(value.toString());
-        }
-        t << lineHead("DESTDIR_TARGET", 15) << assignmentValue(joined) << Vela::endl;
-    }
+    t << lineHead("DESTDIR_TARGET", 15) << assignmentValue(joinEscapedOutputPaths(ProVarName("DEST_TARGET")))
+      << Vela::endl;
     t << Vela::endl;
 
     writeImplicitRules(t);

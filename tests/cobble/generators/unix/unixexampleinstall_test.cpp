@@ -13,6 +13,19 @@ namespace {
 
 using unixmake::Output;
 
+// Every file of the example tree, as the archive of make dist at the top
+// lists them.
+const char exampleArchiveFiles[] = "examples1.0.0/.cobble.conf\n"
+                                   "examples1.0.0/examples.pro\n"
+                                   "examples1.0.0/greet/greet.cpp\n"
+                                   "examples1.0.0/greet/greet.h\n"
+                                   "examples1.0.0/greet/greet.pro\n"
+                                   "examples1.0.0/hello/hello.pro\n"
+                                   "examples1.0.0/hello/main.cpp\n"
+                                   "examples1.0.0/mathbits/mathbits.cpp\n"
+                                   "examples1.0.0/mathbits/mathbits.h\n"
+                                   "examples1.0.0/mathbits/mathbits.pro\n";
+
 class ExampleInstall : public unixmake::UnixMakefileTest
 {
 protected:
@@ -187,16 +200,7 @@ TEST_F(ExampleInstall, SubdirsProjectBuildsInstallsAndUninstalls)
     const Output dist = run(".", "make dist");
     ASSERT_EQ(dist.status, 0) << dist.text;
     const Output listing = run(".", "tar tzf examples1.0.0.tar.gz | grep -v '/$' | sort");
-    EXPECT_EQ(listing.text, "examples1.0.0/.cobble.conf\n"
-                            "examples1.0.0/examples.pro\n"
-                            "examples1.0.0/greet/greet.cpp\n"
-                            "examples1.0.0/greet/greet.h\n"
-                            "examples1.0.0/greet/greet.pro\n"
-                            "examples1.0.0/hello/hello.pro\n"
-                            "examples1.0.0/hello/main.cpp\n"
-                            "examples1.0.0/mathbits/mathbits.cpp\n"
-                            "examples1.0.0/mathbits/mathbits.h\n"
-                            "examples1.0.0/mathbits/mathbits.pro\n");
+    EXPECT_EQ(listing.text, exampleArchiveFiles);
 }
 
 // Built apart (b beside the sources, with -r), make dist at the top packs
@@ -212,16 +216,7 @@ TEST_F(ExampleInstall, DistributionBuiltApartHoldsEveryFile)
     const Output dist = run("b", "make dist");
     ASSERT_EQ(dist.status, 0) << dist.text;
     const Output listing = run("b", "tar tzf examples1.0.0.tar.gz | grep -v '/$' | sort");
-    EXPECT_EQ(listing.text, "examples1.0.0/.cobble.conf\n"
-                            "examples1.0.0/examples.pro\n"
-                            "examples1.0.0/greet/greet.cpp\n"
-                            "examples1.0.0/greet/greet.h\n"
-                            "examples1.0.0/greet/greet.pro\n"
-                            "examples1.0.0/hello/hello.pro\n"
-                            "examples1.0.0/hello/main.cpp\n"
-                            "examples1.0.0/mathbits/mathbits.cpp\n"
-                            "examples1.0.0/mathbits/mathbits.h\n"
-                            "examples1.0.0/mathbits/mathbits.pro\n");
+    EXPECT_EQ(listing.text, exampleArchiveFiles);
     // Nothing was copied beside the distribution directory.
     EXPECT_EQ(run("b", "find .tmp").text, ".tmp\n");
 }
