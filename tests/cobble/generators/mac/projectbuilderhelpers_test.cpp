@@ -642,13 +642,18 @@ TEST_F(PbxBuilt, InfoPlistNotWritableByTheUser)
             EXPECT_EQ(count(r.err, "WARNING: Could not write Info.plist: '" + at(plist) + "'.\n"), 2u) << r.err;
             const std::string pbxproj = std::string(c.dir) + "/a.xcodeproj/project.pbxproj";
             EXPECT_EQ(count(filetest::readFile(at(pbxproj)), "INFOPLIST_FILE"), 0u);
-            EXPECT_EQ(check({ pbxproj }) % 77, 0);
             if (c.oldFile)
                 EXPECT_EQ(filetest::readFile(at(plist)), "old\n");
             else
                 EXPECT_FALSE(std::filesystem::exists(at(plist)));
         }
     });
+    // The reader runs from the source tree, which the other user may not
+    // reach (a clone in root's home): it reads the projects back afterwards.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(check({ std::string(c.dir) + "/a.xcodeproj/project.pbxproj" }) % 77, 0);
+    }
     for (const auto &c : cases)
         ::chmod(at(c.dir).c_str(), 0755);
 }
